@@ -1,0 +1,19 @@
+# Helpers shared by the folders' CMakeLists.
+
+# ruxa_core_library(<name> SOURCES ... DEPS ...): a core library ruxa_<name>.
+function(ruxa_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(ruxa_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(ruxa_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(ruxa_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# ruxa_test(<name> SOURCES ... DEPS ...): one GoogleTest executable, discovered by CTest.
+function(ruxa_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUXA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,60 @@
+#pragma once
+// Ini files with Windows private-profile semantics: sections and keys compared case-insensitively,
+// the first of duplicate keys wins, no escapes, one pair of surrounding quotes stripped, text in
+// cp1250. Writing keeps comments, order and line ends of the other lines, and the file is
+// rewritten atomically.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace ruxa {
+
+class IniFile {
+public:
+    // Reads the file if it exists (a missing file reads as empty). The path is resolved
+    // case-insensitively.
+    explicit IniFile(std::string path, CodePage codePage = CodePage::Cp1250);
+
+    const std::string& fileName() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+    int readInteger(std::string_view section, std::string_view key, int def) const;
+    bool readBool(std::string_view section, std::string_view key, bool def) const;
+    double readFloat(std::string_view section, std::string_view key, double def) const;
+    bool sectionExists(std::string_view section) const;
+    bool valueExists(std::string_view section, std::string_view key) const;
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
+    // "key=value" lines of a section, as ReadSectionValues gives them (first of duplicates only).
+    std::vector<std::pair<std::string, std::string>> sectionValues(std::string_view section) const;
+
+    // Writes go to the file at once (as WritePrivateProfileString does). Throw FileError on failure;
+    // the file then stays as it was.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+    void eraseSection(std::string_view section);
+    void deleteKey(std::string_view section, std::string_view key);
+    // Re-reads the file from disk.
+    void reload();
+
+private:
+    struct Line {
+        std::string text;      // UTF-8, without the line end
+        std::string lineEnd;   // "\r\n", "\n" or "" (last line)
+    };
+    int findSection(std::string_view section) const;              // index of the header line, -1
+    int findKey(int sectionLine, std::string_view key) const;     // index of the key line, -1
+    int sectionEnd(int sectionLine) const;                        // index after the last line of a section
+    void save();
+
+    std::string path_;
+    CodePage codePage_;
+    std::vector<Line> lines_;
+    std::string defaultLineEnd_ = "\r\n";
+};
+
+} // namespace ruxa

@@ -1,0 +1,93 @@
+#pragma once
+// Text at the border with the Windows side: strings are UTF-8 inside the program; files written
+// on Windows are converted when read and written. Case, comparison and widths follow what the
+// Windows program did over its 8-bit code page (cp1250).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruxa {
+
+// Code pages met in the planners' files (numbers as Windows names them).
+enum class CodePage : int {
+    Cp1250 = 1250, // Windows Central European: the program's own
+    Cp852 = 852,   // DOS Latin 2: PHS.POM, DOS exports, older tables
+    Cp1252 = 1252,
+    Cp437 = 437,
+    Cp850 = 850,
+    Iso8859_2 = 28592,
+};
+
+// Decode 8-bit text into UTF-8. Unknown bytes (undefined in the code page) become U+FFFD.
+std::string decodeText(std::string_view bytes, CodePage cp);
+// Encode UTF-8 into 8-bit text. Characters the code page lacks become `replacement`.
+// `lossless`, when given, is set false if any character had to be replaced.
+std::string encodeText(std::string_view utf8, CodePage cp, char replacement = '?', bool* lossless = nullptr);
+// Decode/encode by numeric code page (from a file header); false for a code page we cannot convert.
+bool isSupportedCodePage(int codePage);
+std::string decodeText(std::string_view bytes, int codePage);
+std::string encodeText(std::string_view utf8, int codePage, char replacement = '?', bool* lossless = nullptr);
+
+inline std::string cp1250ToUtf8(std::string_view b) { return decodeText(b, CodePage::Cp1250); }
+inline std::string utf8ToCp1250(std::string_view s) { return encodeText(s, CodePage::Cp1250); }
+inline std::string cp852ToUtf8(std::string_view b) { return decodeText(b, CodePage::Cp852); }
+inline std::string utf8ToCp852(std::string_view s) { return encodeText(s, CodePage::Cp852); }
+
+// Code points of a UTF-8 text; invalid sequences yield U+FFFD per byte.
+std::u32string toUtf32(std::string_view utf8);
+std::string fromUtf32(std::u32string_view text);
+void appendUtf8(std::string& out, char32_t cp);
+bool isValidUtf8(std::string_view s);
+
+// Upper and lower case over the cp1250 repertoire (ASCII and the Central European letters);
+// other characters stay as they are.
+std::string upperCase(std::string_view utf8);
+std::string lowerCase(std::string_view utf8);
+// Upper and lower case of ASCII letters only (name lookups of the framework).
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+char32_t upperChar(char32_t c);
+char32_t lowerChar(char32_t c);
+
+// Case-insensitive equality and comparison over the cp1250 repertoire (AnsiSameText, AnsiCompareText
+// by code page order of the upper-cased texts).
+bool sameText(std::string_view a, std::string_view b);
+int compareText(std::string_view a, std::string_view b);
+// Case-sensitive comparison in cp1250 byte order (how the Windows program compared byte by byte).
+int compareCp1250(std::string_view a, std::string_view b);
+// Comparison by the Czech locale (collation "cs"), as the Windows program sorted for display.
+int compareLocale(std::string_view a, std::string_view b);
+int compareLocaleText(std::string_view a, std::string_view b); // case-insensitive form
+
+// Hash consistent with sameText (for case-insensitive hash maps).
+struct TextHashNoCase {
+    size_t operator()(std::string_view s) const;
+};
+struct TextEqualNoCase {
+    bool operator()(std::string_view a, std::string_view b) const { return sameText(a, b); }
+};
+
+// Widths and positions in characters, never in bytes. Positions are 0-based here.
+size_t charLength(std::string_view utf8);
+std::string charLeft(std::string_view utf8, size_t count);
+std::string charRight(std::string_view utf8, size_t count);
+std::string charMid(std::string_view utf8, size_t start, size_t count = std::string::npos);
+// Pads with blanks on the right (or left) to `width` characters; longer texts stay as they are.
+std::string padRight(std::string_view utf8, size_t width, char32_t fill = U' ');
+std::string padLeft(std::string_view utf8, size_t width, char32_t fill = U' ');
+
+// Trimming of characters <= ' ' (Delphi Trim, TrimLeft, TrimRight).
+std::string trim(std::string_view s);
+std::string trimLeft(std::string_view s);
+std::string trimRight(std::string_view s);
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix);
+bool endsWithNoCase(std::string_view s, std::string_view suffix);
+// Position of needle in s case-insensitively, npos when absent (byte offset).
+size_t findNoCase(std::string_view s, std::string_view needle);
+std::vector<std::string> splitString(std::string_view s, char sep);
+std::string replaceAll(std::string s, std::string_view from, std::string_view to);
+
+} // namespace ruxa
