@@ -1,0 +1,560 @@
+#include "platform/format.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/text.h"
+
+namespace ruxa {
+
+FormatSettings& formatSettings() {
+    static FormatSettings settings;
+    return settings;
+}
+
+namespace {
+
+// A finite non-zero value as decimal digits (no leading zeros) and the exponent of the first digit:
+// value = 0.d1d2d3... * 10^(exp10 + 1), i.e. d1 stands at 10^exp10. `digits` significant digits.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // empty for zero
+    int exp10 = 0;
+};
+
+Decimal toDecimal(double v, int significant) {
+    Decimal d;
+    d.negative = std::signbit(v);
+    if (v == 0) return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(v));
+    // buf: d.dddde[+-]xx
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+    d.exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.exp10 = 0;
+    return d;
+}
+
+enum class Tie { AwayFromZero, ToEven };
+
+// Rounds a decimal to `decimals` digits after the point (negative: to tens, hundreds ...).
+Decimal roundDecimal(Decimal d, int decimals, Tie tie) {
+    if (d.digits.empty()) return d;
+    // Number of digits kept: those standing at 10^-decimals or above.
+    int keep = d.exp10 + decimals + 1;
+    if (keep >= static_cast<int>(d.digits.size())) return d;
+    if (keep < 0) {
+        d.digits.clear();
+        return d;
+    }
+    char first = d.digits[keep];
+    bool restNonZero = d.digits.find_first_not_of('0', keep + 1) != std::string::npos;
+    bool up;
+    if (first > '5' || (first == '5' && restNonZero)) up = true;
+    else if (first < '5') up = false;
+    else up = (tie == Tie::AwayFromZero) || (keep > 0 && ((d.digits[keep - 1] - '0') % 2 == 1));
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            d.exp10 += 1;
+        } else {
+            d.digits[i] += 1;
+        }
+    }
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.exp10 = 0;
+    return d;
+}
+
+double decimalToDouble(const Decimal& d) {
+    if (d.digits.empty()) return d.negative ? -0.0 : 0.0;
+    std::string s = d.negative ? "-0." : "0.";
+    s += d.digits;
+    s += "e" + std::to_string(d.exp10 + 1);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+// Fixed notation of a decimal with exactly `decimals` digits after the separator.
+std::string fixedText(const Decimal& d, int decimals, char sep, const std::string& thousands) {
+    std::string intPart, fracPart;
+    if (d.digits.empty() || d.exp10 < 0) {
+        intPart = "0";
+    } else {
+        for (int k = 0; k <= d.exp10; ++k)
+            intPart.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
+    }
+    for (int k = 1; k <= decimals; ++k) {
+        int idx = d.exp10 + k; // digit standing at 10^-k
+        fracPart.push_back(!d.digits.empty() && idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0');
+    }
+    if (!thousands.empty() && intPart.size() > 3) {
+        std::string grouped;
+        int n = static_cast<int>(intPart.size());
+        for (int k = 0; k < n; ++k) {
+            if (k > 0 && (n - k) % 3 == 0) grouped += thousands;
+            grouped.push_back(intPart[k]);
+        }
+        intPart = grouped;
+    }
+    bool zero = d.digits.empty();
+    std::string out = (d.negative && !zero) ? "-" : "";
+    out += intPart;
+    if (decimals > 0) {
+        out.push_back(sep);
+        out += fracPart;
+    }
+    return out;
+}
+
+std::string specialText(double v) {
+    if (std::isnan(v)) return "NAN";
+    return v < 0 ? "-INF" : "INF";
+}
+
+// Delphi general format with `precision` significant digits.
+std::string generalText(double v, int precision, char sep) {
+    if (!std::isfinite(v)) return specialText(v);
+    if (precision < 1) precision = 1;
+    if (precision > 18) precision = 18;
+    Decimal d = toDecimal(v, precision);
+    if (d.digits.empty()) return "0";
+    std::string out = d.negative ? "-" : "";
+    if (d.exp10 >= -5 && d.exp10 < precision) {
+        if (d.exp10 < 0) {
+            out += "0";
+            out.push_back(sep);
+            out.append(static_cast<size_t>(-d.exp10 - 1), '0');
+            out += d.digits;
+        } else {
+            int intDigits = d.exp10 + 1;
+            for (int k = 0; k < intDigits; ++k) out.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
+            if (static_cast<int>(d.digits.size()) > intDigits) {
+                out.push_back(sep);
+                out += d.digits.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out.push_back(d.digits[0]);
+    if (d.digits.size() > 1) {
+        out.push_back(sep);
+        out += d.digits.substr(1);
+    }
+    out += "E";
+    if (d.exp10 < 0) out += "-";
+    out += std::to_string(std::abs(d.exp10));
+    return out;
+}
+
+// Delphi "%e": -d.ddd...E+ddd with `precision` significant digits.
+std::string scientificText(double v, int precision, char sep) {
+    if (!std::isfinite(v)) return specialText(v);
+    if (precision < 1) precision = 1;
+    if (precision > 18) precision = 18;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", precision - 1, v);
+    std::string s = buf;
+    size_t dot = s.find('.');
+    if (dot != std::string::npos) s[dot] = sep;
+    size_t e = s.find('E');
+    std::string mant = s.substr(0, e), ex = s.substr(e + 1);
+    char sign = ex[0];
+    std::string digits = ex.substr(1);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return mant + "E" + sign + digits;
+}
+
+std::string fixedFormat(double v, int decimals, const FormatSettings& fs, bool grouped) {
+    if (!std::isfinite(v)) return specialText(v);
+    if (decimals < 0) decimals = 0;
+    if (decimals > 18) decimals = 18;
+    Decimal d = roundDecimal(toDecimal(v, 15), decimals, Tie::AwayFromZero);
+    return fixedText(d, decimals, fs.decimalSeparator, grouped ? fs.thousandSeparator : std::string());
+}
+
+} // namespace
+
+std::string FloatToStr(double value, const FormatSettings& fs) { return generalText(value, 15, fs.decimalSeparator); }
+std::string FloatToStr(double value) { return FloatToStr(value, formatSettings()); }
+std::string formatFixed(double value, int decimals, const FormatSettings& fs) {
+    return fixedFormat(value, decimals, fs, false);
+}
+std::string formatFixed(double value, int decimals) { return formatFixed(value, decimals, formatSettings()); }
+std::string formatNumber(double value, int decimals) { return fixedFormat(value, decimals, formatSettings(), true); }
+
+std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) {
+    return Format(fmt, std::vector<FormatArg>(args), formatSettings());
+}
+
+std::string Format(std::string_view fmt, const std::vector<FormatArg>& args, const FormatSettings& fs) {
+    std::string out;
+    size_t argIndex = 0;
+    size_t i = 0;
+    auto nextArg = [&]() -> const FormatArg& {
+        if (argIndex >= args.size()) throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+        return args[argIndex++];
+    };
+    auto intArg = [&]() -> int64_t {
+        const FormatArg& a = nextArg();
+        if (auto p = std::get_if<int64_t>(&a)) return *p;
+        throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+    };
+    auto readNumber = [&](int& target) -> bool {
+        if (i < fmt.size() && fmt[i] == '*') {
+            target = static_cast<int>(intArg());
+            ++i;
+            return true;
+        }
+        bool any = false;
+        int n = 0;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
+            n = n * 10 + (fmt[i] - '0');
+            if (n > 100000) throw FormatError("Format '" + std::string(fmt) + "' invalid");
+            ++i;
+            any = true;
+        }
+        if (any) target = n;
+        return any;
+    };
+    while (i < fmt.size()) {
+        char c = fmt[i];
+        if (c != '%') {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < fmt.size() && fmt[i] == '%') {
+            out.push_back('%');
+            ++i;
+            continue;
+        }
+        // [index:] [-] [width] [.prec] type
+        size_t save = i;
+        int index = -1;
+        if (i < fmt.size() && fmt[i] != '*' && readNumber(index) && i < fmt.size() && fmt[i] == ':') {
+            argIndex = static_cast<size_t>(index);
+            ++i;
+        } else {
+            i = save;
+        }
+        bool left = false;
+        if (i < fmt.size() && fmt[i] == '-') {
+            left = true;
+            ++i;
+        }
+        int width = -1, prec = -1;
+        readNumber(width);
+        if (i < fmt.size() && fmt[i] == '.') {
+            ++i;
+            prec = 0;
+            readNumber(prec);
+        }
+        if (i >= fmt.size()) throw FormatError("Format '" + std::string(fmt) + "' invalid");
+        char type = static_cast<char>(fmt[i] | 0x20);
+        ++i;
+        std::string piece;
+        const FormatArg& a = nextArg();
+        auto asDouble = [&]() -> double {
+            if (auto p = std::get_if<double>(&a)) return *p;
+            throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+        };
+        switch (type) {
+        case 'd':
+        case 'u':
+        case 'x': {
+            auto p = std::get_if<int64_t>(&a);
+            if (!p) throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+            int64_t v = *p;
+            std::string digits;
+            bool neg = false;
+            if (type == 'x') {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
+                digits = buf;
+            } else if (type == 'u') {
+                digits = std::to_string(static_cast<uint32_t>(v));
+            } else {
+                neg = v < 0;
+                digits = std::to_string(v);
+                if (neg) digits.erase(0, 1);
+            }
+            if (prec > 0 && static_cast<int>(digits.size()) < prec) digits.insert(0, prec - digits.size(), '0');
+            piece = (neg ? "-" : "") + digits;
+            break;
+        }
+        case 's': {
+            if (auto p = std::get_if<std::string>(&a)) piece = *p;
+            else throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+            if (prec >= 0) piece = charLeft(piece, static_cast<size_t>(prec));
+            break;
+        }
+        case 'f': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, false); break;
+        case 'n': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true); break;
+        case 'm': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true) + " Kč"; break;
+        case 'g': piece = generalText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator); break;
+        case 'e': piece = scientificText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator); break;
+        default: throw FormatError("Format '" + std::string(fmt) + "' invalid");
+        }
+        if (width > 0) piece = left ? padRight(piece, static_cast<size_t>(width)) : padLeft(piece, static_cast<size_t>(width));
+        out += piece;
+    }
+    return out;
+}
+
+namespace {
+// Parses [blanks] [sign] digits [sep digits] [e [sign] digits] [blanks]; `seps` are accepted separators.
+std::optional<double> parseDecimal(std::string_view s, std::string_view seps, bool trailingBlanks) {
+    size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    std::string buf;
+    if (i < n && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
+    size_t digits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++digits; }
+    if (i < n && seps.find(s[i]) != std::string_view::npos) {
+        buf.push_back('.');
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++digits; }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        buf.push_back('e');
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
+        size_t ed = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++ed; }
+        if (ed == 0) return std::nullopt;
+    }
+    if (trailingBlanks)
+        while (i < n && s[i] == ' ') ++i;
+    if (i != n) return std::nullopt;
+    errno = 0;
+    double v = std::strtod(buf.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    std::string t = trim(text);
+    return parseDecimal(t, ",.", true);
+}
+
+std::optional<double> parseFloatStrict(std::string_view text, char decimalSeparator) {
+    return parseDecimal(text, std::string_view(&decimalSeparator, 1), true);
+}
+
+std::optional<int64_t> parseInt64(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    bool neg = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    int base = 10;
+    if (i < n && s[i] == '$') { base = 16; ++i; }
+    else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
+    else if (i < n && (s[i] == 'x' || s[i] == 'X')) { base = 16; ++i; }
+    if (i >= n) return std::nullopt;
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+        char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return std::nullopt;
+        if (v > (UINT64_MAX - d) / base) return std::nullopt;
+        v = v * base + d;
+    }
+    if (v > static_cast<uint64_t>(INT64_MAX) + (neg ? 1 : 0)) return std::nullopt;
+    return neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+}
+
+std::optional<int32_t> parseInt(std::string_view text) {
+    auto v = parseInt64(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(*v);
+}
+
+double roundHalfEven(double x) {
+    if (!std::isfinite(x)) return x;
+    double f = std::floor(x), diff = x - f;
+    if (diff > 0.5) return f + 1;
+    if (diff < 0.5) return f;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+double roundHalfAwayFromZero(double x) { return std::round(x); }
+int64_t roundHalfEvenInt(double x) { return static_cast<int64_t>(roundHalfEven(x)); }
+int64_t roundHalfAwayFromZeroInt(double x) { return static_cast<int64_t>(std::round(x)); }
+
+double roundToDecimalsHalfEven(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::ToEven));
+}
+
+double roundToDecimalsHalfAwayFromZero(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::AwayFromZero));
+}
+
+// Dates: day numbers counted from 30.12.1899 (day 0).
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+bool isValidDate(int y, int m, int d) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    int dm = days[m - 1] + ((m == 2 && isLeapYear(y)) ? 1 : 0);
+    return d <= dm;
+}
+
+namespace {
+// Days from 1.1.1970 of a civil date (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t yy = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+constexpr int64_t kEpochOffset = 25569; // day number of 1.1.1970
+} // namespace
+
+std::optional<DateTime> encodeDate(int y, int m, int d) {
+    if (!isValidDate(y, m, d)) return std::nullopt;
+    return static_cast<double>(daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + kEpochOffset);
+}
+
+void decodeDate(DateTime dt, int& y, int& m, int& d) {
+    civilFromDays(static_cast<int64_t>(std::floor(dt)) - kEpochOffset, y, m, d);
+}
+
+DateTime encodeTime(int h, int mi, int s, int ms) { return (((h * 60.0 + mi) * 60.0 + s) * 1000.0 + ms) / 86400000.0; }
+
+void decodeTime(DateTime dt, int& h, int& mi, int& s, int& ms) {
+    double frac = dt - std::floor(dt);
+    int64_t total = static_cast<int64_t>(std::llround(frac * 86400000.0));
+    if (total >= 86400000) total = 86399999;
+    ms = static_cast<int>(total % 1000);
+    total /= 1000;
+    s = static_cast<int>(total % 60);
+    total /= 60;
+    mi = static_cast<int>(total % 60);
+    h = static_cast<int>(total / 60);
+}
+
+DateTime now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return *encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           encodeTime(local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+DateTime today() { return std::floor(now()); }
+
+int yearOf(DateTime d) {
+    int y, m, dd;
+    decodeDate(d, y, m, dd);
+    return y;
+}
+
+std::string formatDate(DateTime dt, std::string_view pattern) {
+    int y, m, d;
+    decodeDate(dt, y, m, d);
+    std::string out;
+    size_t i = 0;
+    auto run = [&](char c) {
+        size_t n = 0;
+        while (i < pattern.size() && (pattern[i] | 0x20) == c) { ++i; ++n; }
+        return n;
+    };
+    while (i < pattern.size()) {
+        char c = static_cast<char>(pattern[i] | 0x20);
+        if (c == 'd') {
+            size_t n = run('d');
+            out += (n >= 2 && d < 10 ? "0" : "") + std::to_string(d);
+        } else if (c == 'm') {
+            size_t n = run('m');
+            out += (n >= 2 && m < 10 ? "0" : "") + std::to_string(m);
+        } else if (c == 'y') {
+            size_t n = run('y');
+            if (n <= 2) {
+                int yy = y % 100;
+                out += (yy < 10 ? "0" : "") + std::to_string(yy);
+            } else {
+                std::string ys = std::to_string(y);
+                while (ys.size() < 4) ys.insert(ys.begin(), '0');
+                out += ys;
+            }
+        } else {
+            out.push_back(pattern[i++]);
+        }
+    }
+    return out;
+}
+
+std::string formatDate(DateTime d) { return formatDate(d, formatSettings().shortDateFormat); }
+
+std::string formatDateTime(DateTime d) {
+    int h, mi, s, ms;
+    decodeTime(d, h, mi, s, ms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %d:%02d:%02d", h, mi, s);
+    return formatDate(d) + buf;
+}
+
+std::optional<DateTime> parseDate(std::string_view text) {
+    std::string t = trim(text);
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    size_t i = 0;
+    while (i < t.size() && count < 3) {
+        size_t start = i;
+        int v = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 5) v = v * 10 + (t[i++] - '0');
+        if (i == start) return std::nullopt;
+        parts[count++] = v;
+        if (i < t.size()) {
+            if (count == 3) return std::nullopt;
+            char sep = t[i];
+            if (sep != '.' && sep != '/' && sep != '-') return std::nullopt;
+            ++i;
+            while (i < t.size() && t[i] == ' ') ++i;
+        }
+    }
+    if (count < 2) return std::nullopt;
+    int year = count == 3 ? parts[2] : yearOf(today());
+    if (count == 3 && t.size() > 0) {
+        // Two-digit years: 1950 to 2049.
+        size_t lastSep = t.find_last_of("./-");
+        if (lastSep != std::string::npos && t.size() - lastSep - 1 <= 2) year += year < 50 ? 2000 : 1900;
+    }
+    return encodeDate(year, parts[1], parts[0]);
+}
+
+} // namespace ruxa

@@ -1,0 +1,242 @@
+#include "platform/ini_file.h"
+
+#include "platform/files.h"
+#include "platform/format.h"
+
+namespace ruxa {
+
+namespace {
+// "[name]" lines; returns the trimmed name.
+bool sectionName(const std::string& line, std::string& name) {
+    std::string t = trim(line);
+    if (t.size() < 2 || t.front() != '[') return false;
+    size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    name = trim(t.substr(1, close - 1));
+    return true;
+}
+
+bool isComment(const std::string& t) { return !t.empty() && t[0] == ';'; }
+
+// "key=value" lines; the key trimmed, the value as stored.
+bool keyLine(const std::string& line, std::string& key, std::string& value) {
+    std::string t = trimLeft(line);
+    if (t.empty() || isComment(t) || t[0] == '[') return false;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) return false;
+    key = trim(t.substr(0, eq));
+    value = t.substr(eq + 1);
+    return true;
+}
+
+std::string unquote(const std::string& raw) {
+    std::string v = trim(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    return v;
+}
+} // namespace
+
+IniFile::IniFile(std::string path, CodePage codePage) : path_(std::move(path)), codePage_(codePage) { reload(); }
+
+void IniFile::reload() {
+    lines_.clear();
+    auto data = tryReadFile(path_);
+    if (!data) return;
+    std::string text = decodeText(*data, codePage_);
+    size_t start = 0;
+    bool firstEnd = true;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        Line l;
+        if (nl == std::string::npos) {
+            l.text = text.substr(start);
+            start = text.size();
+        } else {
+            size_t end = nl;
+            l.lineEnd = "\n";
+            if (end > start && text[end - 1] == '\r') {
+                --end;
+                l.lineEnd = "\r\n";
+            }
+            l.text = text.substr(start, end - start);
+            start = nl + 1;
+            if (firstEnd) {
+                defaultLineEnd_ = l.lineEnd;
+                firstEnd = false;
+            }
+        }
+        lines_.push_back(std::move(l));
+    }
+}
+
+int IniFile::findSection(std::string_view section) const {
+    std::string name;
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (sectionName(lines_[i].text, name) && sameText(name, section)) return static_cast<int>(i);
+    return -1;
+}
+
+int IniFile::sectionEnd(int sectionLine) const {
+    std::string name;
+    size_t i = static_cast<size_t>(sectionLine) + 1;
+    while (i < lines_.size() && !sectionName(lines_[i].text, name)) ++i;
+    return static_cast<int>(i);
+}
+
+int IniFile::findKey(int sectionLine, std::string_view key) const {
+    int end = sectionEnd(sectionLine);
+    std::string k, v;
+    for (int i = sectionLine + 1; i < end; ++i)
+        if (keyLine(lines_[i].text, k, v) && sameText(k, key)) return i;
+    return -1;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
+    int s = findSection(section);
+    if (s < 0) return std::string(def);
+    int k = findKey(s, key);
+    if (k < 0) return std::string(def);
+    std::string name, value;
+    keyLine(lines_[k].text, name, value);
+    return unquote(value);
+}
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int def) const {
+    std::string v = readString(section, key);
+    if (v.empty()) return def;
+    auto n = parseInt(v);
+    return n ? *n : def;
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(std::string_view section, std::string_view key, double def) const {
+    std::string v = readString(section, key);
+    if (v.empty()) return def;
+    auto n = parseFloatStrict(v, formatSettings().decimalSeparator);
+    return n ? *n : def;
+}
+
+bool IniFile::sectionExists(std::string_view section) const { return findSection(section) >= 0; }
+
+bool IniFile::valueExists(std::string_view section, std::string_view key) const {
+    int s = findSection(section);
+    return s >= 0 && findKey(s, key) >= 0;
+}
+
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> out;
+    std::string name;
+    for (const Line& l : lines_)
+        if (sectionName(l.text, name)) {
+            bool seen = false;
+            for (const auto& o : out) seen = seen || sameText(o, name);
+            if (!seen) out.push_back(name);
+        }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::sectionValues(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    int s = findSection(section);
+    if (s < 0) return out;
+    int end = sectionEnd(s);
+    std::string k, v;
+    for (int i = s + 1; i < end; ++i) {
+        if (!keyLine(lines_[i].text, k, v)) continue;
+        bool seen = false;
+        for (const auto& o : out) seen = seen || sameText(o.first, k);
+        if (!seen) out.emplace_back(k, unquote(v));
+    }
+    return out;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    for (auto& kv : sectionValues(section)) out.push_back(kv.first);
+    return out;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    std::vector<Line> saved = lines_;
+    int s = findSection(section);
+    std::string line = std::string(key) + "=" + std::string(value);
+    if (s < 0) {
+        if (!lines_.empty() && lines_.back().lineEnd.empty()) lines_.back().lineEnd = defaultLineEnd_;
+        lines_.push_back({"[" + std::string(section) + "]", defaultLineEnd_});
+        lines_.push_back({line, defaultLineEnd_});
+    } else {
+        int k = findKey(s, key);
+        if (k >= 0) {
+            // Keep the key as spelt in the file and anything before it on the line.
+            std::string& t = lines_[k].text;
+            t = t.substr(0, t.find('=') + 1) + std::string(value);
+        } else {
+            int end = sectionEnd(s);
+            int at = end;
+            // After the section's last value, before trailing blank and comment lines.
+            while (at > s + 1) {
+                std::string t = trim(lines_[at - 1].text);
+                if (!t.empty() && !isComment(t)) break;
+                --at;
+            }
+            if (at > 0 && lines_[at - 1].lineEnd.empty()) lines_[at - 1].lineEnd = defaultLineEnd_;
+            lines_.insert(lines_.begin() + at, Line{line, defaultLineEnd_});
+        }
+    }
+    try {
+        save();
+    } catch (...) {
+        lines_ = std::move(saved);
+        throw;
+    }
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+void IniFile::eraseSection(std::string_view section) {
+    int s = findSection(section);
+    if (s < 0) return;
+    std::vector<Line> saved = lines_;
+    lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
+    try {
+        save();
+    } catch (...) {
+        lines_ = std::move(saved);
+        throw;
+    }
+}
+
+void IniFile::deleteKey(std::string_view section, std::string_view key) {
+    int s = findSection(section);
+    if (s < 0) return;
+    int k = findKey(s, key);
+    if (k < 0) return;
+    std::vector<Line> saved = lines_;
+    lines_.erase(lines_.begin() + k);
+    try {
+        save();
+    } catch (...) {
+        lines_ = std::move(saved);
+        throw;
+    }
+}
+
+void IniFile::save() {
+    std::string text;
+    for (const Line& l : lines_) {
+        text += l.text;
+        text += l.lineEnd;
+    }
+    writeFileAtomic(resolvePathForWrite(path_), encodeText(text, codePage_));
+}
+
+} // namespace ruxa

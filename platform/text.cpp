@@ -1,0 +1,432 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+#include <unicode/coll.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace ruxa {
+
+namespace {
+
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+const char* iconvName(int codePage) {
+    switch (codePage) {
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 852: return "CP852";
+    case 850: return "CP850";
+    case 437: return "CP437";
+    case 28592: return "ISO-8859-2";
+    case 28591: return "ISO-8859-1";
+    default: return nullptr;
+    }
+}
+
+// A single-byte code page as two tables, built once from iconv.
+struct CodePageTable {
+    std::array<char32_t, 256> toUnicode{};
+    std::unordered_map<char32_t, unsigned char> fromUnicode;
+};
+
+std::unique_ptr<CodePageTable> buildTable(int codePage) {
+    const char* name = iconvName(codePage);
+    if (!name) return nullptr;
+    iconv_t cd = iconv_open("UTF-32LE", name);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    auto t = std::make_unique<CodePageTable>();
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char out[8] = {};
+        char* inp = &in;
+        size_t inLeft = 1;
+        char* outp = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char32_t cp = kReplacementChar;
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
+            cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+        t->toUnicode[b] = cp;
+        if (cp != kReplacementChar && !t->fromUnicode.count(cp)) t->fromUnicode[cp] = static_cast<unsigned char>(b);
+    }
+    iconv_close(cd);
+    return t;
+}
+
+const CodePageTable* table(int codePage) {
+    static std::mutex mu;
+    static std::unordered_map<int, std::unique_ptr<CodePageTable>> tables;
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = tables.find(codePage);
+    if (it == tables.end()) it = tables.emplace(codePage, buildTable(codePage)).first;
+    return it->second.get();
+}
+
+// Decodes one UTF-8 sequence at s[i]; advances i. Invalid bytes give U+FFFD and advance by one.
+char32_t nextCodePoint(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+    else { ++i; return kReplacementChar; }
+    if (i + len > s.size()) { ++i; return kReplacementChar; }
+    for (int k = 1; k < len; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) { ++i; return kReplacementChar; }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return kReplacementChar; }
+    i += len;
+    return cp;
+}
+
+// Byte offset of the character with index `count` (or the end).
+size_t byteOffsetOfChar(std::string_view s, size_t count) {
+    size_t i = 0;
+    while (count > 0 && i < s.size()) {
+        nextCodePoint(s, i);
+        --count;
+    }
+    return i;
+}
+
+// Upper/lower case kept inside the cp1250 repertoire, as the Windows program's case mapping was.
+bool inCp1250(char32_t c) {
+    if (c < 0x80) return true;
+    const CodePageTable* t = table(1250);
+    return t && t->fromUnicode.count(c);
+}
+
+} // namespace
+
+std::string decodeText(std::string_view bytes, int codePage) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    const CodePageTable* t = table(codePage);
+    for (unsigned char b : bytes) {
+        if (b < 0x80) out.push_back(static_cast<char>(b));
+        else appendUtf8(out, t ? t->toUnicode[b] : kReplacementChar);
+    }
+    return out;
+}
+
+std::string decodeText(std::string_view bytes, CodePage cp) { return decodeText(bytes, static_cast<int>(cp)); }
+
+std::string encodeText(std::string_view utf8, int codePage, char replacement, bool* lossless) {
+    std::string out;
+    out.reserve(utf8.size());
+    const CodePageTable* t = table(codePage);
+    bool ok = true;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = nextCodePoint(utf8, i);
+        auto it = t ? t->fromUnicode.find(cp) : decltype(t->fromUnicode.end()){};
+        if (t && it != t->fromUnicode.end()) {
+            out.push_back(static_cast<char>(it->second));
+        } else {
+            out.push_back(replacement);
+            ok = false;
+        }
+    }
+    if (lossless) *lossless = ok;
+    return out;
+}
+
+std::string encodeText(std::string_view utf8, CodePage cp, char replacement, bool* lossless) {
+    return encodeText(utf8, static_cast<int>(cp), replacement, lossless);
+}
+
+bool isSupportedCodePage(int codePage) { return table(codePage) != nullptr; }
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::u32string toUtf32(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) out.push_back(nextCodePoint(utf8, i));
+    return out;
+}
+
+std::string fromUtf32(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) appendUtf8(out, c);
+    return out;
+}
+
+bool isValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t before = i;
+        char32_t cp = nextCodePoint(s, i);
+        if (cp == kReplacementChar && !(i - before == 3 && s.substr(before, 3) == "\xEF\xBF\xBD")) return false;
+    }
+    return true;
+}
+
+char32_t upperChar(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    char32_t u = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+    return (u != c && inCp1250(c) && inCp1250(u)) ? u : c;
+}
+
+char32_t lowerChar(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    char32_t l = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+    return (l != c && inCp1250(c) && inCp1250(l)) ? l : c;
+}
+
+namespace {
+template <typename F> std::string mapChars(std::string_view s, F f) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(f(c)));
+            ++i;
+        } else {
+            appendUtf8(out, f(nextCodePoint(s, i)));
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::string upperCase(std::string_view s) { return mapChars(s, upperChar); }
+std::string lowerCase(std::string_view s) { return mapChars(s, lowerChar); }
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca != cb && upperChar(ca) != upperChar(cb)) return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        if (upperChar(nextCodePoint(a, i)) != upperChar(nextCodePoint(b, j))) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+namespace {
+// Byte of a character in cp1250 for ordering; characters outside it sort after, by code point.
+uint32_t cp1250Order(char32_t c) {
+    if (c < 0x80) return c;
+    const CodePageTable* t = table(1250);
+    if (t) {
+        auto it = t->fromUnicode.find(c);
+        if (it != t->fromUnicode.end()) return it->second;
+    }
+    return 0x100 + c;
+}
+
+int compareBy(std::string_view a, std::string_view b, bool ignoreCase) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = nextCodePoint(a, i), cb = nextCodePoint(b, j);
+        if (ignoreCase) {
+            ca = upperChar(ca);
+            cb = upperChar(cb);
+        }
+        uint32_t oa = cp1250Order(ca), ob = cp1250Order(cb);
+        if (oa != ob) return oa < ob ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+icu::Collator* czechCollator(bool ignoreCase) {
+    thread_local std::unique_ptr<icu::Collator> exact, folded;
+    auto& c = ignoreCase ? folded : exact;
+    if (!c) {
+        UErrorCode err = U_ZERO_ERROR;
+        c.reset(icu::Collator::createInstance(icu::Locale("cs", "CZ"), err));
+        if (U_FAILURE(err)) c.reset();
+        else if (ignoreCase) c->setStrength(icu::Collator::SECONDARY);
+    }
+    return c.get();
+}
+
+int compareWithCollator(std::string_view a, std::string_view b, bool ignoreCase) {
+    icu::Collator* c = czechCollator(ignoreCase);
+    if (!c) return compareBy(a, b, ignoreCase);
+    UErrorCode err = U_ZERO_ERROR;
+    UCollationResult r = c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), err);
+    if (U_FAILURE(err)) return compareBy(a, b, ignoreCase);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+} // namespace
+
+int compareText(std::string_view a, std::string_view b) { return compareBy(a, b, true); }
+int compareCp1250(std::string_view a, std::string_view b) { return compareBy(a, b, false); }
+int compareLocale(std::string_view a, std::string_view b) { return compareWithCollator(a, b, false); }
+int compareLocaleText(std::string_view a, std::string_view b) { return compareWithCollator(a, b, true); }
+
+size_t TextHashNoCase::operator()(std::string_view s) const {
+    // FNV-1a over the upper-cased code points.
+    uint64_t h = 1469598103934665603ull;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        if (c < 0x80) {
+            cp = (c >= 'a' && c <= 'z') ? c - 32 : c;
+            ++i;
+        } else {
+            cp = upperChar(nextCodePoint(s, i));
+        }
+        h = (h ^ cp) * 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+}
+
+size_t charLength(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string charLeft(std::string_view s, size_t count) { return std::string(s.substr(0, byteOffsetOfChar(s, count))); }
+
+std::string charRight(std::string_view s, size_t count) {
+    size_t len = charLength(s);
+    if (count >= len) return std::string(s);
+    return std::string(s.substr(byteOffsetOfChar(s, len - count)));
+}
+
+std::string charMid(std::string_view s, size_t start, size_t count) {
+    size_t from = byteOffsetOfChar(s, start);
+    std::string_view rest = s.substr(from);
+    if (count == std::string::npos) return std::string(rest);
+    return std::string(rest.substr(0, byteOffsetOfChar(rest, count)));
+}
+
+std::string padRight(std::string_view s, size_t width, char32_t fill) {
+    std::string out(s);
+    for (size_t n = charLength(s); n < width; ++n) appendUtf8(out, fill);
+    return out;
+}
+
+std::string padLeft(std::string_view s, size_t width, char32_t fill) {
+    std::string out;
+    for (size_t n = charLength(s); n < width; ++n) appendUtf8(out, fill);
+    out.append(s);
+    return out;
+}
+
+std::string trimLeft(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    return std::string(s.substr(i));
+}
+
+std::string trimRight(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trim(std::string_view s) { return trimRight(trimLeft(s)); }
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    size_t n = byteOffsetOfChar(s, charLength(prefix));
+    return sameText(s.substr(0, n), prefix);
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+    size_t len = charLength(s), n = charLength(suffix);
+    if (n > len) return false;
+    return sameText(s.substr(byteOffsetOfChar(s, len - n)), suffix);
+}
+
+size_t findNoCase(std::string_view s, std::string_view needle) {
+    if (needle.empty()) return 0;
+    std::string us = upperCase(s), un = upperCase(needle);
+    // Upper-casing inside cp1250 keeps byte lengths of each character, so offsets carry over.
+    return us.find(un);
+}
+
+std::vector<std::string> splitString(std::string_view s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t p = s.find(sep, start);
+        if (p == std::string_view::npos) {
+            parts.emplace_back(s.substr(start));
+            break;
+        }
+        parts.emplace_back(s.substr(start, p - start));
+        start = p + 1;
+    }
+    return parts;
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return s;
+}
+
+} // namespace ruxa

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fixtures/temp_dir.h"
+#include "platform/files.h"
+
+using namespace ruxa;
+using ruxa::testing::TempDir;
+using ruxa::testing::slurp;
+
+TEST(Files, ResolvePathCaseInsensitive) {
+    TempDir t;
+    t.write("LhpData/Tabulky/TABULKA1.DB", "x");
+    t.write("LhpData/ciselnik/Dreviny.db", "y");
+    struct Case {
+        const char* path;
+        const char* found; // relative to the folder, nullptr when not found
+    } cases[] = {
+        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
+        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
+        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
+        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
+        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
+        {"Nic/TABULKA1.DB", nullptr},
+    };
+    for (auto& c : cases) {
+        auto r = resolvePath(c.path, t.path());
+        if (c.found) {
+            ASSERT_TRUE(r) << c.path;
+            EXPECT_EQ(*r, t.file(c.found)) << c.path;
+        } else {
+            EXPECT_FALSE(r) << c.path;
+        }
+    }
+    // Absolute paths with backslashes too.
+    std::string win = t.path() + "\\LHPDATA\\TABULKY\\tabulka1.db";
+    ASSERT_TRUE(resolvePath(win));
+    EXPECT_EQ(*resolvePath(win), t.file("LhpData/Tabulky/TABULKA1.DB"));
+    // An exact name wins over another spelling of it.
+    t.write("LhpData/Tabulky/tabulka1.db", "z");
+    EXPECT_EQ(*resolvePath("LhpData/Tabulky/tabulka1.db", t.path()), t.file("LhpData/Tabulky/tabulka1.db"));
+    EXPECT_EQ(resolvePathForWrite("lhpdata/TABULKY/NOVA.DB", t.path()), t.file("LhpData/Tabulky/NOVA.DB"));
+    EXPECT_TRUE(fileExists(t.file("LHPDATA/ciselnik/DREVINY.db")));
+    EXPECT_TRUE(directoryExists(t.file("lhpdata")));
+    EXPECT_FALSE(fileExists(t.file("lhpdata")));
+}
+
+TEST(Files, PathPieces) {
+    EXPECT_EQ(joinPath("a", "b"), "a/b");
+    EXPECT_EQ(joinPath("a/", "b"), "a/b");
+    EXPECT_EQ(joinPath("C:\\data\\", "x.ini"), "C:\\data\\x.ini");
+    EXPECT_EQ(joinPath("a", "/abs"), "/abs");
+    EXPECT_EQ(joinPath("a", "b", "c.db"), "a/b/c.db");
+    EXPECT_EQ(extractFileName("C:\\lhp\\data\\lhc.db"), "lhc.db");
+    EXPECT_EQ(extractFileDir("/lhp/data/lhc.db"), "/lhp/data");
+    EXPECT_EQ(extractFileExt("x/TAB.DB"), ".DB");
+    EXPECT_EQ(changeFileExt("x.y/TAB.DB", ".PX"), "x.y/TAB.PX");
+    EXPECT_EQ(changeFileExt("x.y/TAB", ".PX"), "x.y/TAB.PX");
+    EXPECT_TRUE(wildcardMatch("TABULKA1.DB", "tab*.db"));
+    EXPECT_TRUE(wildcardMatch("P0110.DBF", "p????.dbf"));
+    EXPECT_TRUE(wildcardMatch("README", "*.*"));
+    EXPECT_FALSE(wildcardMatch("TABULKA1.PX", "*.DB"));
+}
+
+TEST(Files, ListFolder) {
+    TempDir t;
+    t.write("b.DB", "");
+    t.write("A.db", "");
+    t.write("c.px", "");
+    t.mkdir("Sub");
+    EXPECT_EQ(listFolder(t.path(), "*.db"), (std::vector<std::string>{"A.db", "b.DB"}));
+    EXPECT_EQ(listFolder(t.path(), "*", true), (std::vector<std::string>{"Sub"}));
+}
+
+TEST(Files, AtomicRewrite) {
+    TempDir t;
+    std::string p = t.write("Data/Ruxa.ini", "old");
+    writeFileAtomic(t.file("data/RUXA.INI"), "new");
+    EXPECT_EQ(slurp(p), "new"); // the existing spelling is replaced, no second file
+    EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
+
+    // A producer that fails leaves the old file and no temporary behind.
+    EXPECT_THROW(rewriteAtomic(p, [](const std::string& tmp) {
+                     std::ofstream(tmp) << "half";
+                     throw std::runtime_error("disk full");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(slurp(p), "new");
+    EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
+
+    // A group: files left out by the producer are removed, the others replaced together.
+    std::string db = t.write("Data/T.DB", "db1"), px = t.write("Data/T.PX", "px1");
+    rewriteAtomicGroup({db, px}, [](const std::vector<std::string>& tmps) { std::ofstream(tmps[0]) << "db2"; });
+    EXPECT_EQ(slurp(db), "db2");
+    EXPECT_FALSE(fileExists(px));
+
+    // A file whose temporary cannot be created (its name is already as long as a name may be):
+    // the write fails with FileError and the old content stays.
+    std::string longName = t.write("Data/" + std::string(250, 'x') + ".ini", "keep");
+    EXPECT_THROW(writeFileAtomic(longName, "x"), FileError);
+    EXPECT_EQ(slurp(longName), "keep");
+    EXPECT_THROW(writeFileAtomic(t.file("missing/dir/x.txt"), "x"), FileError);
+}
