@@ -7,11 +7,14 @@
 
 namespace ruxa {
 
-std::string ApplicationDir() { return programDir(); }
+std::string ApplicationDir() {
+    return programDir();
+}
 
 bool IsRelativePath(std::string_view name) {
     if (name.find(':') != std::string_view::npos) return false;
-    if (name.size() >= 2 && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/')) return false;
+    if (name.size() >= 2 && (name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/'))
+        return false;
     if (!name.empty() && name[0] == '/') return false;
     return true;
 }
@@ -48,10 +51,14 @@ int ParseLeadingInt(std::string_view s, size_t* consumed, bool* anyDigit) {
     while (i < s.size()) {
         char c = s[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         int64_t next = v * base + d;
         if (next > (base == 16 ? int64_t(UINT32_MAX) : int64_t(INT32_MAX) + (neg ? 1 : 0))) break;
         v = next;
@@ -102,9 +109,13 @@ double ParseFloatAnySep(std::string_view text) {
     return TryParseFloatAnySep(text, v) ? v : 0.0;
 }
 
-std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
+std::string BoolToText(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
 
-bool ParseBoolLetter(std::string_view text) { return !text.empty() && (text[0] == 'T' || text[0] == 't'); }
+bool ParseBoolLetter(std::string_view text) {
+    return !text.empty() && (text[0] == 'T' || text[0] == 't');
+}
 
 void EnsureClassPrefix(std::string& name, std::string& result) {
     if (!name.empty() && name[0] != 'T' && name[0] != 't') name = "T" + name;
@@ -170,8 +181,8 @@ bool SplitAtChar(std::string_view text, char ch, std::string& head, std::string&
     return true;
 }
 
-void ScanToken(std::string_view text, const DelimiterSet& delimiters, int from, std::string& token, int& nextPos,
-               char& delimiter) {
+void ScanToken(std::string_view text, const DelimiterSet& delimiters, int from, std::string& token,
+               int& nextPos, char& delimiter) {
     token.clear();
     nextPos = from;
     delimiter = '\0';

@@ -59,8 +59,8 @@ std::string TrimBlanks(std::string_view text);
 std::string FormatFixed(int width, int decimals, double value);
 bool SplitNameValue(std::string_view text, std::string& name, std::string& value);
 bool SplitAtChar(std::string_view text, char ch, std::string& head, std::string& tail);
-void ScanToken(std::string_view text, const DelimiterSet& delimiters, int from, std::string& token, int& nextPos,
-               char& delimiter);
+void ScanToken(std::string_view text, const DelimiterSet& delimiters, int from, std::string& token,
+               int& nextPos, char& delimiter);
 void ScanTokenTrimmed(std::string_view text, const DelimiterSet& delimiters, int from, std::string& token,
                       int& nextPos, char& delimiter);
 

@@ -7,7 +7,8 @@ namespace {
 class SilentDialogs : public Dialogs {
 public:
     void showMessage(const std::string&) override {}
-    DialogResult messageBox(const std::string&, const std::string&, MessageKind, unsigned, DialogResult d) override {
+    DialogResult messageBox(const std::string&, const std::string&, MessageKind, unsigned,
+                            DialogResult d) override {
         return d;
     }
     QuestionAnswer question(const QuestionRequest&) override { return {}; }
@@ -22,16 +23,26 @@ SilentDialogs silent;
 Dialogs* current = &silent;
 } // namespace
 
-Dialogs& dialogs() { return *current; }
-void setDialogs(Dialogs* d) { current = d ? d : &silent; }
+Dialogs& dialogs() {
+    return *current;
+}
+void setDialogs(Dialogs* d) {
+    current = d ? d : &silent;
+}
 
-ScriptedDialogs::ScriptedDialogs() : previous_(current) { setDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(previous_ == this ? nullptr : previous_); }
+ScriptedDialogs::ScriptedDialogs() : previous_(current) {
+    setDialogs(this);
+}
+ScriptedDialogs::~ScriptedDialogs() {
+    setDialogs(previous_ == this ? nullptr : previous_);
+}
 
-void ScriptedDialogs::showMessage(const std::string& text) { events.push_back({"message", "", text, MessageKind::Plain, BtnOk}); }
+void ScriptedDialogs::showMessage(const std::string& text) {
+    events.push_back({"message", "", text, MessageKind::Plain, BtnOk});
+}
 
-DialogResult ScriptedDialogs::messageBox(const std::string& text, const std::string& caption, MessageKind kind,
-                                         unsigned buttons, DialogResult defaultButton) {
+DialogResult ScriptedDialogs::messageBox(const std::string& text, const std::string& caption,
+                                         MessageKind kind, unsigned buttons, DialogResult defaultButton) {
     events.push_back({"box", caption, text, kind, buttons});
     if (boxAnswers.empty()) return defaultButton;
     DialogResult r = boxAnswers.front();
@@ -41,7 +52,8 @@ DialogResult ScriptedDialogs::messageBox(const std::string& text, const std::str
 
 QuestionAnswer ScriptedDialogs::question(const QuestionRequest& request) {
     questions.push_back(request);
-    events.push_back({"question", request.caption, request.lines[0] + "\n" + request.lines[1] + "\n" + request.lines[2],
+    events.push_back({"question", request.caption,
+                      request.lines[0] + "\n" + request.lines[1] + "\n" + request.lines[2],
                       MessageKind::Confirmation, 0});
     if (questionAnswers.empty()) return {};
     QuestionAnswer a = questionAnswers.front();
@@ -57,7 +69,8 @@ bool ScriptedDialogs::inputText(const std::string& caption, const std::string& p
     return true;
 }
 
-bool ScriptedDialogs::chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) {
+bool ScriptedDialogs::chooseFolder(const std::string& caption, const std::string& start,
+                                   std::string& chosen) {
     events.push_back({"folder", caption, start, MessageKind::Plain, 0});
     if (folderAnswers.empty()) return false;
     chosen = folderAnswers.front();
@@ -65,7 +78,9 @@ bool ScriptedDialogs::chooseFolder(const std::string& caption, const std::string
     return true;
 }
 
-void ScriptedDialogs::beep(unsigned) { ++beeps; }
+void ScriptedDialogs::beep(unsigned) {
+    ++beeps;
+}
 
 void ScriptedDialogs::setStatusText(const std::string& text) {
     statusText = text;

@@ -15,9 +15,19 @@ enum class MessageKind { Plain, Information, Warning, Error, Confirmation };
 
 // Buttons of a message box, as a bit set.
 enum DialogButtons : unsigned {
-    BtnOk = 1, BtnCancel = 2, BtnYes = 4, BtnNo = 8, BtnAbort = 16, BtnRetry = 32, BtnIgnore = 64,
-    BtnAll = 128, BtnYesToAll = 256, BtnNoToAll = 512,
-    BtnsOk = BtnOk, BtnsOkCancel = BtnOk | BtnCancel, BtnsYesNo = BtnYes | BtnNo,
+    BtnOk = 1,
+    BtnCancel = 2,
+    BtnYes = 4,
+    BtnNo = 8,
+    BtnAbort = 16,
+    BtnRetry = 32,
+    BtnIgnore = 64,
+    BtnAll = 128,
+    BtnYesToAll = 256,
+    BtnNoToAll = 512,
+    BtnsOk = BtnOk,
+    BtnsOkCancel = BtnOk | BtnCancel,
+    BtnsYesNo = BtnYes | BtnNo,
     BtnsYesNoCancel = BtnYes | BtnNo | BtnCancel,
 };
 
@@ -64,9 +74,9 @@ void setDialogs(Dialogs* d);
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {
-        std::string kind;    // "message", "box", "question", "input", "folder", "status"
+        std::string kind; // "message", "box", "question", "input", "folder", "status"
         std::string caption;
-        std::string text;    // the message, or the question's lines joined by "\n"
+        std::string text; // the message, or the question's lines joined by "\n"
         MessageKind messageKind = MessageKind::Plain;
         unsigned buttons = 0;
     };

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace ruxa {
 
 namespace {
-bool isSep(char c) { return c == '/' || c == '\\'; }
+bool isSep(char c) {
+    return c == '/' || c == '\\';
+}
 
 std::vector<std::string> components(std::string_view path) {
     std::vector<std::string> out;
@@ -78,7 +80,8 @@ std::string changeFileExt(std::string_view path, std::string_view ext) {
     size_t slash = path.find_last_of("/\\");
     size_t dot = path.rfind('.');
     std::string base(path);
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) base = std::string(path.substr(0, dot));
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+        base = std::string(path.substr(0, dot));
     return base + std::string(ext);
 }
 
@@ -112,7 +115,8 @@ std::optional<std::string> findEntry(const std::string& dir, const std::string& 
     return found;
 }
 
-std::optional<std::string> resolveComponents(std::string_view path, std::string_view base, std::string* lastName) {
+std::optional<std::string> resolveComponents(std::string_view path, std::string_view base,
+                                             std::string* lastName) {
     std::string p = toNativeSeparators(path);
     bool absolute = !p.empty() && p[0] == '/';
     std::string cur = absolute ? "/" : std::string(base);
@@ -201,7 +205,8 @@ std::vector<std::string> listFolder(std::string_view folder, std::string_view pa
         if (wildcardMatch(name, pattern)) out.push_back(name);
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return compareText(a, b) < 0; });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return compareText(a, b) < 0; });
     return out;
 }
 
@@ -213,7 +218,9 @@ std::string programDir() {
     return includeTrailingSeparator(exe.parent_path().string());
 }
 
-void setProgramDir(std::string dir) { programDirOverride() = dir.empty() ? dir : includeTrailingSeparator(dir); }
+void setProgramDir(std::string dir) {
+    programDirOverride() = dir.empty() ? dir : includeTrailingSeparator(dir);
+}
 
 std::optional<std::string> tryReadFile(std::string_view path) {
     auto r = resolvePath(path);
@@ -273,8 +280,10 @@ void syncDir(const std::string& file) {
 // Keeps the permissions of the file being replaced.
 void copyMode(const std::string& from, const std::string& to) {
     struct stat st;
-    if (::stat(from.c_str(), &st) == 0) ::chmod(to.c_str(), st.st_mode & 07777);
-    else ::chmod(to.c_str(), 0644);
+    if (::stat(from.c_str(), &st) == 0)
+        ::chmod(to.c_str(), st.st_mode & 07777);
+    else
+        ::chmod(to.c_str(), 0644);
 }
 } // namespace
 
@@ -328,7 +337,9 @@ void rewriteAtomic(std::string_view path, const std::function<void(const std::st
 void writeFileAtomic(std::string_view path, std::string_view content) {
     rewriteAtomic(path, [&](const std::string& tmp) {
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(errno), std::string(path));
+        if (fd < 0)
+            throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(errno),
+                            std::string(path));
         size_t off = 0;
         while (off < content.size()) {
             ssize_t n = ::write(fd, content.data() + off, content.size() - off);
@@ -336,12 +347,14 @@ void writeFileAtomic(std::string_view path, std::string_view content) {
                 if (errno == EINTR) continue;
                 int err = errno;
                 ::close(fd);
-                throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(err), std::string(path));
+                throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(err),
+                                std::string(path));
             }
             off += static_cast<size_t>(n);
         }
         if (::close(fd) != 0)
-            throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(errno), std::string(path));
+            throw FileError("Soubor " + std::string(path) + " nelze zapsat: " + std::strerror(errno),
+                            std::string(path));
     });
 }
 

@@ -39,10 +39,11 @@ std::optional<std::string> resolvePath(std::string_view path, std::string_view b
 // Like resolvePath, but when only the last component is missing returns the existing folder joined
 // with the given last name (for files about to be created).
 std::string resolvePathForWrite(std::string_view path, std::string_view base = {});
-bool fileExists(std::string_view path);       // case-insensitive, regular file
-bool directoryExists(std::string_view path);  // case-insensitive, folder
+bool fileExists(std::string_view path);      // case-insensitive, regular file
+bool directoryExists(std::string_view path); // case-insensitive, folder
 // Names in a folder matching a wildcard ("*.DB", "?" and "*"), case-insensitive, sorted.
-std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern = "*", bool folders = false);
+std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern = "*",
+                                    bool folders = false);
 bool wildcardMatch(std::string_view name, std::string_view pattern); // case-insensitive
 
 // The folder of the running executable, with a trailing "/".

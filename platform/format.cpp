@@ -57,9 +57,12 @@ Decimal roundDecimal(Decimal d, int decimals, Tie tie) {
     char first = d.digits[keep];
     bool restNonZero = d.digits.find_first_not_of('0', keep + 1) != std::string::npos;
     bool up;
-    if (first > '5' || (first == '5' && restNonZero)) up = true;
-    else if (first < '5') up = false;
-    else up = (tie == Tie::AwayFromZero) || (keep > 0 && ((d.digits[keep - 1] - '0') % 2 == 1));
+    if (first > '5' || (first == '5' && restNonZero))
+        up = true;
+    else if (first < '5')
+        up = false;
+    else
+        up = (tie == Tie::AwayFromZero) || (keep > 0 && ((d.digits[keep - 1] - '0') % 2 == 1));
     d.digits.resize(keep);
     if (up) {
         int i = keep - 1;
@@ -95,7 +98,8 @@ std::string fixedText(const Decimal& d, int decimals, char sep, const std::strin
     }
     for (int k = 1; k <= decimals; ++k) {
         int idx = d.exp10 + k; // digit standing at 10^-k
-        fracPart.push_back(!d.digits.empty() && idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0');
+        fracPart.push_back(
+            !d.digits.empty() && idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0');
     }
     if (!thousands.empty() && intPart.size() > 3) {
         std::string grouped;
@@ -137,7 +141,8 @@ std::string generalText(double v, int precision, char sep) {
             out += d.digits;
         } else {
             int intDigits = d.exp10 + 1;
-            for (int k = 0; k < intDigits; ++k) out.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
+            for (int k = 0; k < intDigits; ++k)
+                out.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
             if (static_cast<int>(d.digits.size()) > intDigits) {
                 out.push_back(sep);
                 out += d.digits.substr(intDigits);
@@ -184,13 +189,21 @@ std::string fixedFormat(double v, int decimals, const FormatSettings& fs, bool g
 
 } // namespace
 
-std::string FloatToStr(double value, const FormatSettings& fs) { return generalText(value, 15, fs.decimalSeparator); }
-std::string FloatToStr(double value) { return FloatToStr(value, formatSettings()); }
+std::string FloatToStr(double value, const FormatSettings& fs) {
+    return generalText(value, 15, fs.decimalSeparator);
+}
+std::string FloatToStr(double value) {
+    return FloatToStr(value, formatSettings());
+}
 std::string formatFixed(double value, int decimals, const FormatSettings& fs) {
     return fixedFormat(value, decimals, fs, false);
 }
-std::string formatFixed(double value, int decimals) { return formatFixed(value, decimals, formatSettings()); }
-std::string formatNumber(double value, int decimals) { return fixedFormat(value, decimals, formatSettings(), true); }
+std::string formatFixed(double value, int decimals) {
+    return formatFixed(value, decimals, formatSettings());
+}
+std::string formatNumber(double value, int decimals) {
+    return fixedFormat(value, decimals, formatSettings(), true);
+}
 
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) {
     return Format(fmt, std::vector<FormatArg>(args), formatSettings());
@@ -201,7 +214,8 @@ std::string Format(std::string_view fmt, const std::vector<FormatArg>& args, con
     size_t argIndex = 0;
     size_t i = 0;
     auto nextArg = [&]() -> const FormatArg& {
-        if (argIndex >= args.size()) throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+        if (argIndex >= args.size())
+            throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
         return args[argIndex++];
     };
     auto intArg = [&]() -> int64_t {
@@ -274,7 +288,8 @@ std::string Format(std::string_view fmt, const std::vector<FormatArg>& args, con
         case 'u':
         case 'x': {
             auto p = std::get_if<int64_t>(&a);
-            if (!p) throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+            if (!p)
+                throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
             int64_t v = *p;
             std::string digits;
             bool neg = false;
@@ -289,24 +304,40 @@ std::string Format(std::string_view fmt, const std::vector<FormatArg>& args, con
                 digits = std::to_string(v);
                 if (neg) digits.erase(0, 1);
             }
-            if (prec > 0 && static_cast<int>(digits.size()) < prec) digits.insert(0, prec - digits.size(), '0');
+            if (prec > 0 && static_cast<int>(digits.size()) < prec)
+                digits.insert(0, prec - digits.size(), '0');
             piece = (neg ? "-" : "") + digits;
             break;
         }
         case 's': {
-            if (auto p = std::get_if<std::string>(&a)) piece = *p;
-            else throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+            if (auto p = std::get_if<std::string>(&a))
+                piece = *p;
+            else
+                throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
             if (prec >= 0) piece = charLeft(piece, static_cast<size_t>(prec));
             break;
         }
-        case 'f': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, false); break;
-        case 'n': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true); break;
-        case 'm': piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true) + " Kč"; break;
-        case 'g': piece = generalText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator); break;
-        case 'e': piece = scientificText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator); break;
-        default: throw FormatError("Format '" + std::string(fmt) + "' invalid");
+        case 'f':
+            piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, false);
+            break;
+        case 'n':
+            piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true);
+            break;
+        case 'm':
+            piece = fixedFormat(asDouble(), prec < 0 ? 2 : prec, fs, true) + " Kč";
+            break;
+        case 'g':
+            piece = generalText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator);
+            break;
+        case 'e':
+            piece = scientificText(asDouble(), prec < 0 ? 15 : prec, fs.decimalSeparator);
+            break;
+        default:
+            throw FormatError("Format '" + std::string(fmt) + "' invalid");
         }
-        if (width > 0) piece = left ? padRight(piece, static_cast<size_t>(width)) : padLeft(piece, static_cast<size_t>(width));
+        if (width > 0)
+            piece = left ? padRight(piece, static_cast<size_t>(width))
+                         : padLeft(piece, static_cast<size_t>(width));
         out += piece;
     }
     return out;
@@ -320,11 +351,17 @@ std::optional<double> parseDecimal(std::string_view s, std::string_view seps, bo
     std::string buf;
     if (i < n && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
     size_t digits = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++digits; }
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
+        buf.push_back(s[i++]);
+        ++digits;
+    }
     if (i < n && seps.find(s[i]) != std::string_view::npos) {
         buf.push_back('.');
         ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++digits; }
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            buf.push_back(s[i++]);
+            ++digits;
+        }
     }
     if (digits == 0) return std::nullopt;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
@@ -332,7 +369,10 @@ std::optional<double> parseDecimal(std::string_view s, std::string_view seps, bo
         ++i;
         if (i < n && (s[i] == '+' || s[i] == '-')) buf.push_back(s[i++]);
         size_t ed = 0;
-        while (i < n && s[i] >= '0' && s[i] <= '9') { buf.push_back(s[i++]); ++ed; }
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            buf.push_back(s[i++]);
+            ++ed;
+        }
         if (ed == 0) return std::nullopt;
     }
     if (trailingBlanks)
@@ -360,18 +400,29 @@ std::optional<int64_t> parseInt64(std::string_view s) {
     bool neg = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
     int base = 10;
-    if (i < n && s[i] == '$') { base = 16; ++i; }
-    else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
-    else if (i < n && (s[i] == 'x' || s[i] == 'X')) { base = 16; ++i; }
+    if (i < n && s[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < n && (s[i] == 'x' || s[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
     if (i >= n) return std::nullopt;
     uint64_t v = 0;
     for (; i < n; ++i) {
         char c = s[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
         if (v > (UINT64_MAX - d) / base) return std::nullopt;
         v = v * base + d;
     }
@@ -393,9 +444,15 @@ double roundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-double roundHalfAwayFromZero(double x) { return std::round(x); }
-int64_t roundHalfEvenInt(double x) { return static_cast<int64_t>(roundHalfEven(x)); }
-int64_t roundHalfAwayFromZeroInt(double x) { return static_cast<int64_t>(std::round(x)); }
+double roundHalfAwayFromZero(double x) {
+    return std::round(x);
+}
+int64_t roundHalfEvenInt(double x) {
+    return static_cast<int64_t>(roundHalfEven(x));
+}
+int64_t roundHalfAwayFromZeroInt(double x) {
+    return static_cast<int64_t>(std::round(x));
+}
 
 double roundToDecimalsHalfEven(double x, int decimals) {
     if (!std::isfinite(x)) return x;
@@ -408,7 +465,9 @@ double roundToDecimalsHalfAwayFromZero(double x, int decimals) {
 }
 
 // Dates: day numbers counted from 30.12.1899 (day 0).
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 bool isValidDate(int y, int m, int d) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -446,14 +505,17 @@ constexpr int64_t kEpochOffset = 25569; // day number of 1.1.1970
 
 std::optional<DateTime> encodeDate(int y, int m, int d) {
     if (!isValidDate(y, m, d)) return std::nullopt;
-    return static_cast<double>(daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + kEpochOffset);
+    return static_cast<double>(daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) +
+                               kEpochOffset);
 }
 
 void decodeDate(DateTime dt, int& y, int& m, int& d) {
     civilFromDays(static_cast<int64_t>(std::floor(dt)) - kEpochOffset, y, m, d);
 }
 
-DateTime encodeTime(int h, int mi, int s, int ms) { return (((h * 60.0 + mi) * 60.0 + s) * 1000.0 + ms) / 86400000.0; }
+DateTime encodeTime(int h, int mi, int s, int ms) {
+    return (((h * 60.0 + mi) * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+}
 
 void decodeTime(DateTime dt, int& h, int& mi, int& s, int& ms) {
     double frac = dt - std::floor(dt);
@@ -475,7 +537,9 @@ DateTime now() {
            encodeTime(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-DateTime today() { return std::floor(now()); }
+DateTime today() {
+    return std::floor(now());
+}
 
 int yearOf(DateTime d) {
     int y, m, dd;
@@ -490,7 +554,10 @@ std::string formatDate(DateTime dt, std::string_view pattern) {
     size_t i = 0;
     auto run = [&](char c) {
         size_t n = 0;
-        while (i < pattern.size() && (pattern[i] | 0x20) == c) { ++i; ++n; }
+        while (i < pattern.size() && (pattern[i] | 0x20) == c) {
+            ++i;
+            ++n;
+        }
         return n;
     };
     while (i < pattern.size()) {
@@ -518,7 +585,9 @@ std::string formatDate(DateTime dt, std::string_view pattern) {
     return out;
 }
 
-std::string formatDate(DateTime d) { return formatDate(d, formatSettings().shortDateFormat); }
+std::string formatDate(DateTime d) {
+    return formatDate(d, formatSettings().shortDateFormat);
+}
 
 std::string formatDateTime(DateTime d) {
     int h, mi, s, ms;

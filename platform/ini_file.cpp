@@ -16,7 +16,9 @@ bool sectionName(const std::string& line, std::string& name) {
     return true;
 }
 
-bool isComment(const std::string& t) { return !t.empty() && t[0] == ';'; }
+bool isComment(const std::string& t) {
+    return !t.empty() && t[0] == ';';
+}
 
 // "key=value" lines; the key trimmed, the value as stored.
 bool keyLine(const std::string& line, std::string& key, std::string& value) {
@@ -31,12 +33,15 @@ bool keyLine(const std::string& line, std::string& key, std::string& value) {
 
 std::string unquote(const std::string& raw) {
     std::string v = trim(raw);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 } // namespace
 
-IniFile::IniFile(std::string path, CodePage codePage) : path_(std::move(path)), codePage_(codePage) { reload(); }
+IniFile::IniFile(std::string path, CodePage codePage) : path_(std::move(path)), codePage_(codePage) {
+    reload();
+}
 
 void IniFile::reload() {
     lines_.clear();
@@ -119,7 +124,9 @@ double IniFile::readFloat(std::string_view section, std::string_view key, double
     return n ? *n : def;
 }
 
-bool IniFile::sectionExists(std::string_view section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(std::string_view section) const {
+    return findSection(section) >= 0;
+}
 
 bool IniFile::valueExists(std::string_view section, std::string_view key) const {
     int s = findSection(section);

@@ -43,12 +43,12 @@ public:
 
 private:
     struct Line {
-        std::string text;      // UTF-8, without the line end
-        std::string lineEnd;   // "\r\n", "\n" or "" (last line)
+        std::string text;    // UTF-8, without the line end
+        std::string lineEnd; // "\r\n", "\n" or "" (last line)
     };
-    int findSection(std::string_view section) const;              // index of the header line, -1
-    int findKey(int sectionLine, std::string_view key) const;     // index of the key line, -1
-    int sectionEnd(int sectionLine) const;                        // index after the last line of a section
+    int findSection(std::string_view section) const;          // index of the header line, -1
+    int findKey(int sectionLine, std::string_view key) const; // index of the key line, -1
+    int sectionEnd(int sectionLine) const;                    // index after the last line of a section
     void save();
 
     std::string path_;

@@ -10,8 +10,9 @@ int MessageQueue::addHandler(Handler h) {
 }
 
 void MessageQueue::removeHandler(int id) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [id](auto& p) { return p.first == id; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [id](auto& p) { return p.first == id; }),
+        handlers_.end());
 }
 
 void MessageQueue::post(uint32_t message, intptr_t wParam, std::unique_ptr<PostedObject> payload) {

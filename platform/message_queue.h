@@ -29,7 +29,7 @@ public:
     // It returns true when it handled the message (later handlers are then skipped).
     using Handler = std::function<bool(PostedMessage&)>;
 
-    int addHandler(Handler h);   // returns an id for removeHandler
+    int addHandler(Handler h); // returns an id for removeHandler
     void removeHandler(int id);
     void post(uint32_t message, intptr_t wParam, std::unique_ptr<PostedObject> payload);
     // Delivers at once, without queueing (SendMessage).

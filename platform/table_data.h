@@ -33,9 +33,9 @@ enum class FieldType {
 };
 
 struct FieldDef {
-    std::string name;          // UTF-8, as stored
+    std::string name; // UTF-8, as stored
     FieldType type = FieldType::Alpha;
-    int size = 0;              // width of Alpha / Bytes / BCD digits / leading part of memos; 0 otherwise
+    int size = 0; // width of Alpha / Bytes / BCD digits / leading part of memos; 0 otherwise
 };
 
 // One value of a record. Null is "no value" (distinct from 0 and ""). Text is UTF-8; Bytes hold
@@ -47,17 +47,19 @@ struct Null {
 using Bytes = std::vector<uint8_t>;
 using Value = std::variant<Null, bool, int64_t, double, std::string, Bytes>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<Null>(v); }
+inline bool isNull(const Value& v) {
+    return std::holds_alternative<Null>(v);
+}
 
 using Record = std::vector<Value>;
 
 struct TableData {
     std::vector<FieldDef> fields;
     std::vector<Record> records;
-    int keyFieldCount = 0;     // the first N fields form the primary key (0: not keyed)
-    int codePage = 1250;       // code page of the text in the file
+    int keyFieldCount = 0; // the first N fields form the primary key (0: not keyed)
+    int codePage = 1250;   // code page of the text in the file
     bool encrypted = false;
-    int fileVersion = 0;       // Paradox table level as read (3, 4, 5, 7); 0 for new tables
+    int fileVersion = 0; // Paradox table level as read (3, 4, 5, 7); 0 for new tables
 
     int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
 };

@@ -18,15 +18,24 @@ constexpr char32_t kReplacementChar = 0xFFFD;
 
 const char* iconvName(int codePage) {
     switch (codePage) {
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    case 852: return "CP852";
-    case 850: return "CP850";
-    case 437: return "CP437";
-    case 28592: return "ISO-8859-2";
-    case 28591: return "ISO-8859-1";
-    default: return nullptr;
+    case 1250:
+        return "CP1250";
+    case 1251:
+        return "CP1251";
+    case 1252:
+        return "CP1252";
+    case 852:
+        return "CP852";
+    case 850:
+        return "CP850";
+    case 437:
+        return "CP437";
+    case 28592:
+        return "ISO-8859-2";
+    case 28591:
+        return "ISO-8859-1";
+    default:
+        return nullptr;
     }
 }
 
@@ -54,7 +63,8 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
             cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
         t->toUnicode[b] = cp;
-        if (cp != kReplacementChar && !t->fromUnicode.count(cp)) t->fromUnicode[cp] = static_cast<unsigned char>(b);
+        if (cp != kReplacementChar && !t->fromUnicode.count(cp))
+            t->fromUnicode[cp] = static_cast<unsigned char>(b);
     }
     iconv_close(cd);
     return t;
@@ -78,18 +88,36 @@ char32_t nextCodePoint(std::string_view s, size_t& i) {
     }
     int len = 0;
     char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    else { ++i; return kReplacementChar; }
-    if (i + len > s.size()) { ++i; return kReplacementChar; }
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return kReplacementChar;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return kReplacementChar;
+    }
     for (int k = 1; k < len; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) { ++i; return kReplacementChar; }
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return kReplacementChar;
+        }
         cp = (cp << 6) | (cc & 0x3F);
     }
     static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return kReplacementChar; }
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacementChar;
+    }
     i += len;
     return cp;
 }
@@ -118,13 +146,17 @@ std::string decodeText(std::string_view bytes, int codePage) {
     out.reserve(bytes.size() + bytes.size() / 4);
     const CodePageTable* t = table(codePage);
     for (unsigned char b : bytes) {
-        if (b < 0x80) out.push_back(static_cast<char>(b));
-        else appendUtf8(out, t ? t->toUnicode[b] : kReplacementChar);
+        if (b < 0x80)
+            out.push_back(static_cast<char>(b));
+        else
+            appendUtf8(out, t ? t->toUnicode[b] : kReplacementChar);
     }
     return out;
 }
 
-std::string decodeText(std::string_view bytes, CodePage cp) { return decodeText(bytes, static_cast<int>(cp)); }
+std::string decodeText(std::string_view bytes, CodePage cp) {
+    return decodeText(bytes, static_cast<int>(cp));
+}
 
 std::string encodeText(std::string_view utf8, int codePage, char replacement, bool* lossless) {
     std::string out;
@@ -156,7 +188,9 @@ std::string encodeText(std::string_view utf8, CodePage cp, char replacement, boo
     return encodeText(utf8, static_cast<int>(cp), replacement, lossless);
 }
 
-bool isSupportedCodePage(int codePage) { return table(codePage) != nullptr; }
+bool isSupportedCodePage(int codePage) {
+    return table(codePage) != nullptr;
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -196,7 +230,8 @@ bool isValidUtf8(std::string_view s) {
     while (i < s.size()) {
         size_t before = i;
         char32_t cp = nextCodePoint(s, i);
-        if (cp == kReplacementChar && !(i - before == 3 && s.substr(before, 3) == "\xEF\xBF\xBD")) return false;
+        if (cp == kReplacementChar && !(i - before == 3 && s.substr(before, 3) == "\xEF\xBF\xBD"))
+            return false;
     }
     return true;
 }
@@ -231,8 +266,12 @@ template <typename F> std::string mapChars(std::string_view s, F f) {
 }
 } // namespace
 
-std::string upperCase(std::string_view s) { return mapChars(s, upperChar); }
-std::string lowerCase(std::string_view s) { return mapChars(s, lowerChar); }
+std::string upperCase(std::string_view s) {
+    return mapChars(s, upperChar);
+}
+std::string lowerCase(std::string_view s) {
+    return mapChars(s, lowerChar);
+}
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
@@ -297,8 +336,10 @@ icu::Collator* czechCollator(bool ignoreCase) {
     if (!c) {
         UErrorCode err = U_ZERO_ERROR;
         c.reset(icu::Collator::createInstance(icu::Locale("cs", "CZ"), err));
-        if (U_FAILURE(err)) c.reset();
-        else if (ignoreCase) c->setStrength(icu::Collator::SECONDARY);
+        if (U_FAILURE(err))
+            c.reset();
+        else if (ignoreCase)
+            c->setStrength(icu::Collator::SECONDARY);
     }
     return c.get();
 }
@@ -314,10 +355,18 @@ int compareWithCollator(std::string_view a, std::string_view b, bool ignoreCase)
 }
 } // namespace
 
-int compareText(std::string_view a, std::string_view b) { return compareBy(a, b, true); }
-int compareCp1250(std::string_view a, std::string_view b) { return compareBy(a, b, false); }
-int compareLocale(std::string_view a, std::string_view b) { return compareWithCollator(a, b, false); }
-int compareLocaleText(std::string_view a, std::string_view b) { return compareWithCollator(a, b, true); }
+int compareText(std::string_view a, std::string_view b) {
+    return compareBy(a, b, true);
+}
+int compareCp1250(std::string_view a, std::string_view b) {
+    return compareBy(a, b, false);
+}
+int compareLocale(std::string_view a, std::string_view b) {
+    return compareWithCollator(a, b, false);
+}
+int compareLocaleText(std::string_view a, std::string_view b) {
+    return compareWithCollator(a, b, true);
+}
 
 size_t TextHashNoCase::operator()(std::string_view s) const {
     // FNV-1a over the upper-cased code points.
@@ -344,7 +393,9 @@ size_t charLength(std::string_view s) {
     return n;
 }
 
-std::string charLeft(std::string_view s, size_t count) { return std::string(s.substr(0, byteOffsetOfChar(s, count))); }
+std::string charLeft(std::string_view s, size_t count) {
+    return std::string(s.substr(0, byteOffsetOfChar(s, count)));
+}
 
 std::string charRight(std::string_view s, size_t count) {
     size_t len = charLength(s);
@@ -384,7 +435,9 @@ std::string trimRight(std::string_view s) {
     return std::string(s.substr(0, n));
 }
 
-std::string trim(std::string_view s) { return trimRight(trimLeft(s)); }
+std::string trim(std::string_view s) {
+    return trimRight(trimLeft(s));
+}
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     size_t n = byteOffsetOfChar(s, charLength(prefix));

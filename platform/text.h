@@ -30,10 +30,18 @@ bool isSupportedCodePage(int codePage);
 std::string decodeText(std::string_view bytes, int codePage);
 std::string encodeText(std::string_view utf8, int codePage, char replacement = '?', bool* lossless = nullptr);
 
-inline std::string cp1250ToUtf8(std::string_view b) { return decodeText(b, CodePage::Cp1250); }
-inline std::string utf8ToCp1250(std::string_view s) { return encodeText(s, CodePage::Cp1250); }
-inline std::string cp852ToUtf8(std::string_view b) { return decodeText(b, CodePage::Cp852); }
-inline std::string utf8ToCp852(std::string_view s) { return encodeText(s, CodePage::Cp852); }
+inline std::string cp1250ToUtf8(std::string_view b) {
+    return decodeText(b, CodePage::Cp1250);
+}
+inline std::string utf8ToCp1250(std::string_view s) {
+    return encodeText(s, CodePage::Cp1250);
+}
+inline std::string cp852ToUtf8(std::string_view b) {
+    return decodeText(b, CodePage::Cp852);
+}
+inline std::string utf8ToCp852(std::string_view s) {
+    return encodeText(s, CodePage::Cp852);
+}
 
 // Code points of a UTF-8 text; invalid sequences yield U+FFFD per byte.
 std::u32string toUtf32(std::string_view utf8);

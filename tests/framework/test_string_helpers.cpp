@@ -38,11 +38,8 @@ TEST(StringHelpers, Paths) {
         const char* path;
         const char* result;
     } bs[] = {
-        {"C:\\data", "C:\\data\\", "C:\\data\\"},
-        {"C:\\data\\", "C:\\data\\", "C:\\data\\"},
-        {"", "", "\\"},
-        {"/lhp/data", "/lhp/data/", "/lhp/data/"},
-        {"/lhp/data/", "/lhp/data/", "/lhp/data/"},
+        {"C:\\data", "C:\\data\\", "C:\\data\\"},  {"C:\\data\\", "C:\\data\\", "C:\\data\\"}, {"", "", "\\"},
+        {"/lhp/data", "/lhp/data/", "/lhp/data/"}, {"/lhp/data/", "/lhp/data/", "/lhp/data/"},
     };
     for (auto& c : bs) {
         std::string p = c.in, r;
@@ -56,8 +53,16 @@ TEST(StringHelpers, Numbers) {
     struct IntCase {
         const char* text;
         int value;
-    } ints[] = {{" 12abc", 12}, {"$1F", 31}, {"0x1f", 31}, {"X10", 16}, {"abc", 0}, {"", 0}, {"-7", -7},
-                {"+3", 3},      {"2147483647", 2147483647}, {"21474836479", 2147483647}};
+    } ints[] = {{" 12abc", 12},
+                {"$1F", 31},
+                {"0x1f", 31},
+                {"X10", 16},
+                {"abc", 0},
+                {"", 0},
+                {"-7", -7},
+                {"+3", 3},
+                {"2147483647", 2147483647},
+                {"21474836479", 2147483647}};
     for (auto& c : ints) EXPECT_EQ(ParseIntOrZero(c.text), c.value) << c.text;
     EXPECT_TRUE(IsWholeInteger("-12"));
     EXPECT_FALSE(IsWholeInteger("12a"));
@@ -67,8 +72,8 @@ TEST(StringHelpers, Numbers) {
         const char* text;
         bool isFloat;
         double value;
-    } floats[] = {{"2,5", true, 2.5},   {"2.5", true, 2.5},  {"abc", false, 0}, {"1e3", true, 1000},
-                  {"", false, 0},       {" -1,5 ", true, -1.5}, {"1.234,5", false, 0}};
+    } floats[] = {{"2,5", true, 2.5}, {"2.5", true, 2.5},     {"abc", false, 0},    {"1e3", true, 1000},
+                  {"", false, 0},     {" -1,5 ", true, -1.5}, {"1.234,5", false, 0}};
     for (auto& c : floats) {
         EXPECT_EQ(IsFloatText(c.text), c.isFloat) << c.text;
         EXPECT_DOUBLE_EQ(ParseFloatAnySep(c.text), c.value) << c.text;

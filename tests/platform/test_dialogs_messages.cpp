@@ -11,9 +11,11 @@ TEST(Dialogs, ScriptedRecordsAndAnswers) {
         d.boxAnswers = {DialogResult::No};
         d.questionAnswers = {{true, true}};
         dialogs().showMessage("Nebyla vybrána žádná databáze.");
-        EXPECT_EQ(dialogs().messageBox("Smazat?", "Dotaz", MessageKind::Confirmation, BtnsYesNo), DialogResult::No);
-        EXPECT_EQ(dialogs().messageBox("Znovu?", "Dotaz", MessageKind::Confirmation, BtnsYesNo, DialogResult::Yes),
-                  DialogResult::Yes); // script exhausted: the default button
+        EXPECT_EQ(dialogs().messageBox("Smazat?", "Dotaz", MessageKind::Confirmation, BtnsYesNo),
+                  DialogResult::No);
+        EXPECT_EQ(
+            dialogs().messageBox("Znovu?", "Dotaz", MessageKind::Confirmation, BtnsYesNo, DialogResult::Yes),
+            DialogResult::Yes); // script exhausted: the default button
         QuestionRequest q;
         q.caption = "Dotaz";
         q.lines[0] = "první";
@@ -23,7 +25,8 @@ TEST(Dialogs, ScriptedRecordsAndAnswers) {
         dialogs().beep();
         dialogs().beep();
         dialogs().processMessages();
-        EXPECT_EQ(d.texts(), (std::vector<std::string>{"Nebyla vybrána žádná databáze.", "Smazat?", "Znovu?"}));
+        EXPECT_EQ(d.texts(),
+                  (std::vector<std::string>{"Nebyla vybrána žádná databáze.", "Smazat?", "Znovu?"}));
         EXPECT_EQ(d.beeps, 2);
         EXPECT_EQ(d.processMessagesCalls, 1);
         EXPECT_EQ(d.questions.size(), 2u);

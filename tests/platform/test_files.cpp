@@ -7,8 +7,8 @@
 #include "platform/files.h"
 
 using namespace ruxa;
-using ruxa::testing::TempDir;
 using ruxa::testing::slurp;
+using ruxa::testing::TempDir;
 
 TEST(Files, ResolvePathCaseInsensitive) {
     TempDir t;
@@ -82,17 +82,19 @@ TEST(Files, AtomicRewrite) {
     EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
 
     // A producer that fails leaves the old file and no temporary behind.
-    EXPECT_THROW(rewriteAtomic(p, [](const std::string& tmp) {
-                     std::ofstream(tmp) << "half";
-                     throw std::runtime_error("disk full");
-                 }),
+    EXPECT_THROW(rewriteAtomic(p,
+                               [](const std::string& tmp) {
+                                   std::ofstream(tmp) << "half";
+                                   throw std::runtime_error("disk full");
+                               }),
                  std::runtime_error);
     EXPECT_EQ(slurp(p), "new");
     EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
 
     // A group: files left out by the producer are removed, the others replaced together.
     std::string db = t.write("Data/T.DB", "db1"), px = t.write("Data/T.PX", "px1");
-    rewriteAtomicGroup({db, px}, [](const std::vector<std::string>& tmps) { std::ofstream(tmps[0]) << "db2"; });
+    rewriteAtomicGroup({db, px},
+                       [](const std::vector<std::string>& tmps) { std::ofstream(tmps[0]) << "db2"; });
     EXPECT_EQ(slurp(db), "db2");
     EXPECT_FALSE(fileExists(px));
 

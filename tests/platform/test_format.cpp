@@ -63,7 +63,8 @@ TEST(Format, Roundings) {
     struct Case {
         double x, even, away;
     } cases[] = {
-        {0.5, 0, 1}, {1.5, 2, 2}, {2.5, 2, 3}, {-0.5, 0, -1}, {-1.5, -2, -2}, {-2.5, -2, -3}, {2.4999, 2, 2}, {3.7, 4, 4},
+        {0.5, 0, 1},    {1.5, 2, 2},    {2.5, 2, 3},    {-0.5, 0, -1},
+        {-1.5, -2, -2}, {-2.5, -2, -3}, {2.4999, 2, 2}, {3.7, 4, 4},
     };
     for (auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.x), c.even) << c.x;
@@ -82,8 +83,16 @@ TEST(Format, Parsing) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1,5", 1.5}, {"1.5", 1.5}, {" 2 ", 2.0}, {"abc", std::nullopt}, {"", std::nullopt},
-        {"-3,25e2", -325.0}, {"1.234,5", std::nullopt}, {"1 000", std::nullopt}, {",5", 0.5}, {"5,", 5.0},
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" 2 ", 2.0},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-3,25e2", -325.0},
+        {"1.234,5", std::nullopt},
+        {"1 000", std::nullopt},
+        {",5", 0.5},
+        {"5,", 5.0},
     };
     for (auto& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << c.text;
     EXPECT_EQ(parseFloatStrict("1.5", ','), std::nullopt);

@@ -65,8 +65,10 @@ TEST(Text, CodePageRoundTrips) {
         EXPECT_EQ(decodeText(encodeText(u, CodePage::Cp1250), CodePage::Cp1250), u);
         EXPECT_EQ(decodeText(encodeText(u, CodePage::Cp852), CodePage::Cp852), u);
     }
-    EXPECT_EQ(utf8ToCp1250("Řež"), "\xD8" "e\x9E");
-    EXPECT_EQ(utf8ToCp852("Řež"), "\xFC" "e\xA7");
+    EXPECT_EQ(utf8ToCp1250("Řež"), "\xD8"
+                                   "e\x9E");
+    EXPECT_EQ(utf8ToCp852("Řež"), "\xFC"
+                                  "e\xA7");
     EXPECT_EQ(cp852ToUtf8("\xAC\xD8"), "Čě");
     bool lossless = true;
     EXPECT_EQ(encodeText("a€b", CodePage::Cp852, '?', &lossless), "a?b");
