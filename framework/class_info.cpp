@@ -12,29 +12,6 @@ const std::vector<std::string>& TypeKindNames() {
     return names;
 }
 
-namespace {
-inline unsigned char upperAsciiByte(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
-}
-} // namespace
-
-size_t AsciiNoCaseHash::operator()(std::string_view s) const noexcept {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= upperAsciiByte(c);
-        h *= 1099511628211ull;
-    }
-    return static_cast<size_t>(h);
-}
-
-bool AsciiNoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAsciiByte(a[i]) != upperAsciiByte(b[i])) return false;
-    return true;
-}
-
 bool PropInfo::isStoredOn(const TElement& object) const {
     switch (stored) {
     case StoredKind::Always: return true;

@@ -17,6 +17,7 @@
 // depends on the order of static initialisation.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -39,12 +40,48 @@ enum class TypeKind : uint8_t {
 // The names of the kinds ("tkUnknown" ... "tkDynArray"), by ordinal.
 const std::vector<std::string>& TypeKindNames();
 
-// Hash and equality of names ignoring the case of ASCII letters (property names).
+// Hash and equality of names ignoring the case of ASCII letters (property names). They work on
+// eight bytes at a time: property lookups by name are on the path of every condition and grid cell.
+namespace detail {
+// Upper-cases the ASCII letters among eight bytes.
+inline uint64_t foldUpper8(uint64_t x) noexcept {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    uint64_t low7 = x & ~high;
+    uint64_t atLeastA = low7 + (0x80 - 'a') * ones;
+    uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * ones;
+    uint64_t lower = atLeastA & ~aboveZ & ~x & high;
+    return x - (lower >> 2);
+}
+inline uint64_t load8(const char* p, size_t n) noexcept {
+    uint64_t v = 0;
+    if (n >= 8) std::memcpy(&v, p, 8);
+    else
+        for (size_t i = 0; i < n; ++i) v |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+} // namespace detail
+
 struct AsciiNoCaseHash {
-    size_t operator()(std::string_view s) const noexcept;
+    size_t operator()(std::string_view s) const noexcept {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        for (size_t i = 0; i < s.size(); i += 8) {
+            h ^= detail::foldUpper8(detail::load8(s.data() + i, s.size() - i));
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        return static_cast<size_t>(h);
+    }
 };
 struct AsciiNoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+        for (size_t i = 0; i < a.size(); i += 8)
+            if (detail::foldUpper8(detail::load8(a.data() + i, a.size() - i)) !=
+                detail::foldUpper8(detail::load8(b.data() + i, b.size() - i)))
+                return false;
+        return true;
+    }
 };
 
 // Reads and writes one property of an object; values travel in the canonical form of their kind:
