@@ -27,11 +27,22 @@ bool isPlainFolder(const std::string& path) {
     return ::lstat(resolved->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Creates a folder and any missing parents; existing components are found without regard to
+// case, so that a stored upper-case path never creates a second tree beside the real one.
 void createFolder(const std::string& path) {
-    if (directoryExists(path)) return;
-    std::error_code ec;
-    std::filesystem::create_directories(toNativeSeparators(resolvePathForWrite(excludeTrailingSeparator(path))),
-                                        ec);
+    std::string native = toNativeSeparators(excludeTrailingSeparator(path));
+    std::string existing = native.starts_with("/") ? "/" : "";
+    for (const std::string& part : splitString(native, '/')) {
+        if (part.empty()) continue;
+        std::string next = existing.empty() ? part : joinPath(existing, part);
+        if (auto found = resolvePath(next)) {
+            existing = *found;
+            continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::create_directory(next, ec) && ec) return;
+        existing = next;
+    }
 }
 
 // Gives the folder a closing separator in its own style ("\" for stored Windows paths).
