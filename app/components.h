@@ -11,8 +11,8 @@ namespace ruxa {
 struct AppComponent {
     int id = 0;
     std::string className;
-    std::string reportId;          // canvas report forms only
-    std::function<void()> close;   // closes the form; may be empty
+    std::string reportId;        // canvas report forms only
+    std::function<void()> close; // closes the form; may be empty
 };
 
 class ApplicationComponents {

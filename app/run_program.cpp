@@ -31,7 +31,8 @@ ssize_t readAll(int fd, void* buf, size_t size) {
 
 std::string FindProgram(const std::string& Folder, const std::string& Name) {
     for (const std::string& candidate : {Name, Name + ".exe"}) {
-        if (auto path = resolvePath(joinPath(Folder, candidate)); path && isExecutableFile(*path)) return *path;
+        if (auto path = resolvePath(joinPath(Folder, candidate)); path && isExecutableFile(*path))
+            return *path;
     }
     return {};
 }

@@ -27,22 +27,16 @@ bool isPlainFolder(const std::string& path) {
     return ::lstat(resolved->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates a folder and any missing parents; existing components are found without regard to
-// case, so that a stored upper-case path never creates a second tree beside the real one.
+// Creates the folder when its parent exists (found without regard to case); a data folder that
+// is gone is not created anew.
 void createFolder(const std::string& path) {
-    std::string native = toNativeSeparators(excludeTrailingSeparator(path));
-    std::string existing = native.starts_with("/") ? "/" : "";
-    for (const std::string& part : splitString(native, '/')) {
-        if (part.empty()) continue;
-        std::string next = existing.empty() ? part : joinPath(existing, part);
-        if (auto found = resolvePath(next)) {
-            existing = *found;
-            continue;
-        }
-        std::error_code ec;
-        if (!std::filesystem::create_directory(next, ec) && ec) return;
-        existing = next;
-    }
+    std::string folder = excludeTrailingSeparator(path);
+    if (directoryExists(folder)) return;
+    std::string parent = extractFileDir(folder);
+    auto resolvedParent = resolvePath(parent.empty() ? "." : parent);
+    if (!resolvedParent) return;
+    std::error_code ec;
+    std::filesystem::create_directory(joinPath(*resolvedParent, extractFileName(folder)), ec);
 }
 
 // Gives the folder a closing separator in its own style ("\" for stored Windows paths).
@@ -159,8 +153,8 @@ void TakeValidityYears(const std::string& LHP_OD, const std::string& LHP_DO) {
     g.CurrentValidFrom = std::to_string(fromYear);
     g.CurrentValidTo = std::to_string(toYear);
     if (repaired)
-        dialogs().showMessage("Chybná platnost !" + LHP_OD + "-" + LHP_DO + "\r\n" + "Program ji opravil na " +
-                              g.CurrentValidFrom + "-" + g.CurrentValidTo);
+        dialogs().showMessage("Chybná platnost !" + LHP_OD + "-" + LHP_DO + "\r\n" +
+                              "Program ji opravil na " + g.CurrentValidFrom + "-" + g.CurrentValidTo);
 }
 
 void ShowNotComputedMessage() {
@@ -168,11 +162,23 @@ void ShowNotComputedMessage() {
 }
 
 void FillCategoryLabels() {
-    static const char* const czech[17] = {
-        "Les hospodářský",   "§7 odst.1 písm.a)", "§7 odst.1 písm.b)", "§7 odst.1 písm.c)", "Celkem",
-        "§8 odst.1 písm.a)", "§8 odst.1 písm.b)", "§8 odst.1 písm.c)", "§8 odst.2 písm.a)", "§8 odst.2 písm.b)",
-        "§8 odst.2 písm.c)", "§8 odst.2 písm.d)", "§8 odst.2 písm.e)", "§8 odst.2 písm.f)", "§8 odst.2 písm.g)",
-        "§8 odst.2 písm.h)", "Celkem"};
+    static const char* const czech[17] = {"Les hospodářský",
+                                          "§7 odst.1 písm.a)",
+                                          "§7 odst.1 písm.b)",
+                                          "§7 odst.1 písm.c)",
+                                          "Celkem",
+                                          "§8 odst.1 písm.a)",
+                                          "§8 odst.1 písm.b)",
+                                          "§8 odst.1 písm.c)",
+                                          "§8 odst.2 písm.a)",
+                                          "§8 odst.2 písm.b)",
+                                          "§8 odst.2 písm.c)",
+                                          "§8 odst.2 písm.d)",
+                                          "§8 odst.2 písm.e)",
+                                          "§8 odst.2 písm.f)",
+                                          "§8 odst.2 písm.g)",
+                                          "§8 odst.2 písm.h)",
+                                          "Celkem"};
     static const char* const german[17] = {
         "Wirtschaftswald", "§7 Abs.1 bst.a)", "§7 Abs.1 bst.b)", "§7 Abs.1 bst.c)", "Gesamt",
         "§8 Abs.1 bst.a)", "§8 Abs.1 bst.b)", "§8 Abs.1 bst.c)", "§8 Abs.2 bst.a)", "§8 Abs.2 bst.b)",

@@ -64,7 +64,8 @@ StartUpResult RunStartUp(const SetUpOptions& options) {
             g.CompartmentFilter.push_back(line);
         }
         // A final line end does not start another line.
-        if (!g.CompartmentFilter.empty() && g.CompartmentFilter.back().empty()) g.CompartmentFilter.pop_back();
+        if (!g.CompartmentFilter.empty() && g.CompartmentFilter.back().empty())
+            g.CompartmentFilter.pop_back();
     }
     return r;
 }
@@ -120,7 +121,8 @@ void RunFellingPercentProgram() {
     std::string name = own == "VOVIDA.EXE" || own == "VOVIDA" ? "ZODAVIZ" : "DUVRAK";
     // Only the program beside this one runs, never one of that name elsewhere on the search path.
     std::string path = FindProgram(dir, name);
-    if (path.empty() || RunProgram(path, "") == 0) dialogs().showMessage("Nelze spustit program " + dir + name);
+    if (path.empty() || RunProgram(path, "") == 0)
+        dialogs().showMessage("Nelze spustit program " + dir + name);
 }
 
 void RunInformationPanel() {

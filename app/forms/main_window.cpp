@@ -267,65 +267,164 @@ void TFRuxaMn::Volitelnnastaven1Click() {
     form.loadBoxes();
 }
 
-void TFRuxaMn::Tabulka12Click() { resultViews().ShowTable1Grid(); }
-void TFRuxaMn::Tabulka22Click() { resultViews().ShowTable2Grid(); }
-void TFRuxaMn::SLHP1Click() { resultViews().ShowTable3Grid(false); }
-void TFRuxaMn::Detail1Click() { resultViews().ShowTable3Grid(true); }
-void TFRuxaMn::Tabulka42Click() { resultViews().ShowTable4Grid(); }
-void TFRuxaMn::Tabulka52Click() { resultViews().ShowTable5Grid(); }
-void TFRuxaMn::Tabulka62Click() { resultViews().ShowTable6Grid(); }
-void TFRuxaMn::Meldreviny1Click() { resultViews().ShowSoilImprovingGrid(); }
-void TFRuxaMn::Odchylkytbyobnovn1Click() { resultViews().ShowFellingDeviationsGrid(); }
-void TFRuxaMn::Pedpotkemobnovy1Click() { resultViews().ShowFellingDeviationsAllGrid(); }
-void TFRuxaMn::Zalesnn2Click() { resultViews().ShowAfforestationGrid(); }
-void TFRuxaMn::Genetickklasifikace2Click() { resultViews().ShowPhenotypeClassGrid(); }
-void TFRuxaMn::Minimlnrozsahvchovydo40letvpis3Click() { resultViews().ShowTendingGrid(); }
+void TFRuxaMn::Tabulka12Click() {
+    resultViews().ShowTable1Grid();
+}
+void TFRuxaMn::Tabulka22Click() {
+    resultViews().ShowTable2Grid();
+}
+void TFRuxaMn::SLHP1Click() {
+    resultViews().ShowTable3Grid(false);
+}
+void TFRuxaMn::Detail1Click() {
+    resultViews().ShowTable3Grid(true);
+}
+void TFRuxaMn::Tabulka42Click() {
+    resultViews().ShowTable4Grid();
+}
+void TFRuxaMn::Tabulka52Click() {
+    resultViews().ShowTable5Grid();
+}
+void TFRuxaMn::Tabulka62Click() {
+    resultViews().ShowTable6Grid();
+}
+void TFRuxaMn::Meldreviny1Click() {
+    resultViews().ShowSoilImprovingGrid();
+}
+void TFRuxaMn::Odchylkytbyobnovn1Click() {
+    resultViews().ShowFellingDeviationsGrid();
+}
+void TFRuxaMn::Pedpotkemobnovy1Click() {
+    resultViews().ShowFellingDeviationsAllGrid();
+}
+void TFRuxaMn::Zalesnn2Click() {
+    resultViews().ShowAfforestationGrid();
+}
+void TFRuxaMn::Genetickklasifikace2Click() {
+    resultViews().ShowPhenotypeClassGrid();
+}
+void TFRuxaMn::Minimlnrozsahvchovydo40letvpis3Click() {
+    resultViews().ShowTendingGrid();
+}
 
 void TFRuxaMn::ZPSClick() {
     glo().DeleteWorkFilesOnExit = menuItem(QStringLiteral("ZPS"))->isChecked();
 }
 
-void TFRuxaMn::Tabulka03Click() { resultViews().ShowTitleSheet(); }
-void TFRuxaMn::Tabulka13Click() { resultViews().ShowTable1(); }
-void TFRuxaMn::Tabulka23Click() { resultViews().ShowTable2(); }
-void TFRuxaMn::SLHP2Click() { resultViews().ShowTable3(false); }
-void TFRuxaMn::Detail2Click() { resultViews().ShowTable3(true); }
-void TFRuxaMn::Tabulka43Click() { resultViews().ShowTable4(); }
-void TFRuxaMn::Tabulka53Click() { resultViews().ShowTable5(); }
-void TFRuxaMn::Tabulka63Click() { resultViews().ShowTable6Report(); }
-void TFRuxaMn::T1Click() { resultViews().ShowFellingIndicators(); }
-void TFRuxaMn::DevinySLHP1Click() { PrintAllTables(false); }
-void TFRuxaMn::Podrobnseznamdevin1Click() { PrintAllTables(true); }
-void TFRuxaMn::Plochovtabulkaplochy1Click() { glo().AreaTableMode = 0; }
-void TFRuxaMn::Plochovtabulka2Click() { glo().AreaTableMode = 1; }
-void TFRuxaMn::levstrana1Click() { resultViews().OpenAreaTableLeftPage(); }
-void TFRuxaMn::pravstrana1Click() { resultViews().OpenAreaTableRightPage(); }
-void TFRuxaMn::Sum1Click() { resultViews().OpenAreaTableSummary(); }
-void TFRuxaMn::PlochovtabulkaverzeAplochy1Click() { computation().ShowAreaTableA(0); }
-void TFRuxaMn::PlochovtabulkaverzeAvmry1Click() { computation().ShowAreaTableA(1); }
-
-void TFRuxaMn::iskovsestavy1Click() {
-    dialogs().showMessage("Tiskové sestavy byly nahrazeny dokumenty Word a soubory RTF, které najdete v adresáři "
-                          "Tabulky v adresáři s daty.");
+void TFRuxaMn::Tabulka03Click() {
+    resultViews().ShowTitleSheet();
+}
+void TFRuxaMn::Tabulka13Click() {
+    resultViews().ShowTable1();
+}
+void TFRuxaMn::Tabulka23Click() {
+    resultViews().ShowTable2();
+}
+void TFRuxaMn::SLHP2Click() {
+    resultViews().ShowTable3(false);
+}
+void TFRuxaMn::Detail2Click() {
+    resultViews().ShowTable3(true);
+}
+void TFRuxaMn::Tabulka43Click() {
+    resultViews().ShowTable4();
+}
+void TFRuxaMn::Tabulka53Click() {
+    resultViews().ShowTable5();
+}
+void TFRuxaMn::Tabulka63Click() {
+    resultViews().ShowTable6Report();
+}
+void TFRuxaMn::T1Click() {
+    resultViews().ShowFellingIndicators();
+}
+void TFRuxaMn::DevinySLHP1Click() {
+    PrintAllTables(false);
+}
+void TFRuxaMn::Podrobnseznamdevin1Click() {
+    PrintAllTables(true);
+}
+void TFRuxaMn::Plochovtabulkaplochy1Click() {
+    glo().AreaTableMode = 0;
+}
+void TFRuxaMn::Plochovtabulka2Click() {
+    glo().AreaTableMode = 1;
+}
+void TFRuxaMn::levstrana1Click() {
+    resultViews().OpenAreaTableLeftPage();
+}
+void TFRuxaMn::pravstrana1Click() {
+    resultViews().OpenAreaTableRightPage();
+}
+void TFRuxaMn::Sum1Click() {
+    resultViews().OpenAreaTableSummary();
+}
+void TFRuxaMn::PlochovtabulkaverzeAplochy1Click() {
+    computation().ShowAreaTableA(0);
+}
+void TFRuxaMn::PlochovtabulkaverzeAvmry1Click() {
+    computation().ShowAreaTableA(1);
 }
 
-void TFRuxaMn::MZDMaloClick() { resultViews().ShowSoilImprovingReport(false); }
-void TFRuxaMn::MZDMocClick() { resultViews().ShowSoilImprovingReport(true); }
-void TFRuxaMn::Odchylkytbyobnovn2Click() { resultViews().ShowFellingDeviationsReport(false); }
-void TFRuxaMn::Pedpotkemobnovy2Click() { resultViews().ShowFellingDeviationsReport(true); }
-void TFRuxaMn::Zalesnn3Click() { resultViews().ShowAfforestationReport(0); }
-void TFRuxaMn::Holiny1Click() { resultViews().ShowAfforestationReport(1); }
-void TFRuxaMn::Vylepen1Click() { resultViews().ShowAfforestationReport(2); }
-void TFRuxaMn::Ztby1Click() { resultViews().ShowAfforestationReport(3); }
-void TFRuxaMn::Podevinch1Click() { resultViews().ShowAfforestationBySpeciesReport(); }
-void TFRuxaMn::Genetickklasifikace3Click() { resultViews().ShowPhenotypeClassReport(); }
-void TFRuxaMn::VychSestClick() { resultViews().ShowTendingReport(); }
-void TFRuxaMn::Dokumentword1Click() { documentExport().WriteDocuments(); }
-void TFRuxaMn::Nastaven91Click() { documentExport().ShowWordSettings(); }
-void TFRuxaMn::N1Click() { ShowHelpContents(); }
-void TFRuxaMn::Verze1Click() { RunInformationPanel(); }
-void TFRuxaMn::Tebnprocenta1Click() { RunFellingPercentProgram(); }
-void TFRuxaMn::Konec1Click() { close(); }
-void TFRuxaMn::OsnovaClick() { OsnovaChanged(Osnova->isChecked()); }
+void TFRuxaMn::iskovsestavy1Click() {
+    dialogs().showMessage(
+        "Tiskové sestavy byly nahrazeny dokumenty Word a soubory RTF, které najdete v adresáři "
+        "Tabulky v adresáři s daty.");
+}
+
+void TFRuxaMn::MZDMaloClick() {
+    resultViews().ShowSoilImprovingReport(false);
+}
+void TFRuxaMn::MZDMocClick() {
+    resultViews().ShowSoilImprovingReport(true);
+}
+void TFRuxaMn::Odchylkytbyobnovn2Click() {
+    resultViews().ShowFellingDeviationsReport(false);
+}
+void TFRuxaMn::Pedpotkemobnovy2Click() {
+    resultViews().ShowFellingDeviationsReport(true);
+}
+void TFRuxaMn::Zalesnn3Click() {
+    resultViews().ShowAfforestationReport(0);
+}
+void TFRuxaMn::Holiny1Click() {
+    resultViews().ShowAfforestationReport(1);
+}
+void TFRuxaMn::Vylepen1Click() {
+    resultViews().ShowAfforestationReport(2);
+}
+void TFRuxaMn::Ztby1Click() {
+    resultViews().ShowAfforestationReport(3);
+}
+void TFRuxaMn::Podevinch1Click() {
+    resultViews().ShowAfforestationBySpeciesReport();
+}
+void TFRuxaMn::Genetickklasifikace3Click() {
+    resultViews().ShowPhenotypeClassReport();
+}
+void TFRuxaMn::VychSestClick() {
+    resultViews().ShowTendingReport();
+}
+void TFRuxaMn::Dokumentword1Click() {
+    documentExport().WriteDocuments();
+}
+void TFRuxaMn::Nastaven91Click() {
+    documentExport().ShowWordSettings();
+}
+void TFRuxaMn::N1Click() {
+    ShowHelpContents();
+}
+void TFRuxaMn::Verze1Click() {
+    RunInformationPanel();
+}
+void TFRuxaMn::Tebnprocenta1Click() {
+    RunFellingPercentProgram();
+}
+void TFRuxaMn::Konec1Click() {
+    close();
+}
+void TFRuxaMn::OsnovaClick() {
+    OsnovaChanged(Osnova->isChecked());
+}
 
 } // namespace ruxa

@@ -54,11 +54,20 @@ DialogResult QtDialogs::messageBox(const std::string& text, const std::string& c
                                    unsigned buttons, DialogResult defaultButton) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
-    case MessageKind::Plain: break;
-    case MessageKind::Information: icon = QMessageBox::Information; break;
-    case MessageKind::Warning: icon = QMessageBox::Warning; break;
-    case MessageKind::Error: icon = QMessageBox::Critical; break;
-    case MessageKind::Confirmation: icon = QMessageBox::Question; break;
+    case MessageKind::Plain:
+        break;
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageKind::Confirmation:
+        icon = QMessageBox::Question;
+        break;
     }
     QMessageBox box(icon, caption.empty() ? applicationTitle() : q(caption), messageText(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
@@ -106,8 +115,8 @@ QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
 
 bool QtDialogs::inputText(const std::string& caption, const std::string& prompt, std::string& value) {
     bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt), QLineEdit::Normal,
-                                         q(value), &ok);
+    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt),
+                                         QLineEdit::Normal, q(value), &ok);
     if (ok) value = text.toStdString();
     return ok;
 }

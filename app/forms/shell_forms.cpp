@@ -132,7 +132,8 @@ TFNastVyp::TFNastVyp() : entry_("TFNastVyp", this) {
     };
     CBOdkor = box("CBOdkor", "Počítat s odkorněnými zásobami a těžbami", &OptionsBoxes::CBOdkor);
     CBDoRTF = box("CBDoRTF", " Výsledné sestavy ukládat do dokumentů RTF", &OptionsBoxes::CBDoRTF);
-    CBDoExceku = box("CBDoExceku", "Výsledné tabulky ukládat do excelovského souboru XLS", &OptionsBoxes::CBDoExceku);
+    CBDoExceku =
+        box("CBDoExceku", "Výsledné tabulky ukládat do excelovského souboru XLS", &OptionsBoxes::CBDoExceku);
     CB32eInd = box("CB32eInd", "U subkategorie 32e počítat induktivní etát", &OptionsBoxes::CB32eInd);
     CBSouse = box("CBSouse", "Vyčlenit souše", &OptionsBoxes::CBSouse);
 

@@ -59,7 +59,9 @@ public:
         return path;
     }
     bool exists(const std::string& relative) const { return std::filesystem::exists(root + "/" + relative); }
-    void mkdir(const std::string& relative) const { std::filesystem::create_directories(root + "/" + relative); }
+    void mkdir(const std::string& relative) const {
+        std::filesystem::create_directories(root + "/" + relative);
+    }
 
     std::string root;
     std::string programDir;

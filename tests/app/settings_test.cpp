@@ -21,13 +21,13 @@ std::string expand(std::string s, const ShellSandbox& box) {
 
 struct SettingsCase {
     const char* name;
-    const char* qevData;      // qev.ini [Database] Data
-    const char* qevCodeList;  // qev.ini [Database] TCiselnik, nullptr: none
-    bool rootCodeList;        // the workstation's shared code-list folder exists
-    bool programCodeList;     // "Ciselnik" beside the program exists
-    const char* phsIni;       // file below the root, then its content
+    const char* qevData;     // qev.ini [Database] Data
+    const char* qevCodeList; // qev.ini [Database] TCiselnik, nullptr: none
+    bool rootCodeList;       // the workstation's shared code-list folder exists
+    bool programCodeList;    // "Ciselnik" beside the program exists
+    const char* phsIni;      // file below the root, then its content
     const char* phsContent;
-    const char* ruxaIni;      // file below the root (relative paths land in the current folder)
+    const char* ruxaIni; // file below the root (relative paths land in the current folder)
     const char* ruxaContent;
     // Expected.
     bool result;
@@ -36,7 +36,6 @@ struct SettingsCase {
     const char* workDir;
     const char* codeListDir;
     bool nationalPark, odvoz, german, etat32e;
-    const char* createdWorkFolder; // below the root; nullptr: none expected
 };
 
 const char* const kPhs = "[ObecneParametry]\r\nVerzeProTormanov=ANO\r\nODVOZ_TEZzHS=ano\r\n";
@@ -45,38 +44,39 @@ const char* const kRuxa = "[Sestavy]\r\nJazyk=\" Nemecky \"\r\n[Vypoctene LHC]\r
 const SettingsCase kCases[] = {
     {"WindowsPathPrefixLowerCase", "path=c:\\lhp\\data", nullptr, false, true, "C:/LHP/PHS/phs.ini", kPhs,
      "C:/LHP/DATA/Tabulky/Ruxa.ini", kRuxa, true, "C:\\LHP\\DATA", "C:\\LHP\\PHS", "C:\\LHP\\DATA\\Tabulky\\",
-     "{P}Ciselnik", true, false, true, true, "C:/LHP/DATA/Tabulky"},
+     "{P}Ciselnik", true, false, true, true},
     {"LinuxPathPrefixLowerCase", "path={T}/lhp/data", nullptr, false, true, "lhp/PHS/phs.ini", kPhs,
      "lhp/data/Tabulky/Ruxa.ini", kRuxa, true, "{TU}/LHP/DATA", "{TU}/LHP/PHS", "{TU}/LHP/DATA/Tabulky/",
-     "{P}Ciselnik", true, false, true, true, "lhp/data/Tabulky"},
-    {"WindowsTrailingBackslash", "C:\\LHP\\DATA\\", nullptr, false, true, "x", "", "x", "", true, "C:\\LHP\\DATA\\",
-     "C:\\LHP\\PHS", "C:\\LHP\\DATA\\Tabulky\\", "{P}Ciselnik", false, false, false, false, nullptr},
+     "{P}Ciselnik", true, false, true, true},
+    {"WindowsTrailingBackslash", "C:\\LHP\\DATA\\", nullptr, false, true, "x", "", "x", "", true,
+     "C:\\LHP\\DATA\\", "C:\\LHP\\PHS", "C:\\LHP\\DATA\\Tabulky\\", "{P}Ciselnik", false, false, false,
+     false},
     {"PrefixInsidePath", "X:\\PATH=Y", nullptr, false, true, "x", "", "x", "", true, "X:\\Y", "X:\\PHS",
-     "X:\\Y\\Tabulky\\", "{P}Ciselnik", false, false, false, false, nullptr},
-    {"LinuxPrefixInsidePath", "{T}/PATH=y", nullptr, false, true, "x", "", "x", "", true, "{TU}/Y", "{TU}/PHS",
-     "{TU}/Y/Tabulky/", "{P}Ciselnik", false, false, false, false, nullptr},
+     "X:\\Y\\Tabulky\\", "{P}Ciselnik", false, false, false, false},
+    {"LinuxPrefixInsidePath", "{T}/PATH=y", nullptr, false, true, "x", "", "x", "", true, "{TU}/Y",
+     "{TU}/PHS", "{TU}/Y/Tabulky/", "{P}Ciselnik", false, false, false, false},
     // Without a drive or folder part there is no working folder: no phs.ini and no Ruxa.ini, not
     // even one in the current folder.
     {"DriveOnly", "C:", nullptr, false, true, "PHS/phs.ini", kPhs, "Ruxa.ini", kRuxa, true, "C:", "", "",
-     "{P}Ciselnik", false, false, false, false, nullptr},
+     "{P}Ciselnik", false, false, false, false},
     {"BareName", "DATA", nullptr, false, true, "PHS/phs.ini", kPhs, "Ruxa.ini", kRuxa, true, "DATA", "", "",
-     "{P}Ciselnik", false, false, false, false, nullptr},
+     "{P}Ciselnik", false, false, false, false},
     // Case matters for the phs.ini switches.
     {"PhsSwitchesExactCase", "{T}/lhp/data", nullptr, false, true, "lhp/phs/PHS.INI",
      "[obecneparametry]\r\nVerzeProTormanov=ano\r\nodvoz_tezzhs=ANO\r\n", "x", "", true, "{TU}/LHP/DATA",
-     "{TU}/LHP/PHS", "{TU}/LHP/DATA/Tabulky/", "{P}Ciselnik", false, true, false, false, nullptr},
+     "{TU}/LHP/PHS", "{TU}/LHP/DATA/Tabulky/", "{P}Ciselnik", false, true, false, false},
     {"OtherLanguageAndEtat", "{T}/lhp/data", nullptr, false, true, "x", "", "lhp/data/Tabulky/Ruxa.ini",
      "[Sestavy]\r\nJazyk=cesky\r\n[Vypoctene LHC]\r\nEtat_32e=Induktivni\r\n", true, "{TU}/LHP/DATA",
-     "{TU}/LHP/PHS", "{TU}/LHP/DATA/Tabulky/", "{P}Ciselnik", false, false, false, false, nullptr},
+     "{TU}/LHP/PHS", "{TU}/LHP/DATA/Tabulky/", "{P}Ciselnik", false, false, false, false},
     // Code-list folder candidates: the last one found wins.
-    {"CodeListOnlyFromQev", "{T}/d", "path={T}/cis", false, false, "x", "", "x", "", true, "{TU}/D", "{TU}/PHS",
-     "{TU}/D/Tabulky/", "{TU}/CIS", false, false, false, false, nullptr},
+    {"CodeListOnlyFromQev", "{T}/d", "path={T}/cis", false, false, "x", "", "x", "", true, "{TU}/D",
+     "{TU}/PHS", "{TU}/D/Tabulky/", "{TU}/CIS", false, false, false, false},
     {"CodeListSharedFolderBeatsQev", "{T}/d", "path={T}/cis", true, false, "x", "", "x", "", true, "{TU}/D",
-     "{TU}/PHS", "{TU}/D/Tabulky/", "{T}/ZYP/Ciselnik", false, false, false, false, nullptr},
+     "{TU}/PHS", "{TU}/D/Tabulky/", "{T}/ZYP/Ciselnik", false, false, false, false},
     {"CodeListBesideProgramBeatsAll", "{T}/d", "path={T}/cis", true, true, "x", "", "x", "", true, "{TU}/D",
-     "{TU}/PHS", "{TU}/D/Tabulky/", "{P}Ciselnik", false, false, false, false, nullptr},
+     "{TU}/PHS", "{TU}/D/Tabulky/", "{P}Ciselnik", false, false, false, false},
     {"NoCodeListFolder", "{T}/d", nullptr, false, false, "x", "", "x", "", false, "{TU}/D", "{TU}/PHS",
-     "{TU}/D/Tabulky/", "", false, false, false, false, nullptr},
+     "{TU}/D/Tabulky/", "", false, false, false, false},
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) {
@@ -111,9 +111,6 @@ TEST_P(SettingsTable, SetUpPathsAndIni) {
     EXPECT_EQ(g.OdvozTezZHs, c.odvoz);
     EXPECT_EQ(g.GermanCaptions, c.german);
     EXPECT_EQ(g.Options.CB32eInd, c.etat32e);
-    if (c.createdWorkFolder) {
-        EXPECT_TRUE(box.exists(c.createdWorkFolder));
-    }
     EXPECT_EQ(g.DBCiselnik.path, g.CodeListDir);
     EXPECT_EQ(g.DBPracovni.path, g.WorkDir);
     EXPECT_EQ(g.DBPHS.path, g.PhsDir);
@@ -124,7 +121,9 @@ TEST_P(SettingsTable, SetUpPathsAndIni) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<SettingsCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(Settings, DatabasesAndPasswordThroughTheTableLayer) {
     ShellSandbox box;
@@ -149,6 +148,21 @@ TEST(Settings, DatabasesAndPasswordThroughTheTableLayer) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST(Settings, WorkingFolderIsCreatedInAnExistingDataFolderOnly) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    box.mkdir("prog/Ciselnik");
+    box.mkdir("lhp/data");
+    box.write("prog/qev.ini", "[Database]\r\nData=" + box.root + "/LHP/DATA\r\n");
+    SetUpPathsAndIni();
+    EXPECT_TRUE(box.exists("lhp/data/Tabulky"));
+    EXPECT_FALSE(box.exists("LHP"));
+
+    box.write("prog/qev.ini", "[Database]\r\nData=" + box.root + "/gone/data\r\n");
+    SetUpPathsAndIni();
+    EXPECT_FALSE(box.exists("gone"));
+}
+
 TEST(Settings, ValidityYears) {
     ScriptedDialogs dialogs;
     int year = yearOf(today());
@@ -159,8 +173,10 @@ TEST(Settings, ValidityYears) {
     } cases[] = {
         {"1.1.2010", "31.12.2019", "2010", "2019", ""},
         {"", "", std::to_string(year), std::to_string(year + 9),
-         "Chybná platnost !-\r\nProgram ji opravil na " + std::to_string(year) + "-" + std::to_string(year + 9)},
-        {"1.1.2010", "konec", "2010", "2019", "Chybná platnost !1.1.2010-konec\r\nProgram ji opravil na 2010-2019"},
+         "Chybná platnost !-\r\nProgram ji opravil na " + std::to_string(year) + "-" +
+             std::to_string(year + 9)},
+        {"1.1.2010", "konec", "2010", "2019",
+         "Chybná platnost !1.1.2010-konec\r\nProgram ji opravil na 2010-2019"},
         {"31.2.2010", "31.12.2015", std::to_string(year), "2015",
          "Chybná platnost !31.2.2010-31.12.2015\r\nProgram ji opravil na " + std::to_string(year) + "-2015"},
     };
@@ -183,8 +199,8 @@ TEST(Settings, StandCategoryCode) {
         bool nationalPark;
         const char* expected;
     } cases[] = {
-        {{"31a", "31c"}, true, "31c"},  {{"31a", "31c"}, false, "31a"}, {{"31b", "31c"}, true, "31c"},
-        {{"31a", "21b", "31c"}, true, "21b"}, {{" 10A "}, false, "10a"}, {{}, false, ""},
+        {{"31a", "31c"}, true, "31c"},        {{"31a", "31c"}, false, "31a"}, {{"31b", "31c"}, true, "31c"},
+        {{"31a", "21b", "31c"}, true, "21b"}, {{" 10A "}, false, "10a"},      {{}, false, ""},
         {{"10a", "31c"}, true, "10a"},
     };
     ShellSandbox box;
@@ -192,7 +208,8 @@ TEST(Settings, StandCategoryCode) {
         glo().NationalParkEdition = c.nationalPark;
         std::string code = "stale";
         StandCategoryCode(c.entries, code);
-        EXPECT_EQ(code, c.expected) << testing::PrintToString(c.entries) << " national park " << c.nationalPark;
+        EXPECT_EQ(code, c.expected) << testing::PrintToString(c.entries) << " national park "
+                                    << c.nationalPark;
     }
 }
 
@@ -220,8 +237,9 @@ TEST(Settings, CategoryLabelsInBothLanguages) {
 
 TEST(Settings, EndOfRunDeletesExactlyTheWorkingFiles) {
     ShellSandbox box;
-    const std::vector<std::string> kept = {"Tabulky/TBDuvTO_N.db", "Tabulky/TABPLOCHA.DB", "Tabulky/TabOkresy.db",
-                                           "Tabulky/TabOblasti.db", "Tabulky/Tabulka1.px", "Tabulky/poznamky.txt"};
+    const std::vector<std::string> kept = {"Tabulky/TBDuvTO_N.db", "Tabulky/TABPLOCHA.DB",
+                                           "Tabulky/TabOkresy.db", "Tabulky/TabOblasti.db",
+                                           "Tabulky/Tabulka1.px",  "Tabulky/poznamky.txt"};
     auto populate = [&] {
         for (const std::string& name : WorkingFileNames()) box.write("Tabulky/" + upperCase(name), "x");
         for (const std::string& name : kept) box.write(name, "x");

@@ -153,7 +153,9 @@ public:
     void PrintTable4() override { note("print 4"); }
     void PrintTable5() override { note("print 5"); }
     void PrintFellingIndicators() override { note("print indicators"); }
-    void RunComputation() override { calls.push_back(std::string("compute, with bark ") + (glo().WithBark ? "1" : "0")); }
+    void RunComputation() override {
+        calls.push_back(std::string("compute, with bark ") + (glo().WithBark ? "1" : "0"));
+    }
     void ShowAreaTableA(int) override {}
 };
 
@@ -164,25 +166,29 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     setComputationServices(&views);
     auto& components = applicationComponents();
     components.add("TFRuxaMn");
-    int a = components.add("TFSestCanvas", [&] { views.note("close report A"); }, "A");
-    components.add("TFSestCanvas", [&] { views.note("close report B"); }, "B");
-    components.add("TFSESTCANVAS", [&] { views.note("close other class"); }, "C");
+    int a = components.add(
+        "TFSestCanvas", [&] { views.note("close report A"); }, "A");
+    components.add(
+        "TFSestCanvas", [&] { views.note("close report B"); }, "B");
+    components.add(
+        "TFSESTCANVAS", [&] { views.note("close other class"); }, "C");
     EXPECT_TRUE(CanvasReportOpen("A"));
     EXPECT_FALSE(CanvasReportOpen("a"));
     EXPECT_TRUE(FormOfClassExists("tfruxamn"));
     EXPECT_FALSE(FormOfClassExists("TFNastVyp"));
     components.remove(a);
-    components.add("TFSestCanvas", [&] { views.note("close report A"); }, "A");
+    components.add(
+        "TFSestCanvas", [&] { views.note("close report A"); }, "A");
 
     SetDebarkedVolumeMode(false);
     RecomputeAll();
     EXPECT_EQ(views.calls, (std::vector<std::string>{"close report A", "close report B", "close 1", "close 2",
-                                                     "close 3", "close 4", "close 5", "close 6", "close tending",
-                                                     "compute, with bark 1"}));
+                                                     "close 3", "close 4", "close 5", "close 6",
+                                                     "close tending", "compute, with bark 1"}));
     views.calls.clear();
     PrintAllTables(true);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4", "print 5",
-                                                     "print indicators"}));
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4",
+                                                     "print 5", "print indicators"}));
 }
 
 TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
@@ -260,7 +266,8 @@ TEST(Programs, FellingPercentProgramOnlyFromTheProgramFolder) {
     // A program of that name in the current folder or on the search path is never started.
     writeRecorder(box, "DUVRAK", box.root + "/planted.out");
     RunFellingPercentProgram();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nelze spustit program " + box.programDir + "DUVRAK"});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Nelze spustit program " + box.programDir + "DUVRAK"});
 
     writeRecorder(box, "prog/duvrak", box.root + "/duvrak.out");
     dialogs.events.clear();
@@ -277,7 +284,8 @@ TEST(Help, ShowsTheHelpTextOrSaysThereIsNone) {
     std::string shown;
     helpViewer() = [&](const std::string&, const std::string& text) { shown = text; };
     ShowHelpContents();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Soubor nápovědy " + box.programDir + "Ruxa.txt neexistuje."});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Soubor nápovědy " + box.programDir + "Ruxa.txt neexistuje."});
     box.write("prog/ruxa.TXT", "Nápověda\n");
     ShowHelpContents();
     EXPECT_EQ(shown, "Nápověda\n");
