@@ -9,11 +9,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <QPointer>
+
 #include "app/forms/main_window.h"
+#include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
+#include "platform/message_queue.h"
 
 namespace ruxa {
 namespace {
@@ -215,6 +219,29 @@ TEST_F(Forms, ProgressWindowCancel) {
     w.close();
     EXPECT_TRUE(w.Edit1->text().isEmpty());
     EXPECT_TRUE(glo().CancelRequested);
+}
+
+TEST_F(Forms, PrintNoticeFreesItselfWhenClosed) {
+    QPointer<TFHlTisk> notice = new TFHlTisk;
+    notice->show();
+    EXPECT_TRUE(FormOfClassExists("TFHlTisk"));
+    notice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_FALSE(FormOfClassExists("TFHlTisk"));
+}
+
+TEST_F(Forms, EventLoopDrainsPostedMessages) {
+    installMessageQueueWakeup();
+    int seen = 0;
+    int id = messageQueue().addHandler([&](PostedMessage& m) { return m.message == 0x8064 && ++seen; });
+    messageQueue().post(0x8064, 123, nullptr);
+    messageQueue().post(0x8064, 123, nullptr);
+    EXPECT_EQ(seen, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(seen, 2);
+    messageQueue().removeHandler(id);
+    messageQueue().setWakeup(nullptr);
 }
 
 TEST_F(Forms, VersionBoxShowsTheVersionText) {
