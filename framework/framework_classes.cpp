@@ -2,6 +2,7 @@
 
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
+#include "framework/model_file_writer.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
 
@@ -25,6 +26,8 @@ void registerFrameworkClasses() {
                        TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
                        TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
         RegisterKadexClass(c);
+    // Model files.
+    registerModelFileClasses();
 }
 
 } // namespace ruxa

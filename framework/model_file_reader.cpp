@@ -1,0 +1,418 @@
+#include "framework/model_file_reader.h"
+
+#include <optional>
+
+#include "framework/kadex_classes.h"
+#include "framework/model_file_format.h"
+#include "framework/property_access.h"
+#include "framework/string_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/format.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "ModelFiles";
+// Nested lists (references to elements outside the written tree) deeper than this are refused.
+constexpr int kMaxNesting = 200;
+
+bool isStringKind(int32_t k) {
+    return k == int32_t(TypeKind::tkString) || k == int32_t(TypeKind::tkLString);
+}
+
+std::string kindName(int32_t k) {
+    const auto& names = TypeKindNames();
+    if (k >= 0 && k < static_cast<int32_t>(names.size())) return names[static_cast<size_t>(k)];
+    return std::to_string(k);
+}
+
+// The file's bytes; EBadStreamName and EBadStream as the loaders report them.
+std::string loadFileBytes(const std::string& fileName, const char* emptyNameText) {
+    if (fileName.empty()) throw EBadStreamName(std::string(emptyNameText) + fileName + " !");
+    std::optional<std::string> path = resolvePath(fileName);
+    std::optional<std::string> bytes;
+    if (path && fileExists(*path)) bytes = tryReadFile(*path);
+    if (!bytes) throw EBadStream("Soubor " + fileName + " neexistuje!");
+    return std::move(*bytes);
+}
+
+// Drops from a freshly read entity the elements without an owner list that another entity holds
+// already (or that it holds twice): they would be freed twice.
+void dropSecondHolders(TEntity& entity, std::unordered_set<const TElement*>& placed) {
+    const std::vector<TElement*>& items = entity.Elements();
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        TElement* e = items[static_cast<size_t>(i)];
+        if (!e || e->HasOwner(&entity)) continue;
+        bool again = placed.count(e) > 0;
+        for (int j = 0; j < i && !again; ++j) again = items[static_cast<size_t>(j)] == e;
+        if (again) entity.RemoveAt(i);
+        else placed.insert(e);
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TKadexLoader
+
+RUXA_DEFINE_CLASS(TKadexLoader, TOwnerEntity, kUnit)
+void TKadexLoader::DeclareProperties(ClassBuilder& b) {
+    b.String("FileName", &TKadexLoader::FileName);
+    b.Object("_Container", &TKadexLoader::GetContainer);
+}
+
+TKadexLoader::TKadexLoader() = default;
+TKadexLoader::TKadexLoader(const std::string& fileName) : FileName(fileName) {}
+TKadexLoader::~TKadexLoader() {
+    if (container_) {
+        container_->ClearList();
+        delete container_;
+    }
+}
+
+void TKadexLoader::PostWarning(const std::string& text) {
+    posted_.push_back(text);
+    PostTextMessage(8, text, nullptr);
+}
+
+void TKadexLoader::ReadModel(ValueReader& reader) {
+    ModelFileReadingScope reading;
+    Output = nullptr;
+    if (container_) container_->ClearList();
+    else container_ = new TQuickEntity;
+    classes_.clear();
+    currentClass_ = nullptr;
+    current_ = nullptr;
+    lastElementId_ = -1;
+    depth_ = 0;
+    placed_.clear();
+    struct Release {
+        TQuickEntity* c;
+        ~Release() { c->ClearList(); }
+    } release{container_};
+    // The header: tag, version, comment.
+    reader.ReadString();
+    reader.ReadString();
+    reader.ReadString();
+    ReadRecords(reader);
+    const std::vector<TElement*>& all = container_->Elements();
+    if (lastElementId_ >= 0 && lastElementId_ < static_cast<int32_t>(all.size()))
+        Output = all[static_cast<size_t>(lastElementId_)];
+}
+
+void TKadexLoader::ReadRecords(ValueReader& reader) {
+    if (depth_ >= kMaxNesting) throw EReadError("příliš hluboko vnořené seznamy na pozici " + std::to_string(reader.Position()));
+    ++depth_;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth_};
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        int32_t a = reader.ReadInteger();
+        if (a == -1) {
+            ReadClassRecord(reader);
+            continue;
+        }
+        try {
+            BeginElement(a);
+            int32_t id = reader.ReadInteger();
+            ReadPropertyValues(reader);
+            ReadOwnedElements(reader);
+            lastElementId_ = id;
+        } catch (const std::exception&) {
+            // The record is abandoned where reading stopped; the next one is tried.
+        }
+        if (++records_ % 500 == 0) dialogs().processMessages();
+    }
+    reader.ReadListEnd();
+}
+
+void TKadexLoader::ReadClassRecord(ValueReader& reader) {
+    std::string name = reader.ReadString();
+    reader.ReadInteger(); // the class number: the position in the class table is what counts
+    BeginClass(name);
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        std::string prop = reader.ReadString();
+        int32_t kind = reader.ReadInteger();
+        AddClassProperty(prop, kind);
+    }
+    reader.ReadListEnd();
+}
+
+void TKadexLoader::BeginClass(const std::string& name) {
+    StoredClass entry;
+    entry.cls = FindKadexClass(name);
+    entry.name = name;
+    if (!entry.cls) {
+        PostWarning(name + " - Unknown class !");
+        entry.cls = TOwnerEntity::StaticClass();
+        entry.name = name + " ?";
+    }
+    classes_.push_back(std::move(entry));
+    currentClass_ = &classes_.back();
+    current_ = nullptr;
+}
+
+void TKadexLoader::AddClassProperty(const std::string& name, int32_t s) {
+    StoredClass& entry = *currentClass_;
+    StoredProperty item;
+    item.name = name;
+    item.storedKind = s;
+    int index = entry.cls->PropertyIndexOf(name);
+    if (index < 0) {
+        item.lost = true;
+        PostWarning(entry.name + " lost property: " + name);
+        entry.props.push_back(std::move(item));
+        return;
+    }
+    const PropInfo* p = entry.cls->PropAt(index);
+    item.name = p->name;
+    item.running = p;
+    item.runningIndex = index;
+    int32_t r = static_cast<int32_t>(p->kind);
+    constexpr int32_t kClass = int32_t(TypeKind::tkClass);
+    std::string quoted = entry.name + " property \"" + name + "\"";
+    if (r == s || (isStringKind(r) && isStringKind(s))) {
+    } else if ((isStringKind(r) && s != kClass) || (isStringKind(s) && r != kClass)) {
+        item.typeMishmash = true;
+        PostWarning(quoted + " type conv.: " + kindName(s) + " to " + kindName(r));
+    } else {
+        item.runningIndex = -1;
+        PostWarning(quoted + " type error: " + std::to_string(s));
+    }
+    if (p->storedConstant() && (!p->canRead() || !p->canWrite()))
+        PostWarning(quoted + " is Read or Write Only!");
+    entry.props.push_back(std::move(item));
+}
+
+void TKadexLoader::BeginElement(int32_t classIndex) {
+    if (classIndex < 0 || classIndex >= static_cast<int32_t>(classes_.size()))
+        throw EReadError("neznámé číslo třídy " + std::to_string(classIndex));
+    currentClass_ = &classes_[static_cast<size_t>(classIndex)];
+    TElement* e = currentClass_->cls->Create();
+    current_ = e;
+    container_->SetNextElement(e);
+}
+
+void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) {
+        int32_t p = reader.ReadInteger();
+        StoredClass* entry = currentClass_;
+        if (!entry || p < 0 || p >= static_cast<int32_t>(entry->props.size()))
+            throw EReadError("neznámé číslo vlastnosti " + std::to_string(p));
+        const StoredProperty& item = entry->props[static_cast<size_t>(p)];
+        TypeKind runningKind = item.running ? item.running->kind : TypeKind::tkUnknown;
+        switch (static_cast<TypeKind>(item.storedKind)) {
+        case TypeKind::tkInteger:
+        case TypeKind::tkEnumeration:
+        case TypeKind::tkSet: {
+            int32_t n = reader.ReadInteger();
+            if (item.typeMishmash) SetPropertyValue(item, runningKind, std::to_string(n));
+            else SetPropertyValue(item, static_cast<TypeKind>(item.storedKind), int64_t(n));
+            break;
+        }
+        case TypeKind::tkChar: {
+            unsigned char c = reader.ReadChar();
+            if (item.typeMishmash) SetPropertyValue(item, runningKind, cp1250CharText(c));
+            else SetPropertyValue(item, TypeKind::tkChar, int64_t(c));
+            break;
+        }
+        case TypeKind::tkFloat: {
+            double x = reader.ReadFloat();
+            if (item.typeMishmash) SetPropertyValue(item, runningKind, FloatToStr(x));
+            else SetPropertyValue(item, TypeKind::tkFloat, x);
+            break;
+        }
+        case TypeKind::tkString:
+        case TypeKind::tkLString: {
+            std::string s = reader.ReadString();
+            if (!item.typeMishmash) {
+                SetPropertyValue(item, static_cast<TypeKind>(item.storedKind), s);
+                break;
+            }
+            switch (runningKind) {
+            case TypeKind::tkInteger:
+            case TypeKind::tkEnumeration:
+            case TypeKind::tkSet: SetPropertyValue(item, runningKind, int64_t(parseInt(s).value_or(0))); break;
+            case TypeKind::tkChar:
+                SetPropertyValue(item, runningKind, int64_t(s.empty() ? '-' : cp1250CharOf(s)));
+                break;
+            case TypeKind::tkFloat: SetPropertyValue(item, runningKind, ParseFloatAnySep(s)); break;
+            default: break;
+            }
+            break;
+        }
+        case TypeKind::tkClass: {
+            TElement* target = ReadReference(reader, item);
+            SetPropertyValue(item, TypeKind::tkClass, target);
+            break;
+        }
+        default: break; // the writer writes no values of other kinds
+        }
+    }
+    reader.ReadListEnd();
+}
+
+TElement* TKadexLoader::ReadReference(ValueReader& reader, const StoredProperty& item) {
+    int32_t r = reader.ReadInteger();
+    if (r == -1) return nullptr;
+    const std::vector<TElement*>& all = container_->Elements();
+    if (r == -2) {
+        StoredClass* entry = currentClass_;
+        size_t entryIndex = static_cast<size_t>(entry - classes_.data()); // the table may grow
+        TElement* element = current_;
+        int32_t lastBefore = lastElementId_;
+        lastElementId_ = -1;
+        ReadRecords(reader);
+        TElement* target = nullptr;
+        if (lastElementId_ >= 0 && lastElementId_ < static_cast<int32_t>(all.size()))
+            target = all[static_cast<size_t>(lastElementId_)];
+        if (target) target->ID = -1; // outside every walk: a later save writes it as a copy again
+        lastElementId_ = lastBefore;
+        currentClass_ = &classes_[entryIndex];
+        current_ = element;
+        return target;
+    }
+    if (r >= 0 && r < static_cast<int32_t>(all.size())) return all[static_cast<size_t>(r)];
+    PostWarning("Loader Error: " + currentClass_->name + " ClassProperty " + item.name);
+    return nullptr;
+}
+
+void TKadexLoader::SetPropertyValue(const StoredProperty& item, TypeKind kind, const PropValue& value) {
+    if (!currentClass_ || !current_ || item.runningIndex < 0 || !item.running) return;
+    const PropInfo& p = *item.running;
+    // The two string kinds are one.
+    bool sameKind = p.kind == kind || (isStringKind(int32_t(p.kind)) && isStringKind(int32_t(kind)));
+    if (!sameKind || !p.canRead() || !p.canWrite()) return;
+    if (const auto* target = std::get_if<TElement*>(&value); target && *target) {
+        if (!p.objectClass || !(*target)->InheritsFrom(p.objectClass)) {
+            PostWarning("Loader Error: " + currentClass_->name + " ClassProperty " + item.name + ": " +
+                        (*target)->ClassName() + " is not " + (p.objectClass ? p.objectClass->name : std::string("TElement")));
+            return;
+        }
+    }
+    try {
+        SetPropValue(*current_, p, value);
+    } catch (const std::exception&) {
+        PostWarning("Loader Property Set Error: " + currentClass_->name + " " + p.name);
+    }
+}
+
+void TKadexLoader::ReadOwnedElements(ValueReader& reader) {
+    if (reader.ReadInteger() == 0) return;
+    reader.ReadListBegin();
+    while (!reader.EndOfList()) AddOwnedElement(reader.ReadInteger());
+    reader.ReadListEnd();
+}
+
+void TKadexLoader::AddOwnedElement(int32_t id) {
+    auto* entity = dynamic_cast<TEntity*>(current_);
+    const std::vector<TElement*>& all = container_->Elements();
+    if (!entity || id < 0 || id >= static_cast<int32_t>(all.size())) return;
+    TElement* e = all[static_cast<size_t>(id)];
+    if (e == entity) {
+        PostWarning(entity->GetName() + ": entita nemůže obsahovat sama sebe");
+        return;
+    }
+    if (placed_.count(e)) {
+        PostWarning(e->GetName() + ": element bez seznamu vlastníků patří jen jedné entitě");
+        return;
+    }
+    entity->SetNextElement(e);
+    if (!e->HasOwner(entity)) placed_.insert(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TStreamLoader
+
+RUXA_DEFINE_CLASS(TStreamLoader, TKadexLoader, kUnit)
+void TStreamLoader::DeclareProperties(ClassBuilder&) {}
+
+void TStreamLoader::Execute() { LoadFromBytes(loadFileBytes(FileName, "Chybné jméno souboru : ")); }
+
+void TStreamLoader::LoadFromBytes(const std::string& bytes) {
+    posted_.clear();
+    Output = nullptr;
+    std::string_view magic = std::string_view(bytes).substr(0, 4);
+    if (magic == kComponentStreamSignature) {
+        LoadComponentStream(bytes);
+        return;
+    }
+    if (magic != kModelFileMagic) throw EBadStream(FileName + " ... neznámý typ souboru");
+    ValueReader reader(bytes, 4);
+    try {
+        ReadModel(reader);
+    } catch (const std::exception& e) {
+        Output = nullptr;
+        throw EReadError("Chyba při čtení souboru " + FileName + ": " + e.what());
+    }
+}
+
+void TStreamLoader::LoadComponentStream(const std::string& bytes) {
+    TLoader loader;
+    loader.SetName(FileName);
+    loader.LoadFromBytes(bytes);
+    Output = loader.Output;
+}
+
+RUXA_DEFINE_CLASS(TLoad, TStreamLoader, kUnit)
+void TLoad::DeclareProperties(ClassBuilder&) {}
+
+// ---------------------------------------------------------------------------------------------
+// TLoader
+
+RUXA_DEFINE_CLASS(TLoader, TOwnerEntity, kUnit)
+void TLoader::DeclareProperties(ClassBuilder&) {}
+
+TLoader::TLoader() { SetName("KADEX.KDX"); }
+
+void TLoader::Execute() { LoadFromBytes(loadFileBytes(GetName(), "Chybné jméno streamu : ")); }
+
+void TLoader::LoadFromBytes(const std::string& bytes) {
+    ModelFileReadingScope reading;
+    Output = nullptr;
+    auto showError = [](const std::string& text) { dialogs().messageBox(text, "", MessageKind::Error, BtnsOk); };
+    ValueReader reader(bytes);
+    TQuickEntity container;
+    std::unordered_set<const TElement*> placed;
+    struct Release {
+        TQuickEntity& c;
+        ~Release() { c.ClearList(); }
+    } release{container};
+    try {
+        if (reader.ReadRaw(4) != kComponentStreamSignature) throw EReadError("chybný podpis proudu");
+        reader.ReadListBegin();
+    } catch (const EReadError& e) {
+        showError("Chyba při čtení elementu: " + std::string(e.what()));
+        return;
+    }
+    while (true) {
+        std::string name;
+        TElement* element = nullptr;
+        try {
+            if (!reader.EndOfList()) {
+                name = reader.ReadString();
+                ClassRef cls = FindKadexClass(name);
+                if (!cls) {
+                    showError("Neregistrovaný element: " + name);
+                    return;
+                }
+                element = cls->Create();
+                element->ReadData(reader, container);
+            }
+        } catch (const std::exception&) {
+            showError("Chyba při čtení elementu: " + name);
+            return; // what was read stays unowned
+        }
+        if (!element) break;
+        if (auto* entity = dynamic_cast<TEntity*>(element)) dropSecondHolders(*entity, placed);
+        container.SetNextElement(element);
+    }
+    reader.ReadListEnd();
+    if (!container.Elements().empty()) Output = container.Elements().back();
+}
+
+} // namespace ruxa

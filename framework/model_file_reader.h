@@ -1,0 +1,114 @@
+#pragma once
+// The reader of model files: recognises the file by its first four bytes ("KDX0" model files,
+// "TPF0" component streams), matches the stored properties to the running classes by name and
+// survives classes, properties and kinds that changed, reporting what it cannot apply as code-8
+// texts. The root becomes `Output`; the caller takes it over. Setters that act on disk consult
+// ReadingModelFile() (model_file_format.h), which holds while a file is read.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/element.h"
+#include "framework/property_access.h"
+
+namespace ruxa {
+
+class ValueReader;
+
+struct EBadStream : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct EBadStreamName : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class TKadexLoader : public TOwnerEntity {
+    RUXA_CLASS(TKadexLoader)
+    TKadexLoader();
+    explicit TKadexLoader(const std::string& fileName);
+    ~TKadexLoader() override;
+    std::string GetParameterName(int) const { return "FileName"; }
+    virtual void Execute() {}
+
+    std::string FileName;
+    TElement* Output = nullptr;
+    TQuickEntity* GetContainer() const { return container_; }
+    // The code-8 texts posted by the last run, in order.
+    const std::vector<std::string>& PostedTexts() const { return posted_; }
+
+protected:
+    // One stored property of a class record.
+    struct StoredProperty {
+        std::string name;
+        int32_t storedKind = 0;
+        int runningIndex = -1; // -1: the value is skipped
+        const PropInfo* running = nullptr;
+        bool lost = false;
+        bool typeMishmash = false;
+    };
+    struct StoredClass {
+        std::string name; // the stored name; an unknown class's name + " ?"
+        ClassRef cls = nullptr;
+        std::vector<StoredProperty> props;
+    };
+
+    // Reads the records after the header of a model file from `reader`.
+    void ReadModel(ValueReader& reader);
+    void ReadRecords(ValueReader& reader);
+    void ReadClassRecord(ValueReader& reader);
+    void BeginClass(const std::string& name);
+    void AddClassProperty(const std::string& name, int32_t storedKind);
+    void BeginElement(int32_t classIndex);
+    void ReadPropertyValues(ValueReader& reader);
+    void SetPropertyValue(const StoredProperty& item, TypeKind kind, const PropValue& value);
+    void ReadOwnedElements(ValueReader& reader);
+    void AddOwnedElement(int32_t id);
+    TElement* ReadReference(ValueReader& reader, const StoredProperty& item);
+    void PostWarning(const std::string& text);
+
+    std::vector<std::string> posted_;
+    TQuickEntity* container_ = nullptr;
+    std::vector<StoredClass> classes_;
+    StoredClass* currentClass_ = nullptr;
+    TElement* current_ = nullptr;
+    int32_t lastElementId_ = -1;
+    int depth_ = 0;
+    int64_t records_ = 0;
+    // Elements without an owner list that an entity took already: a second holder would free
+    // them a second time.
+    std::unordered_set<const TElement*> placed_;
+};
+
+class TStreamLoader : public TKadexLoader {
+    RUXA_CLASS(TStreamLoader)
+    using TKadexLoader::TKadexLoader;
+    // Raises EBadStreamName, EBadStream, and EReadError (model_file_format.h) for a file that
+    // cannot be read; the text names the file.
+    void Execute() override;
+    // Reads a model file or a component stream from memory; FileName only names it in texts.
+    void LoadFromBytes(const std::string& bytes);
+
+protected:
+    void LoadComponentStream(const std::string& bytes);
+};
+
+// The class callers create.
+class TLoad : public TStreamLoader {
+    RUXA_CLASS(TLoad)
+    using TStreamLoader::TStreamLoader;
+};
+
+// The component-stream reader; its name is the file name. Errors are shown in message boxes.
+class TLoader : public TOwnerEntity {
+    RUXA_CLASS(TLoader)
+    TLoader();
+    void Execute();
+    // Reads a component stream from memory.
+    void LoadFromBytes(const std::string& bytes);
+    TElement* Output = nullptr;
+};
+
+} // namespace ruxa

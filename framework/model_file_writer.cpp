@@ -1,0 +1,308 @@
+#include "framework/model_file_writer.h"
+
+#include "framework/kadex_classes.h"
+#include "framework/model_file_format.h"
+#include "framework/model_file_reader.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "ModelFiles";
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TModelWalker
+
+RUXA_DEFINE_CLASS(TModelWalker, TOwnerEntity, kUnit)
+void TModelWalker::DeclareProperties(ClassBuilder&) {}
+
+void TModelWalker::PostWarning(const std::string& text) {
+    posted_.push_back(text);
+    PostTextMessage(8, text, nullptr);
+}
+
+void TModelWalker::Visit(TElement* element) {
+    if (QGoInside(element))
+        if (auto* entity = dynamic_cast<TEntity*>(element)) {
+            if (path_.count(entity)) {
+                PostWarning(entity->GetName() + ": entita obsahuje sama sebe, cyklus přerušen");
+                return;
+            }
+            GoInside(entity);
+        }
+    DoElement(element);
+}
+
+void TModelWalker::GoInside(TEntity* entity) {
+    path_.insert(entity);
+    const std::vector<TElement*>& items = entity->Elements();
+    size_t n = items.size();
+    for (size_t i = 0; i < n && i < items.size(); ++i)
+        if (TElement* e = items[i]) Visit(e);
+    path_.erase(entity);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TKadexSaver
+
+RUXA_DEFINE_CLASS(TKadexSaver, TModelWalker, kUnit)
+void TKadexSaver::DeclareProperties(ClassBuilder& b) {
+    b.String("FileName", &TKadexSaver::GetFileName, &TKadexSaver::SetFileName);
+}
+
+void TKadexSaver::Execute() {
+    if (!Input) return;
+    // A new visit mark over the whole tree; IDs above it are record numbers (or outside elements).
+    Input->MarkAll();
+    mark_ = CurrentVisitMark();
+    classes_.clear();
+    lastClass_ = nullptr;
+    lastClassIndex_ = -1;
+    records_.clear();
+    counter_ = 0;
+    path_.clear();
+    WriteHeader();
+    Visit(Input);
+}
+
+bool TKadexSaver::HasRecord(const TElement* element) const {
+    int32_t id = element->ID;
+    return id >= 0 && id < counter_ && records_[static_cast<size_t>(id)] == element;
+}
+
+int32_t TKadexSaver::ClassIndexOf(ClassRef cls) {
+    if (cls == lastClass_) return lastClassIndex_;
+    auto it = classes_.find(cls);
+    if (it != classes_.end()) {
+        lastClass_ = cls;
+        lastClassIndex_ = it->second;
+        return it->second;
+    }
+    if (!FindKadexClass(cls->name)) {
+        PostWarning(cls->name + " - Unknown class !");
+        RegisterKadexClass(cls);
+    }
+    int32_t number = static_cast<int32_t>(classes_.size());
+    classes_.emplace(cls, number);
+    lastClass_ = cls;
+    lastClassIndex_ = number;
+    WriteClassRecord(cls, number);
+    return number;
+}
+
+void TKadexSaver::DoElement(TElement* element) {
+    if (element->ID > mark_) return; // written already, or outside the tree
+    int32_t id = counter_++;
+    element->ID = id;
+    records_.push_back(element);
+    if (counter_ % 500 == 0) dialogs().processMessages();
+    TElement* previous = current_;
+    current_ = element;
+    int32_t classIndex = ClassIndexOf(element->ClassType());
+    WriteElementHead(classIndex, id);
+    WritePropertyValues(element);
+    WriteOwnedElements(element);
+    current_ = previous;
+}
+
+void TKadexSaver::WritePropertyValues(TElement* element) {
+    ClassRef cls = element->ClassType();
+    int n = cls->PropCount();
+    for (int i = 0; i < n; ++i) {
+        const PropInfo& p = *cls->props[static_cast<size_t>(i)];
+        if (!p.canRead() || !p.canWrite() || !p.isStoredOn(*element)) continue;
+        currentProperty_ = i;
+        switch (p.kind) {
+        case TypeKind::tkInteger:
+        case TypeKind::tkEnumeration:
+        case TypeKind::tkSet: WriteOrdinal(static_cast<int32_t>(p.access->getOrd(*element))); break;
+        case TypeKind::tkChar: WriteCharValue(static_cast<unsigned char>(p.access->getOrd(*element))); break;
+        case TypeKind::tkFloat: WriteFloatValue(p.access->getFloat(*element)); break;
+        case TypeKind::tkString:
+        case TypeKind::tkLString: WriteStringValue(p.access->getStr(*element)); break;
+        case TypeKind::tkClass: {
+            TElement* target = nullptr;
+            try {
+                target = p.access->getObj(*element);
+            } catch (...) {
+                WriteOrdinal(-1);
+                break;
+            }
+            if (target) {
+                int saved = currentProperty_;
+                WriteElementReference(target);
+                currentProperty_ = saved;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TStreamSaver
+
+RUXA_DEFINE_CLASS(TStreamSaver, TKadexSaver, kUnit)
+void TStreamSaver::DeclareProperties(ClassBuilder&) {}
+
+void TStreamSaver::Execute() {
+    posted_.clear();
+    ValueWriter writer;
+    writer_ = &writer;
+    try {
+        TKadexSaver::Execute();
+    } catch (...) {
+        writer_ = nullptr;
+        throw;
+    }
+    writer_ = nullptr;
+    writer.WriteListEnd();
+    writeFileAtomic(resolvePathForWrite(FileName), writer.Bytes());
+}
+
+void TStreamSaver::WriteHeader() {
+    writer_->WriteRaw(kModelFileMagic);
+    writer_->WriteString("MOREVIK");
+    writer_->WriteString("1.01 BETA");
+    writer_->WriteString(Comment.empty() ? "No comment" : Comment);
+    writer_->WriteListBegin();
+}
+
+void TStreamSaver::WriteClassRecord(ClassRef cls, int32_t number) {
+    writer_->WriteInteger(-1);
+    writer_->WriteString(cls->name);
+    writer_->WriteInteger(number);
+    writer_->WriteListBegin();
+    for (const PropInfo* p : cls->props) {
+        writer_->WriteString(p->name);
+        writer_->WriteInteger(static_cast<int32_t>(p->kind));
+        if (current_ && p->isStoredOn(*current_)) {
+            if (!p->canRead() || !p->canWrite())
+                PostWarning(cls->name + " property \"" + p->name + "\" is Read or Write Only!");
+            if (p->kind == TypeKind::tkClass && !p->objectClass)
+                PostWarning(cls->name + " property \"" + p->name + "\" is not Element!");
+        }
+    }
+    writer_->WriteListEnd();
+}
+
+void TStreamSaver::WriteElementHead(int32_t classIndex, int32_t id) {
+    writer_->WriteInteger(classIndex);
+    writer_->WriteInteger(id);
+}
+
+void TStreamSaver::WritePropertyValues(TElement* element) {
+    writer_->WriteListBegin();
+    TKadexSaver::WritePropertyValues(element);
+    writer_->WriteListEnd();
+}
+
+void TStreamSaver::WriteOwnedElements(TElement* element) {
+    auto* entity = dynamic_cast<TEntity*>(element);
+    if (!entity || entity->IsEmpty()) {
+        writer_->WriteInteger(0);
+        return;
+    }
+    writer_->WriteInteger(1);
+    writer_->WriteListBegin();
+    for (TElement* e : entity->Elements()) {
+        int32_t id = e ? e->ID : -1;
+        writer_->WriteInteger(id);
+        if (id < 0) PostWarning((e ? e->GetName() : std::string("nil")) + ": " + std::to_string(id) + "\r");
+    }
+    writer_->WriteListEnd();
+}
+
+void TStreamSaver::WriteOrdinal(int32_t value) {
+    if (value == 0) return;
+    writer_->WriteInteger(currentProperty_);
+    writer_->WriteInteger(value);
+}
+
+void TStreamSaver::WriteCharValue(unsigned char value) {
+    writer_->WriteInteger(currentProperty_);
+    writer_->WriteChar(value);
+}
+
+void TStreamSaver::WriteFloatValue(double value) {
+    if (value == 0.0) return;
+    writer_->WriteInteger(currentProperty_);
+    writer_->WriteFloat(value);
+}
+
+void TStreamSaver::WriteStringValue(const std::string& value) {
+    if (value.empty()) return;
+    writer_->WriteInteger(currentProperty_);
+    writer_->WriteString(value);
+}
+
+void TStreamSaver::WriteElementReference(TElement* element) {
+    if (!element) return;
+    writer_->WriteInteger(currentProperty_);
+    int32_t id = element->ID;
+    if (HasRecord(element) || id == mark_) {
+        writer_->WriteInteger(id);
+        return;
+    }
+    // Outside the tree: a nested copy of the element and what it holds.
+    writer_->WriteInteger(-2);
+    writer_->WriteListBegin();
+    if (id == -2) element->ID = mark_;
+    else element->Mark();
+    Visit(element);
+    writer_->WriteListEnd();
+    element->ID = id == -2 ? -2 : -1;
+}
+
+RUXA_DEFINE_CLASS(TSave, TStreamSaver, kUnit)
+void TSave::DeclareProperties(ClassBuilder&) {}
+
+// ---------------------------------------------------------------------------------------------
+// TSaver
+
+RUXA_DEFINE_CLASS(TSaver, TModelWalker, kUnit)
+void TSaver::DeclareProperties(ClassBuilder&) {}
+
+TSaver::TSaver() { SetName("KADEX.KDX"); }
+
+void TSaver::Execute() {
+    posted_.clear();
+    ValueWriter writer;
+    writer.WriteRaw(kComponentStreamSignature);
+    writer.WriteListBegin();
+    if (Input) {
+        writer_ = &writer;
+        counter_ = 0;
+        path_.clear();
+        Input->MarkAll();
+        mark_ = CurrentVisitMark();
+        try {
+            Visit(Input);
+        } catch (...) {
+            writer_ = nullptr;
+            throw;
+        }
+        writer_ = nullptr;
+    }
+    writer.WriteListEnd();
+    writeFileAtomic(resolvePathForWrite(GetName()), writer.Bytes());
+}
+
+void TSaver::DoElement(TElement* element) {
+    if (element->ID > mark_) return;
+    element->ID = counter_++;
+    element->WriteData(*writer_);
+}
+
+void registerModelFileClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (ClassRef c : {TSaver::StaticClass(), TSave::StaticClass(), TLoader::StaticClass(), TLoad::StaticClass()})
+        RegisterKadexClass(c);
+}
+
+} // namespace ruxa
