@@ -62,6 +62,33 @@ PropDecl ClassBuilder::add(const char* name, TypeKind kind, std::unique_ptr<Prop
     return PropDecl(*p);
 }
 
+PropDecl ClassBuilder::addBool(const char* name, std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, TypeKind::tkEnumeration, std::move(acc));
+    last_->isBoolean = true;
+    last_->enumNames = {"False", "True"};
+    return d;
+}
+
+PropDecl ClassBuilder::addNamed(const char* name, TypeKind kind, std::initializer_list<const char*> names,
+                                std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, kind, std::move(acc));
+    last_->enumNames.assign(names.begin(), names.end());
+    return d;
+}
+
+PropDecl ClassBuilder::addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
+                                std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, kind, std::move(acc));
+    last_->enumNames = names;
+    return d;
+}
+
+PropDecl ClassBuilder::addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls) {
+    PropDecl d = add(name, TypeKind::tkClass, std::move(acc));
+    last_->objectClass = cls;
+    return d;
+}
+
 ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
                        TElement* (*create)(), void (*declare)(ClassBuilder&)) {
     auto* mc = new MetaClass; // lives as long as the program

@@ -328,40 +328,29 @@ public:
     }
     template <class G, class S = std::nullptr_t> PropDecl Bool(const char* name, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "Boolean property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->isBoolean = true;
-        last_->enumNames = {"False", "True"};
-        return d;
+        return addBool(name, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, const std::vector<std::string>& names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames = names;
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     // A set: the value is the bit mask; `names` are the names of its elements.
     template <class G, class S = std::nullptr_t>
     PropDecl Set(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "set property");
-        PropDecl d = add(name, TypeKind::tkSet, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkSet, names, access(get, set));
     }
     // An object reference; its class is the pointee of the accessors' type.
     template <class G, class S = std::nullptr_t> PropDecl Object(const char* name, G get, S set = nullptr) {
         using V = typename detail::ValueOf<G, S>::type;
         static_assert(detail::isObjectValue<V>, "object property");
-        PropDecl d = add(name, TypeKind::tkClass, access(get, set));
-        last_->objectClass = std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass();
-        return d;
+        return addObject(name, access(get, set), std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass());
     }
     // Any kind with a hand-written accessor (or none, for a kind that cannot be moved by name).
     PropDecl Custom(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
@@ -369,10 +358,17 @@ public:
     }
 
 private:
-    template <class G, class S> static std::unique_ptr<PropAccess> access(G g, S s) {
+    // Out of line, so that each declaring line compiles to one call.
+    template <class G, class S> [[gnu::noinline]] static std::unique_ptr<PropAccess> access(G g, S s) {
         return std::make_unique<detail::MemberAccess<G, S>>(g, s);
     }
     PropDecl add(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc);
+    PropDecl addBool(const char* name, std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, std::initializer_list<const char*> names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls);
 
     MetaClass& mc_;
     PropInfo* last_ = nullptr;
@@ -389,7 +385,8 @@ ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, c
 public:                                                                                          \
     static ::ruxa::ClassRef StaticClass();                                                       \
     ::ruxa::ClassRef ClassType() const override { return StaticClass(); }                        \
-    static void DeclareProperties(::ruxa::ClassBuilder& b);
+    /* runs once; cold keeps long property tables cheap to compile */                            \
+    [[gnu::cold]] static void DeclareProperties(::ruxa::ClassBuilder& b);
 
 // In the class's source file, followed by the definition of Class::DeclareProperties.
 #define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                    \

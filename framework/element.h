@@ -32,7 +32,7 @@ public:
 
     static ClassRef StaticClass();
     virtual ClassRef ClassType() const { return StaticClass(); }
-    static void DeclareProperties(ClassBuilder& b);
+    [[gnu::cold]] static void DeclareProperties(ClassBuilder& b);
     std::string ClassName() const;
     // The object is an instance of the class or of a descendant.
     bool InheritsFrom(ClassRef cls) const;
