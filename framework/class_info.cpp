@@ -6,17 +6,20 @@ namespace ruxa {
 
 const std::vector<std::string>& TypeKindNames() {
     static const std::vector<std::string> names = {
-        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",     "tkString",
-        "tkSet",     "tkClass",   "tkMethod", "tkWChar",       "tkLString",   "tkWString",
-        "tkVariant", "tkArray",   "tkRecord", "tkInterface",   "tkInt64",     "tkDynArray"};
+        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",   "tkString",
+        "tkSet",     "tkClass",   "tkMethod", "tkWChar",       "tkLString", "tkWString",
+        "tkVariant", "tkArray",   "tkRecord", "tkInterface",   "tkInt64",   "tkDynArray"};
     return names;
 }
 
 bool PropInfo::isStoredOn(const TElement& object) const {
     switch (stored) {
-    case StoredKind::Always: return true;
-    case StoredKind::Never: return false;
-    case StoredKind::Method: return storedFn ? (object.*storedFn)() : true;
+    case StoredKind::Always:
+        return true;
+    case StoredKind::Never:
+        return false;
+    case StoredKind::Method:
+        return storedFn ? (object.*storedFn)() : true;
     }
     return true;
 }
@@ -28,8 +31,10 @@ bool PropInfo::isOrdinal() const {
     case TypeKind::tkEnumeration:
     case TypeKind::tkSet:
     case TypeKind::tkWChar:
-    case TypeKind::tkInt64: return true;
-    default: return false;
+    case TypeKind::tkInt64:
+        return true;
+    default:
+        return false;
     }
 }
 

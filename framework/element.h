@@ -127,7 +127,10 @@ public:
     void remove(const TElement* owner);
     bool has(const TElement* owner) const;
     const std::vector<TElement*>& items() const { return owners_; }
-    void clear() { owners_.clear(); owners_.shrink_to_fit(); }
+    void clear() {
+        owners_.clear();
+        owners_.shrink_to_fit();
+    }
 
 private:
     std::vector<TElement*> owners_;
