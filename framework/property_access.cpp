@@ -234,7 +234,9 @@ bool SetPropValue(TElement& object, const PropInfo& prop, const PropValue& value
         a.setOrd(object, *o);
     else if (const auto* f = std::get_if<double>(&value); f && prop.kind == TypeKind::tkFloat)
         a.setFloat(object, *f);
-    else if (const auto* s = std::get_if<std::string>(&value))
+    else if (const auto* s = std::get_if<std::string>(&value);
+             s && (prop.kind == TypeKind::tkString || prop.kind == TypeKind::tkLString ||
+                   prop.kind == TypeKind::tkWString))
         a.setStr(object, *s);
     else if (const auto* e = std::get_if<TElement*>(&value); e && prop.kind == TypeKind::tkClass)
         return a.setObj(object, *e);
