@@ -34,8 +34,24 @@ using ClassRef = const MetaClass*;
 
 // Value kinds of published properties; the ordinals are written into model files.
 enum class TypeKind : uint8_t {
-    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-    tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray,
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray,
 };
 // The names of the kinds ("tkUnknown" ... "tkDynArray"), by ordinal.
 const std::vector<std::string>& TypeKindNames();
@@ -54,7 +70,8 @@ inline uint64_t foldUpper8(uint64_t x) noexcept {
 }
 inline uint64_t load8(const char* p, size_t n) noexcept {
     uint64_t v = 0;
-    if (n >= 8) std::memcpy(&v, p, 8);
+    if (n >= 8)
+        std::memcpy(&v, p, 8);
     else
         for (size_t i = 0; i < n; ++i) v |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
     return v;
@@ -188,8 +205,7 @@ template <class C, class A> struct Member<void (C::*)(A)> {
     using Value = std::remove_cvref_t<A>;
 };
 template <class C, class R>
-    requires(!std::is_function_v<R>)
-struct Member<R C::*> {
+requires(!std::is_function_v<R>) struct Member<R C::*> {
     static constexpr bool isNull = false, isField = true, isGetter = true, isSetter = false;
     using Class = C;
     using Value = R;
@@ -200,8 +216,9 @@ template <class G, class S> struct ValueOf {
 };
 
 template <class T> constexpr bool isOrdinalValue = std::is_integral_v<T> || std::is_enum_v<T>;
-template <class T> constexpr bool isObjectValue =
-    std::is_pointer_v<T> && std::is_base_of_v<TElement, std::remove_cv_t<std::remove_pointer_t<T>>>;
+template <class T>
+constexpr bool isObjectValue =
+    std::is_pointer_v<T>&& std::is_base_of_v<TElement, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
 // Accessor over member pointers: one instantiation per pair of accessor types, not per property.
 template <class G, class S> class MemberAccess final : public PropAccess {
@@ -217,15 +234,19 @@ public:
     int64_t getOrd(const TElement& e) const override {
         if constexpr (readable && isOrdinalValue<V>) {
             V v = read(e);
-            if constexpr (std::is_same_v<V, char>) return static_cast<unsigned char>(v);
-            else return static_cast<int64_t>(v);
+            if constexpr (std::is_same_v<V, char>)
+                return static_cast<unsigned char>(v);
+            else
+                return static_cast<int64_t>(v);
         }
         return 0;
     }
     void setOrd(TElement& e, int64_t v) const override {
         if constexpr (writable && isOrdinalValue<V>) {
-            if constexpr (std::is_same_v<V, bool>) write(e, v != 0);
-            else write(e, static_cast<V>(v));
+            if constexpr (std::is_same_v<V, bool>)
+                write(e, v != 0);
+            else
+                write(e, static_cast<V>(v));
         }
     }
     double getFloat(const TElement& e) const override {
@@ -243,7 +264,8 @@ public:
         if constexpr (writable && std::is_same_v<V, std::string>) write(e, v);
     }
     TElement* getObj(const TElement& e) const override {
-        if constexpr (readable && isObjectValue<V>) return const_cast<TElement*>(static_cast<const TElement*>(read(e)));
+        if constexpr (readable && isObjectValue<V>)
+            return const_cast<TElement*>(static_cast<const TElement*>(read(e)));
         return nullptr;
     }
     bool setObj(TElement& e, TElement* v) const override {
@@ -264,8 +286,10 @@ private:
     V read(const TElement& e) const {
         using C = typename Member<G>::Class;
         C& obj = const_cast<C&>(static_cast<const C&>(e));
-        if constexpr (Member<G>::isField) return obj.*get_;
-        else return (obj.*get_)();
+        if constexpr (Member<G>::isField)
+            return obj.*get_;
+        else
+            return (obj.*get_)();
     }
     template <class A> void write(TElement& e, A&& v) const {
         if constexpr (!Member<S>::isNull) {
@@ -328,40 +352,29 @@ public:
     }
     template <class G, class S = std::nullptr_t> PropDecl Bool(const char* name, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "Boolean property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->isBoolean = true;
-        last_->enumNames = {"False", "True"};
-        return d;
+        return addBool(name, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, const std::vector<std::string>& names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames = names;
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     // A set: the value is the bit mask; `names` are the names of its elements.
     template <class G, class S = std::nullptr_t>
     PropDecl Set(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "set property");
-        PropDecl d = add(name, TypeKind::tkSet, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkSet, names, access(get, set));
     }
     // An object reference; its class is the pointee of the accessors' type.
     template <class G, class S = std::nullptr_t> PropDecl Object(const char* name, G get, S set = nullptr) {
         using V = typename detail::ValueOf<G, S>::type;
         static_assert(detail::isObjectValue<V>, "object property");
-        PropDecl d = add(name, TypeKind::tkClass, access(get, set));
-        last_->objectClass = std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass();
-        return d;
+        return addObject(name, access(get, set), std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass());
     }
     // Any kind with a hand-written accessor (or none, for a kind that cannot be moved by name).
     PropDecl Custom(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
@@ -369,10 +382,17 @@ public:
     }
 
 private:
-    template <class G, class S> static std::unique_ptr<PropAccess> access(G g, S s) {
+    // Out of line, so that each declaring line compiles to one call.
+    template <class G, class S> [[gnu::noinline]] static std::unique_ptr<PropAccess> access(G g, S s) {
         return std::make_unique<detail::MemberAccess<G, S>>(g, s);
     }
     PropDecl add(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc);
+    PropDecl addBool(const char* name, std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, std::initializer_list<const char*> names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls);
 
     MetaClass& mc_;
     PropInfo* last_ = nullptr;
@@ -385,17 +405,20 @@ ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, c
 } // namespace ruxa
 
 // In the body of every class derived from TElement (leaves the access at public).
-#define RUXA_CLASS(Class)                                                                        \
-public:                                                                                          \
-    static ::ruxa::ClassRef StaticClass();                                                       \
-    ::ruxa::ClassRef ClassType() const override { return StaticClass(); }                        \
-    static void DeclareProperties(::ruxa::ClassBuilder& b);
+#define RUXA_CLASS(Class)                                                                                    \
+public:                                                                                                      \
+    static ::ruxa::ClassRef StaticClass();                                                                   \
+    ::ruxa::ClassRef ClassType() const override {                                                            \
+        return StaticClass();                                                                                \
+    }                                                                                                        \
+    /* runs once; cold keeps long property tables cheap to compile */                                        \
+    [[gnu::cold]] static void DeclareProperties(::ruxa::ClassBuilder& b);
 
 // In the class's source file, followed by the definition of Class::DeclareProperties.
-#define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                    \
-    ::ruxa::ClassRef Class::StaticClass() {                                                      \
-        static const ::ruxa::ClassRef info = ::ruxa::MakeMetaClass(                              \
-            #Class, Parent::StaticClass(), sizeof(Class), Unit,                                  \
-            []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);         \
-        return info;                                                                             \
+#define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                               \
+    ::ruxa::ClassRef Class::StaticClass() {                                                                  \
+        static const ::ruxa::ClassRef info = ::ruxa::MakeMetaClass(                                          \
+            #Class, Parent::StaticClass(), sizeof(Class), Unit,                                              \
+            []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);                     \
+        return info;                                                                                         \
     }
