@@ -94,7 +94,7 @@ TElement* TElement::GetPathElement(std::string_view path) {
         if (step.delimiter == 0) return GetObjectProperty(*current, step.token);
         if (step.delimiter == '(') {
             SearchResult r = searchStep(path, step, current, searched);
-            if (r.after.delimiter == 0) return current; // the path ends with the search
+            if (r.after.delimiter == 0 && r.after.token.empty()) return current; // the path ends with the search
             if (r.after.delimiter != '.') expected(r.closePos, ".");
             pos = r.after.next;
             continue;
