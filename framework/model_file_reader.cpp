@@ -1,5 +1,6 @@
 #include "framework/model_file_reader.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/kadex_classes.h"
@@ -55,7 +56,7 @@ void dropSecondHolders(TEntity& entity, std::unordered_set<const TElement*>& pla
 // ---------------------------------------------------------------------------------------------
 // TKadexLoader
 
-RUXA_DEFINE_CLASS(TKadexLoader, TOwnerEntity, kUnit)
+RUXA_DEFINE_CLASS(TKadexLoader, TTool, kUnit)
 void TKadexLoader::DeclareProperties(ClassBuilder& b) {
     b.String("FileName", &TKadexLoader::FileName);
     b.Object("_Container", &TKadexLoader::GetContainer);
@@ -72,12 +73,29 @@ TKadexLoader::~TKadexLoader() {
 
 void TKadexLoader::PostWarning(const std::string& text) {
     posted_.push_back(text);
-    PostTextMessage(8, text, nullptr);
+    PostError(text);
+}
+
+void TKadexLoader::StepProgress(const ValueReader& reader) {
+    int64_t size = static_cast<int64_t>(reader.Size());
+    int64_t buffered = std::min<int64_t>((static_cast<int64_t>(reader.Position()) + 4095) / 4096 * 4096, size);
+    if (buffered <= lastPosition_ || buffered % 200 != 0) return;
+    lastPosition_ = buffered;
+    ProgressPosition(static_cast<int32_t>(buffered));
+    ProgressText(std::to_string(buffered) + " bytů z celkových " + std::to_string(size));
+    dialogs().processMessages();
 }
 
 void TKadexLoader::ReadModel(ValueReader& reader) {
     ModelFileReadingScope reading;
-    Output = nullptr;
+    SetOutput(nullptr);
+    lastPosition_ = 0;
+    StartProgress("Načítání modelu ze souboru " + FileName, 0, static_cast<int32_t>(reader.Size()));
+    dialogs().processMessages();
+    struct End {
+        TKadexLoader& l;
+        ~End() { l.EndProgress(); }
+    } end{*this};
     if (container_) container_->ClearList();
     else container_ = new TQuickEntity;
     classes_.clear();
@@ -97,7 +115,7 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
     ReadRecords(reader);
     const std::vector<TElement*>& all = container_->Elements();
     if (lastElementId_ >= 0 && lastElementId_ < static_cast<int32_t>(all.size()))
-        Output = all[static_cast<size_t>(lastElementId_)];
+        SetOutput(all[static_cast<size_t>(lastElementId_)]);
 }
 
 void TKadexLoader::ReadRecords(ValueReader& reader) {
@@ -123,7 +141,7 @@ void TKadexLoader::ReadRecords(ValueReader& reader) {
         } catch (const std::exception&) {
             // The record is abandoned where reading stopped; the next one is tried.
         }
-        if (++records_ % 500 == 0) dialogs().processMessages();
+        StepProgress(reader);
     }
     reader.ReadListEnd();
 }
@@ -335,7 +353,7 @@ void TStreamLoader::Execute() { LoadFromBytes(loadFileBytes(FileName, "Chybné j
 
 void TStreamLoader::LoadFromBytes(const std::string& bytes) {
     posted_.clear();
-    Output = nullptr;
+    SetOutput(nullptr);
     std::string_view magic = std::string_view(bytes).substr(0, 4);
     if (magic == kComponentStreamSignature) {
         LoadComponentStream(bytes);
@@ -346,7 +364,7 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
     try {
         ReadModel(reader);
     } catch (const std::exception& e) {
-        Output = nullptr;
+        SetOutput(nullptr);
         throw EReadError("Chyba při čtení souboru " + FileName + ": " + e.what());
     }
 }
@@ -355,7 +373,7 @@ void TStreamLoader::LoadComponentStream(const std::string& bytes) {
     TLoader loader;
     loader.SetName(FileName);
     loader.LoadFromBytes(bytes);
-    Output = loader.Output;
+    SetOutput(loader.GetOutput());
 }
 
 RUXA_DEFINE_CLASS(TLoad, TStreamLoader, kUnit)
@@ -364,7 +382,7 @@ void TLoad::DeclareProperties(ClassBuilder&) {}
 // ---------------------------------------------------------------------------------------------
 // TLoader
 
-RUXA_DEFINE_CLASS(TLoader, TOwnerEntity, kUnit)
+RUXA_DEFINE_CLASS(TLoader, TTool, kUnit)
 void TLoader::DeclareProperties(ClassBuilder&) {}
 
 TLoader::TLoader() { SetName("KADEX.KDX"); }
@@ -373,7 +391,7 @@ void TLoader::Execute() { LoadFromBytes(loadFileBytes(GetName(), "Chybné jméno
 
 void TLoader::LoadFromBytes(const std::string& bytes) {
     ModelFileReadingScope reading;
-    Output = nullptr;
+    SetOutput(nullptr);
     auto showError = [](const std::string& text) { dialogs().messageBox(text, "", MessageKind::Error, BtnsOk); };
     ValueReader reader(bytes);
     TQuickEntity container;
@@ -412,7 +430,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
         container.SetNextElement(element);
     }
     reader.ReadListEnd();
-    if (!container.Elements().empty()) Output = container.Elements().back();
+    if (!container.Elements().empty()) SetOutput(container.Elements().back());
 }
 
 } // namespace ruxa

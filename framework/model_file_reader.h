@@ -2,7 +2,7 @@
 // The reader of model files: recognises the file by its first four bytes ("KDX0" model files,
 // "TPF0" component streams), matches the stored properties to the running classes by name and
 // survives classes, properties and kinds that changed, reporting what it cannot apply as code-8
-// texts. The root becomes `Output`; the caller takes it over. Setters that act on disk consult
+// texts. The root becomes the Output; the caller takes it over. Setters that act on disk consult
 // ReadingModelFile() (model_file_format.h), which holds while a file is read.
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "framework/element.h"
 #include "framework/property_access.h"
+#include "framework/tools.h"
 
 namespace ruxa {
 
@@ -25,16 +26,14 @@ struct EBadStreamName : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class TKadexLoader : public TOwnerEntity {
+class TKadexLoader : public TTool {
     RUXA_CLASS(TKadexLoader)
     TKadexLoader();
     explicit TKadexLoader(const std::string& fileName);
     ~TKadexLoader() override;
-    std::string GetParameterName(int) const { return "FileName"; }
-    virtual void Execute() {}
+    std::string GetParameterName(int) const override { return "FileName"; }
 
     std::string FileName;
-    TElement* Output = nullptr;
     TQuickEntity* GetContainer() const { return container_; }
     // The code-8 texts posted by the last run, in order.
     const std::vector<std::string>& PostedTexts() const { return posted_; }
@@ -68,15 +67,17 @@ protected:
     void AddOwnedElement(int32_t id);
     TElement* ReadReference(ValueReader& reader, const StoredProperty& item);
     void PostWarning(const std::string& text);
+    // Progress by the bytes read, as a reader with a 4096-byte buffer reports it.
+    void StepProgress(const ValueReader& reader);
 
     std::vector<std::string> posted_;
+    int64_t lastPosition_ = 0;
     TQuickEntity* container_ = nullptr;
     std::vector<StoredClass> classes_;
     StoredClass* currentClass_ = nullptr;
     TElement* current_ = nullptr;
     int32_t lastElementId_ = -1;
     int depth_ = 0;
-    int64_t records_ = 0;
     // Elements without an owner list that an entity took already: a second holder would free
     // them a second time.
     std::unordered_set<const TElement*> placed_;
@@ -102,13 +103,12 @@ class TLoad : public TStreamLoader {
 };
 
 // The component-stream reader; its name is the file name. Errors are shown in message boxes.
-class TLoader : public TOwnerEntity {
+class TLoader : public TTool {
     RUXA_CLASS(TLoader)
     TLoader();
-    void Execute();
+    void Execute() override;
     // Reads a component stream from memory.
     void LoadFromBytes(const std::string& bytes);
-    TElement* Output = nullptr;
 };
 
 } // namespace ruxa

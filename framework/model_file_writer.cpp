@@ -15,33 +15,22 @@ constexpr const char* kUnit = "ModelFiles";
 // ---------------------------------------------------------------------------------------------
 // TModelWalker
 
-RUXA_DEFINE_CLASS(TModelWalker, TOwnerEntity, kUnit)
+RUXA_DEFINE_CLASS(TModelWalker, TRecursor, kUnit)
 void TModelWalker::DeclareProperties(ClassBuilder&) {}
 
 void TModelWalker::PostWarning(const std::string& text) {
     posted_.push_back(text);
-    PostTextMessage(8, text, nullptr);
+    PostError(text);
 }
 
-void TModelWalker::Visit(TElement* element) {
-    if (QGoInside(element))
-        if (auto* entity = dynamic_cast<TEntity*>(element)) {
-            if (path_.count(entity)) {
-                PostWarning(entity->GetName() + ": entita obsahuje sama sebe, cyklus přerušen");
-                return;
-            }
-            GoInside(entity);
-        }
-    DoElement(element);
-}
-
-void TModelWalker::GoInside(TEntity* entity) {
-    path_.insert(entity);
-    const std::vector<TElement*>& items = entity->Elements();
-    size_t n = items.size();
-    for (size_t i = 0; i < n && i < items.size(); ++i)
-        if (TElement* e = items[i]) Visit(e);
-    path_.erase(entity);
+void TModelWalker::GoInside(TElement* element) {
+    if (path_.count(element)) {
+        PostWarning(element->GetName() + ": entita obsahuje sama sebe, cyklus přerušen");
+        return;
+    }
+    path_.insert(element);
+    TRecursor::GoInside(element);
+    path_.erase(element);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -53,9 +42,16 @@ void TKadexSaver::DeclareProperties(ClassBuilder& b) {
 }
 
 void TKadexSaver::Execute() {
-    if (!Input) return;
+    TElement* input = GetInput();
+    if (!input) return;
+    // Progress for trees of more than 500 elements.
+    auto* inputEntity = dynamic_cast<TEntity*>(input);
+    int32_t count = inputEntity ? inputEntity->WholeCount() : 500;
+    if (count > 500)
+        StartProgress("Ukládání modelu do souboru " + FileName + " -celkem " + std::to_string(count) + " Elementů", 0,
+                      count);
     // A new visit mark over the whole tree; IDs above it are record numbers (or outside elements).
-    Input->MarkAll();
+    input->MarkAll();
     mark_ = CurrentVisitMark();
     classes_.clear();
     lastClass_ = nullptr;
@@ -64,7 +60,11 @@ void TKadexSaver::Execute() {
     counter_ = 0;
     path_.clear();
     WriteHeader();
-    Visit(Input);
+    struct End {
+        TKadexSaver& s;
+        ~End() { s.EndProgress(); }
+    } end{*this};
+    TRecursor::Execute();
 }
 
 bool TKadexSaver::HasRecord(const TElement* element) const {
@@ -97,7 +97,11 @@ void TKadexSaver::DoElement(TElement* element) {
     int32_t id = counter_++;
     element->ID = id;
     records_.push_back(element);
-    if (counter_ % 500 == 0) dialogs().processMessages();
+    if (counter_ % 500 == 0) {
+        ProgressPosition(counter_);
+        ProgressText("Uloženo " + std::to_string(counter_) + " elementů");
+        dialogs().processMessages();
+    }
     TElement* previous = current_;
     current_ = element;
     int32_t classIndex = ClassIndexOf(element->ClassType());
@@ -252,7 +256,8 @@ void TStreamSaver::WriteElementReference(TElement* element) {
     writer_->WriteListBegin();
     if (id == -2) element->ID = mark_;
     else element->Mark();
-    Visit(element);
+    if (QGoInside(element)) GoInside(element);
+    DoElement(element);
     writer_->WriteListEnd();
     element->ID = id == -2 ? -2 : -1;
 }
@@ -273,14 +278,14 @@ void TSaver::Execute() {
     ValueWriter writer;
     writer.WriteRaw(kComponentStreamSignature);
     writer.WriteListBegin();
-    if (Input) {
+    if (TElement* input = GetInput()) {
         writer_ = &writer;
         counter_ = 0;
         path_.clear();
-        Input->MarkAll();
+        input->MarkAll();
         mark_ = CurrentVisitMark();
         try {
-            Visit(Input);
+            TRecursor::Execute();
         } catch (...) {
             writer_ = nullptr;
             throw;

@@ -1,8 +1,10 @@
 #pragma once
 // The writers of model files ("KDX0": class records with property names and kinds, then element
 // records with their stored values by position) and of component streams ("TPF0": every element
-// writes its own data). Both walk the tree from `Input` in post-order, write an element the first
+// writes its own data). Both walk the tree from Input in post-order, write an element the first
 // time the walk meets it and replace the file atomically, so a failed save leaves the old file.
+// An entity met again while the walk is still inside it (an entity that holds itself, directly or
+// through others) is not entered again; a code-8 text names it.
 
 #include <cstdint>
 #include <string>
@@ -10,28 +12,22 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/element.h"
+#include "framework/walkers.h"
 
 namespace ruxa {
 
 class ValueWriter;
 
-// The common part of the savers: input, the post-order walk with its guard against an entity that
-// holds itself, and the code-8 texts of the last run.
-class TModelWalker : public TOwnerEntity {
+// The walk shared by both writers, with its guard against cycles and the code-8 texts of the last
+// run.
+class TModelWalker : public TRecursor {
     RUXA_CLASS(TModelWalker)
-    TElement* Input = nullptr;
-    virtual void Execute() {}
-    virtual bool QGoInside(TElement* element) { return dynamic_cast<TEntity*>(element) != nullptr; }
-    virtual void DoElement(TElement*) {}
+    void GoInside(TElement* element) override;
+    bool QAfter(TElement* element) override { return !path_.count(element); }
     // The code-8 texts posted by the last run, in order.
     const std::vector<std::string>& PostedTexts() const { return posted_; }
 
 protected:
-    // Visits the element: its contents first (when QGoInside), then DoElement. An entity already
-    // on the walk path is not entered again (a code-8 text names it).
-    void Visit(TElement* element);
-    void GoInside(TEntity* entity);
     void PostWarning(const std::string& text);
     std::vector<std::string> posted_;
     std::unordered_set<const TElement*> path_;
@@ -43,7 +39,7 @@ class TKadexSaver : public TModelWalker {
     explicit TKadexSaver(const std::string& fileName) : FileName(fileName) {}
     std::string GetFileName() const { return FileName; }
     void SetFileName(const std::string& name) { FileName = name; }
-    std::string GetParameterName(int) const { return "FileName"; }
+    std::string GetParameterName(int) const override { return "FileName"; }
 
     void Execute() override;
     void DoElement(TElement* element) override;

@@ -1,6 +1,7 @@
 #include "framework/small_tools.h"
 
 #include "framework/kadex_classes.h"
+#include "framework/model_file_format.h"
 #include "framework/rectangles.h"
 #include "framework/string_helpers.h"
 #include "platform/dialogs.h"
@@ -176,7 +177,7 @@ std::string TIniFileTool::GetValue() const {
 }
 
 void TIniFileTool::SetValue(const std::string& value) {
-    if (!fileExists()) return;
+    if (ReadingModelFile() || !fileExists()) return; // a model file being read touches no ini file
     IniFile(fileName_).writeString(Section, Ident, value);
 }
 
@@ -210,7 +211,7 @@ TStringListElement* TIniFileTool::GetValuesElement() {
 }
 
 void TIniFileTool::SetValuesElement(TStringListElement* list) {
-    if (!list || fileName_.empty()) return;
+    if (ReadingModelFile() || !list || fileName_.empty()) return;
     IniFile ini(fileName_);
     for (int i = 0; i < list->GetCount(); ++i) {
         if (!list->ItemAt(i)) continue;

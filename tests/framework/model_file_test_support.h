@@ -26,7 +26,7 @@ inline void registerTestClasses() {
 inline std::string saveToFile(const TempDir& dir, const std::string& name, TElement* root,
                               std::vector<std::string>* posted = nullptr) {
     TSave save(dir.file(name));
-    save.Input = root;
+    save.SetInput(root);
     save.Execute();
     if (posted) *posted = save.PostedTexts();
     return dir.file(name);
@@ -36,7 +36,7 @@ inline TElement* loadFile(const std::string& path, std::vector<std::string>* pos
     TLoad load(path);
     load.Execute();
     if (posted) *posted = load.PostedTexts();
-    return load.Output;
+    return load.GetOutput();
 }
 
 // Pre-order picture of a tree; an element met again shows as "@n", n its first position.

@@ -160,7 +160,7 @@ TEST(ModelFileFormat, OnePlainElementGivesThe112BytesOfTheFormat) {
     testing::TempDir dir;
     TElement element;
     TSave save(dir.file("one.kdx"));
-    save.Input = &element;
+    save.SetInput(&element);
     save.Execute();
     std::string expected = "KDX0" + bytesOf({0x06, 0x07}) + "MOREVIK" + bytesOf({0x06, 0x09}) + "1.01 BETA" +
                            bytesOf({0x06, 0x0A}) + "No comment" + bytesOf({0x01});

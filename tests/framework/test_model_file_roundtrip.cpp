@@ -75,7 +75,7 @@ TEST_F(ModelFileRoundTrip, SharedElementIsWrittenOnceAndReadBackShared) {
     root.SetNextElement(b);
     TLoad load(saveToFile(dir, "shared.kdx", &root));
     load.Execute();
-    std::unique_ptr<TElement> back(load.Output);
+    std::unique_ptr<TElement> back(load.GetOutput());
     auto* r = dynamic_cast<TProbeEntity*>(back.get());
     ASSERT_TRUE(r);
     ASSERT_EQ(r->GetCount(), 2);
@@ -108,7 +108,7 @@ TEST_F(ModelFileRoundTrip, OutsideReferencesBecomeNestedCopies) {
 
     TLoad load(path);
     load.Execute();
-    std::unique_ptr<TElement> back(load.Output);
+    std::unique_ptr<TElement> back(load.GetOutput());
     auto* r = dynamic_cast<TSample*>(back.get());
     ASSERT_TRUE(r); // the root, although its own reference was read after its contents
     auto* f = dynamic_cast<TSample*>(r->GetElement(0));
@@ -264,7 +264,7 @@ TEST_F(ModelFileRoundTrip, AFailedSaveKeepsThePreviousFile) {
     TProbeEntity root;
     root.SetNextElement(new TBrokenValue);
     TSave save(path);
-    save.Input = &root;
+    save.SetInput(&root);
     EXPECT_THROW(save.Execute(), std::runtime_error);
     EXPECT_EQ(testing::slurp(path), "previous content");
     EXPECT_EQ(listFolder(dir.path()).size(), 1u); // no temporary left behind
@@ -282,7 +282,7 @@ TEST_F(ModelFileRoundTrip, ComponentStreamRoundTrips) {
     root.SetNextElement(new TProbe);
     TSaver saver;
     saver.SetName(dir.file("stream.kdx"));
-    saver.Input = &root;
+    saver.SetInput(&root);
     saver.Execute();
     EXPECT_EQ(testing::slurp(dir.file("stream.kdx")).substr(0, 5), "TPF0\x01");
     std::unique_ptr<TElement> back(loadFile(dir.file("stream.kdx")));
