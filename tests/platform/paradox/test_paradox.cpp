@@ -217,11 +217,15 @@ TEST_F(Paradox, ReadsEveryFieldTypeThatPxlibWrites) {
 
 TEST_F(Paradox, PxlibReadsWhatWeWrite) {
     TableData data = allTypesModel();
-    for (bool encrypted : {false, true}) {
-        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    for (int variant = 0; variant < 3; ++variant) {
+        bool encrypted = variant == 1;
+        ParadoxOptions options;
+        options.level = variant == 2 ? 7 : 0;
+        SCOPED_TRACE(variant);
         data.encrypted = encrypted;
         std::string file = path(encrypted ? "SIFRA.DB" : "TYPY.DB");
-        writeParadoxTable(file, data);
+        writeParadoxTable(file, data, options);
+        EXPECT_EQ(variant == 2 ? 7 : 5, readParadoxInfo(file).schema.fileVersion);
         pxdoc_t* p = pxOpen(file);
         ASSERT_NE(nullptr, p);
         ASSERT_EQ(int(data.records.size()), PX_get_num_records(p));
@@ -240,6 +244,36 @@ TEST_F(Paradox, PxlibReadsWhatWeWrite) {
         PX_close(p);
         PX_delete(p);
     }
+}
+
+TEST_F(Paradox, ReadsLevelThreeAndFourTablesInCodePage852) {
+    // A level-4 table of code page 852 as our writer makes it, and the same table rebuilt with the
+    // level-3 header (no code page field: the sort order "czech" names code page 852).
+    TableData data;
+    data.codePage = 852;
+    data.fields = {{"NAZEV", FieldType::Alpha, 40}, {"N", FieldType::Short, 0}, {"X", FieldType::Number, 0}};
+    data.records = {{std::string(kCzech), int64_t(5), 2.5}, {Null{}, int64_t(-1), Null{}}};
+    std::string file4 = path("DOS4.DB");
+    writeParadoxTable(file4, data);
+    ParadoxInfo info = readParadoxInfo(file4);
+    EXPECT_EQ(4, info.schema.fileVersion);
+    EXPECT_EQ(paradox_sort::Czech852, info.sortOrder);
+    EXPECT_EQ(data.records, readParadoxTable(file4).records);
+
+    std::vector<uint8_t> v4 = slurp(file4), v3(0x800, 0);
+    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
+    std::memcpy(v3.data(), v4.data(), 0x58);
+    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
+    v3[0x39] = 3;
+    std::memset(v3.data() + 0x25, 0, 4);
+    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
+    std::string file3 = path("DOS3.DB");
+    spill(file3, v3);
+    TableData got = readParadoxTable(file3);
+    EXPECT_EQ(3, got.fileVersion);
+    EXPECT_EQ(852, got.codePage);
+    EXPECT_EQ("NAZEV", got.fields[0].name);
+    EXPECT_EQ(data.records, got.records);
 }
 
 TEST_F(Paradox, KeyedTableInKeyOrderWithAnIndexBothSidesRead) {
