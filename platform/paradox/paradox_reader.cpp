@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -249,7 +250,11 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
     std::vector<size_t> offsets(nf);
     size_t off = 0;
     for (size_t i = 0; i < nf; ++i) { offsets[i] = off; off += size_t(L.widths[i]); }
-    out.reserve(size_t(L.numRecords));
+    // The header's count is checked against the blocks only while walking them; reserve no more
+    // than the file can hold.
+    size_t capacity = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize) *
+                      ((size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize));
+    out.reserve(std::min(size_t(L.numRecords), capacity));
     walkBlocks(f, L, path, [&](int, const uint8_t* b, size_t count) {
         for (size_t r = 0; r < count; ++r) {
             const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
