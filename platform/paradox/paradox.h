@@ -56,6 +56,10 @@ struct ParadoxInfo {
 
 ParadoxInfo readParadoxInfo(const std::string& dbPath);
 
+// Values as the model holds them: Alpha and Memo text (UTF-8); Short, Long, AutoInc, Date (day
+// number) and Time (milliseconds) as int64_t; Number, Currency, BCD and Timestamp (day number with
+// fraction) as double; Logical as bool; Bytes and the other blob types as Bytes.
+//
 // Reads the whole table: records in file order (which is key order for keyed tables), blank fields
 // as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file.
 TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {});

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,13 +19,13 @@ using namespace paradox_detail;
 
 namespace {
 
-std::vector<uint8_t> loadFile(const std::string& path, const std::string& what) {
+std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, size_t limit = SIZE_MAX) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) throw ParadoxError(path, what + " cannot be opened");
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.insert(data.end(), buf, buf + n);
+    while (data.size() < limit && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.insert(data.end(), buf, buf + n);
     if (std::ferror(f.get())) throw ParadoxError(path, what + " cannot be read");
     return data;
 }
@@ -299,7 +300,7 @@ TableData schemaOf(const Layout& L) {
 } // namespace
 
 ParadoxInfo readParadoxInfo(const std::string& dbPath) {
-    std::vector<uint8_t> f = loadFile(dbPath, "the table");
+    std::vector<uint8_t> f = loadFile(dbPath, "the table", 0x10000); // a header is at most 64 KB
     Layout L = parseLayout(f, dbPath, false);
     ParadoxInfo info;
     info.schema = schemaOf(L);
