@@ -490,16 +490,16 @@ TEST_F(Paradox, DamagedFilesGiveAnErrorNamingTheFile) {
 
 // Inputs the fuzzer found once; each must give a clean error.
 TEST(ParadoxFuzzCases, StoredBadFilesGiveErrors) {
-    const char* src = std::getenv("RUXA_SOURCE_DIR");
-    if (!src) GTEST_SKIP() << "RUXA_SOURCE_DIR not set";
-    fs::path dir = fs::path(src) / "tests/fixtures/paradox";
-    if (!fs::exists(dir)) GTEST_SKIP() << "no stored cases";
+    fs::path dir = RUXA_PARADOX_FIXTURES;
+    int seen = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".DB") continue;
         SCOPED_TRACE(entry.path().string());
+        ++seen;
         try {
             readParadoxTable(entry.path().string());
         } catch (const ParadoxError&) {
         }
     }
+    EXPECT_GT(seen, 0);
 }
