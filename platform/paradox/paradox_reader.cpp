@@ -106,6 +106,7 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     L.blockSize = maxTableSize * 0x400;
 
     bool dataHeader = !indexFile && L.versionId >= 5;
+    if (dataHeader && L.headerSize < 0x78) throw ParadoxError(path, "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
     L.encryption = enc1;
     if (dataHeader && enc1 == kEncryptionMoved) L.encryption = getU32(h + oEncryption2);
     else if (enc1 == kEncryptionMoved) L.encryption = 0;
