@@ -1,9 +1,11 @@
 #include "framework/model_file_reader.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "framework/kadex_classes.h"
+#include "framework/kadex_message.h"
 #include "framework/model_file_format.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
@@ -50,6 +52,44 @@ void dropSecondHolders(TEntity& entity, std::unordered_set<const TElement*>& pla
         if (again) entity.RemoveAt(i);
         else placed.insert(e);
     }
+}
+// Frees the elements of a read that failed: nobody has them. Every list is emptied first, so no
+// destructor reaches an element freed before it.
+void freeReadElements(std::vector<TElement*> all) {
+    for (TElement* e : all)
+        if (auto* entity = dynamic_cast<TEntity*>(e))
+            for (int i = entity->GetCount() - 1; i >= 0; --i) entity->RemoveAt(i);
+    for (TElement* e : all)
+        if (auto* msg = dynamic_cast<TKadexMessage*>(e)) msg->KillData = false; // its data is freed here too
+    for (TElement* e : all) delete e;
+}
+
+// Frees the elements read that neither the root nor a property that got them can reach (records
+// whose holder was damaged, copies for references that were not applied): they would be lost.
+void freeUnreached(const std::vector<TElement*>& all, TElement* root, const std::vector<TElement*>& applied) {
+    int32_t mark = NewVisitMark();
+    std::vector<std::pair<TElement*, int32_t>> saved;
+    saved.reserve(all.size());
+    std::vector<TElement*> stack;
+    auto reach = [&](TElement* e) {
+        if (!e || e->ID == mark) return;
+        saved.emplace_back(e, e->ID);
+        e->ID = mark;
+        stack.push_back(e);
+    };
+    reach(root);
+    for (TElement* e : applied) reach(e);
+    while (!stack.empty()) {
+        TElement* e = stack.back();
+        stack.pop_back();
+        if (auto* entity = dynamic_cast<TEntity*>(e))
+            for (TElement* held : entity->Elements()) reach(held);
+    }
+    std::vector<TElement*> lost;
+    for (TElement* e : all)
+        if (e->ID != mark) lost.push_back(e);
+    for (auto& [e, id] : saved) e->ID = id; // reading leaves the IDs as the constructors set them
+    if (!lost.empty()) freeReadElements(lost);
 }
 } // namespace
 
@@ -104,10 +144,15 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
     lastElementId_ = -1;
     depth_ = 0;
     placed_.clear();
+    applied_.clear();
+    failed_.clear();
     struct Release {
-        TQuickEntity* c;
-        ~Release() { c->ClearList(); }
-    } release{container_};
+        TKadexLoader& l;
+        ~Release() {
+            if (std::uncaught_exceptions() > 0) l.failed_ = l.container_->Elements();
+            l.container_->ClearList();
+        }
+    } release{*this};
     // The header: tag, version, comment.
     reader.ReadString();
     reader.ReadString();
@@ -116,6 +161,8 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
     const std::vector<TElement*>& all = container_->Elements();
     if (lastElementId_ >= 0 && lastElementId_ < static_cast<int32_t>(all.size()))
         SetOutput(all[static_cast<size_t>(lastElementId_)]);
+    freeUnreached(all, GetOutput(), applied_);
+    applied_.clear();
 }
 
 void TKadexLoader::ReadRecords(ValueReader& reader) {
@@ -313,7 +360,8 @@ void TKadexLoader::SetPropertyValue(const StoredProperty& item, TypeKind kind, c
         }
     }
     try {
-        SetPropValue(*current_, p, value);
+        if (SetPropValue(*current_, p, value))
+            if (const auto* target = std::get_if<TElement*>(&value); target && *target) applied_.push_back(*target);
     } catch (const std::exception&) {
         PostWarning("Loader Property Set Error: " + currentClass_->name + " " + p.name);
     }
@@ -365,6 +413,8 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
         ReadModel(reader);
     } catch (const std::exception& e) {
         SetOutput(nullptr);
+        freeReadElements(failed_);
+        failed_.clear();
         throw EReadError("Chyba při čtení souboru " + FileName + ": " + e.what());
     }
 }
@@ -403,8 +453,8 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
     try {
         if (reader.ReadRaw(4) != kComponentStreamSignature) throw EReadError("chybný podpis proudu");
         reader.ReadListBegin();
-    } catch (const EReadError& e) {
-        showError("Chyba při čtení elementu: " + std::string(e.what()));
+    } catch (const EReadError&) {
+        showError("Chyba při čtení elementu: ");
         return;
     }
     while (true) {
@@ -416,6 +466,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
                 ClassRef cls = FindKadexClass(name);
                 if (!cls) {
                     showError("Neregistrovaný element: " + name);
+                    freeReadElements(container.Elements());
                     return;
                 }
                 element = cls->Create();
@@ -423,7 +474,10 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
             }
         } catch (const std::exception&) {
             showError("Chyba při čtení elementu: " + name);
-            return; // what was read stays unowned
+            std::vector<TElement*> all = container.Elements();
+            if (element) all.push_back(element);
+            freeReadElements(all);
+            return;
         }
         if (!element) break;
         if (auto* entity = dynamic_cast<TEntity*>(element)) dropSecondHolders(*entity, placed);
@@ -431,6 +485,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
     }
     reader.ReadListEnd();
     if (!container.Elements().empty()) SetOutput(container.Elements().back());
+    freeUnreached(container.Elements(), GetOutput(), {});
 }
 
 } // namespace ruxa

@@ -81,6 +81,10 @@ protected:
     // Elements without an owner list that an entity took already: a second holder would free
     // them a second time.
     std::unordered_set<const TElement*> placed_;
+    // The elements given to object properties.
+    std::vector<TElement*> applied_;
+    // The elements of a read that failed, freed before the error goes on.
+    std::vector<TElement*> failed_;
 };
 
 class TStreamLoader : public TKadexLoader {

@@ -277,8 +277,9 @@ TEST_F(ModelFileReader, ProgressIsReportedAtBufferPositionsThatAreMultiplesOf200
             f.w.WriteString(std::string(length, 'v'));
             f.holds({});
         };
-        while (c.size - f.bytes().size() - 13 > 255) add(40);
-        add(c.size - f.bytes().size() - 13); // the last record: head 5, list 1, index 2, string 2, end 1, flag 2
+        auto fileSize = [&] { return f.w.Bytes().size() + 1; }; // with the closing list end
+        while (c.size - fileSize() - 13 > 255) add(40);
+        add(c.size - fileSize() - 13); // the last record: head 5, list 1, index 2, string 2, end 1, flag 2
         std::string bytes = f.bytes();
         ASSERT_EQ(bytes.size(), c.size);
         TLoad loader(dir.write("progress.kdx", bytes));
