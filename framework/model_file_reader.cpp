@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
@@ -66,7 +67,10 @@ void freeReadElements(std::vector<TElement*> all) {
 
 // Frees the elements read that neither the root nor a property that got them can reach (records
 // whose holder was damaged, copies for references that were not applied): they would be lost.
-void freeUnreached(const std::vector<TElement*>& all, TElement* root, const std::vector<TElement*>& applied) {
+void freeUnreached(const std::vector<TElement*>& all, TElement* root,
+                   const std::vector<std::pair<TElement*, TElement*>>& applied) {
+    std::unordered_map<const TElement*, std::vector<TElement*>> given; // element -> what its properties got
+    for (const auto& [holder, target] : applied) given[holder].push_back(target);
     int32_t mark = NewVisitMark();
     std::vector<std::pair<TElement*, int32_t>> saved;
     saved.reserve(all.size());
@@ -78,10 +82,12 @@ void freeUnreached(const std::vector<TElement*>& all, TElement* root, const std:
         stack.push_back(e);
     };
     reach(root);
-    for (TElement* e : applied) reach(e);
     while (!stack.empty()) {
         TElement* e = stack.back();
         stack.pop_back();
+        if (!given.empty())
+            if (auto it = given.find(e); it != given.end())
+                for (TElement* target : it->second) reach(target);
         if (auto* entity = dynamic_cast<TEntity*>(e))
             for (TElement* held : entity->Elements()) reach(held);
     }
@@ -361,7 +367,7 @@ void TKadexLoader::SetPropertyValue(const StoredProperty& item, TypeKind kind, c
     }
     try {
         if (SetPropValue(*current_, p, value))
-            if (const auto* target = std::get_if<TElement*>(&value); target && *target) applied_.push_back(*target);
+            if (const auto* target = std::get_if<TElement*>(&value); target && *target) applied_.emplace_back(current_, *target);
     } catch (const std::exception&) {
         PostWarning("Loader Property Set Error: " + currentClass_->name + " " + p.name);
     }

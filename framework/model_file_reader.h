@@ -81,8 +81,8 @@ protected:
     // Elements without an owner list that an entity took already: a second holder would free
     // them a second time.
     std::unordered_set<const TElement*> placed_;
-    // The elements given to object properties.
-    std::vector<TElement*> applied_;
+    // The elements given to object properties, with the element whose property got them.
+    std::vector<std::pair<TElement*, TElement*>> applied_;
     // The elements of a read that failed, freed before the error goes on.
     std::vector<TElement*> failed_;
 };
