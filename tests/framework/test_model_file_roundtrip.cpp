@@ -7,7 +7,10 @@
 #include <random>
 #include <stdexcept>
 
+#include "framework/messages.h"
 #include "framework/model_file_format.h"
+#include "framework/tools.h"
+#include "platform/message_queue.h"
 #include "platform/files.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
@@ -302,6 +305,43 @@ TEST_F(ModelFileRoundTrip, SettersActingOnDiskOnlyStoreWhileAFileIsRead) {
     EXPECT_EQ(dynamic_cast<TDiskName*>(dynamic_cast<TEntity*>(back.get())->GetElement(0))->GetPath(),
               "C:\\DATA\\HsPhs.Kdx");
     EXPECT_FALSE(ReadingModelFile());
+}
+
+TEST_F(ModelFileRoundTrip, ZeroValuesAreLeftOutButACharIsAlwaysWritten) {
+    TSample sample; // Label "abc" is not stored; no name
+    sample.Number = 0;
+    sample.Amount = 0;
+    sample.Letter = 'q';
+    std::string bytes = testing::slurp(saveToFile(dir, "zero.kdx", &sample));
+    // Class 0, ID 0, values: only Letter (property 16) as a one-character string; holds nothing.
+    const std::string record = std::string("\x02\x00\x02\x00\x01\x02\x10\x06\x01q\x00\x02\x00\x00", 14);
+    ASSERT_GE(bytes.size(), record.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - record.size()), record);
+}
+
+TEST_F(ModelFileRoundTrip, SavingMoreThan500ElementsReportsProgress) {
+    messageQueue().clear();
+    TProbeEntity root;
+    for (int i = 0; i < 1200; ++i) root.SetNextElement(new TProbe);
+    saveToFile(dir, "progress.kdx", &root);
+    std::vector<std::string> seen;
+    int id = messageQueue().addHandler([&](PostedMessage& m) {
+        KadexMessageCarrier* carrier = KadexCarrierOf(m);
+        if (!carrier) return false;
+        bool gone = false;
+        std::unique_ptr<TKadexMessage> msg(carrier->Take(gone));
+        std::string text = std::to_string(msg->Message);
+        if (auto* p = dynamic_cast<TProgressMessage*>(msg.get()))
+            text += " " + (msg->Message == 10 ? p->ProcessName : std::to_string(p->Progress));
+        if (auto* t = dynamic_cast<TKadexTextMessage*>(msg.get())) text += " " + t->Text;
+        seen.push_back(text);
+        return true;
+    });
+    messageQueue().drain();
+    messageQueue().removeHandler(id);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "10 Ukládání modelu do souboru " + dir.file("progress.kdx") + " -celkem 1200 Elementů",
+                        "11 500", "14 Uloženo 500 elementů", "11 1000", "14 Uloženo 1000 elementů", "13"}));
 }
 
 } // namespace
