@@ -127,13 +127,16 @@ void ValueWriter::WriteFloat(double v) {
     buf_.append(reinterpret_cast<const char*>(ext), 10);
 }
 
-void ValueWriter::WriteChar(unsigned char c) { WriteString(cp1250CharText(c)); }
+void ValueWriter::WriteChar(unsigned char c) {
+    WriteString(cp1250CharText(c));
+}
 
 // ---------------------------------------------------------------------------------------------
 // ValueReader
 
 void ValueReader::badValue(uint8_t tag) const {
-    throw EReadError("neplatná hodnota (značka " + std::to_string(tag) + ") na pozici " + std::to_string(pos_ - 1));
+    throw EReadError("neplatná hodnota (značka " + std::to_string(tag) + ") na pozici " +
+                     std::to_string(pos_ - 1));
 }
 
 uint8_t ValueReader::PeekTag() const {
@@ -160,20 +163,25 @@ std::string_view ValueReader::ReadRaw(size_t n) {
 uint32_t ValueReader::readU32() {
     std::string_view b = ReadRaw(4);
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(b[static_cast<size_t>(i)])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(static_cast<unsigned char>(b[static_cast<size_t>(i)])) << (8 * i);
     return v;
 }
 
 int32_t ValueReader::ReadInteger() {
     uint8_t tag = readByte();
     switch (tag) {
-    case vaInt8: return static_cast<int8_t>(ReadRaw(1)[0]);
+    case vaInt8:
+        return static_cast<int8_t>(ReadRaw(1)[0]);
     case vaInt16: {
         std::string_view b = ReadRaw(2);
-        return static_cast<int16_t>(uint16_t(static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)));
+        return static_cast<int16_t>(
+            uint16_t(static_cast<unsigned char>(b[0]) | (static_cast<unsigned char>(b[1]) << 8)));
     }
-    case vaInt32: return static_cast<int32_t>(readU32());
-    default: badValue(tag);
+    case vaInt32:
+        return static_cast<int32_t>(readU32());
+    default:
+        badValue(tag);
     }
 }
 
@@ -181,10 +189,15 @@ std::string ValueReader::ReadString() {
     uint8_t tag = readByte();
     size_t n;
     switch (tag) {
-    case vaString: n = static_cast<unsigned char>(ReadRaw(1)[0]); break;
+    case vaString:
+        n = static_cast<unsigned char>(ReadRaw(1)[0]);
+        break;
     case vaLString:
-    case vaUTF8String: n = readU32(); break;
-    default: badValue(tag);
+    case vaUTF8String:
+        n = readU32();
+        break;
+    default:
+        badValue(tag);
     }
     std::string_view bytes = ReadRaw(n);
     if (isAscii(bytes)) return std::string(bytes);
@@ -209,7 +222,9 @@ double ValueReader::ReadFloat() {
     return decodeExtended(reinterpret_cast<const unsigned char*>(b.data()));
 }
 
-unsigned char ValueReader::ReadChar() { return cp1250CharOf(ReadString()); }
+unsigned char ValueReader::ReadChar() {
+    return cp1250CharOf(ReadString());
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -229,8 +244,14 @@ unsigned char cp1250CharOf(std::string_view text) {
     return b.empty() ? '?' : static_cast<unsigned char>(b[0]);
 }
 
-bool ReadingModelFile() { return g_readingDepth > 0; }
-ModelFileReadingScope::ModelFileReadingScope() { ++g_readingDepth; }
-ModelFileReadingScope::~ModelFileReadingScope() { --g_readingDepth; }
+bool ReadingModelFile() {
+    return g_readingDepth > 0;
+}
+ModelFileReadingScope::ModelFileReadingScope() {
+    ++g_readingDepth;
+}
+ModelFileReadingScope::~ModelFileReadingScope() {
+    --g_readingDepth;
+}
 
 } // namespace ruxa

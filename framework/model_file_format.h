@@ -15,8 +15,8 @@
 namespace ruxa {
 
 enum ValueTag : uint8_t {
-    vaNull = 0x00,  // end of list
-    vaList = 0x01,  // list begin
+    vaNull = 0x00, // end of list
+    vaList = 0x01, // list begin
     vaInt8 = 0x02,
     vaInt16 = 0x03,
     vaInt32 = 0x04,

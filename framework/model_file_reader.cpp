@@ -50,8 +50,10 @@ void dropSecondHolders(TEntity& entity, std::unordered_set<const TElement*>& pla
         if (!e || e->HasOwner(&entity)) continue;
         bool again = placed.count(e) > 0;
         for (int j = 0; j < i && !again; ++j) again = items[static_cast<size_t>(j)] == e;
-        if (again) entity.RemoveAt(i);
-        else placed.insert(e);
+        if (again)
+            entity.RemoveAt(i);
+        else
+            placed.insert(e);
     }
 }
 // Frees the elements of a read that failed: nobody has them. Every list is emptied first, so no
@@ -124,7 +126,8 @@ void TKadexLoader::PostWarning(const std::string& text) {
 
 void TKadexLoader::StepProgress(const ValueReader& reader) {
     int64_t size = static_cast<int64_t>(reader.Size());
-    int64_t buffered = std::min<int64_t>((static_cast<int64_t>(reader.Position()) + 4095) / 4096 * 4096, size);
+    int64_t buffered =
+        std::min<int64_t>((static_cast<int64_t>(reader.Position()) + 4095) / 4096 * 4096, size);
     if (buffered <= lastPosition_ || buffered % 200 != 0) return;
     lastPosition_ = buffered;
     ProgressPosition(static_cast<int32_t>(buffered));
@@ -142,8 +145,10 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
         TKadexLoader& l;
         ~End() { l.EndProgress(); }
     } end{*this};
-    if (container_) container_->ClearList();
-    else container_ = new TQuickEntity;
+    if (container_)
+        container_->ClearList();
+    else
+        container_ = new TQuickEntity;
     classes_.clear();
     currentClass_ = nullptr;
     current_ = nullptr;
@@ -172,7 +177,8 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
 }
 
 void TKadexLoader::ReadRecords(ValueReader& reader) {
-    if (depth_ >= kMaxNesting) throw EReadError("příliš hluboko vnořené seznamy na pozici " + std::to_string(reader.Position()));
+    if (depth_ >= kMaxNesting)
+        throw EReadError("příliš hluboko vnořené seznamy na pozici " + std::to_string(reader.Position()));
     ++depth_;
     struct Leave {
         int& d;
@@ -281,20 +287,26 @@ void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
         case TypeKind::tkEnumeration:
         case TypeKind::tkSet: {
             int32_t n = reader.ReadInteger();
-            if (item.typeMishmash) SetPropertyValue(item, runningKind, std::to_string(n));
-            else SetPropertyValue(item, static_cast<TypeKind>(item.storedKind), int64_t(n));
+            if (item.typeMishmash)
+                SetPropertyValue(item, runningKind, std::to_string(n));
+            else
+                SetPropertyValue(item, static_cast<TypeKind>(item.storedKind), int64_t(n));
             break;
         }
         case TypeKind::tkChar: {
             unsigned char c = reader.ReadChar();
-            if (item.typeMishmash) SetPropertyValue(item, runningKind, cp1250CharText(c));
-            else SetPropertyValue(item, TypeKind::tkChar, int64_t(c));
+            if (item.typeMishmash)
+                SetPropertyValue(item, runningKind, cp1250CharText(c));
+            else
+                SetPropertyValue(item, TypeKind::tkChar, int64_t(c));
             break;
         }
         case TypeKind::tkFloat: {
             double x = reader.ReadFloat();
-            if (item.typeMishmash) SetPropertyValue(item, runningKind, FloatToStr(x));
-            else SetPropertyValue(item, TypeKind::tkFloat, x);
+            if (item.typeMishmash)
+                SetPropertyValue(item, runningKind, FloatToStr(x));
+            else
+                SetPropertyValue(item, TypeKind::tkFloat, x);
             break;
         }
         case TypeKind::tkString:
@@ -307,12 +319,17 @@ void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
             switch (runningKind) {
             case TypeKind::tkInteger:
             case TypeKind::tkEnumeration:
-            case TypeKind::tkSet: SetPropertyValue(item, runningKind, int64_t(parseInt(s).value_or(0))); break;
+            case TypeKind::tkSet:
+                SetPropertyValue(item, runningKind, int64_t(parseInt(s).value_or(0)));
+                break;
             case TypeKind::tkChar:
                 SetPropertyValue(item, runningKind, int64_t(s.empty() ? '-' : cp1250CharOf(s)));
                 break;
-            case TypeKind::tkFloat: SetPropertyValue(item, runningKind, ParseFloatAnySep(s)); break;
-            default: break;
+            case TypeKind::tkFloat:
+                SetPropertyValue(item, runningKind, ParseFloatAnySep(s));
+                break;
+            default:
+                break;
             }
             break;
         }
@@ -321,7 +338,8 @@ void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
             SetPropertyValue(item, TypeKind::tkClass, target);
             break;
         }
-        default: break; // the writer writes no values of other kinds
+        default:
+            break; // the writer writes no values of other kinds
         }
     }
     reader.ReadListEnd();
@@ -361,13 +379,15 @@ void TKadexLoader::SetPropertyValue(const StoredProperty& item, TypeKind kind, c
     if (const auto* target = std::get_if<TElement*>(&value); target && *target) {
         if (!p.objectClass || !(*target)->InheritsFrom(p.objectClass)) {
             PostWarning("Loader Error: " + currentClass_->name + " ClassProperty " + item.name + ": " +
-                        (*target)->ClassName() + " is not " + (p.objectClass ? p.objectClass->name : std::string("TElement")));
+                        (*target)->ClassName() + " is not " +
+                        (p.objectClass ? p.objectClass->name : std::string("TElement")));
             return;
         }
     }
     try {
         if (SetPropValue(*current_, p, value))
-            if (const auto* target = std::get_if<TElement*>(&value); target && *target) applied_.emplace_back(current_, *target);
+            if (const auto* target = std::get_if<TElement*>(&value); target && *target)
+                applied_.emplace_back(current_, *target);
     } catch (const std::exception&) {
         PostWarning("Loader Property Set Error: " + currentClass_->name + " " + p.name);
     }
@@ -403,7 +423,9 @@ void TKadexLoader::AddOwnedElement(int32_t id) {
 RUXA_DEFINE_CLASS(TStreamLoader, TKadexLoader, kUnit)
 void TStreamLoader::DeclareProperties(ClassBuilder&) {}
 
-void TStreamLoader::Execute() { LoadFromBytes(loadFileBytes(FileName, "Chybné jméno souboru : ")); }
+void TStreamLoader::Execute() {
+    LoadFromBytes(loadFileBytes(FileName, "Chybné jméno souboru : "));
+}
 
 void TStreamLoader::LoadFromBytes(const std::string& bytes) {
     posted_.clear();
@@ -441,14 +463,20 @@ void TLoad::DeclareProperties(ClassBuilder&) {}
 RUXA_DEFINE_CLASS(TLoader, TTool, kUnit)
 void TLoader::DeclareProperties(ClassBuilder&) {}
 
-TLoader::TLoader() { SetName("KADEX.KDX"); }
+TLoader::TLoader() {
+    SetName("KADEX.KDX");
+}
 
-void TLoader::Execute() { LoadFromBytes(loadFileBytes(GetName(), "Chybné jméno streamu : ")); }
+void TLoader::Execute() {
+    LoadFromBytes(loadFileBytes(GetName(), "Chybné jméno streamu : "));
+}
 
 void TLoader::LoadFromBytes(const std::string& bytes) {
     ModelFileReadingScope reading;
     SetOutput(nullptr);
-    auto showError = [](const std::string& text) { dialogs().messageBox(text, "", MessageKind::Error, BtnsOk); };
+    auto showError = [](const std::string& text) {
+        dialogs().messageBox(text, "", MessageKind::Error, BtnsOk);
+    };
     ValueReader reader(bytes);
     TQuickEntity container;
     std::unordered_set<const TElement*> placed;

@@ -48,8 +48,9 @@ void TKadexSaver::Execute() {
     auto* inputEntity = dynamic_cast<TEntity*>(input);
     int32_t count = inputEntity ? inputEntity->WholeCount() : 500;
     if (count > 500)
-        StartProgress("Ukládání modelu do souboru " + FileName + " -celkem " + std::to_string(count) + " Elementů", 0,
-                      count);
+        StartProgress("Ukládání modelu do souboru " + FileName + " -celkem " + std::to_string(count) +
+                          " Elementů",
+                      0, count);
     // A new visit mark over the whole tree; IDs above it are record numbers (or outside elements).
     input->MarkAll();
     mark_ = CurrentVisitMark();
@@ -121,11 +122,19 @@ void TKadexSaver::WritePropertyValues(TElement* element) {
         switch (p.kind) {
         case TypeKind::tkInteger:
         case TypeKind::tkEnumeration:
-        case TypeKind::tkSet: WriteOrdinal(static_cast<int32_t>(p.access->getOrd(*element))); break;
-        case TypeKind::tkChar: WriteCharValue(static_cast<unsigned char>(p.access->getOrd(*element))); break;
-        case TypeKind::tkFloat: WriteFloatValue(p.access->getFloat(*element)); break;
+        case TypeKind::tkSet:
+            WriteOrdinal(static_cast<int32_t>(p.access->getOrd(*element)));
+            break;
+        case TypeKind::tkChar:
+            WriteCharValue(static_cast<unsigned char>(p.access->getOrd(*element)));
+            break;
+        case TypeKind::tkFloat:
+            WriteFloatValue(p.access->getFloat(*element));
+            break;
         case TypeKind::tkString:
-        case TypeKind::tkLString: WriteStringValue(p.access->getStr(*element)); break;
+        case TypeKind::tkLString:
+            WriteStringValue(p.access->getStr(*element));
+            break;
         case TypeKind::tkClass: {
             TElement* target = nullptr;
             try {
@@ -141,7 +150,8 @@ void TKadexSaver::WritePropertyValues(TElement* element) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -254,8 +264,10 @@ void TStreamSaver::WriteElementReference(TElement* element) {
     // Outside the tree: a nested copy of the element and what it holds.
     writer_->WriteInteger(-2);
     writer_->WriteListBegin();
-    if (id == -2) element->ID = mark_;
-    else element->Mark();
+    if (id == -2)
+        element->ID = mark_;
+    else
+        element->Mark();
     if (QGoInside(element)) GoInside(element);
     DoElement(element);
     writer_->WriteListEnd();
@@ -271,7 +283,9 @@ void TSave::DeclareProperties(ClassBuilder&) {}
 RUXA_DEFINE_CLASS(TSaver, TModelWalker, kUnit)
 void TSaver::DeclareProperties(ClassBuilder&) {}
 
-TSaver::TSaver() { SetName("KADEX.KDX"); }
+TSaver::TSaver() {
+    SetName("KADEX.KDX");
+}
 
 void TSaver::Execute() {
     posted_.clear();
@@ -306,7 +320,8 @@ void registerModelFileClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (ClassRef c : {TSaver::StaticClass(), TSave::StaticClass(), TLoader::StaticClass(), TLoad::StaticClass()})
+    for (ClassRef c :
+         {TSaver::StaticClass(), TSave::StaticClass(), TLoader::StaticClass(), TLoad::StaticClass()})
         RegisterKadexClass(c);
 }
 

@@ -36,9 +36,15 @@ TEST(ModelFileFormat, IntegersTakeTheShortestTag) {
         int32_t value;
         const char* bytes;
     } cases[] = {
-        {0, "02 00"},           {127, "02 7F"},          {-128, "02 80"},
-        {128, "03 80 00"},      {-129, "03 7F FF"},      {32767, "03 FF 7F"},
-        {-32768, "03 00 80"},   {32768, "04 00 80 00 00"}, {-32769, "04 FF 7F FF FF"},
+        {0, "02 00"},
+        {127, "02 7F"},
+        {-128, "02 80"},
+        {128, "03 80 00"},
+        {-129, "03 7F FF"},
+        {32767, "03 FF 7F"},
+        {-32768, "03 00 80"},
+        {32768, "04 00 80 00 00"},
+        {-32769, "04 FF 7F FF FF"},
         {INT32_MIN, "04 00 00 00 80"},
     };
     for (const Case& c : cases) {
@@ -134,12 +140,14 @@ TEST(ModelFileFormat, ExtendedValuesBeyondADoubleAreRounded) {
         // A halfway mantissa rounds to even: 1 + 2^-53 gives 1.
         {{0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xFF, 0x3F}, 1.0},
         // 2^16000 overflows to infinity, 2^-16000 underflows to 0.
-        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x7F, 0x7E}, std::numeric_limits<double>::infinity()},
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x7F, 0x7E},
+         std::numeric_limits<double>::infinity()},
         {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x7F, 0x01}, 0.0},
         // An unnormal with the integer bit clear: 0.5 * 2^0.
         {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0xFF, 0x3F}, 0.5},
         // 2^-1074 * 1.5 rounds to even (2 * 2^-1074).
-        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xCD, 0x3B}, 2 * std::numeric_limits<double>::denorm_min()},
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xCD, 0x3B},
+         2 * std::numeric_limits<double>::denorm_min()},
     };
     for (const Case& c : cases) {
         std::string b = bytesOf(c.bytes);

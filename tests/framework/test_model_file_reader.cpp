@@ -32,7 +32,8 @@ struct FileBuilder {
         w.WriteString("No comment");
         w.WriteListBegin();
     }
-    void classRecord(const std::string& name, int number, std::initializer_list<std::pair<const char*, int>> props) {
+    void classRecord(const std::string& name, int number,
+                     std::initializer_list<std::pair<const char*, int>> props) {
         w.WriteInteger(-1);
         w.WriteString(name);
         w.WriteInteger(number);
@@ -75,7 +76,8 @@ std::vector<std::string> postedCode8() {
         if (!carrier) return false;
         bool gone = false;
         std::unique_ptr<TKadexMessage> msg(carrier->Take(gone));
-        if (auto* t = dynamic_cast<TKadexTextMessage*>(msg.get()); t && t->Message == 8) texts.push_back(t->Text);
+        if (auto* t = dynamic_cast<TKadexTextMessage*>(msg.get()); t && t->Message == 8)
+            texts.push_back(t->Text);
         return true;
     });
     messageQueue().drain();
@@ -233,7 +235,8 @@ TEST_F(ModelFileReader, BadFilesFromTheFixturesAreRefusedOrSurvived) {
             outcome = "bad stream";
         } catch (const EReadError& e) {
             outcome = "read error";
-            EXPECT_EQ(std::string(e.what()).rfind("Chyba při čtení souboru " + folder + c.file + ": ", 0), 0u);
+            EXPECT_EQ(std::string(e.what()).rfind("Chyba při čtení souboru " + folder + c.file + ": ", 0),
+                      0u);
         }
         if (!dialogs.events.empty()) outcome = "box: " + dialogs.events.back().text;
         EXPECT_EQ(outcome, c.outcome);
@@ -245,7 +248,8 @@ TEST_F(ModelFileReader, BadFilesFromTheFixturesAreRefusedOrSurvived) {
 TEST_F(ModelFileReader, ElementsAreNotHeldTwiceWhereThatWouldFreeThemTwice) {
     std::vector<std::string> posted;
     std::unique_ptr<TElement> root =
-        load(testing::slurp(std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/model_files/bad_holders.kdx"), &posted);
+        load(testing::slurp(std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/model_files/bad_holders.kdx"),
+             &posted);
     auto* r = dynamic_cast<TEntity*>(root.get());
     ASSERT_TRUE(r && r->GetCount() == 2);
     auto* one = dynamic_cast<TEntity*>(r->GetElement(0));

@@ -9,12 +9,12 @@
 
 #include "framework/messages.h"
 #include "framework/model_file_format.h"
-#include "framework/tools.h"
-#include "platform/message_queue.h"
-#include "platform/files.h"
 #include "framework/string_lists.h"
+#include "framework/tools.h"
 #include "framework/typed_values.h"
 #include "model_file_test_support.h"
+#include "platform/files.h"
+#include "platform/message_queue.h"
 
 namespace ruxa {
 namespace {
@@ -24,9 +24,9 @@ using testing::saveToFile;
 using testing::TempDir;
 using testing::TProbe;
 using testing::TProbeEntity;
+using testing::TreePicture;
 using testing::TSample;
 using testing::TSampleChild;
-using testing::TreePicture;
 
 // A setter that would act on disk: it notes whether a model file was being read.
 class TDiskName : public TOwnerElement {
@@ -43,7 +43,9 @@ private:
 };
 int TDiskName::diskWrites = 0;
 RUXA_DEFINE_CLASS(TDiskName, TOwnerElement, "Tests")
-void TDiskName::DeclareProperties(ClassBuilder& b) { b.String("Path", &TDiskName::GetPath, &TDiskName::SetPath); }
+void TDiskName::DeclareProperties(ClassBuilder& b) {
+    b.String("Path", &TDiskName::GetPath, &TDiskName::SetPath);
+}
 
 // A stored property whose getter fails.
 class TBrokenValue : public TOwnerElement {
@@ -178,10 +180,18 @@ TEntity* buildMixedTree(int count, std::mt19937& rng) {
             e = p;
             break;
         }
-        case 1: e = new TStringElement(std::string("hodnota ") + labels[rng() % 5]); break;
-        case 2: e = new TIntegerElement(static_cast<int32_t>(rng())); break;
-        case 3: e = new TFloatElement((static_cast<int>(rng() % 100000) - 50000) * 0.001); break;
-        case 4: e = new TBooleanElement(rng() % 2); break;
+        case 1:
+            e = new TStringElement(std::string("hodnota ") + labels[rng() % 5]);
+            break;
+        case 2:
+            e = new TIntegerElement(static_cast<int32_t>(rng()));
+            break;
+        case 3:
+            e = new TFloatElement((static_cast<int>(rng() % 100000) - 50000) * 0.001);
+            break;
+        case 4:
+            e = new TBooleanElement(rng() % 2);
+            break;
         default: {
             auto* list = new TStringListElement;
             list->SetName("seznam");
@@ -193,7 +203,8 @@ TEntity* buildMixedTree(int count, std::mt19937& rng) {
         ++made;
         // Some elements are shared by a second group.
         if (rng() % 10 == 0 && root->GetCount() > 1) {
-            auto* other = dynamic_cast<TEntity*>(root->GetElement(static_cast<int>(rng() % root->GetCount())));
+            auto* other =
+                dynamic_cast<TEntity*>(root->GetElement(static_cast<int>(rng() % root->GetCount())));
             if (other && other != group && e->GetOwnersCount() > 0) other->SetNextElement(e);
         }
     }
@@ -339,9 +350,10 @@ TEST_F(ModelFileRoundTrip, SavingMoreThan500ElementsReportsProgress) {
     });
     messageQueue().drain();
     messageQueue().removeHandler(id);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "10 Ukládání modelu do souboru " + dir.file("progress.kdx") + " -celkem 1200 Elementů",
-                        "11 500", "14 Uloženo 500 elementů", "11 1000", "14 Uloženo 1000 elementů", "13"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  "10 Ukládání modelu do souboru " + dir.file("progress.kdx") + " -celkem 1200 Elementů",
+                  "11 500", "14 Uloženo 500 elementů", "11 1000", "14 Uloženo 1000 elementů", "13"}));
 }
 
 } // namespace
