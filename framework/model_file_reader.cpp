@@ -351,7 +351,6 @@ TElement* TKadexLoader::ReadReference(ValueReader& reader, const StoredProperty&
     const std::vector<TElement*>& all = container_->Elements();
     if (r == -2) {
         StoredClass* entry = currentClass_;
-        size_t entryIndex = static_cast<size_t>(entry - classes_.data()); // the table may grow
         TElement* element = current_;
         int32_t lastBefore = lastElementId_;
         lastElementId_ = -1;
@@ -361,7 +360,7 @@ TElement* TKadexLoader::ReadReference(ValueReader& reader, const StoredProperty&
             target = all[static_cast<size_t>(lastElementId_)];
         if (target) target->ID = -1; // outside every walk: a later save writes it as a copy again
         lastElementId_ = lastBefore;
-        currentClass_ = &classes_[entryIndex];
+        currentClass_ = entry;
         current_ = element;
         return target;
     }

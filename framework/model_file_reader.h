@@ -6,6 +6,7 @@
 // ReadingModelFile() (model_file_format.h), which holds while a file is read.
 
 #include <cstdint>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -73,7 +74,7 @@ protected:
     std::vector<std::string> posted_;
     int64_t lastPosition_ = 0;
     TQuickEntity* container_ = nullptr;
-    std::vector<StoredClass> classes_;
+    std::deque<StoredClass> classes_; // nested lists add records while an entry is in use
     StoredClass* currentClass_ = nullptr;
     TElement* current_ = nullptr;
     int32_t lastElementId_ = -1;

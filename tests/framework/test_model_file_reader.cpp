@@ -181,6 +181,35 @@ TEST_F(ModelFileReader, ReferencesOfTheWrongClassOrAheadAreNotApplied) {
     EXPECT_EQ(dynamic_cast<TSample*>(r->GetElement(1))->Link, nullptr);
 }
 
+TEST_F(ModelFileReader, ANestedCopyMayBringClassRecordsOfItsOwn) {
+    FileBuilder f;
+    f.classRecord("TSample", 0, {{"Name", 10}, {"Link", 7}});
+    f.head(0, 0);
+    f.w.WriteInteger(1), f.w.WriteInteger(-2); // Link: a copy of an element outside the tree
+    f.w.WriteListBegin();
+    int number = 1;
+    for (const char* cls : {"TIntegerElement", "TStringElement", "TFloatElement", "TBooleanElement",
+                            "TCharElement", "TByteElement", "TPathElement", "TIntegerListElement"})
+        f.classRecord(cls, number++, {{"Name", 10}});
+    f.classRecord("TProbe", number, {{"Name", 10}});
+    f.head(number, 1);
+    f.w.WriteInteger(0), f.w.WriteString("kopie");
+    f.holds({});
+    f.w.WriteListEnd();
+    f.w.WriteInteger(0), f.w.WriteString("vlastník"); // the entry of TSample is still the one in use
+    f.holds({});
+    std::vector<std::string> posted;
+    std::unique_ptr<TElement> root = load(f.bytes(), &posted);
+    auto* sample = dynamic_cast<TSample*>(root.get());
+    ASSERT_TRUE(sample);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(sample->GetName(), "vlastník");
+    ASSERT_TRUE(sample->Link);
+    EXPECT_EQ(sample->Link->GetName(), "kopie");
+    EXPECT_EQ(sample->Link->ID, -1);
+    delete sample->Link;
+}
+
 TEST_F(ModelFileReader, FileProblemsAreRaisedWithTheirTexts) {
     TLoad noName("");
     EXPECT_THROW(noName.Execute(), EBadStreamName);
