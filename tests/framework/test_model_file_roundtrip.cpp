@@ -58,6 +58,13 @@ void TBrokenValue::DeclareProperties(ClassBuilder& b) {
     b.Integer("Value", &TBrokenValue::GetValue, &TBrokenValue::SetValue);
 }
 
+// Registered by nobody: the writer registers it when it meets it.
+class TUnregistered : public TOwnerElement {
+    RUXA_CLASS(TUnregistered)
+};
+RUXA_DEFINE_CLASS(TUnregistered, TOwnerElement, "Tests")
+void TUnregistered::DeclareProperties(ClassBuilder&) {}
+
 class ModelFileRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -316,6 +323,18 @@ TEST_F(ModelFileRoundTrip, SettersActingOnDiskOnlyStoreWhileAFileIsRead) {
     EXPECT_EQ(dynamic_cast<TDiskName*>(dynamic_cast<TEntity*>(back.get())->GetElement(0))->GetPath(),
               "C:\\DATA\\HsPhs.Kdx");
     EXPECT_FALSE(ReadingModelFile());
+}
+
+TEST_F(ModelFileRoundTrip, AnUnregisteredClassIsRegisteredWhileSaving) {
+    ASSERT_EQ(FindKadexClass("TUnregistered"), nullptr);
+    TProbeEntity root;
+    root.SetNextElement(new TUnregistered);
+    std::vector<std::string> posted;
+    std::string path = saveToFile(dir, "unregistered.kdx", &root, &posted);
+    EXPECT_EQ(posted, std::vector<std::string>{"TUnregistered - Unknown class !"});
+    EXPECT_EQ(FindKadexClass("TUnregistered"), TUnregistered::StaticClass());
+    std::unique_ptr<TElement> back(loadFile(path));
+    EXPECT_EQ(TreePicture()(back.get()), TreePicture()(&root));
 }
 
 TEST_F(ModelFileRoundTrip, ZeroValuesAreLeftOutButACharIsAlwaysWritten) {
