@@ -43,7 +43,9 @@ TKadexMessage::~TKadexMessage() {
 
 RUXA_DEFINE_CLASS(TKadexTextMessage, TKadexMessage, kUnit)
 
-void TKadexTextMessage::DeclareProperties(ClassBuilder& b) { b.String("Text", &TKadexTextMessage::Text); }
+void TKadexTextMessage::DeclareProperties(ClassBuilder& b) {
+    b.String("Text", &TKadexTextMessage::Text);
+}
 
 // Message operations of every element.
 
