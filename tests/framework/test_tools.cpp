@@ -37,7 +37,9 @@ class TAppendTool : public TTool {
     int runs = 0;
 };
 RUXA_DEFINE_CLASS(TAppendTool, TTool, "Tests")
-void TAppendTool::DeclareProperties(ClassBuilder& b) { b.String("Suffix", &TAppendTool::Suffix); }
+void TAppendTool::DeclareProperties(ClassBuilder& b) {
+    b.String("Suffix", &TAppendTool::Suffix);
+}
 
 // Records the texts of the warnings that reach it as main tool.
 class TWarningSink : public TTechnology {
@@ -163,8 +165,9 @@ TEST_F(Tools, ModelWarningsArePostedAsTextMessages) {
     EXPECT_EQ(tech.CreateToolFromModel(&unknown), nullptr);
     EXPECT_EQ(tech.CreateToolFromModel(&empty), nullptr); // no class name: silently nil
     EXPECT_EQ(tech.ToolCount(), 0);
-    EXPECT_EQ(warnings(), (std::vector<std::string>{"Tool: tech class: TTechnology Has no model!",
-                                                    "Class: TStringElement is not a Tool", "Unknown class: TXyz"}));
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{"Tool: tech class: TTechnology Has no model!",
+                                        "Class: TStringElement is not a Tool", "Unknown class: TXyz"}));
 }
 
 TEST_F(Tools, ToolsFromTheModelOfATechnology) {

@@ -302,8 +302,9 @@ TEST_F(Groupper, RectangleGroupsGrowByTheirInputs) {
 class IniTools : public Walkers {
 protected:
     std::string ini() {
-        return dir.write("qev.ini", "[Database]\r\nData=C:\\LHP\r\nTCiselnik=ciselnik\r\n"
-                                    "[NacitaneFormaty]\r\n1=LHC_KOD=ano\r\n2=ODD_KOD=ANO\r\n3=Samotny\r\n[Prazdna]\r\n");
+        return dir.write("qev.ini",
+                         "[Database]\r\nData=C:\\LHP\r\nTCiselnik=ciselnik\r\n"
+                         "[NacitaneFormaty]\r\n1=LHC_KOD=ano\r\n2=ODD_KOD=ANO\r\n3=Samotny\r\n[Prazdna]\r\n");
     }
     testing::TempDir dir;
 };
@@ -385,8 +386,8 @@ TEST_F(IniTools, SectionListOfTheForestCode) {
         const char* item;
         bool listed, listedAsAno;
     };
-    for (const Case& c : {Case{"lhc_kod", true, false}, Case{"odd_kod", true, true}, Case{"Samotny", true, false},
-                          Case{"DIL", false, false}}) {
+    for (const Case& c : {Case{"lhc_kod", true, false}, Case{"odd_kod", true, true},
+                          Case{"Samotny", true, false}, Case{"DIL", false, false}}) {
         SCOPED_TRACE(c.item);
         list->AktualniPolozka = c.item;
         EXPECT_EQ(list->GetAktualniJeVSeznamu(), c.listed);

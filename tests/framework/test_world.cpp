@@ -86,8 +86,9 @@ TEST_F(World, InheritanceTreeFollowsTheClassHierarchy) {
         const char* className;
         TInheritanceModel* expected;
     };
-    for (const Case& c : {Case{"TNameEntity", entity}, Case{"TOwnerEntity", ownerEntity},
-                          Case{"TTool", ownerEntity}, Case{"TNameElement", element}, Case{"TEntity", entity}}) {
+    for (const Case& c :
+         {Case{"TNameEntity", entity}, Case{"TOwnerEntity", ownerEntity}, Case{"TTool", ownerEntity},
+          Case{"TNameElement", element}, Case{"TEntity", entity}}) {
         SCOPED_TRACE(c.className);
         EXPECT_EQ(root.MostSpecificModelByName(c.className), c.expected);
         root.SetFindClassName(c.className);
