@@ -211,7 +211,8 @@ public:
     void cancelRange();
 
     // Master-detail: this table shows only the records whose first index fields equal the master's
-    // current values of `fields` (";"-separated) and follows the master as it moves.
+    // current values of `fields` (";"-separated) and follows the master as it moves; a move of the
+    // master also cancels a range set on the detail. Details of a closed master are empty.
     void setMasterSource(Table* master);
     void setMasterFields(const std::string& fields);
     Table* masterSource() const { return master_; }
@@ -251,6 +252,7 @@ private:
     void requireActive() const;
     void requireEditable();
     void attach(std::shared_ptr<File> file);
+    void release();                              // detaches without writing
     void syncView() const;                       // follows changes other cursors made
     void computeRange() const;
     void moveTo(int pos);

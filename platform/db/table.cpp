@@ -133,6 +133,7 @@ Table::~Table() {
     try {
         close();
     } catch (...) {
+        release(); // the pending changes are lost; close() reports them
     }
     if (master_) std::erase(master_->details_, this);
     for (Table* d : details_) d->master_ = nullptr;
@@ -185,6 +186,13 @@ std::unique_ptr<Table> Table::fromData(TableData data, std::string name) {
 void Table::close() {
     if (!active()) return;
     if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+    // The last cursor writes the file first, so that a failed write leaves the table open.
+    if (file_->users == 1) file_->save();
+    release();
+}
+
+void Table::release() {
+    if (!active()) return;
     std::shared_ptr<File> file = std::move(file_);
     file_.reset();
     order_ = nullptr;
@@ -194,10 +202,15 @@ void Table::close() {
     eof_ = bof_ = true;
     file->users--;
     if (exclusive_) file->exclusive = false;
-    for (Table* d : details_) d->masterMoved();
-    if (file->users == 0 && file->storage) {
-        openFiles().erase({file->storage.get(), upperCase(file->path)});
-        file->save();
+    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), upperCase(file->path)});
+    for (Table* d : details_) {
+        try {
+            d->masterMoved();
+        } catch (const DbError&) {
+            d->cancel();
+            d->linkEmpty_ = true;
+            d->computeRange();
+        }
     }
 }
 

@@ -38,7 +38,7 @@ int typeRank(const Value& v) {
     switch (v.index()) {
     case 0: return 0;             // Null
     case 1: case 2: case 3: return 1; // numbers and logicals
-    case 4: return 2;             // text
+    case 4: return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
     default: return 3;            // bytes
     }
 }
