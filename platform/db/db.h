@@ -42,6 +42,8 @@ public:
     // Deletes the table file and its companion files; false when nothing existed.
     virtual bool remove(const std::string& path);
     virtual bool writable() const { return true; }
+    // True when the table's keys sort text in byte order rather than by the Czech collation.
+    virtual bool binaryTextOrder(const std::string& path) { (void)path; return false; }
 };
 
 // Tables held in memory by path (case-insensitive); tests and temporary tables.
@@ -303,6 +305,9 @@ std::string joinSqlLines(const std::vector<std::string>& lines);
 // Helpers over values, shared with the readers and writers.
 std::string valueText(const Value& v, FieldType type);     // the engine's text form
 Value convertValue(const Value& v, const FieldDef& def);  // to the field's type; throws std::invalid_argument
-int compareValues(const Value& a, const Value& b, bool caseInsensitive); // Null first; numbers numerically
+// Key order: Null (and empty text) first, numbers and dates numerically, text by the Czech
+// collation (case-insensitive when asked), or in cp1250 byte order for tables sorted that way.
+// Distinct texts never compare equal unless `caseInsensitive`.
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText = false);
 
 } // namespace ruxa::db

@@ -147,7 +147,8 @@ void Table::open() {
     if (file) {
         if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
     } else {
-        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path));
+        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
+                                      t.storage->binaryTextOrder(t.path));
         file->readOnlyData = !t.storage->writable();
         openFiles()[{t.storage.get(), upperCase(t.path)}] = file;
     }
@@ -715,7 +716,7 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     if (!t.exists) throw DbError("Table does not exist", t.path);
     TableData data = loadFrom(*t.storage, t.path);
     data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
-    data = sortedByKey(std::move(data), t.path);
+    data = sortedByKey(std::move(data), t.path, t.storage->binaryTextOrder(t.path));
     try {
         t.storage->save(t.path, data);
     } catch (const DbError&) {
@@ -725,9 +726,9 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     }
 }
 
-TableData sortedByKey(TableData data, const std::string& name) {
+TableData sortedByKey(TableData data, const std::string& name, bool binaryText) {
     if (data.keyFieldCount <= 0) return data;
-    Table::File f(std::string(), name, nullptr, std::move(data));
+    Table::File f(std::string(), name, nullptr, std::move(data), binaryText);
     const Table::Order& pk = *f.orders.front();
     for (size_t i = 1; i < pk.rows.size(); ++i)
         if (f.compareKey(pk, pk.rows[i], std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),

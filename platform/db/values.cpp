@@ -159,7 +159,7 @@ Value convertValue(const Value& v, const FieldDef& def) {
     }
 }
 
-int compareValues(const Value& a, const Value& b, bool caseInsensitive) {
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText) {
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
@@ -175,7 +175,11 @@ int compareValues(const Value& a, const Value& b, bool caseInsensitive) {
     case 2: {
         const auto& x = std::get<std::string>(a);
         const auto& y = std::get<std::string>(b);
-        int c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        int c;
+        if (binaryText) c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        else c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
+        if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
+        if (c == 0 && !caseInsensitive) c = x.compare(y);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {

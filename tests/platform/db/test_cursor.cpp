@@ -96,6 +96,7 @@ TEST_F(CursorTest, RangesOverCompositeKeys) {
         {{int64_t(1), std::string("b")}, {int64_t(10), std::string("a")}, "1b 2a 2c 10a "},
         {{int64_t(2), std::string("")}, {int64_t(2), std::string("z")}, "2a 2c "},
         {{int64_t(5)}, {int64_t(9)}, ""},
+        {{int64_t(1), std::string("")}, {int64_t(1), std::string("Z")}, "1a 1b "}, // text by the Czech collation
         {{int64_t(10)}, {int64_t(1)}, ""},
     };
     for (const Case& c : cases) {
