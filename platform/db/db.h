@@ -302,6 +302,9 @@ void execSql(std::string_view databaseName, std::string_view sql);          // A
 std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql); // SELECT
 std::string joinSqlLines(const std::vector<std::string>& lines);
 
+// Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
+int fieldDataSize(const FieldDef& def);
+
 // Helpers over values, shared with the readers and writers.
 std::string valueText(const Value& v, FieldType type);     // the engine's text form
 Value convertValue(const Value& v, const FieldDef& def);  // to the field's type; throws std::invalid_argument

@@ -113,7 +113,17 @@ bool readTableRef(const std::vector<Token>& t, size_t& i, TableRef& ref) {
 
 void collectRefs(Statement& st) {
     const auto& t = st.tokens;
+    std::vector<bool> groups; // open parentheses: true for a subquery, false for a function call
     for (size_t i = 0; i < t.size(); ++i) {
+        if (isPunct(t[i], '(')) {
+            groups.push_back(i + 1 < t.size() && isWord(t[i + 1], "SELECT"));
+            continue;
+        }
+        if (isPunct(t[i], ')')) {
+            if (!groups.empty()) groups.pop_back();
+            continue;
+        }
+        if (!groups.empty() && !groups.back()) continue; // FROM inside TRIM(... FROM x) names no table
         bool single = (isWord(t[i], "UPDATE")) || (isWord(t[i], "JOIN")) || (isWord(t[i], "INTO")) ||
                       (isWord(t[i], "TABLE") && i > 0 && isWord(t[i - 1], "ALTER"));
         bool list = isWord(t[i], "FROM");

@@ -65,6 +65,24 @@ int64_t rangeChecked(int64_t v, FieldType type) {
 
 } // namespace
 
+int fieldDataSize(const FieldDef& def) {
+    switch (def.type) {
+    case FieldType::Alpha: return def.size + 1;
+    case FieldType::Short:
+    case FieldType::Logical: return 2;
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time: return 4;
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: return 8;
+    case FieldType::Bcd: return 34;
+    case FieldType::Bytes: return def.size;
+    default: return 0;
+    }
+}
+
 std::string valueText(const Value& v, FieldType type) {
     switch (v.index()) {
     case 0: return {};

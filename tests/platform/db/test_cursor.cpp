@@ -232,6 +232,9 @@ TEST_F(CursorTest, TextFormsAreTheEngines) {
     EXPECT_EQ(f.field("N").asFloat(), 2.5);
     EXPECT_EQ(f.field("I").asInteger(), 2);
     EXPECT_THROW(f.field("NOPE"), DbError);
+    int size = 0;
+    for (const FieldDef& d : f.fieldDefs()) size += fieldDataSize(d);
+    EXPECT_EQ(size, 8 + 4 + 4 + 2 + 4 + 8);
 }
 
 TEST(Tables, MasterDetailThreeLevelsDeepFollowsTheMaster) {
