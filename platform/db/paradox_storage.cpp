@@ -1,6 +1,7 @@
 #include "platform/db/paradox_storage.h"
 
 #include "platform/paradox/paradox.h"
+#include "platform/text.h"
 
 namespace ruxa::db {
 
@@ -23,7 +24,9 @@ TableData ParadoxStorage::load(const std::string& path) {
             ParadoxOptions options;
             options.password = passwords[i];
             try {
-                return readParadoxTable(path, options);
+                TableData data = readParadoxTable(path, options);
+                passwordOf_[upperCase(path)] = passwords[i];
+                return data;
             } catch (const ParadoxError&) {
                 if (i + 1 == passwords.size()) throw;
             }
@@ -35,7 +38,8 @@ TableData ParadoxStorage::load(const std::string& path) {
 
 void ParadoxStorage::save(const std::string& path, const TableData& data) {
     ParadoxOptions options;
-    options.password = candidatePasswords().front();
+    auto known = passwordOf_.find(upperCase(path));
+    options.password = known != passwordOf_.end() ? known->second : candidatePasswords().front();
     try {
         writeParadoxTable(path, data, options);
     } catch (const ParadoxError& e) {

@@ -318,7 +318,14 @@ TEST(Tables, CreateDeleteAndAddPrimaryIndex) {
             t.post();
         }
         t.first();
-        EXPECT_EQ(t.field("Odd").asInteger(), 2); // stored order
+        t.next();
+        t.insert(); // before the current record of the stored order
+        t.field("Okres").setString("a");
+        t.field("Odd").setInteger(5);
+        t.post();
+        std::string order;
+        for (t.first(); !t.eof(); t.next()) order += t.field("Odd").asString();
+        EXPECT_EQ(order, "2591");
         EXPECT_THROW(Table::addPrimaryIndex("Test", "TBDUV", "Okres"), DbError); // busy
     }
     EXPECT_THROW(Table::addPrimaryIndex("Test", "TBDUV", "Okres"), DbError); // b twice
@@ -326,8 +333,9 @@ TEST(Tables, CreateDeleteAndAddPrimaryIndex) {
     Table::addPrimaryIndex("Test", "TBDUV", "Okres;Odd");
     TableData d = mem.get("TBDUV.DB");
     EXPECT_EQ(d.keyFieldCount, 2);
-    EXPECT_EQ(std::get<int64_t>(d.records[0][1]), 9);
-    EXPECT_EQ(std::get<int64_t>(d.records[1][1]), 1);
+    EXPECT_EQ(std::get<int64_t>(d.records[0][1]), 5);
+    EXPECT_EQ(std::get<int64_t>(d.records[1][1]), 9);
+    EXPECT_EQ(std::get<int64_t>(d.records[2][1]), 1);
     EXPECT_TRUE(Table::deleteTable("Test", "tbduv"));
     EXPECT_FALSE(Table::deleteTable("Test", "tbduv"));
 }

@@ -104,7 +104,11 @@ TEST_F(ParadoxFolder, EncryptedTablesOpenWithASessionPassword) {
     session().addPassword("Xy");
     t.open();
     EXPECT_EQ(t.field("KOD").asString(), "BK");
+    t.edit();
+    t.field("KOD").setString("JD");
     t.close();
+    o.password = "Xy"; // written back with the password that opened it
+    EXPECT_EQ(std::get<std::string>(readParadoxTable(path, o).records.at(0)[0]), "JD");
     session().clearPasswords();
 }
 
