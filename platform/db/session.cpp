@@ -1,6 +1,7 @@
 // Aliases, passwords, storages by extension, and the storages of memory and dBase files.
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/db/db.h"
 #include "platform/dbase/dbase_reader.h"
