@@ -43,7 +43,10 @@ public:
     virtual bool remove(const std::string& path);
     virtual bool writable() const { return true; }
     // True when the table's keys sort text in byte order rather than by the Czech collation.
-    virtual bool binaryTextOrder(const std::string& path) { (void)path; return false; }
+    virtual bool binaryTextOrder(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 // Tables held in memory by path (case-insensitive); tests and temporary tables.
@@ -132,13 +135,13 @@ public:
 
     Value value() const;
     bool isNull() const;
-    std::string asString() const;   // text as the engine gave it: FloatToStr, "d.m.yyyy", "True"/"False"
-    int64_t asInteger() const;      // numbers rounded halves to even; text parsed; Null 0
-    double asFloat() const;         // text parsed with the decimal comma or point; Null 0
+    std::string asString() const; // text as the engine gave it: FloatToStr, "d.m.yyyy", "True"/"False"
+    int64_t asInteger() const;    // numbers rounded halves to even; text parsed; Null 0
+    double asFloat() const;       // text parsed with the decimal comma or point; Null 0
     bool asBoolean() const;
     DateTime asDateTime() const;
 
-    void setValue(const Value& v);  // converted to the field's type; throws DbError when it cannot be
+    void setValue(const Value& v); // converted to the field's type; throws DbError when it cannot be
     void setString(std::string_view s);
     void setInteger(int64_t v);
     void setFloat(double v);
@@ -155,7 +158,7 @@ class Table {
 public:
     Table();
     Table(std::string databaseName, std::string tableName);
-    ~Table();                       // closes; errors of the last write are lost, call close() first
+    ~Table(); // closes; errors of the last write are lost, call close() first
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
@@ -168,27 +171,27 @@ public:
     void setReadOnly(bool on) { readOnly_ = on; }
     bool readOnly() const;
 
-    void open();                    // throws DbError (missing file, busy, unreadable)
-    void close();                   // posts a pending edit, writes the file when this was the last user
-    void flush();                   // writes pending changes of the file now
+    void open();  // throws DbError (missing file, busy, unreadable)
+    void close(); // posts a pending edit, writes the file when this was the last user
+    void flush(); // writes pending changes of the file now
     bool active() const { return file_ != nullptr; }
-    std::string path() const;       // the file as found on disk (empty for a query result)
+    std::string path() const; // the file as found on disk (empty for a query result)
 
     // Structure.
     const std::vector<FieldDef>& fieldDefs() const;
     int fieldCount() const { return static_cast<int>(fieldDefs().size()); }
     int fieldIndex(std::string_view name) const; // -1 when absent
     bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
-    Field field(std::string_view name);          // throws DbError naming the field and the table
+    Field field(std::string_view name); // throws DbError naming the field and the table
     Field fieldAt(int index);
-    int keyFieldCount() const;                   // primary key: the first N fields
+    int keyFieldCount() const; // primary key: the first N fields
 
     // Index orders. The primary key order is the default for keyed tables, the stored order for
     // the others. Secondary indexes are defined by name and selected by name or by a field list.
     void addIndex(const IndexDef& def);
-    void setIndexName(const std::string& name);  // "" for the primary order
+    void setIndexName(const std::string& name);         // "" for the primary order
     void setIndexFieldNames(const std::string& fields); // "VAZBA;N_Druh_vykonu;ID"; "" for primary
-    std::vector<std::string> indexFields() const; // fields of the current order
+    std::vector<std::string> indexFields() const;       // fields of the current order
 
     // Navigation.
     void first();
@@ -200,14 +203,14 @@ public:
     bool bof() const { return bof_; }
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
-    int recNo() const;                           // 1-based position in the current order and range, 0 when none
-    Bookmark bookmark() const;                   // -1 when there is no current record
+    int recNo() const;         // 1-based position in the current order and range, 0 when none
+    Bookmark bookmark() const; // -1 when there is no current record
     bool bookmarkValid(Bookmark b) const;
-    void gotoBookmark(Bookmark b);               // throws DbError when the record is gone or outside the range
+    void gotoBookmark(Bookmark b); // throws DbError when the record is gone or outside the range
 
     // Keys over the current order. A key may give fewer values than the order has fields (a partial
     // key); values are converted to the field types.
-    bool findKey(const std::vector<Value>& key); // exact match; the cursor stays when none matches
+    bool findKey(const std::vector<Value>& key);     // exact match; the cursor stays when none matches
     void findNearest(const std::vector<Value>& key); // first record >= key, the last one when none
     void setRange(const std::vector<Value>& start, const std::vector<Value>& end); // both ends inclusive
     void cancelRange();
@@ -221,9 +224,9 @@ public:
 
     // Editing. Moving the cursor posts a pending edit or insert.
     void append();
-    void insert();                               // before the current record in the stored order
+    void insert(); // before the current record in the stored order
     void edit();
-    void post();                                 // throws DbError on a key violation; the edit stays pending
+    void post(); // throws DbError on a key violation; the edit stays pending
     void cancel();
     void deleteRecord();
     TableState state() const;
@@ -246,20 +249,20 @@ public:
     // A read-only table over data in memory (results of SELECT).
     static std::unique_ptr<Table> fromData(TableData data, std::string name);
 
-    struct File;      // the shared in-memory file
-    struct Order;     // one sorted order of a file
+    struct File;  // the shared in-memory file
+    struct Order; // one sorted order of a file
 
 private:
     friend class Field;
     void requireActive() const;
     void requireEditable();
     void attach(std::shared_ptr<File> file);
-    void release();                              // detaches without writing
-    void syncView() const;                       // follows changes other cursors made
+    void release();        // detaches without writing
+    void syncView() const; // follows changes other cursors made
     void computeRange() const;
     void moveTo(int pos);
     void repositionOn(int rowId);
-    void checkBrowse();                          // posts a pending edit before a move
+    void checkBrowse(); // posts a pending edit before a move
     void notifyDetails();
     void masterMoved();
     const Record* currentRecord() const;
@@ -281,7 +284,7 @@ private:
     bool eof_ = true, bof_ = true;
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
     std::optional<std::vector<Value>> linkKey_; // values the master link requires
-    bool linkEmpty_ = false;                     // master inactive or empty: nothing to show
+    bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
 
     Table* master_ = nullptr;
     std::vector<std::string> masterFields_;
@@ -298,7 +301,7 @@ private:
 // language with these engine forms accepted: quoted file paths and names with extensions as
 // table names, several ADD and DROP clauses in one ALTER TABLE, and CHAR(n) for Alpha n.
 // `sql` may hold several lines. A failing statement leaves every table as it was.
-void execSql(std::string_view databaseName, std::string_view sql);          // ALTER TABLE, UPDATE
+void execSql(std::string_view databaseName, std::string_view sql);                     // ALTER TABLE, UPDATE
 std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql); // SELECT
 std::string joinSqlLines(const std::vector<std::string>& lines);
 
@@ -306,8 +309,8 @@ std::string joinSqlLines(const std::vector<std::string>& lines);
 int fieldDataSize(const FieldDef& def);
 
 // Helpers over values, shared with the readers and writers.
-std::string valueText(const Value& v, FieldType type);     // the engine's text form
-Value convertValue(const Value& v, const FieldDef& def);  // to the field's type; throws std::invalid_argument
+std::string valueText(const Value& v, FieldType type);   // the engine's text form
+Value convertValue(const Value& v, const FieldDef& def); // to the field's type; throws std::invalid_argument
 // Key order: Null (and empty text) first, numbers and dates numerically, text by the Czech
 // collation (case-insensitive when asked), or in cp1250 byte order for tables sorted that way.
 // Distinct texts never compare equal unless `caseInsensitive`.

@@ -26,7 +26,9 @@ struct Token {
     size_t begin, end; // span in the statement
 };
 
-bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+bool wordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
 std::vector<Token> tokenize(std::string_view sql) {
     std::vector<Token> out;
@@ -39,7 +41,8 @@ std::vector<Token> tokenize(std::string_view sql) {
             size_t b = i++;
             std::string text;
             for (;;) {
-                if (i >= sql.size()) throw DbError("Unterminated quoted text in the SQL statement", std::string());
+                if (i >= sql.size())
+                    throw DbError("Unterminated quoted text in the SQL statement", std::string());
                 if (sql[i] == static_cast<char>(c)) {
                     if (i + 1 < sql.size() && sql[i + 1] == static_cast<char>(c)) {
                         text += static_cast<char>(c);
@@ -64,13 +67,17 @@ std::vector<Token> tokenize(std::string_view sql) {
     return out;
 }
 
-bool isWord(const Token& t, std::string_view w) { return t.kind == Tok::Word && sameText(t.text, w); }
-bool isPunct(const Token& t, char c) { return t.kind == Tok::Punct && t.text[0] == c; }
+bool isWord(const Token& t, std::string_view w) {
+    return t.kind == Tok::Word && sameText(t.text, w);
+}
+bool isPunct(const Token& t, char c) {
+    return t.kind == Tok::Punct && t.text[0] == c;
+}
 
 bool isClauseKeyword(const Token& t) {
-    static const char* words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "JOIN", "INNER", "LEFT", "RIGHT", "OUTER",
-                                  "FULL", "CROSS", "NATURAL", "ON", "UNION", "LIMIT", "SET", "USING", "EXCEPT",
-                                  "INTERSECT"};
+    static const char* words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "JOIN",     "INNER", "LEFT",
+                                  "RIGHT", "OUTER", "FULL",  "CROSS",  "NATURAL",  "ON",    "UNION",
+                                  "LIMIT", "SET",   "USING", "EXCEPT", "INTERSECT"};
     if (t.kind != Tok::Word) return false;
     for (const char* w : words)
         if (sameText(t.text, w)) return true;
@@ -80,10 +87,10 @@ bool isClauseKeyword(const Token& t) {
 // ---- table references ------------------------------------------------------------------------
 
 struct TableRef {
-    size_t begin, end;       // span replaced in the statement
-    std::string name;        // as written (path or name)
+    size_t begin, end; // span replaced in the statement
+    std::string name;  // as written (path or name)
     bool hasAlias = false;
-    int slot = 0;            // SQLite table t<slot>
+    int slot = 0; // SQLite table t<slot>
 };
 
 struct Statement {
@@ -133,8 +140,9 @@ void collectRefs(Statement& st) {
             TableRef ref;
             if (!readTableRef(t, j, ref)) break;
             if (j < t.size() && isWord(t[j], "AS")) ++j;
-            if (j < t.size() && (t[j].kind == Tok::Word || t[j].kind == Tok::Quoted) && !isClauseKeyword(t[j]) &&
-                !isWord(t[j], "SET") && !isWord(t[j], "ADD") && !isWord(t[j], "DROP")) {
+            if (j < t.size() && (t[j].kind == Tok::Word || t[j].kind == Tok::Quoted) &&
+                !isClauseKeyword(t[j]) && !isWord(t[j], "SET") && !isWord(t[j], "ADD") &&
+                !isWord(t[j], "DROP")) {
                 ref.hasAlias = true;
                 ++j;
             }
@@ -146,7 +154,9 @@ void collectRefs(Statement& st) {
     }
 }
 
-std::string quoteIdent(std::string_view s) { return "\"" + replaceAll(std::string(s), "\"", "\"\"") + "\""; }
+std::string quoteIdent(std::string_view s) {
+    return "\"" + replaceAll(std::string(s), "\"", "\"\"") + "\"";
+}
 
 // ---- the tables of a statement ---------------------------------------------------------------
 
@@ -197,23 +207,40 @@ void writeBack(Source& s, TableData data) {
 
 std::string sqlType(const FieldDef& f) {
     switch (f.type) {
-    case FieldType::Alpha: return "CHAR(" + std::to_string(f.size) + ")";
-    case FieldType::Date: return "DATE";
-    case FieldType::Short: return "SMALLINT";
-    case FieldType::Long: return "INTEGER";
-    case FieldType::Currency: return "MONEY REAL";
-    case FieldType::Number: return "FLOAT";
-    case FieldType::Logical: return "BOOLEAN";
-    case FieldType::Memo: return "MEMO TEXT";
-    case FieldType::Blob: return "BLOB";
-    case FieldType::FormattedMemo: return "FMTMEMO TEXT";
-    case FieldType::Ole: return "OLE BLOB";
-    case FieldType::Graphic: return "GRAPHIC BLOB";
-    case FieldType::Time: return "TIME";
-    case FieldType::Timestamp: return "TIMESTAMP";
-    case FieldType::AutoInc: return "AUTOINC INTEGER";
-    case FieldType::Bcd: return "BCD REAL";
-    case FieldType::Bytes: return "BYTES_BLOB(" + std::to_string(f.size) + ")";
+    case FieldType::Alpha:
+        return "CHAR(" + std::to_string(f.size) + ")";
+    case FieldType::Date:
+        return "DATE";
+    case FieldType::Short:
+        return "SMALLINT";
+    case FieldType::Long:
+        return "INTEGER";
+    case FieldType::Currency:
+        return "MONEY REAL";
+    case FieldType::Number:
+        return "FLOAT";
+    case FieldType::Logical:
+        return "BOOLEAN";
+    case FieldType::Memo:
+        return "MEMO TEXT";
+    case FieldType::Blob:
+        return "BLOB";
+    case FieldType::FormattedMemo:
+        return "FMTMEMO TEXT";
+    case FieldType::Ole:
+        return "OLE BLOB";
+    case FieldType::Graphic:
+        return "GRAPHIC BLOB";
+    case FieldType::Time:
+        return "TIME";
+    case FieldType::Timestamp:
+        return "TIMESTAMP";
+    case FieldType::AutoInc:
+        return "AUTOINC INTEGER";
+    case FieldType::Bcd:
+        return "BCD REAL";
+    case FieldType::Bytes:
+        return "BYTES_BLOB(" + std::to_string(f.size) + ")";
     }
     return "BLOB";
 }
@@ -236,24 +263,41 @@ std::optional<FieldDef> typeFromSql(std::string decl) {
         f.type = FieldType::Alpha;
         f.size = size < 0 ? 1 : size;
         if (f.size < 1 || f.size > 255) return std::nullopt;
-    } else if (base == "SMALLINT") f.type = FieldType::Short;
-    else if (base == "INTEGER" || base == "INT") f.type = FieldType::Long;
-    else if (base == "AUTOINC INTEGER" || base == "AUTOINC") f.type = FieldType::AutoInc;
+    } else if (base == "SMALLINT")
+        f.type = FieldType::Short;
+    else if (base == "INTEGER" || base == "INT")
+        f.type = FieldType::Long;
+    else if (base == "AUTOINC INTEGER" || base == "AUTOINC")
+        f.type = FieldType::AutoInc;
     else if (base == "FLOAT" || base == "DOUBLE" || base == "REAL" || base == "NUMERIC" || base == "DECIMAL")
         f.type = FieldType::Number;
-    else if (base == "MONEY REAL" || base == "MONEY") f.type = FieldType::Currency;
-    else if (base == "BCD REAL") f.type = FieldType::Bcd;
-    else if (base == "DATE") f.type = FieldType::Date;
-    else if (base == "TIME") f.type = FieldType::Time;
-    else if (base == "TIMESTAMP") f.type = FieldType::Timestamp;
-    else if (base == "BOOLEAN") f.type = FieldType::Logical;
-    else if (base == "MEMO TEXT" || base == "MEMO") f.type = FieldType::Memo;
-    else if (base == "FMTMEMO TEXT") f.type = FieldType::FormattedMemo;
-    else if (base == "BLOB") f.type = FieldType::Blob;
-    else if (base == "OLE BLOB") f.type = FieldType::Ole;
-    else if (base == "GRAPHIC BLOB") f.type = FieldType::Graphic;
-    else if (base == "BYTES_BLOB") { f.type = FieldType::Bytes; f.size = std::max(size, 1); }
-    else return std::nullopt;
+    else if (base == "MONEY REAL" || base == "MONEY")
+        f.type = FieldType::Currency;
+    else if (base == "BCD REAL")
+        f.type = FieldType::Bcd;
+    else if (base == "DATE")
+        f.type = FieldType::Date;
+    else if (base == "TIME")
+        f.type = FieldType::Time;
+    else if (base == "TIMESTAMP")
+        f.type = FieldType::Timestamp;
+    else if (base == "BOOLEAN")
+        f.type = FieldType::Logical;
+    else if (base == "MEMO TEXT" || base == "MEMO")
+        f.type = FieldType::Memo;
+    else if (base == "FMTMEMO TEXT")
+        f.type = FieldType::FormattedMemo;
+    else if (base == "BLOB")
+        f.type = FieldType::Blob;
+    else if (base == "OLE BLOB")
+        f.type = FieldType::Ole;
+    else if (base == "GRAPHIC BLOB")
+        f.type = FieldType::Graphic;
+    else if (base == "BYTES_BLOB") {
+        f.type = FieldType::Bytes;
+        f.size = std::max(size, 1);
+    } else
+        return std::nullopt;
     return f;
 }
 
@@ -262,13 +306,14 @@ std::optional<FieldDef> typeFromSql(std::string decl) {
 struct SqliteDb {
     sqlite3* db = nullptr;
     SqliteDb() {
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK) throw DbError("Cannot start the local SQL engine", std::string());
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+            throw DbError("Cannot start the local SQL engine", std::string());
         // Text compares as the keys do: by the Czech collation, distinct texts never equal.
-        sqlite3_create_collation(db, "RUXA", SQLITE_UTF8, nullptr,
-                                 [](void*, int na, const void* a, int nb, const void* b) {
-                                     std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
-                                     return compareValues(x, y, false);
-                                 });
+        sqlite3_create_collation(
+            db, "RUXA", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+                std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
+                return compareValues(x, y, false);
+            });
     }
     ~SqliteDb() { sqlite3_close(db); }
     void exec(const std::string& sql, const std::string& table) {
@@ -309,10 +354,18 @@ void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& 
             const Value& v = i < r.size() ? r[i] : Value(Null{});
             int k = static_cast<int>(i) + 1;
             switch (v.index()) {
-            case 0: sqlite3_bind_null(ins.st, k); break;
-            case 1: sqlite3_bind_int64(ins.st, k, std::get<bool>(v) ? 1 : 0); break;
-            case 2: sqlite3_bind_int64(ins.st, k, std::get<int64_t>(v)); break;
-            case 3: sqlite3_bind_double(ins.st, k, std::get<double>(v)); break;
+            case 0:
+                sqlite3_bind_null(ins.st, k);
+                break;
+            case 1:
+                sqlite3_bind_int64(ins.st, k, std::get<bool>(v) ? 1 : 0);
+                break;
+            case 2:
+                sqlite3_bind_int64(ins.st, k, std::get<int64_t>(v));
+                break;
+            case 3:
+                sqlite3_bind_double(ins.st, k, std::get<double>(v));
+                break;
             case 4: {
                 const auto& s = std::get<std::string>(v);
                 sqlite3_bind_text(ins.st, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -332,8 +385,10 @@ void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& 
 
 Value columnValue(sqlite3_stmt* st, int c) {
     switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, c);
+    case SQLITE_INTEGER:
+        return static_cast<int64_t>(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
     case SQLITE_TEXT: {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
         return std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, c)));
@@ -342,7 +397,8 @@ Value columnValue(sqlite3_stmt* st, int c) {
         const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, c));
         return Bytes(p, p + sqlite3_column_bytes(st, c));
     }
-    default: return Null{};
+    default:
+        return Null{};
     }
 }
 
@@ -397,7 +453,8 @@ void alterTable(std::string_view databaseName, Statement& st) {
     bool any = false;
     while (i < t.size()) {
         if (any) {
-            if (!isPunct(t[i], ',')) throw DbError("',' expected in ALTER TABLE near '" + t[i].text + "'", src.path);
+            if (!isPunct(t[i], ','))
+                throw DbError("',' expected in ALTER TABLE near '" + t[i].text + "'", src.path);
             ++i;
         }
         if (i >= t.size()) throw DbError("Clause expected in ALTER TABLE", src.path);
@@ -409,7 +466,8 @@ void alterTable(std::string_view databaseName, Statement& st) {
         int existing = data.fieldIndex(name);
         if (add) {
             if (existing >= 0) throw DbError("Field " + name + " already exists", src.path);
-            if (i >= t.size() || t[i].kind != Tok::Word) throw DbError("Type expected for field " + name, src.path);
+            if (i >= t.size() || t[i].kind != Tok::Word)
+                throw DbError("Type expected for field " + name, src.path);
             size_t typeBegin = t[i].begin, typeEnd = t[i].end;
             ++i;
             if (i < t.size() && isPunct(t[i], '(')) {
@@ -418,7 +476,9 @@ void alterTable(std::string_view databaseName, Statement& st) {
                 typeEnd = t[i++].end;
             }
             auto def = typeFromSql(st.sql.substr(typeBegin, typeEnd - typeBegin));
-            if (!def) throw DbError("Unknown field type " + st.sql.substr(typeBegin, typeEnd - typeBegin), src.path);
+            if (!def)
+                throw DbError("Unknown field type " + st.sql.substr(typeBegin, typeEnd - typeBegin),
+                              src.path);
             def->name = name;
             data.fields.push_back(*def);
             for (Record& r : data.records) r.resize(data.fields.size());
@@ -446,7 +506,8 @@ void updateTable(std::string_view databaseName, Statement& st) {
     Source& target = sources.front();
     requireWritable(databaseName, target);
     SqliteDb db;
-    for (size_t i = 0; i < sources.size(); ++i) loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
+    for (size_t i = 0; i < sources.size(); ++i)
+        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
     db.exec(rewrite(st), target.path);
     TableData data = target.data;
     data.records.clear();
@@ -472,7 +533,8 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
         sources.push_back(loadSource(databaseName, r.name));
     }
     SqliteDb db;
-    for (size_t i = 0; i < sources.size(); ++i) loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
+    for (size_t i = 0; i < sources.size(); ++i)
+        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
     std::string names = refNames(st);
     Stmt sel(db, rewrite(st), names);
     const int n = sqlite3_column_count(sel.st);
@@ -511,19 +573,23 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
         size_t width = 1;
         for (const Record& r : data.records) {
             const Value& v = r[c];
-            if (std::holds_alternative<double>(v)) real = true;
-            else if (std::holds_alternative<int64_t>(v)) integer = true;
+            if (std::holds_alternative<double>(v))
+                real = true;
+            else if (std::holds_alternative<int64_t>(v))
+                integer = true;
             else if (auto s = std::get_if<std::string>(&v)) {
                 text = true;
                 width = std::max(width, charLength(*s));
-            } else if (std::holds_alternative<Bytes>(v)) blob = true;
+            } else if (std::holds_alternative<Bytes>(v))
+                blob = true;
         }
         FieldDef& f = data.fields[c];
         if (text) {
             f.type = width > 255 ? FieldType::Memo : FieldType::Alpha;
             f.size = width > 255 ? 0 : static_cast<int>(width);
             for (Record& r : data.records)
-                if (!isNull(r[c]) && !std::holds_alternative<std::string>(r[c])) r[c] = valueText(r[c], FieldType::Number);
+                if (!isNull(r[c]) && !std::holds_alternative<std::string>(r[c]))
+                    r[c] = valueText(r[c], FieldType::Number);
         } else if (blob) {
             f.type = FieldType::Blob;
         } else if (integer && !real) {
@@ -549,7 +615,8 @@ void execSql(std::string_view databaseName, std::string_view sql) {
     Statement st = parse(sql);
     const Token& head = st.tokens.front();
     if (isWord(head, "ALTER")) {
-        if (st.tokens.size() < 2 || !isWord(st.tokens[1], "TABLE")) throw DbError("Unsupported ALTER statement", std::string());
+        if (st.tokens.size() < 2 || !isWord(st.tokens[1], "TABLE"))
+            throw DbError("Unsupported ALTER statement", std::string());
         alterTable(databaseName, st);
     } else if (isWord(head, "UPDATE")) {
         updateTable(databaseName, st);

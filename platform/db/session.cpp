@@ -21,7 +21,9 @@ std::optional<std::string> TableStorage::locate(const std::string& path) {
     return std::nullopt;
 }
 
-std::string TableStorage::pathForCreate(const std::string& path) { return resolvePathForWrite(path); }
+std::string TableStorage::pathForCreate(const std::string& path) {
+    return resolvePathForWrite(path);
+}
 
 bool TableStorage::remove(const std::string& path) {
     // The table file and the files of its family: same base name, known companion extensions,
@@ -32,10 +34,11 @@ bool TableStorage::remove(const std::string& path) {
     bool any = false;
     for (const std::string& name : listFolder(dir.empty() ? "." : dir, base + ".*")) {
         std::string e = upperAscii(extractFileExt(name));
-        bool family = sameText(e, ext) || e == ".PX" || e == ".MB" || e == ".VAL" || e == ".TV" || e == ".FAM" ||
-                      e == ".DBT" || e == ".MDX" ||
+        bool family = sameText(e, ext) || e == ".PX" || e == ".MB" || e == ".VAL" || e == ".TV" ||
+                      e == ".FAM" || e == ".DBT" || e == ".MDX" ||
                       (e.size() == 4 && (e[1] == 'X' || e[1] == 'Y') &&
-                       std::isxdigit(static_cast<unsigned char>(e[2])) && std::isxdigit(static_cast<unsigned char>(e[3])));
+                       std::isxdigit(static_cast<unsigned char>(e[2])) &&
+                       std::isxdigit(static_cast<unsigned char>(e[3])));
         if (family && deleteFileIfExists(joinPath(dir.empty() ? "." : dir, name))) any = true;
     }
     return any;
@@ -57,7 +60,9 @@ std::optional<std::string> MemoryStorage::locate(const std::string& path) {
     return std::nullopt;
 }
 
-bool MemoryStorage::remove(const std::string& path) { return tables_.erase(upperCase(path)) > 0; }
+bool MemoryStorage::remove(const std::string& path) {
+    return tables_.erase(upperCase(path)) > 0;
+}
 
 TableData DbaseStorage::load(const std::string& path) {
     try {
@@ -101,14 +106,17 @@ const Database* Session::findDatabase(std::string_view alias) const {
 }
 
 void Session::addPassword(const std::string& password) {
-    if (std::find(passwords_.begin(), passwords_.end(), password) == passwords_.end()) passwords_.push_back(password);
+    if (std::find(passwords_.begin(), passwords_.end(), password) == passwords_.end())
+        passwords_.push_back(password);
 }
 
 void Session::removePassword(std::string_view password) {
     std::erase_if(passwords_, [&](const std::string& p) { return p == password; });
 }
 
-void Session::clearPasswords() { passwords_.clear(); }
+void Session::clearPasswords() {
+    passwords_.clear();
+}
 
 void Session::setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage) {
     std::erase_if(storages_, [&](const auto& s) { return sameText(s.first, extension); });

@@ -63,10 +63,18 @@ void requireNotOpen(const Located& t) {
 
 // ---- Field ---------------------------------------------------------------------------------
 
-const FieldDef& Field::def() const { return table_->fieldDefs().at(index_); }
-Value Field::value() const { return table_->readField(index_); }
-bool Field::isNull() const { return ruxa::isNull(value()); }
-std::string Field::asString() const { return valueText(value(), type()); }
+const FieldDef& Field::def() const {
+    return table_->fieldDefs().at(index_);
+}
+Value Field::value() const {
+    return table_->readField(index_);
+}
+bool Field::isNull() const {
+    return ruxa::isNull(value());
+}
+std::string Field::asString() const {
+    return valueText(value(), type());
+}
 
 int64_t Field::asInteger() const {
     Value v = value();
@@ -116,12 +124,24 @@ DateTime Field::asDateTime() const {
     return asFloat();
 }
 
-void Field::setValue(const Value& v) { table_->writeField(index_, v); }
-void Field::setString(std::string_view s) { setValue(std::string(s)); }
-void Field::setInteger(int64_t v) { setValue(v); }
-void Field::setFloat(double v) { setValue(v); }
-void Field::setBoolean(bool v) { setValue(v); }
-void Field::setNull() { setValue(Null{}); }
+void Field::setValue(const Value& v) {
+    table_->writeField(index_, v);
+}
+void Field::setString(std::string_view s) {
+    setValue(std::string(s));
+}
+void Field::setInteger(int64_t v) {
+    setValue(v);
+}
+void Field::setFloat(double v) {
+    setValue(v);
+}
+void Field::setBoolean(bool v) {
+    setValue(v);
+}
+void Field::setNull() {
+    setValue(Null{});
+}
 
 // ---- opening and closing -------------------------------------------------------------------
 
@@ -165,9 +185,12 @@ void Table::attach(std::shared_ptr<File> file) {
     std::string idxName = pendingIndexName_, idxFields = pendingIndexFields_;
     order_ = file_->orders.front().get();
     orderFields_ = order_->fields;
-    if (!idxFields.empty()) setIndexFieldNames(idxFields);
-    else if (!idxName.empty()) setIndexName(idxName);
-    if (master_) masterMoved();
+    if (!idxFields.empty())
+        setIndexFieldNames(idxFields);
+    else if (!idxName.empty())
+        setIndexName(idxName);
+    if (master_)
+        masterMoved();
     else {
         computeRange();
         first();
@@ -221,9 +244,13 @@ void Table::flush() {
     file_->save();
 }
 
-std::string Table::path() const { return file_ ? file_->path : std::string(); }
+std::string Table::path() const {
+    return file_ ? file_->path : std::string();
+}
 
-bool Table::readOnly() const { return readOnly_ || dbReadOnly_ || (file_ && file_->readOnlyData); }
+bool Table::readOnly() const {
+    return readOnly_ || dbReadOnly_ || (file_ && file_->readOnlyData);
+}
 
 void Table::requireActive() const {
     if (!file_) throw DbError("Cannot perform this operation on a closed dataset", tableName_);
@@ -241,7 +268,9 @@ const std::vector<FieldDef>& Table::fieldDefs() const {
     return file_ ? file_->meta.fields : none;
 }
 
-int Table::fieldIndex(std::string_view name) const { return file_ ? file_->meta.fieldIndex(name) : -1; }
+int Table::fieldIndex(std::string_view name) const {
+    return file_ ? file_->meta.fieldIndex(name) : -1;
+}
 
 Field Table::field(std::string_view name) {
     requireActive();
@@ -256,7 +285,9 @@ Field Table::fieldAt(int index) {
     return Field(this, index);
 }
 
-int Table::keyFieldCount() const { return file_ ? file_->keyCount() : 0; }
+int Table::keyFieldCount() const {
+    return file_ ? file_->keyCount() : 0;
+}
 
 void Table::addIndex(const IndexDef& def) {
     std::erase_if(indexDefs_, [&](const IndexDef& d) { return sameText(d.name, def.name); });
@@ -271,7 +302,8 @@ void Table::setIndexName(const std::string& name) {
     if (name.empty()) {
         order_ = file_->orders.front().get();
     } else {
-        auto it = std::find_if(indexDefs_.begin(), indexDefs_.end(), [&](const IndexDef& d) { return sameText(d.name, name); });
+        auto it = std::find_if(indexDefs_.begin(), indexDefs_.end(),
+                               [&](const IndexDef& d) { return sameText(d.name, name); });
         if (it == indexDefs_.end()) throw DbError("Index '" + name + "' not found", file_->name);
         std::vector<int> fields;
         for (const std::string& f : splitFields(it->fields)) fields.push_back(field(f).index());
@@ -279,7 +311,8 @@ void Table::setIndexName(const std::string& name) {
     }
     orderFields_ = order_->fields;
     userRange_.reset();
-    if (master_) masterMoved();
+    if (master_)
+        masterMoved();
     else {
         computeRange();
         first();
@@ -299,11 +332,13 @@ void Table::setIndexFieldNames(const std::string& fields) {
     pendingIndexName_.clear();
     // The primary key order when the fields are its leading fields.
     const Order& pk = *file_->orders.front();
-    bool primary = !pk.stored && idx.size() <= pk.fields.size() && std::equal(idx.begin(), idx.end(), pk.fields.begin());
+    bool primary =
+        !pk.stored && idx.size() <= pk.fields.size() && std::equal(idx.begin(), idx.end(), pk.fields.begin());
     order_ = idx.empty() || primary ? file_->orders.front().get() : &file_->orderFor(idx, false);
     orderFields_ = idx.empty() ? order_->fields : idx;
     userRange_.reset();
-    if (master_) masterMoved();
+    if (master_)
+        masterMoved();
     else {
         computeRange();
         first();
@@ -355,8 +390,10 @@ void Table::syncView() const {
     computeRange();
     int size = hi_ - lo_;
     int p = file_->positionOf(*order_, curRow_);
-    if (p >= lo_ && p < hi_) pos_ = p - lo_;
-    else pos_ = size == 0 ? -1 : std::clamp(pos_, 0, size - 1);
+    if (p >= lo_ && p < hi_)
+        pos_ = p - lo_;
+    else
+        pos_ = size == 0 ? -1 : std::clamp(pos_, 0, size - 1);
     curRow_ = pos_ < 0 ? -1 : order_->rows[lo_ + pos_];
 }
 
@@ -371,9 +408,12 @@ void Table::repositionOn(int rowId) {
     computeRange();
     int size = hi_ - lo_;
     int p = file_->positionOf(*order_, rowId);
-    if (p >= lo_ && p < hi_) moveTo(p - lo_);
-    else if (p >= hi_) moveTo(size - 1);
-    else moveTo(0);
+    if (p >= lo_ && p < hi_)
+        moveTo(p - lo_);
+    else if (p >= hi_)
+        moveTo(size - 1);
+    else
+        moveTo(0);
     eof_ = bof_ = size == 0;
 }
 
@@ -546,7 +586,8 @@ void Table::setMasterSource(Table* master) {
     master_ = master;
     if (master_) master_->details_.push_back(this);
     if (active()) {
-        if (master_) masterMoved();
+        if (master_)
+            masterMoved();
         else {
             linkKey_.reset();
             linkEmpty_ = false;
@@ -595,7 +636,9 @@ void Table::masterMoved() {
 
 // ---- editing -------------------------------------------------------------------------------
 
-TableState Table::state() const { return state_; }
+TableState Table::state() const {
+    return state_;
+}
 
 void Table::append() {
     requireEditable();
@@ -660,16 +703,18 @@ void Table::deleteRecord() {
 
 // ---- table files ---------------------------------------------------------------------------
 
-void Table::createTable(std::string_view databaseName, std::string_view tableName, const std::vector<FieldDef>& fields,
-                        int keyFieldCount) {
+void Table::createTable(std::string_view databaseName, std::string_view tableName,
+                        const std::vector<FieldDef>& fields, int keyFieldCount) {
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (session().resolveDatabase(databaseName).readOnly) throw DbError("The database is read-only", t.path);
     if (fields.empty()) throw DbError("A table needs at least one field", t.path);
     for (size_t i = 0; i < fields.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (sameText(fields[i].name, fields[j].name)) throw DbError("Duplicate field name " + fields[i].name, t.path);
-    if (keyFieldCount < 0 || keyFieldCount > static_cast<int>(fields.size())) throw DbError("Bad primary key", t.path);
+            if (sameText(fields[i].name, fields[j].name))
+                throw DbError("Duplicate field name " + fields[i].name, t.path);
+    if (keyFieldCount < 0 || keyFieldCount > static_cast<int>(fields.size()))
+        throw DbError("Bad primary key", t.path);
     TableData data;
     data.fields = fields;
     data.keyFieldCount = keyFieldCount;
@@ -684,7 +729,8 @@ void Table::createTable(std::string_view databaseName, std::string_view tableNam
 }
 
 namespace {
-int leadingKeyCount(const std::vector<FieldDef>& fields, const std::string& keyFields, const std::string& table) {
+int leadingKeyCount(const std::vector<FieldDef>& fields, const std::string& keyFields,
+                    const std::string& table) {
     std::vector<std::string> names = splitFields(keyFields);
     if (names.size() > fields.size()) throw DbError("The primary key names unknown fields", table);
     for (size_t i = 0; i < names.size(); ++i)
@@ -694,8 +740,8 @@ int leadingKeyCount(const std::vector<FieldDef>& fields, const std::string& keyF
 }
 } // namespace
 
-void Table::createTable(std::string_view databaseName, std::string_view tableName, const std::vector<FieldDef>& fields,
-                        const std::string& keyFields) {
+void Table::createTable(std::string_view databaseName, std::string_view tableName,
+                        const std::vector<FieldDef>& fields, const std::string& keyFields) {
     createTable(databaseName, tableName, fields, leadingKeyCount(fields, keyFields, std::string(tableName)));
 }
 
@@ -710,7 +756,8 @@ bool Table::tableExists(std::string_view databaseName, std::string_view tableNam
     return locateTable(databaseName, tableName).exists;
 }
 
-void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tableName, const std::string& keyFields) {
+void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tableName,
+                            const std::string& keyFields) {
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (!t.exists) throw DbError("Table does not exist", t.path);
@@ -731,8 +778,9 @@ TableData sortedByKey(TableData data, const std::string& name, bool binaryText) 
     Table::File f(std::string(), name, nullptr, std::move(data), binaryText);
     const Table::Order& pk = *f.orders.front();
     for (size_t i = 1; i < pk.rows.size(); ++i)
-        if (f.compareKey(pk, pk.rows[i], std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),
-                                                             f.rows[pk.rows[i - 1]].begin() + f.keyCount())) == 0)
+        if (f.compareKey(pk, pk.rows[i],
+                         std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),
+                                            f.rows[pk.rows[i - 1]].begin() + f.keyCount())) == 0)
             throw DbError("Key violation", name);
     return f.snapshot();
 }

@@ -10,7 +10,8 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     rows = std::move(data.records);
     data.records.clear();
     meta = std::move(data);
-    if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size())) meta.keyFieldCount = 0;
+    if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
+        meta.keyFieldCount = 0;
     for (Record& r : rows) r.resize(meta.fields.size());
     alive.assign(rows.size(), 1);
     auto def = std::make_unique<Order>();
@@ -24,7 +25,8 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     std::iota(def->rows.begin(), def->rows.end(), 0);
     orders.push_back(std::move(def));
     Order& o = *orders.front();
-    if (!o.stored) std::sort(o.rows.begin(), o.rows.end(), [&](int a, int b) { return compareRows(o, a, b) < 0; });
+    if (!o.stored)
+        std::sort(o.rows.begin(), o.rows.end(), [&](int a, int b) { return compareRows(o, a, b) < 0; });
 }
 
 int Table::File::compareRows(const Order& o, int a, int b) const {
@@ -46,12 +48,14 @@ int Table::File::compareKey(const Order& o, int row, const std::vector<Value>& k
 }
 
 int Table::File::lowerBound(const Order& o, const std::vector<Value>& key) const {
-    auto it = std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) < 0; });
+    auto it =
+        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) < 0; });
     return static_cast<int>(it - o.rows.begin());
 }
 
 int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const {
-    auto it = std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) <= 0; });
+    auto it =
+        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) <= 0; });
     return static_cast<int>(it - o.rows.begin());
 }
 
@@ -62,7 +66,8 @@ int Table::File::positionOf(const Order& o, int row) const {
         auto it = std::find(o.rows.begin(), o.rows.end(), row);
         return it == o.rows.end() ? -1 : static_cast<int>(it - o.rows.begin());
     }
-    auto it = std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareRows(o, r, row) < 0; });
+    auto it =
+        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareRows(o, r, row) < 0; });
     return (it != o.rows.end() && *it == row) ? static_cast<int>(it - o.rows.begin()) : -1;
 }
 

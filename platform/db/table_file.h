@@ -11,24 +11,24 @@
 namespace ruxa::db {
 
 struct Table::Order {
-    std::vector<int> fields;     // empty with `stored`: the stored order
+    std::vector<int> fields; // empty with `stored`: the stored order
     bool caseInsensitive = false;
     bool stored = false;
-    std::vector<int> rows;       // row ids in order
+    std::vector<int> rows; // row ids in order
 };
 
 struct Table::File {
-    std::string path;            // as located; empty for query results
-    std::string name;            // for messages
+    std::string path; // as located; empty for query results
+    std::string name; // for messages
     std::shared_ptr<TableStorage> storage;
-    TableData meta;              // fields, key and header data; records live in `rows`
+    TableData meta; // fields, key and header data; records live in `rows`
     std::vector<Record> rows;
     std::vector<char> alive;
     std::vector<std::unique_ptr<Order>> orders; // orders[0]: primary key order or stored order
     uint64_t version = 1;
     bool dirty = false;
     bool readOnlyData = false;
-    bool binaryText = false;     // text keys in byte order (tables sorted 'ascii')
+    bool binaryText = false; // text keys in byte order (tables sorted 'ascii')
     int users = 0;
     bool exclusive = false;
 

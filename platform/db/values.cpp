@@ -11,7 +11,8 @@
 namespace ruxa::db {
 
 DbError::DbError(const std::string& message, std::string tableName)
-    : std::runtime_error(tableName.empty() ? message : message + ": " + tableName), table(std::move(tableName)) {}
+    : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
+      table(std::move(tableName)) {}
 
 namespace {
 
@@ -23,23 +24,35 @@ std::string timeText(double msOfDay) {
 
 std::string numberText(double d, FieldType type) {
     switch (type) {
-    case FieldType::Date: return formatDate(d);
-    case FieldType::Timestamp: return d == std::floor(d) ? formatDate(d) : formatDateTime(d);
-    case FieldType::Time: return timeText(d);
-    case FieldType::Logical: return d != 0 ? "True" : "False";
+    case FieldType::Date:
+        return formatDate(d);
+    case FieldType::Timestamp:
+        return d == std::floor(d) ? formatDate(d) : formatDateTime(d);
+    case FieldType::Time:
+        return timeText(d);
+    case FieldType::Logical:
+        return d != 0 ? "True" : "False";
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc: return std::to_string(roundHalfEvenInt(d));
-    default: return FloatToStr(d);
+    case FieldType::AutoInc:
+        return std::to_string(roundHalfEvenInt(d));
+    default:
+        return FloatToStr(d);
     }
 }
 
 int typeRank(const Value& v) {
     switch (v.index()) {
-    case 0: return 0;             // Null
-    case 1: case 2: case 3: return 1; // numbers and logicals
-    case 4: return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
-    default: return 3;            // bytes
+    case 0:
+        return 0; // Null
+    case 1:
+    case 2:
+    case 3:
+        return 1; // numbers and logicals
+    case 4:
+        return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
+    default:
+        return 3; // bytes
     }
 }
 
@@ -67,26 +80,35 @@ int64_t rangeChecked(int64_t v, FieldType type) {
 
 int fieldDataSize(const FieldDef& def) {
     switch (def.type) {
-    case FieldType::Alpha: return def.size + 1;
+    case FieldType::Alpha:
+        return def.size + 1;
     case FieldType::Short:
-    case FieldType::Logical: return 2;
+    case FieldType::Logical:
+        return 2;
     case FieldType::Long:
     case FieldType::AutoInc:
     case FieldType::Date:
-    case FieldType::Time: return 4;
+    case FieldType::Time:
+        return 4;
     case FieldType::Number:
     case FieldType::Currency:
-    case FieldType::Timestamp: return 8;
-    case FieldType::Bcd: return 34;
-    case FieldType::Bytes: return def.size;
-    default: return 0;
+    case FieldType::Timestamp:
+        return 8;
+    case FieldType::Bcd:
+        return 34;
+    case FieldType::Bytes:
+        return def.size;
+    default:
+        return 0;
     }
 }
 
 std::string valueText(const Value& v, FieldType type) {
     switch (v.index()) {
-    case 0: return {};
-    case 1: return std::get<bool>(v) ? "True" : "False";
+    case 0:
+        return {};
+    case 1:
+        return std::get<bool>(v) ? "True" : "False";
     case 2: {
         int64_t i = std::get<int64_t>(v);
         if (type == FieldType::Date || type == FieldType::Timestamp || type == FieldType::Time ||
@@ -94,8 +116,10 @@ std::string valueText(const Value& v, FieldType type) {
             return numberText(static_cast<double>(i), type);
         return std::to_string(i);
     }
-    case 3: return numberText(std::get<double>(v), type);
-    case 4: return std::get<std::string>(v);
+    case 3:
+        return numberText(std::get<double>(v), type);
+    case 4:
+        return std::get<std::string>(v);
     default: {
         const Bytes& b = std::get<Bytes>(v);
         return std::string(b.begin(), b.end());
@@ -110,7 +134,8 @@ Value convertValue(const Value& v, const FieldDef& def) {
     case FieldType::Alpha:
     case FieldType::Memo:
     case FieldType::FormattedMemo: {
-        std::string s = std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : valueText(v, FieldType::Number);
+        std::string s = std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                               : valueText(v, FieldType::Number);
         if (t == FieldType::Alpha && def.size > 0 && charLength(s) > static_cast<size_t>(def.size))
             s = charLeft(s, def.size);
         if (s.empty()) return Null{};
@@ -148,7 +173,8 @@ Value convertValue(const Value& v, const FieldDef& def) {
         if (auto s = std::get_if<std::string>(&v)) {
             if (trim(*s).empty()) return Null{};
             if (t != FieldType::Time) {
-                if (auto d = parseDate(*s)) return t == FieldType::Date ? Value(static_cast<int64_t>(*d)) : Value(*d);
+                if (auto d = parseDate(*s))
+                    return t == FieldType::Date ? Value(static_cast<int64_t>(*d)) : Value(*d);
             }
             throw std::invalid_argument("'" + *s + "' is not a valid date");
         }
@@ -181,7 +207,8 @@ int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool bin
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1: {
         if (std::holds_alternative<int64_t>(a) && std::holds_alternative<int64_t>(b)) {
             int64_t x = std::get<int64_t>(a), y = std::get<int64_t>(b);
@@ -194,8 +221,10 @@ int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool bin
         const auto& x = std::get<std::string>(a);
         const auto& y = std::get<std::string>(b);
         int c;
-        if (binaryText) c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
-        else c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
+        if (binaryText)
+            c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        else
+            c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
         if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
         if (c == 0 && !caseInsensitive) c = x.compare(y);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);

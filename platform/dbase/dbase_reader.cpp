@@ -18,25 +18,44 @@ DbaseError::DbaseError(const std::string& message, std::string p)
 
 int codePageOfLanguageDriver(int id) {
     switch (id) {
-    case 0x01: return 437;
-    case 0x02: return 850;
-    case 0x03: return 1252;
-    case 0x57: return 1252;
-    case 0x58: return 1252;
-    case 0x59: return 1252;
-    case 0x64: return 852;
-    case 0x65: return 866;
-    case 0x66: return 865;
-    case 0x67: return 861;
-    case 0x68: return 895;
-    case 0x69: return 620;
-    case 0x6A: return 737;
-    case 0x6B: return 857;
-    case 0xC8: return 1250;
-    case 0xC9: return 1251;
-    case 0xCA: return 1254;
-    case 0xCB: return 1253;
-    default: return 0;
+    case 0x01:
+        return 437;
+    case 0x02:
+        return 850;
+    case 0x03:
+        return 1252;
+    case 0x57:
+        return 1252;
+    case 0x58:
+        return 1252;
+    case 0x59:
+        return 1252;
+    case 0x64:
+        return 852;
+    case 0x65:
+        return 866;
+    case 0x66:
+        return 865;
+    case 0x67:
+        return 861;
+    case 0x68:
+        return 895;
+    case 0x69:
+        return 620;
+    case 0x6A:
+        return 737;
+    case 0x6B:
+        return 857;
+    case 0xC8:
+        return 1250;
+    case 0xC9:
+        return 1251;
+    case 0xCA:
+        return 1254;
+    case 0xCB:
+        return 1253;
+    default:
+        return 0;
     }
 }
 
@@ -89,13 +108,19 @@ Value fieldValue(char type, const std::string& text, int cp) {
     case 'C':
         if (!text.empty()) v = decodeText(text, cp);
         break;
-    case 'I': v = parseNumberField(text, true); break;
+    case 'I':
+        v = parseNumberField(text, true);
+        break;
     case 'N':
-    case 'F': v = parseNumberField(text, false); break;
+    case 'F':
+        v = parseNumberField(text, false);
+        break;
     case 'L': {
         char c = text.empty() ? ' ' : text[0];
-        if (c == 'T' || c == 't' || c == 'Y' || c == 'y') v = true;
-        else if (c == 'F' || c == 'f' || c == 'N' || c == 'n') v = false;
+        if (c == 'T' || c == 't' || c == 'Y' || c == 'y')
+            v = true;
+        else if (c == 'F' || c == 'f' || c == 'N' || c == 'n')
+            v = false;
         break;
     }
     case 'D': {
@@ -107,7 +132,8 @@ Value fieldValue(char type, const std::string& text, int cp) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return v;
 }
@@ -141,15 +167,30 @@ TableData readDbaseTable(const std::string& path, int defaultCodePage) {
         FieldDef def;
         def.name = decodeText(name, cp);
         switch (type) {
-        case 'C': def.type = FieldType::Alpha; def.size = width; break;
-        case 'N':
-            if (decimals == 0 && width <= 9) { def.type = FieldType::Long; type = 'I'; }
-            else def.type = FieldType::Number;
+        case 'C':
+            def.type = FieldType::Alpha;
+            def.size = width;
             break;
-        case 'F': def.type = FieldType::Number; break;
-        case 'L': def.type = FieldType::Logical; break;
-        case 'D': def.type = FieldType::Date; break;
-        default: def.type = FieldType::Memo; type = '?'; break;
+        case 'N':
+            if (decimals == 0 && width <= 9) {
+                def.type = FieldType::Long;
+                type = 'I';
+            } else
+                def.type = FieldType::Number;
+            break;
+        case 'F':
+            def.type = FieldType::Number;
+            break;
+        case 'L':
+            def.type = FieldType::Logical;
+            break;
+        case 'D':
+            def.type = FieldType::Date;
+            break;
+        default:
+            def.type = FieldType::Memo;
+            type = '?';
+            break;
         }
         types.push_back(type);
         data.fields.push_back(def);
@@ -163,7 +204,8 @@ TableData readDbaseTable(const std::string& path, int defaultCodePage) {
         Record rec;
         rec.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
-            rec.push_back(fieldValue(types[i], rightTrimmed(raw + h->panFieldOffset[i], h->panFieldSize[i]), cp));
+            rec.push_back(
+                fieldValue(types[i], rightTrimmed(raw + h->panFieldOffset[i], h->panFieldSize[i]), cp));
         data.records.push_back(std::move(rec));
     }
     return data;

@@ -8,9 +8,15 @@
 
 namespace ruxa::db::testing {
 
-inline FieldDef alpha(std::string name, int size) { return FieldDef{std::move(name), FieldType::Alpha, size}; }
-inline FieldDef longField(std::string name) { return FieldDef{std::move(name), FieldType::Long, 0}; }
-inline FieldDef number(std::string name) { return FieldDef{std::move(name), FieldType::Number, 0}; }
+inline FieldDef alpha(std::string name, int size) {
+    return FieldDef{std::move(name), FieldType::Alpha, size};
+}
+inline FieldDef longField(std::string name) {
+    return FieldDef{std::move(name), FieldType::Long, 0};
+}
+inline FieldDef number(std::string name) {
+    return FieldDef{std::move(name), FieldType::Number, 0};
+}
 
 // Puts a memory storage in place of the ".DB" storage for the lifetime of the object.
 struct MemoryTables {

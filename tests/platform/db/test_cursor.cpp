@@ -17,11 +17,12 @@ struct CursorTest : ::testing::Test {
     Table t{"Test", "plochy"};
 
     void SetUp() override {
-        Table::createTable("Test", "PLOCHY", {longField("ODD"), alpha("DIL", 2), number("PLO"), alpha("NAZ", 10)},
-                           "ODD;DIL");
+        Table::createTable("Test", "PLOCHY",
+                           {longField("ODD"), alpha("DIL", 2), number("PLO"), alpha("NAZ", 10)}, "ODD;DIL");
         t.open();
         const std::vector<std::tuple<int, const char*, double, const char*>> rows = {
-            {10, "b", 6, "BK"}, {2, "a", 3, "sm"}, {1, "b", 2, "Jd"}, {10, "a", 5, "bo"}, {1, "a", 1, "DB"}, {2, "c", 4, "KL"}};
+            {10, "b", 6, "BK"}, {2, "a", 3, "sm"}, {1, "b", 2, "Jd"},
+            {10, "a", 5, "bo"}, {1, "a", 1, "DB"}, {2, "c", 4, "KL"}};
         for (auto [odd, dil, plo, naz] : rows) {
             t.append();
             t.field("ODD").setInteger(odd);
@@ -68,11 +69,11 @@ TEST_F(CursorTest, FindKeyAndFindNearestOverFullAndPartialKeys) {
     };
     const std::vector<Case> cases = {
         {{int64_t(2), std::string("c")}, true, "2c", "2c"},
-        {{int64_t(2)}, true, "2a", "2a"},                        // partial key
+        {{int64_t(2)}, true, "2a", "2a"}, // partial key
         {{int64_t(2), std::string("b")}, false, "2a", "2c"},
         {{std::string("10"), std::string("a")}, true, "10a", "10a"}, // text converted to the integer part
         {{int64_t(3)}, false, "2a", "10a"},
-        {{int64_t(99)}, false, "2a", "10b"},                     // beyond the last: the last record
+        {{int64_t(99)}, false, "2a", "10b"}, // beyond the last: the last record
         {{int64_t(0)}, false, "2a", "1a"},
     };
     for (const Case& c : cases) {
@@ -96,7 +97,9 @@ TEST_F(CursorTest, RangesOverCompositeKeys) {
         {{int64_t(1), std::string("b")}, {int64_t(10), std::string("a")}, "1b 2a 2c 10a "},
         {{int64_t(2), std::string("")}, {int64_t(2), std::string("z")}, "2a 2c "},
         {{int64_t(5)}, {int64_t(9)}, ""},
-        {{int64_t(1), std::string("")}, {int64_t(1), std::string("Z")}, "1a 1b "}, // text by the Czech collation
+        {{int64_t(1), std::string("")},
+         {int64_t(1), std::string("Z")},
+         "1a 1b "}, // text by the Czech collation
         {{int64_t(10)}, {int64_t(1)}, ""},
     };
     for (const Case& c : cases) {
@@ -205,8 +208,9 @@ TEST_F(CursorTest, SecondaryIndexesCaseInsensitiveAndByFieldNames) {
 
 TEST_F(CursorTest, TextFormsAreTheEngines) {
     Table::createTable("Test", "FORMY",
-                       {number("N"), longField("I"), FieldDef{"D", FieldType::Date, 0}, FieldDef{"L", FieldType::Logical, 0},
-                        alpha("A", 3), FieldDef{"T", FieldType::Timestamp, 0}, FieldDef{"C", FieldType::Time, 0}});
+                       {number("N"), longField("I"), FieldDef{"D", FieldType::Date, 0},
+                        FieldDef{"L", FieldType::Logical, 0}, alpha("A", 3),
+                        FieldDef{"T", FieldType::Timestamp, 0}, FieldDef{"C", FieldType::Time, 0}});
     Table f("Test", "FORMY");
     f.open();
     f.append();
@@ -215,7 +219,7 @@ TEST_F(CursorTest, TextFormsAreTheEngines) {
     f.field("D").setString("5.3.2001");
     f.field("L").setBoolean(true);
     f.field("A").setString("Žluťoučký"); // cut to 3 characters
-    f.field("C").setInteger(3723000);     // milliseconds
+    f.field("C").setInteger(3723000);    // milliseconds
     f.post();
     EXPECT_EQ(f.field("C").asString(), "1:02:03");
     EXPECT_EQ(f.field("N").asString(), "1234,5");
@@ -308,7 +312,8 @@ TEST(Tables, MasterDetailThreeLevelsDeepFollowsTheMaster) {
 
 TEST(Tables, CreateDeleteAndAddPrimaryIndex) {
     MemoryTables mem;
-    EXPECT_THROW(Table::createTable("Test", "X", {alpha("A", 2), longField("B")}, "B"), DbError); // not leading
+    EXPECT_THROW(Table::createTable("Test", "X", {alpha("A", 2), longField("B")}, "B"),
+                 DbError); // not leading
     Table::createTable("Test", "TBDUV", {alpha("Okres", 4), longField("Odd"), number("P")});
     {
         Table t("Test", "TBDUV");

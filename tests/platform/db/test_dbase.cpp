@@ -36,7 +36,8 @@ std::string writeBlockTable(const fs::path& dir, const std::string& name, int ld
     DBFAddField(h, "NAZEV", FTString, 20, 0);
     DBFAddField(h, "PLOCHA", FTDouble, 8, 2);
     const std::vector<std::tuple<int, const char*, const char*, const char*, const char*, double>> rows = {
-        {12, "a", "1", "2a10", "Žluťoučký kůň", 1.25}, {12, "a", "1", "2a10", "Čertova díra", 0.5},
+        {12, "a", "1", "2a10", "Žluťoučký kůň", 1.25},
+        {12, "a", "1", "2a10", "Čertova díra", 0.5},
         {13, "b", "2", " 3b", "Šárka", 2}};
     int r = 0;
     for (auto [odd, dil, por, psk, naz, plo] : rows) {
@@ -83,7 +84,8 @@ TEST(Dbase, TablesAndQueriesByPathReadDbaseFiles) {
     EXPECT_EQ(t.field("PLOCHA").asString(), "1,25");
     EXPECT_THROW(t.edit(), DbError); // read-only
     t.close();
-    auto q = openQuery("", "select distinct ODDELENI, DILEC, POROST, SKUPINA from '" + path + "' order by ODDELENI");
+    auto q = openQuery("", "select distinct ODDELENI, DILEC, POROST, SKUPINA from '" + path +
+                               "' order by ODDELENI");
     EXPECT_EQ(q->recordCount(), 2);
     q->last();
     EXPECT_EQ(q->field("ODDELENI").asInteger(), 13);

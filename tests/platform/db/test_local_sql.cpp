@@ -18,21 +18,24 @@ std::string column(Table& t, const std::string& field) {
 TEST(LocalSql, SumsByCategoryOfTable2) {
     MemoryTables mem;
     TableData t2;
-    t2.fields = {alpha("Kateg", 1), alpha("Vek_st", 3), number("Zas_Jehl"), number("Plo_Por_Jehl"), number("Plo_Por_List")};
+    t2.fields = {alpha("Kateg", 1), alpha("Vek_st", 3), number("Zas_Jehl"), number("Plo_Por_Jehl"),
+                 number("Plo_Por_List")};
     auto row = [](const char* k, const char* v, double j, double l) {
         return Record{std::string(k), std::string(v), 0.0, j, l};
     };
-    t2.records = {row("1", "1", 1.5, 0.25), row("1", "2", 2, 1), row("1", "Cel", 3.5, 1.25), row("1", "Hol", 0.5, 0),
-                  row("2", "1", 0, 0),      row("2", "Cel", 0, 0), row("C", "1", 1.5, 0.25), row("C", "2", 2, 1),
-                  row("C", "Hol", 0.5, 0),  row("C", "Cel", 3.5, 1.25)};
+    t2.records = {row("1", "1", 1.5, 0.25),  row("1", "2", 2, 1), row("1", "Cel", 3.5, 1.25),
+                  row("1", "Hol", 0.5, 0),   row("2", "1", 0, 0), row("2", "Cel", 0, 0),
+                  row("C", "1", 1.5, 0.25),  row("C", "2", 2, 1), row("C", "Hol", 0.5, 0),
+                  row("C", "Cel", 3.5, 1.25)};
     mem.put("TABULKA2.DB", t2);
-    const std::vector<std::string> lines = {"select kateg, sum(plo_por_jehl) plojehl, sum(plo_por_list) plolist, ",
-                                            "   sum(plo_por_jehl+plo_por_list) plocelk  ",
-                                            "from  tabulka2",
-                                            "where vek_st<>'Cel'",
-                                            "group by kateg",
-                                            "having sum(plo_por_jehl+plo_por_list)>0",
-                                            "order by kateg"};
+    const std::vector<std::string> lines = {
+        "select kateg, sum(plo_por_jehl) plojehl, sum(plo_por_list) plolist, ",
+        "   sum(plo_por_jehl+plo_por_list) plocelk  ",
+        "from  tabulka2",
+        "where vek_st<>'Cel'",
+        "group by kateg",
+        "having sum(plo_por_jehl+plo_por_list)>0",
+        "order by kateg"};
     auto q = openQuery("Test", joinSqlLines(lines));
     EXPECT_EQ(q->recordCount(), 2);
     EXPECT_EQ(column(*q, "KATEG"), "1|C|");
@@ -51,7 +54,8 @@ struct AlterTest : ::testing::Test {
 
     void SetUp() override {
         TableData d;
-        d.fields = {longField("ID"), alpha("BZL_VYUZ", 30), alpha("EKOL_HOD", 3), FieldDef{"S", FieldType::Short, 0}};
+        d.fields = {longField("ID"), alpha("BZL_VYUZ", 30), alpha("EKOL_HOD", 3),
+                    FieldDef{"S", FieldType::Short, 0}};
         d.keyFieldCount = 1;
         d.records = {{int64_t(1), std::string("pastvina u Lhoty"), std::string("A1"), int64_t(5)},
                      {int64_t(2), Null{}, std::string("B"), int64_t(6)},
@@ -71,11 +75,14 @@ TEST_F(AlterTest, AddedColumnsCanBeReadAndWritten) {
         {"ALTER TABLE '" + path + "' ADD X CHAR(2)", {alpha("X", 2)}},
         {"ALTER TABLE '" + path + "'  ADD MNG_REZIM CHAR(4), ADD MNG_REZIM_br INTEGER",
          {alpha("MNG_REZIM", 4), longField("MNG_REZIM_br")}},
-        {"ALTER TABLE \"" + path + "\"\nADD LHC_KOD_ID INTEGER, ADD KU_DATUM DATE, ADD TBH_P FLOAT , \n ADD G smallint",
+        {"ALTER TABLE \"" + path +
+             "\"\nADD LHC_KOD_ID INTEGER, ADD KU_DATUM DATE, ADD TBH_P FLOAT , \n ADD G smallint",
          {longField("LHC_KOD_ID"), FieldDef{"KU_DATUM", FieldType::Date, 0}, number("TBH_P"),
           FieldDef{"G", FieldType::Short, 0}}},
         {"ALTER TABLE 'data\\bezlesi' ADD column Y char(70)", {alpha("Y", 70)}}, // relative to the alias
-        {"ALTER TABLE BEZLESI\nADD ORP INTEGER", {longField("ORP")}, "TestData"}, // a name in the alias's folder
+        {"ALTER TABLE BEZLESI\nADD ORP INTEGER",
+         {longField("ORP")},
+         "TestData"}, // a name in the alias's folder
     };
     size_t count = data().fields.size();
     session().addDatabase("TestData", "/mem/data");
@@ -103,12 +110,12 @@ TEST_F(AlterTest, AddedColumnsCanBeReadAndWritten) {
 
 TEST_F(AlterTest, WideningATextColumnTo70KeepsTheValues) {
     const std::string c = path;
-    for (const std::string& sql : {"ALTER TABLE '" + c + "' add BZL_VYUZ_pom char(70)",
-                                   "UPDATE '" + c + "' SET BZL_VYUZ_pom = BZL_VYUZ",
-                                   "ALTER TABLE '" + c + "' drop column BZL_VYUZ",
-                                   "ALTER TABLE '" + c + "' add column BZL_VYUZ char(70)",
-                                   "UPDATE '" + c + "' SET BZL_VYUZ = BZL_VYUZ_pom",
-                                   "ALTER TABLE '" + c + "' drop column BZL_VYUZ_pom"})
+    for (const std::string& sql :
+         {"ALTER TABLE '" + c + "' add BZL_VYUZ_pom char(70)",
+          "UPDATE '" + c + "' SET BZL_VYUZ_pom = BZL_VYUZ", "ALTER TABLE '" + c + "' drop column BZL_VYUZ",
+          "ALTER TABLE '" + c + "' add column BZL_VYUZ char(70)",
+          "UPDATE '" + c + "' SET BZL_VYUZ = BZL_VYUZ_pom",
+          "ALTER TABLE '" + c + "' drop column BZL_VYUZ_pom"})
         execSql("", sql);
     TableData d = data();
     ASSERT_EQ(d.fields.size(), 4u);
@@ -138,8 +145,8 @@ TEST_F(AlterTest, AFailingStatementLeavesTheTableAsItWas) {
         "ALTER TABLE '" + path + "' ADD Q CHAR(300)",
         "ALTER TABLE '" + path + "' ADD Q CHAR(2) ADD R CHAR(2)",
         "UPDATE '" + path + "' SET NEJSEM = 1",
-        "UPDATE '" + path + "' SET ID = 7",      // key violation
-        "UPDATE '" + path + "' SET S = 100000",  // out of the short range
+        "UPDATE '" + path + "' SET ID = 7",     // key violation
+        "UPDATE '" + path + "' SET S = 100000", // out of the short range
         "UPDATE '" + path + "' SET S = 'x'",
         "DELETE FROM '" + path + "'",
         "ALTER TABLE '/mem/data/NENI.DB' ADD A CHAR(2)",

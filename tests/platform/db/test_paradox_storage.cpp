@@ -35,7 +35,8 @@ struct ParadoxFolder : ::testing::Test {
 };
 
 TEST_F(ParadoxFolder, RowsWrittenThroughACursorAreInTheFileAfterClose) {
-    Table::createTable("RuxaPracovni", "PorKtg", {longField("ODDELENI"), alpha("DILEC", 1), longField("ID"), alpha("KTG", 4)},
+    Table::createTable("RuxaPracovni", "PorKtg",
+                       {longField("ODDELENI"), alpha("DILEC", 1), longField("ID"), alpha("KTG", 4)},
                        "ODDELENI;DILEC");
     {
         Table t("RuxaPracovni", "PORKTG.db");
@@ -73,12 +74,12 @@ TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
         t.post();
     }
     std::string c = *resolvePath((dir / "BEZLESI.DB").string());
-    for (const std::string& sql : {"ALTER TABLE '" + c + "' add BZL_VYUZ_pom char(70)",
-                                   "UPDATE '" + c + "' SET BZL_VYUZ_pom = BZL_VYUZ",
-                                   "ALTER TABLE '" + c + "' drop column BZL_VYUZ",
-                                   "ALTER TABLE '" + c + "' add column BZL_VYUZ char(70)",
-                                   "UPDATE '" + c + "' SET BZL_VYUZ = BZL_VYUZ_pom",
-                                   "ALTER TABLE '" + c + "' drop column BZL_VYUZ_pom"})
+    for (const std::string& sql :
+         {"ALTER TABLE '" + c + "' add BZL_VYUZ_pom char(70)",
+          "UPDATE '" + c + "' SET BZL_VYUZ_pom = BZL_VYUZ", "ALTER TABLE '" + c + "' drop column BZL_VYUZ",
+          "ALTER TABLE '" + c + "' add column BZL_VYUZ char(70)",
+          "UPDATE '" + c + "' SET BZL_VYUZ = BZL_VYUZ_pom",
+          "ALTER TABLE '" + c + "' drop column BZL_VYUZ_pom"})
         execSql("", sql);
     EXPECT_THROW(execSql("", "ALTER TABLE '" + c + "' drop column NENI"), DbError);
     TableData d = readParadoxTable(c);
