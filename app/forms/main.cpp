@@ -7,6 +7,7 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
+#include "app/table_layer.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     ruxa::installMessageQueueWakeup();
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
+    ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
