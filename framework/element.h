@@ -229,6 +229,9 @@ class TQuickEntity : public TEntity {
 class TEnvelopeEntity : public TEntity {
     RUXA_CLASS(TEnvelopeEntity)
     void AddOwner(TElement* owner) override { holder_ = owner; }
+    void RemoveOwner(TElement* owner) override {
+        if (owner == holder_) holder_ = nullptr;
+    }
     void HandleMessage(TKadexMessage*& msg, bool& handled) override;
     TElement* FindUp(ClassRef cls) override;
     TElement* FindUpOwnedBy(ClassRef cls, const TElement* owner) override;
