@@ -10,10 +10,7 @@
 #include <unordered_map>
 
 #include "framework/string_helpers.h"
-#if __has_include("platform/db/db.h")
 #include "platform/db/db.h"
-#define RUXA_HAVE_DB 1
-#endif
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -469,15 +466,13 @@ bool IsFolderWritable(std::string_view folder) {
     }
 }
 
-#ifdef RUXA_HAVE_DB
 void PrepareReadOnlyDatabase(const std::string& alias) {
     db::Database d = db::session().resolveDatabase(alias);
-    if (d.folder.empty()) throw db::DbError("Neznámá databáze " + alias, alias);
+    if (d.folder.empty() || !directoryExists(d.folder)) throw db::DbError("Databázi nelze připojit", alias);
     // The flag is what marks the folder read-only for the table layer: nothing opened through
-    // this database writes its tables or leaves lock files there.
-    db::session().addDatabase(d.name.empty() ? alias : d.name, d.folder, true);
+    // this database writes its tables there.
+    db::session().addDatabase(d.name, d.folder, true);
 }
-#endif
 
 void ShowStatusText(const std::string& text) {
     dialogs().setStatusText(text);

@@ -117,7 +117,7 @@ void DeleteParadoxLockFiles(std::string_view dataFolder);
 // stands, so it ends with a separator); false when any step fails.
 bool IsFolderWritable(std::string_view folder);
 // Marks the table layer's database of that alias (or folder) read-only. Throws db::DbError
-// when no such database is known.
+// when its folder does not exist.
 void PrepareReadOnlyDatabase(const std::string& alias);
 // The status line, then one turn of the message loop.
 void ShowStatusText(const std::string& text);
