@@ -7,6 +7,7 @@
 
 #include "codelists/common_helpers.h"
 #include "fixtures/temp_dir.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -276,6 +277,15 @@ TEST(CommonHelpers, FilesIniAndUserInterface) {
     EXPECT_FALSE(fileExists(dir.file("prog/ciselnik/Pdoxusrs.lck")));
     EXPECT_TRUE(fileExists(dir.file("data/LHC/keep.db")));
     DeleteParadoxLockFiles(dir.file("nowhere")); // nothing there: no error
+
+    // The read-only set-up marks the table layer's database read-only.
+    db::session().addDatabase("RuxaCiselnikTest", dir.mkdir("cis"));
+    PrepareReadOnlyDatabase("RuxaCiselnikTest");
+    ASSERT_NE(db::session().findDatabase("ruxaciselniktest"), nullptr);
+    EXPECT_TRUE(db::session().findDatabase("RuxaCiselnikTest")->readOnly);
+    EXPECT_THROW(db::Table::createTable("RuxaCiselnikTest", "X.DB", {{"KOD", FieldType::Alpha, 2}}), db::DbError);
+    db::session().removeDatabase("RuxaCiselnikTest");
+    EXPECT_THROW(PrepareReadOnlyDatabase(dir.file("nowhere")), db::DbError);
 
     ScriptedDialogs ui;
     ShowStatusText("Načítám");
