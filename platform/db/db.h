@@ -42,6 +42,8 @@ public:
     // Deletes the table file and its companion files; false when nothing existed.
     virtual bool remove(const std::string& path);
     virtual bool writable() const { return true; }
+    // True when the table's keys sort text in byte order rather than by the Czech collation.
+    virtual bool binaryTextOrder(const std::string& path) { (void)path; return false; }
 };
 
 // Tables held in memory by path (case-insensitive); tests and temporary tables.
@@ -211,7 +213,8 @@ public:
     void cancelRange();
 
     // Master-detail: this table shows only the records whose first index fields equal the master's
-    // current values of `fields` (";"-separated) and follows the master as it moves.
+    // current values of `fields` (";"-separated) and follows the master as it moves; a move of the
+    // master also cancels a range set on the detail. Details of a closed master are empty.
     void setMasterSource(Table* master);
     void setMasterFields(const std::string& fields);
     Table* masterSource() const { return master_; }
@@ -251,6 +254,7 @@ private:
     void requireActive() const;
     void requireEditable();
     void attach(std::shared_ptr<File> file);
+    void release();                              // detaches without writing
     void syncView() const;                       // follows changes other cursors made
     void computeRange() const;
     void moveTo(int pos);
@@ -298,9 +302,15 @@ void execSql(std::string_view databaseName, std::string_view sql);          // A
 std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql); // SELECT
 std::string joinSqlLines(const std::vector<std::string>& lines);
 
+// Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
+int fieldDataSize(const FieldDef& def);
+
 // Helpers over values, shared with the readers and writers.
 std::string valueText(const Value& v, FieldType type);     // the engine's text form
 Value convertValue(const Value& v, const FieldDef& def);  // to the field's type; throws std::invalid_argument
-int compareValues(const Value& a, const Value& b, bool caseInsensitive); // Null first; numbers numerically
+// Key order: Null (and empty text) first, numbers and dates numerically, text by the Czech
+// collation (case-insensitive when asked), or in cp1250 byte order for tables sorted that way.
+// Distinct texts never compare equal unless `caseInsensitive`.
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText = false);
 
 } // namespace ruxa::db

@@ -113,7 +113,17 @@ bool readTableRef(const std::vector<Token>& t, size_t& i, TableRef& ref) {
 
 void collectRefs(Statement& st) {
     const auto& t = st.tokens;
+    std::vector<bool> groups; // open parentheses: true for a subquery, false for a function call
     for (size_t i = 0; i < t.size(); ++i) {
+        if (isPunct(t[i], '(')) {
+            groups.push_back(i + 1 < t.size() && isWord(t[i + 1], "SELECT"));
+            continue;
+        }
+        if (isPunct(t[i], ')')) {
+            if (!groups.empty()) groups.pop_back();
+            continue;
+        }
+        if (!groups.empty() && !groups.back()) continue; // FROM inside TRIM(... FROM x) names no table
         bool single = (isWord(t[i], "UPDATE")) || (isWord(t[i], "JOIN")) || (isWord(t[i], "INTO")) ||
                       (isWord(t[i], "TABLE") && i > 0 && isWord(t[i - 1], "ALTER"));
         bool list = isWord(t[i], "FROM");
@@ -173,7 +183,7 @@ void requireWritable(std::string_view databaseName, const Source& s) {
 }
 
 void writeBack(Source& s, TableData data) {
-    data = sortedByKey(std::move(data), s.path);
+    data = sortedByKey(std::move(data), s.path, s.storage->binaryTextOrder(s.path));
     try {
         s.storage->save(s.path, data);
     } catch (const DbError&) {
@@ -253,13 +263,11 @@ struct SqliteDb {
     sqlite3* db = nullptr;
     SqliteDb() {
         if (sqlite3_open(":memory:", &db) != SQLITE_OK) throw DbError("Cannot start the local SQL engine", std::string());
-        // Text compares as the Windows side did: in cp1250 order, case-sensitive.
+        // Text compares as the keys do: by the Czech collation, distinct texts never equal.
         sqlite3_create_collation(db, "RUXA", SQLITE_UTF8, nullptr,
                                  [](void*, int na, const void* a, int nb, const void* b) {
-                                     std::string_view x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
-                                     int c = compareCp1250(x, y);
-                                     if (c == 0) c = x.compare(y);
-                                     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+                                     std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
+                                     return compareValues(x, y, false);
                                  });
     }
     ~SqliteDb() { sqlite3_close(db); }

@@ -6,6 +6,9 @@
 #include "platform/dbase/dbase_reader.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#ifdef RUXA_HAVE_PARADOX
+#include "platform/db/paradox_storage.h"
+#endif
 
 namespace ruxa::db {
 
@@ -73,6 +76,9 @@ Session& session() {
     static Session s = [] {
         Session init;
         init.setStorage(".DBF", std::make_shared<DbaseStorage>());
+#ifdef RUXA_HAVE_PARADOX
+        init.setStorage(".DB", std::make_shared<ParadoxStorage>());
+#endif
         return init;
     }();
     return s;

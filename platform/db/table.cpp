@@ -133,6 +133,7 @@ Table::~Table() {
     try {
         close();
     } catch (...) {
+        release(); // the pending changes are lost; close() reports them
     }
     if (master_) std::erase(master_->details_, this);
     for (Table* d : details_) d->master_ = nullptr;
@@ -146,7 +147,8 @@ void Table::open() {
     if (file) {
         if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
     } else {
-        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path));
+        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
+                                      t.storage->binaryTextOrder(t.path));
         file->readOnlyData = !t.storage->writable();
         openFiles()[{t.storage.get(), upperCase(t.path)}] = file;
     }
@@ -185,6 +187,13 @@ std::unique_ptr<Table> Table::fromData(TableData data, std::string name) {
 void Table::close() {
     if (!active()) return;
     if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+    // The last cursor writes the file first, so that a failed write leaves the table open.
+    if (file_->users == 1) file_->save();
+    release();
+}
+
+void Table::release() {
+    if (!active()) return;
     std::shared_ptr<File> file = std::move(file_);
     file_.reset();
     order_ = nullptr;
@@ -194,10 +203,15 @@ void Table::close() {
     eof_ = bof_ = true;
     file->users--;
     if (exclusive_) file->exclusive = false;
-    for (Table* d : details_) d->masterMoved();
-    if (file->users == 0 && file->storage) {
-        openFiles().erase({file->storage.get(), upperCase(file->path)});
-        file->save();
+    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), upperCase(file->path)});
+    for (Table* d : details_) {
+        try {
+            d->masterMoved();
+        } catch (const DbError&) {
+            d->cancel();
+            d->linkEmpty_ = true;
+            d->computeRange();
+        }
     }
 }
 
@@ -702,7 +716,7 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     if (!t.exists) throw DbError("Table does not exist", t.path);
     TableData data = loadFrom(*t.storage, t.path);
     data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
-    data = sortedByKey(std::move(data), t.path);
+    data = sortedByKey(std::move(data), t.path, t.storage->binaryTextOrder(t.path));
     try {
         t.storage->save(t.path, data);
     } catch (const DbError&) {
@@ -712,9 +726,9 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     }
 }
 
-TableData sortedByKey(TableData data, const std::string& name) {
+TableData sortedByKey(TableData data, const std::string& name, bool binaryText) {
     if (data.keyFieldCount <= 0) return data;
-    Table::File f(std::string(), name, nullptr, std::move(data));
+    Table::File f(std::string(), name, nullptr, std::move(data), binaryText);
     const Table::Order& pk = *f.orders.front();
     for (size_t i = 1; i < pk.rows.size(); ++i)
         if (f.compareKey(pk, pk.rows[i], std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),

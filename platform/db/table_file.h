@@ -28,10 +28,11 @@ struct Table::File {
     uint64_t version = 1;
     bool dirty = false;
     bool readOnlyData = false;
+    bool binaryText = false;     // text keys in byte order (tables sorted 'ascii')
     int users = 0;
     bool exclusive = false;
 
-    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data);
+    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
 
     int keyCount() const { return meta.keyFieldCount; }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
@@ -53,7 +54,7 @@ struct Table::File {
 };
 
 // The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
-TableData sortedByKey(TableData data, const std::string& name);
+TableData sortedByKey(TableData data, const std::string& name, bool binaryText = false);
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

@@ -38,7 +38,7 @@ int typeRank(const Value& v) {
     switch (v.index()) {
     case 0: return 0;             // Null
     case 1: case 2: case 3: return 1; // numbers and logicals
-    case 4: return 2;             // text
+    case 4: return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
     default: return 3;            // bytes
     }
 }
@@ -64,6 +64,24 @@ int64_t rangeChecked(int64_t v, FieldType type) {
 }
 
 } // namespace
+
+int fieldDataSize(const FieldDef& def) {
+    switch (def.type) {
+    case FieldType::Alpha: return def.size + 1;
+    case FieldType::Short:
+    case FieldType::Logical: return 2;
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time: return 4;
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp: return 8;
+    case FieldType::Bcd: return 34;
+    case FieldType::Bytes: return def.size;
+    default: return 0;
+    }
+}
 
 std::string valueText(const Value& v, FieldType type) {
     switch (v.index()) {
@@ -159,7 +177,7 @@ Value convertValue(const Value& v, const FieldDef& def) {
     }
 }
 
-int compareValues(const Value& a, const Value& b, bool caseInsensitive) {
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText) {
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
@@ -175,7 +193,11 @@ int compareValues(const Value& a, const Value& b, bool caseInsensitive) {
     case 2: {
         const auto& x = std::get<std::string>(a);
         const auto& y = std::get<std::string>(b);
-        int c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        int c;
+        if (binaryText) c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        else c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
+        if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
+        if (c == 0 && !caseInsensitive) c = x.compare(y);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {

@@ -96,6 +96,7 @@ TEST_F(CursorTest, RangesOverCompositeKeys) {
         {{int64_t(1), std::string("b")}, {int64_t(10), std::string("a")}, "1b 2a 2c 10a "},
         {{int64_t(2), std::string("")}, {int64_t(2), std::string("z")}, "2a 2c "},
         {{int64_t(5)}, {int64_t(9)}, ""},
+        {{int64_t(1), std::string("")}, {int64_t(1), std::string("Z")}, "1a 1b "}, // text by the Czech collation
         {{int64_t(10)}, {int64_t(1)}, ""},
     };
     for (const Case& c : cases) {
@@ -231,6 +232,9 @@ TEST_F(CursorTest, TextFormsAreTheEngines) {
     EXPECT_EQ(f.field("N").asFloat(), 2.5);
     EXPECT_EQ(f.field("I").asInteger(), 2);
     EXPECT_THROW(f.field("NOPE"), DbError);
+    int size = 0;
+    for (const FieldDef& d : f.fieldDefs()) size += fieldDataSize(d);
+    EXPECT_EQ(size, 8 + 4 + 4 + 2 + 4 + 8);
 }
 
 TEST(Tables, MasterDetailThreeLevelsDeepFollowsTheMaster) {
@@ -314,7 +318,14 @@ TEST(Tables, CreateDeleteAndAddPrimaryIndex) {
             t.post();
         }
         t.first();
-        EXPECT_EQ(t.field("Odd").asInteger(), 2); // stored order
+        t.next();
+        t.insert(); // before the current record of the stored order
+        t.field("Okres").setString("a");
+        t.field("Odd").setInteger(5);
+        t.post();
+        std::string order;
+        for (t.first(); !t.eof(); t.next()) order += t.field("Odd").asString();
+        EXPECT_EQ(order, "2591");
         EXPECT_THROW(Table::addPrimaryIndex("Test", "TBDUV", "Okres"), DbError); // busy
     }
     EXPECT_THROW(Table::addPrimaryIndex("Test", "TBDUV", "Okres"), DbError); // b twice
@@ -322,8 +333,9 @@ TEST(Tables, CreateDeleteAndAddPrimaryIndex) {
     Table::addPrimaryIndex("Test", "TBDUV", "Okres;Odd");
     TableData d = mem.get("TBDUV.DB");
     EXPECT_EQ(d.keyFieldCount, 2);
-    EXPECT_EQ(std::get<int64_t>(d.records[0][1]), 9);
-    EXPECT_EQ(std::get<int64_t>(d.records[1][1]), 1);
+    EXPECT_EQ(std::get<int64_t>(d.records[0][1]), 5);
+    EXPECT_EQ(std::get<int64_t>(d.records[1][1]), 9);
+    EXPECT_EQ(std::get<int64_t>(d.records[2][1]), 1);
     EXPECT_TRUE(Table::deleteTable("Test", "tbduv"));
     EXPECT_FALSE(Table::deleteTable("Test", "tbduv"));
 }

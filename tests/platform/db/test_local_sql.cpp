@@ -182,7 +182,7 @@ TEST(LocalSql, SelectByFileNameSeesUnwrittenRowsAndOrders) {
     EXPECT_EQ(q->field("Nazev").type(), FieldType::Alpha);
     EXPECT_EQ(q->field("Nazev").def().size, 20);
     auto byName = openQuery("Test", "select Nazev from tabulka6 order by Nazev");
-    EXPECT_EQ(column(*byName, "Nazev"), "Dub|Šumava|Čeňkov|"); // cp1250 order: Š (0x8A) before Č (0xC8)
+    EXPECT_EQ(column(*byName, "Nazev"), "Čeňkov|Dub|Šumava|"); // Czech order
     auto sum = openQuery("Test", "select sum(porostni) porostni from TABULKA6 where tabulka6.kod > 5");
     sum->first();
     EXPECT_EQ(sum->field("porostni").asString(), "1,75");
