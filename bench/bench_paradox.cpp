@@ -23,7 +23,8 @@ constexpr int kRecords = 200000;
 
 const std::string& benchDir() {
     static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("ruxa_bench_paradox_" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("ruxa_bench_paradox_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d.string();
     }();
@@ -33,13 +34,15 @@ const std::string& benchDir() {
 TableData makeTable() {
     TableData t;
     t.keyFieldCount = 2;
-    t.fields = {{"ODD", FieldType::Long, 0},    {"PSK", FieldType::Alpha, 12},  {"PLOCHA", FieldType::Number, 0},
-                {"NAZEV", FieldType::Alpha, 30}, {"POCET", FieldType::Short, 0}, {"DATUM", FieldType::Date, 0}};
+    t.fields = {{"ODD", FieldType::Long, 0},      {"PSK", FieldType::Alpha, 12},
+                {"PLOCHA", FieldType::Number, 0}, {"NAZEV", FieldType::Alpha, 30},
+                {"POCET", FieldType::Short, 0},   {"DATUM", FieldType::Date, 0}};
     std::mt19937 rng(42);
     t.records.reserve(kRecords);
     for (int i = 0; i < kRecords; ++i)
-        t.records.push_back({int64_t(i / 4), std::string("PSK") + std::to_string(i % 4), double(rng() % 100000) / 100,
-                             std::string("Porost č. ") + std::to_string(i), int64_t(i % 1000), int64_t(40000 + i % 3000)});
+        t.records.push_back({int64_t(i / 4), std::string("PSK") + std::to_string(i % 4),
+                             double(rng() % 100000) / 100, std::string("Porost č. ") + std::to_string(i),
+                             int64_t(i % 1000), int64_t(40000 + i % 3000)});
     std::shuffle(t.records.begin(), t.records.end(), rng);
     return t;
 }
@@ -68,10 +71,30 @@ int64_t readWithPxlib(const std::string& file) {
         char* d = rec.data();
         for (int f = 0; f < nf; ++f) {
             switch (fields[f].px_ftype) {
-            case pxfAlpha: { char* s = nullptr; if (PX_get_data_alpha(p, d, fields[f].px_flen, &s) > 0 && s) { sum += s[0]; p->free(p, s); } break; }
-            case pxfLong: case pxfDate: { long v; if (PX_get_data_long(p, d, fields[f].px_flen, &v) > 0) sum += v; break; }
-            case pxfShort: { short v; if (PX_get_data_short(p, d, 2, &v) > 0) sum += v; break; }
-            case pxfNumber: { double v; if (PX_get_data_double(p, d, 8, &v) > 0) sum += int64_t(v); break; }
+            case pxfAlpha: {
+                char* s = nullptr;
+                if (PX_get_data_alpha(p, d, fields[f].px_flen, &s) > 0 && s) {
+                    sum += s[0];
+                    p->free(p, s);
+                }
+                break;
+            }
+            case pxfLong:
+            case pxfDate: {
+                long v;
+                if (PX_get_data_long(p, d, fields[f].px_flen, &v) > 0) sum += v;
+                break;
+            }
+            case pxfShort: {
+                short v;
+                if (PX_get_data_short(p, d, 2, &v) > 0) sum += v;
+                break;
+            }
+            case pxfNumber: {
+                double v;
+                if (PX_get_data_double(p, d, 8, &v) > 0) sum += int64_t(v);
+                break;
+            }
             }
             d += fields[f].px_flen;
         }
@@ -107,9 +130,9 @@ void BM_SeekKeys(benchmark::State& state) {
     for (auto _ : state) {
         size_t found = 0;
         for (const Record& k : keys) {
-            auto it = std::lower_bound(t.records.begin(), t.records.end(), k, [&](const Record& a, const Record& b) {
-                return compareParadoxKeys(a, b, t, sortOrder) < 0;
-            });
+            auto it = std::lower_bound(
+                t.records.begin(), t.records.end(), k,
+                [&](const Record& a, const Record& b) { return compareParadoxKeys(a, b, t, sortOrder) < 0; });
             found += it != t.records.end() && compareParadoxKeys(*it, k, t, sortOrder) == 0;
         }
         if (found != keys.size()) state.SkipWithError("a key was not found");
@@ -144,8 +167,8 @@ int main(int argc, char** argv) {
     const std::string& file = tablePath();
     double ours = bestSeconds([&] { benchmark::DoNotOptimize(readParadoxTable(file).records.size()); });
     double theirs = bestSeconds([&] { benchmark::DoNotOptimize(readWithPxlib(file)); });
-    std::printf("Reading %d records: ours %.1f ms, pxlib %.1f ms, ratio ours/pxlib %.2f\n", kRecords, ours * 1e3,
-                theirs * 1e3, ours / theirs);
+    std::printf("Reading %d records: ours %.1f ms, pxlib %.1f ms, ratio ours/pxlib %.2f\n", kRecords,
+                ours * 1e3, theirs * 1e3, ours / theirs);
     benchmark::Shutdown();
     std::filesystem::remove_all(benchDir());
     return 0;

@@ -35,18 +35,18 @@ struct ParadoxOptions {
 // Sort orders (language drivers) as the header's sort-order byte names them. The writer sets the
 // one that belongs to the table's code page.
 namespace paradox_sort {
-inline constexpr int Ascii = 0x00;      // "Paradox 'ascii'", code page 437, byte order
-inline constexpr int Intl = 0xB7;       // "Paradox 'intl'", code page 437
-inline constexpr int Intl850 = 0x54;    // "Paradox 'intl' 850"
-inline constexpr int Czech852 = 0x0D;   // "Paradox Czech 852" (sort order "czech")
-inline constexpr int AnsiCzech = 0xDC;  // "Pdox ANSI Czech" (sort order "anczech"), code page 1250
-inline constexpr int AnsiIntl = 0x62;   // "Pdox ANSI Intl" (sort order "ANSIINTL"), code page 1252
+inline constexpr int Ascii = 0x00;     // "Paradox 'ascii'", code page 437, byte order
+inline constexpr int Intl = 0xB7;      // "Paradox 'intl'", code page 437
+inline constexpr int Intl850 = 0x54;   // "Paradox 'intl' 850"
+inline constexpr int Czech852 = 0x0D;  // "Paradox Czech 852" (sort order "czech")
+inline constexpr int AnsiCzech = 0xDC; // "Pdox ANSI Czech" (sort order "anczech"), code page 1250
+inline constexpr int AnsiIntl = 0x62;  // "Pdox ANSI Intl" (sort order "ANSIINTL"), code page 1252
 } // namespace paradox_sort
 
 // What the header says about a table (the fast schema read; no records are read).
 struct ParadoxInfo {
-    TableData schema;          // fields, keyFieldCount, codePage, encrypted, fileVersion; no records
-    int64_t recordCount = 0;   // as the header states it
+    TableData schema;        // fields, keyFieldCount, codePage, encrypted, fileVersion; no records
+    int64_t recordCount = 0; // as the header states it
     int recordSize = 0;
     int blockSize = 0;
     int sortOrder = 0;         // the sort-order byte
@@ -56,6 +56,10 @@ struct ParadoxInfo {
 
 ParadoxInfo readParadoxInfo(const std::string& dbPath);
 
+// Values as the model holds them: Alpha and Memo text (UTF-8); Short, Long, AutoInc, Date (day
+// number) and Time (milliseconds) as int64_t; Number, Currency, BCD and Timestamp (day number with
+// fraction) as double; Logical as bool; Bytes and the other blob types as Bytes.
+//
 // Reads the whole table: records in file order (which is key order for keyed tables), blank fields
 // as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file.
 TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {});
@@ -69,8 +73,8 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
 // One entry of the primary index: the key of the first record of the block it points to.
 struct ParadoxIndexEntry {
     Record key;
-    int block = 0;   // a .DB block at level 1, a .PX block above
-    int count = 0;   // records under this entry
+    int block = 0; // a .DB block at level 1, a .PX block above
+    int count = 0; // records under this entry
     int level = 1;
     int pxBlock = 0; // the .PX block holding the entry
 };
@@ -81,8 +85,8 @@ struct ParadoxIndex {
 };
 
 // Reads a .PX file; `keyFields` are the table's key field definitions (from readParadoxInfo).
-ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields,
-                              int codePage, const ParadoxOptions& options = {});
+ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields, int codePage,
+                              const ParadoxOptions& options = {});
 
 // Key order as the engine keeps a keyed table: Null first, numbers and dates numerically, logicals
 // false before true, Alpha in byte order of the code page for the 'ascii' sort order and by the

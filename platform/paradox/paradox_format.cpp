@@ -15,74 +15,134 @@ namespace paradox_detail {
 
 uint8_t typeCode(FieldType t) {
     switch (t) {
-    case FieldType::Alpha: return kAlpha;
-    case FieldType::Date: return kDate;
-    case FieldType::Short: return kShort;
-    case FieldType::Long: return kLong;
-    case FieldType::Currency: return kCurrency;
-    case FieldType::Number: return kNumber;
-    case FieldType::Logical: return kLogical;
-    case FieldType::Memo: return kMemo;
-    case FieldType::Blob: return kBlob;
-    case FieldType::FormattedMemo: return kFmtMemo;
-    case FieldType::Ole: return kOle;
-    case FieldType::Graphic: return kGraphic;
-    case FieldType::Time: return kTime;
-    case FieldType::Timestamp: return kTimestamp;
-    case FieldType::AutoInc: return kAutoInc;
-    case FieldType::Bcd: return kBcd;
-    case FieldType::Bytes: return kBytes;
+    case FieldType::Alpha:
+        return kAlpha;
+    case FieldType::Date:
+        return kDate;
+    case FieldType::Short:
+        return kShort;
+    case FieldType::Long:
+        return kLong;
+    case FieldType::Currency:
+        return kCurrency;
+    case FieldType::Number:
+        return kNumber;
+    case FieldType::Logical:
+        return kLogical;
+    case FieldType::Memo:
+        return kMemo;
+    case FieldType::Blob:
+        return kBlob;
+    case FieldType::FormattedMemo:
+        return kFmtMemo;
+    case FieldType::Ole:
+        return kOle;
+    case FieldType::Graphic:
+        return kGraphic;
+    case FieldType::Time:
+        return kTime;
+    case FieldType::Timestamp:
+        return kTimestamp;
+    case FieldType::AutoInc:
+        return kAutoInc;
+    case FieldType::Bcd:
+        return kBcd;
+    case FieldType::Bytes:
+        return kBytes;
     }
     return 0;
 }
 
 bool modelType(uint8_t code, FieldType& out) {
     switch (code) {
-    case kAlpha: out = FieldType::Alpha; return true;
-    case kDate: out = FieldType::Date; return true;
-    case kShort: out = FieldType::Short; return true;
-    case kLong: out = FieldType::Long; return true;
-    case kCurrency: out = FieldType::Currency; return true;
-    case kNumber: out = FieldType::Number; return true;
-    case kLogical: out = FieldType::Logical; return true;
-    case kMemo: out = FieldType::Memo; return true;
-    case kBlob: out = FieldType::Blob; return true;
-    case kFmtMemo: out = FieldType::FormattedMemo; return true;
-    case kOle: out = FieldType::Ole; return true;
-    case kGraphic: out = FieldType::Graphic; return true;
-    case kTime: out = FieldType::Time; return true;
-    case kTimestamp: out = FieldType::Timestamp; return true;
-    case kAutoInc: out = FieldType::AutoInc; return true;
-    case kBcd: out = FieldType::Bcd; return true;
-    case kBytes: out = FieldType::Bytes; return true;
-    default: return false;
+    case kAlpha:
+        out = FieldType::Alpha;
+        return true;
+    case kDate:
+        out = FieldType::Date;
+        return true;
+    case kShort:
+        out = FieldType::Short;
+        return true;
+    case kLong:
+        out = FieldType::Long;
+        return true;
+    case kCurrency:
+        out = FieldType::Currency;
+        return true;
+    case kNumber:
+        out = FieldType::Number;
+        return true;
+    case kLogical:
+        out = FieldType::Logical;
+        return true;
+    case kMemo:
+        out = FieldType::Memo;
+        return true;
+    case kBlob:
+        out = FieldType::Blob;
+        return true;
+    case kFmtMemo:
+        out = FieldType::FormattedMemo;
+        return true;
+    case kOle:
+        out = FieldType::Ole;
+        return true;
+    case kGraphic:
+        out = FieldType::Graphic;
+        return true;
+    case kTime:
+        out = FieldType::Time;
+        return true;
+    case kTimestamp:
+        out = FieldType::Timestamp;
+        return true;
+    case kAutoInc:
+        out = FieldType::AutoInc;
+        return true;
+    case kBcd:
+        out = FieldType::Bcd;
+        return true;
+    case kBytes:
+        out = FieldType::Bytes;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool isBlobType(FieldType t) {
-    return t == FieldType::Memo || t == FieldType::Blob || t == FieldType::FormattedMemo || t == FieldType::Ole ||
-           t == FieldType::Graphic;
+    return t == FieldType::Memo || t == FieldType::Blob || t == FieldType::FormattedMemo ||
+           t == FieldType::Ole || t == FieldType::Graphic;
 }
 
 int fieldWidth(const FieldDef& f) {
     switch (f.type) {
     case FieldType::Alpha:
-    case FieldType::Bytes: return (f.size >= 1 && f.size <= 255) ? f.size : -1;
+    case FieldType::Bytes:
+        return (f.size >= 1 && f.size <= 255) ? f.size : -1;
     case FieldType::Date:
     case FieldType::Long:
     case FieldType::Time:
-    case FieldType::AutoInc: return 4;
-    case FieldType::Short: return 2;
+    case FieldType::AutoInc:
+        return 4;
+    case FieldType::Short:
+        return 2;
     case FieldType::Currency:
     case FieldType::Number:
-    case FieldType::Timestamp: return 8;
-    case FieldType::Logical: return 1;
-    case FieldType::Bcd: return (f.size >= 0 && f.size <= 32) ? 17 : -1;
+    case FieldType::Timestamp:
+        return 8;
+    case FieldType::Logical:
+        return 1;
+    case FieldType::Bcd:
+        return (f.size >= 0 && f.size <= 32) ? 17 : -1;
     case FieldType::Memo:
-    case FieldType::FormattedMemo: return (f.size >= 1 && f.size <= 240) ? f.size + 10 : -1;
+    case FieldType::FormattedMemo:
+        return (f.size >= 1 && f.size <= 240) ? f.size + 10 : -1;
     case FieldType::Blob:
     case FieldType::Ole:
-    case FieldType::Graphic: return (f.size >= 0 && f.size <= 240) ? f.size + 10 : -1;
+    case FieldType::Graphic:
+        return (f.size >= 0 && f.size <= 240) ? f.size + 10 : -1;
     }
     return -1;
 }
@@ -145,15 +205,19 @@ int64_t getInteger(const uint8_t* src, int width) {
 void putDouble(uint8_t* dst, double d) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
-    if (bits >> 63) bits = ~bits;   // negative: all bits inverted
-    else bits |= 1ull << 63;        // positive: sign bit set
+    if (bits >> 63)
+        bits = ~bits; // negative: all bits inverted
+    else
+        bits |= 1ull << 63; // positive: sign bit set
     putFlipped(dst, bits, 8);
 }
 
 double getDouble(const uint8_t* src) {
     uint64_t bits = getBig(src, 8);
-    if (bits >> 63) bits &= ~(1ull << 63);
-    else bits = ~bits;
+    if (bits >> 63)
+        bits &= ~(1ull << 63);
+    else
+        bits = ~bits;
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
@@ -173,7 +237,10 @@ void putBcd(uint8_t* dst, double value, int decimals) {
     dst[0] = uint8_t((negative ? 0x00 : 0x80) | 0x40 | (decimals & 0x3F));
     for (int i = 0; i < 16; ++i) {
         int hi = digits[2 * i] - '0', lo = digits[2 * i + 1] - '0';
-        if (negative) { hi = 15 - hi; lo = 15 - lo; }
+        if (negative) {
+            hi = 15 - hi;
+            lo = 15 - lo;
+        }
         dst[1 + i] = uint8_t((hi << 4) | lo);
     }
 }
@@ -185,11 +252,15 @@ double getBcd(const uint8_t* src) {
     std::string digits;
     for (int i = 0; i < 16; ++i) {
         int hi = src[1 + i] >> 4, lo = src[1 + i] & 15;
-        if (negative) { hi = 15 - hi; lo = 15 - lo; }
+        if (negative) {
+            hi = 15 - hi;
+            lo = 15 - lo;
+        }
         digits.push_back(char('0' + (hi > 9 ? 9 : hi)));
         digits.push_back(char('0' + (lo > 9 ? 9 : lo)));
     }
-    std::string text = (negative ? "-" : "") + digits.substr(0, 32 - decimals) + "." + digits.substr(32 - decimals);
+    std::string text =
+        (negative ? "-" : "") + digits.substr(0, 32 - decimals) + "." + digits.substr(32 - decimals);
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -201,7 +272,8 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const Value& v, int
     switch (f.type) {
     case FieldType::Alpha: {
         std::string text;
-        if (auto s = std::get_if<std::string>(&v)) text = encodeText(*s, codePage);
+        if (auto s = std::get_if<std::string>(&v))
+            text = encodeText(*s, codePage);
         else if (std::holds_alternative<double>(v) || std::holds_alternative<int64_t>(v))
             text = std::to_string(toInt(v));
         std::memcpy(dst, text.data(), std::min(text.size(), size_t(width)));
@@ -210,17 +282,32 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const Value& v, int
     case FieldType::Bytes:
         if (auto b = std::get_if<Bytes>(&v)) std::memcpy(dst, b->data(), std::min(b->size(), size_t(width)));
         break;
-    case FieldType::Date: putInteger(dst, toInt(v) + kDateDelta, 4); break;
-    case FieldType::Short: putInteger(dst, toInt(v), 2); break;
+    case FieldType::Date:
+        putInteger(dst, toInt(v) + kDateDelta, 4);
+        break;
+    case FieldType::Short:
+        putInteger(dst, toInt(v), 2);
+        break;
     case FieldType::Long:
     case FieldType::AutoInc:
-    case FieldType::Time: putInteger(dst, toInt(v), 4); break;
+    case FieldType::Time:
+        putInteger(dst, toInt(v), 4);
+        break;
     case FieldType::Currency:
-    case FieldType::Number: putDouble(dst, toDouble(v)); break;
-    case FieldType::Timestamp: putDouble(dst, std::round((toDouble(v) + double(kDateDelta)) * kMsPerDay)); break;
-    case FieldType::Logical: dst[0] = uint8_t(0x80 | (toInt(v) != 0 ? 1 : 0)); break;
-    case FieldType::Bcd: putBcd(dst, toDouble(v), f.size); break;
-    default: break; // blobs are written by the writer itself
+    case FieldType::Number:
+        putDouble(dst, toDouble(v));
+        break;
+    case FieldType::Timestamp:
+        putDouble(dst, std::round((toDouble(v) + double(kDateDelta)) * kMsPerDay));
+        break;
+    case FieldType::Logical:
+        dst[0] = uint8_t(0x80 | (toInt(v) != 0 ? 1 : 0));
+        break;
+    case FieldType::Bcd:
+        putBcd(dst, toDouble(v), f.size);
+        break;
+    default:
+        break; // blobs are written by the writer itself
     }
 }
 
@@ -232,18 +319,27 @@ Value decodeValue(const uint8_t* src, const FieldDef& f, int width, int codePage
         while (n < width && src[n]) ++n;
         return decodeText(std::string_view(reinterpret_cast<const char*>(src), size_t(n)), codePage);
     }
-    case FieldType::Bytes: return Bytes(src, src + width);
-    case FieldType::Date: return getInteger(src, 4) - kDateDelta;
-    case FieldType::Short: return getInteger(src, 2);
+    case FieldType::Bytes:
+        return Bytes(src, src + width);
+    case FieldType::Date:
+        return getInteger(src, 4) - kDateDelta;
+    case FieldType::Short:
+        return getInteger(src, 2);
     case FieldType::Long:
     case FieldType::AutoInc:
-    case FieldType::Time: return getInteger(src, 4);
+    case FieldType::Time:
+        return getInteger(src, 4);
     case FieldType::Currency:
-    case FieldType::Number: return getDouble(src);
-    case FieldType::Timestamp: return getDouble(src) / kMsPerDay - double(kDateDelta);
-    case FieldType::Logical: return (src[0] & 0x7F) != 0;
-    case FieldType::Bcd: return getBcd(src);
-    default: return Null{};
+    case FieldType::Number:
+        return getDouble(src);
+    case FieldType::Timestamp:
+        return getDouble(src) / kMsPerDay - double(kDateDelta);
+    case FieldType::Logical:
+        return (src[0] & 0x7F) != 0;
+    case FieldType::Bcd:
+        return getBcd(src);
+    default:
+        return Null{};
     }
 }
 
@@ -328,7 +424,8 @@ void unscramble(uint8_t* chunk, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 
 void decryptDbBlock(uint8_t* block, size_t size, uint32_t key, uint32_t blockNumber) {
     for (size_t chunk = 0; chunk < size / 256; ++chunk)
-        unscramble(block + chunk * 256, uint8_t(key), uint8_t(key >> 8), uint8_t(chunk), uint8_t(blockNumber));
+        unscramble(block + chunk * 256, uint8_t(key), uint8_t(key >> 8), uint8_t(chunk),
+                   uint8_t(blockNumber));
 }
 void encryptDbBlock(uint8_t* block, size_t size, uint32_t key, uint32_t blockNumber) {
     for (size_t chunk = 0; chunk < size / 256; ++chunk)
@@ -336,11 +433,13 @@ void encryptDbBlock(uint8_t* block, size_t size, uint32_t key, uint32_t blockNum
 }
 void decryptMbData(uint8_t* data, size_t size, uint32_t key) {
     uint8_t a = uint8_t(key), b = uint8_t(key >> 8);
-    for (size_t chunk = 0; chunk < size / 256; ++chunk) unscramble(data + chunk * 256, a, b, uint8_t(a + 1), uint8_t(b + 1));
+    for (size_t chunk = 0; chunk < size / 256; ++chunk)
+        unscramble(data + chunk * 256, a, b, uint8_t(a + 1), uint8_t(b + 1));
 }
 void encryptMbData(uint8_t* data, size_t size, uint32_t key) {
     uint8_t a = uint8_t(key), b = uint8_t(key >> 8);
-    for (size_t chunk = 0; chunk < size / 256; ++chunk) scramble(data + chunk * 256, a, b, uint8_t(a + 1), uint8_t(b + 1));
+    for (size_t chunk = 0; chunk < size / 256; ++chunk)
+        scramble(data + chunk * 256, a, b, uint8_t(a + 1), uint8_t(b + 1));
 }
 
 // ---- sort orders ---------------------------------------------------------------------------------
@@ -353,8 +452,8 @@ struct SortOrderInfo {
 };
 // Sort orders whose byte identifies one language driver.
 const SortOrderInfo kSortOrders[] = {
-    {0x00, 437, "ascii"},     {0xB7, 437, "intl"},      {0x54, 850, "intl850"},  {0x0D, 852, "czech"},
-    {0xFC, 852, "slovene"},   {0xB1, 852, "hun852dc"},  {0xDC, 1250, "anczech"}, {0x53, 1250, "anczechw"},
+    {0x00, 437, "ascii"},     {0xB7, 437, "intl"},      {0x54, 850, "intl850"},   {0x0D, 852, "czech"},
+    {0xFC, 852, "slovene"},   {0xB1, 852, "hun852dc"},  {0xDC, 1250, "anczech"},  {0x53, 1250, "anczechw"},
     {0x2A, 1250, "anil2czw"}, {0xE1, 1250, "anhundc"},  {0x5E, 1250, "anpolish"}, {0x6F, 1250, "ansislov"},
     {0x62, 1252, "ANSIINTL"}, {0x11, 1252, "ANSII850"}, {0x4E, 1252, "ANSINOR4"}, {0x5D, 1252, "ANSISPAN"},
     {0x69, 1252, "ANSISWFN"}, {0x82, 865, "nordan"},    {0xF0, 437, "swedfin"},
@@ -401,11 +500,16 @@ uint32_t paradoxPasswordChecksum(const std::string& password) {
 int paradoxSortOrderForCodePage(int codePage) {
     switch (codePage) {
     case 0:
-    case 1250: return paradox_sort::AnsiCzech;
-    case 852: return paradox_sort::Czech852;
-    case 1252: return paradox_sort::AnsiIntl;
-    case 850: return paradox_sort::Intl850;
-    default: return paradox_sort::Ascii;
+    case 1250:
+        return paradox_sort::AnsiCzech;
+    case 852:
+        return paradox_sort::Czech852;
+    case 1252:
+        return paradox_sort::AnsiIntl;
+    case 850:
+        return paradox_sort::Intl850;
+    default:
+        return paradox_sort::Ascii;
     }
 }
 

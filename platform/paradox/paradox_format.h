@@ -11,34 +11,86 @@ namespace ruxa::paradox_detail {
 
 // Field type codes of the header's field list.
 enum : uint8_t {
-    kAlpha = 0x01, kDate = 0x02, kShort = 0x03, kLong = 0x04, kCurrency = 0x05, kNumber = 0x06,
-    kLogical = 0x09, kMemo = 0x0C, kBlob = 0x0D, kFmtMemo = 0x0E, kOle = 0x0F, kGraphic = 0x10,
-    kTime = 0x14, kTimestamp = 0x15, kAutoInc = 0x16, kBcd = 0x17, kBytes = 0x18,
+    kAlpha = 0x01,
+    kDate = 0x02,
+    kShort = 0x03,
+    kLong = 0x04,
+    kCurrency = 0x05,
+    kNumber = 0x06,
+    kLogical = 0x09,
+    kMemo = 0x0C,
+    kBlob = 0x0D,
+    kFmtMemo = 0x0E,
+    kOle = 0x0F,
+    kGraphic = 0x10,
+    kTime = 0x14,
+    kTimestamp = 0x15,
+    kAutoInc = 0x16,
+    kBcd = 0x17,
+    kBytes = 0x18,
 };
 
 // Header offsets.
 enum : size_t {
-    oRecordSize = 0x00, oHeaderSize = 0x02, oFileType = 0x04, oMaxTableSize = 0x05, oNumRecords = 0x06,
-    oNextBlock = 0x0A, oFileBlocks = 0x0C, oFirstBlock = 0x0E, oLastBlock = 0x10, oUnknown12 = 0x12,
-    oPrimaryIndexWorkspace = 0x16, oIndexRoot = 0x1E, oIndexLevels = 0x20, oNumFields = 0x21,
-    oKeyFields = 0x23, oEncryption1 = 0x25, oSortOrder = 0x29, oChangeCount1 = 0x2D, oChangeCount2 = 0x2E,
-    oTableNamePtrPtr = 0x30, oFieldInfoPtr = 0x34, oFileVersion = 0x39, oMaxBlocks = 0x3A,
-    oUnknown3E = 0x3E, oAutoInc = 0x49, oRealHeaderSize = 0x51, oUnknown56 = 0x56,
-    oFileVerId3 = 0x58, oFileVerId4 = 0x5A, oEncryption2 = 0x5C, oFileUpdateTime = 0x60,
-    oHiFieldId = 0x64, oHiFieldIdInfo = 0x66, oDosCodePage = 0x6A, oUnknown6C = 0x6C, oUnknown6E = 0x6E,
+    oRecordSize = 0x00,
+    oHeaderSize = 0x02,
+    oFileType = 0x04,
+    oMaxTableSize = 0x05,
+    oNumRecords = 0x06,
+    oNextBlock = 0x0A,
+    oFileBlocks = 0x0C,
+    oFirstBlock = 0x0E,
+    oLastBlock = 0x10,
+    oUnknown12 = 0x12,
+    oPrimaryIndexWorkspace = 0x16,
+    oIndexRoot = 0x1E,
+    oIndexLevels = 0x20,
+    oNumFields = 0x21,
+    oKeyFields = 0x23,
+    oEncryption1 = 0x25,
+    oSortOrder = 0x29,
+    oChangeCount1 = 0x2D,
+    oChangeCount2 = 0x2E,
+    oTableNamePtrPtr = 0x30,
+    oFieldInfoPtr = 0x34,
+    oFileVersion = 0x39,
+    oMaxBlocks = 0x3A,
+    oUnknown3E = 0x3E,
+    oAutoInc = 0x49,
+    oRealHeaderSize = 0x51,
+    oUnknown56 = 0x56,
+    oFileVerId3 = 0x58,
+    oFileVerId4 = 0x5A,
+    oEncryption2 = 0x5C,
+    oFileUpdateTime = 0x60,
+    oHiFieldId = 0x64,
+    oHiFieldIdInfo = 0x66,
+    oDosCodePage = 0x6A,
+    oUnknown6C = 0x6C,
+    oUnknown6E = 0x6E,
 };
 inline constexpr uint32_t kEncryptionMoved = 0xFF00FF00u; // encryption1 of level-4+ tables
 inline constexpr size_t kBlockHeader = 6;
 inline constexpr size_t kMbChunk = 4096;
 
-inline uint16_t getU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline int16_t getI16(const uint8_t* p) { return int16_t(getU16(p)); }
+inline uint16_t getU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+inline int16_t getI16(const uint8_t* p) {
+    return int16_t(getU16(p));
+}
 inline uint32_t getU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline void putU16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void putU16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
 inline void putU32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
 }
 
 // Days between 1.1.0001 (day 1 of the file's dates) and our day 0 (30.12.1899).

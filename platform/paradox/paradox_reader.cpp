@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,13 +19,14 @@ using namespace paradox_detail;
 
 namespace {
 
-std::vector<uint8_t> loadFile(const std::string& path, const std::string& what) {
+std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, size_t limit = SIZE_MAX) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) throw ParadoxError(path, what + " cannot be opened");
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.insert(data.end(), buf, buf + n);
+    while (data.size() < limit && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        data.insert(data.end(), buf, buf + n);
     if (std::ferror(f.get())) throw ParadoxError(path, what + " cannot be read");
     return data;
 }
@@ -90,13 +93,18 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     L.autoInc = int(getU32(h + oAutoInc));
 
     if (indexFile ? L.fileType != 1 : (L.fileType != 0 && L.fileType != 2))
-        throw ParadoxError(path, indexFile ? "the file is not a primary index" : "the file is not a Paradox table");
-    if (L.versionId < 3 || L.versionId > 15) throw ParadoxError(path, "unknown table level " + std::to_string(L.versionId));
-    if (maxTableSize < 1 || maxTableSize > 32) throw ParadoxError(path, "impossible block size code " + std::to_string(maxTableSize));
+        throw ParadoxError(path,
+                           indexFile ? "the file is not a primary index" : "the file is not a Paradox table");
+    if (L.versionId < 3 || L.versionId > 15)
+        throw ParadoxError(path, "unknown table level " + std::to_string(L.versionId));
+    if (maxTableSize < 1 || maxTableSize > 32)
+        throw ParadoxError(path, "impossible block size code " + std::to_string(maxTableSize));
     if (L.headerSize < 0x58 || size_t(L.headerSize) > f.size())
-        throw ParadoxError(path, "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
+        throw ParadoxError(path,
+                           "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
     if (L.recordSize == 0) throw ParadoxError(path, "impossible record size 0");
-    if (numFields < 1 || numFields > 255) throw ParadoxError(path, "impossible field count " + std::to_string(numFields));
+    if (numFields < 1 || numFields > 255)
+        throw ParadoxError(path, "impossible field count " + std::to_string(numFields));
     if (!indexFile && L.keyFields > numFields) throw ParadoxError(path, "impossible key field count");
     if (numRecords > 0x7FFFFFFF) throw ParadoxError(path, "impossible record count");
     L.numRecords = numRecords;
@@ -104,24 +112,34 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     L.blockSize = maxTableSize * 0x400;
 
     bool dataHeader = !indexFile && L.versionId >= 5;
+    if (dataHeader && L.headerSize < 0x78)
+        throw ParadoxError(path,
+                           "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
     L.encryption = enc1;
-    if (dataHeader && enc1 == kEncryptionMoved) L.encryption = getU32(h + oEncryption2);
-    else if (enc1 == kEncryptionMoved) L.encryption = 0;
+    if (dataHeader && enc1 == kEncryptionMoved)
+        L.encryption = getU32(h + oEncryption2);
+    else if (enc1 == kEncryptionMoved)
+        L.encryption = 0;
 
     size_t pos = dataHeader ? 0x78 : 0x58;
-    if (pos + size_t(numFields) * 2 > size_t(L.headerSize)) throw ParadoxError(path, "the field list exceeds the header");
+    if (pos + size_t(numFields) * 2 > size_t(L.headerSize))
+        throw ParadoxError(path, "the field list exceeds the header");
     int total = 0;
     for (int i = 0; i < numFields; ++i) {
         uint8_t code = h[pos + 2 * size_t(i)];
         int fsize = h[pos + 2 * size_t(i) + 1];
         FieldDef fd;
         if (!modelType(code, fd.type))
-            throw ParadoxError(path, "unknown type code " + std::to_string(code) + " of field " + std::to_string(i + 1));
-        if (fd.type == FieldType::Alpha || fd.type == FieldType::Bytes || fd.type == FieldType::Bcd) fd.size = fsize;
-        else if (isBlobType(fd.type)) fd.size = fsize - 10;
+            throw ParadoxError(path, "unknown type code " + std::to_string(code) + " of field " +
+                                         std::to_string(i + 1));
+        if (fd.type == FieldType::Alpha || fd.type == FieldType::Bytes || fd.type == FieldType::Bcd)
+            fd.size = fsize;
+        else if (isBlobType(fd.type))
+            fd.size = fsize - 10;
         int width = fieldWidth(fd);
         if (width < 0 || (fd.type != FieldType::Bcd && width != fsize))
-            throw ParadoxError(path, "impossible size " + std::to_string(fsize) + " of field " + std::to_string(i + 1));
+            throw ParadoxError(path, "impossible size " + std::to_string(fsize) + " of field " +
+                                         std::to_string(i + 1));
         total += width;
         L.fields.push_back(fd);
         L.widths.push_back(width);
@@ -138,7 +156,8 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
         if (bySort && isSupportedCodePage(bySort)) cp = bySort;
     }
     if (cp == 0) cp = L.level == 3 ? 437 : 1250;
-    if (!isSupportedCodePage(cp)) throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
+    if (!isSupportedCodePage(cp))
+        throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
     L.codePage = cp;
 
     if (!indexFile) {
@@ -175,8 +194,8 @@ template <typename Visit>
 void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::string& path, Visit visit) {
     size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
     if (size_t(L.fileBlocks) > physical)
-        throw ParadoxError(path, "the file is truncated (" + std::to_string(L.fileBlocks) + " blocks named, " +
-                                     std::to_string(physical) + " present)");
+        throw ParadoxError(path, "the file is truncated (" + std::to_string(L.fileBlocks) +
+                                     " blocks named, " + std::to_string(physical) + " present)");
     size_t perBlock = (size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize);
     if (uint64_t(L.numRecords) > uint64_t(L.fileBlocks) * perBlock)
         throw ParadoxError(path, "impossible record count " + std::to_string(L.numRecords));
@@ -187,8 +206,10 @@ void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::strin
     std::vector<uint8_t> plain(size_t(L.blockSize));
     int block = L.firstBlock;
     while (block != 0) {
-        if (block < 0 || block > L.fileBlocks) throw ParadoxError(path, "impossible block number " + std::to_string(block));
-        if (seen[size_t(block)]) throw ParadoxError(path, "the block chain returns to block " + std::to_string(block));
+        if (block < 0 || block > L.fileBlocks)
+            throw ParadoxError(path, "impossible block number " + std::to_string(block));
+        if (seen[size_t(block)])
+            throw ParadoxError(path, "the block chain returns to block " + std::to_string(block));
         seen[size_t(block)] = true;
         const uint8_t* raw = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
         const uint8_t* b = raw;
@@ -212,10 +233,12 @@ struct BlobFile {
     std::vector<uint8_t> data;
 };
 
-const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryption, uint32_t offset, uint32_t length) {
+const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryption, uint32_t offset,
+                        uint32_t length) {
     if (!mb.loaded) {
         mb.path = siblingPath(dbPath, ".MB");
-        if (!std::filesystem::exists(mb.path)) throw ParadoxError(mb.path, "the memo file of the table is missing");
+        if (!std::filesystem::exists(mb.path))
+            throw ParadoxError(mb.path, "the memo file of the table is missing");
         mb.data = loadFile(mb.path, "the memo file");
         if (encryption) decryptMbData(mb.data.data(), mb.data.size() & ~size_t(255), encryption);
         mb.loaded = true;
@@ -225,9 +248,12 @@ const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryp
     if (base + 9 > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
     uint8_t type = d[base];
     if (index == 0xFF) {
-        if (type != 2) throw ParadoxError(mb.path, "a memo points to a block of type " + std::to_string(type));
-        if (getU32(d.data() + base + 3) != length) throw ParadoxError(mb.path, "a memo has a length different from its record");
-        if (uint64_t(base) + 9 + length > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+        if (type != 2)
+            throw ParadoxError(mb.path, "a memo points to a block of type " + std::to_string(type));
+        if (getU32(d.data() + base + 3) != length)
+            throw ParadoxError(mb.path, "a memo has a length different from its record");
+        if (uint64_t(base) + 9 + length > d.size())
+            throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
         return d.data() + base + 9;
     }
     if (type != 3 || index >= 64) throw ParadoxError(mb.path, "a memo points to an impossible place");
@@ -248,8 +274,15 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
     size_t nf = L.fields.size();
     std::vector<size_t> offsets(nf);
     size_t off = 0;
-    for (size_t i = 0; i < nf; ++i) { offsets[i] = off; off += size_t(L.widths[i]); }
-    out.reserve(size_t(L.numRecords));
+    for (size_t i = 0; i < nf; ++i) {
+        offsets[i] = off;
+        off += size_t(L.widths[i]);
+    }
+    // The header's count is checked against the blocks only while walking them; reserve no more
+    // than the file can hold.
+    size_t capacity = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize) *
+                      ((size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize));
+    out.reserve(std::min(size_t(L.numRecords), capacity));
     walkBlocks(f, L, path, [&](int, const uint8_t* b, size_t count) {
         for (size_t r = 0; r < count; ++r) {
             const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
@@ -266,13 +299,16 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
                 if (length == 0 || !options.readBlobs) continue;
                 const uint8_t* src;
                 if (blobOffset == 0) {
-                    if (length > leader) throw ParadoxError(path, "a memo is longer than its leader and has no memo file place");
+                    if (length > leader)
+                        throw ParadoxError(path,
+                                           "a memo is longer than its leader and has no memo file place");
                     src = p;
                 } else {
                     src = loadBlob(mb, path, L.encryption, blobOffset, length);
                 }
                 if (fd.type == FieldType::Memo)
-                    row[i] = decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage);
+                    row[i] =
+                        decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage);
                 else
                     row[i] = Bytes(src, src + length);
             }
@@ -294,7 +330,7 @@ TableData schemaOf(const Layout& L) {
 } // namespace
 
 ParadoxInfo readParadoxInfo(const std::string& dbPath) {
-    std::vector<uint8_t> f = loadFile(dbPath, "the table");
+    std::vector<uint8_t> f = loadFile(dbPath, "the table", 0x10000); // a header is at most 64 KB
     Layout L = parseLayout(f, dbPath, false);
     ParadoxInfo info;
     info.schema = schemaOf(L);
@@ -320,7 +356,8 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
                               const ParadoxOptions& options) {
     std::vector<uint8_t> f = loadFile(pxPath, "the index");
     Layout L = parseLayout(f, pxPath, true);
-    if (L.fields.size() != keyFields.size()) throw ParadoxError(pxPath, "the index does not match the table's key");
+    if (L.fields.size() != keyFields.size())
+        throw ParadoxError(pxPath, "the index does not match the table's key");
     if (L.encryption) checkPassword(L, pxPath, options);
     size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
     if (size_t(L.fileBlocks) > physical) throw ParadoxError(pxPath, "the file is truncated");
@@ -337,8 +374,10 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
     for (int level = L.indexLevels; level >= 1; --level) {
         std::vector<int> next;
         for (int block : current) {
-            if (block < 1 || block > L.fileBlocks) throw ParadoxError(pxPath, "impossible block number " + std::to_string(block));
-            if (seen[size_t(block)]) throw ParadoxError(pxPath, "the index refers to block " + std::to_string(block) + " twice");
+            if (block < 1 || block > L.fileBlocks)
+                throw ParadoxError(pxPath, "impossible block number " + std::to_string(block));
+            if (seen[size_t(block)])
+                throw ParadoxError(pxPath, "the index refers to block " + std::to_string(block) + " twice");
             seen[size_t(block)] = true;
             const uint8_t* b = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
             if (L.encryption) {
@@ -348,7 +387,8 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
             }
             int add = getI16(b + 4);
             size_t count = add < 0 ? 0 : size_t(add / L.recordSize) + 1;
-            if (count > perBlock) throw ParadoxError(pxPath, "impossible entry count in block " + std::to_string(block));
+            if (count > perBlock)
+                throw ParadoxError(pxPath, "impossible entry count in block " + std::to_string(block));
             for (size_t r = 0; r < count; ++r) {
                 const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
                 ParadoxIndexEntry e;

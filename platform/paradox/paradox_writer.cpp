@@ -24,10 +24,19 @@ constexpr uint32_t kFakeBase = 0x00400000;
 
 bool isLevel4Type(FieldType t) {
     switch (t) {
-    case FieldType::Alpha: case FieldType::Date: case FieldType::Short: case FieldType::Currency:
-    case FieldType::Number: case FieldType::Memo: case FieldType::Blob: case FieldType::FormattedMemo:
-    case FieldType::Ole: case FieldType::Graphic: return true;
-    default: return false;
+    case FieldType::Alpha:
+    case FieldType::Date:
+    case FieldType::Short:
+    case FieldType::Currency:
+    case FieldType::Number:
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -66,7 +75,8 @@ struct Blocks {
     std::vector<int> rowCount;
 };
 
-Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCount, size_t blockSize, int firstNumber) {
+Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCount, size_t blockSize,
+                  int firstNumber) {
     Blocks out;
     size_t perBlock = (blockSize - kBlockHeader) / rowSize;
     size_t blocks = (rowCount + perBlock - 1) / perBlock;
@@ -101,17 +111,21 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
 
     const size_t nf = data.fields.size();
     if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
-    if (data.keyFieldCount < 0 || size_t(data.keyFieldCount) > nf) throw ParadoxError(dbPath, "impossible key field count");
+    if (data.keyFieldCount < 0 || size_t(data.keyFieldCount) > nf)
+        throw ParadoxError(dbPath, "impossible key field count");
     bool level4 = true;
     std::vector<std::string> names;
     for (size_t i = 0; i < nf; ++i) {
         const FieldDef& fd = data.fields[i];
         int w = fieldWidth(fd);
-        if (w < 0) throw ParadoxError(dbPath, "field \"" + fd.name + "\" has an impossible size " + std::to_string(fd.size));
+        if (w < 0)
+            throw ParadoxError(dbPath,
+                               "field \"" + fd.name + "\" has an impossible size " + std::to_string(fd.size));
         if (fd.name.empty() || charLength(fd.name) > 25)
             throw ParadoxError(dbPath, "field name \"" + fd.name + "\" must have 1 to 25 characters");
         for (size_t j = 0; j < i; ++j)
-            if (sameText(data.fields[j].name, fd.name)) throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
+            if (sameText(data.fields[j].name, fd.name))
+                throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
         if (int(i) < data.keyFieldCount && isBlobType(fd.type))
             throw ParadoxError(dbPath, "memo field \"" + fd.name + "\" cannot be part of the key");
         plan.widths.push_back(w);
@@ -122,7 +136,8 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     }
     int level = options.level ? options.level : (level4 ? 4 : 5);
     if (level == 4 && !level4) throw ParadoxError(dbPath, "the field types need table level 5");
-    if (level != 4 && level != 5 && level != 7) throw ParadoxError(dbPath, "table level " + std::to_string(level) + " cannot be written");
+    if (level != 4 && level != 5 && level != 7)
+        throw ParadoxError(dbPath, "table level " + std::to_string(level) + " cannot be written");
     plan.versionId = level == 4 ? 0x09 : (level == 5 ? 0x0B : 0x0C);
     plan.tableNameLen = level == 7 ? 261 : 79;
     if (data.encrypted) {
@@ -142,8 +157,10 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
             return compareParadoxKeys(data.records[a], data.records[b], keyView, plan.sortOrder) < 0;
         });
         for (size_t i = 1; i < nr; ++i)
-            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView, plan.sortOrder) == 0)
-                throw ParadoxError(dbPath, "two records have the same key (record " + std::to_string(order[i] + 1) + ")");
+            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView,
+                                   plan.sortOrder) == 0)
+                throw ParadoxError(dbPath, "two records have the same key (record " +
+                                               std::to_string(order[i] + 1) + ")");
     }
 
     // Block size: the smallest that holds a record and keeps block numbers in 16 bits.
@@ -152,9 +169,13 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         size_t bs = size_t(m) * 0x400;
         if (size_t(plan.recordSize) + kBlockHeader > bs) continue;
         size_t per = (bs - kBlockHeader) / size_t(plan.recordSize);
-        if ((nr + per - 1) / per <= 0xFFFF) { plan.blockSize = int(bs); break; }
+        if ((nr + per - 1) / per <= 0xFFFF) {
+            plan.blockSize = int(bs);
+            break;
+        }
     }
-    if (!plan.blockSize) throw ParadoxError(dbPath, "the records are too long or too many for a Paradox table");
+    if (!plan.blockSize)
+        throw ParadoxError(dbPath, "the records are too long or too many for a Paradox table");
 
     // Record bytes and the blob file.
     std::vector<uint8_t> rows(nr * size_t(plan.recordSize), 0);
@@ -184,8 +205,10 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
                     if (auto p = std::get_if<int64_t>(&v)) autoInc = std::max<int64_t>(autoInc, *p);
             } else if (!isNull(v)) {
                 std::string bytes;
-                if (auto s = std::get_if<std::string>(&v)) bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
-                else if (auto b = std::get_if<Bytes>(&v)) bytes.assign(b->begin(), b->end());
+                if (auto s = std::get_if<std::string>(&v))
+                    bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
+                else if (auto b = std::get_if<Bytes>(&v))
+                    bytes.assign(b->begin(), b->end());
                 size_t leader = size_t(fd.size);
                 if (!bytes.empty()) {
                     std::memcpy(dst, bytes.data(), std::min(leader, bytes.size()));
@@ -228,7 +251,11 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         tail.push_back(typeCode(fd.type));
         tail.push_back(uint8_t(stored));
     }
-    auto push32 = [&](std::vector<uint8_t>& v, uint32_t x) { uint8_t b[4]; putU32(b, x); v.insert(v.end(), b, b + 4); };
+    auto push32 = [&](std::vector<uint8_t>& v, uint32_t x) {
+        uint8_t b[4];
+        putU32(b, x);
+        v.insert(v.end(), b, b + 4);
+    };
     push32(tail, kFakeBase + 0x78 + uint32_t(nf) * 6 + 4);
     uint32_t namesAt = kFakeBase + 0x78 + uint32_t(nf) * 6 + 4 + uint32_t(plan.tableNameLen);
     for (size_t i = 0; i < nf; ++i) {
@@ -241,7 +268,10 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         tail.insert(tail.end(), n.begin(), n.end());
         tail.push_back(0);
     }
-    for (size_t i = 0; i < nf; ++i) { tail.push_back(uint8_t(i + 1)); tail.push_back(uint8_t((i + 1) >> 8)); }
+    for (size_t i = 0; i < nf; ++i) {
+        tail.push_back(uint8_t(i + 1));
+        tail.push_back(uint8_t((i + 1) >> 8));
+    }
     tail.insert(tail.end(), sortName, sortName + std::strlen(sortName));
     tail.push_back(0);
 
@@ -285,12 +315,13 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     putU16(h + oDosCodePage, uint32_t(plan.codePage));
     h[oUnknown6C] = 1;
     h[oUnknown6C + 1] = 1;
-    putU16(h + oUnknown6E, uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
+    putU16(h + oUnknown6E,
+           uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
     std::memcpy(h + 0x78, tail.data(), tail.size());
     if (plan.encryption)
         for (size_t b = 0; b < fileBlocks; ++b)
-            encryptDbBlock(blocks.data.data() + b * size_t(plan.blockSize), size_t(plan.blockSize), plan.encryption,
-                           uint32_t(b + 1));
+            encryptDbBlock(blocks.data.data() + b * size_t(plan.blockSize), size_t(plan.blockSize),
+                           plan.encryption, uint32_t(b + 1));
     db.insert(db.end(), blocks.data.begin(), blocks.data.end());
 
     // .PX: one level-1 entry per data block, upper levels until one block holds the root.
@@ -308,7 +339,10 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         const int levels = int(levelBlocks.size());
         std::vector<int> firstNumber(levelBlocks.size());
         int next = 1;
-        for (int lv = levels - 1; lv >= 0; --lv) { firstNumber[size_t(lv)] = next; next += int(levelBlocks[size_t(lv)]); }
+        for (int lv = levels - 1; lv >= 0; --lv) {
+            firstNumber[size_t(lv)] = next;
+            next += int(levelBlocks[size_t(lv)]);
+        }
 
         std::vector<std::vector<uint8_t>> levelData(levelBlocks.size());
         std::vector<uint8_t> entries(fileBlocks * entrySize, 0); // level 1: one entry per data block
@@ -337,7 +371,8 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
             for (size_t b = 0; b < made; ++b) {
                 uint8_t* e = up.data() + b * entrySize;
                 std::memcpy(e, entries.data() + size_t(packed.firstRow[b]) * entrySize, keySize);
-                for (int k = 0; k < packed.rowCount[b]; ++k) upCounts[b] += counts[size_t(packed.firstRow[b] + k)];
+                for (int k = 0; k < packed.rowCount[b]; ++k)
+                    upCounts[b] += counts[size_t(packed.firstRow[b] + k)];
                 putShortFlipped(e + keySize, uint32_t(firstNumber[size_t(lv)] + int(b)));
                 putShortFlipped(e + keySize + 2, std::min<uint32_t>(upCounts[b], 0xFFFF));
                 putShortFlipped(e + keySize + 4, 0);
@@ -394,7 +429,8 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     if (auto existing = resolvePath(mbPath)) mbPath = *existing;
     // The index and blob file of the old table go when the new one has none.
     std::vector<std::string> paths{dbPath, pxPath, mbPath};
-    std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr, plan.hasBlobFields ? &mb : nullptr};
+    std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr,
+                                                      plan.hasBlobFields ? &mb : nullptr};
     try {
         rewriteAtomicGroup(paths, [&](const std::vector<std::string>& temps) {
             for (size_t i = 0; i < temps.size(); ++i)

@@ -59,11 +59,15 @@ struct PxField {
 std::vector<int> offsetsOf(const std::vector<PxField>& f) {
     std::vector<int> o;
     int at = 0;
-    for (const auto& x : f) { o.push_back(at); at += x.len; }
+    for (const auto& x : f) {
+        o.push_back(at);
+        at += x.len;
+    }
     return o;
 }
 
-pxdoc_t* pxCreate(const std::string& file, const std::vector<PxField>& fields, int keys, const char* password) {
+pxdoc_t* pxCreate(const std::string& file, const std::vector<PxField>& fields, int keys,
+                  const char* password) {
     pxdoc_t* p = PX_new2(quiet, nullptr, nullptr, nullptr);
     pxfield_t* pf = static_cast<pxfield_t*>(p->malloc(p, sizeof(pxfield_t) * fields.size(), "fields"));
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -72,7 +76,8 @@ pxdoc_t* pxCreate(const std::string& file, const std::vector<PxField>& fields, i
         pf[i].px_flen = fields[i].len;
         pf[i].px_fdc = fields[i].dc;
     }
-    EXPECT_EQ(0, PX_create_file(p, pf, int(fields.size()), file.c_str(), keys ? pxfFileTypIndexDB : pxfFileTypNonIndexDB));
+    EXPECT_EQ(0, PX_create_file(p, pf, int(fields.size()), file.c_str(),
+                                keys ? pxfFileTypIndexDB : pxfFileTypNonIndexDB));
     if (keys) PX_set_value(p, "numprimkeys", float(keys));
     PX_set_value(p, "codepage", 1250);
     PX_set_parameter(p, "inputencoding", "UTF-8");
@@ -83,29 +88,35 @@ pxdoc_t* pxCreate(const std::string& file, const std::vector<PxField>& fields, i
 
 pxdoc_t* pxOpen(const std::string& file) {
     pxdoc_t* p = PX_new2(quiet, nullptr, nullptr, nullptr);
-    if (PX_open_file(p, file.c_str()) < 0) { PX_delete(p); return nullptr; }
+    if (PX_open_file(p, file.c_str()) < 0) {
+        PX_delete(p);
+        return nullptr;
+    }
     PX_set_parameter(p, "targetencoding", "UTF-8");
     return p;
 }
 
 // The table of every simple field type both sides handle, with rows that include blanks.
 const std::vector<PxField> kAllTypes = {
-    {"NAZEV", pxfAlpha, 40}, {"POCET", pxfShort, 2},    {"KOD", pxfLong, 4},     {"PLOCHA", pxfNumber, 8},
-    {"CENA", pxfCurrency, 8}, {"DATUM", pxfDate, 4},    {"PLATNY", pxfLogical, 1}, {"CAS", pxfTime, 4},
-    {"OKAMZIK", pxfTimestamp, 8}, {"PORADI", pxfAutoInc, 4}, {"CASTKA", pxfBCD, 17, 2}, {"BAJTY", pxfBytes, 3},
+    {"NAZEV", pxfAlpha, 40},   {"POCET", pxfShort, 2},    {"KOD", pxfLong, 4},
+    {"PLOCHA", pxfNumber, 8},  {"CENA", pxfCurrency, 8},  {"DATUM", pxfDate, 4},
+    {"PLATNY", pxfLogical, 1}, {"CAS", pxfTime, 4},       {"OKAMZIK", pxfTimestamp, 8},
+    {"PORADI", pxfAutoInc, 4}, {"CASTKA", pxfBCD, 17, 2}, {"BAJTY", pxfBytes, 3},
 };
 
 TableData allTypesModel() {
     TableData t;
-    t.fields = {{"NAZEV", FieldType::Alpha, 40}, {"POCET", FieldType::Short, 0},     {"KOD", FieldType::Long, 0},
-                {"PLOCHA", FieldType::Number, 0}, {"CENA", FieldType::Currency, 0}, {"DATUM", FieldType::Date, 0},
-                {"PLATNY", FieldType::Logical, 0}, {"CAS", FieldType::Time, 0},    {"OKAMZIK", FieldType::Timestamp, 0},
-                {"PORADI", FieldType::AutoInc, 0}, {"CASTKA", FieldType::Bcd, 2},  {"BAJTY", FieldType::Bytes, 3}};
+    t.fields = {{"NAZEV", FieldType::Alpha, 40},      {"POCET", FieldType::Short, 0},
+                {"KOD", FieldType::Long, 0},          {"PLOCHA", FieldType::Number, 0},
+                {"CENA", FieldType::Currency, 0},     {"DATUM", FieldType::Date, 0},
+                {"PLATNY", FieldType::Logical, 0},    {"CAS", FieldType::Time, 0},
+                {"OKAMZIK", FieldType::Timestamp, 0}, {"PORADI", FieldType::AutoInc, 0},
+                {"CASTKA", FieldType::Bcd, 2},        {"BAJTY", FieldType::Bytes, 3}};
     t.records = {
-        {std::string(kCzech), int64_t(-7), int64_t(-100000), -1.25, 1234.5, int64_t(36525), true, int64_t(45296789),
-         36525.5, int64_t(1), 12.34, Bytes{1, 2, 3}},
-        {std::string("B"), int64_t(32767), int64_t(2147483647), 0.0, -0.01, int64_t(1), false, int64_t(1), -1.75,
-         int64_t(2), -5.5, Bytes{0xFF, 0, 7}},
+        {std::string(kCzech), int64_t(-7), int64_t(-100000), -1.25, 1234.5, int64_t(36525), true,
+         int64_t(45296789), 36525.5, int64_t(1), 12.34, Bytes{1, 2, 3}},
+        {std::string("B"), int64_t(32767), int64_t(2147483647), 0.0, -0.01, int64_t(1), false, int64_t(1),
+         -1.75, int64_t(2), -5.5, Bytes{0xFF, 0, 7}},
         {Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}},
     };
     return t;
@@ -123,13 +134,30 @@ void pxPutRow(pxdoc_t* p, const std::vector<PxField>& f, const Record& r) {
         if (isNull(v)) continue;
         char* d = buf.data() + off[i];
         switch (f[i].type) {
-        case pxfAlpha: PX_put_data_alpha(p, d, f[i].len, const_cast<char*>(std::get<std::string>(v).c_str())); break;
-        case pxfShort: PX_put_data_short(p, d, 2, short(std::get<int64_t>(v))); break;
-        case pxfLong: case pxfAutoInc: case pxfTime: PX_put_data_long(p, d, 4, int(std::get<int64_t>(v))); break;
-        case pxfDate: PX_put_data_long(p, d, 4, int(std::get<int64_t>(v) + kDateDelta)); break;
-        case pxfNumber: case pxfCurrency: PX_put_data_double(p, d, 8, std::get<double>(v)); break;
-        case pxfTimestamp: PX_put_data_double(p, d, 8, (std::get<double>(v) + double(kDateDelta)) * 86400000.0); break;
-        case pxfLogical: PX_put_data_byte(p, d, 1, std::get<bool>(v) ? 1 : 0); break;
+        case pxfAlpha:
+            PX_put_data_alpha(p, d, f[i].len, const_cast<char*>(std::get<std::string>(v).c_str()));
+            break;
+        case pxfShort:
+            PX_put_data_short(p, d, 2, short(std::get<int64_t>(v)));
+            break;
+        case pxfLong:
+        case pxfAutoInc:
+        case pxfTime:
+            PX_put_data_long(p, d, 4, int(std::get<int64_t>(v)));
+            break;
+        case pxfDate:
+            PX_put_data_long(p, d, 4, int(std::get<int64_t>(v) + kDateDelta));
+            break;
+        case pxfNumber:
+        case pxfCurrency:
+            PX_put_data_double(p, d, 8, std::get<double>(v));
+            break;
+        case pxfTimestamp:
+            PX_put_data_double(p, d, 8, (std::get<double>(v) + double(kDateDelta)) * 86400000.0);
+            break;
+        case pxfLogical:
+            PX_put_data_byte(p, d, 1, std::get<bool>(v) ? 1 : 0);
+            break;
         case pxfBCD: {
             char text[64];
             std::snprintf(text, sizeof text, "%.2f", std::get<double>(v));
@@ -156,22 +184,71 @@ Record pxGetRow(pxdoc_t* p, const std::vector<PxField>& f, int n) {
         char* d = buf.data() + off[i];
         Value v;
         switch (f[i].type) {
-        case pxfAlpha: { char* s = nullptr; if (PX_get_data_alpha(p, d, f[i].len, &s) > 0 && s) { v = std::string(s); p->free(p, s); } break; }
-        case pxfShort: { short x; if (PX_get_data_short(p, d, 2, &x) > 0) v = int64_t(x); break; }
-        case pxfLong: case pxfAutoInc: case pxfTime: { long x; if (PX_get_data_long(p, d, 4, &x) > 0) v = int64_t(x); break; }
-        case pxfDate: { long x; if (PX_get_data_long(p, d, 4, &x) > 0) v = int64_t(x) - kDateDelta; break; }
-        case pxfNumber: case pxfCurrency: { double x; if (PX_get_data_double(p, d, 8, &x) > 0) v = x; break; }
-        case pxfTimestamp: { double x; if (PX_get_data_double(p, d, 8, &x) > 0) v = x / 86400000.0 - double(kDateDelta); break; }
-        case pxfLogical: { char x; if (PX_get_data_byte(p, d, 1, &x) > 0) v = x != 0; break; }
-        case pxfBCD: { char* s = nullptr; if (PX_get_data_bcd(p, reinterpret_cast<unsigned char*>(d), f[i].dc, &s) > 0 && s) { v = std::strtod(s, nullptr); p->free(p, s); } break; }
-        case pxfBytes: { char* s = nullptr; if (PX_get_data_bytes(p, d, f[i].len, &s) > 0 && s) { v = Bytes(s, s + f[i].len); p->free(p, s); } break; }
+        case pxfAlpha: {
+            char* s = nullptr;
+            if (PX_get_data_alpha(p, d, f[i].len, &s) > 0 && s) {
+                v = std::string(s);
+                p->free(p, s);
+            }
+            break;
+        }
+        case pxfShort: {
+            short x;
+            if (PX_get_data_short(p, d, 2, &x) > 0) v = int64_t(x);
+            break;
+        }
+        case pxfLong:
+        case pxfAutoInc:
+        case pxfTime: {
+            long x;
+            if (PX_get_data_long(p, d, 4, &x) > 0) v = int64_t(x);
+            break;
+        }
+        case pxfDate: {
+            long x;
+            if (PX_get_data_long(p, d, 4, &x) > 0) v = int64_t(x) - kDateDelta;
+            break;
+        }
+        case pxfNumber:
+        case pxfCurrency: {
+            double x;
+            if (PX_get_data_double(p, d, 8, &x) > 0) v = x;
+            break;
+        }
+        case pxfTimestamp: {
+            double x;
+            if (PX_get_data_double(p, d, 8, &x) > 0) v = x / 86400000.0 - double(kDateDelta);
+            break;
+        }
+        case pxfLogical: {
+            char x;
+            if (PX_get_data_byte(p, d, 1, &x) > 0) v = x != 0;
+            break;
+        }
+        case pxfBCD: {
+            char* s = nullptr;
+            if (PX_get_data_bcd(p, reinterpret_cast<unsigned char*>(d), f[i].dc, &s) > 0 && s) {
+                v = std::strtod(s, nullptr);
+                p->free(p, s);
+            }
+            break;
+        }
+        case pxfBytes: {
+            char* s = nullptr;
+            if (PX_get_data_bytes(p, d, f[i].len, &s) > 0 && s) {
+                v = Bytes(s, s + f[i].len);
+                p->free(p, s);
+            }
+            break;
+        }
         }
         r.push_back(v);
     }
     return r;
 }
 
-void expectSameRecord(const Record& want, const Record& got, const std::vector<FieldDef>& fields, size_t row) {
+void expectSameRecord(const Record& want, const Record& got, const std::vector<FieldDef>& fields,
+                      size_t row) {
     ASSERT_EQ(want.size(), got.size());
     for (size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(row) + " field " + fields[i].name);
@@ -206,7 +283,8 @@ TEST_F(Paradox, ReadsEveryFieldTypeThatPxlibWrites) {
             EXPECT_EQ(want.fields[i].size, got.fields[i].size);
         }
         ASSERT_EQ(want.records.size(), got.records.size());
-        for (size_t r = 0; r < want.records.size(); ++r) expectSameRecord(want.records[r], got.records[r], want.fields, r);
+        for (size_t r = 0; r < want.records.size(); ++r)
+            expectSameRecord(want.records[r], got.records[r], want.fields, r);
         if (password) {
             ParadoxOptions wrong;
             wrong.password = "Qx";
@@ -217,11 +295,15 @@ TEST_F(Paradox, ReadsEveryFieldTypeThatPxlibWrites) {
 
 TEST_F(Paradox, PxlibReadsWhatWeWrite) {
     TableData data = allTypesModel();
-    for (bool encrypted : {false, true}) {
-        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+    for (int variant = 0; variant < 3; ++variant) {
+        bool encrypted = variant == 1;
+        ParadoxOptions options;
+        options.level = variant == 2 ? 7 : 0;
+        SCOPED_TRACE(variant);
         data.encrypted = encrypted;
         std::string file = path(encrypted ? "SIFRA.DB" : "TYPY.DB");
-        writeParadoxTable(file, data);
+        writeParadoxTable(file, data, options);
+        EXPECT_EQ(variant == 2 ? 7 : 5, readParadoxInfo(file).schema.fileVersion);
         pxdoc_t* p = pxOpen(file);
         ASSERT_NE(nullptr, p);
         ASSERT_EQ(int(data.records.size()), PX_get_num_records(p));
@@ -242,11 +324,42 @@ TEST_F(Paradox, PxlibReadsWhatWeWrite) {
     }
 }
 
+TEST_F(Paradox, ReadsLevelThreeAndFourTablesInCodePage852) {
+    // A level-4 table of code page 852 as our writer makes it, and the same table rebuilt with the
+    // level-3 header (no code page field: the sort order "czech" names code page 852).
+    TableData data;
+    data.codePage = 852;
+    data.fields = {{"NAZEV", FieldType::Alpha, 40}, {"N", FieldType::Short, 0}, {"X", FieldType::Number, 0}};
+    data.records = {{std::string(kCzech), int64_t(5), 2.5}, {Null{}, int64_t(-1), Null{}}};
+    std::string file4 = path("DOS4.DB");
+    writeParadoxTable(file4, data);
+    ParadoxInfo info = readParadoxInfo(file4);
+    EXPECT_EQ(4, info.schema.fileVersion);
+    EXPECT_EQ(paradox_sort::Czech852, info.sortOrder);
+    EXPECT_EQ(data.records, readParadoxTable(file4).records);
+
+    std::vector<uint8_t> v4 = slurp(file4), v3(0x800, 0);
+    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
+    std::memcpy(v3.data(), v4.data(), 0x58);
+    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
+    v3[0x39] = 3;
+    std::memset(v3.data() + 0x25, 0, 4);
+    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
+    std::string file3 = path("DOS3.DB");
+    spill(file3, v3);
+    TableData got = readParadoxTable(file3);
+    EXPECT_EQ(3, got.fileVersion);
+    EXPECT_EQ(852, got.codePage);
+    EXPECT_EQ("NAZEV", got.fields[0].name);
+    EXPECT_EQ(data.records, got.records);
+}
+
 TEST_F(Paradox, KeyedTableInKeyOrderWithAnIndexBothSidesRead) {
     // Enough records for a two-level index; input in reverse order with a composite key.
     TableData data;
     data.keyFieldCount = 2;
-    data.fields = {{"ODD", FieldType::Long, 0}, {"PSK", FieldType::Alpha, 6}, {"PLOCHA", FieldType::Number, 0}};
+    data.fields = {
+        {"ODD", FieldType::Long, 0}, {"PSK", FieldType::Alpha, 6}, {"PLOCHA", FieldType::Number, 0}};
     const int n = 30000;
     for (int i = n - 1; i >= 0; --i)
         data.records.push_back({int64_t(i / 3), std::string(1, char('a' + i % 3)) + "č", double(i) / 4});
@@ -288,11 +401,15 @@ TEST_F(Paradox, KeyedTableInKeyOrderWithAnIndexBothSidesRead) {
     int pxLeaves = 0, pxCount = 0;
     const pxpindex_t* entries = static_cast<const pxpindex_t*>(pi->px_data);
     for (int i = 0; i < pi->px_head->px_numrecords; ++i)
-        if (entries[i].level == 1) { ++pxLeaves; pxCount += entries[i].numrecords; }
+        if (entries[i].level == 1) {
+            ++pxLeaves;
+            pxCount += entries[i].numrecords;
+        }
     EXPECT_EQ(leaves, pxLeaves);
     EXPECT_EQ(n, pxCount);
     std::vector<PxField> pf = {{"ODD", pxfLong, 4}, {"PSK", pxfAlpha, 6}, {"PLOCHA", pxfNumber, 8}};
-    for (int i : {0, 1, 4999, n - 1}) expectSameRecord(got.records[size_t(i)], pxGetRow(p, pf, i), data.fields, size_t(i));
+    for (int i : {0, 1, 4999, n - 1})
+        expectSameRecord(got.records[size_t(i)], pxGetRow(p, pf, i), data.fields, size_t(i));
     PX_close(p);
     PX_delete(p);
 
@@ -327,7 +444,9 @@ TEST_F(Paradox, ReadsAKeyedTableAndIndexThatPxlibWrites) {
 
 TEST_F(Paradox, MemosAndBlobsRoundTrip) {
     TableData data;
-    data.fields = {{"ID", FieldType::Long, 0}, {"POZNAMKA", FieldType::Memo, 10}, {"DATA", FieldType::Blob, 0},
+    data.fields = {{"ID", FieldType::Long, 0},
+                   {"POZNAMKA", FieldType::Memo, 10},
+                   {"DATA", FieldType::Blob, 0},
                    {"TEXT", FieldType::FormattedMemo, 1}};
     std::string longText;
     for (int i = 0; i < 900; ++i) longText += kCzech;
@@ -402,11 +521,15 @@ TEST(ParadoxKeys, OrderAsTheEngineKeepsIt) {
 TEST_F(Paradox, DamagedFilesGiveAnErrorNamingTheFile) {
     TableData data;
     data.fields = {{"ID", FieldType::Long, 0}, {"POZNAMKA", FieldType::Memo, 5}};
-    for (int i = 0; i < 200; ++i) data.records.push_back({int64_t(i), std::string(i % 50 == 0 ? 100 : 3, 'x')});
+    for (int i = 0; i < 200; ++i)
+        data.records.push_back({int64_t(i), std::string(i % 50 == 0 ? 100 : 3, 'x')});
     std::string good = path("DOBRA.DB");
     writeParadoxTable(good, data);
     const std::vector<uint8_t> db = slurp(good), mb = slurp(path("DOBRA.MB"));
-    auto u16 = [](std::vector<uint8_t>& d, size_t at, unsigned v) { d[at] = uint8_t(v); d[at + 1] = uint8_t(v >> 8); };
+    auto u16 = [](std::vector<uint8_t>& d, size_t at, unsigned v) {
+        d[at] = uint8_t(v);
+        d[at + 1] = uint8_t(v >> 8);
+    };
 
     struct Case {
         const char* name;
@@ -419,7 +542,12 @@ TEST_F(Paradox, DamagedFilesGiveAnErrorNamingTheFile) {
         {"truncated in the header's field list", [](auto& d, auto&) { d.resize(0x100); }},
         {"truncated data block", [](auto& d, auto&) { d.resize(d.size() - 100); }},
         {"block count beyond the file", [&](auto& d, auto&) { u16(d, 0x0C, 0xFFFF); }},
-        {"impossible record count", [](auto& d, auto&) { d[0x06] = 0xFF; d[0x07] = 0xFF; d[0x08] = 0xFF; }},
+        {"impossible record count",
+         [](auto& d, auto&) {
+             d[0x06] = 0xFF;
+             d[0x07] = 0xFF;
+             d[0x08] = 0xFF;
+         }},
         {"first block zero with records", [&](auto& d, auto&) { u16(d, 0x0E, 0); }},
         {"block chain loop", [&](auto& d, auto&) { u16(d, 0x800, 1); }},
         {"next block out of range", [&](auto& d, auto&) { u16(d, 0x800, 999); }},
@@ -428,7 +556,10 @@ TEST_F(Paradox, DamagedFilesGiveAnErrorNamingTheFile) {
         {"record size mismatch", [](auto& d, auto&) { d[0x00] ^= 1; }},
         {"block size code", [](auto& d, auto&) { d[0x05] = 0; }},
         {"header size beyond the file", [&](auto& d, auto&) { u16(d, 0x02, 0xF000); }},
-        {"field names without end", [](auto& d, auto&) { for (size_t i = 0x78 + 4 * 2 + 4 + 8 + 79; i < 0x800; ++i) d[i] = 'x'; }},
+        {"field names without end",
+         [](auto& d, auto&) {
+             for (size_t i = 0x78 + 4 * 2 + 4 + 8 + 79; i < 0x800; ++i) d[i] = 'x';
+         }},
         {"missing memo file", [](auto&, auto& m) { m.clear(); }, true},
         {"memo file truncated", [](auto&, auto& m) { m.resize(5000); }, true},
         {"memo points to a wrong block type", [](auto&, auto& m) { m[0x1000] = 4; }, true},
@@ -456,16 +587,16 @@ TEST_F(Paradox, DamagedFilesGiveAnErrorNamingTheFile) {
 
 // Inputs the fuzzer found once; each must give a clean error.
 TEST(ParadoxFuzzCases, StoredBadFilesGiveErrors) {
-    const char* src = std::getenv("RUXA_SOURCE_DIR");
-    if (!src) GTEST_SKIP() << "RUXA_SOURCE_DIR not set";
-    fs::path dir = fs::path(src) / "tests/fixtures/paradox";
-    if (!fs::exists(dir)) GTEST_SKIP() << "no stored cases";
+    fs::path dir = RUXA_PARADOX_FIXTURES;
+    int seen = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".DB") continue;
         SCOPED_TRACE(entry.path().string());
+        ++seen;
         try {
             readParadoxTable(entry.path().string());
         } catch (const ParadoxError&) {
         }
     }
+    EXPECT_GT(seen, 0);
 }
