@@ -30,7 +30,6 @@ protected:
     }
 
     rt::TempDir dir;
-    rt::ParadoxTables paradox;
     rt::CiselnikFolders folders;
 };
 

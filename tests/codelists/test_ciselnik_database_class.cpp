@@ -25,7 +25,6 @@ protected:
     std::string nameAt(int i) { return adapter.GetElement(i)->GetName(); }
 
     rt::TempDir dir;
-    rt::ParadoxTables paradox;
     rt::CiselnikFolders folders;
     TDatabaseClass adapter;
 };
