@@ -63,7 +63,9 @@ RUXA_DEFINE_CLASS(tciselnik, TOwnerEntity, kUnit)
 void tciselnik::DeclareProperties(ClassBuilder& b) {
     for (int i = 0; i < kCodeWrapperCount; ++i) {
         auto id = static_cast<CodeWrapper>(i);
-        b.Custom(codeWrapperDef(id).property, TypeKind::tkClass, std::make_unique<WrapperAccess>(id));
+        // Read-only, so never streamed: writing a holder must not open every table.
+        b.Custom(codeWrapperDef(id).property, TypeKind::tkClass, std::make_unique<WrapperAccess>(id))
+            .NotStored();
     }
 }
 
@@ -114,7 +116,8 @@ void tciselnik::SetTable(CodeTable id, std::unique_ptr<db::Table> table) {
 TDatabaseClass* tciselnik::Wrapper(CodeWrapper id) {
     auto i = static_cast<size_t>(id);
     // A wrapper that somebody took out of this holder and freed is made anew.
-    if (wrappers_[i] && std::find(list_.begin(), list_.end(), wrappers_[i]) == list_.end()) wrappers_[i] = nullptr;
+    if (wrappers_[i] && std::find(list_.begin(), list_.end(), wrappers_[i]) == list_.end())
+        wrappers_[i] = nullptr;
     if (!wrappers_[i]) {
         const CodeWrapperDef& def = codeWrapperDef(id);
         db::Table* t = Table(def.table);
@@ -174,8 +177,8 @@ std::string LookupCodeText(db::Table* dataSet, const std::string& keyField, cons
     return text;
 }
 
-bool IsCodeInTable(db::Table* table, const std::string& fieldName, const std::string& value, bool caseSensitive,
-                   bool emptyResult) {
+bool IsCodeInTable(db::Table* table, const std::string& fieldName, const std::string& value,
+                   bool caseSensitive, bool emptyResult) {
     if (value.empty()) return emptyResult;
     if (!table) return false;
     if (!table->active()) table->open();
@@ -213,8 +216,8 @@ bool contains(const std::string& text, const std::string& part) {
 
 } // namespace
 
-void FindPltForForestType(const std::string& forestType, const std::string& region, const std::string& subRegion,
-                          db::Table* table, std::string& plt) {
+void FindPltForForestType(const std::string& forestType, const std::string& region,
+                          const std::string& subRegion, db::Table* table, std::string& plt) {
     std::string lt = upperCase(RemoveBlanks(forestType));
     std::string r = RemoveBlanks(region);
     std::string s = lowerCase(RemoveBlanks(subRegion));
@@ -259,7 +262,8 @@ bool rangeOfStand(db::Table* table, const std::string& odd, const std::string& d
     useIndex(*table, kStandIndex, "ODD;DIL;POR;ID");
     auto range = [&](const std::string& o, const Value& dilFrom, const Value& dilTo, const Value& porFrom,
                      const Value& porTo) {
-        table->setRange({Value(o), dilFrom, porFrom, Value(int64_t{-1})}, {Value(o), dilTo, porTo, Value(int64_t{99999})});
+        table->setRange({Value(o), dilFrom, porFrom, Value(int64_t{-1})},
+                        {Value(o), dilTo, porTo, Value(int64_t{99999})});
         return !table->eof();
     };
     const Value none{Null{}};
@@ -290,7 +294,8 @@ std::string collectCodes(db::Table& table, const char* fieldName) {
 
 void StandCategoriesFromTable(const std::string& compartment, const std::string& subCompartment,
                               const std::string& stand, db::Table* table, std::string& result) {
-    result = rangeOfStand(table, compartment, subCompartment, stand) ? collectCodes(*table, "Kategorie") : "10";
+    result =
+        rangeOfStand(table, compartment, subCompartment, stand) ? collectCodes(*table, "Kategorie") : "10";
     result = RemoveDuplicateParts('/', result);
     if (RemoveBlanks(result).empty()) result = "10";
 }

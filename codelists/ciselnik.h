@@ -69,16 +69,16 @@ std::string LookupCodeText(db::Table* dataSet, const std::string& keyField, cons
                            const std::string& resultField, bool caseSensitive);
 // Whether a record holds Value in FieldName; EmptyResult for an empty Value, without touching the
 // table. False without a table.
-bool IsCodeInTable(db::Table* table, const std::string& fieldName, const std::string& value, bool caseSensitive,
-                   bool emptyResult);
+bool IsCodeInTable(db::Table* table, const std::string& fieldName, const std::string& value,
+                   bool caseSensitive, bool emptyResult);
 // "21a" gives 211, "10" gives 100: the first two characters' digits times 10, plus the letter's
 // place in the alphabet for a three-character code.
 int CategoryCodeToInt(std::string_view code);
 
 // The PLT of a forest type in a region and sub-region from the forest-type table (fields LT, PLO,
 // PLT): the best matching level wins, within a level the last record in the order of LT and PLO.
-void FindPltForForestType(const std::string& forestType, const std::string& region, const std::string& subRegion,
-                          db::Table* table, std::string& plt);
+void FindPltForForestType(const std::string& forestType, const std::string& region,
+                          const std::string& subRegion, db::Table* table, std::string& plt);
 
 // Readers of the stand-category table (fields ODD, DIL, POR, ID and the collected field): the rows
 // of the stand, else of its sub-compartment, else of its compartment, else of the whole unit

@@ -1,6 +1,5 @@
 #include "codelists/code_list_table_defs.h"
 
-
 #include "platform/text.h"
 
 namespace ruxa {
@@ -23,7 +22,9 @@ static_assert(sizeof kTables / sizeof kTables[0] == kCodeTableCount);
 
 constexpr CodeWrapperDef row(const char* property, CodeTable table, const char* key, const char* element) {
     bool drevCis = std::string_view(property) == "Tb_DrevCisClass";
-    return {property, table, key, drevCis ? "CKOD" : key, element, std::string_view(property) == "Tb_Mel_DrevClass"};
+    return {property, table,
+            key,      drevCis ? "CKOD" : key,
+            element,  std::string_view(property) == "Tb_Mel_DrevClass"};
 }
 
 const CodeWrapperDef kWrappers[] = {

@@ -83,7 +83,8 @@ std::string TextAfterLastChar(std::string_view text, char ch) {
     return std::string(p == std::string_view::npos ? text : text.substr(p + 1));
 }
 
-void SplitAtFirst(std::string_view text, std::string_view separator, std::string& before, std::string& after) {
+void SplitAtFirst(std::string_view text, std::string_view separator, std::string& before,
+                  std::string& after) {
     size_t p = separator.empty() ? std::string_view::npos : text.find(separator);
     if (p == std::string_view::npos) {
         before = std::string(text);
@@ -172,9 +173,12 @@ bool isPlainNumber(std::string_view t) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digits = false, dot = false;
     for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') digits = true;
-        else if (s[i] == '.' && !dot) dot = true;
-        else break;
+        if (s[i] >= '0' && s[i] <= '9')
+            digits = true;
+        else if (s[i] == '.' && !dot)
+            dot = true;
+        else
+            break;
     }
     if (!digits) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -219,11 +223,13 @@ namespace {
 constexpr std::u32string_view kLetters1250 = U"ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
 constexpr std::u32string_view kLettersPlain = U"AEILORUYaeiloruyCDELNORSTUZcdelnorstuz";
 constexpr std::array<unsigned char, 38> kBytes852 = {
-    0xB5, 0x90, 0xD6, 0x91, 0xE0, 0xE8, 0xE9, 0xED, 0xA0, 0x82, 0xA1, 0x92, 0xA2, 0xEA, 0xA3, 0xEC, 0xAC, 0xD2, 0xB7,
-    0x95, 0xD5, 0xE2, 0xFC, 0xE6, 0x9B, 0xDE, 0xA6, 0x9F, 0xD4, 0xD8, 0x96, 0xE5, 0x93, 0xFD, 0xE7, 0x9C, 0x85, 0xA7};
+    0xB5, 0x90, 0xD6, 0x91, 0xE0, 0xE8, 0xE9, 0xED, 0xA0, 0x82, 0xA1, 0x92, 0xA2,
+    0xEA, 0xA3, 0xEC, 0xAC, 0xD2, 0xB7, 0x95, 0xD5, 0xE2, 0xFC, 0xE6, 0x9B, 0xDE,
+    0xA6, 0x9F, 0xD4, 0xD8, 0x96, 0xE5, 0x93, 0xFD, 0xE7, 0x9C, 0x85, 0xA7};
 constexpr std::array<unsigned char, 38> kBytesAlt = {
-    0xC5, 0xC9, 0xEF, 0xC5, 0xD3, 0xC0, 0xF9, 0xA5, 0xE1, 0xE9, 0xED, 0xE5, 0xF3, 0xE0, 0xFA, 0xFF, 0xC7, 0xE0, 0xEB,
-    0xBC, 0xD1, 0xD6, 0xD8, 0xA2, 0xE5, 0xAA, 0xC6, 0xE7, 0xE2, 0xEA, 0xBE, 0xF1, 0xF6, 0x80, 0xBF, 0x9D, 0xFB, 0xE6};
+    0xC5, 0xC9, 0xEF, 0xC5, 0xD3, 0xC0, 0xF9, 0xA5, 0xE1, 0xE9, 0xED, 0xE5, 0xF3,
+    0xE0, 0xFA, 0xFF, 0xC7, 0xE0, 0xEB, 0xBC, 0xD1, 0xD6, 0xD8, 0xA2, 0xE5, 0xAA,
+    0xC6, 0xE7, 0xE2, 0xEA, 0xBE, 0xF1, 0xF6, 0x80, 0xBF, 0x9D, 0xFB, 0xE6};
 static_assert(kLetters1250.size() == 38 && kLettersPlain.size() == 38);
 
 using LetterMap = std::unordered_map<char32_t, char32_t>;
@@ -281,8 +287,10 @@ std::string AltCodePageLettersToCp1250(std::string_view text) {
 void NormalizeDesignation(std::string& text) {
     std::u32string lower = toUtf32(lowerCase(text));
     std::u32string t = noBlanks(lower);
-    if (t.size() == 1) lower = U" " + t + U" ";
-    else if (t.size() == 2) lower = isDigit(t[1]) ? t + U" " : U" " + t;
+    if (t.size() == 1)
+        lower = U" " + t + U" ";
+    else if (t.size() == 2)
+        lower = isDigit(t[1]) ? t + U" " : U" " + t;
     text = fromUtf32(lower);
 }
 
@@ -308,8 +316,10 @@ std::string NormalizeDesignationPath(std::string_view text) {
         part.clear();
     };
     for (char c : text) {
-        if (c == '\\' || c == '/') flush(true);
-        else part += c;
+        if (c == '\\' || c == '/')
+            flush(true);
+        else
+            part += c;
     }
     flush(false);
     return r;
@@ -349,7 +359,8 @@ void NormalizeCode3(std::string& code) {
 
 bool IsForestTypeCode(std::string_view text) {
     std::string t = RemoveBlanks(text);
-    return t.size() == 3 && t[0] >= '0' && t[0] <= '9' && t[1] >= 'A' && t[1] <= 'Z' && t[2] >= '0' && t[2] <= '9';
+    return t.size() == 3 && t[0] >= '0' && t[0] <= '9' && t[1] >= 'A' && t[1] <= 'Z' && t[2] >= '0' &&
+           t[2] <= '9';
 }
 
 bool IsLettersText(std::string_view text) {
@@ -444,7 +455,8 @@ std::string GetComputerNameText() {
 
 void DeleteParadoxLockFiles(std::string_view dataFolder) {
     std::string data = toNativeSeparators(dataFolder);
-    std::string folders[3] = {data, TextBeforeLastChar(data, '/') + "/PHS", joinPath(programDir(), "ciselnik")};
+    std::string folders[3] = {data, TextBeforeLastChar(data, '/') + "/PHS",
+                              joinPath(programDir(), "ciselnik")};
     for (const std::string& folder : folders) {
         for (const char* name : {"Pdoxusrs.lck", "Paradox.lck"}) {
             try {

@@ -21,8 +21,10 @@ bool TdotazF1::ShowModal() {
     // A "for all" answer counts only when its buttons were shown; a window closed by other means
     // comes back as the plain "Ne".
     if (a.forAll && Request().showForAllButtons) {
-        if (a.answer) ButAnoVsemClick();
-        else ButNeVsemClick();
+        if (a.answer)
+            ButAnoVsemClick();
+        else
+            ButNeVsemClick();
     } else if (a.answer) {
         OKBtnClick();
     } else {

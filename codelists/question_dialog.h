@@ -16,7 +16,7 @@ public:
     std::string Label1, Label2, Label3; // an empty text leaves its line blank
     bool ButAnoVsemVisible = false;     // "Ano všem" and "Ne všem" are hidden unless shown
     bool ButNeVsemVisible = false;
-    int FocusedButton = 1;              // 0 "Ano", 1 "Ne" (the initial focus), 2 "Ano všem", 3 "Ne všem"
+    int FocusedButton = 1; // 0 "Ano", 1 "Ne" (the initial focus), 2 "Ano všem", 3 "Ne všem"
 
     // The results: Answer for "Ano" and "Ano všem", ForAll for "Ano všem" and "Ne všem".
     bool Answer = false;

@@ -131,7 +131,8 @@ std::string TDatabaseClass::keyField(int i) const {
 
 std::string TDatabaseClass::currentAddress() const {
     std::string address;
-    for (int i = 1, n = keyFieldCount(); i <= n; ++i) address += dataSet_->field(keyField(i)).asString() + ";";
+    for (int i = 1, n = keyFieldCount(); i <= n; ++i)
+        address += dataSet_->field(keyField(i)).asString() + ";";
     return address;
 }
 
@@ -221,7 +222,8 @@ bool TDatabaseClass::HasField(std::string_view name) const {
     return OpenDataSource() && dataSet_->fieldIndex(name) >= 0;
 }
 
-void TDatabaseClass::GetFieldValue(std::string_view fieldName, std::string_view address, std::string& text) const {
+void TDatabaseClass::GetFieldValue(std::string_view fieldName, std::string_view address,
+                                   std::string& text) const {
     text.clear();
     if (!OpenDataSource()) return;
     db::Table& t = *dataSet_;

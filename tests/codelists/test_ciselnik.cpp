@@ -74,8 +74,8 @@ TEST_F(CiselnikTest, AbbreviatedStatutesFallBackToTheFullTable) {
         EXPECT_EQ(upperCase(extractFileName(t->path())), "ZVL_STAT.DB");
         EXPECT_EQ(LookupCodeText(t, "KOD", "2", "POPIS", false), "Chráněná krajinná oblast");
     }
-    rt::writeTable(folders.ciselnik, "ZVL_St_Zkr.DB", {{"KOD", FieldType::Alpha, 2}, {"POPIS", FieldType::Alpha, 10}},
-                   1, {{s("2"), s("CHKO")}});
+    rt::writeTable(folders.ciselnik, "ZVL_St_Zkr.DB",
+                   {{"KOD", FieldType::Alpha, 2}, {"POPIS", FieldType::Alpha, 10}}, 1, {{s("2"), s("CHKO")}});
     tciselnik c;
     EXPECT_EQ(LookupCodeText(c.Table(CodeTable::tb_ZVL_StatZkr), "KOD", "2", "POPIS", false), "CHKO");
 }
@@ -101,7 +101,8 @@ TEST_F(CiselnikTest, LookupCodeTextAndItsMarkers) {
         {c.Table(CodeTable::tb_DrevCis), "CKOD", "bk ", "POPIS_CS", false, "Buk lesní"},
     };
     for (auto& k : cases)
-        EXPECT_EQ(LookupCodeText(k.table, k.keyField, k.key, k.resultField, k.caseSensitive), k.text) << k.key;
+        EXPECT_EQ(LookupCodeText(k.table, k.keyField, k.key, k.resultField, k.caseSensitive), k.text)
+            << k.key;
 
     // Every lookup scans from the first record and leaves the cursor on the found one.
     ktg->last();
@@ -181,9 +182,12 @@ TEST(CodeLists, CategoryCodeToInt) {
 
 TEST_F(CiselnikTest, ForestTypeGroupPicksTheBestLevel) {
     // More forest types: only compound LT fields for 7K1.
-    rt::writeTable(folders.data, "PLT2.DB",
-                   {{"LT", FieldType::Alpha, 10}, {"PLO", FieldType::Alpha, 10}, {"PLT", FieldType::Alpha, 10}}, 0,
-                   {{s("7K1 7K2"), s("16"), s("M3")}, {s("7K1"), s("15,16"), s("M2")}, {s("7K1 7K2"), s("16a"), s("M4")}});
+    rt::writeTable(
+        folders.data, "PLT2.DB",
+        {{"LT", FieldType::Alpha, 10}, {"PLO", FieldType::Alpha, 10}, {"PLT", FieldType::Alpha, 10}}, 0,
+        {{s("7K1 7K2"), s("16"), s("M3")},
+         {s("7K1"), s("15,16"), s("M2")},
+         {s("7K1 7K2"), s("16a"), s("M4")}});
     tciselnik c;
     db::Table* plt = handOver(c, CodeTable::tb_PLT_LT, "PLT_LT.DB");
     db::Table plt2(folders.data, "PLT2.DB");
@@ -199,9 +203,7 @@ TEST_F(CiselnikTest, ForestTypeGroupPicksTheBestLevel) {
         {&plt2, "7K1", "16", "16a", "M4"}, // type in a compound LT with the sub-region
         {&plt2, "7K1", "16", "", "M3"},    // ... with the region, above the exact type in a list
         {plt, "5K1", "", "16a", ""},       // no region: nothing
-        {plt, "", "16", "16a", ""},
-        {plt, "9Z9", "16", "16a", ""},
-        {nullptr, "5K1", "16", "16a", ""},
+        {plt, "", "16", "16a", ""},        {plt, "9Z9", "16", "16a", ""}, {nullptr, "5K1", "16", "16a", ""},
     };
     for (auto& k : cases) {
         std::string result = "old";
@@ -222,10 +224,10 @@ TEST_F(CiselnikTest, StandCategoryReadersFallBackToLargerUnits) {
         const char *categories, *texts, *statuses;
     } cases[] = {
         {"1", "a", "1", "32a/32c", "Ochranné pásmo;Rekreace;", "NPR"}, // the stand's rows
-        {"1", "b", "7", "21b", "Dílec b;", "PR"},                        // its sub-compartment's
-        {"1", "x", "1", "31a", "Celé oddělení;", ""},                    // its compartment's
-        {"3", "a", "1", "32b", "Celý LHC;", "EVL"},                      // no rows at all: the unit's
-        {"2", "a", "1", "32b", "Celý LHC;", "EVL"},                      // the compartment's rows are others'
+        {"1", "b", "7", "21b", "Dílec b;", "PR"},                      // its sub-compartment's
+        {"1", "x", "1", "31a", "Celé oddělení;", ""},                  // its compartment's
+        {"3", "a", "1", "32b", "Celý LHC;", "EVL"},                    // no rows at all: the unit's
+        {"2", "a", "1", "32b", "Celý LHC;", "EVL"},                    // the compartment's rows are others'
     };
     for (auto& k : cases) {
         std::string r;
@@ -239,8 +241,12 @@ TEST_F(CiselnikTest, StandCategoryReadersFallBackToLargerUnits) {
 
     // Without unit rows the categories default to "10", the others to empty.
     rt::writeTable(folders.data, "PorKtg2.DB",
-                   {{"ODD", FieldType::Alpha, 4}, {"DIL", FieldType::Alpha, 1}, {"POR", FieldType::Alpha, 2},
-                    {"ID", FieldType::Long, 0}, {"Kategorie", FieldType::Alpha, 5}, {"Org_Uroven2", FieldType::Alpha, 10}},
+                   {{"ODD", FieldType::Alpha, 4},
+                    {"DIL", FieldType::Alpha, 1},
+                    {"POR", FieldType::Alpha, 2},
+                    {"ID", FieldType::Long, 0},
+                    {"Kategorie", FieldType::Alpha, 5},
+                    {"Org_Uroven2", FieldType::Alpha, 10}},
                    0, {{s("5"), s("a"), s("1"), Value(int64_t{1}), s("0"), s("0")}});
     db::Table t2(folders.data, "PorKtg2.DB");
     std::string r;
@@ -262,6 +268,7 @@ TEST_F(CiselnikTest, WrappersAreMadeOnFirstReadAndOwned) {
     ASSERT_NE(ktg, nullptr);
     EXPECT_EQ(c.Wrapper(CodeWrapper::Tb_KTGClass), ktg);
     EXPECT_EQ(GetObjectProperty(c, "tb_ktgclass"), ktg);
+    EXPECT_EQ(c.GetPropertyAsString("Tb_KTGClass"), std::to_string(ktg->Handle()));
     EXPECT_EQ(ktg->GetName(), "KATEGORIE");
     EXPECT_EQ(ktg->GetAdressField(), "KOD");
     EXPECT_EQ(ktg->GetNameField(), "KOD");
@@ -293,10 +300,11 @@ TEST_F(CiselnikTest, SoilImprovingSpeciesTexts) {
     std::vector<FieldDef> fields{{"Cislo_HS", FieldType::Alpha, 3}};
     for (int i = 1; i <= 10; ++i) fields.push_back({"Mel_DR" + std::to_string(i), FieldType::Alpha, 3});
     fields.push_back({"LT", FieldType::Alpha, 40});
-    rt::writeTable(folders.data, "MelDrev.DB", fields, 1,
-                   {{s("01"), s("BK"), s("JD"), s(" "), s("KL"), s(""), s(""), s(""), s(""), s(""), s(""),
-                     s(" 1A  2B   3C; ")},
-                    {s("02"), s("DB"), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s("LP"), s("4K")}});
+    rt::writeTable(
+        folders.data, "MelDrev.DB", fields, 1,
+        {{s("01"), s("BK"), s("JD"), s(" "), s("KL"), s(""), s(""), s(""), s(""), s(""), s(""),
+          s(" 1A  2B   3C; ")},
+         {s("02"), s("DB"), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s("LP"), s("4K")}});
     tciselnik c;
     EXPECT_EQ(c.Wrapper(CodeWrapper::Tb_Mel_DrevClass), nullptr); // not handed over yet
     handOver(c, CodeTable::TB_Mel_Drev, "MelDrev.DB");

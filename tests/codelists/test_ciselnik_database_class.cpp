@@ -37,7 +37,7 @@ TEST(DatabaseClass, KeyFieldAt) {
         int n;
         const char* field;
     } cases[] = {{"a;b;c;", 2, "b"}, {"a;b;c;", 3, "c"}, {"a;b;c;", 4, ""}, {"abc", 1, "abc"}, {"abc", 2, ""},
-                 {"a;b", 2, "b"},    {"a;;c", 2, ""},    {"", 1, ""},        {"a;", 0, ""}};
+                 {"a;b", 2, "b"},    {"a;;c", 2, ""},    {"", 1, ""},       {"a;", 0, ""}};
     for (auto& c : cases) EXPECT_EQ(KeyFieldAt(c.text, c.n), c.field) << c.text << " " << c.n;
 }
 

@@ -43,20 +43,25 @@ TEST(CommonHelpers, TextFunctions) {
         {[](std::string t) { return TextAfterFirstChar(t, 'c'); }, "TextAfterFirstChar", "abc", ""},
         {[](std::string t) { return TextAfterFirstChar(t, 'x'); }, "TextAfterFirstChar", "abc", "abc"},
         {[](std::string t) { return TextAfterFirstChar(t, '.'); }, "TextAfterFirstChar", "a.b.c", "b.c"},
-        {[](std::string t) { return TextBeforeLastChar(t, '\\'); }, "TextBeforeLastChar", "C:\\a\\b.db", "C:\\a"},
-        {[](std::string t) { return TextAfterLastChar(t, '\\'); }, "TextAfterLastChar", "C:\\a\\b.db", "b.db"},
+        {[](std::string t) { return TextBeforeLastChar(t, '\\'); }, "TextBeforeLastChar", "C:\\a\\b.db",
+         "C:\\a"},
+        {[](std::string t) { return TextAfterLastChar(t, '\\'); }, "TextAfterLastChar", "C:\\a\\b.db",
+         "b.db"},
         {[](std::string t) { return TextAfterLastChar(t, '\\'); }, "TextAfterLastChar", "b.db", "b.db"},
         {before, "SplitAtFirst", "x::y::z", "x|y::z"},
         {before, "SplitAtFirst", "xyz", "xyz|"},
-        {[](std::string t) { return InsertBeforeLastChar(t, '.', "_2"); }, "InsertBeforeLastChar", "a.b.db", "a.b_2.db"},
-        {[](std::string t) { return InsertBeforeLastChar(t, '.', "_2"); }, "InsertBeforeLastChar", "ab", "ab_2"},
+        {[](std::string t) { return InsertBeforeLastChar(t, '.', "_2"); }, "InsertBeforeLastChar", "a.b.db",
+         "a.b_2.db"},
+        {[](std::string t) { return InsertBeforeLastChar(t, '.', "_2"); }, "InsertBeforeLastChar", "ab",
+         "ab_2"},
         {[](std::string t) { return RemoveTrailingChar(t, '/'); }, "RemoveTrailingChar", "a//", "a/"},
         {[](std::string t) { return RemoveTrailingChar(t, '/'); }, "RemoveTrailingChar", "", ""},
         {[](std::string t) { return RemoveTrailingChars(t, '/'); }, "RemoveTrailingChars", "a///", "a"},
         {[](std::string t) { return PadLeft(t, 4, U'0'); }, "PadLeft", "7", "0007"},
         {[](std::string t) { return PadRight(t, 3, U' '); }, "PadRight", "Ž", "Ž  "},
         {[](std::string t) { return PadRight(t, 2, U' '); }, "PadRight", "abcd", "abcd"},
-        {[](std::string t) { return RemoveDuplicateParts('/', t); }, "RemoveDuplicateParts", "21a/ 32/21a/", "21a/32"},
+        {[](std::string t) { return RemoveDuplicateParts('/', t); }, "RemoveDuplicateParts", "21a/ 32/21a/",
+         "21a/32"},
         {[](std::string t) { return RemoveDuplicateParts('/', t); }, "RemoveDuplicateParts", "", ""},
         {[](std::string t) { return RemoveDuplicateParts('/', t); }, "RemoveDuplicateParts", "/ /5", "5"},
     };
@@ -196,8 +201,8 @@ TEST(CommonHelpers, Numbers) {
         int8_t n;
         double x, want;
     } rounds[] = {
-        {0, 2.5, 3}, {0, -2.5, -3}, {-1, 0.05, 0.1}, {0, 2.4999, 2}, {-2, 1.005, 1.01}, {1, 15, 20}, {1, -14, -10},
-        {2, 149.9, 100},
+        {0, 2.5, 3},       {0, -2.5, -3}, {-1, 0.05, 0.1}, {0, 2.4999, 2},
+        {-2, 1.005, 1.01}, {1, 15, 20},   {1, -14, -10},   {2, 149.9, 100},
     };
     for (auto& r : rounds) EXPECT_NEAR(RoundToPowerOf10(r.n, r.x), r.want, 1e-12) << int(r.n) << " " << r.x;
 
@@ -225,9 +230,16 @@ TEST(CommonHelpers, SqlLiterals) {
         const char* in;
         const char* out;
     } numbers[] = {
-        {"", "null"}, {"2,5", "2.5"}, {"-12", "-12"}, {" 3.25 ", "3.25"}, {"1e3", "1e3"},
+        {"", "null"},
+        {"2,5", "2.5"},
+        {"-12", "-12"},
+        {" 3.25 ", "3.25"},
+        {"1e3", "1e3"},
         // Anything that is not a number stays out of the statement.
-        {"1); DELETE FROM T", "null"}, {"1,2,3", "null"}, {"abc", "null"}, {"1'", "null"},
+        {"1); DELETE FROM T", "null"},
+        {"1,2,3", "null"},
+        {"abc", "null"},
+        {"1'", "null"},
     };
     for (auto& c : numbers) EXPECT_EQ(NumberTextToSql(c.in), c.out) << c.in;
 
@@ -259,7 +271,8 @@ TEST(CommonHelpers, FilesIniAndUserInterface) {
     EXPECT_TRUE(IsFolderWritable(dir.path() + "/"));
     EXPECT_FALSE(fileExists(dir.file("testZapi.pok")));
     EXPECT_FALSE(IsFolderWritable(dir.path() + "/missing/"));
-    std::filesystem::permissions(dir.mkdir("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.mkdir("ro"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {
         EXPECT_FALSE(IsFolderWritable(dir.file("ro/")));
     }
@@ -283,7 +296,8 @@ TEST(CommonHelpers, FilesIniAndUserInterface) {
     PrepareReadOnlyDatabase("RuxaCiselnikTest");
     ASSERT_NE(db::session().findDatabase("ruxaciselniktest"), nullptr);
     EXPECT_TRUE(db::session().findDatabase("RuxaCiselnikTest")->readOnly);
-    EXPECT_THROW(db::Table::createTable("RuxaCiselnikTest", "X.DB", {{"KOD", FieldType::Alpha, 2}}), db::DbError);
+    EXPECT_THROW(db::Table::createTable("RuxaCiselnikTest", "X.DB", {{"KOD", FieldType::Alpha, 2}}),
+                 db::DbError);
     db::session().removeDatabase("RuxaCiselnikTest");
     EXPECT_THROW(PrepareReadOnlyDatabase(dir.file("nowhere")), db::DbError);
 

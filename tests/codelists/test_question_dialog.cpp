@@ -10,7 +10,7 @@ TEST(QuestionDialog, EachAnswerGivesItsPairOfResults) {
         QuestionAnswer scripted;
         bool answer, forAll;
     } cases[] = {
-        {{true, false}, true, false},  // Ano
+        {{true, false}, true, false},   // Ano
         {{false, false}, false, false}, // Ne, or the window closed otherwise
         {{true, true}, true, true},     // Ano všem
         {{false, true}, false, true},   // Ne všem
@@ -34,8 +34,8 @@ TEST(QuestionDialog, EachAnswerGivesItsPairOfResults) {
         EXPECT_EQ(q.lines[1], "");
         EXPECT_EQ(q.lines[2], "Pokračovat?");
         EXPECT_TRUE(q.showForAllButtons);
-        EXPECT_EQ(q.focusButton, 1); // "Ne" has the focus
-        EXPECT_EQ(ui.processMessagesCalls, 1);  // closing lets the message loop run once
+        EXPECT_EQ(q.focusButton, 1);           // "Ne" has the focus
+        EXPECT_EQ(ui.processMessagesCalls, 1); // closing lets the message loop run once
     }
 }
 

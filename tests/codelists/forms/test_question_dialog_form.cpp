@@ -64,8 +64,10 @@ TEST(QuestionDialogForm, ButtonsGiveTheirAnswers) {
             ASSERT_NE(form, nullptr);
             EXPECT_TRUE(form->ButNeVsem->isVisible());
             QPushButton* b[4] = {form->OKBtn, form->CancelBtn, form->ButAnoVsem, form->ButNeVsem};
-            if (c.button < 0) form->reject(); // closed by other means
-            else b[c.button]->click();
+            if (c.button < 0)
+                form->reject(); // closed by other means
+            else
+                b[c.button]->click();
         });
         QuestionAnswer a = ShowQuestionForm(r);
         EXPECT_EQ(a.answer, c.answer) << c.button;
