@@ -394,35 +394,33 @@ std::optional<double> parseFloatStrict(std::string_view text, char decimalSepara
     return parseDecimal(text, std::string_view(&decimalSeparator, 1), true);
 }
 
+int readRadixPrefix(std::string_view s, size_t& i) {
+    if (i < s.size() && s[i] == '$') {
+        ++i;
+        return 16;
+    }
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        i += 2;
+        return 16;
+    }
+    if (i < s.size() && (s[i] == 'x' || s[i] == 'X')) {
+        ++i;
+        return 16;
+    }
+    return 10;
+}
+
 std::optional<int64_t> parseInt64(std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n && s[i] == ' ') ++i;
     bool neg = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    int base = 10;
-    if (i < n && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    } else if (i < n && (s[i] == 'x' || s[i] == 'X')) {
-        base = 16;
-        ++i;
-    }
+    int base = readRadixPrefix(s, i);
     if (i >= n) return std::nullopt;
     uint64_t v = 0;
     for (; i < n; ++i) {
-        char c = s[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
+        int d = digitValue(s[i], base);
+        if (d < 0) return std::nullopt;
         if (v > (UINT64_MAX - d) / base) return std::nullopt;
         v = v * base + d;
     }

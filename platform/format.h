@@ -51,6 +51,16 @@ std::optional<double> parseFloatStrict(std::string_view text, char decimalSepara
 std::optional<int32_t> parseInt(std::string_view text);
 std::optional<int64_t> parseInt64(std::string_view text);
 
+// Pieces of integer reading shared by the strict and the tolerant readers: the radix prefix ("$",
+// "x", "0x"; advances i past it and returns 16, else 10) and the value of one digit (-1 when none).
+int readRadixPrefix(std::string_view s, size_t& i);
+inline int digitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // The two named roundings of the program.
 double roundHalfEven(double x);         // Delphi Round: halves to the even neighbour
 double roundHalfAwayFromZero(double x); // halves away from zero
