@@ -206,7 +206,7 @@ TEST_F(CursorTest, SecondaryIndexesCaseInsensitiveAndByFieldNames) {
 TEST_F(CursorTest, TextFormsAreTheEngines) {
     Table::createTable("Test", "FORMY",
                        {number("N"), longField("I"), FieldDef{"D", FieldType::Date, 0}, FieldDef{"L", FieldType::Logical, 0},
-                        alpha("A", 3), FieldDef{"T", FieldType::Timestamp, 0}});
+                        alpha("A", 3), FieldDef{"T", FieldType::Timestamp, 0}, FieldDef{"C", FieldType::Time, 0}});
     Table f("Test", "FORMY");
     f.open();
     f.append();
@@ -215,7 +215,9 @@ TEST_F(CursorTest, TextFormsAreTheEngines) {
     f.field("D").setString("5.3.2001");
     f.field("L").setBoolean(true);
     f.field("A").setString("Žluťoučký"); // cut to 3 characters
+    f.field("C").setInteger(3723000);     // milliseconds
     f.post();
+    EXPECT_EQ(f.field("C").asString(), "1:02:03");
     EXPECT_EQ(f.field("N").asString(), "1234,5");
     EXPECT_EQ(f.field("I").asString(), "42");
     EXPECT_EQ(f.field("D").asString(), "5.3.2001");
@@ -234,7 +236,7 @@ TEST_F(CursorTest, TextFormsAreTheEngines) {
     EXPECT_THROW(f.field("NOPE"), DbError);
     int size = 0;
     for (const FieldDef& d : f.fieldDefs()) size += fieldDataSize(d);
-    EXPECT_EQ(size, 8 + 4 + 4 + 2 + 4 + 8);
+    EXPECT_EQ(size, 8 + 4 + 4 + 2 + 4 + 8 + 4);
 }
 
 TEST(Tables, MasterDetailThreeLevelsDeepFollowsTheMaster) {

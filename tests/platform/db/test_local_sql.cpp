@@ -65,6 +65,7 @@ TEST_F(AlterTest, AddedColumnsCanBeReadAndWritten) {
     struct Case {
         std::string sql;
         std::vector<FieldDef> added;
+        std::string database = "Test";
     };
     const std::vector<Case> cases = {
         {"ALTER TABLE '" + path + "' ADD X CHAR(2)", {alpha("X", 2)}},
@@ -74,10 +75,12 @@ TEST_F(AlterTest, AddedColumnsCanBeReadAndWritten) {
          {longField("LHC_KOD_ID"), FieldDef{"KU_DATUM", FieldType::Date, 0}, number("TBH_P"),
           FieldDef{"G", FieldType::Short, 0}}},
         {"ALTER TABLE 'data\\bezlesi' ADD column Y char(70)", {alpha("Y", 70)}}, // relative to the alias
+        {"ALTER TABLE BEZLESI\nADD ORP INTEGER", {longField("ORP")}, "TestData"}, // a name in the alias's folder
     };
     size_t count = data().fields.size();
+    session().addDatabase("TestData", "/mem/data");
     for (const Case& c : cases) {
-        execSql("Test", c.sql);
+        execSql(c.database, c.sql);
         TableData d = data();
         ASSERT_EQ(d.fields.size(), count + c.added.size()) << c.sql;
         for (size_t i = 0; i < c.added.size(); ++i) {
@@ -87,6 +90,7 @@ TEST_F(AlterTest, AddedColumnsCanBeReadAndWritten) {
         }
         count = d.fields.size();
     }
+    session().removeDatabase("TestData");
     Table t("", path);
     t.open();
     EXPECT_TRUE(t.field("X").isNull());
