@@ -1,5 +1,6 @@
 #include "framework/framework_classes.h"
 
+#include "framework/database_class.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/string_lists.h"
@@ -32,10 +33,12 @@ void registerFrameworkClasses() {
           TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
           TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
         RegisterKadexClass(c);
-    // Models and the world; tools and technologies; walkers and small tools; rectangles.
+    // Models and the world; tools and technologies; walkers and small tools; the database class
+    // adapter; rectangles.
     registerWorldClasses();
     registerToolClasses();
     registerWalkerClasses();
+    registerDatabaseClasses();
     registerRectangleClasses();
 }
 
