@@ -1,0 +1,84 @@
+#include "framework/class_info.h"
+
+#include "framework/element.h"
+
+namespace ruxa {
+
+const std::vector<std::string>& TypeKindNames() {
+    static const std::vector<std::string> names = {
+        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",     "tkString",
+        "tkSet",     "tkClass",   "tkMethod", "tkWChar",       "tkLString",   "tkWString",
+        "tkVariant", "tkArray",   "tkRecord", "tkInterface",   "tkInt64",     "tkDynArray"};
+    return names;
+}
+
+bool PropInfo::isStoredOn(const TElement& object) const {
+    switch (stored) {
+    case StoredKind::Always: return true;
+    case StoredKind::Never: return false;
+    case StoredKind::Method: return storedFn ? (object.*storedFn)() : true;
+    }
+    return true;
+}
+
+bool PropInfo::isOrdinal() const {
+    switch (kind) {
+    case TypeKind::tkInteger:
+    case TypeKind::tkChar:
+    case TypeKind::tkEnumeration:
+    case TypeKind::tkSet:
+    case TypeKind::tkWChar:
+    case TypeKind::tkInt64: return true;
+    default: return false;
+    }
+}
+
+bool MetaClass::InheritsFrom(ClassRef other) const {
+    if (!other) return false;
+    for (ClassRef c = this; c; c = c->parent)
+        if (c == other) return true;
+    return false;
+}
+
+PropDecl ClassBuilder::add(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
+    auto info = std::make_unique<PropInfo>();
+    info->name = name;
+    info->kind = kind;
+    info->access = std::move(acc);
+    PropInfo* p = info.get();
+    auto it = mc_.byName.find(p->name);
+    if (it != mc_.byName.end()) {
+        // Declared again by a descendant: it keeps the inherited position.
+        p->index = it->second;
+        mc_.byName.erase(it);
+        mc_.props[static_cast<size_t>(p->index)] = p;
+    } else {
+        p->index = mc_.PropCount();
+        mc_.props.push_back(p);
+    }
+    mc_.byName.emplace(std::string_view(p->name), p->index);
+    mc_.own.push_back(std::move(info));
+    last_ = p;
+    return PropDecl(*p);
+}
+
+ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
+                       TElement* (*create)(), void (*declare)(ClassBuilder&)) {
+    auto* mc = new MetaClass; // lives as long as the program
+    mc->name = name;
+    mc->parent = parent;
+    mc->instanceSize = instanceSize;
+    mc->unitName = unitName;
+    mc->create = create;
+    if (parent) {
+        mc->props = parent->props;
+        for (const PropInfo* p : mc->props) mc->byName.emplace(std::string_view(p->name), p->index);
+    }
+    if (declare) {
+        ClassBuilder b(*mc);
+        declare(b);
+    }
+    return mc;
+}
+
+} // namespace ruxa

@@ -1,0 +1,290 @@
+#pragma once
+// Elements, entities and ownership. An element has an identity number, a name and a fixed set of
+// virtual operations; an entity holds an ordered list of elements. Ownership is many-to-many: an
+// element that keeps an owner list knows every entity that holds it, and the last entity that lets
+// go of it frees it. Destroying an element removes it from every owner's list.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/class_info.h"
+
+namespace ruxa {
+
+class TEntity;
+class TKadexMessage;
+class TReader;
+class TWriter;
+
+// The current visit mark of whole-graph passes.
+int32_t CurrentVisitMark();
+// Takes a new visit mark: negative, never 0, -1, -2 or the previous mark.
+int32_t NewVisitMark();
+
+class TElement {
+public:
+    TElement() = default;
+    virtual ~TElement();
+    TElement(const TElement&) = delete;
+    TElement& operator=(const TElement&) = delete;
+
+    static ClassRef StaticClass();
+    virtual ClassRef ClassType() const { return StaticClass(); }
+    static void DeclareProperties(ClassBuilder& b);
+    std::string ClassName() const;
+    // The object is an instance of the class or of a descendant.
+    bool InheritsFrom(ClassRef cls) const;
+
+    // The handle under which the object travels as text (a positive number, given on first use).
+    int32_t Handle() const;
+
+    // Identity number: -1 for a new element, a record number after streaming, a visit mark in passes.
+    int32_t ID = -1;
+
+    virtual int32_t GetSize() const;
+    virtual int32_t GetWholeSize();
+    virtual int32_t AccumulateSize();
+    virtual std::string GetName() const;
+    virtual void SetName(const std::string& name);
+    virtual TElement* GetOwner(int index) const;
+    virtual void InsertOwner(int index, TElement* owner);
+    virtual int32_t GetOwnersCount() const;
+    virtual bool IsNameStored() const;
+    // Streaming hooks of component streams; `loaded` holds every element read so far.
+    virtual void ReadData(TReader& reader, TEntity& loaded);
+    virtual void WriteData(TWriter& writer);
+    virtual bool IsEmpty() const;
+    virtual TElement* CreateEnvelope();
+    // Framework messages.
+    virtual void HandleMessage(TKadexMessage*& msg, bool& handled);
+    virtual void DispatchToOwners(TKadexMessage*& msg, bool& handled);
+    virtual int32_t SendTo(int32_t code, TElement* receiver, TElement* data);
+    virtual int32_t PostTo(int32_t code, TElement* receiver, TElement* data);
+    virtual void SendToOwners(int32_t code, TElement* data);
+    virtual void PostToOwners(int32_t code, TElement* data);
+    virtual void Hook();
+    // Ownership.
+    virtual void AddOwner(TElement* owner);
+    virtual void RemoveOwner(TElement* owner);
+    virtual bool HasOwner(const TElement* owner) const;
+    virtual bool HasNoOwners() const;
+    virtual TElement* OwnerOfClass(ClassRef cls) const;
+    virtual TElement* OwnerByName(std::string_view name) const;
+    virtual TElement* FindUp(ClassRef cls);
+    virtual TElement* FindUpOwnedBy(ClassRef cls, const TElement* owner);
+    virtual TElement* FindUpFirstOwnedBy(ClassRef cls, const TElement* owner);
+    virtual bool CanBeFreed();
+    virtual void MarkAll();
+    virtual void Mark();
+    // Dotted paths.
+    virtual std::string GetPathValue(std::string_view path);
+    virtual std::vector<std::string> GetPathValues(std::string_view path);
+    virtual TElement* GetPathElement(std::string_view path);
+    // Property access by name.
+    virtual bool HasProperty(std::string_view name) const;
+    virtual std::string GetPropertyAsString(std::string_view name) const;
+    // False when there is no such property or the text was refused.
+    virtual bool SetPropertyAsString(std::string_view name, const std::string& text);
+    virtual int32_t GetPropertyAsInteger(std::string_view name) const;
+    virtual bool SetPropertyAsInteger(std::string_view name, int32_t value);
+    virtual bool GetPropertyAsBoolean(std::string_view name) const;
+    virtual bool SetPropertyAsBoolean(std::string_view name, bool value);
+
+    void PostTextMessage(int32_t code, const std::string& text, TElement* receiver);
+
+    friend void ReleaseHandle(TElement* e);
+
+private:
+    mutable int32_t handle_ = 0;
+    friend int32_t ObjectHandle(const TElement* e);
+};
+
+class TNameElement : public TElement {
+    RUXA_CLASS(TNameElement)
+    ~TNameElement() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override;
+    bool IsNameStored() const override { return !name_.empty(); }
+    int32_t GetSize() const override;
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
+
+protected:
+    std::string name_;
+};
+
+// The owner list shared by the two owner classes.
+class OwnerList {
+public:
+    int count() const { return static_cast<int>(owners_.size()); }
+    TElement* at(int index) const {
+        return index >= 0 && index < count() ? owners_[static_cast<size_t>(index)] : nullptr;
+    }
+    void insert(int index, TElement* owner);
+    void add(TElement* owner) { owners_.push_back(owner); }
+    void remove(const TElement* owner);
+    bool has(const TElement* owner) const;
+    const std::vector<TElement*>& items() const { return owners_; }
+    void clear() { owners_.clear(); owners_.shrink_to_fit(); }
+
+private:
+    std::vector<TElement*> owners_;
+};
+
+class TOwnerElement : public TNameElement {
+    RUXA_CLASS(TOwnerElement)
+    ~TOwnerElement() override;
+    TElement* GetOwner(int index) const override { return owners_.at(index); }
+    void InsertOwner(int index, TElement* owner) override { owners_.insert(index, owner); }
+    int32_t GetOwnersCount() const override { return owners_.count(); }
+    void AddOwner(TElement* owner) override { owners_.add(owner); }
+    void RemoveOwner(TElement* owner) override { owners_.remove(owner); }
+    bool HasOwner(const TElement* owner) const override { return owners_.has(owner); }
+    bool HasNoOwners() const override { return owners_.count() == 0; }
+    TElement* OwnerOfClass(ClassRef cls) const override;
+    TElement* OwnerByName(std::string_view name) const override;
+
+protected:
+    OwnerList owners_;
+};
+
+// An alias: its name stands for another element (not owned).
+class TAliasElement : public TOwnerElement {
+    RUXA_CLASS(TAliasElement)
+    TElement* Aliased = nullptr;
+};
+
+class TEntity : public TElement {
+    RUXA_CLASS(TEntity)
+    ~TEntity() override;
+
+    virtual int32_t GetCount() const;
+    virtual int32_t GetLastIndex() const { return GetCount() - 1; }
+    // The element at a 0-based index; an index outside the list throws std::out_of_range.
+    virtual TElement* GetElement(int index) const;
+    virtual void PutElement(int index, TElement* element);
+    virtual int IndexOf(const TElement* element) const;
+    virtual void FreeAll();
+    virtual TElement* AddNew(std::string_view className, const std::string& name);
+    virtual void SetNextElement(TElement* element);
+    virtual void InsertElement(int index, TElement* element);
+    virtual void SetElementToRemove(TElement* element);
+    virtual void RemoveAt(int index);
+    virtual void FreeElement(TElement* element);
+    virtual void FreeAt(int index);
+    virtual TElement* FirstOfClass(ClassRef cls) const;
+    virtual TElement* ElementByName(std::string_view name) const;
+    virtual bool AgreesToFree(TElement* element);
+
+    int32_t AccumulateSize() override;
+    void Mark() override;
+    bool IsEmpty() const override { return list_.empty(); }
+    TElement* CreateEnvelope() override;
+    void Hook() override;
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
+
+    int CountOfClass(ClassRef cls) const;
+    TElement* ElementByNameOrNew(ClassRef cls, const std::string& name);
+    void ReplaceHeldElement(TElement*& slot, TElement* newElement);
+    // Empties the list without any ownership bookkeeping.
+    void ClearList();
+    void AddAllFrom(TElement* source);
+    void AddAllFromRev(TElement* source);
+    void ElementToFree(TElement* element) { FreeElement(element); }
+    int32_t WholeCount();
+
+    // The held elements, in order.
+    const std::vector<TElement*>& Elements() const { return list_; }
+    bool HasList() const { return hasList_; }
+
+protected:
+    void SetNextElementNoOwner(TElement* element);
+    void InsertElementNoOwner(int index, TElement* element);
+    void ensureList() const { hasList_ = true; }
+    // The number of held elements after removing `element`'s first occurrence (-1 when absent).
+    bool removeFirst(const TElement* element);
+
+    mutable std::vector<TElement*> list_;
+    mutable bool hasList_ = false;
+
+private:
+    int32_t countWhole();
+};
+
+// Holds elements without becoming their owner (temporary lists, containers of the model reader).
+class TQuickEntity : public TEntity {
+    RUXA_CLASS(TQuickEntity)
+    void SetNextElement(TElement* element) override { SetNextElementNoOwner(element); }
+    void InsertElement(int index, TElement* element) override { InsertElementNoOwner(index, element); }
+    // Writing True empties the list without freeing anything.
+    void SetClearIt(bool value) {
+        if (value) ClearList();
+    }
+};
+
+// A copy shell held by one element, its holder, to which messages and searches pass on.
+class TEnvelopeEntity : public TEntity {
+    RUXA_CLASS(TEnvelopeEntity)
+    void AddOwner(TElement* owner) override { holder_ = owner; }
+    void RemoveOwner(TElement* owner) override {
+        if (owner == holder_) holder_ = nullptr;
+    }
+    void HandleMessage(TKadexMessage*& msg, bool& handled) override;
+    TElement* FindUp(ClassRef cls) override;
+    TElement* FindUpOwnedBy(ClassRef cls, const TElement* owner) override;
+    TElement* FindUpFirstOwnedBy(ClassRef cls, const TElement* owner) override;
+    TElement* OwnerOfClass(ClassRef cls) const override;
+    TElement* Holder() const { return holder_; }
+
+private:
+    TElement* holder_ = nullptr;
+};
+
+class TNameEntity : public TEntity {
+    RUXA_CLASS(TNameEntity)
+    ~TNameEntity() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override { name_ = name; }
+    bool IsNameStored() const override { return !name_.empty(); }
+    int32_t GetSize() const override;
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
+
+protected:
+    std::string name_;
+};
+
+// The base of nearly every data class: a named entity with an owner list.
+class TOwnerEntity : public TNameEntity {
+    RUXA_CLASS(TOwnerEntity)
+    ~TOwnerEntity() override;
+    TElement* GetOwner(int index) const override;
+    void InsertOwner(int index, TElement* owner) override { owners_.insert(index, owner); }
+    int32_t GetOwnersCount() const override { return owners_.count(); }
+    void AddOwner(TElement* owner) override { owners_.add(owner); }
+    void RemoveOwner(TElement* owner) override { owners_.remove(owner); }
+    bool HasOwner(const TElement* owner) const override { return owners_.has(owner); }
+    bool HasNoOwners() const override { return owners_.count() == 0; }
+    TElement* OwnerOfClass(ClassRef cls) const override;
+    TElement* OwnerByName(std::string_view name) const override;
+
+protected:
+    OwnerList owners_;
+};
+
+// A table of aliases held by an entity: its TAliasElement items map names to elements.
+class TAliases : public TEntity {
+    RUXA_CLASS(TAliases)
+};
+
+// The element aliased under Name in the entity's first alias table, else the entity's element of
+// that name, else nil.
+TElement* FindAliased(TEntity& entity, std::string_view name);
+// Makes Name stand for Element in the entity's alias table and adds Element to the entity; an
+// element that Name stood for before is released.
+void SetAliased(TEntity& entity, const std::string& name, TElement* element);
+
+} // namespace ruxa

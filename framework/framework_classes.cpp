@@ -1,0 +1,30 @@
+#include "framework/framework_classes.h"
+
+#include "framework/kadex_classes.h"
+#include "framework/kadex_message.h"
+#include "framework/string_lists.h"
+#include "framework/typed_values.h"
+
+namespace ruxa {
+
+void registerFrameworkClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Elements and entities.
+    for (ClassRef c : {TElement::StaticClass(), TNameElement::StaticClass(), TOwnerElement::StaticClass(),
+                       TEntity::StaticClass(), TNameEntity::StaticClass(), TOwnerEntity::StaticClass(),
+                       TEnvelopeEntity::StaticClass(), TQuickEntity::StaticClass(), TKadexMessage::StaticClass()})
+        RegisterKadexClass(c);
+    // The registry's own records.
+    for (ClassRef c : {TKadexClass::StaticClass(), TKadexClasses::StaticClass(), TKadexClassProperty::StaticClass()})
+        RegisterKadexClass(c);
+    // Typed values and lists.
+    for (ClassRef c : {TTypeElement::StaticClass(), TBooleanElement::StaticClass(), TCharElement::StaticClass(),
+                       TByteElement::StaticClass(), TFloatElement::StaticClass(), TIntegerListElement::StaticClass(),
+                       TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
+                       TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
+        RegisterKadexClass(c);
+}
+
+} // namespace ruxa

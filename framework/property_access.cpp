@@ -1,0 +1,216 @@
+#include "framework/property_access.h"
+
+#include "framework/element.h"
+#include "framework/object_handles.h"
+#include "framework/string_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+// A char property holds one byte of the program's code page (cp1250).
+std::string charText(int64_t code) {
+    unsigned char c = static_cast<unsigned char>(code);
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    return cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+}
+
+int64_t charFromText(const std::string& text) {
+    if (text.empty()) return 0;
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return first;
+    std::u32string cps = toUtf32(text);
+    std::string one;
+    appendUtf8(one, cps.empty() ? U'?' : cps[0]);
+    std::string b = utf8ToCp1250(one);
+    return b.empty() ? 0 : static_cast<unsigned char>(b[0]);
+}
+
+// The ordinal an enumeration or set text names: a whole integer within the type, or the name of
+// a value ignoring the case of ASCII letters.
+bool ordinalFromText(const PropInfo& prop, const std::string& text, int64_t& ordinal) {
+    if (IsWholeInteger(text)) {
+        int64_t v = ParseLeadingInt(text);
+        size_t n = prop.enumNames.size();
+        if (prop.kind == TypeKind::tkSet) {
+            if (v < 0 || (n > 0 && n < 63 && v >= (int64_t(1) << n))) return false;
+        } else if (n > 0 && (v < 0 || v >= static_cast<int64_t>(n))) {
+            return false;
+        }
+        ordinal = v;
+        return true;
+    }
+    AsciiNoCaseEqual eq;
+    for (size_t i = 0; i < prop.enumNames.size(); ++i)
+        if (eq(prop.enumNames[i], text)) {
+            ordinal = static_cast<int64_t>(i);
+            return true;
+        }
+    return false;
+}
+
+bool refuse(const PropInfo& prop, const std::string& text) {
+    dialogs().showMessage("Error filling property " + prop.name + " by string " + text);
+    return false;
+}
+
+} // namespace
+
+int PropertyCount(const TElement& object) { return object.ClassType()->PropCount(); }
+
+std::string PropertyNameAt(const TElement& object, int index) {
+    const PropInfo* p = object.ClassType()->PropAt(index);
+    return p ? p->name : std::string();
+}
+
+int PropertyIndexOf(const TElement& object, std::string_view name) {
+    return object.ClassType()->PropertyIndexOf(name);
+}
+
+std::string EnumValueText(const PropInfo& prop, int64_t ordinal) {
+    if (prop.isBoolean) return ordinal != 0 ? "True" : "False";
+    if (ordinal >= 0 && ordinal < static_cast<int64_t>(prop.enumNames.size()))
+        return prop.enumNames[static_cast<size_t>(ordinal)];
+    return std::to_string(ordinal);
+}
+
+std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
+    if (!prop.canRead()) return {};
+    const PropAccess& a = *prop.access;
+    switch (prop.kind) {
+    case TypeKind::tkInteger:
+    case TypeKind::tkChar:
+    case TypeKind::tkEnumeration:
+    case TypeKind::tkSet:
+    case TypeKind::tkWChar:
+    case TypeKind::tkInt64: {
+        int64_t v;
+        try {
+            v = a.getOrd(object);
+        } catch (...) {
+            return "Err Ord Value";
+        }
+        switch (prop.kind) {
+        case TypeKind::tkChar:
+        case TypeKind::tkWChar: return charText(v);
+        case TypeKind::tkEnumeration: return EnumValueText(prop, v);
+        case TypeKind::tkSet: return std::to_string(static_cast<uint64_t>(v));
+        default: return std::to_string(v);
+        }
+    }
+    case TypeKind::tkClass:
+        try {
+            return std::to_string(ObjectHandle(a.getObj(object)));
+        } catch (...) {
+            return {};
+        }
+    default: break;
+    }
+    try {
+        switch (prop.kind) {
+        case TypeKind::tkFloat: return FloatToStr(a.getFloat(object));
+        case TypeKind::tkString:
+        case TypeKind::tkLString:
+        case TypeKind::tkWString: return a.getStr(object);
+        default: return {};
+        }
+    } catch (...) {
+        return "Err Value";
+    }
+}
+
+std::string GetPropertyTextByIndex(const TElement& object, int index) {
+    const PropInfo* p = object.ClassType()->PropAt(index);
+    return p ? GetPropertyText(object, *p) : std::string();
+}
+
+std::string GetPropertyTextByName(const TElement& object, std::string_view name) {
+    if (name.empty()) return {};
+    const PropInfo* p = object.ClassType()->FindProperty(name);
+    return p ? GetPropertyText(object, *p) : std::string();
+}
+
+bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text) {
+    if (!prop.canWrite()) return false;
+    const PropAccess& a = *prop.access;
+    try {
+        switch (prop.kind) {
+        case TypeKind::tkInteger: a.setOrd(object, parseInt(text).value_or(0)); return true;
+        case TypeKind::tkInt64: a.setOrd(object, parseInt64(text).value_or(0)); return true;
+        case TypeKind::tkChar:
+        case TypeKind::tkWChar: a.setOrd(object, charFromText(text)); return true;
+        case TypeKind::tkEnumeration:
+        case TypeKind::tkSet: {
+            int64_t v = 0;
+            if (!ordinalFromText(prop, text, v)) return refuse(prop, text);
+            a.setOrd(object, v);
+            return true;
+        }
+        case TypeKind::tkFloat: a.setFloat(object, text.empty() ? 0.0 : ParseFloatAnySep(text)); return true;
+        case TypeKind::tkString:
+        case TypeKind::tkLString:
+        case TypeKind::tkWString: a.setStr(object, text); return true;
+        case TypeKind::tkClass: {
+            std::optional<int32_t> h = parseInt(text);
+            TElement* target = h ? ObjectFromHandle(*h) : nullptr;
+            if (!a.setObj(object, target)) return refuse(prop, text);
+            return true;
+        }
+        default: return false;
+        }
+    } catch (const std::exception&) {
+        return refuse(prop, text);
+    }
+}
+
+bool SetPropertyTextByIndex(TElement& object, int index, const std::string& text) {
+    const PropInfo* p = object.ClassType()->PropAt(index);
+    return p ? SetPropertyFromText(object, *p, text) : false;
+}
+
+bool SetPropertyTextByName(TElement& object, std::string_view name, const std::string& text) {
+    const PropInfo* p = object.ClassType()->FindProperty(name);
+    return p ? SetPropertyFromText(object, *p, text) : false;
+}
+
+TElement* GetObjectProperty(const TElement& object, std::string_view name) {
+    const PropInfo* p = object.ClassType()->FindProperty(name);
+    if (!p || p->kind != TypeKind::tkClass || !p->canRead()) return nullptr;
+    return p->access->getObj(object);
+}
+
+bool SetObjectPropertyByName(TElement& object, std::string_view name, TElement* value) {
+    const PropInfo* p = object.ClassType()->FindProperty(name);
+    if (!p || p->kind != TypeKind::tkClass || !p->canWrite()) return false;
+    return p->access->setObj(object, value);
+}
+
+PropValue GetPropValue(const TElement& object, const PropInfo& prop) {
+    if (!prop.canRead()) return {};
+    const PropAccess& a = *prop.access;
+    if (prop.isOrdinal()) return a.getOrd(object);
+    switch (prop.kind) {
+    case TypeKind::tkFloat: return a.getFloat(object);
+    case TypeKind::tkString:
+    case TypeKind::tkLString:
+    case TypeKind::tkWString: return a.getStr(object);
+    case TypeKind::tkClass: return a.getObj(object);
+    default: return {};
+    }
+}
+
+bool SetPropValue(TElement& object, const PropInfo& prop, const PropValue& value) {
+    if (!prop.canWrite()) return false;
+    const PropAccess& a = *prop.access;
+    if (const auto* o = std::get_if<int64_t>(&value); o && prop.isOrdinal()) a.setOrd(object, *o);
+    else if (const auto* f = std::get_if<double>(&value); f && prop.kind == TypeKind::tkFloat) a.setFloat(object, *f);
+    else if (const auto* s = std::get_if<std::string>(&value)) a.setStr(object, *s);
+    else if (const auto* e = std::get_if<TElement*>(&value); e && prop.kind == TypeKind::tkClass) return a.setObj(object, *e);
+    else return false;
+    return true;
+}
+
+} // namespace ruxa

@@ -1,0 +1,53 @@
+#pragma once
+// Property access by name or index on any element, with one fixed text form per kind of property:
+// integers signed decimal; a char the character itself; an enumeration its value's name (a
+// Boolean "False" or "True"); a set its bit mask as an unsigned decimal; a float the general
+// format with up to 15 significant digits and the decimal comma; strings as they are; an object
+// the decimal handle of the referenced object (0 for nil).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "framework/class_info.h"
+
+namespace ruxa {
+
+class TElement;
+
+int PropertyCount(const TElement& object);
+// The name of property Index; empty outside 0 .. count - 1.
+std::string PropertyNameAt(const TElement& object, int index);
+// Index of the property whose name equals Name ignoring the case of ASCII letters, -1.
+int PropertyIndexOf(const TElement& object, std::string_view name);
+
+// The value as text ("Err Ord Value" or "Err Value" when reading fails; empty when not readable).
+std::string GetPropertyText(const TElement& object, const PropInfo& prop);
+std::string GetPropertyTextByIndex(const TElement& object, int index);
+std::string GetPropertyTextByName(const TElement& object, std::string_view name);
+
+// Sets the value from text. A text that cannot fill the property (it names no value of an
+// enumeration, a set or a Boolean; the setter fails; the object is of the wrong class) is shown as
+// "Error filling property <name> by string <text>", the value stays and the result is False.
+// A property that cannot be written is left alone (False).
+bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text);
+bool SetPropertyTextByIndex(TElement& object, int index, const std::string& text);
+// False when there is no such property or the text was refused.
+bool SetPropertyTextByName(TElement& object, std::string_view name, const std::string& text);
+
+// The object held by the readable object property of that name; nil when absent or not one.
+TElement* GetObjectProperty(const TElement& object, std::string_view name);
+// Sets the writable object property of that name; False when absent, not writable, not an object
+// property or the value is not of the property's class.
+bool SetObjectPropertyByName(TElement& object, std::string_view name, TElement* value);
+
+// A value in its native form (ordinal, floating, string or object).
+using PropValue = std::variant<std::monostate, int64_t, double, std::string, TElement*>;
+PropValue GetPropValue(const TElement& object, const PropInfo& prop);
+bool SetPropValue(TElement& object, const PropInfo& prop, const PropValue& value);
+
+// The name of an enumeration value (the ordinal in decimal outside the type).
+std::string EnumValueText(const PropInfo& prop, int64_t ordinal);
+
+} // namespace ruxa

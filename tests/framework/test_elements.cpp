@@ -1,0 +1,284 @@
+// Elements, entities and ownership.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "framework/element.h"
+#include "framework/framework_classes.h"
+#include "framework/kadex_classes.h"
+#include "framework/object_handles.h"
+#include "platform/dialogs.h"
+#include "sample_classes.h"
+
+namespace ruxa {
+namespace {
+
+using testing::TProbe;
+using testing::TProbeEntity;
+
+class Ownership : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TProbe::destroyed = 0;
+        TProbeEntity::destroyed = 0;
+    }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(Ownership, SharedElementIsFreedOnlyByItsLastOwner) {
+    auto* a = new TOwnerEntity;
+    auto* b = new TOwnerEntity;
+    auto* x = new TProbe;
+    a->SetNextElement(x);
+    b->SetNextElement(x);
+    ASSERT_EQ(x->GetOwnersCount(), 2);
+
+    delete a; // lets go only
+    EXPECT_EQ(TProbe::destroyed, 0);
+    EXPECT_EQ(x->GetOwnersCount(), 1);
+    EXPECT_EQ(x->GetOwner(0), b);
+    EXPECT_EQ(b->GetCount(), 1);
+
+    delete b; // the last owner frees it
+    EXPECT_EQ(TProbe::destroyed, 1);
+    EXPECT_TRUE(dialogs.events.empty());
+}
+
+TEST_F(Ownership, FreeElementOnSharedElementOnlyDetaches) {
+    TOwnerEntity a, b;
+    auto* x = new TProbe;
+    a.SetNextElement(x);
+    a.SetNextElement(x); // twice in the same entity: two ownerships
+    b.SetNextElement(x);
+    ASSERT_EQ(x->GetOwnersCount(), 3);
+
+    a.FreeElement(x);
+    EXPECT_EQ(TProbe::destroyed, 0);
+    EXPECT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(x->GetOwnersCount(), 2);
+
+    b.FreeElement(x);
+    EXPECT_EQ(TProbe::destroyed, 0);
+    EXPECT_EQ(x->GetOwnersCount(), 1);
+
+    a.FreeElement(x);
+    EXPECT_EQ(TProbe::destroyed, 1);
+    EXPECT_EQ(a.GetCount(), 0);
+}
+
+TEST_F(Ownership, DestroyingAnElementRemovesItFromEveryOwner) {
+    TOwnerEntity a, b;
+    auto* x = new TProbe;
+    auto* y = new TProbe;
+    a.SetNextElement(x);
+    a.SetNextElement(y);
+    a.SetNextElement(x);
+    b.SetNextElement(x);
+    delete x;
+    ASSERT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetElement(0), y);
+    EXPECT_EQ(b.GetCount(), 0);
+
+    // An entity destroyed directly leaves its owners too, then frees what it alone holds.
+    auto* sub = new TProbeEntity;
+    auto* leaf = new TProbe;
+    sub->SetNextElement(leaf);
+    a.SetNextElement(sub);
+    b.SetNextElement(sub);
+    delete sub;
+    EXPECT_EQ(a.IndexOf(sub), -1);
+    EXPECT_EQ(b.GetCount(), 0);
+    EXPECT_EQ(TProbe::destroyed, 2);
+}
+
+TEST_F(Ownership, EntityFreesWhatItAloneHolds) {
+    TOwnerEntity other;
+    auto* e = new TOwnerEntity;
+    auto* alone = new TProbe;
+    auto* shared = new TProbe;
+    auto* plain = new TElement; // keeps no owner list: any holder may free it
+    e->SetNextElement(alone);
+    e->SetNextElement(shared);
+    e->SetNextElement(plain);
+    other.SetNextElement(shared);
+    int32_t plainHandle = plain->Handle();
+
+    delete e;
+    EXPECT_EQ(TProbe::destroyed, 1);
+    EXPECT_EQ(ObjectFromHandle(plainHandle), nullptr);
+    EXPECT_EQ(shared->GetOwnersCount(), 1);
+    EXPECT_EQ(shared->GetOwner(0), &other);
+}
+
+TEST_F(Ownership, InsertPastTheEndAddsNothing) {
+    TOwnerEntity e;
+    auto* x = new TProbe;
+    e.InsertElement(3, x);
+    EXPECT_FALSE(e.HasList());
+    EXPECT_EQ(x->GetOwnersCount(), 0);
+    e.InsertElement(0, x);
+    EXPECT_EQ(e.GetCount(), 1);
+    EXPECT_EQ(x->GetOwnersCount(), 1);
+    auto* y = new TProbe;
+    e.InsertElement(2, y); // past the end of a list of one
+    EXPECT_EQ(e.GetCount(), 1);
+    e.InsertElement(0, y);
+    EXPECT_EQ(e.GetElement(0), y);
+    EXPECT_THROW(e.GetElement(5), std::out_of_range);
+}
+
+TEST_F(Ownership, FreeingManyElementsLetsTheMessageLoopRunOnce) {
+    for (int n : {200, 201}) {
+        dialogs.processMessagesCalls = 0;
+        TProbe::destroyed = 0;
+        TOwnerEntity e;
+        for (int i = 0; i < n; ++i) e.SetNextElement(new TProbe);
+        e.FreeAll();
+        EXPECT_EQ(dialogs.processMessagesCalls, n > 200 ? 1 : 0) << n;
+        EXPECT_EQ(TProbe::destroyed, n);
+        EXPECT_EQ(e.GetCount(), 0);
+    }
+}
+
+TEST_F(Ownership, QuickEntityHoldsWithoutOwning) {
+    TOwnerEntity owner;
+    auto* x = new TProbe;
+    owner.SetNextElement(x);
+    {
+        TQuickEntity q;
+        q.SetNextElement(x);
+        EXPECT_EQ(x->GetOwnersCount(), 1);
+        EXPECT_FALSE(x->HasOwner(&q));
+        EXPECT_TRUE(q.SetPropertyAsString("ClearIt", "True"));
+        EXPECT_EQ(q.GetCount(), 0);
+    }
+    EXPECT_EQ(TProbe::destroyed, 0);
+    EXPECT_EQ(owner.GetCount(), 1);
+}
+
+TEST_F(Ownership, RemoveNeverFrees) {
+    TOwnerEntity e;
+    auto* x = new TProbe;
+    e.SetNextElement(x);
+    e.SetElementToRemove(x);
+    EXPECT_EQ(e.GetCount(), 0);
+    EXPECT_EQ(x->GetOwnersCount(), 0);
+    e.SetNextElement(x);
+    e.RemoveAt(0);
+    e.RemoveAt(4); // outside: nothing
+    EXPECT_EQ(x->GetOwnersCount(), 0);
+    EXPECT_EQ(TProbe::destroyed, 0);
+    // An element this entity does not hold is not freed by it.
+    e.FreeElement(x);
+    EXPECT_EQ(TProbe::destroyed, 0);
+    delete x;
+}
+
+TEST(Elements, NamesAndLookups) {
+    TOwnerEntity e;
+    EXPECT_EQ(e.GetName(), "TOwnerEntity");
+    EXPECT_FALSE(e.IsNameStored());
+    e.SetName("Celek");
+    auto* x = new TOwnerElement;
+    x->SetName("ABC");
+    e.SetNextElement(x);
+    EXPECT_EQ(e.ElementByName("abc"), x);
+    EXPECT_EQ(e.ElementByName("abd"), nullptr);
+    EXPECT_EQ(x->OwnerByName("Celek"), &e);
+    EXPECT_EQ(x->OwnerByName("celek"), nullptr); // exact match
+    EXPECT_EQ(x->OwnerOfClass(TEntity::StaticClass()), &e);
+    EXPECT_EQ(x->FindUp(TNameEntity::StaticClass()), &e);
+    EXPECT_EQ(x->FindUpOwnedBy(TOwnerElement::StaticClass(), &e), x);
+    EXPECT_EQ(e.FirstOfClass(TNameElement::StaticClass()), x);
+    EXPECT_EQ(e.CountOfClass(TEntity::StaticClass()), 0);
+
+    TElement* same = e.ElementByNameOrNew(TOwnerElement::StaticClass(), "abc");
+    TElement* fresh = e.ElementByNameOrNew(TOwnerElement::StaticClass(), "Nový");
+    EXPECT_EQ(same, x);
+    EXPECT_EQ(fresh->GetName(), "Nový");
+    EXPECT_EQ(e.GetCount(), 2);
+}
+
+TEST(Elements, WholeCountCountsEveryReachedEntityOnce) {
+    TOwnerEntity top;
+    auto* sub = new TOwnerEntity;
+    for (int i = 0; i < 3; ++i) sub->SetNextElement(new TOwnerElement);
+    top.SetNextElement(sub);
+    EXPECT_EQ(top.WholeCount(), 4);
+    // An element held at both levels is counted at each level that holds it.
+    top.SetNextElement(sub->GetElement(0));
+    EXPECT_EQ(top.WholeCount(), 5);
+    // A sub-entity held twice is entered once.
+    top.SetNextElement(sub);
+    EXPECT_EQ(top.WholeCount(), 6);
+}
+
+TEST(Elements, VisitMarksAvoidReservedValues) {
+    int32_t previous = NewVisitMark();
+    for (int i = 0; i < 2000; ++i) {
+        int32_t m = NewVisitMark();
+        EXPECT_LT(m, 0);
+        EXPECT_NE(m, -1);
+        EXPECT_NE(m, -2);
+        EXPECT_NE(m, previous);
+        previous = m;
+    }
+}
+
+TEST(Elements, SizeCountsSharedElementsOnce) {
+    TOwnerEntity top;
+    auto* x = new TOwnerElement;
+    top.SetNextElement(x);
+    int32_t once = top.GetWholeSize();
+    top.SetNextElement(x);
+    EXPECT_EQ(top.GetWholeSize(), once);
+    x->SetName("abcd");
+    EXPECT_EQ(top.GetWholeSize(), once + 5);
+}
+
+TEST(Elements, AliasesReplaceAndReleaseTheOldElement) {
+    ScriptedDialogs dialogs;
+    TProbe::destroyed = 0;
+    TOwnerEntity tool;
+    auto* first = new TProbe;
+    auto* second = new TProbe;
+    SetAliased(tool, "Output", first);
+    EXPECT_EQ(FindAliased(tool, "output"), first);
+    SetAliased(tool, "Output", first); // the same element again changes nothing
+    EXPECT_EQ(TProbe::destroyed, 0);
+    SetAliased(tool, "Output", second);
+    EXPECT_EQ(TProbe::destroyed, 1);
+    EXPECT_EQ(FindAliased(tool, "Output"), second);
+    SetAliased(tool, "Output", nullptr); // no alias is left pointing at a freed element
+    EXPECT_EQ(TProbe::destroyed, 2);
+    EXPECT_EQ(FindAliased(tool, "Output"), nullptr);
+}
+
+TEST(Elements, EnvelopePassesSearchesToItsHolder) {
+    TOwnerEntity holder;
+    holder.SetName("Holder");
+    auto* env = new TEnvelopeEntity;
+    holder.SetNextElement(env);
+    auto* item = new TOwnerEntity;
+    env->SetNextElement(item);
+    EXPECT_EQ(env->Holder(), &holder);
+    EXPECT_EQ(env->GetOwnersCount(), 0);
+    EXPECT_EQ(item->OwnerOfClass(TOwnerEntity::StaticClass()), &holder);
+    EXPECT_EQ(item->OwnerByName("Holder"), &holder);
+}
+
+TEST(Elements, AddNewCreatesThroughTheRegistry) {
+    registerFrameworkClasses();
+    TOwnerEntity e;
+    TElement* s = e.AddNew("tstringelement", "Klíč");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ClassName(), "TStringElement");
+    EXPECT_EQ(s->GetName(), "Klíč");
+    EXPECT_TRUE(s->HasOwner(&e));
+    EXPECT_EQ(e.AddNew("TNeznama", "x"), nullptr);
+    EXPECT_EQ(e.GetCount(), 1);
+}
+
+} // namespace
+} // namespace ruxa
