@@ -1,0 +1,103 @@
+#pragma once
+// Paradox tables: the .DB file with its .PX primary index and .MB memo/blob file, read and written
+// by our own code. Tables of levels 3 to 7 are read with every field type; tables are written at
+// level 4 when their field types allow it and at level 5 otherwise (long integers, logicals, times
+// and the other types the level-4 format lacks), which every engine of the field-data programs reads.
+
+#include "platform/table_data.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ruxa {
+
+// A table that cannot be read or written. The message names the file; `path` is that file.
+struct ParadoxError : std::runtime_error {
+    std::string path;
+    ParadoxError(const std::string& filePath, const std::string& problem);
+};
+
+// The value that the session password setting has unless configured otherwise.
+inline constexpr const char* kDefaultParadoxPassword = "Qz";
+
+struct ParadoxOptions {
+    // Session password: opens encrypted tables and encrypts tables written with `encrypted` set.
+    // It is never put into a message or a log.
+    std::string password = kDefaultParadoxPassword;
+    // Reading: false leaves memo and blob fields Null without opening the .MB file.
+    bool readBlobs = true;
+    // Writing: table level (0 chooses 4 or 5 by the field types; 7 writes the level-7 header).
+    int level = 0;
+};
+
+// Sort orders (language drivers) as the header's sort-order byte names them. The writer sets the
+// one that belongs to the table's code page.
+namespace paradox_sort {
+inline constexpr int Ascii = 0x00;     // "Paradox 'ascii'", code page 437, byte order
+inline constexpr int Intl = 0xB7;      // "Paradox 'intl'", code page 437
+inline constexpr int Intl850 = 0x54;   // "Paradox 'intl' 850"
+inline constexpr int Czech852 = 0x0D;  // "Paradox Czech 852" (sort order "czech")
+inline constexpr int AnsiCzech = 0xDC; // "Pdox ANSI Czech" (sort order "anczech"), code page 1250
+inline constexpr int AnsiIntl = 0x62;  // "Pdox ANSI Intl" (sort order "ANSIINTL"), code page 1252
+} // namespace paradox_sort
+
+// What the header says about a table (the fast schema read; no records are read).
+struct ParadoxInfo {
+    TableData schema;        // fields, keyFieldCount, codePage, encrypted, fileVersion; no records
+    int64_t recordCount = 0; // as the header states it
+    int recordSize = 0;
+    int blockSize = 0;
+    int sortOrder = 0;         // the sort-order byte
+    std::string sortOrderName; // e.g. "anczech", "ascii"; empty when the header holds none
+    int autoIncrement = 0;     // last value given to an auto-increment field
+};
+
+ParadoxInfo readParadoxInfo(const std::string& dbPath);
+
+// Values as the model holds them: Alpha and Memo text (UTF-8); Short, Long, AutoInc, Date (day
+// number) and Time (milliseconds) as int64_t; Number, Currency, BCD and Timestamp (day number with
+// fraction) as double; Logical as bool; Bytes and the other blob types as Bytes.
+//
+// Reads the whole table: records in file order (which is key order for keyed tables), blank fields
+// as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file.
+TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {});
+
+// Writes the table anew: .DB, the .PX of a keyed table (a stale .PX of an unkeyed one is removed)
+// and the .MB when a memo or blob does not fit its leader. Records of keyed tables are written in
+// key order; two records with the same key are refused. Text is converted to data.codePage (1250
+// when 0). The files are replaced together only once all are complete.
+void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options = {});
+
+// One entry of the primary index: the key of the first record of the block it points to.
+struct ParadoxIndexEntry {
+    Record key;
+    int block = 0; // a .DB block at level 1, a .PX block above
+    int count = 0; // records under this entry
+    int level = 1;
+    int pxBlock = 0; // the .PX block holding the entry
+};
+struct ParadoxIndex {
+    int levels = 0;
+    int rootBlock = 0;
+    std::vector<ParadoxIndexEntry> entries; // level by level from the top, in key order
+};
+
+// Reads a .PX file; `keyFields` are the table's key field definitions (from readParadoxInfo).
+ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields, int codePage,
+                              const ParadoxOptions& options = {});
+
+// Key order as the engine keeps a keyed table: Null first, numbers and dates numerically, logicals
+// false before true, Alpha in byte order of the code page for the 'ascii' sort order and by the
+// Czech collation for the other (linguistic) sort orders.
+int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder);
+// Compares the first keyFieldCount fields of two records.
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
+// The sort order the writer sets for a code page.
+int paradoxSortOrderForCodePage(int codePage);
+
+// The password checksum stored in the header of an encrypted table.
+uint32_t paradoxPasswordChecksum(const std::string& password);
+
+} // namespace ruxa

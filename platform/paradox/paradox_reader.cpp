@@ -1,0 +1,413 @@
+// Reading .DB, .MB and .PX files. Every count, size and block number taken from a file is checked
+// against the file's length before it is used, so a damaged file gives a ParadoxError, never a crash
+// or an endless loop.
+
+#include "platform/paradox/paradox_format.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace ruxa {
+
+using namespace paradox_detail;
+
+namespace {
+
+std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, size_t limit = SIZE_MAX) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) throw ParadoxError(path, what + " cannot be opened");
+    std::vector<uint8_t> data;
+    uint8_t buf[65536];
+    size_t n;
+    while (data.size() < limit && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        data.insert(data.end(), buf, buf + n);
+    if (std::ferror(f.get())) throw ParadoxError(path, what + " cannot be read");
+    return data;
+}
+
+// The file that belongs to a table, found case-insensitively ("X.DB" -> "x.mb").
+std::string siblingPath(const std::string& dbPath, const char* ext) {
+    std::filesystem::path p(dbPath);
+    std::string stem = p.stem().string();
+    std::string dir = p.parent_path().string();
+    std::string name = stem + ext;
+    std::string joined = dir.empty() ? name : dir + "/" + name;
+    if (auto found = resolvePath(joined)) return *found;
+    return joined;
+}
+
+struct Layout {
+    int fileType = 0;
+    int recordSize = 0;
+    int headerSize = 0;
+    int blockSize = 0;
+    int64_t numRecords = 0;
+    int fileBlocks = 0;
+    int firstBlock = 0;
+    int versionId = 0;
+    int level = 0;
+    int sortOrder = 0;
+    int codePage = 1250;
+    uint32_t encryption = 0;
+    int indexRoot = 0;
+    int indexLevels = 0;
+    int autoInc = 0;
+    std::string sortOrderName;
+    std::vector<FieldDef> fields;
+    std::vector<int> widths;
+    int keyFields = 0;
+};
+
+int levelOf(int versionId) {
+    if (versionId <= 3) return 3;
+    if (versionId == 4) return 3; // 3.5 tables have the level-3 layout
+    if (versionId <= 9) return 4;
+    if (versionId <= 11) return 5;
+    return 7;
+}
+
+Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool indexFile) {
+    if (f.size() < 0x58) throw ParadoxError(path, "the file is truncated (no complete header)");
+    const uint8_t* h = f.data();
+    Layout L;
+    L.recordSize = getU16(h + oRecordSize);
+    L.headerSize = getU16(h + oHeaderSize);
+    L.fileType = h[oFileType];
+    int maxTableSize = h[oMaxTableSize];
+    uint32_t numRecords = getU32(h + oNumRecords);
+    L.fileBlocks = getU16(h + oFileBlocks);
+    L.firstBlock = getU16(h + oFirstBlock);
+    L.indexRoot = getU16(h + oIndexRoot);
+    L.indexLevels = h[oIndexLevels];
+    int numFields = getU16(h + oNumFields);
+    L.keyFields = getU16(h + oKeyFields);
+    uint32_t enc1 = getU32(h + oEncryption1);
+    L.sortOrder = h[oSortOrder];
+    L.versionId = h[oFileVersion];
+    L.autoInc = int(getU32(h + oAutoInc));
+
+    if (indexFile ? L.fileType != 1 : (L.fileType != 0 && L.fileType != 2))
+        throw ParadoxError(path,
+                           indexFile ? "the file is not a primary index" : "the file is not a Paradox table");
+    if (L.versionId < 3 || L.versionId > 15)
+        throw ParadoxError(path, "unknown table level " + std::to_string(L.versionId));
+    if (maxTableSize < 1 || maxTableSize > 32)
+        throw ParadoxError(path, "impossible block size code " + std::to_string(maxTableSize));
+    if (L.headerSize < 0x58 || size_t(L.headerSize) > f.size())
+        throw ParadoxError(path,
+                           "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
+    if (L.recordSize == 0) throw ParadoxError(path, "impossible record size 0");
+    if (numFields < 1 || numFields > 255)
+        throw ParadoxError(path, "impossible field count " + std::to_string(numFields));
+    if (!indexFile && L.keyFields > numFields) throw ParadoxError(path, "impossible key field count");
+    if (numRecords > 0x7FFFFFFF) throw ParadoxError(path, "impossible record count");
+    L.numRecords = numRecords;
+    L.level = levelOf(L.versionId);
+    L.blockSize = maxTableSize * 0x400;
+
+    bool dataHeader = !indexFile && L.versionId >= 5;
+    if (dataHeader && L.headerSize < 0x78)
+        throw ParadoxError(path,
+                           "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
+    L.encryption = enc1;
+    if (dataHeader && enc1 == kEncryptionMoved)
+        L.encryption = getU32(h + oEncryption2);
+    else if (enc1 == kEncryptionMoved)
+        L.encryption = 0;
+
+    size_t pos = dataHeader ? 0x78 : 0x58;
+    if (pos + size_t(numFields) * 2 > size_t(L.headerSize))
+        throw ParadoxError(path, "the field list exceeds the header");
+    int total = 0;
+    for (int i = 0; i < numFields; ++i) {
+        uint8_t code = h[pos + 2 * size_t(i)];
+        int fsize = h[pos + 2 * size_t(i) + 1];
+        FieldDef fd;
+        if (!modelType(code, fd.type))
+            throw ParadoxError(path, "unknown type code " + std::to_string(code) + " of field " +
+                                         std::to_string(i + 1));
+        if (fd.type == FieldType::Alpha || fd.type == FieldType::Bytes || fd.type == FieldType::Bcd)
+            fd.size = fsize;
+        else if (isBlobType(fd.type))
+            fd.size = fsize - 10;
+        int width = fieldWidth(fd);
+        if (width < 0 || (fd.type != FieldType::Bcd && width != fsize))
+            throw ParadoxError(path, "impossible size " + std::to_string(fsize) + " of field " +
+                                         std::to_string(i + 1));
+        total += width;
+        L.fields.push_back(fd);
+        L.widths.push_back(width);
+    }
+    if (total + (indexFile ? 6 : 0) != L.recordSize)
+        throw ParadoxError(path, "the record size does not match the fields");
+    if (size_t(L.recordSize) + kBlockHeader > size_t(L.blockSize))
+        throw ParadoxError(path, "the record does not fit a block");
+
+    // Code page: the header's, else the one of the sort order; DOS tables default to 437.
+    int cp = dataHeader ? getU16(h + oDosCodePage) : 0;
+    if (cp == 0 || !isSupportedCodePage(cp)) {
+        int bySort = codePageForSortOrder(L.sortOrder);
+        if (bySort && isSupportedCodePage(bySort)) cp = bySort;
+    }
+    if (cp == 0) cp = L.level == 3 ? 437 : 1250;
+    if (!isSupportedCodePage(cp))
+        throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
+    L.codePage = cp;
+
+    if (!indexFile) {
+        size_t tableNameLen = L.versionId >= 12 ? 261 : 79;
+        pos += size_t(numFields) * 2 + 4 + size_t(numFields) * 4 + tableNameLen;
+        for (int i = 0; i < numFields; ++i) {
+            size_t end = pos;
+            while (end < size_t(L.headerSize) && h[end]) ++end;
+            if (end >= size_t(L.headerSize)) throw ParadoxError(path, "the field names exceed the header");
+            L.fields[size_t(i)].name =
+                decodeText(std::string_view(reinterpret_cast<const char*>(h + pos), end - pos), cp);
+            pos = end + 1;
+        }
+        // The sort-order name follows the field numbers (and, in encrypted tables, one byte per field).
+        for (size_t skip : {size_t(numFields) * 2, size_t(numFields) * 3}) {
+            size_t p = pos + skip, end = p;
+            while (end < size_t(L.headerSize) && h[end] >= 0x20 && h[end] < 0x7F) ++end;
+            if (end > p && end < size_t(L.headerSize) && h[end] == 0 && end - p <= 16) {
+                L.sortOrderName.assign(reinterpret_cast<const char*>(h + p), end - p);
+                break;
+            }
+        }
+    }
+    return L;
+}
+
+void checkPassword(const Layout& L, const std::string& path, const ParadoxOptions& options) {
+    if (L.encryption != 0 && paradoxPasswordChecksum(options.password) != L.encryption)
+        throw ParadoxError(path, "the table is encrypted and the session password does not open it");
+}
+
+// Calls visit(blockNumber, blockBytes, recordCount) for each data block in chain order.
+template <typename Visit>
+void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::string& path, Visit visit) {
+    size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
+    if (size_t(L.fileBlocks) > physical)
+        throw ParadoxError(path, "the file is truncated (" + std::to_string(L.fileBlocks) +
+                                     " blocks named, " + std::to_string(physical) + " present)");
+    size_t perBlock = (size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize);
+    if (uint64_t(L.numRecords) > uint64_t(L.fileBlocks) * perBlock)
+        throw ParadoxError(path, "impossible record count " + std::to_string(L.numRecords));
+    if (L.fileBlocks == 0) return;
+    if (L.firstBlock < 1 || L.firstBlock > L.fileBlocks)
+        throw ParadoxError(path, "impossible first block " + std::to_string(L.firstBlock));
+    std::vector<bool> seen(size_t(L.fileBlocks) + 1, false);
+    std::vector<uint8_t> plain(size_t(L.blockSize));
+    int block = L.firstBlock;
+    while (block != 0) {
+        if (block < 0 || block > L.fileBlocks)
+            throw ParadoxError(path, "impossible block number " + std::to_string(block));
+        if (seen[size_t(block)])
+            throw ParadoxError(path, "the block chain returns to block " + std::to_string(block));
+        seen[size_t(block)] = true;
+        const uint8_t* raw = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
+        const uint8_t* b = raw;
+        if (L.encryption) {
+            std::memcpy(plain.data(), raw, plain.size());
+            decryptDbBlock(plain.data(), plain.size(), L.encryption, uint32_t(block));
+            b = plain.data();
+        }
+        int add = getI16(b + 4);
+        size_t count = add < 0 ? 0 : size_t(add / L.recordSize) + 1;
+        if (count > perBlock)
+            throw ParadoxError(path, "impossible record count in block " + std::to_string(block));
+        visit(block, b, count);
+        block = getU16(b);
+    }
+}
+
+struct BlobFile {
+    std::string path;
+    bool loaded = false;
+    std::vector<uint8_t> data;
+};
+
+const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryption, uint32_t offset,
+                        uint32_t length) {
+    if (!mb.loaded) {
+        mb.path = siblingPath(dbPath, ".MB");
+        if (!std::filesystem::exists(mb.path))
+            throw ParadoxError(mb.path, "the memo file of the table is missing");
+        mb.data = loadFile(mb.path, "the memo file");
+        if (encryption) decryptMbData(mb.data.data(), mb.data.size() & ~size_t(255), encryption);
+        mb.loaded = true;
+    }
+    const std::vector<uint8_t>& d = mb.data;
+    size_t index = offset & 0xFF, base = offset & ~uint32_t(0xFF);
+    if (base + 9 > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+    uint8_t type = d[base];
+    if (index == 0xFF) {
+        if (type != 2)
+            throw ParadoxError(mb.path, "a memo points to a block of type " + std::to_string(type));
+        if (getU32(d.data() + base + 3) != length)
+            throw ParadoxError(mb.path, "a memo has a length different from its record");
+        if (uint64_t(base) + 9 + length > d.size())
+            throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+        return d.data() + base + 9;
+    }
+    if (type != 3 || index >= 64) throw ParadoxError(mb.path, "a memo points to an impossible place");
+    size_t entry = base + 12 + 5 * index;
+    if (entry + 5 > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+    size_t start = base + size_t(d[entry]) * 16;
+    size_t chunks = d[entry + 1], rest = d[entry + 4];
+    if (chunks == 0 || rest == 0 || rest > 16 || (chunks - 1) * 16 + rest != length)
+        throw ParadoxError(mb.path, "a memo has a length different from its record");
+    if (start + length > base + kMbChunk || start + length > d.size())
+        throw ParadoxError(mb.path, "a memo lies beyond its block");
+    return d.data() + start;
+}
+
+void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::string& path,
+                 const ParadoxOptions& options, std::vector<Record>& out) {
+    BlobFile mb;
+    size_t nf = L.fields.size();
+    std::vector<size_t> offsets(nf);
+    size_t off = 0;
+    for (size_t i = 0; i < nf; ++i) {
+        offsets[i] = off;
+        off += size_t(L.widths[i]);
+    }
+    // The header's count is checked against the blocks only while walking them; reserve no more
+    // than the file can hold.
+    size_t capacity = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize) *
+                      ((size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize));
+    out.reserve(std::min(size_t(L.numRecords), capacity));
+    walkBlocks(f, L, path, [&](int, const uint8_t* b, size_t count) {
+        for (size_t r = 0; r < count; ++r) {
+            const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
+            Record row(nf);
+            for (size_t i = 0; i < nf; ++i) {
+                const FieldDef& fd = L.fields[i];
+                const uint8_t* p = rec + offsets[i];
+                if (!isBlobType(fd.type)) {
+                    row[i] = decodeValue(p, fd, L.widths[i], L.codePage);
+                    continue;
+                }
+                size_t leader = size_t(fd.size);
+                uint32_t blobOffset = getU32(p + leader), length = getU32(p + leader + 4);
+                if (length == 0 || !options.readBlobs) continue;
+                const uint8_t* src;
+                if (blobOffset == 0) {
+                    if (length > leader)
+                        throw ParadoxError(path,
+                                           "a memo is longer than its leader and has no memo file place");
+                    src = p;
+                } else {
+                    src = loadBlob(mb, path, L.encryption, blobOffset, length);
+                }
+                if (fd.type == FieldType::Memo)
+                    row[i] =
+                        decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage);
+                else
+                    row[i] = Bytes(src, src + length);
+            }
+            out.push_back(std::move(row));
+        }
+    });
+}
+
+TableData schemaOf(const Layout& L) {
+    TableData t;
+    t.fields = L.fields;
+    t.keyFieldCount = L.fileType == 0 ? L.keyFields : 0;
+    t.codePage = L.codePage;
+    t.encrypted = L.encryption != 0;
+    t.fileVersion = L.level;
+    return t;
+}
+
+} // namespace
+
+ParadoxInfo readParadoxInfo(const std::string& dbPath) {
+    std::vector<uint8_t> f = loadFile(dbPath, "the table", 0x10000); // a header is at most 64 KB
+    Layout L = parseLayout(f, dbPath, false);
+    ParadoxInfo info;
+    info.schema = schemaOf(L);
+    info.recordCount = L.numRecords;
+    info.recordSize = L.recordSize;
+    info.blockSize = L.blockSize;
+    info.sortOrder = L.sortOrder;
+    info.sortOrderName = L.sortOrderName;
+    info.autoIncrement = L.autoInc;
+    return info;
+}
+
+TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options) {
+    std::vector<uint8_t> f = loadFile(dbPath, "the table");
+    Layout L = parseLayout(f, dbPath, false);
+    checkPassword(L, dbPath, options);
+    TableData t = schemaOf(L);
+    readRecords(f, L, dbPath, options, t.records);
+    return t;
+}
+
+ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields, int codePage,
+                              const ParadoxOptions& options) {
+    std::vector<uint8_t> f = loadFile(pxPath, "the index");
+    Layout L = parseLayout(f, pxPath, true);
+    if (L.fields.size() != keyFields.size())
+        throw ParadoxError(pxPath, "the index does not match the table's key");
+    if (L.encryption) checkPassword(L, pxPath, options);
+    size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
+    if (size_t(L.fileBlocks) > physical) throw ParadoxError(pxPath, "the file is truncated");
+    if (L.indexLevels < 1 || L.indexLevels > 16 || L.indexRoot < 1 || L.indexRoot > L.fileBlocks)
+        throw ParadoxError(pxPath, "impossible index root or depth");
+    size_t perBlock = (size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize);
+
+    ParadoxIndex index;
+    index.levels = L.indexLevels;
+    index.rootBlock = L.indexRoot;
+    std::vector<bool> seen(size_t(L.fileBlocks) + 1, false);
+    std::vector<int> current{L.indexRoot};
+    std::vector<uint8_t> plain(size_t(L.blockSize));
+    for (int level = L.indexLevels; level >= 1; --level) {
+        std::vector<int> next;
+        for (int block : current) {
+            if (block < 1 || block > L.fileBlocks)
+                throw ParadoxError(pxPath, "impossible block number " + std::to_string(block));
+            if (seen[size_t(block)])
+                throw ParadoxError(pxPath, "the index refers to block " + std::to_string(block) + " twice");
+            seen[size_t(block)] = true;
+            const uint8_t* b = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
+            if (L.encryption) {
+                std::memcpy(plain.data(), b, plain.size());
+                decryptDbBlock(plain.data(), plain.size(), L.encryption, uint32_t(block));
+                b = plain.data();
+            }
+            int add = getI16(b + 4);
+            size_t count = add < 0 ? 0 : size_t(add / L.recordSize) + 1;
+            if (count > perBlock)
+                throw ParadoxError(pxPath, "impossible entry count in block " + std::to_string(block));
+            for (size_t r = 0; r < count; ++r) {
+                const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
+                ParadoxIndexEntry e;
+                e.level = level;
+                e.pxBlock = block;
+                size_t off = 0;
+                for (size_t i = 0; i < keyFields.size(); ++i) {
+                    e.key.push_back(decodeValue(rec + off, L.fields[i], L.widths[i], codePage));
+                    off += size_t(L.widths[i]);
+                }
+                e.block = int((uint32_t(rec[off]) << 8 | rec[off + 1]) ^ 0x8000u);
+                e.count = int((uint32_t(rec[off + 2]) << 8 | rec[off + 3]) ^ 0x8000u);
+                if (level > 1) next.push_back(e.block);
+                index.entries.push_back(std::move(e));
+            }
+        }
+        current = std::move(next);
+    }
+    return index;
+}
+
+} // namespace ruxa

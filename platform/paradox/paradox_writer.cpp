@@ -1,0 +1,446 @@
+// Writing a table anew: the .DB with packed data blocks, the primary index of a keyed table and
+// the blob file. All files are built in memory and then replaced together.
+
+#include "platform/paradox/paradox_format.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+
+namespace ruxa {
+
+using namespace paradox_detail;
+
+namespace {
+
+// Fake in-memory addresses for the header's pointer fields (the engine rebuilds them on open).
+constexpr uint32_t kFakeBase = 0x00400000;
+
+bool isLevel4Type(FieldType t) {
+    switch (t) {
+    case FieldType::Alpha:
+    case FieldType::Date:
+    case FieldType::Short:
+    case FieldType::Currency:
+    case FieldType::Number:
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string withExtension(const std::string& dbPath, const char* upper, const char* lower) {
+    std::filesystem::path p(dbPath);
+    std::string ext = p.extension().string();
+    bool lowerCase = !ext.empty() && ext[1] >= 'a' && ext[1] <= 'z';
+    p.replace_extension(lowerCase ? lower : upper);
+    return p.string();
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& data) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!f) throw ParadoxError(path, "the file cannot be created");
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.get()) != data.size())
+        throw ParadoxError(path, "the file cannot be written");
+    if (std::fflush(f.get()) != 0) throw ParadoxError(path, "the file cannot be written");
+}
+
+struct Plan {
+    std::vector<int> widths;
+    int recordSize = 0;
+    int versionId = 0;
+    int tableNameLen = 79;
+    int blockSize = 0;
+    int sortOrder = 0;
+    int codePage = 1250;
+    uint32_t encryption = 0;
+    bool hasBlobFields = false;
+};
+
+// Lays out a block file: `rows` of `rowSize` bytes packed into blocks chained in order.
+struct Blocks {
+    std::vector<uint8_t> data;
+    std::vector<int> firstRow; // per block (0-based block index)
+    std::vector<int> rowCount;
+};
+
+Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCount, size_t blockSize,
+                  int firstNumber) {
+    Blocks out;
+    size_t perBlock = (blockSize - kBlockHeader) / rowSize;
+    size_t blocks = (rowCount + perBlock - 1) / perBlock;
+    out.data.assign(blocks * blockSize, 0);
+    for (size_t b = 0; b < blocks; ++b) {
+        uint8_t* blk = out.data.data() + b * blockSize;
+        size_t first = b * perBlock, n = std::min(perBlock, rowCount - first);
+        putU16(blk, b + 1 < blocks ? uint32_t(firstNumber + int(b) + 1) : 0);
+        putU16(blk + 2, b > 0 ? uint32_t(firstNumber + int(b) - 1) : 0);
+        putU16(blk + 4, uint32_t(int((n - 1) * rowSize)));
+        std::memcpy(blk + kBlockHeader, rows.data() + first * rowSize, n * rowSize);
+        out.firstRow.push_back(int(first));
+        out.rowCount.push_back(int(n));
+    }
+    return out;
+}
+
+void putShortFlipped(uint8_t* p, uint32_t v) {
+    v = (v & 0xFFFF) ^ 0x8000;
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+
+} // namespace
+
+void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options) {
+    Plan plan;
+    plan.codePage = data.codePage ? data.codePage : 1250;
+    if (!isSupportedCodePage(plan.codePage))
+        throw ParadoxError(dbPath, "code page " + std::to_string(plan.codePage) + " is not supported");
+    plan.sortOrder = paradoxSortOrderForCodePage(plan.codePage);
+
+    const size_t nf = data.fields.size();
+    if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
+    if (data.keyFieldCount < 0 || size_t(data.keyFieldCount) > nf)
+        throw ParadoxError(dbPath, "impossible key field count");
+    bool level4 = true;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < nf; ++i) {
+        const FieldDef& fd = data.fields[i];
+        int w = fieldWidth(fd);
+        if (w < 0)
+            throw ParadoxError(dbPath,
+                               "field \"" + fd.name + "\" has an impossible size " + std::to_string(fd.size));
+        if (fd.name.empty() || charLength(fd.name) > 25)
+            throw ParadoxError(dbPath, "field name \"" + fd.name + "\" must have 1 to 25 characters");
+        for (size_t j = 0; j < i; ++j)
+            if (sameText(data.fields[j].name, fd.name))
+                throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
+        if (int(i) < data.keyFieldCount && isBlobType(fd.type))
+            throw ParadoxError(dbPath, "memo field \"" + fd.name + "\" cannot be part of the key");
+        plan.widths.push_back(w);
+        plan.recordSize += w;
+        level4 = level4 && isLevel4Type(fd.type);
+        plan.hasBlobFields = plan.hasBlobFields || isBlobType(fd.type);
+        names.push_back(encodeText(fd.name, plan.codePage));
+    }
+    int level = options.level ? options.level : (level4 ? 4 : 5);
+    if (level == 4 && !level4) throw ParadoxError(dbPath, "the field types need table level 5");
+    if (level != 4 && level != 5 && level != 7)
+        throw ParadoxError(dbPath, "table level " + std::to_string(level) + " cannot be written");
+    plan.versionId = level == 4 ? 0x09 : (level == 5 ? 0x0B : 0x0C);
+    plan.tableNameLen = level == 7 ? 261 : 79;
+    if (data.encrypted) {
+        plan.encryption = paradoxPasswordChecksum(options.password);
+        if (plan.encryption == 0) throw ParadoxError(dbPath, "an encrypted table needs a session password");
+    }
+
+    // Records in key order.
+    const size_t nr = data.records.size();
+    std::vector<size_t> order(nr);
+    std::iota(order.begin(), order.end(), size_t(0));
+    TableData keyView;
+    if (data.keyFieldCount > 0) {
+        keyView.fields = data.fields;
+        keyView.keyFieldCount = data.keyFieldCount;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return compareParadoxKeys(data.records[a], data.records[b], keyView, plan.sortOrder) < 0;
+        });
+        for (size_t i = 1; i < nr; ++i)
+            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView,
+                                   plan.sortOrder) == 0)
+                throw ParadoxError(dbPath, "two records have the same key (record " +
+                                               std::to_string(order[i] + 1) + ")");
+    }
+
+    // Block size: the smallest that holds a record and keeps block numbers in 16 bits.
+    std::vector<int> sizes = level == 7 ? std::vector<int>{2, 4, 8, 16, 32} : std::vector<int>{2, 4};
+    for (int m : sizes) {
+        size_t bs = size_t(m) * 0x400;
+        if (size_t(plan.recordSize) + kBlockHeader > bs) continue;
+        size_t per = (bs - kBlockHeader) / size_t(plan.recordSize);
+        if ((nr + per - 1) / per <= 0xFFFF) {
+            plan.blockSize = int(bs);
+            break;
+        }
+    }
+    if (!plan.blockSize)
+        throw ParadoxError(dbPath, "the records are too long or too many for a Paradox table");
+
+    // Record bytes and the blob file.
+    std::vector<uint8_t> rows(nr * size_t(plan.recordSize), 0);
+    std::vector<uint8_t> mb;
+    if (plan.hasBlobFields) {
+        mb.assign(kMbChunk, 0);
+        putU16(mb.data() + 1, 1);
+        putU16(mb.data() + 3, 1);
+        putU16(mb.data() + 0x0B, 0x1000);
+        putU16(mb.data() + 0x0D, 0x1000);
+        mb[0x10] = 0x10;
+        putU16(mb.data() + 0x11, 0x40);
+        putU16(mb.data() + 0x13, 0x800);
+    }
+    int autoInc = 0;
+    for (size_t r = 0; r < nr; ++r) {
+        const Record& rec = data.records[order[r]];
+        uint8_t* dst = rows.data() + r * size_t(plan.recordSize);
+        for (size_t i = 0; i < nf; ++i) {
+            const FieldDef& fd = data.fields[i];
+            Value none;
+            const Value& v = i < rec.size() ? rec[i] : none;
+            int w = plan.widths[i];
+            if (!isBlobType(fd.type)) {
+                encodeValue(dst, fd, w, v, plan.codePage);
+                if (fd.type == FieldType::AutoInc)
+                    if (auto p = std::get_if<int64_t>(&v)) autoInc = std::max<int64_t>(autoInc, *p);
+            } else if (!isNull(v)) {
+                std::string bytes;
+                if (auto s = std::get_if<std::string>(&v))
+                    bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
+                else if (auto b = std::get_if<Bytes>(&v))
+                    bytes.assign(b->begin(), b->end());
+                size_t leader = size_t(fd.size);
+                if (!bytes.empty()) {
+                    std::memcpy(dst, bytes.data(), std::min(leader, bytes.size()));
+                    uint32_t offset = 0;
+                    if (bytes.size() > leader) {
+                        size_t chunks = (bytes.size() + 9 + kMbChunk - 1) / kMbChunk;
+                        if (chunks > 0xFFFF || mb.size() + chunks * kMbChunk > 0xFFFFF000u)
+                            throw ParadoxError(dbPath, "a memo or the memo file is too large");
+                        offset = uint32_t(mb.size()) | 0xFF;
+                        size_t at = mb.size();
+                        mb.resize(at + chunks * kMbChunk, 0);
+                        mb[at] = 2;
+                        putU16(mb.data() + at + 1, uint32_t(chunks));
+                        putU32(mb.data() + at + 3, uint32_t(bytes.size()));
+                        putU16(mb.data() + at + 7, 1);
+                        std::memcpy(mb.data() + at + 9, bytes.data(), bytes.size());
+                    }
+                    putU32(dst + leader, offset);
+                    putU32(dst + leader + 4, uint32_t(bytes.size()));
+                    putU16(dst + leader + 8, offset ? 1 : 0);
+                }
+            }
+            dst += w;
+        }
+    }
+    if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
+
+    // .DB: header and data blocks.
+    Blocks blocks = packBlocks(rows, size_t(plan.recordSize), nr, size_t(plan.blockSize), 1);
+    const size_t fileBlocks = blocks.rowCount.size();
+    std::string tableName = encodeText(std::filesystem::path(dbPath).filename().string(), plan.codePage);
+    if (tableName.size() >= size_t(plan.tableNameLen)) tableName.resize(size_t(plan.tableNameLen) - 1);
+    const char* sortName = sortOrderName(plan.sortOrder);
+
+    std::vector<uint8_t> tail; // field list onwards, from 0x78
+    size_t sumNames = 0;
+    for (size_t i = 0; i < nf; ++i) {
+        const FieldDef& fd = data.fields[i];
+        int stored = (fd.type == FieldType::Bcd) ? fd.size : plan.widths[i];
+        tail.push_back(typeCode(fd.type));
+        tail.push_back(uint8_t(stored));
+    }
+    auto push32 = [&](std::vector<uint8_t>& v, uint32_t x) {
+        uint8_t b[4];
+        putU32(b, x);
+        v.insert(v.end(), b, b + 4);
+    };
+    push32(tail, kFakeBase + 0x78 + uint32_t(nf) * 6 + 4);
+    uint32_t namesAt = kFakeBase + 0x78 + uint32_t(nf) * 6 + 4 + uint32_t(plan.tableNameLen);
+    for (size_t i = 0; i < nf; ++i) {
+        push32(tail, namesAt + uint32_t(sumNames));
+        sumNames += names[i].size() + 1;
+    }
+    tail.insert(tail.end(), tableName.begin(), tableName.end());
+    tail.resize(tail.size() + size_t(plan.tableNameLen) - tableName.size(), 0);
+    for (const std::string& n : names) {
+        tail.insert(tail.end(), n.begin(), n.end());
+        tail.push_back(0);
+    }
+    for (size_t i = 0; i < nf; ++i) {
+        tail.push_back(uint8_t(i + 1));
+        tail.push_back(uint8_t((i + 1) >> 8));
+    }
+    tail.insert(tail.end(), sortName, sortName + std::strlen(sortName));
+    tail.push_back(0);
+
+    size_t contentEnd = 0x78 + tail.size();
+    size_t headerSize = std::max<size_t>(0x800, (contentEnd + 0x7FF) & ~size_t(0x7FF));
+    if (headerSize > 0xF800) throw ParadoxError(dbPath, "the field names do not fit a table header");
+    std::vector<uint8_t> db(headerSize, 0);
+    uint8_t* h = db.data();
+    bool keyed = data.keyFieldCount > 0;
+    putU16(h + oRecordSize, uint32_t(plan.recordSize));
+    putU16(h + oHeaderSize, uint32_t(headerSize));
+    h[oFileType] = keyed ? 0 : 2;
+    h[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
+    putU32(h + oNumRecords, uint32_t(nr));
+    putU16(h + oNextBlock, uint32_t(fileBlocks));
+    putU16(h + oFileBlocks, uint32_t(fileBlocks));
+    putU16(h + oFirstBlock, fileBlocks ? 1 : 0);
+    putU16(h + oLastBlock, uint32_t(fileBlocks));
+    if (keyed) putU32(h + oPrimaryIndexWorkspace, kFakeBase - 0x100);
+    putU16(h + oNumFields, uint32_t(nf));
+    putU16(h + oKeyFields, uint32_t(data.keyFieldCount));
+    putU32(h + oEncryption1, kEncryptionMoved);
+    h[oSortOrder] = uint8_t(plan.sortOrder);
+    h[oChangeCount1] = 2;
+    h[oChangeCount2] = 1;
+    putU32(h + oTableNamePtrPtr, kFakeBase + 0x78 + uint32_t(nf) * 2);
+    putU32(h + oFieldInfoPtr, kFakeBase + 0x78);
+    h[oFileVersion] = uint8_t(plan.versionId);
+    putU16(h + oMaxBlocks, uint32_t(fileBlocks));
+    h[oUnknown3E] = 0x1F;
+    h[oUnknown3E + 1] = 0x0F;
+    putU32(h + oAutoInc, uint32_t(autoInc));
+    putU16(h + oRealHeaderSize, uint32_t(contentEnd));
+    h[oUnknown56] = 0x20;
+    putU16(h + oFileVerId3, 0x0100 | uint32_t(plan.versionId));
+    putU16(h + oFileVerId4, 0x0100 | uint32_t(plan.versionId));
+    putU32(h + oEncryption2, plan.encryption);
+    putU32(h + oFileUpdateTime, uint32_t(std::time(nullptr)));
+    putU16(h + oHiFieldId, uint32_t(nf + 1));
+    putU16(h + oHiFieldIdInfo, uint32_t(0x20 + nf * 6 + 4 + size_t(plan.tableNameLen) + sumNames));
+    putU16(h + oDosCodePage, uint32_t(plan.codePage));
+    h[oUnknown6C] = 1;
+    h[oUnknown6C + 1] = 1;
+    putU16(h + oUnknown6E,
+           uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
+    std::memcpy(h + 0x78, tail.data(), tail.size());
+    if (plan.encryption)
+        for (size_t b = 0; b < fileBlocks; ++b)
+            encryptDbBlock(blocks.data.data() + b * size_t(plan.blockSize), size_t(plan.blockSize),
+                           plan.encryption, uint32_t(b + 1));
+    db.insert(db.end(), blocks.data.begin(), blocks.data.end());
+
+    // .PX: one level-1 entry per data block, upper levels until one block holds the root.
+    std::vector<uint8_t> px;
+    if (keyed) {
+        size_t keySize = 0;
+        for (int i = 0; i < data.keyFieldCount; ++i) keySize += size_t(plan.widths[size_t(i)]);
+        size_t entrySize = keySize + 6;
+        // Blocks per level from the leaves up; the root gets block 1, each level below follows,
+        // the leaves come last, and all blocks form one chain in that order.
+        const size_t bs = size_t(plan.blockSize);
+        const size_t perBlock = (bs - kBlockHeader) / entrySize;
+        std::vector<size_t> levelBlocks{std::max<size_t>(1, (fileBlocks + perBlock - 1) / perBlock)};
+        while (levelBlocks.back() > 1) levelBlocks.push_back((levelBlocks.back() + perBlock - 1) / perBlock);
+        const int levels = int(levelBlocks.size());
+        std::vector<int> firstNumber(levelBlocks.size());
+        int next = 1;
+        for (int lv = levels - 1; lv >= 0; --lv) {
+            firstNumber[size_t(lv)] = next;
+            next += int(levelBlocks[size_t(lv)]);
+        }
+
+        std::vector<std::vector<uint8_t>> levelData(levelBlocks.size());
+        std::vector<uint8_t> entries(fileBlocks * entrySize, 0); // level 1: one entry per data block
+        std::vector<uint32_t> counts(blocks.rowCount.begin(), blocks.rowCount.end());
+        for (size_t b = 0; b < fileBlocks; ++b) {
+            uint8_t* e = entries.data() + b * entrySize;
+            std::memcpy(e, rows.data() + size_t(blocks.firstRow[b]) * size_t(plan.recordSize), keySize);
+            putShortFlipped(e + keySize, uint32_t(b + 1));
+            putShortFlipped(e + keySize + 2, uint32_t(blocks.rowCount[b]));
+            putShortFlipped(e + keySize + 4, 0);
+        }
+        size_t entryCount = fileBlocks, totalEntries = 0;
+        for (int lv = 0; lv < levels; ++lv) {
+            totalEntries += entryCount;
+            if (entryCount == 0) { // an empty keyed table still has an empty root block
+                levelData[0].assign(bs, 0);
+                putU16(levelData[0].data() + 4, uint32_t(-int(entrySize)));
+                break;
+            }
+            Blocks packed = packBlocks(entries, entrySize, entryCount, bs, firstNumber[size_t(lv)]);
+            levelData[size_t(lv)] = std::move(packed.data);
+            if (lv + 1 == levels) break;
+            size_t made = packed.rowCount.size();
+            std::vector<uint8_t> up(made * entrySize, 0);
+            std::vector<uint32_t> upCounts(made, 0);
+            for (size_t b = 0; b < made; ++b) {
+                uint8_t* e = up.data() + b * entrySize;
+                std::memcpy(e, entries.data() + size_t(packed.firstRow[b]) * entrySize, keySize);
+                for (int k = 0; k < packed.rowCount[b]; ++k)
+                    upCounts[b] += counts[size_t(packed.firstRow[b] + k)];
+                putShortFlipped(e + keySize, uint32_t(firstNumber[size_t(lv)] + int(b)));
+                putShortFlipped(e + keySize + 2, std::min<uint32_t>(upCounts[b], 0xFFFF));
+                putShortFlipped(e + keySize + 4, 0);
+            }
+            entries = std::move(up);
+            counts = std::move(upCounts);
+            entryCount = made;
+        }
+        std::vector<uint8_t> pxBlocks;
+        for (int lv = levels - 1; lv >= 0; --lv)
+            pxBlocks.insert(pxBlocks.end(), levelData[size_t(lv)].begin(), levelData[size_t(lv)].end());
+        const size_t chained = pxBlocks.size() / bs;
+        for (size_t b = 0; b < chained; ++b) {
+            putU16(pxBlocks.data() + b * bs, b + 1 < chained ? uint32_t(b + 2) : 0);
+            putU16(pxBlocks.data() + b * bs + 2, uint32_t(b));
+        }
+        const int root = 1;
+        size_t pxFileBlocks = pxBlocks.size() / size_t(plan.blockSize);
+        if (pxFileBlocks > 0xFFFF) throw ParadoxError(dbPath, "the primary index is too large");
+        px.assign(0x800, 0);
+        uint8_t* x = px.data();
+        putU16(x + oRecordSize, uint32_t(entrySize));
+        putU16(x + oHeaderSize, 0x800);
+        x[oFileType] = 1;
+        x[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
+        putU32(x + oNumRecords, uint32_t(totalEntries));
+        putU16(x + oNextBlock, uint32_t(pxFileBlocks));
+        putU16(x + oFileBlocks, uint32_t(pxFileBlocks));
+        putU16(x + oFirstBlock, 1);
+        putU16(x + oLastBlock, uint32_t(pxFileBlocks));
+        putU16(x + oIndexRoot, uint32_t(root));
+        x[oIndexLevels] = uint8_t(levels);
+        putU16(x + oNumFields, uint32_t(data.keyFieldCount));
+        x[oSortOrder] = uint8_t(plan.sortOrder);
+        x[oFileVersion] = uint8_t(plan.versionId);
+        putU16(x + oMaxBlocks, uint32_t(pxFileBlocks));
+        putU32(x + oFieldInfoPtr, kFakeBase + 0x58);
+        size_t p = 0x58;
+        for (int i = 0; i < data.keyFieldCount; ++i) {
+            const FieldDef& fd = data.fields[size_t(i)];
+            x[p++] = typeCode(fd.type);
+            x[p++] = uint8_t(fd.type == FieldType::Bcd ? fd.size : plan.widths[size_t(i)]);
+        }
+        putU32(x + p, kFakeBase + uint32_t(p) + 4);
+        p += 4;
+        std::memcpy(x + p, tableName.data(), tableName.size());
+        px.insert(px.end(), pxBlocks.begin(), pxBlocks.end());
+    }
+
+    // An existing index or blob file is replaced under its own name, whatever its letter case.
+    std::string pxPath = withExtension(dbPath, ".PX", ".px");
+    std::string mbPath = withExtension(dbPath, ".MB", ".mb");
+    if (auto existing = resolvePath(pxPath)) pxPath = *existing;
+    if (auto existing = resolvePath(mbPath)) mbPath = *existing;
+    // The index and blob file of the old table go when the new one has none.
+    std::vector<std::string> paths{dbPath, pxPath, mbPath};
+    std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr,
+                                                      plan.hasBlobFields ? &mb : nullptr};
+    try {
+        rewriteAtomicGroup(paths, [&](const std::vector<std::string>& temps) {
+            for (size_t i = 0; i < temps.size(); ++i)
+                if (contents[i]) writeBytes(temps[i], *contents[i]);
+        });
+    } catch (const ParadoxError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ParadoxError(dbPath, std::string("the table cannot be written: ") + e.what());
+    }
+}
+
+} // namespace ruxa
