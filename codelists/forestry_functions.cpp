@@ -5,29 +5,12 @@
 #include <cstdint>
 #include <tuple>
 
+#include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
 namespace ruxa {
-
-namespace forestry_detail {
-
-double realPower(double base, double exponent) {
-    if (exponent == 2) return base * base;
-    if (exponent == 3) return base * base * base;
-    if (exponent == 4) return base * base * base * base;
-    if (exponent == 5) return base * base * base * base * base;
-    if (base > 1) return std::exp(exponent * std::log(base));
-    double l = exponent * std::log(1 / base);
-    if (l > 80) return 0;
-    if (l < -75) return 1e30;
-    return 1 / std::exp(l);
-}
-
-} // namespace forestry_detail
-
-using forestry_detail::realPower;
 
 namespace {
 
@@ -161,7 +144,7 @@ int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, doub
         double b = polynomial5(curve.b, s);
         double c = polynomial5(curve.c, s);
         double ratio = (1 - std::exp(-b * age)) / (1 - std::exp(-100 * b));
-        double h = s * realPower(ratio, 1 / c);
+        double h = s * RealPower(ratio, 1 / c);
         double diff = std::fabs(h - height);
         if (diff < bestDifference) {
             bestDifference = diff;

@@ -9,13 +9,6 @@
 
 namespace ruxa {
 
-namespace forestry_detail {
-// Base ^ Exponent with guarded ranges: exponents 2 ... 5 as products; for Base <= 1 the result is
-// 0 when Exponent * ln(1 / Base) > 80 and 1e30 when it is below -75. (The same rule as the common
-// number helpers' power function; kept here so the tables do not depend on them.)
-double realPower(double base, double exponent);
-} // namespace forestry_detail
-
 // Volume under bark: conifers x 0.90909, other species x 0.86956.
 int ToDebarkedVolume(int volume, std::string_view code);
 double ToDebarkedVolumeFloat(std::string_view code, double volume);

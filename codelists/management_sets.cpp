@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -123,13 +124,6 @@ std::array<strlt_MZD, MzdRowCount>& loadedRules() {
     return rules;
 }
 
-std::string withoutBlanks(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != ' ') r += c;
-    return r;
-}
-
 std::string upperAsciiText(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = UpCaseAscii(c);
@@ -173,11 +167,11 @@ void LoadMzdRules(const std::string& fileName, const std::vector<strlt_MZD>& row
         const strlt_MZD& in = rows[i];
         strlt_MZD r;
         r.oHS = in.oHS;
-        r.LT = upperCase(withoutBlanks(in.LT));
+        r.LT = upperCase(RemoveBlanks(in.LT));
         if (!r.LT.empty() && r.LT.back() != ',') r.LT += ',';
         r.hDR = in.hDR;
         r.p = in.p;
-        r.DR = upperCase(withoutBlanks(in.DR));
+        r.DR = upperCase(RemoveBlanks(in.DR));
         if (!r.DR.empty()) {
             if (r.DR.back() != ',') r.DR += ',';
             if (r.DR.front() != ',') r.DR.insert(r.DR.begin(), ',');
@@ -201,7 +195,7 @@ void LoadMelDrvRules(const std::string& folder, const MzdTableReader& reader) {
 
 void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpecies, std::string& species,
                           int& percent) {
-    std::string lt = withoutBlanks(forestType);
+    std::string lt = RemoveBlanks(forestType);
     std::string group = lt.size() == 3 ? lt.substr(0, 2) + "," : "xx";
     int candidate[5] = {0, 0, 0, 0, 0};
     strlt_MZD row;
@@ -210,7 +204,7 @@ void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpec
         if (contains(row.LT, lt)) {
             if (contains(row.hDR, mainSpecies))
                 candidate[1] = i;
-            else if (withoutBlanks(row.hDR).empty())
+            else if (RemoveBlanks(row.hDR).empty())
                 candidate[2] = i;
         }
         if (contains(row.LT, group)) {
@@ -235,7 +229,7 @@ bool IsMzdSpecies(std::string_view species, std::string_view forestType, std::st
     std::string list;
     int percent = 0;
     MzdRuleForForestType(forestType, mainSpecies, list, percent);
-    return contains(list, "," + upperAsciiText(withoutBlanks(species)) + ",");
+    return contains(list, "," + upperAsciiText(RemoveBlanks(species)) + ",");
 }
 
 // ---------------------------------------------------------------------------------------------

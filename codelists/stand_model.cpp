@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "codelists/forestry_functions.h"
+#include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/format.h"
 
 namespace ruxa {
-
-using forestry_detail::realPower;
 
 namespace {
 
@@ -170,29 +168,29 @@ double stockOf(int group, double h) {
 
 // AK's volume model (HB uses it with the diameter scaled by 4/3).
 void volumesAK(double d, double h, double& v1, double& v2) {
-    v2 = realPower(h, 1.229) * (0.691360261 * std::exp(-39.274379004076735 * realPower(d + 12, -0.62254676)) - 0.0002);
-    v1 = (h - 3) * (1948936330 * std::exp(-34.444916539252056 * realPower(d + 6, -0.09480205)) - 0.0025);
+    v2 = RealPower(h, 1.229) * (0.691360261 * std::exp(-39.274379004076735 * RealPower(d + 12, -0.62254676)) - 0.0002);
+    v1 = (h - 3) * (1948936330 * std::exp(-34.444916539252056 * RealPower(d + 6, -0.09480205)) - 0.0025);
 }
 
 void meanTreeVolumes(int group, double d, double h, double& v1, double& v2) {
     const double base = kPiVolume / 40000 * d * d * h;
     switch (group) {
     case GroupSM:
-        v2 = 4.01384e-05 * realPower(d + 1, 1.821816) * realPower(h, 1.132062);
-        v1 = v2 - 0.00928540767 * realPower(d + 1, -1.02037409) * realPower(h, 0.896100664);
+        v2 = 4.01384e-05 * RealPower(d + 1, 1.821816) * RealPower(h, 1.132062);
+        v1 = v2 - 0.00928540767 * RealPower(d + 1, -1.02037409) * RealPower(h, 0.896100664);
         break;
     case GroupBO:
-        v2 = 3.034274e-05 * realPower(d + 1, 2.0752378 - 0.0124923 * std::log10(d + 1)) * realPower(h, 0.9610277);
-        v1 = v2 - 0.071975247126 * realPower(d + 1, -2.12448503) * realPower(h, 1.37259082);
+        v2 = 3.034274e-05 * RealPower(d + 1, 2.0752378 - 0.0124923 * std::log10(d + 1)) * RealPower(h, 0.9610277);
+        v1 = v2 - 0.071975247126 * RealPower(d + 1, -2.12448503) * RealPower(h, 1.37259082);
         break;
     case GroupMD:
-        v2 = (5.219852e-05 * realPower(d, 1.734207) + 0.000297247) * realPower(h, 1.159614);
-        v1 = v2 - 0.01667506 * realPower(h, 1.083725) * realPower(d + 1, -1.440381);
+        v2 = (5.219852e-05 * RealPower(d, 1.734207) + 0.000297247) * RealPower(h, 1.159614);
+        v1 = v2 - 0.01667506 * RealPower(h, 1.083725) * RealPower(d + 1, -1.440381);
         break;
     case GroupJD:
     case GroupDG:
-        v2 = 4.48581e-05 * realPower(d + 1, 1.8401) * realPower(h, 1.10613);
-        v1 = v2 - 0.0299553985 * realPower(d + 1, -1.30154794) * realPower(h, 0.739959);
+        v2 = 4.48581e-05 * RealPower(d + 1, 1.8401) * RealPower(h, 1.10613);
+        v1 = v2 - 0.0299553985 * RealPower(d + 1, -1.30154794) * RealPower(h, 0.739959);
         break;
     case GroupDB: {
         double f2 = 0.462072828 + 0.431461468 / d + 0.74623908 / (d * d) - 0.906163094 / (d * d * d) +
@@ -226,21 +224,21 @@ void meanTreeVolumes(int group, double d, double h, double& v1, double& v2) {
         break;
     }
     case GroupBR:
-        v2 = realPower(h, 1.315372) * (64.34456 * std::exp(-20.41107 * realPower(d + 8, -0.2318491)) - 0.00023);
+        v2 = RealPower(h, 1.315372) * (64.34456 * std::exp(-20.41107 * RealPower(d + 8, -0.2318491)) - 0.00023);
         // The power of H - 4.5 is defined only above 4.5 m; lower trees get no shown volume.
-        v1 = h > 4.5 ? realPower(h - 4.5, 1.08471) *
-                           (31152.38 * std::exp(-23.18602 * realPower(d + 5.5, -0.1425706)) - 0.00115)
+        v1 = h > 4.5 ? RealPower(h - 4.5, 1.08471) *
+                           (31152.38 * std::exp(-23.18602 * RealPower(d + 5.5, -0.1425706)) - 0.00115)
                      : 0;
         break;
     case GroupOL:
-        v2 = 2.9878649e-05 * realPower(d + 1, 2.25569529 - 0.064301769 * std::log(d + 1)) *
-             realPower(h, 0.771934004 + 0.063258505 * std::log(h));
-        v1 = v2 > 0.011 ? 1.00849912 * realPower(v2 - 0.011, 0.9928) : 0;
+        v2 = 2.9878649e-05 * RealPower(d + 1, 2.25569529 - 0.064301769 * std::log(d + 1)) *
+             RealPower(h, 0.771934004 + 0.063258505 * std::log(h));
+        v1 = v2 > 0.011 ? 1.00849912 * RealPower(v2 - 0.011, 0.9928) : 0;
         break;
     case GroupTP:
-        v2 = 2.3284e-05 * realPower(d + 1, 1.8703 - 0.0068 * std::log(d + 1)) *
-             realPower(h, 1.1769 + 0.0346 * std::log(h));
-        v1 = v2 > 0.01 ? 1.066333 * realPower(v2 - 0.01, 1.027266) : 0;
+        v2 = 2.3284e-05 * RealPower(d + 1, 1.8703 - 0.0068 * std::log(d + 1)) *
+             RealPower(h, 1.1769 + 0.0346 * std::log(h));
+        v1 = v2 > 0.01 ? 1.066333 * RealPower(v2 - 0.01, 1.027266) : 0;
         break;
     case GroupHB:
         volumesAK(4 * d / 3, h, v1, v2);

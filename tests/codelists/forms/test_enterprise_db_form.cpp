@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <sys/stat.h>
@@ -12,24 +12,18 @@
 namespace ruxa {
 namespace {
 
-// Qt's plugins (the SQL drivers) want an application object.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_codelists_forms";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-const auto* const kQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+// Qt's plugins (the SQL drivers) want an application object; the forms of this executable want
+// a widget application.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "test_codelists_forms";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
 
 // An SQLite file with the enterprise code tables the name lookups read and one data table.
 std::string makeEnterpriseDatabase(const testing::TempDir& dir) {
+    ensureApplication();
     std::string path = dir.file("qst.sqlite");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
@@ -110,6 +104,7 @@ TEST(EnterpriseDbForm, QueriesRunOnTheNamedConnection) {
 
 TEST(EnterpriseDbForm, ConnectionFailuresKeepThePasswordOut) {
     testing::TempDir dir;
+    ensureApplication();
     ScriptedDialogs dialogs;
     EnterpriseDbSettings s;
     s.driver = "QNEEXISTUJE";
