@@ -69,11 +69,14 @@ EnterpriseNameLookup ForestManagerLookup(const std::string& lhcId, const std::st
     return {"C_054", "JMENO", {{"LHC_ID", lhcId}, {"KOD", code}}, code};
 }
 
-EnterpriseNameLookup OwnerLookup(const std::string& lhcId, const std::string& ownerCode, const std::string& ownerKind) {
-    return {"C_MAJ", "MAJ_NAZ", {{"LHC_ID", lhcId}, {"MAJ_KOD", ownerCode}, {"MAJ_DRUH", ownerKind}}, ownerCode};
+EnterpriseNameLookup OwnerLookup(const std::string& lhcId, const std::string& ownerCode,
+                                 const std::string& ownerKind) {
+    return {
+        "C_MAJ", "MAJ_NAZ", {{"LHC_ID", lhcId}, {"MAJ_KOD", ownerCode}, {"MAJ_DRUH", ownerKind}}, ownerCode};
 }
 
-EnterpriseNameLookup OrgUnitLookup(const std::string& code, const std::string& lhcId, const std::string& level) {
+EnterpriseNameLookup OrgUnitLookup(const std::string& code, const std::string& lhcId,
+                                   const std::string& level) {
     return {"C_ORG_UR", "POPIS", {{"KOD", code}, {"LHC_ID", lhcId}, {"PORADI", level}}, code};
 }
 

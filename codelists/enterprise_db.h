@@ -17,11 +17,11 @@ struct EnterpriseDbSettings {
     std::string alias = "Qst";
     std::string databaseName = "Qst_ORAC"; // the name the queries refer to
     std::string driver = "QODBC";
-    std::string database;      // data source, database name or database file
+    std::string database; // data source, database name or database file
     std::string host;
     int port = 0;
     std::string userName = "LHP";
-    std::string passwordFile;  // a file readable only by its owner; empty: ask
+    std::string passwordFile; // a file readable only by its owner; empty: ask
     std::string connectOptions;
 };
 
@@ -51,8 +51,10 @@ std::string EnterpriseMissingName(const std::string& code);
 // Forest managers (C_054), owners (C_MAJ), organisational units (C_ORG_UR, level "1" or "2") and
 // cadastral areas (C_KU).
 EnterpriseNameLookup ForestManagerLookup(const std::string& lhcId, const std::string& code);
-EnterpriseNameLookup OwnerLookup(const std::string& lhcId, const std::string& ownerCode, const std::string& ownerKind);
-EnterpriseNameLookup OrgUnitLookup(const std::string& code, const std::string& lhcId, const std::string& level);
+EnterpriseNameLookup OwnerLookup(const std::string& lhcId, const std::string& ownerCode,
+                                 const std::string& ownerKind);
+EnterpriseNameLookup OrgUnitLookup(const std::string& code, const std::string& lhcId,
+                                   const std::string& level);
 EnterpriseNameLookup CadastreLookup(const std::string& code);
 
 } // namespace ruxa

@@ -7,6 +7,7 @@
 
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
+#include "platform/db/db.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -22,7 +23,7 @@ double barkFactor(std::string_view code) {
 }
 
 struct GrowthCurve {
-    int lowest = 0;  // site-index range, even numbers
+    int lowest = 0; // site-index range, even numbers
     int highest = 0;
     bool hasCoefficients = false;
     double a[6] = {}; // c5 ... c0
@@ -32,19 +33,25 @@ struct GrowthCurve {
 
 // Growth curves by growth group 0 ... 12. Coefficients are known for SM and BK only.
 const GrowthCurve kCurves[13] = {
-    {14, 38, true,
-    {-2.304044e-08, -3.298132e-05, 0.003637155, -0.1307877, 3.066846, -11.53434},
-    {6.613055e-10, -5.04623e-08, 5.442134e-07, 7.075253e-05, -0.004124547, 0.09686884},
-    {4.50891e-08, -8.505454e-06, 0.0005286943, -0.01380787, 0.1783321, -0.7748832},
+    {
+        14,
+        38,
+        true,
+        {-2.304044e-08, -3.298132e-05, 0.003637155, -0.1307877, 3.066846, -11.53434},
+        {6.613055e-10, -5.04623e-08, 5.442134e-07, 7.075253e-05, -0.004124547, 0.09686884},
+        {4.50891e-08, -8.505454e-06, 0.0005286943, -0.01380787, 0.1783321, -0.7748832},
     },
     {12, 34, false, {}, {}, {}},
     {14, 40, false, {}, {}, {}},
     {18, 40, false, {}, {}, {}},
     {12, 34, false, {}, {}, {}},
-    {16, 38, true,
-    {-1.928343e-06, 0.0001657751, -0.003880168, -0.01169429, 2.648134, -16.19054},
-    {8.048343e-09, -8.539291e-07, 2.844903e-05, -7.853354e-05, -0.01367818, 0.2303669},
-    {-4.031396e-08, 9.4399e-07, 7.461541e-05, -0.001929691, 0.03163752, -0.2354654},
+    {
+        16,
+        38,
+        true,
+        {-1.928343e-06, 0.0001657751, -0.003880168, -0.01169429, 2.648134, -16.19054},
+        {8.048343e-09, -8.539291e-07, 2.844903e-05, -7.853354e-05, -0.01367818, 0.2303669},
+        {-4.031396e-08, 9.4399e-07, 7.461541e-05, -0.001929691, 0.03163752, -0.2354654},
     },
     {18, 34, false, {}, {}, {}},
     {12, 30, false, {}, {}, {}},
@@ -95,20 +102,34 @@ constexpr uint8_t kRelativeSiteClass[25][16] = {
 // Row 1 ... 25 of the relative site-class table for a group and age; 0 when none.
 int relativeSiteClassRow(int group, int age) {
     switch (group) {
-    case GroupSM: return age <= 60 ? 1 : age <= 80 ? 2 : 3;
-    case GroupBO: return age <= 60 ? 4 : age <= 80 ? 5 : 6;
-    case GroupJD: return age <= 50 ? 7 : 8;
-    case GroupMD: return age <= 50 ? 9 : 10;
-    case GroupDG: return 11;
-    case GroupBK: return age <= 80 ? 12 : 13;
-    case GroupDB: return age <= 60 ? 14 : age <= 80 ? 15 : 16;
-    case GroupJS: return 17;
-    case GroupOL: return 18;
-    case GroupBR: return 19;
-    case GroupAK: return age <= 50 ? 21 : 22;
-    case GroupTP: return 23;
-    case GroupHB: return age <= 50 ? 24 : 25;
-    default: return 0;
+    case GroupSM:
+        return age <= 60 ? 1 : age <= 80 ? 2 : 3;
+    case GroupBO:
+        return age <= 60 ? 4 : age <= 80 ? 5 : 6;
+    case GroupJD:
+        return age <= 50 ? 7 : 8;
+    case GroupMD:
+        return age <= 50 ? 9 : 10;
+    case GroupDG:
+        return 11;
+    case GroupBK:
+        return age <= 80 ? 12 : 13;
+    case GroupDB:
+        return age <= 60 ? 14 : age <= 80 ? 15 : 16;
+    case GroupJS:
+        return 17;
+    case GroupOL:
+        return 18;
+    case GroupBR:
+        return 19;
+    case GroupAK:
+        return age <= 50 ? 21 : 22;
+    case GroupTP:
+        return 23;
+    case GroupHB:
+        return age <= 50 ? 24 : 25;
+    default:
+        return 0;
     }
 }
 
@@ -189,6 +210,20 @@ GrowthTableRecord GrowthTableRows::findNearest(const std::string& groupName, int
     for (const Row& r : rows_)
         if (std::tie(r.groupName, r.siteIndex, r.age, r.fourthKey) >= key) return r.record;
     return rows_.back().record;
+}
+
+void DbGrowthTable::open() {
+    if (!table_.active()) table_.open();
+}
+
+GrowthTableRecord DbGrowthTable::findNearest(const std::string& groupName, int siteIndex, int age,
+                                             int fourthKey) {
+    table_.findNearest({groupName, int64_t{siteIndex}, int64_t{age}, int64_t{fourthKey}});
+    GrowthTableRecord r;
+    r.BEZNPRIR = static_cast<int>(table_.field("BEZNPRIR").asInteger());
+    r.Z_HR_H = static_cast<int>(table_.field("Z_HR_H").asInteger());
+    r.CELKPROD = static_cast<int>(table_.field("CELKPROD").asInteger());
+    return r;
 }
 
 void GrowthTableIncrements(GrowthTable& table, std::string_view code, int age, int siteIndex, int rotation,

@@ -9,6 +9,10 @@
 
 namespace ruxa {
 
+namespace db {
+class Table;
+}
+
 // Volume under bark: conifers x 0.90909, other species x 0.86956.
 int ToDebarkedVolume(int volume, std::string_view code);
 double ToDebarkedVolumeFloat(std::string_view code, double volume);
@@ -58,10 +62,24 @@ public:
     };
     explicit GrowthTableRows(std::vector<Row> rows);
     void open() override {}
-    GrowthTableRecord findNearest(const std::string& groupName, int siteIndex, int age, int fourthKey) override;
+    GrowthTableRecord findNearest(const std::string& groupName, int siteIndex, int age,
+                                  int fourthKey) override;
 
 private:
     std::vector<Row> rows_; // sorted by the index
+};
+
+// The growth table through the table layer, in the table's current key order (group name, site
+// index, age and the fourth key). Missing fields throw db::DbError.
+class DbGrowthTable : public GrowthTable {
+public:
+    explicit DbGrowthTable(db::Table& table) : table_(table) {}
+    void open() override;
+    GrowthTableRecord findNearest(const std::string& groupName, int siteIndex, int age,
+                                  int fourthKey) override;
+
+private:
+    db::Table& table_;
 };
 
 // Current increment, mean height increment and mean total production from the growth table;

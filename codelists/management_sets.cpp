@@ -5,6 +5,7 @@
 
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -34,9 +35,12 @@ constexpr MzdRule kBuiltInRules[MzdRowCount] = {
     {21, "1N,2N,1C,2C,3N4,4N4,2M9,2K9,3M9,4M9,", "DB", 30, ",BK,LP,LPV,HB,BR,JD,DB,DBZ,"},
     {21, "1A,2A,2S9,2B9,2D9,", "", 30, ",BK,DB,DBZ,LP,LPV,JV,KL,HB,JS,JD,BRK,BB,TS,"},
     {21, "1A,2A,2S9,2B9,2D9,", "DB", 30, ",BK,LP,LPV,JV,KL,HB,JS,JL,JLV,JLH,JD,BRK,BB,TS,DB,DBZ,"},
-    {23, "1K,2K,1I,2I,2M,3M,4M,1S0,1S1,1S6,2S6,1S7,2S7,2S0,3K0,3K5,3I5,", "", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,BR,DG,"},
-    {23, "1K,2K,1I,2I,2M,3M,4M,1S0,1S1,1S6,2S6,1S7,2S7,2S0,3K0,3K5,3I5,", "DB", 25, ",BK,LP,LPV,HB,JD,DB,DBZ,"},
-    {25, "1H,2H,1B,2B,1D,2D,1W,2W,1V,2V,1O,2O,1S,2S,", "", 20, ",BK,LP,LPV,HB,JV,KL,JS,JL,JLV,JLH,JD,JDO,TR,BRK,BB,DB,DBZ,"},
+    {23, "1K,2K,1I,2I,2M,3M,4M,1S0,1S1,1S6,2S6,1S7,2S7,2S0,3K0,3K5,3I5,", "", 25,
+     ",BK,DB,DBZ,LP,LPV,HB,JD,BR,DG,"},
+    {23, "1K,2K,1I,2I,2M,3M,4M,1S0,1S1,1S6,2S6,1S7,2S7,2S0,3K0,3K5,3I5,", "DB", 25,
+     ",BK,LP,LPV,HB,JD,DB,DBZ,"},
+    {25, "1H,2H,1B,2B,1D,2D,1W,2W,1V,2V,1O,2O,1S,2S,", "", 20,
+     ",BK,LP,LPV,HB,JV,KL,JS,JL,JLV,JLH,JD,JDO,TR,BRK,BB,DB,DBZ,"},
     {27, "1P,2P,1Q,2Q,3Q,4Q,3P,5Q,", "", 20, ",BK,DB,DBZ,BR,JD,OS,"},
     {27, "1P,2P,1Q,2Q,3Q,4Q,3P,5Q,", "DB", 20, ",BK,DB,DBZ,BR,JD,OS,"},
     {29, "1T9,", "", 65, ",DB,DBZ,BR,OL,"},
@@ -193,6 +197,25 @@ void LoadMelDrvRules(const std::string& folder, const MzdTableReader& reader) {
     LoadMzdRules(path, *rows);
 }
 
+std::optional<std::vector<strlt_MZD>> ReadMzdTable(const std::string& path) {
+    if (!db::Table::tableExists("", path)) return std::nullopt;
+    db::Table table("", path);
+    table.setReadOnly(true);
+    table.open();
+    std::vector<strlt_MZD> rows;
+    for (table.first(); !table.eof(); table.next()) {
+        strlt_MZD r;
+        r.oHS = static_cast<int32_t>(table.field("oHS").asInteger());
+        r.LT = table.field("LT").asString();
+        r.hDR = table.field("hDR").asString();
+        r.p = static_cast<int32_t>(table.field("p").asInteger());
+        r.DR = table.field("DR").asString();
+        rows.push_back(std::move(r));
+    }
+    table.close();
+    return rows;
+}
+
 void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpecies, std::string& species,
                           int& percent) {
     std::string lt = RemoveBlanks(forestType);
@@ -238,13 +261,13 @@ bool IsMzdSpecies(std::string_view species, std::string_view forestType, std::st
 namespace {
 
 // Box characters of code page 852.
-constexpr unsigned char kBar = 179;       // │
-constexpr unsigned char kCornerLow = 192; // └
-constexpr unsigned char kTeeLeft = 195;   // ├
-constexpr unsigned char kTeeDown = 194;   // ┬
+constexpr unsigned char kBar = 179;        // │
+constexpr unsigned char kCornerLow = 192;  // └
+constexpr unsigned char kTeeLeft = 195;    // ├
+constexpr unsigned char kTeeDown = 194;    // ┬
 constexpr unsigned char kHorizontal = 196; // ─
-constexpr unsigned char kCross = 197;     // ┼
-constexpr unsigned char kTeeRight = 180;  // ┤
+constexpr unsigned char kCross = 197;      // ┼
+constexpr unsigned char kTeeRight = 180;   // ┤
 constexpr unsigned char kCornerHigh = 191; // ┐
 constexpr unsigned char kCornerTop = 218;  // ┌
 
@@ -253,7 +276,8 @@ std::string repeat(unsigned char c, int n) {
 }
 
 std::string separatorLine1() {
-    std::string s = std::string(1, char(kTeeLeft)) + repeat(kHorizontal, 5) + char(kCross) + repeat(kHorizontal, 7);
+    std::string s =
+        std::string(1, char(kTeeLeft)) + repeat(kHorizontal, 5) + char(kCross) + repeat(kHorizontal, 7);
     for (int i = 0; i < 42; ++i) s += char(kCross) + repeat(kHorizontal, 4);
     return s + char(kTeeRight);
 }
@@ -266,8 +290,8 @@ std::string separatorLine2() {
 }
 
 std::string separatorLine3() {
-    return std::string(1, char(kCornerTop)) + repeat(kHorizontal, 2) + char(kTeeDown) + repeat(kHorizontal, 29) +
-           char(kTeeDown) + repeat(kHorizontal, 134) + char(kCornerHigh);
+    return std::string(1, char(kCornerTop)) + repeat(kHorizontal, 2) + char(kTeeDown) +
+           repeat(kHorizontal, 29) + char(kTeeDown) + repeat(kHorizontal, 134) + char(kCornerHigh);
 }
 
 unsigned char upper(unsigned char c) {
@@ -323,7 +347,8 @@ public:
 
     int64_t number(const std::string& digits, const std::string& what) const {
         std::optional<int64_t> v = digits.empty() ? std::nullopt : parseInt64(digits);
-        if (!v || *v > INT32_MAX || *v < INT32_MIN) fail("chybné číslo \"" + cp852ToUtf8(digits) + "\" (" + what + ")");
+        if (!v || *v > INT32_MAX || *v < INT32_MIN)
+            fail("chybné číslo \"" + cp852ToUtf8(digits) + "\" (" + what + ")");
         return *v;
     }
     uint8_t byteNumber(const std::string& digits, const std::string& what) const {
@@ -357,7 +382,8 @@ void readSets(PhsReader& r, PhsTables& t) {
             ch = r.readUpper();
             continue;
         }
-        if (n == PhsMaxSets) r.fail("více než " + std::to_string(PhsMaxSets) + " hospodářských souborů v tabulce 1");
+        if (n == PhsMaxSets)
+            r.fail("více než " + std::to_string(PhsMaxSets) + " hospodářských souborů v tabulce 1");
         ++n;
         t.sets.entries[n] = static_cast<int32_t>(r.number(digits, "soubor v tabulce 1"));
         digits.clear();
@@ -448,7 +474,8 @@ void readMatrix(PhsReader& r, PhsTables& t) {
         } while (ch != kBar);
         int64_t row = r.number(digits, "číslo řádku v tabulce 3");
         if (row < 1 || row > PhsMatrixRows)
-            r.fail("řádek " + std::to_string(row) + " tabulky 3 je mimo rozsah 1 až " + std::to_string(PhsMatrixRows));
+            r.fail("řádek " + std::to_string(row) + " tabulky 3 je mimo rozsah 1 až " +
+                   std::to_string(PhsMatrixRows));
         int column = 0;
         for (;;) {
             digits.clear();
@@ -468,8 +495,8 @@ void readMatrix(PhsReader& r, PhsTables& t) {
                 if (last == 0) dialogs().showMessage("V seznamu neni soubor " + std::to_string(v));
             }
             if (column == PhsMatrixColumns)
-                r.fail("více než " + std::to_string(PhsMatrixColumns) + " sloupců v řádku " + std::to_string(row) +
-                       " tabulky 3");
+                r.fail("více než " + std::to_string(PhsMatrixColumns) + " sloupců v řádku " +
+                       std::to_string(row) + " tabulky 3");
             t.matrix.rows[row][column++] = last;
         }
         if (ch == kTeeLeft) {
@@ -551,7 +578,8 @@ void readSpeciesRows(PhsReader& r, PhsTables& t) {
                 }
             if (entry == 0) {
                 if (m == PhsMaxSpeciesEntries)
-                    r.fail("více než " + std::to_string(PhsMaxSpeciesEntries) + " položek seznamu v tabulce 4");
+                    r.fail("více než " + std::to_string(PhsMaxSpeciesEntries) +
+                           " položek seznamu v tabulce 4");
                 entry = ++m;
                 t.speciesList[entry] = code;
             }
@@ -584,6 +612,64 @@ void LoadPhsTables(const std::string& folder, PhsTables& tables) {
 
 // ---------------------------------------------------------------------------------------------
 
+DbIdTable::DbIdTable(db::Table& table, std::string componentName)
+    : table_(table), name_(std::move(componentName)) {}
+
+IdTable::State DbIdTable::state() const {
+    switch (table_.state()) {
+    case db::TableState::Inactive:
+        return State::Inactive;
+    case db::TableState::Browse:
+        return State::Browse;
+    case db::TableState::Edit:
+        return State::Edit;
+    case db::TableState::Insert:
+        return State::Insert;
+    }
+    return State::Inactive;
+}
+
+void DbIdTable::open() {
+    table_.open();
+}
+
+void DbIdTable::setRange(const std::string& field, const std::string& value) {
+    table_.setIndexFieldNames(field);
+    table_.setRange({value}, {value});
+}
+
+bool DbIdTable::isEmpty() const {
+    return table_.isEmpty();
+}
+
+void DbIdTable::insert() {
+    table_.insert();
+}
+
+void DbIdTable::edit() {
+    table_.edit();
+}
+
+void DbIdTable::post() {
+    table_.post();
+}
+
+void DbIdTable::flush() {
+    table_.flush();
+}
+
+int DbIdTable::fieldAsInteger(const std::string& field) const {
+    return static_cast<int>(table_.field(field).asInteger());
+}
+
+void DbIdTable::setField(const std::string& field, int value) {
+    table_.field(field).setInteger(value);
+}
+
+void DbIdTable::setField(const std::string& field, const std::string& value) {
+    table_.field(field).setString(value);
+}
+
 void PostIfEditing(IdTable& table) {
     if (table.state() == IdTable::State::Edit || table.state() == IdTable::State::Insert) table.post();
 }
@@ -608,7 +694,8 @@ void AssignNextTableId(IdTable& counterTable, IdTable& table, const std::string&
     table.post();
     table.flush();
     if (table.isEmpty())
-        dialogs().showMessage("Po přidání ID nejsou v tabulce \"" + table.componentName() + "\" žádné řádky.");
+        dialogs().showMessage("Po přidání ID nejsou v tabulce \"" + table.componentName() +
+                              "\" žádné řádky.");
     else
         table.edit();
 }

@@ -14,13 +14,17 @@
 
 namespace ruxa {
 
+namespace db {
+class Table;
+}
+
 // One rule for soil-improving and stabilising species.
 struct strlt_MZD {
-    int32_t oHS = 0;  // management set
-    std::string LT;   // forest types and forest-type groups, each followed by ","
-    std::string hDR;  // main species; empty for all
-    int32_t p = 0;    // minimum share of the species of DR, percent
-    std::string DR;   // species, each enclosed in commas
+    int32_t oHS = 0; // management set
+    std::string LT;  // forest types and forest-type groups, each followed by ","
+    std::string hDR; // main species; empty for all
+    int32_t p = 0;   // minimum share of the species of DR, percent
+    std::string DR;  // species, each enclosed in commas
 };
 
 constexpr int MzdRowCount = 89;
@@ -40,6 +44,9 @@ void LoadMzdRules(const std::string& fileName, const std::vector<strlt_MZD>& row
 using MzdTableReader = std::function<std::optional<std::vector<strlt_MZD>>(const std::string& path)>;
 // Loads Folder/MelDRVyhl.DB through the reader, or sets the marker when there is none.
 void LoadMelDrvRules(const std::string& folder, const MzdTableReader& reader);
+// The reader over the table layer: the fields oHS, LT, hDR, p and DR of every row in table order;
+// a table that cannot be opened or lacks a field throws db::DbError.
+std::optional<std::vector<strlt_MZD>> ReadMzdTable(const std::string& path);
 
 // The rule for a forest type and main species: species list and percentage; an empty list and -1
 // when no rule holds.
@@ -87,7 +94,7 @@ struct typ_polcisRad {
     std::array<std::array<uint8_t, PhsMaxSpeciesIndex + 1>, PhsMaxSpeciesEntries + 1> rows{};
 };
 struct PhsSpeciesEntry {
-    std::string code = "XXX";   // up to three characters
+    std::string code = "XXX";    // up to three characters
     std::string qualifier = " "; // up to two characters
 };
 
@@ -133,6 +140,28 @@ public:
     virtual int fieldAsInteger(const std::string& field) const = 0;
     virtual void setField(const std::string& field, int value) = 0;
     virtual void setField(const std::string& field, const std::string& value) = 0;
+};
+
+// A table-layer cursor as an IdTable; `componentName` names it in messages.
+class DbIdTable : public IdTable {
+public:
+    DbIdTable(db::Table& table, std::string componentName);
+    State state() const override;
+    std::string componentName() const override { return name_; }
+    void open() override;
+    void setRange(const std::string& field, const std::string& value) override;
+    bool isEmpty() const override;
+    void insert() override;
+    void edit() override;
+    void post() override;
+    void flush() override;
+    int fieldAsInteger(const std::string& field) const override;
+    void setField(const std::string& field, int value) override;
+    void setField(const std::string& field, const std::string& value) override;
+
+private:
+    db::Table& table_;
+    std::string name_;
 };
 
 // Posts a table in edit or insert state.

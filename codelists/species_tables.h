@@ -53,8 +53,8 @@ int SpeciesIndexOf(std::string_view code);
 int SpeciesGroupOf(std::string_view code);
 
 // Numeric species codes of the old plan records.
-int OldSpeciesNumberOfIndex(int index);    // 0 for an index outside 1 ... 82
-int SpeciesIndexOfOldNumber(int number);   // 83 when no position has it
+int OldSpeciesNumberOfIndex(int index);        // 0 for an index outside 1 ... 82
+int SpeciesIndexOfOldNumber(int number);       // 83 when no position has it
 std::string SpeciesAbbrevOfNumber(int number); // three blanks when no position has it
 
 // Conifers: growth groups SM, BO, MD, JD and DG.

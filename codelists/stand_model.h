@@ -25,8 +25,8 @@ int ThinningIntensityPercent(std::string_view code, int stocking, int age, int s
 // The computation's thinning percentage by its species index 1 ... 83, age and stocking; sets the
 // group name ("hol", "smk", "sm", "bo", "bk", "db", "ker"). 0 with the name unchanged for a stocking
 // outside 6 ... 10 or an index outside 1 ... 83. `option` is not read.
-double TabulatedPercentByStocking(int speciesIndex, int age, int stocking, int siteIndex, unsigned char option,
-                                  std::string& groupName);
+double TabulatedPercentByStocking(int speciesIndex, int age, int stocking, int siteIndex,
+                                  unsigned char option, std::string& groupName);
 
 // Mean-tree volumes V1 (shown) and V2 (base of the stock), table stock and stock per hectare from
 // the diameter D (cm) and height H (m). All zero outside the model's range and for groups 13, 14.

@@ -85,8 +85,9 @@ bool TFOraQst::Connect() {
         }
     }
     {
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                       : QSqlDatabase::addDatabase(qs(settings_.driver), name);
+        QSqlDatabase db = QSqlDatabase::contains(name)
+                              ? QSqlDatabase::database(name, false)
+                              : QSqlDatabase::addDatabase(qs(settings_.driver), name);
         db.setDatabaseName(qs(settings_.database));
         if (!settings_.host.empty()) db.setHostName(qs(settings_.host));
         if (settings_.port > 0) db.setPort(settings_.port);
@@ -95,7 +96,8 @@ bool TFOraQst::Connect() {
         bool ok = password ? db.open(qs(settings_.userName), qs(*password)) : db.open();
         if (ok) return true;
         // The driver's text, never the password.
-        lastError_ = QStringLiteral("Nepodařilo se připojit k databázi %1: %2").arg(name, db.lastError().text());
+        lastError_ =
+            QStringLiteral("Nepodařilo se připojit k databázi %1: %2").arg(name, db.lastError().text());
     }
     QSqlDatabase::removeDatabase(name);
     return false;

@@ -59,7 +59,8 @@ TEST(EnterpriseDb, PasswordOnlyFromAFileOfItsOwner) {
 }
 
 TEST(EnterpriseDb, LookupStatements) {
-    EXPECT_EQ(EnterpriseLookupSql(ForestManagerLookup("7", "12")), "select * from C_054 where LHC_ID = ? and KOD = ?");
+    EXPECT_EQ(EnterpriseLookupSql(ForestManagerLookup("7", "12")),
+              "select * from C_054 where LHC_ID = ? and KOD = ?");
     EXPECT_EQ(EnterpriseLookupSql(OwnerLookup("7", "101", "1")),
               "select * from C_MAJ where LHC_ID = ? and MAJ_KOD = ? and MAJ_DRUH = ?");
     EnterpriseNameLookup org = OrgUnitLookup("3", "7", "2");

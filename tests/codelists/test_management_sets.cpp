@@ -3,6 +3,7 @@
 #include "codelists/management_sets.h"
 #include "codelists/species_tables.h"
 #include "fixtures/temp_dir.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -45,10 +46,10 @@ TEST_F(MzdRules, RuleForForestTypeAndMainSpecies) {
         const char* species;
     };
     const Case cases[] = {
-        {"3K1", "BO", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,"},    // group 3K, row 34
-        {"3K1", "SM", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,DG,"}, // group 3K, empty main species: row 33
-        {"3K1", "BK", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,"},    // row 35
-        {"3 K 1", "", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,DG,"}, // blanks removed; no main species
+        {"3K1", "BO", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,"},       // group 3K, row 34
+        {"3K1", "SM", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,DG,"},    // group 3K, empty main species: row 33
+        {"3K1", "BK", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,"},       // row 35
+        {"3 K 1", "", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,DG,"},    // blanks removed; no main species
         {"1S0", "SM", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,BR,DG,"}, // the full type, row 11
         {"1S0", "DB", 25, ",BK,LP,LPV,HB,JD,DB,DBZ,"},       // row 12
         {"3K5", "BO", 25, ",BK,DB,DBZ,LP,LPV,HB,JD,BR,DG,"}, // the full type wins over the group
@@ -137,7 +138,8 @@ std::string times(const std::string& s, int n) {
 }
 
 const std::string kS1 = "├" + times("─", 5) + "┼" + times("─", 7) + times("┼────", 42) + "┤\r\n";
-const std::string kS2 = "├" + times("─", 11) + "┼────┬────┼────┬────┬────┬────┼────┬────┬────┬────┼────┬────┬────┬────"
+const std::string kS2 = "├" + times("─", 11) +
+                        "┼────┬────┼────┬────┬────┬────┼────┬────┬────┬────┼────┬────┬────┬────"
                         "┼────┬────┬────┼────┬────┼────┬────┤\r\n";
 const std::string kS3 = "┌──┬" + times("─", 29) + "┬" + times("─", 134) + "┐\r\n";
 
@@ -194,7 +196,9 @@ TEST(PhsPom, ReadsTheFourTables) {
     EXPECT_EQ(t.vt.values[1], 5);
     EXPECT_EQ(t.vt.values[2], 0);
     EXPECT_EQ(t.vt.values[3], 2);
-    auto pair = [&](int set, int k) { return std::string(1, t.vv.rows[set][k].letter) + std::to_string(t.vv.rows[set][k].value); };
+    auto pair = [&](int set, int k) {
+        return std::string(1, t.vv.rows[set][k].letter) + std::to_string(t.vv.rows[set][k].value);
+    };
     EXPECT_EQ(pair(1, 1), "a12");
     EXPECT_EQ(pair(1, 2), "b3");
     EXPECT_EQ(pair(1, 3), "b3"); // an empty cell repeats the pair before it
@@ -229,7 +233,8 @@ TEST(PhsPom, ReadsTheFourTables) {
     EXPECT_EQ(t.speciesList[3].code, "BO");
     EXPECT_EQ(t.speciesList[4].code, "XXX");
     for (int entry = 1; entry <= 3; ++entry)
-        for (const char* code : {"SM", "BK", "DB", "JD"}) EXPECT_EQ(t.speciesRows.rows[entry][SpeciesIndexOf(code)], 1) << entry << code;
+        for (const char* code : {"SM", "BK", "DB", "JD"})
+            EXPECT_EQ(t.speciesRows.rows[entry][SpeciesIndexOf(code)], 1) << entry << code;
     EXPECT_EQ(t.speciesRows.rows[2][SpeciesIndexOf("KR")], 2);
     EXPECT_EQ(t.speciesRows.rows[1][SpeciesIndexOf("KR")], 0);
     EXPECT_EQ(t.speciesRows.rows[1][SpeciesIndexOf("BO")], 0);
@@ -246,17 +251,24 @@ TEST(PhsPom, FilesBeyondTheLimitsAreRefused) {
     manyCodes = "│ řádek     │" + times("AB  │", 151) + "\r\n";
     for (int i = 1; i <= 21; ++i) manyEntries += "K" + std::to_string(i) + " ";
     const Variant variants[] = {
-        {"43 pairs", [](PhsParts& p) { p.sets = "│  13 │   5   │" + times("A1  │", 43) + "\r\n"; }, "42 dvojic"},
+        {"43 pairs", [](PhsParts& p) { p.sets = "│  13 │   5   │" + times("A1  │", 43) + "\r\n"; },
+         "42 dvojic"},
         {"201 sets", [&](PhsParts& p) { p.sets = manySets; }, "200 hospodářských"},
         {"151 column codes", [&](PhsParts& p) { p.columns = manyCodes; }, "150 kódů"},
-        {"matrix row 31", [](PhsParts& p) { p.matrix.replace(p.matrix.find("│ 2 │"), 9, "│31 │"); }, "řádek 31"},
+        {"matrix row 31", [](PhsParts& p) { p.matrix.replace(p.matrix.find("│ 2 │"), 9, "│31 │"); },
+         "řádek 31"},
         {"31 matrix columns",
-         [](PhsParts& p) { p.matrix.replace(p.matrix.find("│ 2 │21 │"), 15, "│ 2 │" + times("21 │", 31)); }, "30 sloupců"},
-        {"21 species entries", [&](PhsParts& p) { p.species = "│ 1│" + manyEntries + "│SM│\r\n└──┴──┴──┘\r\n"; }, "20 položek"},
+         [](PhsParts& p) { p.matrix.replace(p.matrix.find("│ 2 │21 │"), 15, "│ 2 │" + times("21 │", 31)); },
+         "30 sloupců"},
+        {"21 species entries",
+         [&](PhsParts& p) { p.species = "│ 1│" + manyEntries + "│SM│\r\n└──┴──┴──┘\r\n"; }, "20 položek"},
         {"a pair value past a byte", [](PhsParts& p) { p.sets = "│  13 │   5   │A300│\r\n"; }, "číslo 300"},
         {"no fourth table", [](PhsParts& p) { p.s3 = "┌──┬──┐\r\n"; }, "úvodní řádek tabulky 4"},
-        {"no end of the fourth table", [](PhsParts& p) { p.species = "│ 1│SM        │SM      │\r\n"; }, "uprostřed tabulky 4"},
-        {"no end of the first table", [](PhsParts& p) { p.end1 = p.s2 = p.columns = p.matrix = p.between = p.s3 = p.species = ""; }, "uprostřed tabulky 1"},
+        {"no end of the fourth table", [](PhsParts& p) { p.species = "│ 1│SM        │SM      │\r\n"; },
+         "uprostřed tabulky 4"},
+        {"no end of the first table",
+         [](PhsParts& p) { p.end1 = p.s2 = p.columns = p.matrix = p.between = p.s3 = p.species = ""; },
+         "uprostřed tabulky 1"},
     };
     for (const Variant& v : variants) {
         testing::TempDir dir;
@@ -272,7 +284,8 @@ TEST(PhsPom, FilesBeyondTheLimitsAreRefused) {
         } catch (const PhsFormatError& e) {
             std::string message = e.what();
             EXPECT_NE(message.find(dir.file("PHS.POM")), std::string::npos) << v.what << ": " << message;
-            EXPECT_NE(message.find(v.inMessage, message.find("PHS.POM")), std::string::npos) << v.what << ": " << message;
+            EXPECT_NE(message.find(v.inMessage, message.find("PHS.POM")), std::string::npos)
+                << v.what << ": " << message;
         }
         EXPECT_EQ(t.setCount, -7) << v.what; // nothing filled
     }
@@ -360,8 +373,8 @@ TEST(NextTableId, CounterRowsAndTheTargetRow) {
     EXPECT_EQ(target.rows[0].id, 42);
     EXPECT_EQ(target.state(), IdTable::State::Edit); // left in edit state
     EXPECT_EQ(log, (std::vector<std::string>{"TbCitac open", "TbCitac edit", "TbCitac ID=42", "TbCitac post",
-                                             "TbCitac flush", "TbPorost ID=42", "TbPorost post", "TbPorost flush",
-                                             "TbPorost edit"}));
+                                             "TbCitac flush", "TbPorost ID=42", "TbPorost post",
+                                             "TbPorost flush", "TbPorost edit"}));
 
     // A table without a counter row gets one; the target is posted before the counter starts at 0.
     log.clear();
@@ -398,7 +411,75 @@ TEST(NextTableId, EmptyTargetIsReported) {
     target.st = IdTable::State::Browse;
     AssignNextTableId(counter, target, "POR");
     EXPECT_EQ(counter.rows[0].id, 6); // the counter stays incremented
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Po přidání ID nejsou v tabulce \"TbPorost\" žádné řádky."}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Po přidání ID nejsou v tabulce \"TbPorost\" žádné řádky."}));
+}
+
+} // namespace
+} // namespace ruxa
+
+namespace ruxa {
+namespace {
+
+FieldDef alphaField(const char* name, int size) {
+    return FieldDef{name, FieldType::Alpha, size};
+}
+FieldDef longField(const char* name) {
+    return FieldDef{name, FieldType::Long, 0};
+}
+
+TEST_F(MzdRules, MelDrvTableThroughTheTableLayer) {
+    testing::TempDir dir;
+    LoadMelDrvRules(dir.path(), ReadMzdTable); // no table: the built-in rules
+    strlt_MZD row;
+    GetMzdRow(1, row);
+    EXPECT_EQ(row.oHS, 13);
+
+    db::Table::createTable(dir.path(), "MelDRVyhl",
+                           {longField("oHS"), alphaField("LT", 80), alphaField("hDR", 5), longField("p"),
+                            alphaField("DR", 120)});
+    {
+        db::Table t(dir.path(), "MelDRVyhl");
+        t.open();
+        t.append();
+        t.field("oHS").setInteger(43);
+        t.field("LT").setString("3k, 4b");
+        t.field("hDR").setString("");
+        t.field("p").setInteger(35);
+        t.field("DR").setString("bk ,jd");
+        t.post();
+        t.close();
+    }
+    LoadMelDrvRules(dir.path(), ReadMzdTable);
+    GetMzdRow(1, row);
+    EXPECT_EQ(row.oHS, 43);
+    EXPECT_EQ(row.LT, "3K,4B,");
+    EXPECT_EQ(row.p, 35);
+    EXPECT_EQ(row.DR, ",BK,JD,");
+    EXPECT_TRUE(IsMzdSpecies("JD", "4B2", "SM"));
+}
+
+TEST(NextTableId, ThroughTheTableLayer) {
+    testing::TempDir dir;
+    ScriptedDialogs dialogs;
+    db::Table::createTable(dir.path(), "CITAC", {alphaField("TABULKA", 20), longField("ID")}, 1);
+    db::Table::createTable(dir.path(), "POROST", {longField("ID"), alphaField("POR", 3)});
+    db::Table counter(dir.path(), "CITAC"), target(dir.path(), "POROST");
+    target.open();
+    DbIdTable counterCursor(counter, "TbCitac"), targetCursor(target, "TbPorost");
+    for (int expected = 1; expected <= 2; ++expected) {
+        target.append();
+        target.field("POR").setString(expected == 1 ? "1a" : "2b");
+        AssignNextTableId(counterCursor, targetCursor, "POROST");
+        EXPECT_EQ(target.field("ID").asInteger(), expected);
+        target.post();
+    }
+    counter.cancelRange();
+    counter.first();
+    EXPECT_EQ(counter.recordCount(), 1);
+    EXPECT_EQ(counter.field("TABULKA").asString(), "POROST");
+    EXPECT_EQ(counter.field("ID").asInteger(), 2);
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace

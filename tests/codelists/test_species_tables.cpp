@@ -13,11 +13,11 @@ TEST(SpeciesTables, GroupsAndClassesOfTheFirstTable) {
         int speciesClass;
     };
     const Case cases[] = {
-        {"sm", 0, 0},   {"SM ", 0, 0},  {"SMXY", 0, 4}, {"S", 14, 4},   {"", 14, 4},    {"JX", 0, 0},
-        {"KJ", 5, 2},   {"BKS", 1, 1},  {"KOS", 13, 4}, {"BL", 1, 1},   {"MD", 2, 1},   {"JD", 3, 0},
-        {"DG", 12, 0},  {"CER", 4, 3},  {"HB", 10, 2},  {"AK", 11, 2},  {"JL", 4, 3},   {"OR", 4, 3},
-        {"PL", 4, 3},   {"SOU", 0, 4},  {"SOL", 4, 4},  {"SOJ", 0, 4},  {"OS", 9, 2},   {"LMX", 9, 2},
-        {"KR", 13, 4},  {"TS", 13, 4},  {"JAL", 13, 4}, {"MK", 7, 2},   {"OLZ", 8, 2},  {"JSU", 6, 2},
+        {"sm", 0, 0},   {"SM ", 0, 0},  {"SMXY", 0, 4}, {"S", 14, 4},  {"", 14, 4},   {"JX", 0, 0},
+        {"KJ", 5, 2},   {"BKS", 1, 1},  {"KOS", 13, 4}, {"BL", 1, 1},  {"MD", 2, 1},  {"JD", 3, 0},
+        {"DG", 12, 0},  {"CER", 4, 3},  {"HB", 10, 2},  {"AK", 11, 2}, {"JL", 4, 3},  {"OR", 4, 3},
+        {"PL", 4, 3},   {"SOU", 0, 4},  {"SOL", 4, 4},  {"SOJ", 0, 4}, {"OS", 9, 2},  {"LMX", 9, 2},
+        {"KR", 13, 4},  {"TS", 13, 4},  {"JAL", 13, 4}, {"MK", 7, 2},  {"OLZ", 8, 2}, {"JSU", 6, 2},
         {"XYZ", 14, 4}, {" SM", 14, 4},
     };
     for (const Case& c : cases) {
@@ -87,8 +87,10 @@ TEST(SpeciesTables, NormalizeSpeciesCodeReportsShortCodes) {
 }
 
 TEST(SpeciesTables, Conifers) {
-    for (const char* code : {"SM", "BO", "MD", "JD", "DG", "BKS", "JX", "SOU"}) EXPECT_TRUE(IsConiferSpecies(code)) << code;
-    for (const char* code : {"BK", "DB", "KOS", "KR", "XYZ", "SOL"}) EXPECT_FALSE(IsConiferSpecies(code)) << code;
+    for (const char* code : {"SM", "BO", "MD", "JD", "DG", "BKS", "JX", "SOU"})
+        EXPECT_TRUE(IsConiferSpecies(code)) << code;
+    for (const char* code : {"BK", "DB", "KOS", "KR", "XYZ", "SOL"})
+        EXPECT_FALSE(IsConiferSpecies(code)) << code;
 }
 
 } // namespace

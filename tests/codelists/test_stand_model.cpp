@@ -11,11 +11,11 @@ TEST(StandModel, RegenerationFellingPercent) {
         int age, rotation, period, percent;
     };
     const Case cases[] = {
-        {100, 100, 30, 50}, {60, 100, 30, 0},  {100, 100, 70, 0},   {100, 100, 4, 0},
-        {100, 100, 25, 67},  // 2.5 rounds to column 2
-        {100, 100, 35, 40},  // 3.5 rounds to column 4
-        {91, 100, 10, 86},   {90, 100, 10, 12}, {101, 100, 60, 40}, {120, 100, 30, 100},
-        {121, 100, 10, 100}, {250, 100, 60, 100}, {0, 100, 60, 0},  {75, 100, 60, 18},
+        {100, 100, 30, 50},  {60, 100, 30, 0},    {100, 100, 70, 0},  {100, 100, 4, 0},
+        {100, 100, 25, 67}, // 2.5 rounds to column 2
+        {100, 100, 35, 40}, // 3.5 rounds to column 4
+        {91, 100, 10, 86},   {90, 100, 10, 12},   {101, 100, 60, 40}, {120, 100, 30, 100},
+        {121, 100, 10, 100}, {250, 100, 60, 100}, {0, 100, 60, 0},    {75, 100, 60, 18},
         {70, 100, 60, 8},    {110, 100, 30, 88},
     };
     for (const Case& c : cases)
@@ -33,15 +33,13 @@ TEST(StandModel, FellingPercentByDecade) {
         {55, 100, 14, 100}, // eight decades after
         {55, 100, -2, 0},   // eight decades before
         {55, 150, 6, 13},   // column 14
-        {55, 140, 11, 40},  {55, 100, 13, 100}, {55, 100, -1, 0},
-        {5, 10, 8, 100},    // row +7, column 1
-        {75, 140, 1, 4},    // row -7, column 14
-        {75, 130, 3, 8},    // row -5, column 13
-        {35, 61, 4, 25},    // row 0, column (61 + 9) / 10 = 7
-        {60, 99, 6, 18},    // rotation not given: 2 x 60 - 20 = 100
-        {5, 99, 1, 0},      // derived rotation below zero
-        {5, 99, 2, 100},
-        {55, 0, 6, 0},      {55, 0, 7, 100},
+        {55, 140, 11, 40},  {55, 100, 13, 100}, {55, 100, -1, 0}, {5, 10, 8, 100}, // row +7, column 1
+        {75, 140, 1, 4},                                                           // row -7, column 14
+        {75, 130, 3, 8},                                                           // row -5, column 13
+        {35, 61, 4, 25}, // row 0, column (61 + 9) / 10 = 7
+        {60, 99, 6, 18}, // rotation not given: 2 x 60 - 20 = 100
+        {5, 99, 1, 0},   // derived rotation below zero
+        {5, 99, 2, 100},    {55, 0, 6, 0},      {55, 0, 7, 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FellingPercentByDecade(c.age, c.rotation, c.decade), c.percent)
@@ -79,23 +77,24 @@ TEST(StandModel, ThinningIntensityPercent) {
         {"BK", 10, 5, 50, 50, 0, 'A', false, 0},    // below 20 years the first
         {"BO", 8, 47, 50, 50, 0, 'A', false, 6},    // (6 x 3 + 6 x 7) / 10
         {"MD", 7, 100, 50, 50, 0, 'A', false, 2},
-        {"DB", 9, 30, 50, 50, 0, 'A', false, 17},   // row 5
+        {"DB", 9, 30, 50, 50, 0, 'A', false, 17}, // row 5
         {"AK", 10, 40, 50, 50, 0, 'A', false, 17},
-        {"KR", 10, 40, 10, 90, 0, 'A', true, 99},   // shrubs: 99, unchanged by the share
+        {"KR", 10, 40, 10, 90, 0, 'A', true, 99}, // shrubs: 99, unchanged by the share
         {"XYZ", 10, 40, 50, 50, 0, 'A', false, 99},
-        {"JX", 10, 40, 10, 90, 0, 'A', true, 33},   // 99 div 3
+        {"JX", 10, 40, 10, 90, 0, 'A', true, 33}, // 99 div 3
         {"JX", 10, 40, 10, 90, 0, 'A', false, 99},
-        {"SM", 10, 20, 20, 80, 0, 'S', true, 15},   // 47 div 3
-        {"SM", 10, 20, 25, 75, 0, 'S', true, 47},   // share not below 25
-        {"SM", 10, 20, 20, 75, 0, 'S', true, 47},   // rest not above 75
-        {"BK", 10, 30, 20, 80, 0, 'A', true, 10},   // 21 halved
+        {"SM", 10, 20, 20, 80, 0, 'S', true, 15}, // 47 div 3
+        {"SM", 10, 20, 25, 75, 0, 'S', true, 47}, // share not below 25
+        {"SM", 10, 20, 20, 75, 0, 'S', true, 47}, // rest not above 75
+        {"BK", 10, 30, 20, 80, 0, 'A', true, 10}, // 21 halved
         {"BK", 10, 30, 20, 80, 0, 'A', false, 21},
-        {"BR", 10, 30, 20, 80, 0, 'A', false, 42},  // doubled whatever the flag
+        {"BR", 10, 30, 20, 80, 0, 'A', false, 42}, // doubled whatever the flag
         {"AK", 10, 30, 20, 80, 0, 'A', true, 52},
-        {"TPS", 10, 30, 20, 80, 0, 'A', true, 21},  // not in any list: unchanged
+        {"TPS", 10, 30, 20, 80, 0, 'A', true, 21}, // not in any list: unchanged
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ThinningIntensityPercent(c.code, c.stocking, c.age, c.share, c.rest, c.siteIndex, c.letter, c.flag),
+        EXPECT_EQ(ThinningIntensityPercent(c.code, c.stocking, c.age, c.share, c.rest, c.siteIndex, c.letter,
+                                           c.flag),
                   c.percent)
             << c.code << " " << c.stocking << " " << c.age;
 }
@@ -107,18 +106,19 @@ TEST(StandModel, TabulatedPercentByStocking) {
         const char* group;
     };
     const Case cases[] = {
-        {1, 20, 10, 20, 14, "smk"},  {1, 15, 10, 20, 14, "smk"}, // age 15 as 20
-        {1, 20, 10, 27, 47, "sm"},   {1, 25, 10, 27, 35.5, "sm"},
-        {1, 100, 9, 26, 2, "smk"},   {1, 130, 9, 26, 2, "smk"},
-        {20, 60, 8, 0, 5, "bo"},     {40, 34, 8, 0, 6, "db"},     // class 5: db, 8 + (3 - 8) x 0.4
-        {50, 50, 10, 0, 18, "bk"},   {63, 90, 9, 0, 2, "db"},     // class 12: db
-        {30, 50, 9, 0, 6, "bo"},     // class 3: group 3
-        {19, 50, 9, 0, 0, "hol"},    {18, 30, 10, 30, 24, "sm"},  // class 13: smk, turned into sm
-        {83, 40, 10, 0, 21, "bk"},   {1, 50, 6, 0, 0, "smk"},
+        {1, 20, 10, 20, 14, "smk"}, {1, 15, 10, 20, 14, "smk"}, // age 15 as 20
+        {1, 20, 10, 27, 47, "sm"},  {1, 25, 10, 27, 35.5, "sm"},
+        {1, 100, 9, 26, 2, "smk"},  {1, 130, 9, 26, 2, "smk"},
+        {20, 60, 8, 0, 5, "bo"},    {40, 34, 8, 0, 6, "db"},    // class 5: db, 8 + (3 - 8) x 0.4
+        {50, 50, 10, 0, 18, "bk"},  {63, 90, 9, 0, 2, "db"},    // class 12: db
+        {30, 50, 9, 0, 6, "bo"},                                // class 3: group 3
+        {19, 50, 9, 0, 0, "hol"},   {18, 30, 10, 30, 24, "sm"}, // class 13: smk, turned into sm
+        {83, 40, 10, 0, 21, "bk"},  {1, 50, 6, 0, 0, "smk"},
     };
     for (const Case& c : cases) {
         std::string name = "?";
-        EXPECT_DOUBLE_EQ(TabulatedPercentByStocking(c.index, c.age, c.stocking, c.siteIndex, 0, name), c.percent)
+        EXPECT_DOUBLE_EQ(TabulatedPercentByStocking(c.index, c.age, c.stocking, c.siteIndex, 0, name),
+                         c.percent)
             << c.index << " " << c.age << " " << c.stocking;
         EXPECT_EQ(name, c.group) << c.index;
     }
@@ -141,7 +141,7 @@ TEST(StandModel, MeanTreeVolumes) {
     };
     // Reference values evaluated independently from the volume models.
     const Case cases[] = {
-        {"SM", 30, 25, 0.795023593, 0.80002105}, {"BO", 30, 25, 0.776963189, 0.781014609},
+        {"SM", 30, 25, 0.795023593, 0.80002105},  {"BO", 30, 25, 0.776963189, 0.781014609},
         {"MD", 30, 25, 0.803533579, 0.807414376}, {"JD", 30, 25, 0.87207407, 0.875787837},
         {"DB", 30, 25, 0.879299678, 0.848658348}, {"BK", 30, 25, 0.876749153, 0.833455781},
         {"JS", 30, 25, 0.81817968, 0.74911011},   {"BR", 30, 25, 0.69908459, 0.665434911},

@@ -32,8 +32,10 @@ std::string makeEnterpriseDatabase(const testing::TempDir& dir) {
         QSqlQuery q(db);
         for (const char* sql : {
                  "create table C_054 (LHC_ID integer, KOD varchar(10), JMENO varchar(60))",
-                 "create table C_MAJ (LHC_ID integer, MAJ_KOD varchar(10), MAJ_DRUH varchar(2), MAJ_NAZ varchar(60))",
-                 "create table C_ORG_UR (KOD varchar(10), LHC_ID integer, PORADI varchar(1), POPIS varchar(60))",
+                 "create table C_MAJ (LHC_ID integer, MAJ_KOD varchar(10), MAJ_DRUH varchar(2), MAJ_NAZ "
+                 "varchar(60))",
+                 "create table C_ORG_UR (KOD varchar(10), LHC_ID integer, PORADI varchar(1), POPIS "
+                 "varchar(60))",
                  "create table C_KU (KOD varchar(10), POPIS varchar(60))",
                  "create table T_ODD (LHC_ID integer, ODD integer)",
                  "insert into C_054 values (7, '12', 'Novák Jan')",
