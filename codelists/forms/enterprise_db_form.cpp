@@ -119,6 +119,10 @@ bool TFOraQst::connected() const {
     return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
 }
 
+QSqlDatabase TFOraQst::Qst_Database() const {
+    return QSqlDatabase::database(qs(settings_.databaseName), false);
+}
+
 std::string TFOraQst::lookupName(const EnterpriseNameLookup& lookup) {
     Qu_Cisel.setDatabaseName(qs(settings_.databaseName));
     Qu_Cisel.close();

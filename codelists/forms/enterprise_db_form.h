@@ -62,6 +62,8 @@ public:
     bool Connect();
     void Disconnect();
     bool connected() const;
+    // The connection component: the named connection of the database name (invalid before Connect).
+    QSqlDatabase Qst_Database() const;
     QString lastError() const { return lastError_; }
 
     // The identifier of the current unit in the enterprise database (its column LHC_ID).

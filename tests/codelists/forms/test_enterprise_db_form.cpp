@@ -68,6 +68,8 @@ TEST(EnterpriseDbForm, NameLookupsAgainstTheCodeTables) {
     TFOraQst form(sqliteSettings(makeEnterpriseDatabase(dir)));
     EXPECT_EQ(form.caption(), "FOraQst");
     ASSERT_TRUE(form.Connect()) << form.lastError().toStdString();
+    EXPECT_EQ(form.Qst_Database().connectionName(), "Qst_ORAC");
+    EXPECT_TRUE(form.Qst_Database().isOpen());
     form.LHC_ID = "7";
     EXPECT_EQ(form.LookupForestManager("12"), "Novák Jan");
     EXPECT_EQ(form.LookupForestManager("13"), "-13-");
