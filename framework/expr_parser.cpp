@@ -151,7 +151,7 @@ TOperator* TExpressionCreator::parse(std::string_view text) {
     std::string op;
     std::unique_ptr<TOperator> node;
     if (FindSplitOperator(text, pos, op, start)) {
-        if (pos == 0) fail("Ocekavam vyraz", len(text) + 1);
+        if (pos == 0 || IsRestBlank(text, pos)) fail("Ocekavam vyraz", len(text) + 1);
         if (start == 1) fail("Ocekavam vyraz", 1);
         node.reset(binaryOperator(ParseKeyword(op)));
         node->SetVarIndex(0);
