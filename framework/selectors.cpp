@@ -145,6 +145,9 @@ void TLevelSelector::DoElement(TElement* element) {
 }
 
 void registerSelectorClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     for (ClassRef c : {TAllSelector::StaticClass(), TFirstSelector::StaticClass(), TLevelSelector::StaticClass(),
                        TAbsFirstSelector::StaticClass()})
         RegisterKadexClass(c);

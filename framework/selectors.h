@@ -100,7 +100,8 @@ class TLevelSelector : public TSelector {
     void DoElement(TElement* element) override;
 };
 
-// Registers TAllSelector, TFirstSelector, TLevelSelector and TAbsFirstSelector, in this order.
+// Registers TAllSelector, TFirstSelector, TLevelSelector and TAbsFirstSelector, in this order;
+// later calls do nothing.
 void registerSelectorClasses();
 
 } // namespace ruxa
