@@ -6,40 +6,20 @@ namespace ruxa {
 
 const std::vector<std::string>& TypeKindNames() {
     static const std::vector<std::string> names = {
-        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",     "tkString",
-        "tkSet",     "tkClass",   "tkMethod", "tkWChar",       "tkLString",   "tkWString",
-        "tkVariant", "tkArray",   "tkRecord", "tkInterface",   "tkInt64",     "tkDynArray"};
+        "tkUnknown", "tkInteger", "tkChar",   "tkEnumeration", "tkFloat",   "tkString",
+        "tkSet",     "tkClass",   "tkMethod", "tkWChar",       "tkLString", "tkWString",
+        "tkVariant", "tkArray",   "tkRecord", "tkInterface",   "tkInt64",   "tkDynArray"};
     return names;
-}
-
-namespace {
-inline unsigned char upperAsciiByte(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
-}
-} // namespace
-
-size_t AsciiNoCaseHash::operator()(std::string_view s) const noexcept {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= upperAsciiByte(c);
-        h *= 1099511628211ull;
-    }
-    return static_cast<size_t>(h);
-}
-
-bool AsciiNoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAsciiByte(a[i]) != upperAsciiByte(b[i])) return false;
-    return true;
 }
 
 bool PropInfo::isStoredOn(const TElement& object) const {
     switch (stored) {
-    case StoredKind::Always: return true;
-    case StoredKind::Never: return false;
-    case StoredKind::Method: return storedFn ? (object.*storedFn)() : true;
+    case StoredKind::Always:
+        return true;
+    case StoredKind::Never:
+        return false;
+    case StoredKind::Method:
+        return storedFn ? (object.*storedFn)() : true;
     }
     return true;
 }
@@ -51,8 +31,10 @@ bool PropInfo::isOrdinal() const {
     case TypeKind::tkEnumeration:
     case TypeKind::tkSet:
     case TypeKind::tkWChar:
-    case TypeKind::tkInt64: return true;
-    default: return false;
+    case TypeKind::tkInt64:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -83,6 +65,33 @@ PropDecl ClassBuilder::add(const char* name, TypeKind kind, std::unique_ptr<Prop
     mc_.own.push_back(std::move(info));
     last_ = p;
     return PropDecl(*p);
+}
+
+PropDecl ClassBuilder::addBool(const char* name, std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, TypeKind::tkEnumeration, std::move(acc));
+    last_->isBoolean = true;
+    last_->enumNames = {"False", "True"};
+    return d;
+}
+
+PropDecl ClassBuilder::addNamed(const char* name, TypeKind kind, std::initializer_list<const char*> names,
+                                std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, kind, std::move(acc));
+    last_->enumNames.assign(names.begin(), names.end());
+    return d;
+}
+
+PropDecl ClassBuilder::addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
+                                std::unique_ptr<PropAccess> acc) {
+    PropDecl d = add(name, kind, std::move(acc));
+    last_->enumNames = names;
+    return d;
+}
+
+PropDecl ClassBuilder::addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls) {
+    PropDecl d = add(name, TypeKind::tkClass, std::move(acc));
+    last_->objectClass = cls;
+    return d;
 }
 
 ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, const char* unitName,

@@ -17,6 +17,7 @@
 // depends on the order of static initialisation.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,18 +34,71 @@ using ClassRef = const MetaClass*;
 
 // Value kinds of published properties; the ordinals are written into model files.
 enum class TypeKind : uint8_t {
-    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-    tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray,
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray,
 };
 // The names of the kinds ("tkUnknown" ... "tkDynArray"), by ordinal.
 const std::vector<std::string>& TypeKindNames();
 
-// Hash and equality of names ignoring the case of ASCII letters (property names).
+// Hash and equality of names ignoring the case of ASCII letters (property names). They work on
+// eight bytes at a time: property lookups by name are on the path of every condition and grid cell.
+namespace detail {
+// Upper-cases the ASCII letters among eight bytes.
+inline uint64_t foldUpper8(uint64_t x) noexcept {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    uint64_t low7 = x & ~high;
+    uint64_t atLeastA = low7 + (0x80 - 'a') * ones;
+    uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * ones;
+    uint64_t lower = atLeastA & ~aboveZ & ~x & high;
+    return x - (lower >> 2);
+}
+inline uint64_t load8(const char* p, size_t n) noexcept {
+    uint64_t v = 0;
+    if (n >= 8)
+        std::memcpy(&v, p, 8);
+    else
+        for (size_t i = 0; i < n; ++i) v |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+} // namespace detail
+
 struct AsciiNoCaseHash {
-    size_t operator()(std::string_view s) const noexcept;
+    size_t operator()(std::string_view s) const noexcept {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        for (size_t i = 0; i < s.size(); i += 8) {
+            h ^= detail::foldUpper8(detail::load8(s.data() + i, s.size() - i));
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        return static_cast<size_t>(h);
+    }
 };
 struct AsciiNoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+        for (size_t i = 0; i < a.size(); i += 8)
+            if (detail::foldUpper8(detail::load8(a.data() + i, a.size() - i)) !=
+                detail::foldUpper8(detail::load8(b.data() + i, b.size() - i)))
+                return false;
+        return true;
+    }
 };
 
 // Reads and writes one property of an object; values travel in the canonical form of their kind:
@@ -151,8 +205,7 @@ template <class C, class A> struct Member<void (C::*)(A)> {
     using Value = std::remove_cvref_t<A>;
 };
 template <class C, class R>
-    requires(!std::is_function_v<R>)
-struct Member<R C::*> {
+requires(!std::is_function_v<R>) struct Member<R C::*> {
     static constexpr bool isNull = false, isField = true, isGetter = true, isSetter = false;
     using Class = C;
     using Value = R;
@@ -163,8 +216,9 @@ template <class G, class S> struct ValueOf {
 };
 
 template <class T> constexpr bool isOrdinalValue = std::is_integral_v<T> || std::is_enum_v<T>;
-template <class T> constexpr bool isObjectValue =
-    std::is_pointer_v<T> && std::is_base_of_v<TElement, std::remove_cv_t<std::remove_pointer_t<T>>>;
+template <class T>
+constexpr bool isObjectValue =
+    std::is_pointer_v<T>&& std::is_base_of_v<TElement, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
 // Accessor over member pointers: one instantiation per pair of accessor types, not per property.
 template <class G, class S> class MemberAccess final : public PropAccess {
@@ -180,15 +234,19 @@ public:
     int64_t getOrd(const TElement& e) const override {
         if constexpr (readable && isOrdinalValue<V>) {
             V v = read(e);
-            if constexpr (std::is_same_v<V, char>) return static_cast<unsigned char>(v);
-            else return static_cast<int64_t>(v);
+            if constexpr (std::is_same_v<V, char>)
+                return static_cast<unsigned char>(v);
+            else
+                return static_cast<int64_t>(v);
         }
         return 0;
     }
     void setOrd(TElement& e, int64_t v) const override {
         if constexpr (writable && isOrdinalValue<V>) {
-            if constexpr (std::is_same_v<V, bool>) write(e, v != 0);
-            else write(e, static_cast<V>(v));
+            if constexpr (std::is_same_v<V, bool>)
+                write(e, v != 0);
+            else
+                write(e, static_cast<V>(v));
         }
     }
     double getFloat(const TElement& e) const override {
@@ -206,7 +264,8 @@ public:
         if constexpr (writable && std::is_same_v<V, std::string>) write(e, v);
     }
     TElement* getObj(const TElement& e) const override {
-        if constexpr (readable && isObjectValue<V>) return const_cast<TElement*>(static_cast<const TElement*>(read(e)));
+        if constexpr (readable && isObjectValue<V>)
+            return const_cast<TElement*>(static_cast<const TElement*>(read(e)));
         return nullptr;
     }
     bool setObj(TElement& e, TElement* v) const override {
@@ -227,8 +286,10 @@ private:
     V read(const TElement& e) const {
         using C = typename Member<G>::Class;
         C& obj = const_cast<C&>(static_cast<const C&>(e));
-        if constexpr (Member<G>::isField) return obj.*get_;
-        else return (obj.*get_)();
+        if constexpr (Member<G>::isField)
+            return obj.*get_;
+        else
+            return (obj.*get_)();
     }
     template <class A> void write(TElement& e, A&& v) const {
         if constexpr (!Member<S>::isNull) {
@@ -291,40 +352,29 @@ public:
     }
     template <class G, class S = std::nullptr_t> PropDecl Bool(const char* name, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "Boolean property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->isBoolean = true;
-        last_->enumNames = {"False", "True"};
-        return d;
+        return addBool(name, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     template <class G, class S = std::nullptr_t>
     PropDecl Enum(const char* name, const std::vector<std::string>& names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "enumeration property");
-        PropDecl d = add(name, TypeKind::tkEnumeration, access(get, set));
-        last_->enumNames = names;
-        return d;
+        return addNamed(name, TypeKind::tkEnumeration, names, access(get, set));
     }
     // A set: the value is the bit mask; `names` are the names of its elements.
     template <class G, class S = std::nullptr_t>
     PropDecl Set(const char* name, std::initializer_list<const char*> names, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "set property");
-        PropDecl d = add(name, TypeKind::tkSet, access(get, set));
-        last_->enumNames.assign(names.begin(), names.end());
-        return d;
+        return addNamed(name, TypeKind::tkSet, names, access(get, set));
     }
     // An object reference; its class is the pointee of the accessors' type.
     template <class G, class S = std::nullptr_t> PropDecl Object(const char* name, G get, S set = nullptr) {
         using V = typename detail::ValueOf<G, S>::type;
         static_assert(detail::isObjectValue<V>, "object property");
-        PropDecl d = add(name, TypeKind::tkClass, access(get, set));
-        last_->objectClass = std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass();
-        return d;
+        return addObject(name, access(get, set), std::remove_cv_t<std::remove_pointer_t<V>>::StaticClass());
     }
     // Any kind with a hand-written accessor (or none, for a kind that cannot be moved by name).
     PropDecl Custom(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
@@ -332,10 +382,17 @@ public:
     }
 
 private:
-    template <class G, class S> static std::unique_ptr<PropAccess> access(G g, S s) {
+    // Out of line, so that each declaring line compiles to one call.
+    template <class G, class S> [[gnu::noinline]] static std::unique_ptr<PropAccess> access(G g, S s) {
         return std::make_unique<detail::MemberAccess<G, S>>(g, s);
     }
     PropDecl add(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc);
+    PropDecl addBool(const char* name, std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, std::initializer_list<const char*> names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
+                      std::unique_ptr<PropAccess> acc);
+    PropDecl addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls);
 
     MetaClass& mc_;
     PropInfo* last_ = nullptr;
@@ -348,17 +405,20 @@ ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, c
 } // namespace ruxa
 
 // In the body of every class derived from TElement (leaves the access at public).
-#define RUXA_CLASS(Class)                                                                        \
-public:                                                                                          \
-    static ::ruxa::ClassRef StaticClass();                                                       \
-    ::ruxa::ClassRef ClassType() const override { return StaticClass(); }                        \
-    static void DeclareProperties(::ruxa::ClassBuilder& b);
+#define RUXA_CLASS(Class)                                                                                    \
+public:                                                                                                      \
+    static ::ruxa::ClassRef StaticClass();                                                                   \
+    ::ruxa::ClassRef ClassType() const override {                                                            \
+        return StaticClass();                                                                                \
+    }                                                                                                        \
+    /* runs once; cold keeps long property tables cheap to compile */                                        \
+    [[gnu::cold]] static void DeclareProperties(::ruxa::ClassBuilder& b);
 
 // In the class's source file, followed by the definition of Class::DeclareProperties.
-#define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                    \
-    ::ruxa::ClassRef Class::StaticClass() {                                                      \
-        static const ::ruxa::ClassRef info = ::ruxa::MakeMetaClass(                              \
-            #Class, Parent::StaticClass(), sizeof(Class), Unit,                                  \
-            []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);         \
-        return info;                                                                             \
+#define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                               \
+    ::ruxa::ClassRef Class::StaticClass() {                                                                  \
+        static const ::ruxa::ClassRef info = ::ruxa::MakeMetaClass(                                          \
+            #Class, Parent::StaticClass(), sizeof(Class), Unit,                                              \
+            []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);                     \
+        return info;                                                                                         \
     }

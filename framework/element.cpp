@@ -20,15 +20,22 @@ constexpr const char* kUnit = "Elements";
 
 int32_t g_visitMark = -3;
 
-void showError(const std::string& text) { dialogs().showMessage(text); }
+void showError(const std::string& text) {
+    dialogs().showMessage(text);
+}
 
-TEntity* asEntity(TElement* e) { return dynamic_cast<TEntity*>(e); }
+TEntity* asEntity(TElement* e) {
+    return dynamic_cast<TEntity*>(e);
+}
 } // namespace
 
-int32_t CurrentVisitMark() { return g_visitMark; }
+int32_t CurrentVisitMark() {
+    return g_visitMark;
+}
 
 int32_t NewVisitMark() {
-    static std::mt19937 rng(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937 rng(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int32_t> dist(0, 31999);
     int32_t previous = g_visitMark;
     int32_t mark;
@@ -57,15 +64,25 @@ void TElement::DeclareProperties(ClassBuilder& b) {
     b.Integer("WholeSize", &TElement::GetWholeSize).NotStored();
 }
 
-TElement::~TElement() { ReleaseHandle(this); }
+TElement::~TElement() {
+    ReleaseHandle(this);
+}
 
-std::string TElement::ClassName() const { return ClassType()->name; }
+std::string TElement::ClassName() const {
+    return ClassType()->name;
+}
 
-bool TElement::InheritsFrom(ClassRef cls) const { return ClassType()->InheritsFrom(cls); }
+bool TElement::InheritsFrom(ClassRef cls) const {
+    return ClassType()->InheritsFrom(cls);
+}
 
-int32_t TElement::Handle() const { return ObjectHandle(this); }
+int32_t TElement::Handle() const {
+    return ObjectHandle(this);
+}
 
-int32_t TElement::GetSize() const { return static_cast<int32_t>(ClassType()->instanceSize); }
+int32_t TElement::GetSize() const {
+    return static_cast<int32_t>(ClassType()->instanceSize);
+}
 
 int32_t TElement::GetWholeSize() {
     NewVisitMark();
@@ -77,21 +94,33 @@ int32_t TElement::AccumulateSize() {
     return GetSize();
 }
 
-std::string TElement::GetName() const { return ClassName(); }
+std::string TElement::GetName() const {
+    return ClassName();
+}
 void TElement::SetName(const std::string&) {}
-TElement* TElement::GetOwner(int) const { return nullptr; }
+TElement* TElement::GetOwner(int) const {
+    return nullptr;
+}
 void TElement::InsertOwner(int, TElement*) {}
-int32_t TElement::GetOwnersCount() const { return 0; }
-bool TElement::IsNameStored() const { return false; }
+int32_t TElement::GetOwnersCount() const {
+    return 0;
+}
+bool TElement::IsNameStored() const {
+    return false;
+}
 
-void TElement::ReadData(TReader& reader, TEntity&) { ID = reader.ReadInteger(); }
+void TElement::ReadData(TReader& reader, TEntity&) {
+    ID = reader.ReadInteger();
+}
 
 void TElement::WriteData(TWriter& writer) {
     writer.WriteString(ClassName());
     writer.WriteInteger(ID);
 }
 
-bool TElement::IsEmpty() const { return true; }
+bool TElement::IsEmpty() const {
+    return true;
+}
 
 TElement* TElement::CreateEnvelope() {
     TElement* env = ClassType()->Create();
@@ -102,10 +131,18 @@ TElement* TElement::CreateEnvelope() {
 void TElement::Hook() {}
 void TElement::AddOwner(TElement*) {}
 void TElement::RemoveOwner(TElement*) {}
-bool TElement::HasOwner(const TElement*) const { return false; }
-bool TElement::HasNoOwners() const { return GetOwnersCount() < 1; }
-TElement* TElement::OwnerOfClass(ClassRef) const { return nullptr; }
-TElement* TElement::OwnerByName(std::string_view) const { return nullptr; }
+bool TElement::HasOwner(const TElement*) const {
+    return false;
+}
+bool TElement::HasNoOwners() const {
+    return GetOwnersCount() < 1;
+}
+TElement* TElement::OwnerOfClass(ClassRef) const {
+    return nullptr;
+}
+TElement* TElement::OwnerByName(std::string_view) const {
+    return nullptr;
+}
 
 TElement* TElement::FindUp(ClassRef cls) {
     if (InheritsFrom(cls)) return this;
@@ -149,11 +186,17 @@ void TElement::MarkAll() {
     Mark();
 }
 
-void TElement::Mark() { ID = g_visitMark; }
+void TElement::Mark() {
+    ID = g_visitMark;
+}
 
-bool TElement::HasProperty(std::string_view name) const { return ClassType()->PropertyIndexOf(name) >= 0; }
+bool TElement::HasProperty(std::string_view name) const {
+    return ClassType()->PropertyIndexOf(name) >= 0;
+}
 
-std::string TElement::GetPropertyAsString(std::string_view name) const { return GetPropertyTextByName(*this, name); }
+std::string TElement::GetPropertyAsString(std::string_view name) const {
+    return GetPropertyTextByName(*this, name);
+}
 
 bool TElement::SetPropertyAsString(std::string_view name, const std::string& text) {
     return SetPropertyTextByName(*this, name, text);
@@ -171,7 +214,9 @@ bool TElement::SetPropertyAsInteger(std::string_view name, int32_t value) {
     return SetPropertyAsString(name, std::to_string(value));
 }
 
-bool TElement::GetPropertyAsBoolean(std::string_view name) const { return ParseBoolLetter(GetPropertyAsString(name)); }
+bool TElement::GetPropertyAsBoolean(std::string_view name) const {
+    return ParseBoolLetter(GetPropertyAsString(name));
+}
 
 bool TElement::SetPropertyAsBoolean(std::string_view name, bool value) {
     return SetPropertyAsString(name, BoolToText(value));
@@ -185,8 +230,12 @@ void TNameElement::DeclareProperties(ClassBuilder&) {}
 
 TNameElement::~TNameElement() = default;
 
-std::string TNameElement::GetName() const { return name_.empty() ? ClassName() : name_; }
-void TNameElement::SetName(const std::string& name) { name_ = name; }
+std::string TNameElement::GetName() const {
+    return name_.empty() ? ClassName() : name_;
+}
+void TNameElement::SetName(const std::string& name) {
+    name_ = name;
+}
 
 int32_t TNameElement::GetSize() const {
     int32_t size = TElement::GetSize();
@@ -241,8 +290,10 @@ TOwnerElement::~TOwnerElement() {
             continue;
         }
         TElement* owner = owners_.at(i);
-        if (TEntity* e = asEntity(owner)) e->SetElementToRemove(this);
-        else owners_.remove(owner);
+        if (TEntity* e = asEntity(owner))
+            e->SetElementToRemove(this);
+        else
+            owners_.remove(owner);
     }
     owners_.clear();
 }
@@ -412,8 +463,10 @@ void TEntity::FreeElement(TElement* element) {
     try {
         // Only an element this entity holds is released.
         if (!removeFirst(element)) return;
-        if (element->CanBeFreed()) delete element;
-        else element->RemoveOwner(this);
+        if (element->CanBeFreed())
+            delete element;
+        else
+            element->RemoveOwner(this);
     } catch (const std::exception& ex) {
         showError(std::string("TEntity.FreeElement\n") + ex.what());
     }
@@ -425,8 +478,10 @@ void TEntity::FreeAt(int index) {
     list_.erase(list_.begin() + index);
     if (!element) return;
     try {
-        if (element->CanBeFreed()) delete element;
-        else element->RemoveOwner(this);
+        if (element->CanBeFreed())
+            delete element;
+        else
+            element->RemoveOwner(this);
     } catch (const std::exception& ex) {
         showError(std::string("TEntity.FreeElement\n") + ex.what());
     }
@@ -444,7 +499,9 @@ TElement* TEntity::ElementByName(std::string_view name) const {
     return nullptr;
 }
 
-bool TEntity::AgreesToFree(TElement*) { return false; }
+bool TEntity::AgreesToFree(TElement*) {
+    return false;
+}
 
 int32_t TEntity::AccumulateSize() {
     int32_t mark = g_visitMark;
@@ -472,8 +529,10 @@ TElement* TEntity::CreateEnvelope() {
         for (size_t i = 0; i < list_.size(); ++i) {
             TElement* e = list_[i];
             if (!e) continue;
-            if (e->GetOwnersCount() == 0) envEntity->SetNextElement(e->CreateEnvelope());
-            else envEntity->SetNextElement(e);
+            if (e->GetOwnersCount() == 0)
+                envEntity->SetNextElement(e->CreateEnvelope());
+            else
+                envEntity->SetNextElement(e);
         }
     }
     return env;
@@ -496,7 +555,8 @@ void TEntity::ReadData(TReader& reader, TEntity& loaded) {
     reader.ReadListBegin();
     while (!reader.EndOfList()) {
         int32_t pos = reader.ReadInteger();
-        if (pos >= 0 && pos < static_cast<int32_t>(loaded.list_.size())) SetNextElement(loaded.list_[static_cast<size_t>(pos)]);
+        if (pos >= 0 && pos < static_cast<int32_t>(loaded.list_.size()))
+            SetNextElement(loaded.list_[static_cast<size_t>(pos)]);
     }
     reader.ReadListEnd();
 }
@@ -558,8 +618,10 @@ int32_t TEntity::countWhole() {
     for (size_t i = 0; i < list_.size(); ++i) {
         TElement* e = list_[i];
         if (!e || e->ID == mark) continue;
-        if (TEntity* sub = asEntity(e)) sum += sub->countWhole();
-        else e->ID = mark;
+        if (TEntity* sub = asEntity(e))
+            sum += sub->countWhole();
+        else
+            e->ID = mark;
     }
     return sum + GetCount();
 }
@@ -608,9 +670,13 @@ TElement* TEnvelopeEntity::OwnerOfClass(ClassRef cls) const {
 RUXA_DEFINE_CLASS(TNameEntity, TEntity, kUnit)
 void TNameEntity::DeclareProperties(ClassBuilder&) {}
 
-TNameEntity::~TNameEntity() { name_.clear(); }
+TNameEntity::~TNameEntity() {
+    name_.clear();
+}
 
-std::string TNameEntity::GetName() const { return name_.empty() ? ClassName() : name_; }
+std::string TNameEntity::GetName() const {
+    return name_.empty() ? ClassName() : name_;
+}
 
 int32_t TNameEntity::GetSize() const {
     int32_t size = TEntity::GetSize();
@@ -646,8 +712,10 @@ TOwnerEntity::~TOwnerEntity() {
             continue;
         }
         try {
-            if (entity->GetCount() > 0) entity->SetElementToRemove(this);
-            else owners_.remove(owner);
+            if (entity->GetCount() > 0)
+                entity->SetElementToRemove(this);
+            else
+                owners_.remove(owner);
         } catch (const std::exception&) {
             showError("TOwnerEntity.Destroy: chyba cyklu uvolňování , " + entity->ClassName() + " : " +
                       entity->GetName());

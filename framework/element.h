@@ -32,7 +32,7 @@ public:
 
     static ClassRef StaticClass();
     virtual ClassRef ClassType() const { return StaticClass(); }
-    static void DeclareProperties(ClassBuilder& b);
+    [[gnu::cold]] static void DeclareProperties(ClassBuilder& b);
     std::string ClassName() const;
     // The object is an instance of the class or of a descendant.
     bool InheritsFrom(ClassRef cls) const;
@@ -127,7 +127,10 @@ public:
     void remove(const TElement* owner);
     bool has(const TElement* owner) const;
     const std::vector<TElement*>& items() const { return owners_; }
-    void clear() { owners_.clear(); owners_.shrink_to_fit(); }
+    void clear() {
+        owners_.clear();
+        owners_.shrink_to_fit();
+    }
 
 private:
     std::vector<TElement*> owners_;

@@ -12,18 +12,21 @@ void registerFrameworkClasses() {
     if (done) return;
     done = true;
     // Elements and entities.
-    for (ClassRef c : {TElement::StaticClass(), TNameElement::StaticClass(), TOwnerElement::StaticClass(),
-                       TEntity::StaticClass(), TNameEntity::StaticClass(), TOwnerEntity::StaticClass(),
-                       TEnvelopeEntity::StaticClass(), TQuickEntity::StaticClass(), TKadexMessage::StaticClass()})
+    for (ClassRef c :
+         {TElement::StaticClass(), TNameElement::StaticClass(), TOwnerElement::StaticClass(),
+          TEntity::StaticClass(), TNameEntity::StaticClass(), TOwnerEntity::StaticClass(),
+          TEnvelopeEntity::StaticClass(), TQuickEntity::StaticClass(), TKadexMessage::StaticClass()})
         RegisterKadexClass(c);
     // The registry's own records.
-    for (ClassRef c : {TKadexClass::StaticClass(), TKadexClasses::StaticClass(), TKadexClassProperty::StaticClass()})
+    for (ClassRef c :
+         {TKadexClass::StaticClass(), TKadexClasses::StaticClass(), TKadexClassProperty::StaticClass()})
         RegisterKadexClass(c);
     // Typed values and lists.
-    for (ClassRef c : {TTypeElement::StaticClass(), TBooleanElement::StaticClass(), TCharElement::StaticClass(),
-                       TByteElement::StaticClass(), TFloatElement::StaticClass(), TIntegerListElement::StaticClass(),
-                       TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
-                       TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
+    for (ClassRef c :
+         {TTypeElement::StaticClass(), TBooleanElement::StaticClass(), TCharElement::StaticClass(),
+          TByteElement::StaticClass(), TFloatElement::StaticClass(), TIntegerListElement::StaticClass(),
+          TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
+          TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
         RegisterKadexClass(c);
 }
 

@@ -56,7 +56,9 @@ int TKadexClass::PropertyIndexOf(std::string_view name) const {
     return -1;
 }
 
-const PropInfo* TKadexClass::PropInfoAt(int index) const { return hasTable_ ? class_->PropAt(index) : nullptr; }
+const PropInfo* TKadexClass::PropInfoAt(int index) const {
+    return hasTable_ ? class_->PropAt(index) : nullptr;
+}
 
 std::string TKadexClass::PropName(int index) const {
     const PropInfo* p = PropInfoAt(index);
@@ -111,7 +113,8 @@ TElement* TKadexInstance::Clone() const {
     TElement* copy = class_->Create();
     for (int i = 0; i < propCount_; ++i) {
         const PropInfo* p = class_->PropAt(i);
-        if (IsStoredProp(i) && p->canWrite() && p->canRead()) SetPropValue(*copy, *p, GetPropValue(*object_, *p));
+        if (IsStoredProp(i) && p->canWrite() && p->canRead())
+            SetPropValue(*copy, *p, GetPropValue(*object_, *p));
     }
     return copy;
 }
@@ -167,8 +170,10 @@ int TKadexClasses::FindSorted(std::string_view name, int& insertAt) const {
         if (hi - lo <= 1) break;
         int mid = lo + (hi - lo) / 2;
         c = cmp(mid);
-        if (c < 0) hi = mid;
-        else if (c > 0) lo = mid;
+        if (c < 0)
+            hi = mid;
+        else if (c > 0)
+            lo = mid;
         else {
             insertAt = mid + 1;
             return mid;
@@ -180,8 +185,10 @@ int TKadexClasses::FindSorted(std::string_view name, int& insertAt) const {
 void TKadexClasses::insertSorted(TKadexClass* record) {
     int insertAt;
     FindSorted(record->GetName(), insertAt);
-    if (insertAt < 0) SetNextElement(record);
-    else InsertElement(insertAt, record);
+    if (insertAt < 0)
+        SetNextElement(record);
+    else
+        InsertElement(insertAt, record);
     byName_.emplace(record->GetName(), record); // a name registered twice: the first answers
     current_ = record;
 }
@@ -260,7 +267,9 @@ void TKadexClasses::FreeAll() {
 // ---------------------------------------------------------------------------------------------
 // Global operations
 
-TKadexClasses* KadexClasses() { return g_registry; }
+TKadexClasses* KadexClasses() {
+    return g_registry;
+}
 
 void RegisterKadexClass(ClassRef cls) {
     if (!g_registry) {
@@ -270,7 +279,9 @@ void RegisterKadexClass(ClassRef cls) {
     g_registry->RegisterClassRef(cls);
 }
 
-ClassRef FindKadexClass(std::string_view name) { return g_registry ? g_registry->FindClassRef(name) : nullptr; }
+ClassRef FindKadexClass(std::string_view name) {
+    return g_registry ? g_registry->FindClassRef(name) : nullptr;
+}
 
 ClassRef GetKadexClass(std::string_view name) {
     ClassRef c = FindKadexClass(name);
@@ -278,7 +289,9 @@ ClassRef GetKadexClass(std::string_view name) {
     return c;
 }
 
-bool SameElementName(const TElement& element, std::string_view text) { return sameText(element.GetName(), text); }
+bool SameElementName(const TElement& element, std::string_view text) {
+    return sameText(element.GetName(), text);
+}
 
 TElement* CloneByProperties(const TElement& object) {
     TKadexInstance view;

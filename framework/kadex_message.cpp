@@ -33,7 +33,9 @@ TKadexMessage::~TKadexMessage() {
 
 RUXA_DEFINE_CLASS(TKadexTextMessage, TKadexMessage, kUnit)
 
-void TKadexTextMessage::DeclareProperties(ClassBuilder& b) { b.String("Text", &TKadexTextMessage::Text); }
+void TKadexTextMessage::DeclareProperties(ClassBuilder& b) {
+    b.String("Text", &TKadexTextMessage::Text);
+}
 
 // Message operations of every element. Delivery of sent and posted messages belongs to the world's
 // dispatcher; until one is installed they reach no handler.
@@ -55,15 +57,25 @@ void TElement::DispatchToOwners(TKadexMessage*& msg, bool& handled) {
     handled = true;
 }
 
-int32_t TElement::SendTo(int32_t, TElement*, TElement*) { return 0; }
-int32_t TElement::PostTo(int32_t, TElement*, TElement*) { return 0; }
+int32_t TElement::SendTo(int32_t, TElement*, TElement*) {
+    return 0;
+}
+int32_t TElement::PostTo(int32_t, TElement*, TElement*) {
+    return 0;
+}
 void TElement::SendToOwners(int32_t, TElement*) {}
 void TElement::PostToOwners(int32_t, TElement*) {}
 void TElement::PostTextMessage(int32_t, const std::string&, TElement*) {}
 
 // Dotted paths are answered by the path reader of the expression language.
-std::string TElement::GetPathValue(std::string_view) { return {}; }
-std::vector<std::string> TElement::GetPathValues(std::string_view) { return {}; }
-TElement* TElement::GetPathElement(std::string_view) { return nullptr; }
+std::string TElement::GetPathValue(std::string_view) {
+    return {};
+}
+std::vector<std::string> TElement::GetPathValues(std::string_view) {
+    return {};
+}
+TElement* TElement::GetPathElement(std::string_view) {
+    return nullptr;
+}
 
 } // namespace ruxa

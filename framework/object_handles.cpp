@@ -46,6 +46,8 @@ void ReleaseHandle(TElement* e) {
     }
 }
 
-size_t LiveHandleCount() { return table().live.size(); }
+size_t LiveHandleCount() {
+    return table().live.size();
+}
 
 } // namespace ruxa

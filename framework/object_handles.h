@@ -1,7 +1,8 @@
 #pragma once
 // Object references that travel as text (property texts, script variables, model links) are
 // handles into a table of live objects: a positive decimal number that names the object while it
-// lives. A handle is never reused, so an unknown or stale handle yields nil.
+// lives. Handles are given in increasing order and not reused (until 2^31 have been given), so
+// an unknown or stale handle yields nil.
 
 #include <cstddef>
 #include <cstdint>

@@ -59,7 +59,9 @@ bool refuse(const PropInfo& prop, const std::string& text) {
 
 } // namespace
 
-int PropertyCount(const TElement& object) { return object.ClassType()->PropCount(); }
+int PropertyCount(const TElement& object) {
+    return object.ClassType()->PropCount();
+}
 
 std::string PropertyNameAt(const TElement& object, int index) {
     const PropInfo* p = object.ClassType()->PropAt(index);
@@ -95,10 +97,14 @@ std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
         }
         switch (prop.kind) {
         case TypeKind::tkChar:
-        case TypeKind::tkWChar: return charText(v);
-        case TypeKind::tkEnumeration: return EnumValueText(prop, v);
-        case TypeKind::tkSet: return std::to_string(static_cast<uint64_t>(v));
-        default: return std::to_string(v);
+        case TypeKind::tkWChar:
+            return charText(v);
+        case TypeKind::tkEnumeration:
+            return EnumValueText(prop, v);
+        case TypeKind::tkSet:
+            return std::to_string(static_cast<uint64_t>(v));
+        default:
+            return std::to_string(v);
         }
     }
     case TypeKind::tkClass:
@@ -107,15 +113,19 @@ std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
         } catch (...) {
             return {};
         }
-    default: break;
+    default:
+        break;
     }
     try {
         switch (prop.kind) {
-        case TypeKind::tkFloat: return FloatToStr(a.getFloat(object));
+        case TypeKind::tkFloat:
+            return FloatToStr(a.getFloat(object));
         case TypeKind::tkString:
         case TypeKind::tkLString:
-        case TypeKind::tkWString: return a.getStr(object);
-        default: return {};
+        case TypeKind::tkWString:
+            return a.getStr(object);
+        default:
+            return {};
         }
     } catch (...) {
         return "Err Value";
@@ -138,10 +148,16 @@ bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::stri
     const PropAccess& a = *prop.access;
     try {
         switch (prop.kind) {
-        case TypeKind::tkInteger: a.setOrd(object, parseInt(text).value_or(0)); return true;
-        case TypeKind::tkInt64: a.setOrd(object, parseInt64(text).value_or(0)); return true;
+        case TypeKind::tkInteger:
+            a.setOrd(object, parseInt(text).value_or(0));
+            return true;
+        case TypeKind::tkInt64:
+            a.setOrd(object, parseInt64(text).value_or(0));
+            return true;
         case TypeKind::tkChar:
-        case TypeKind::tkWChar: a.setOrd(object, charFromText(text)); return true;
+        case TypeKind::tkWChar:
+            a.setOrd(object, charFromText(text));
+            return true;
         case TypeKind::tkEnumeration:
         case TypeKind::tkSet: {
             int64_t v = 0;
@@ -149,17 +165,22 @@ bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::stri
             a.setOrd(object, v);
             return true;
         }
-        case TypeKind::tkFloat: a.setFloat(object, text.empty() ? 0.0 : ParseFloatAnySep(text)); return true;
+        case TypeKind::tkFloat:
+            a.setFloat(object, text.empty() ? 0.0 : ParseFloatAnySep(text));
+            return true;
         case TypeKind::tkString:
         case TypeKind::tkLString:
-        case TypeKind::tkWString: a.setStr(object, text); return true;
+        case TypeKind::tkWString:
+            a.setStr(object, text);
+            return true;
         case TypeKind::tkClass: {
             std::optional<int32_t> h = parseInt(text);
             TElement* target = h ? ObjectFromHandle(*h) : nullptr;
             if (!a.setObj(object, target)) return refuse(prop, text);
             return true;
         }
-        default: return false;
+        default:
+            return false;
         }
     } catch (const std::exception&) {
         return refuse(prop, text);
@@ -193,23 +214,34 @@ PropValue GetPropValue(const TElement& object, const PropInfo& prop) {
     const PropAccess& a = *prop.access;
     if (prop.isOrdinal()) return a.getOrd(object);
     switch (prop.kind) {
-    case TypeKind::tkFloat: return a.getFloat(object);
+    case TypeKind::tkFloat:
+        return a.getFloat(object);
     case TypeKind::tkString:
     case TypeKind::tkLString:
-    case TypeKind::tkWString: return a.getStr(object);
-    case TypeKind::tkClass: return a.getObj(object);
-    default: return {};
+    case TypeKind::tkWString:
+        return a.getStr(object);
+    case TypeKind::tkClass:
+        return a.getObj(object);
+    default:
+        return {};
     }
 }
 
 bool SetPropValue(TElement& object, const PropInfo& prop, const PropValue& value) {
     if (!prop.canWrite()) return false;
     const PropAccess& a = *prop.access;
-    if (const auto* o = std::get_if<int64_t>(&value); o && prop.isOrdinal()) a.setOrd(object, *o);
-    else if (const auto* f = std::get_if<double>(&value); f && prop.kind == TypeKind::tkFloat) a.setFloat(object, *f);
-    else if (const auto* s = std::get_if<std::string>(&value)) a.setStr(object, *s);
-    else if (const auto* e = std::get_if<TElement*>(&value); e && prop.kind == TypeKind::tkClass) return a.setObj(object, *e);
-    else return false;
+    if (const auto* o = std::get_if<int64_t>(&value); o && prop.isOrdinal())
+        a.setOrd(object, *o);
+    else if (const auto* f = std::get_if<double>(&value); f && prop.kind == TypeKind::tkFloat)
+        a.setFloat(object, *f);
+    else if (const auto* s = std::get_if<std::string>(&value);
+             s && (prop.kind == TypeKind::tkString || prop.kind == TypeKind::tkLString ||
+                   prop.kind == TypeKind::tkWString))
+        a.setStr(object, *s);
+    else if (const auto* e = std::get_if<TElement*>(&value); e && prop.kind == TypeKind::tkClass)
+        return a.setObj(object, *e);
+    else
+        return false;
     return true;
 }
 

@@ -31,7 +31,9 @@ int32_t TIntegerListElement::ValueAt(int index) const {
     return item ? item->GetAsInteger() : 0;
 }
 
-void TIntegerListElement::AddValue(int32_t value) { SetNextElement(new TIntegerElement(value)); }
+void TIntegerListElement::AddValue(int32_t value) {
+    SetNextElement(new TIntegerElement(value));
+}
 
 bool TIntegerListElement::ContainsValue(int32_t value) const {
     for (TElement* e : list_)
@@ -56,10 +58,13 @@ void TStringListElement::DeclareProperties(ClassBuilder& b) {
     b.Custom("NextStringList", TypeKind::tkClass, nullptr).NotStored();
     b.String("LoadFromFile", nullptr, &TStringListElement::SetLoadFromFile).NotStored();
     b.String("SaveToFile", nullptr, &TStringListElement::SetSaveToFile).NotStored();
-    b.String("NamesString", &TStringListElement::GetNamesString, &TStringListElement::SetNamesString).NotStored();
+    b.String("NamesString", &TStringListElement::GetNamesString, &TStringListElement::SetNamesString)
+        .NotStored();
 }
 
-TTypeElement* TStringListElement::ItemAt(int index) const { return dynamic_cast<TTypeElement*>(GetElement(index)); }
+TTypeElement* TStringListElement::ItemAt(int index) const {
+    return dynamic_cast<TTypeElement*>(GetElement(index));
+}
 
 std::string TStringListElement::GetItemValue(int index) const {
     TTypeElement* item = ItemAt(index);
@@ -75,7 +80,9 @@ std::string TStringListElement::GetItemName(int index) const {
     return e ? e->GetName() : std::string();
 }
 
-std::string TStringListElement::GetItemUpperName(int index) const { return upperAscii(GetItemName(index)); }
+std::string TStringListElement::GetItemUpperName(int index) const {
+    return upperAscii(GetItemName(index));
+}
 
 TStringElement* TStringListElement::FindItem(std::string_view name) const {
     AsciiNoCaseEqual eq;
@@ -106,9 +113,13 @@ TStringElement* TStringListElement::AddNameValue(const std::string& name, const 
     return item;
 }
 
-void TStringListElement::SetNextValue(const std::string& text) { SetNextElement(new TStringElement(text)); }
+void TStringListElement::SetNextValue(const std::string& text) {
+    SetNextElement(new TStringElement(text));
+}
 
-void TStringListElement::SetNextName(const std::string& name) { AddNameValue(name, std::string()); }
+void TStringListElement::SetNextName(const std::string& name) {
+    AddNameValue(name, std::string());
+}
 
 void TStringListElement::SetNextNameIsValue(const std::string& text) {
     if (text.find('=') == std::string::npos) return;
@@ -118,8 +129,10 @@ void TStringListElement::SetNextNameIsValue(const std::string& text) {
 void TStringListElement::SetNextStringList(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         if (line.empty()) continue;
-        if (line.find('=') != std::string::npos) SetNextNameIsValue(line);
-        else SetNextName(line);
+        if (line.find('=') != std::string::npos)
+            SetNextNameIsValue(line);
+        else
+            SetNextName(line);
     }
 }
 
@@ -191,8 +204,10 @@ void TPropertyList::SetElement(TElement* element) {
         bool negate = !name.empty() && name[0] == '-';
         std::string value = element->GetPropertyAsString(negate ? std::string_view(name).substr(1) : name);
         if (negate) {
-            if (!value.empty() && value[0] == '-') value = value.substr(1, 255);
-            else value = "-" + value;
+            if (!value.empty() && value[0] == '-')
+                value = value.substr(1, 255);
+            else
+                value = "-" + value;
         }
         item->SetAsString(value);
     }

@@ -47,14 +47,22 @@ const std::vector<std::string>& TTypeNames() {
 
 std::string TypeWord(TType t) {
     switch (t) {
-    case TType::Boolean: return "boolean";
-    case TType::Char: return "char";
-    case TType::Byte: return "byte";
-    case TType::Float: return "float";
-    case TType::String: return "string";
-    case TType::Integer: return "integer";
-    case TType::Pointer: return "pointer";
-    case TType::Other: break;
+    case TType::Boolean:
+        return "boolean";
+    case TType::Char:
+        return "char";
+    case TType::Byte:
+        return "byte";
+    case TType::Float:
+        return "float";
+    case TType::String:
+        return "string";
+    case TType::Integer:
+        return "integer";
+    case TType::Pointer:
+        return "pointer";
+    case TType::Other:
+        break;
     }
     return {};
 }
@@ -76,7 +84,9 @@ void TTypeElement::DeclareProperties(ClassBuilder& b) {
     b.String("UpperName", &TTypeElement::GetUpperName).NotStored();
 }
 
-std::string TTypeElement::GetUpperName() const { return upperAscii(GetName()); }
+std::string TTypeElement::GetUpperName() const {
+    return upperAscii(GetName());
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -86,8 +96,10 @@ void TBooleanElement::DeclareProperties(ClassBuilder& b) {
 }
 
 void TBooleanElement::SetAsString(const std::string& text) {
-    if (upperAscii(text) == "TRUE") value_ = true;
-    else if (upperAscii(text) == "FALSE") value_ = false;
+    if (upperAscii(text) == "TRUE")
+        value_ = true;
+    else if (upperAscii(text) == "FALSE")
+        value_ = false;
 }
 
 TTypeElement* TBooleanElement::Clone() const {
@@ -107,8 +119,12 @@ void TCharElement::SetAsInteger(int32_t v) {
     if (v >= 1 && v <= 255) value_ = static_cast<char>(v);
 }
 
-std::string TCharElement::GetAsString() const { return charToText(value_); }
-void TCharElement::SetAsString(const std::string& text) { value_ = firstCharOf(text); }
+std::string TCharElement::GetAsString() const {
+    return charToText(value_);
+}
+void TCharElement::SetAsString(const std::string& text) {
+    value_ = firstCharOf(text);
+}
 
 TTypeElement* TCharElement::Clone() const {
     auto* c = new TCharElement(value_);
@@ -169,7 +185,9 @@ std::string TFloatElement::GetAsString() const {
     return mantissa + "E" + sign + digits;
 }
 
-void TFloatElement::SetAsString(const std::string& text) { value_ = ParseFloatAnySep(text); }
+void TFloatElement::SetAsString(const std::string& text) {
+    value_ = ParseFloatAnySep(text);
+}
 
 TTypeElement* TFloatElement::Clone() const {
     auto* c = new TFloatElement(value_);
@@ -197,11 +215,17 @@ bool TStringElement::GetAsBoolean() const {
     return u == "TRUE" || u == "ANO";
 }
 
-int32_t TStringElement::GetAsInteger() const { return IsWholeInteger(value_) ? ParseLeadingInt(value_) : 0; }
+int32_t TStringElement::GetAsInteger() const {
+    return IsWholeInteger(value_) ? ParseLeadingInt(value_) : 0;
+}
 
-double TStringElement::GetAsFloat() const { return ParseFloatAnySep(value_); }
+double TStringElement::GetAsFloat() const {
+    return ParseFloatAnySep(value_);
+}
 
-void TStringElement::SetAsFloat(double v) { value_ = FloatToStr(v); }
+void TStringElement::SetAsFloat(double v) {
+    value_ = FloatToStr(v);
+}
 
 void TStringElement::SetNameIsValue(const std::string& text) {
     if (text.empty()) return;
@@ -255,14 +279,28 @@ void TPointerElement::DeclareProperties(ClassBuilder& b) {
     b.Object("_Element", &TPointerElement::GetElement, &TPointerElement::SetElement);
 }
 
-TElement* TPointerElement::GetElement() const { return ObjectFromHandle(ref_); }
-void TPointerElement::SetElement(TElement* e) { ref_ = ObjectHandle(e); }
+TElement* TPointerElement::GetElement() const {
+    return ObjectFromHandle(ref_);
+}
+void TPointerElement::SetElement(TElement* e) {
+    ref_ = ObjectHandle(e);
+}
 
-int32_t TPointerElement::GetAsInteger() const { return ObjectHandle(GetElement()); }
-void TPointerElement::SetAsInteger(int32_t v) { SetElement(ObjectFromHandle(v)); }
-std::string TPointerElement::GetAsString() const { return std::to_string(GetAsInteger()); }
-void TPointerElement::SetAsString(const std::string& text) { SetElement(ObjectFromHandle(ParseLeadingInt(text))); }
-void TPointerElement::SetRawValue(int64_t v) { SetElement(ObjectFromHandle(v)); }
+int32_t TPointerElement::GetAsInteger() const {
+    return ObjectHandle(GetElement());
+}
+void TPointerElement::SetAsInteger(int32_t v) {
+    SetElement(ObjectFromHandle(v));
+}
+std::string TPointerElement::GetAsString() const {
+    return std::to_string(GetAsInteger());
+}
+void TPointerElement::SetAsString(const std::string& text) {
+    SetElement(ObjectFromHandle(ParseLeadingInt(text)));
+}
+void TPointerElement::SetRawValue(int64_t v) {
+    SetElement(ObjectFromHandle(v));
+}
 
 TTypeElement* TPointerElement::Clone() const {
     auto* c = new TPointerElement(GetElement());

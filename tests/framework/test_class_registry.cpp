@@ -61,11 +61,11 @@ TEST(ClassRegistry, FrameworkClassesRegisterInTheirFixedOrder) {
     TKadexClasses* reg = KadexClasses();
     ASSERT_NE(reg, nullptr);
     const std::vector<std::string> order = {
-        "TElement", "TNameElement", "TOwnerElement", "TEntity", "TNameEntity", "TOwnerEntity",
-        "TEnvelopeEntity", "TQuickEntity", "TKadexMessage", "TKadexClass", "TKadexClasses",
-        "TKadexClassProperty", "TTypeElement", "TBooleanElement", "TCharElement", "TByteElement",
-        "TFloatElement", "TIntegerListElement", "TStringElement", "TIntegerElement", "TPointerElement",
-        "TStringListElement", "TPathElement", "TPropertyList"};
+        "TElement",        "TNameElement",        "TOwnerElement",       "TEntity",         "TNameEntity",
+        "TOwnerEntity",    "TEnvelopeEntity",     "TQuickEntity",        "TKadexMessage",   "TKadexClass",
+        "TKadexClasses",   "TKadexClassProperty", "TTypeElement",        "TBooleanElement", "TCharElement",
+        "TByteElement",    "TFloatElement",       "TIntegerListElement", "TStringElement",  "TIntegerElement",
+        "TPointerElement", "TStringListElement",  "TPathElement",        "TPropertyList"};
     for (size_t i = 0; i < order.size(); ++i) {
         TKadexClass* rec = reg->ClassByName(order[i]);
         ASSERT_NE(rec, nullptr) << order[i];

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "framework/component_stream.h"
 #include "framework/element.h"
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
@@ -278,6 +279,61 @@ TEST(Elements, AddNewCreatesThroughTheRegistry) {
     EXPECT_TRUE(s->HasOwner(&e));
     EXPECT_EQ(e.AddNew("TNeznama", "x"), nullptr);
     EXPECT_EQ(e.GetCount(), 1);
+}
+
+// Records what an element writes and plays it back to the reading side.
+struct TapeStream : TWriter, TReader {
+    std::vector<std::string> tape;
+    size_t pos = 0;
+    void WriteString(std::string_view v) override { tape.push_back("s:" + std::string(v)); }
+    void WriteInteger(int32_t v) override { tape.push_back("i:" + std::to_string(v)); }
+    void WriteListBegin() override { tape.push_back("["); }
+    void WriteListEnd() override { tape.push_back("]"); }
+    std::string ReadString() override { return tape.at(pos++).substr(2); }
+    int32_t ReadInteger() override { return std::stoi(tape.at(pos++).substr(2)); }
+    void ReadListBegin() override { EXPECT_EQ(tape.at(pos++), "["); }
+    void ReadListEnd() override { EXPECT_EQ(tape.at(pos++), "]"); }
+    bool EndOfList() override { return tape.at(pos) == "]"; }
+};
+
+TEST(Elements, StreamingHooksWriteAndReadHeldElementsByRecordNumber) {
+    TOwnerEntity loaded; // every element read so far, by record number
+    for (int i = 0; i < 3; ++i) loaded.SetNextElement(new TOwnerElement);
+    TOwnerEntity source;
+    source.SetName("Zdroj");
+    source.ID = 7;
+    source.SetNextElement(loaded.GetElement(2));
+    source.SetNextElement(loaded.GetElement(0));
+    loaded.GetElement(0)->ID = 0;
+    loaded.GetElement(2)->ID = 2;
+
+    TapeStream tape;
+    source.WriteData(tape);
+    EXPECT_EQ(tape.tape,
+              (std::vector<std::string>{"s:TOwnerEntity", "i:7", "[", "i:2", "i:0", "]", "s:Zdroj"}));
+
+    TOwnerEntity copy;
+    tape.pos = 1; // the reader has consumed the class name
+    copy.ReadData(tape, loaded);
+    EXPECT_EQ(copy.ID, 7);
+    EXPECT_EQ(copy.GetName(), "Zdroj");
+    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_EQ(copy.GetElement(0), loaded.GetElement(2));
+    EXPECT_EQ(copy.GetElement(1), loaded.GetElement(0));
+    EXPECT_EQ(loaded.GetElement(2)->GetOwnersCount(), 3);
+}
+
+TEST(Elements, OwnerThatIsNoEntityIsReported) {
+    ScriptedDialogs dialogs;
+    TElement plain;
+    {
+        TOwnerEntity e;
+        e.SetName("Porost");
+        e.InsertOwner(0, &plain);
+        EXPECT_EQ(e.GetOwner(0), nullptr);
+        EXPECT_EQ(dialogs.lastText(), "TOwnerEntity(Porost).GetOwner: Objekt vlastníka není TEntity");
+    }
+    EXPECT_EQ(dialogs.lastText(), "TOwnerEntity.Destroy: Špatný vlastník");
 }
 
 } // namespace

@@ -29,9 +29,12 @@ TEST_F(PropertyAccess, ReadsEveryKindInItsTextForm) {
         const char* name;
         std::string text;
     } cases[] = {
-        {"Number", "7"}, {"Amount", "1,5"},     {"Label", "abc"},  {"Letter", "q"},   {"Flag", "False"},
-        {"Grade", "Middle"}, {"Options", "5"}, {"Double", "14"}, {"ID", "-1"},
-        {"Link", std::to_string(probe.Handle())}, {"Name", "TSample"},
+        {"Number", "7"},     {"Amount", "1,5"},
+        {"Label", "abc"},    {"Letter", "q"},
+        {"Flag", "False"},   {"Grade", "Middle"},
+        {"Options", "5"},    {"Double", "14"},
+        {"ID", "-1"},        {"Link", std::to_string(probe.Handle())},
+        {"Name", "TSample"},
     };
     for (const Case& c : cases) EXPECT_EQ(s.GetPropertyAsString(c.name), c.text) << c.name;
     s.Link = nullptr;
@@ -45,14 +48,14 @@ TEST_F(PropertyAccess, WritesEveryKindFromText) {
         std::string text;
         std::string readBack;
     } cases[] = {
-        {"Number", "42", "42"},        {"Number", "-5", "-5"},         {"Number", "$1F", "31"},
-        {"Number", "abc", "0"},        {"Amount", "2.5", "2,5"},       {"Amount", "3,25", "3,25"},
-        {"Amount", "", "0"},           {"Amount", "1e3", "1000"},      {"Label", "Žluťoučký kůň", "Žluťoučký kůň"},
-        {"Letter", "xyz", "x"},        {"Letter", "č", "č"},           {"Letter", "", std::string(1, '\0')},
-        {"Flag", "TRUE", "True"},      {"Flag", "0", "False"},         {"Flag", "true", "True"},
-        {"Flag", "False", "False"},    {"Flag", "1", "True"},          {"Grade", "middle", "Middle"},
-        {"Grade", "2", "High"},        {"Grade", "LOW", "Low"},        {"Options", "5", "5"},
-        {"Options", "Green", "1"},     {"Options", "0", "0"},          {"Name", "Porost", "Porost"},
+        {"Number", "42", "42"},     {"Number", "-5", "-5"},    {"Number", "$1F", "31"},
+        {"Number", "abc", "0"},     {"Amount", "2.5", "2,5"},  {"Amount", "3,25", "3,25"},
+        {"Amount", "", "0"},        {"Amount", "1e3", "1000"}, {"Label", "Žluťoučký kůň", "Žluťoučký kůň"},
+        {"Letter", "xyz", "x"},     {"Letter", "č", "č"},      {"Letter", "", std::string(1, '\0')},
+        {"Flag", "TRUE", "True"},   {"Flag", "0", "False"},    {"Flag", "true", "True"},
+        {"Flag", "False", "False"}, {"Flag", "1", "True"},     {"Grade", "middle", "Middle"},
+        {"Grade", "2", "High"},     {"Grade", "LOW", "Low"},   {"Options", "5", "5"},
+        {"Options", "Green", "1"},  {"Options", "0", "0"},     {"Name", "Porost", "Porost"},
         {"ID", "12", "12"},
     };
     for (const Case& c : cases) {
@@ -71,16 +74,17 @@ TEST_F(PropertyAccess, RefusesATextThatNamesNoValue) {
         const char* text;
         const char* kept;
     } cases[] = {
-        {"Flag", "maybe", "True"},    {"Flag", "2", "True"},      {"Grade", "Top", "Middle"},
-        {"Grade", "3", "Middle"},     {"Grade", "-1", "Middle"},  {"Grade", "", "Middle"},
-        {"Options", "Purple", "2"},   {"Options", "8", "2"},
+        {"Flag", "maybe", "True"},  {"Flag", "2", "True"},     {"Grade", "Top", "Middle"},
+        {"Grade", "3", "Middle"},   {"Grade", "-1", "Middle"}, {"Grade", "", "Middle"},
+        {"Options", "Purple", "2"}, {"Options", "8", "2"},
     };
     for (const Case& c : cases) {
         dialogs.events.clear();
         EXPECT_FALSE(s.SetPropertyAsString(c.name, c.text)) << c.name << " " << c.text;
         EXPECT_EQ(s.GetPropertyAsString(c.name), c.kept) << c.name << " " << c.text;
         ASSERT_EQ(dialogs.texts().size(), 1u) << c.name << " " << c.text;
-        EXPECT_EQ(dialogs.lastText(), std::string("Error filling property ") + c.name + " by string " + c.text);
+        EXPECT_EQ(dialogs.lastText(),
+                  std::string("Error filling property ") + c.name + " by string " + c.text);
     }
     s.Flag = false;
     EXPECT_FALSE(s.SetPropertyAsString("Flag", "ne"));
@@ -154,11 +158,15 @@ TEST_F(PropertyAccess, ReadOnlyWriteOnlyAndTypedForms) {
 TEST(PropertyOrder, InheritedPropertiesComeFirst) {
     TSampleChild c;
     const std::vector<std::string> expected = {
-        "ID", "Name", "OwnersCount", "Size", "WholeSize", "NextElement", "ElementToFree", "ElementToRemove",
-        "AddAllFrom", "AddAllFromRev", "WholeCount", "Count", "LastIndex", "Number", "Amount", "Label",
-        "Letter", "Flag", "Grade", "Options", "Link", "Double", "Extra"};
+        "ID",         "Name",          "OwnersCount",   "Size",
+        "WholeSize",  "NextElement",   "ElementToFree", "ElementToRemove",
+        "AddAllFrom", "AddAllFromRev", "WholeCount",    "Count",
+        "LastIndex",  "Number",        "Amount",        "Label",
+        "Letter",     "Flag",          "Grade",         "Options",
+        "Link",       "Double",        "Extra"};
     ASSERT_EQ(PropertyCount(c), static_cast<int>(expected.size()));
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(PropertyNameAt(c, static_cast<int>(i)), expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(PropertyNameAt(c, static_cast<int>(i)), expected[i]);
     EXPECT_EQ(PropertyNameAt(c, PropertyCount(c)), "");
     EXPECT_EQ(PropertyNameAt(c, -1), "");
 

@@ -71,8 +71,8 @@ TEST(TypedValues, BooleanStringAndFloatConversions) {
         int32_t asInteger;
         double asFloat;
     } cases[] = {
-        {"Ano", true, 0, 0},   {"TRUE", true, 0, 0},    {"0,0", false, 0, 0},   {"2,5", true, 0, 2.5},
-        {"12abc", false, 0, 0}, {" 12", true, 12, 12},  {"$1F", false, 31, 0},  {"-3", true, -3, -3},
+        {"Ano", true, 0, 0},    {"TRUE", true, 0, 0},  {"0,0", false, 0, 0},  {"2,5", true, 0, 2.5},
+        {"12abc", false, 0, 0}, {" 12", true, 12, 12}, {"$1F", false, 31, 0}, {"-3", true, -3, -3},
     };
     for (const Case& c : cases) {
         TStringElement s(c.text);
@@ -154,8 +154,8 @@ TEST(StringLists, NameIsValue) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"KEY = 5", "KEY", "5"}, {"KEY=", "Old", "KEY"}, {"=5", "Old", "v"}, {"", "Old", "v"},
-        {"A = 1 = 2", "A", "1 = 2"},
+        {"KEY = 5", "KEY", "5"}, {"KEY=", "Old", "KEY"},      {"=5", "Old", "v"},
+        {"", "Old", "v"},        {"A = 1 = 2", "A", "1 = 2"},
     };
     for (const Case& c : cases) {
         TStringElement s("Old", "v");

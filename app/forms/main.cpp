@@ -1,0 +1,29 @@
+// The program entry: no command-line argument is read.
+
+#include <QApplication>
+
+#include "app/file_version.h"
+#include "app/forms/main_window.h"
+#include "app/forms/qt_dialogs.h"
+#include "app/forms/shell_windows.h"
+#include "app/services.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ruxa"));
+    ruxa::QtDialogs qtDialogs;
+    ruxa::setDialogs(&qtDialogs);
+    ruxa::installMessageQueueWakeup();
+
+    int rc;
+    {
+        std::unique_ptr<ruxa::ShellWindows> windows = ruxa::CreateShellWindows();
+        windows->mainWindow->show();
+        rc = QApplication::exec();
+    }
+    // The forest unit may hold forms of its own: it goes while the application still exists.
+    ruxa::glo().ForestUnit.reset();
+    ruxa::glo().FileVersionReader.reset();
+    ruxa::setDialogs(nullptr);
+    return rc;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The main window: the unit's identity, the outline check box and the whole main menu.
+
+#include <QMainWindow>
+#include <functional>
+
+#include "app/forms/shell_forms.h"
+#include "app/settings.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+
+namespace ruxa {
+
+class TFRuxaMn : public QMainWindow {
+    Q_OBJECT
+public:
+    TFRuxaMn();
+    ~TFRuxaMn() override;
+
+    // The menu item (or submenu item) of that name; nullptr when there is none.
+    QAction* menuItem(const QString& name) const;
+
+    // The start-up of the first show; false when the program ends.
+    bool FormShow();
+    // Runs a modal dialog; tests replace it so that nothing blocks.
+    std::function<int(QDialog&)> execModal = [](QDialog& d) { return d.exec(); };
+    // Where the set-up looks (tests point it at their folders).
+    SetUpOptions setUpOptions;
+
+    QLineEdit* ECestaData;
+    QLineEdit* ELHCNaz;
+    QLineEdit* ELHCKod;
+    QLineEdit* ELHPOD;
+    QCheckBox* Osnova;
+
+    // Menu handlers.
+    void Tabulka11Click();
+    void Volitelnnastaven1Click();
+    void Tabulka12Click();
+    void Tabulka22Click();
+    void SLHP1Click();
+    void Detail1Click();
+    void Tabulka42Click();
+    void Tabulka52Click();
+    void Tabulka62Click();
+    void Meldreviny1Click();
+    void Odchylkytbyobnovn1Click();
+    void Pedpotkemobnovy1Click();
+    void Zalesnn2Click();
+    void Genetickklasifikace2Click();
+    void Minimlnrozsahvchovydo40letvpis3Click();
+    void ZPSClick();
+    void Tabulka03Click();
+    void Tabulka13Click();
+    void Tabulka23Click();
+    void SLHP2Click();
+    void Detail2Click();
+    void Tabulka43Click();
+    void Tabulka53Click();
+    void Tabulka63Click();
+    void T1Click();
+    void DevinySLHP1Click();
+    void Podrobnseznamdevin1Click();
+    void Plochovtabulkaplochy1Click();
+    void Plochovtabulka2Click();
+    void levstrana1Click();
+    void pravstrana1Click();
+    void Sum1Click();
+    void PlochovtabulkaverzeAplochy1Click();
+    void PlochovtabulkaverzeAvmry1Click();
+    void iskovsestavy1Click();
+    void MZDMaloClick();
+    void MZDMocClick();
+    void Odchylkytbyobnovn2Click();
+    void Pedpotkemobnovy2Click();
+    void Zalesnn3Click();
+    void Holiny1Click();
+    void Vylepen1Click();
+    void Ztby1Click();
+    void Podevinch1Click();
+    void Genetickklasifikace3Click();
+    void VychSestClick();
+    void Dokumentword1Click();
+    void Nastaven91Click();
+    void N1Click();
+    void Verze1Click();
+    void Tebnprocenta1Click();
+    void Konec1Click();
+    void OsnovaClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QMenu* topMenu(const char* caption);
+    QMenu* subMenu(QMenu* parent, const char* name, const char* caption);
+    QAction* item(QMenu* menu, const char* name, const char* caption, void (TFRuxaMn::*handler)());
+    QAction* separator(QMenu* menu, const char* name);
+    void buildPanel();
+    void buildMenu();
+    void showHelpText(const std::string& title, const std::string& text);
+
+    ComponentEntry entry_;
+    bool shown_ = false;
+    QWidget* helpWindow_ = nullptr;
+};
+
+} // namespace ruxa

@@ -1,0 +1,147 @@
+#include "app/forms/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/message_queue.h"
+
+namespace ruxa {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Windows message boxes end lines with CR LF; Qt wants LF alone.
+QString messageText(const std::string& s) {
+    return q(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString applicationTitle() {
+    return QApplication::applicationName();
+}
+
+struct ButtonInfo {
+    unsigned bit;
+    QMessageBox::StandardButton qt;
+    DialogResult result;
+};
+const ButtonInfo buttonTable[] = {
+    {BtnOk, QMessageBox::Ok, DialogResult::Ok},
+    {BtnCancel, QMessageBox::Cancel, DialogResult::Cancel},
+    {BtnYes, QMessageBox::Yes, DialogResult::Yes},
+    {BtnNo, QMessageBox::No, DialogResult::No},
+    {BtnAbort, QMessageBox::Abort, DialogResult::Abort},
+    {BtnRetry, QMessageBox::Retry, DialogResult::Retry},
+    {BtnIgnore, QMessageBox::Ignore, DialogResult::Ignore},
+    {BtnAll, QMessageBox::YesAll, DialogResult::All},
+    {BtnYesToAll, QMessageBox::YesToAll, DialogResult::YesToAll},
+    {BtnNoToAll, QMessageBox::NoToAll, DialogResult::NoToAll},
+};
+} // namespace
+
+void QtDialogs::showMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), messageText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+DialogResult QtDialogs::messageBox(const std::string& text, const std::string& caption, MessageKind kind,
+                                   unsigned buttons, DialogResult defaultButton) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case MessageKind::Plain:
+        break;
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Error:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageKind::Confirmation:
+        icon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox box(icon, caption.empty() ? applicationTitle() : q(caption), messageText(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    for (const ButtonInfo& b : buttonTable) {
+        if (!(buttons & b.bit)) continue;
+        box.addButton(b.qt);
+        if (b.result == defaultButton) box.setDefaultButton(b.qt);
+    }
+    if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+    box.exec();
+    QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (const ButtonInfo& b : buttonTable)
+        if (b.qt == clicked) return b.result;
+    return DialogResult::None;
+}
+
+QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
+    QString text;
+    for (const std::string& line : request.lines) {
+        if (line.empty()) continue;
+        if (!text.isEmpty()) text += '\n';
+        text += q(line);
+    }
+    QMessageBox box(QMessageBox::Question, q(request.caption), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* buttons[4] = {
+        box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole),
+        box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole),
+        nullptr,
+        nullptr,
+    };
+    if (request.showForAllButtons) {
+        buttons[2] = box.addButton(QStringLiteral("Ano všem"), QMessageBox::YesRole);
+        buttons[3] = box.addButton(QStringLiteral("Ne všem"), QMessageBox::NoRole);
+    }
+    int focus = request.focusButton;
+    if (focus >= 0 && focus < 4 && buttons[focus]) box.setDefaultButton(buttons[focus]);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    QuestionAnswer a;
+    a.answer = clicked == buttons[0] || (buttons[2] && clicked == buttons[2]);
+    a.forAll = buttons[2] && (clicked == buttons[2] || clicked == buttons[3]);
+    return a;
+}
+
+bool QtDialogs::inputText(const std::string& caption, const std::string& prompt, std::string& value) {
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt),
+                                         QLineEdit::Normal, q(value), &ok);
+    if (ok) value = text.toStdString();
+    return ok;
+}
+
+bool QtDialogs::chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) {
+    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(caption), q(start));
+    if (dir.isEmpty()) return false;
+    chosen = dir.toStdString();
+    return true;
+}
+
+void QtDialogs::beep(unsigned) {
+    QApplication::beep();
+}
+
+void QtDialogs::setStatusText(const std::string& text) {
+    if (statusSink) statusSink(text);
+}
+
+void QtDialogs::processMessages() {
+    QApplication::processEvents();
+}
+
+void installMessageQueueWakeup() {
+    messageQueue().setWakeup([] { QTimer::singleShot(0, qApp, [] { messageQueue().drain(); }); });
+}
+
+} // namespace ruxa

@@ -1,0 +1,31 @@
+#pragma once
+// The dialogs port over Qt: message boxes, the four-button question, text input, the folder
+// dialog, beeps, the status line and letting the event loop run.
+
+#include <functional>
+
+#include "platform/dialogs.h"
+
+namespace ruxa {
+
+class QtDialogs : public Dialogs {
+public:
+    void showMessage(const std::string& text) override;
+    DialogResult messageBox(const std::string& text, const std::string& caption, MessageKind kind,
+                            unsigned buttons, DialogResult defaultButton) override;
+    QuestionAnswer question(const QuestionRequest& request) override;
+    bool inputText(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) override;
+    void beep(unsigned kind) override;
+    void setStatusText(const std::string& text) override;
+    void processMessages() override;
+
+    // Where the status text goes (the main window sets it).
+    std::function<void(const std::string&)> statusSink;
+};
+
+// Lets the Qt event loop drain the posted-message queue: a post into an empty queue schedules
+// one drain from the loop.
+void installMessageQueueWakeup();
+
+} // namespace ruxa

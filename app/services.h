@@ -1,0 +1,171 @@
+#pragma once
+// What the shell uses of the subsystems above it: the forest unit, the computation, the result
+// views and the document export. Each subsystem registers its implementation at start; until it
+// does, the shell falls back to a stand-in that shows what an empty working folder shows.
+// Also the hooks through which the shell reaches the table layer, the forest model and the
+// framework.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/shell_state.h"
+
+namespace ruxa {
+
+// Source kinds reported by the forest unit's data-source detection.
+enum DataKind : int {
+    DataKindPlanRecords = 0,
+    DataKindFieldData97 = 1,
+    DataKindFieldData98 = 2,
+    DataKindExchange1 = 3,
+    DataKindExchange2 = 4,
+    DataKindAliasDatabase = 5,
+    DataKindNone = 7,
+    DataKindExchange3 = 8,
+    DataKindEnterpriseOracle = 9,
+};
+
+// The header fields of the unit's root element that the shell reads.
+struct LhcHeaderFields {
+    int LHC_KOD = 0;
+    std::string LHC_NAZ;
+    std::string LHP_OD;
+    std::string LHP_DO;
+    std::string LHO;
+};
+
+// The forest unit being worked on, as the shell's start-up uses it.
+class ForestUnitServices {
+public:
+    virtual ~ForestUnitServices() = default;
+    // Finds the data folder (a folder dialog when DataDir is empty) and the kind of its source;
+    // records the folder in qev.ini [DATABASE] DATA_OBECNE and, for field data, DATA.
+    virtual void DetectDataSource(bool ShowNewDirButton, const std::string& DataDir, bool WriteManagerNe,
+                                  bool SkipCompatCheck) = 0;
+    // The detected source kind (DataKindNone when nothing usable was chosen).
+    virtual int GetDataKind() const = 0;
+    // The unit's root element: its header fields, and the outline flag written back.
+    virtual LhcHeaderFields GetLHC() = 0;
+    virtual void SetLHO(const std::string& value) = 0;
+    // Points the unit's code-list holder at the tables of the 1998 field-data module.
+    virtual void SetCodeListTablesOvr98() = 0;
+    // The folder of the unit's PHS database.
+    virtual std::string GetPHSNazev() = 0;
+    // Replaces the management-set code lists of the unit's code-list root from the model files in Folder.
+    virtual void LoadPhsFiles(const std::string& Folder) = 0;
+    // Fills the still empty sets of the code-list root from the 1998 field-data module's tables.
+    virtual void FillCiselKadexFromOvr98() = 0;
+    // Loads the unit header according to the source kind.
+    virtual void LoadLHCHeader() = 0;
+};
+
+// The summary-table computation.
+class ComputationServices {
+public:
+    virtual ~ComputationServices() = default;
+    virtual void RunComputation() = 0;
+    // The area table, version A (Mode 0 areas, 1 acreages).
+    virtual void ShowAreaTableA(int Mode) = 0;
+};
+
+// The result views and printouts opened from the menu.
+class ResultViewServices {
+public:
+    virtual ~ResultViewServices() = default;
+    virtual void ShowTable1Grid() = 0;
+    virtual void ShowTable1() = 0;
+    virtual void ShowTable2Grid() = 0;
+    virtual void ShowTable2() = 0;
+    virtual void ShowTable3Grid(bool Detailed) = 0;
+    virtual void ShowTable3(bool Detailed) = 0;
+    virtual void ShowTable4Grid() = 0;
+    virtual void ShowTable4() = 0;
+    virtual void ShowTable5Grid() = 0;
+    virtual void ShowTable5() = 0;
+    virtual void ShowTable6Grid() = 0;
+    virtual void ShowTable6Report() = 0;
+    virtual void ShowTitleSheet() = 0;
+    virtual void ShowFellingIndicators() = 0;
+    virtual void ShowSoilImprovingGrid() = 0;
+    virtual void ShowSoilImprovingReport(bool Exceeded) = 0;
+    virtual void ShowFellingDeviationsGrid() = 0;
+    virtual void ShowFellingDeviationsAllGrid() = 0;
+    virtual void ShowFellingDeviationsReport(bool WithUnplaced) = 0;
+    virtual void ShowAfforestationGrid() = 0;
+    virtual void ShowAfforestationReport(int Kind) = 0;
+    virtual void ShowAfforestationBySpeciesReport() = 0;
+    virtual void ShowPhenotypeClassGrid() = 0;
+    virtual void ShowPhenotypeClassReport() = 0;
+    virtual void ShowTendingGrid() = 0;
+    virtual void ShowTendingReport() = 0;
+    virtual void OpenAreaTableLeftPage() = 0;
+    virtual void OpenAreaTableRightPage() = 0;
+    virtual void OpenAreaTableSummary() = 0;
+
+    virtual void CloseTable1Forms() = 0;
+    virtual void CloseTable2Forms() = 0;
+    virtual void CloseTable3Forms() = 0;
+    virtual void CloseTable4Forms() = 0;
+    virtual void CloseTable5Forms() = 0;
+    virtual void CloseTable6Forms() = 0;
+    virtual void CloseTendingForms() = 0;
+
+    virtual void PrintTable1() = 0;
+    virtual void PrintTable2() = 0;
+    virtual void PrintTable3(bool Detailed) = 0;
+    virtual void PrintTable4() = 0;
+    virtual void PrintTable5() = 0;
+    virtual void PrintFellingIndicators() = 0;
+};
+
+// The document export.
+class DocumentExportServices {
+public:
+    virtual ~DocumentExportServices() = default;
+    // Looks for a usable word processor; the answer enables the menu's "Dokumenty Word".
+    virtual bool DetectWord() = 0;
+    virtual void WriteDocuments() = 0;
+    // The Word settings form, shown modally.
+    virtual void ShowWordSettings() = 0;
+};
+
+// Creates the forest unit (its virtual constructor); none is set until the data sources exist.
+using ForestUnitFactory = std::function<std::unique_ptr<ForestUnitServices>()>;
+void setForestUnitFactory(ForestUnitFactory factory);
+const ForestUnitFactory& forestUnitFactory();
+
+// The ports in use (not owned); nullptr restores the stand-in.
+void setComputationServices(ComputationServices* s);
+void setResultViewServices(ResultViewServices* s);
+void setDocumentExportServices(DocumentExportServices* s);
+ComputationServices& computation();
+ResultViewServices& resultViews();
+DocumentExportServices& documentExport();
+// True while the stand-in answers (the subsystem has not registered itself).
+bool computationConnected();
+bool resultViewsConnected();
+bool documentExportConnected();
+
+// The table layer as the shell drives it: the password list of protected tables and the three
+// aliases. Each hook may be empty until the table layer connects it.
+struct DatabaseHooks {
+    std::function<void(const std::string& password)> addPassword;
+    std::function<void(DatabaseAliasSetting& db)> closeDatabase; // called only when connected
+    std::function<void(DatabaseAliasSetting& db)> setAliasPath;  // after PATH was changed
+};
+DatabaseHooks& databaseHooks();
+
+// The forest model's switch for volumes read under bark; held here until the model exists.
+struct ForestModelHooks {
+    std::function<bool()> getDebarkedVolumeMode;
+    std::function<void(bool)> setDebarkedVolumeMode;
+};
+ForestModelHooks& forestModelHooks();
+bool DebarkedVolumeMode();
+void SetDebarkedVolumeMode(bool on);
+
+// Creates the framework's world object; the framework sets it. Called by the main window.
+std::function<void()>& createWorldHook();
+
+} // namespace ruxa

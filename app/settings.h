@@ -1,0 +1,47 @@
+#pragma once
+// Folders, ini settings and the three database aliases of the shell, and the small services that
+// the views, the computation and the export share.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruxa {
+
+// Where the set-up looks; the defaults are the installation's.
+struct SetUpOptions {
+    // The shared code-list folder of the workstation, tried before the one beside the program.
+    std::string rootCodeListDir = "\\ZYP\\Ciselnik";
+};
+
+// A folder value of qev.ini: upper-cased, the first "PATH=" (wherever it stands) removed.
+std::string FolderFromIniValue(std::string_view value);
+// PhsDir and WorkDir derived from the data folder; both empty when it has no drive or folder part.
+void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::string& WorkDir);
+// The password of the protected tables: an installation setting in qev.ini beside the program.
+std::string ProtectedTablePassword();
+// The full name of Ruxa.ini in WorkDir; empty when there is no working folder.
+std::string RuxaIniPath();
+
+// Folders, ini files and aliases; false when no code-list folder was found.
+bool SetUpPathsAndIni(const SetUpOptions& options = {});
+
+// Sets CurrentValidFrom and CurrentValidTo from the unit's validity texts, repairing and
+// reporting years that are no dates.
+void TakeValidityYears(const std::string& LHP_OD, const std::string& LHP_DO);
+
+void ShowNotComputedMessage();
+void FillCategoryLabels();
+// The forest-category code under which the tables count a stand, from the KATEGORIE texts of its
+// forest-category entries in set order.
+void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code);
+// Writes OsnovaFlag into the unit: LHO "A" or "N".
+void ApplyOsnovaFlag();
+
+// The working files that the end of the run deletes on request, in WorkDir.
+const std::vector<std::string>& WorkingFileNames();
+// The hidden global form's start and end of the run.
+void RuxaGloFormCreate();
+void RuxaGloFormDestroy();
+
+} // namespace ruxa

@@ -1,0 +1,157 @@
+#include "app/start_up.h"
+
+#include "app/components.h"
+#include "app/file_version.h"
+#include "app/run_program.h"
+#include "app/services.h"
+#include "app/shell_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+bool OpenForestUnit() {
+    ShellState& g = glo();
+    SetDebarkedVolumeMode(true);
+    if (!g.ForestUnit) {
+        if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
+        if (g.ForestUnit) g.ForestUnit->DetectDataSource(false, g.DataDir, false, false);
+    }
+    if (!g.ForestUnit || g.ForestUnit->GetDataKind() == DataKindNone) {
+        dialogs().showMessage("Nebyla vybrána žádná databáze.");
+        return false;
+    }
+    ForestUnitServices& unit = *g.ForestUnit;
+    unit.SetCodeListTablesOvr98();
+    unit.LoadPhsFiles(unit.GetPHSNazev());
+    unit.FillCiselKadexFromOvr98();
+    unit.LoadLHCHeader();
+    LhcHeaderFields lhc = unit.GetLHC();
+    g.OsnovaFlag = false;
+    g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
+    g.CurrentLhcName = lhc.LHC_NAZ;
+    TakeValidityYears(lhc.LHP_OD, lhc.LHP_DO);
+    g.OsnovaFlag = lhc.LHO == "A";
+    return true;
+}
+
+std::string CompartmentFilterFile() {
+    return joinPath(glo().ProgramDir, "prumzakm", "Ruxa-ladeni-seznam-odd.txt");
+}
+
+StartUpResult RunStartUp(const SetUpOptions& options) {
+    ShellState& g = glo();
+    StartUpResult r;
+    g.FileVersionReader = std::make_unique<TFileVersion>();
+    g.FileVersionReader->SetFileName(runningExecutable());
+    g.VersionText = g.FileVersionReader->FileVersion();
+
+    if (!OpenForestUnit()) return r;
+    if (!SetUpPathsAndIni(options)) return r;
+    r.proceed = true;
+    r.wordPresent = documentExport().DetectWord();
+
+    g.SaveXls = g.Options.CBDoExceku;
+    g.SaveRtf = g.Options.CBDoRTF;
+    g.SeparateDeadWood = g.Options.CBSouse;
+
+    if (auto text = tryReadFile(CompartmentFilterFile())) {
+        std::string content = isValidUtf8(*text) ? *text : cp1250ToUtf8(*text);
+        g.CompartmentFilter.clear();
+        for (std::string& line : splitString(content, '\n')) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            g.CompartmentFilter.push_back(line);
+        }
+        // A final line end does not start another line.
+        if (!g.CompartmentFilter.empty() && g.CompartmentFilter.back().empty())
+            g.CompartmentFilter.pop_back();
+    }
+    return r;
+}
+
+void RecomputeAll() {
+    CloseCanvasReports();
+    ResultViewServices& views = resultViews();
+    views.CloseTable1Forms();
+    views.CloseTable2Forms();
+    views.CloseTable3Forms();
+    views.CloseTable4Forms();
+    views.CloseTable5Forms();
+    views.CloseTable6Forms();
+    views.CloseTendingForms();
+    glo().WithBark = !DebarkedVolumeMode();
+    computation().RunComputation();
+}
+
+void ApplyOptionsDialogResult(bool accepted) {
+    ShellState& g = glo();
+    if (accepted) {
+        SetDebarkedVolumeMode(g.Options.CBOdkor);
+        g.SaveXls = g.Options.CBDoExceku;
+        g.SaveRtf = g.Options.CBDoRTF;
+        g.SeparateDeadWood = g.Options.CBSouse;
+    }
+    g.Options.CBOdkor = DebarkedVolumeMode();
+    g.Options.CBDoExceku = g.SaveXls;
+    g.Options.CBDoRTF = g.SaveRtf;
+    g.Options.CBSouse = g.SeparateDeadWood;
+}
+
+void OsnovaChanged(bool checked) {
+    ShellState& g = glo();
+    if (checked == g.OsnovaFlag) return;
+    g.OsnovaFlag = checked;
+    ApplyOsnovaFlag();
+}
+
+void PrintAllTables(bool Detailed) {
+    ResultViewServices& views = resultViews();
+    views.PrintTable1();
+    views.PrintTable2();
+    views.PrintTable3(Detailed);
+    views.PrintTable4();
+    views.PrintTable5();
+    views.PrintFellingIndicators();
+}
+
+void RunFellingPercentProgram() {
+    const std::string& dir = glo().ProgramDir;
+    std::string own = upperCase(extractFileName(runningExecutable()));
+    std::string name = own == "VOVIDA.EXE" || own == "VOVIDA" ? "ZODAVIZ" : "DUVRAK";
+    // Only the program beside this one runs, never one of that name elsewhere on the search path.
+    std::string path = FindProgram(dir, name);
+    if (path.empty() || RunProgram(path, "") == 0)
+        dialogs().showMessage("Nelze spustit program " + dir + name);
+}
+
+void RunInformationPanel() {
+    std::string path = FindProgram(glo().ProgramDir, "Kostrev");
+    if (path.empty()) path = glo().ProgramDir + "Kostrev.exe";
+    RunProgram(path, runningExecutable() + " 1");
+}
+
+std::string HelpTextFile() {
+    return glo().ProgramDir + "Ruxa.txt";
+}
+
+std::function<void(const std::string&, const std::string&)>& helpViewer() {
+    static std::function<void(const std::string&, const std::string&)> viewer;
+    return viewer;
+}
+
+void ShowHelpContents() {
+    std::string path = HelpTextFile();
+    auto text = tryReadFile(path);
+    if (!text) {
+        dialogs().showMessage("Soubor nápovědy " + path + " neexistuje.");
+        return;
+    }
+    std::string content = isValidUtf8(*text) ? *text : cp1250ToUtf8(*text);
+    if (helpViewer())
+        helpViewer()("Ruxa", content);
+    else
+        dialogs().showMessage(content);
+}
+
+} // namespace ruxa

@@ -1,0 +1,45 @@
+#pragma once
+// The start-up that the main window runs when it is first shown, and the main menu's commands
+// that are not plain calls of another subsystem.
+
+#include <functional>
+#include <string>
+
+#include "app/settings.h"
+
+namespace ruxa {
+
+// Opens the forest unit: detects its data source and loads its code lists and header. False when
+// no usable source was chosen: the program then ends.
+bool OpenForestUnit();
+
+struct StartUpResult {
+    bool proceed = false;     // false: the program ends
+    bool wordPresent = false; // a usable word processor was found
+};
+// The whole start-up of the first show: version, forest unit, folders and ini files, the word
+// processor, the options' flags and the compartment filter.
+StartUpResult RunStartUp(const SetUpOptions& options = {});
+// The compartment filter file beside the program.
+std::string CompartmentFilterFile();
+
+// Recomputation: closes the open result windows and runs the computation.
+void RecomputeAll();
+// After the options dialog: takes the four boxes when accepted, then sets them back from the
+// flags, so that leaving with "&Návrat" undoes their changes.
+void ApplyOptionsDialogResult(bool accepted);
+// The outline check box was clicked.
+void OsnovaChanged(bool checked);
+// Bulk printing of tables 1 to 5 and the felling indicators.
+void PrintAllTables(bool Detailed);
+// The sibling programs.
+void RunFellingPercentProgram();
+void RunInformationPanel();
+
+// Help: the program's help text file beside the program.
+std::string HelpTextFile();
+// Shows the help text through the viewer the forms set, or says that there is none.
+void ShowHelpContents();
+std::function<void(const std::string& title, const std::string& text)>& helpViewer();
+
+} // namespace ruxa

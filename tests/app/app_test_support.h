@@ -1,0 +1,80 @@
+#pragma once
+// Temporary folders, files and a clean shell state for the shell's tests.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/components.h"
+#include "app/services.h"
+#include "app/shell_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace ruxa::test {
+
+// A fresh folder that becomes the current folder and the program folder for the test's lifetime;
+// the shell state and its hooks are reset around it.
+class ShellSandbox {
+public:
+    ShellSandbox() {
+        char pattern[] = "/tmp/ruxa_app_XXXXXX";
+        root = mkdtemp(pattern);
+        oldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(root);
+        programDir = root + "/prog/";
+        std::filesystem::create_directories(programDir);
+        setProgramDir(programDir);
+        resetAll();
+    }
+    ~ShellSandbox() {
+        resetAll();
+        setProgramDir("");
+        std::filesystem::current_path(oldCwd);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    static void resetAll() {
+        resetShellState();
+        applicationComponents().clear();
+        databaseHooks() = {};
+        forestModelHooks() = {};
+        SetDebarkedVolumeMode(false);
+        setForestUnitFactory(nullptr);
+        setComputationServices(nullptr);
+        setResultViewServices(nullptr);
+        setDocumentExportServices(nullptr);
+    }
+
+    // Writes a file below the root (folders created), content as given.
+    std::string write(const std::string& relative, const std::string& content) const {
+        std::string path = root + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    bool exists(const std::string& relative) const { return std::filesystem::exists(root + "/" + relative); }
+    void mkdir(const std::string& relative) const {
+        std::filesystem::create_directories(root + "/" + relative);
+    }
+
+    std::string root;
+    std::string programDir;
+    std::filesystem::path oldCwd;
+};
+
+// Waits up to two seconds for a file that a started program writes.
+inline std::string waitForFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto text = tryReadFile(path); text && !text->empty() && text->back() == '\n') return *text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+} // namespace ruxa::test

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <QPointer>
+
+#include "app/forms/main_window.h"
+#include "app/forms/qt_dialogs.h"
+#include "app/forms/shell_forms.h"
+#include "app/forms/shell_windows.h"
+#include "app_test_support.h"
+#include "platform/dialogs.h"
+#include "platform/message_queue.h"
+
+namespace ruxa {
+namespace {
+
+using test::ShellSandbox;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_app_forms";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class Forms : public testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        windows = CreateShellWindows();
+    }
+    void TearDown() override { windows.reset(); }
+    TFRuxaMn& main() { return *windows->mainWindow; }
+
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+};
+
+struct MenuRow {
+    std::string parent, name, caption;
+    bool visible = true, enabled = true;
+    bool operator==(const MenuRow&) const = default;
+};
+void PrintTo(const MenuRow& r, std::ostream* os) {
+    *os << r.parent << " / " << r.name << " \"" << r.caption << "\"" << (r.visible ? "" : " hidden")
+        << (r.enabled ? "" : " disabled");
+}
+
+void walk(QMenu* menu, const std::string& parent, std::vector<MenuRow>& rows) {
+    for (QAction* a : menu->actions()) {
+        std::string caption = a->isSeparator() ? "-" : a->text().toStdString();
+        // Qt reports hidden actions as disabled: read the item's own state while it is shown.
+        bool visible = a->isVisible();
+        a->setVisible(true);
+        bool enabled = a->isEnabled();
+        a->setVisible(visible);
+        rows.push_back({parent, a->objectName().toStdString(), caption, visible, enabled});
+        if (a->menu()) walk(a->menu(), a->objectName().toStdString(), rows);
+    }
+}
+
+TEST_F(Forms, WindowsAreCreatedInOrder) {
+    std::vector<std::string> names;
+    for (const AppComponent& c : applicationComponents().items()) names.push_back(c.className);
+    EXPECT_EQ(names, (std::vector<std::string>{"TFRuxaMn", "TFRuxaGlo", "TFHlaska1", "TFRuxaVer", "TFSestRTF",
+                                               "TFNastVyp", "TFWordOle", "TFPloRep2"}));
+    EXPECT_EQ(main().windowTitle().toStdString(), "LHP - Ruxa");
+    EXPECT_EQ(windows->optionsForm->windowTitle().toStdString(), "Volitelná nastavení výpočtu");
+    EXPECT_TRUE(FormOfClassExists("tfwordole"));
+}
+
+TEST_F(Forms, MainMenuHasEveryItem) {
+    const std::vector<MenuRow> expected = {
+        {"Výpočet", "Tabulka11", "Výpočet pro všechny sestavy"},
+        {"Výpočet", "Volitelnnastaven1", "Volitelná nastavení"},
+        {"Databáze", "Tabulka12", "1. Základní údaje podle kategorií lesa"},
+        {"Databáze", "Tabulka22", "2. Základní údaje podle kategorií a věkových stupňů"},
+        {"Databáze", "Tabulka32", "3. Základní údaje podle dřevin"},
+        {"Tabulka32", "SLHP1", "SLHP"},
+        {"Tabulka32", "Detail1", "Podrobné"},
+        {"Databáze", "Tabulka42", "4. Základní údaje dle kategorií lesa a obmýtí"},
+        {"Databáze", "Tabulka52", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa"},
+        {"Databáze", "Tabulka62", "6. Výčet zaujatých katastrálních území"},
+        {"Databáze", "N5", "-"},
+        {"Databáze", "Plochovtabulka1", "Plochová tabulka"},
+        {"Databáze", "N6", "-"},
+        {"Databáze", "Meldreviny1", "Meliorační dřeviny"},
+        {"Databáze", "Odchylkytbyobnovn1", "Odchylky těžby obnovní"},
+        {"Odchylkytbyobnovn1", "Do80let2", "Jen umístěná těžba"},
+        {"Odchylkytbyobnovn1", "Pedpotkemobnovy1", "Včetně neumístěné těžby"},
+        {"Databáze", "Zalesnn2", "Zalesnění"},
+        {"Databáze", "Genetickklasifikace2", "Fenotypové třídy"},
+        {"Databáze", "Minimlnrozsahvchovydo40letvpis3", "Minimální rozsah výchovy do 40 let - výpis"},
+        {"Databáze", "N7", "-"},
+        {"Databáze", "ZPS", "Zrušit pracovní soubory"},
+        {"Sestava", "Tabulka03", "0. Titulní list"},
+        {"Sestava", "Tabulka13", "1. Základní údaje podle kategorií lesa"},
+        {"Sestava", "Tabulka23", "2. Základní údaje podle kategorií a věkových stupňů"},
+        {"Sestava", "Tabulka33", "3. Základní údaje podle dřevin"},
+        {"Tabulka33", "SLHP", "SLHP"},
+        {"Tabulka33", "Podrobn1", "Podrobné"},
+        {"Sestava", "Tabulka43", "4. Základní údaje dle kategorií lesa a obmýtí"},
+        {"Sestava", "Tabulka53", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa"},
+        {"Sestava", "Tabulka63", "6. Výčet zaujatých katastrálních území"},
+        {"Sestava", "T1", "Těžební ukazatelé"},
+        {"Sestava", "N2", "-"},
+        {"Sestava", "Tabulky_1_5_TU", "Hromadný tisk tabulek 1 - 5 a  těžebních ukazatelů"},
+        {"Tabulky_1_5_TU", "DevinySLHP1", "Seznam dřevin SLHP"},
+        {"Tabulky_1_5_TU", "Podrobnseznamdevin1", "Podrobný seznam dřevin"},
+        {"Sestava", "N8", "-"},
+        {"Sestava", "Plochovtabulkaplochy1", "Plochová tabulka - plochy", false},
+        {"Plochovtabulkaplochy1", "levstrana2", "levá strana"},
+        {"Plochovtabulkaplochy1", "pravstrana2", "pravá strana"},
+        {"Plochovtabulkaplochy1", "Sum2", "Sumář"},
+        {"Sestava", "Plochovtabulka2", "Plochová tabulka - výměry", false},
+        {"Plochovtabulka2", "levstrana1", "levá strana"},
+        {"Plochovtabulka2", "pravstrana1", "pravá strana"},
+        {"Plochovtabulka2", "Sum1", "Sumář"},
+        {"Sestava", "PlochovtabulkaverzeAplochy1", "Plochová tabulka - verze A - plochy", false},
+        {"Sestava", "PlochovtabulkaverzeAvmry1", "Plochová tabulka - verze A - výměry", false},
+        {"Sestava", "N9", "-", false},
+        {"Sestava", "iskovsestavy1", "Tiskové sestavy", false, false},
+        {"Sestava", "Meliorandeviny1", "Meliorační dřeviny"},
+        {"Meliorandeviny1", "MZDMalo", "Podíl MZD nedodržen"},
+        {"Meliorandeviny1", "MZDMoc", "Podíl MZD překročen"},
+        {"Sestava", "Odchylkytbyobnovn2", "Odchylky těžby obnovní"},
+        {"Odchylkytbyobnovn2", "Do80let1", "Jen umístěná těžba"},
+        {"Odchylkytbyobnovn2", "Pedpotkemobnovy2", "Včetně neumístěné těžby"},
+        {"Sestava", "Zalesnn3", "Zalesnění"},
+        {"Sestava", "Holiny1", "     Holiny"},
+        {"Sestava", "Vylepen1", "     Vylepšení"},
+        {"Sestava", "Ztby1", "     Z těžby"},
+        {"Sestava", "Podevinch1", "     Po dřevinách"},
+        {"Sestava", "Genetickklasifikace3", "Fenotypové třídy"},
+        {"Sestava", "Minimlnrozsahvchovydo40letvpis2", "Minimální rozsah výchovy do 40 let - výpis"},
+        {"Výstupy", "Dokumentword1", "Dokumenty Word"},
+        {"Výstupy", "Nastaven91", "Nastavení"},
+        {"Nápověda", "Obsah1", "Obsah"},
+        {"Nápověda", "Verze1", "Verze"},
+        {"Další aplikace", "Tebnprocenta1", "Těžební procenta"},
+        {"Konec", "Konec1", "Konec"},
+    };
+    std::vector<MenuRow> rows;
+    for (QAction* top : main().menuBar()->actions()) walk(top->menu(), top->text().toStdString(), rows);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+
+    // Opening a hidden area-table submenu chooses areas or acreages.
+    Q_EMIT main().menuItem("Plochovtabulkaplochy1")->menu()->aboutToShow();
+    EXPECT_EQ(glo().AreaTableMode, 0);
+    Q_EMIT main().menuItem("Plochovtabulka2")->menu()->aboutToShow();
+    EXPECT_EQ(glo().AreaTableMode, 1);
+
+    // "Zrušit pracovní soubory" flips its check mark and the flag.
+    QAction* zps = main().menuItem("ZPS");
+    EXPECT_FALSE(zps->isChecked());
+    zps->trigger();
+    EXPECT_TRUE(zps->isChecked());
+    EXPECT_TRUE(glo().DeleteWorkFilesOnExit);
+    zps->trigger();
+    EXPECT_FALSE(glo().DeleteWorkFilesOnExit);
+
+    // Until the views exist every view answers as for tables not computed.
+    main().menuItem("Tabulka13")->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
+}
+
+TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
+    TFNastVyp& form = *windows->optionsForm;
+    SetDebarkedVolumeMode(true);
+    glo().SaveXls = glo().SaveRtf = glo().SeparateDeadWood = true;
+    QPushButton* leaveWith = form.BitBtn2;
+    main().execModal = [&](QDialog& d) {
+        form.CBOdkor->setChecked(false);
+        form.CBDoRTF->setChecked(false);
+        form.CBDoExceku->setChecked(false);
+        form.CBSouse->setChecked(false);
+        form.CB32eInd->setChecked(true);
+        leaveWith->click();
+        return d.result();
+    };
+    EXPECT_EQ(form.BitBtn2->text().toStdString(), "&Návrat");
+    main().menuItem("Volitelnnastaven1")->trigger();
+    EXPECT_TRUE(form.CBOdkor->isChecked());
+    EXPECT_TRUE(form.CBDoRTF->isChecked());
+    EXPECT_TRUE(form.CBDoExceku->isChecked());
+    EXPECT_TRUE(form.CBSouse->isChecked());
+    EXPECT_TRUE(form.CB32eInd->isChecked()); // kept: the computation reads it as left
+    EXPECT_TRUE(glo().Options.CB32eInd);
+    EXPECT_TRUE(DebarkedVolumeMode());
+
+    leaveWith = form.BitBtn1;
+    main().menuItem("Volitelnnastaven1")->trigger();
+    EXPECT_FALSE(form.CBOdkor->isChecked());
+    EXPECT_FALSE(DebarkedVolumeMode());
+    EXPECT_FALSE(glo().SaveRtf);
+    EXPECT_FALSE(glo().SeparateDeadWood);
+}
+
+TEST_F(Forms, ProgressWindowCancel) {
+    TFHlaska1& w = *windows->progressWindow;
+    glo().CancelRequested = true;
+    w.show();
+    EXPECT_FALSE(glo().CancelRequested);
+    w.Edit1->setText("Probíhá výpočet");
+    EXPECT_FALSE(w.LSKurou->isVisible());
+    w.BitBtn1->click();
+    EXPECT_TRUE(glo().CancelRequested);
+    w.close();
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    EXPECT_TRUE(glo().CancelRequested);
+}
+
+TEST_F(Forms, PrintNoticeFreesItselfWhenClosed) {
+    QPointer<TFHlTisk> notice = new TFHlTisk;
+    notice->show();
+    EXPECT_TRUE(FormOfClassExists("TFHlTisk"));
+    notice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_FALSE(FormOfClassExists("TFHlTisk"));
+}
+
+TEST_F(Forms, EventLoopDrainsPostedMessages) {
+    installMessageQueueWakeup();
+    int seen = 0;
+    int id = messageQueue().addHandler([&](PostedMessage& m) { return m.message == 0x8064 && ++seen; });
+    messageQueue().post(0x8064, 123, nullptr);
+    messageQueue().post(0x8064, 123, nullptr);
+    EXPECT_EQ(seen, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(seen, 2);
+    messageQueue().removeHandler(id);
+    messageQueue().setWakeup(nullptr);
+}
+
+TEST_F(Forms, VersionBoxShowsTheVersionText) {
+    glo().VersionText = "1.0.0.1";
+    windows->versionBox->show();
+    EXPECT_EQ(windows->versionBox->Label2->text().toStdString(), "1.0.0.1");
+    windows->versionBox->BitBtn1->click();
+    EXPECT_FALSE(windows->versionBox->isVisible());
+}
+
+TEST_F(Forms, StartUpWithoutUsableSourceEnds) {
+    main().show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nebyla vybrána žádná databáze."});
+    EXPECT_FALSE(main().isVisible());
+}
+
+class OneUnit : public ForestUnitServices {
+public:
+    void DetectDataSource(bool, const std::string&, bool, bool) override {}
+    int GetDataKind() const override { return DataKindFieldData98; }
+    LhcHeaderFields GetLHC() override { return {604, "Horní Les", "1.1.2015", "31.12.2024", "A"}; }
+    void SetLHO(const std::string& v) override { lho = v; }
+    void SetCodeListTablesOvr98() override {}
+    std::string GetPHSNazev() override { return {}; }
+    void LoadPhsFiles(const std::string&) override {}
+    void FillCiselKadexFromOvr98() override {}
+    void LoadLHCHeader() override {}
+    static inline std::string lho;
+};
+
+class WordPresent : public DocumentExportServices {
+public:
+    bool DetectWord() override { return true; }
+    void WriteDocuments() override {}
+    void ShowWordSettings() override {}
+};
+
+TEST_F(Forms, StartUpFillsThePanel) {
+    box.mkdir("prog/Ciselnik");
+    box.write("prog/qev.ini", "[Database]\r\nData=" + box.root + "/d\r\n");
+    box.write("d/Tabulky/Ruxa.ini", "[Vypoctene LHC]\r\nEtat_32e=induktivni\r\n");
+    setForestUnitFactory([] { return std::make_unique<OneUnit>(); });
+    for (bool word : {false, true}) {
+        WordPresent present;
+        setDocumentExportServices(word ? &present : nullptr);
+        glo().ForestUnit.reset();
+        ASSERT_TRUE(main().FormShow());
+        EXPECT_EQ(main().menuItem("Dokumentword1")->isEnabled(), word);
+        EXPECT_TRUE(main().menuItem("Nastaven91")->isEnabled());
+        setDocumentExportServices(nullptr);
+    }
+    EXPECT_EQ(main().ELHCKod->text().toStdString(), "604");
+    EXPECT_EQ(main().ELHCNaz->text().toStdString(), "Horní Les");
+    EXPECT_EQ(main().ELHPOD->text().toStdString(), "2015");
+    EXPECT_EQ(main().ECestaData->text().toStdString(), upperCase(box.root) + "/D");
+    EXPECT_TRUE(main().Osnova->isChecked());
+    EXPECT_TRUE(windows->optionsForm->CB32eInd->isChecked());
+    main().Osnova->click();
+    EXPECT_FALSE(glo().OsnovaFlag);
+    EXPECT_EQ(OneUnit::lho, "N");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+} // namespace
+} // namespace ruxa

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/file_version.h"
+#include "app/run_program.h"
+#include "app/start_up.h"
+#include "app_test_support.h"
+#include "platform/dialogs.h"
+#include "platform/format.h"
+
+namespace ruxa {
+namespace {
+
+using test::ShellSandbox;
+
+// A forest unit that records what the start-up asks of it.
+class FakeForestUnit : public ForestUnitServices {
+public:
+    FakeForestUnit(std::vector<std::string>& log, int kind, LhcHeaderFields lhc)
+        : log_(log), kind_(kind), lhc_(std::move(lhc)) {}
+    void DetectDataSource(bool ShowNewDirButton, const std::string& DataDir, bool WriteManagerNe,
+                          bool SkipCompatCheck) override {
+        log_.push_back("detect " + std::to_string(ShowNewDirButton) + " '" + DataDir + "' " +
+                       std::to_string(WriteManagerNe) + " " + std::to_string(SkipCompatCheck));
+    }
+    int GetDataKind() const override { return kind_; }
+    LhcHeaderFields GetLHC() override { return lhc_; }
+    void SetLHO(const std::string& value) override { log_.push_back("LHO " + value); }
+    void SetCodeListTablesOvr98() override { log_.push_back("code-list tables"); }
+    std::string GetPHSNazev() override { return "/phs"; }
+    void LoadPhsFiles(const std::string& Folder) override { log_.push_back("phs files " + Folder); }
+    void FillCiselKadexFromOvr98() override { log_.push_back("fill code lists"); }
+    void LoadLHCHeader() override { log_.push_back("header"); }
+
+private:
+    std::vector<std::string>& log_;
+    int kind_;
+    LhcHeaderFields lhc_;
+};
+
+void installUnit(std::vector<std::string>& log, int kind, LhcHeaderFields lhc = {}) {
+    setForestUnitFactory([&log, kind, lhc] { return std::make_unique<FakeForestUnit>(log, kind, lhc); });
+}
+
+TEST(StartUp, WithoutUsableSourceTheProgramEnds) {
+    for (bool withUnit : {false, true}) {
+        ShellSandbox box;
+        ScriptedDialogs dialogs;
+        std::vector<std::string> log;
+        box.mkdir("prog/Ciselnik");
+        if (withUnit) installUnit(log, DataKindNone);
+        StartUpResult r = RunStartUp();
+        EXPECT_FALSE(r.proceed);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nebyla vybrána žádná databáze."});
+        // Nothing after the detection ran: no header, no folders.
+        EXPECT_EQ(log, withUnit ? std::vector<std::string>{"detect 0 '' 0 0"} : std::vector<std::string>{});
+        EXPECT_TRUE(glo().ProgramDir.empty());
+        EXPECT_TRUE(DebarkedVolumeMode());
+    }
+}
+
+TEST(StartUp, OpensTheUnitAndSetsUpFolders) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::vector<std::string> log;
+    box.mkdir("prog/Ciselnik");
+    box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + box.root + "/data\r\n");
+    box.write("prog/prumzakm/Ruxa-ladeni-seznam-odd.txt", "12\r\n7\r\n");
+    installUnit(log, DataKindFieldData98, {1234, "Lesy Ždár", "1.1.2012", "31.12.2021", "A"});
+    glo().Options.CBDoRTF = false;
+
+    StartUpResult r = RunStartUp();
+    ASSERT_TRUE(r.proceed);
+    EXPECT_FALSE(r.wordPresent);
+    EXPECT_EQ(log, (std::vector<std::string>{"detect 0 '' 0 0", "code-list tables", "phs files /phs",
+                                             "fill code lists", "header"}));
+    const ShellState& g = glo();
+    EXPECT_EQ(g.CurrentLhcCode, "1234");
+    EXPECT_EQ(g.CurrentLhcName, "Lesy Ždár");
+    EXPECT_EQ(g.CurrentValidFrom, "2012");
+    EXPECT_EQ(g.CurrentValidTo, "2021");
+    EXPECT_TRUE(g.OsnovaFlag);
+    EXPECT_EQ(g.DataDir, upperCase(box.root) + "/DATA");
+    EXPECT_TRUE(g.SaveXls);
+    EXPECT_FALSE(g.SaveRtf);
+    EXPECT_TRUE(g.SeparateDeadWood);
+    EXPECT_EQ(g.CompartmentFilter, (std::vector<std::string>{"12", "7"}));
+    EXPECT_EQ(g.VersionText, "1.0.0.1");
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    // The outline box writes the flag into the unit only when it changes.
+    OsnovaChanged(true);
+    OsnovaChanged(false);
+    EXPECT_EQ(log.back(), "LHO N");
+    EXPECT_EQ(log.size(), 6u);
+}
+
+TEST(StartUp, MissingCodeListFolderEndsTheProgram) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::vector<std::string> log;
+    installUnit(log, DataKindFieldData98, {1, "A", "1.1.2012", "31.12.2021", "N"});
+    SetUpOptions options;
+    options.rootCodeListDir = box.root + "/ZYP/Ciselnik";
+    EXPECT_FALSE(RunStartUp(options).proceed);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Chybí adresář číselníků !  "});
+}
+
+// Records the calls of the views and the computation.
+class RecordingViews : public ResultViewServices, public ComputationServices {
+public:
+    std::vector<std::string> calls;
+    void note(const char* s) { calls.emplace_back(s); }
+    void ShowTable1Grid() override {}
+    void ShowTable1() override {}
+    void ShowTable2Grid() override {}
+    void ShowTable2() override {}
+    void ShowTable3Grid(bool) override {}
+    void ShowTable3(bool) override {}
+    void ShowTable4Grid() override {}
+    void ShowTable4() override {}
+    void ShowTable5Grid() override {}
+    void ShowTable5() override {}
+    void ShowTable6Grid() override {}
+    void ShowTable6Report() override {}
+    void ShowTitleSheet() override {}
+    void ShowFellingIndicators() override {}
+    void ShowSoilImprovingGrid() override {}
+    void ShowSoilImprovingReport(bool) override {}
+    void ShowFellingDeviationsGrid() override {}
+    void ShowFellingDeviationsAllGrid() override {}
+    void ShowFellingDeviationsReport(bool) override {}
+    void ShowAfforestationGrid() override {}
+    void ShowAfforestationReport(int) override {}
+    void ShowAfforestationBySpeciesReport() override {}
+    void ShowPhenotypeClassGrid() override {}
+    void ShowPhenotypeClassReport() override {}
+    void ShowTendingGrid() override {}
+    void ShowTendingReport() override {}
+    void OpenAreaTableLeftPage() override {}
+    void OpenAreaTableRightPage() override {}
+    void OpenAreaTableSummary() override {}
+    void CloseTable1Forms() override { note("close 1"); }
+    void CloseTable2Forms() override { note("close 2"); }
+    void CloseTable3Forms() override { note("close 3"); }
+    void CloseTable4Forms() override { note("close 4"); }
+    void CloseTable5Forms() override { note("close 5"); }
+    void CloseTable6Forms() override { note("close 6"); }
+    void CloseTendingForms() override { note("close tending"); }
+    void PrintTable1() override { note("print 1"); }
+    void PrintTable2() override { note("print 2"); }
+    void PrintTable3(bool d) override { note(d ? "print 3 detailed" : "print 3"); }
+    void PrintTable4() override { note("print 4"); }
+    void PrintTable5() override { note("print 5"); }
+    void PrintFellingIndicators() override { note("print indicators"); }
+    void RunComputation() override {
+        calls.push_back(std::string("compute, with bark ") + (glo().WithBark ? "1" : "0"));
+    }
+    void ShowAreaTableA(int) override {}
+};
+
+TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
+    ShellSandbox box;
+    RecordingViews views;
+    setResultViewServices(&views);
+    setComputationServices(&views);
+    auto& components = applicationComponents();
+    components.add("TFRuxaMn");
+    int a = components.add(
+        "TFSestCanvas", [&] { views.note("close report A"); }, "A");
+    components.add(
+        "TFSestCanvas", [&] { views.note("close report B"); }, "B");
+    components.add(
+        "TFSESTCANVAS", [&] { views.note("close other class"); }, "C");
+    EXPECT_TRUE(CanvasReportOpen("A"));
+    EXPECT_FALSE(CanvasReportOpen("a"));
+    EXPECT_TRUE(FormOfClassExists("tfruxamn"));
+    EXPECT_FALSE(FormOfClassExists("TFNastVyp"));
+    components.remove(a);
+    components.add(
+        "TFSestCanvas", [&] { views.note("close report A"); }, "A");
+
+    SetDebarkedVolumeMode(false);
+    RecomputeAll();
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"close report A", "close report B", "close 1", "close 2",
+                                                     "close 3", "close 4", "close 5", "close 6",
+                                                     "close tending", "compute, with bark 1"}));
+    views.calls.clear();
+    PrintAllTables(true);
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4",
+                                                     "print 5", "print indicators"}));
+}
+
+TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
+    ShellSandbox box;
+    SetDebarkedVolumeMode(true);
+    glo().SaveXls = glo().SaveRtf = glo().SeparateDeadWood = true;
+    OptionsBoxes& o = glo().Options;
+
+    o = {false, false, false, true, false};
+    ApplyOptionsDialogResult(false);
+    EXPECT_TRUE(o.CBOdkor && o.CBDoRTF && o.CBDoExceku && o.CBSouse);
+    EXPECT_TRUE(o.CB32eInd); // not part of the exchange
+    EXPECT_TRUE(DebarkedVolumeMode());
+
+    o.CBOdkor = false;
+    o.CBSouse = false;
+    ApplyOptionsDialogResult(true);
+    EXPECT_FALSE(DebarkedVolumeMode());
+    EXPECT_FALSE(glo().SeparateDeadWood);
+    EXPECT_FALSE(o.CBOdkor);
+    EXPECT_TRUE(glo().SaveXls);
+}
+
+TEST(FileVersion, OwnVersionDataAndOtherFiles) {
+    TFileVersion v;
+    EXPECT_EQ(v.Error(), "Empty FileName");
+    EXPECT_EQ(v.MajorVersion(), 0);
+    EXPECT_EQ(v.FileVersion(), "");
+
+    v.SetFileName("/etc/hostname");
+    EXPECT_EQ(v.Error(), "InfoSize=0");
+    EXPECT_EQ(v.Build(), 0);
+    EXPECT_EQ(v.ProductName(), "");
+
+    v.SetFileName(runningExecutable());
+    EXPECT_EQ(v.Error(), "");
+    EXPECT_EQ(v.MajorVersion(), 1);
+    EXPECT_EQ(v.MinorVersion(), 0);
+    EXPECT_EQ(v.Release(), 0);
+    EXPECT_EQ(v.Build(), 1);
+    EXPECT_EQ(v.FileVersion(), "1.0.0.1");
+    EXPECT_EQ(v.ProductName(), "Ruxa");
+    EXPECT_EQ(v.InfoString("Comments"), "");
+    EXPECT_EQ(v.CompanyName(), "No CompanyName");
+    EXPECT_EQ(v.Language(), "Čeština");
+}
+
+// A script that writes its argument count and arguments into a file beside it.
+std::string writeRecorder(ShellSandbox& box, const std::string& relative, const std::string& marker) {
+    std::string path = box.write(relative, "#!/bin/sh\necho \"$#:$1\" > \"" + marker + "\"\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+TEST(Programs, StartedByFullPathWithOneArgument) {
+    ShellSandbox box;
+    std::string prog = writeRecorder(box, "prog/Kostrev.exe", box.root + "/kostrev.out");
+    EXPECT_GT(RunProgram(prog, "/opt/ruxa/ruxa 1"), 0);
+    EXPECT_EQ(test::waitForFile(box.root + "/kostrev.out"), "1:/opt/ruxa/ruxa 1\n");
+    std::filesystem::remove(box.root + "/kostrev.out");
+    EXPECT_GT(RunProgram(prog, ""), 0);
+    EXPECT_EQ(test::waitForFile(box.root + "/kostrev.out"), "0:\n");
+    EXPECT_EQ(RunProgram(box.root + "/missing", "x"), 0);
+
+    glo().ProgramDir = box.programDir;
+    std::filesystem::remove(box.root + "/kostrev.out");
+    RunInformationPanel();
+    EXPECT_EQ(test::waitForFile(box.root + "/kostrev.out"), "1:" + runningExecutable() + " 1\n");
+}
+
+TEST(Programs, FellingPercentProgramOnlyFromTheProgramFolder) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    glo().ProgramDir = box.programDir;
+    // A program of that name in the current folder or on the search path is never started.
+    writeRecorder(box, "DUVRAK", box.root + "/planted.out");
+    RunFellingPercentProgram();
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Nelze spustit program " + box.programDir + "DUVRAK"});
+
+    writeRecorder(box, "prog/duvrak", box.root + "/duvrak.out");
+    dialogs.events.clear();
+    RunFellingPercentProgram();
+    EXPECT_EQ(test::waitForFile(box.root + "/duvrak.out"), "0:\n");
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_FALSE(box.exists("planted.out"));
+}
+
+TEST(Help, ShowsTheHelpTextOrSaysThereIsNone) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    glo().ProgramDir = box.programDir;
+    std::string shown;
+    helpViewer() = [&](const std::string&, const std::string& text) { shown = text; };
+    ShowHelpContents();
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Soubor nápovědy " + box.programDir + "Ruxa.txt neexistuje."});
+    box.write("prog/ruxa.TXT", "Nápověda\n");
+    ShowHelpContents();
+    EXPECT_EQ(shown, "Nápověda\n");
+    helpViewer() = nullptr;
+}
+
+} // namespace
+} // namespace ruxa
