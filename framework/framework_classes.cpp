@@ -4,6 +4,10 @@
 #include "framework/kadex_message.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
+#include "framework/rectangles.h"
+#include "framework/tools.h"
+#include "framework/walkers.h"
+#include "framework/world.h"
 
 namespace ruxa {
 
@@ -28,6 +32,11 @@ void registerFrameworkClasses() {
           TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
           TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
         RegisterKadexClass(c);
+    // Models and the world; tools and technologies; walkers and small tools; rectangles.
+    registerWorldClasses();
+    registerToolClasses();
+    registerWalkerClasses();
+    registerRectangleClasses();
 }
 
 } // namespace ruxa

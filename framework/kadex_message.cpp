@@ -7,7 +7,8 @@ namespace ruxa {
 
 namespace {
 constexpr const char* kUnit = "Messages";
-}
+int32_t g_liveMessages = 0;
+} // namespace
 
 RUXA_DEFINE_CLASS(TKadexMessage, TElement, kUnit)
 
@@ -18,12 +19,21 @@ void TKadexMessage::DeclareProperties(ClassBuilder& b) {
     b.Object("Data", &TKadexMessage::Data);
     b.Bool("KillData", &TKadexMessage::KillData);
     b.Float("Time", &TKadexMessage::Time);
+    b.Integer("PostIt", nullptr, &TKadexMessage::SetPostIt).NotStored();
+    b.Integer("SendIt", nullptr, &TKadexMessage::SetSendIt).NotStored();
 }
 
+TKadexMessage::TKadexMessage() { ++g_liveMessages; }
+
 TKadexMessage::TKadexMessage(int32_t message, TElement* sender, TElement* receiver, TElement* data)
-    : Sender(sender), Receiver(receiver), Message(message), Data(data), Time(now()) {}
+    : Sender(sender), Receiver(receiver), Message(message), Data(data), Time(now()) {
+    ++g_liveMessages;
+}
+
+int32_t TKadexMessage::LiveCount() { return g_liveMessages; }
 
 TKadexMessage::~TKadexMessage() {
+    --g_liveMessages;
     if (KillData && Data) {
         TElement* data = Data;
         Data = nullptr;
@@ -37,8 +47,7 @@ void TKadexTextMessage::DeclareProperties(ClassBuilder& b) {
     b.String("Text", &TKadexTextMessage::Text);
 }
 
-// Message operations of every element. Delivery of sent and posted messages belongs to the world's
-// dispatcher; until one is installed they reach no handler.
+// Message operations of every element.
 
 void TElement::HandleMessage(TKadexMessage*&, bool&) {}
 
@@ -57,25 +66,6 @@ void TElement::DispatchToOwners(TKadexMessage*& msg, bool& handled) {
     handled = true;
 }
 
-int32_t TElement::SendTo(int32_t, TElement*, TElement*) {
-    return 0;
-}
-int32_t TElement::PostTo(int32_t, TElement*, TElement*) {
-    return 0;
-}
-void TElement::SendToOwners(int32_t, TElement*) {}
-void TElement::PostToOwners(int32_t, TElement*) {}
-void TElement::PostTextMessage(int32_t, const std::string&, TElement*) {}
-
-// Dotted paths are answered by the path reader of the expression language.
-std::string TElement::GetPathValue(std::string_view) {
-    return {};
-}
-std::vector<std::string> TElement::GetPathValues(std::string_view) {
-    return {};
-}
-TElement* TElement::GetPathElement(std::string_view) {
-    return nullptr;
-}
+// Sending, posting and dotted paths: framework/messages.cpp and framework/element_paths.cpp.
 
 } // namespace ruxa

@@ -11,9 +11,19 @@ namespace ruxa {
 
 class TKadexMessage : public TElement {
     RUXA_CLASS(TKadexMessage)
-    TKadexMessage() = default;
+    TKadexMessage();
     TKadexMessage(int32_t message, TElement* sender, TElement* receiver, TElement* data);
     ~TKadexMessage() override;
+
+    // Delivers the message at once; the dispatcher frees it (the object is gone on return).
+    int32_t SendNow();
+    // Queues the message; the dispatcher frees it once handled. True when it was queued.
+    bool PostNow();
+    // A non-zero code first replaces Message; then the message is posted (sent).
+    void SetPostIt(int32_t code);
+    void SetSendIt(int32_t code);
+    // The number of message objects alive now.
+    static int32_t LiveCount();
 
     TElement* Sender = nullptr;
     TElement* Receiver = nullptr;

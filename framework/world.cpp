@@ -1,0 +1,170 @@
+#include "framework/world.h"
+
+#include <filesystem>
+
+#include "framework/kadex_classes.h"
+#include "framework/kadex_message.h"
+#include "framework/messages.h"
+#include "framework/models.h"
+#include "framework/string_helpers.h"
+#include "framework/tools.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "World";
+TWorld* g_world = nullptr;
+} // namespace
+
+ApplicationSettings& applicationSettings() {
+    static ApplicationSettings s;
+    return s;
+}
+
+TWorld* GlobalWorld() { return g_world; }
+void SetGlobalWorld(TWorld* world) { g_world = world; }
+
+RUXA_DEFINE_CLASS(TWorld, TEntity, kUnit)
+
+void TWorld::DeclareProperties(ClassBuilder& b) {
+    b.Object("Application", &TWorld::GetApplication).NotStored();
+    b.String("ApplicExeName", &TWorld::GetApplicExeName).NotStored();
+    b.String("ApplicDir", &TWorld::GetApplicDir).NotStored();
+    b.String("ApplicHelpFile", &TWorld::GetApplicHelpFile, &TWorld::SetApplicHelpFile);
+    b.String("ApplicHint", &TWorld::GetApplicHint, &TWorld::SetApplicHint);
+    b.Bool("ApplicShowHint", &TWorld::GetApplicShowHint, &TWorld::SetApplicShowHint);
+    b.Integer("ApplicHintColor", &TWorld::GetApplicHintColor, &TWorld::SetApplicHintColor);
+    b.Integer("ApplicHintPause", &TWorld::GetApplicHintPause, &TWorld::SetApplicHintPause);
+    b.Object("ApplicMainForm", &TWorld::GetApplicMainForm).NotStored();
+    b.String("ApplicTitle", &TWorld::GetApplicTitle, &TWorld::SetApplicTitle);
+    b.Object("TestElement", nullptr, &TWorld::SetTestElement).NotStored();
+    b.Object("MainTool", &TWorld::GetMainTool, &TWorld::SetMainTool);
+    b.Object("SystemRegister", &TWorld::GetSystemRegister, &TWorld::SetSystemRegister);
+    b.Object("ObjectClasses", &TWorld::GetObjectClasses, &TWorld::SetObjectClasses);
+    b.Object("ObjectModel", &TWorld::GetObjectModel, &TWorld::SetObjectModel);
+}
+
+TWorld::TWorld() {
+    if (TKadexClasses* registry = KadexClasses()) {
+        registry->SetName("ObjectClasses");
+        SetNextElement(registry);
+    }
+    queueHandler_ = messageQueue().addHandler([this](PostedMessage& m) {
+        if (!KadexCarrierOf(m)) return false;
+        bool handled = false;
+        HandleAppMessage(m, handled);
+        return true; // the message object is gone either way
+    });
+}
+
+TWorld::~TWorld() {
+    messageQueue().removeHandler(queueHandler_);
+    if (g_world == this) g_world = nullptr;
+    // The registry outlives the world: let go of it without freeing it.
+    if (TKadexClasses* registry = KadexClasses()) SetElementToRemove(registry);
+}
+
+void TWorld::CreateMainTool() {}
+
+void TWorld::HandleAppMessage(PostedMessage& m, bool& handled) {
+    KadexMessageCarrier* carrier = KadexCarrierOf(m);
+    if (!carrier) return;
+    bool receiverGone = false;
+    TKadexMessage* msg = carrier->Take(receiverGone);
+    if (!msg) return;
+    try {
+        if (receiverGone) {
+            // Its receiver was destroyed after the message was posted: nobody is left to handle it.
+        } else if (msg->Receiver) {
+            msg->Receiver->HandleMessage(msg, handled);
+        } else if (TTechnology* main = GetMainTool()) {
+            msg->Receiver = main;
+            main->HandleMessage(msg, handled);
+        }
+    } catch (...) {
+    }
+    delete msg; // a handler that keeps the message sets its pointer to nil
+}
+
+void TWorld::HandleAppException(TElement*, const std::exception& e) {
+    dialogs().showMessage(std::string("World Level Error :") + e.what());
+}
+
+TTechnology* TWorld::GetMainTool() {
+    if (!held(mainTool_)) {
+        mainTool_ = nullptr;
+        CreateMainTool();
+    }
+    return static_cast<TTechnology*>(held(mainTool_));
+}
+
+void TWorld::SetMainTool(TTechnology* tool) {
+    if (!held(mainTool_)) mainTool_ = nullptr;
+    TElement* slot = mainTool_;
+    ReplaceHeldElement(slot, tool);
+    mainTool_ = tool;
+}
+
+TSystemRegister* TWorld::GetSystemRegister() {
+    if (!held(systemRegister_)) {
+        systemRegister_ = new TSystemRegister;
+        systemRegister_->SetName("System register");
+        SetNextElement(systemRegister_);
+    }
+    return systemRegister_;
+}
+
+void TWorld::SetSystemRegister(TSystemRegister* reg) {
+    if (!held(systemRegister_)) systemRegister_ = nullptr;
+    TElement* slot = systemRegister_;
+    ReplaceHeldElement(slot, reg);
+    systemRegister_ = reg;
+}
+
+TOwnerEntity* TWorld::GetObjectClasses() const { return KadexClasses(); }
+
+TObjectModel* TWorld::GetObjectModel() {
+    if (!held(objectModel_)) {
+        objectModel_ = new TObjectModel;
+        objectModel_->SetName("Object model");
+        SetNextElement(objectModel_);
+    }
+    return objectModel_;
+}
+
+void TWorld::SetObjectModel(TObjectModel* model) {
+    if (!held(objectModel_)) objectModel_ = nullptr;
+    TElement* slot = objectModel_;
+    ReplaceHeldElement(slot, model);
+    objectModel_ = model;
+}
+
+std::string TWorld::GetApplicExeName() const {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+std::string TWorld::GetApplicDir() const { return ApplicationDir(); }
+
+std::string TWorld::GetApplicTitle() const {
+    const std::string& title = applicationSettings().title;
+    if (!title.empty()) return title;
+    return std::filesystem::path(GetApplicExeName()).stem().string();
+}
+
+void registerWorldClasses() {
+    for (ClassRef c : {TSystemRegister::StaticClass(), TRegisterClassModel::StaticClass(),
+                       TRegisterClassModels::StaticClass(), TRegisterPropertyModel::StaticClass()})
+        RegisterKadexClass(c);
+    for (ClassRef c : {TModelLink::StaticClass(), TSourceModelLink::StaticClass(), TDestinationModelLink::StaticClass(),
+                       TPropertyModel::StaticClass(), TModelProperties::StaticClass(), TElementModel::StaticClass()})
+        RegisterKadexClass(c);
+    RegisterKadexClass(TToolModel::StaticClass());
+    RegisterKadexClass(TObjectModel::StaticClass());
+    RegisterKadexClass(TWorld::StaticClass());
+}
+
+} // namespace ruxa
