@@ -6,6 +6,7 @@
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
+#include "framework/world.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -14,8 +15,6 @@ namespace ruxa {
 namespace {
 
 constexpr const char* kUnit = "Operators";
-
-TElement* g_world = nullptr;
 
 constexpr TypeKinds kBool = KindBit(TType::Boolean);
 constexpr TypeKinds kChar = KindBit(TType::Char);
@@ -96,9 +95,6 @@ void readText(std::string&& text, ExprValue& out) {
 
 } // namespace
 
-TElement* ExpressionWorld() { return g_world; }
-void SetExpressionWorld(TElement* world) { g_world = world; }
-
 // ---------------------------------------------------------------------------------------------
 // Values
 
@@ -171,7 +167,7 @@ void TShortList::throwIndexError(int index) {
 // ---------------------------------------------------------------------------------------------
 // Node bases
 
-RUXA_DEFINE_CLASS(TOperator, TExprTool, kUnit)
+RUXA_DEFINE_CLASS(TOperator, TTechnology, kUnit)
 void TOperator::DeclareProperties(ClassBuilder&) {}
 
 TOperator::~TOperator() {
@@ -225,9 +221,9 @@ void TOnePtrOperator::DeclareProperties(ClassBuilder&) {}
 
 void TOnePtrOperator::SetOperand1(TOperator* op) {
     if (op == operand1_) return;
-    if (operand1_) FreeElement(operand1_);
+    if (operand1_) FreeTool(operand1_);
     operand1_ = op;
-    if (op) SetNextElement(op);
+    if (op) AddTool(op);
 }
 
 void TOnePtrOperator::SetVars(TShortList* list) {
@@ -240,9 +236,9 @@ void TTwoPtrOperator::DeclareProperties(ClassBuilder&) {}
 
 void TTwoPtrOperator::SetOperand2(TOperator* op) {
     if (op == operand2_) return;
-    if (operand2_) FreeElement(operand2_);
+    if (operand2_) FreeTool(operand2_);
     operand2_ = op;
-    if (op) SetNextElement(op);
+    if (op) AddTool(op);
 }
 
 void TTwoPtrOperator::SetVars(TShortList* list) {
@@ -382,7 +378,7 @@ const PropInfo* TReadPropOperator::lookup(Segment& seg, ClassRef cls) {
 }
 
 TElement* TReadPropOperator::step(TElement* object, Segment& seg, bool first) {
-    if (first && seg.world) return ExpressionWorld();
+    if (first && seg.world) return GlobalWorld();
     if (first && variableEntity_ && !variableEntity_->IsEmpty()) {
         if (TElement* named = variableEntity_->ElementByName(seg.name)) {
             if (auto* p = dynamic_cast<TPointerElement*>(named)) return p->GetElement();

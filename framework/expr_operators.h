@@ -1,6 +1,6 @@
 #pragma once
-// The operator tree of the expression language. Every node is a tool whose operands are its own
-// elements; evaluating the root with Execute leaves a new typed value element in Output, or nil
+// The operator tree of the expression language. Every node is a technology whose operands are its
+// own tools; evaluating the root with Execute leaves a new typed value element in Output, or nil
 // when the operand values do not fit the operator. A TCondition answers yes or no for one record.
 // All nodes of a tree share one variable list; variable 0 is the element the expression is
 // evaluated on, and names in the expression read that element's properties.
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/expr_tool.h"
+#include "framework/tools.h"
 #include "framework/typed_values.h"
 
 namespace ruxa {
@@ -33,10 +33,6 @@ struct EInvalidOp : EMathError {
 struct EOverflow : EMathError {
     EOverflow() : EMathError("Floating point overflow") {}
 };
-
-// The element that a path starting with WORLD begins at (nil until the world is set).
-TElement* ExpressionWorld();
-void SetExpressionWorld(TElement* world);
 
 // One value inside an evaluation.
 struct ExprValue {
@@ -126,7 +122,7 @@ private:
     std::vector<TElement*> items_;
 };
 
-class TOperator : public TExprTool {
+class TOperator : public TTechnology {
     RUXA_CLASS(TOperator)
     ~TOperator() override;
 

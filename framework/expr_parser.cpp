@@ -98,7 +98,7 @@ TOperator* functionOperator(int code) {
 
 } // namespace
 
-RUXA_DEFINE_CLASS(TExpressionCreator, TExprTool, kUnit)
+RUXA_DEFINE_CLASS(TExpressionCreator, TTool, kUnit)
 void TExpressionCreator::DeclareProperties(ClassBuilder& b) {
     b.String("Command", &TExpressionCreator::Command).NotStored();
     b.Object("Vars", &TExpressionCreator::GetVars, &TExpressionCreator::SetVars).NotStored();

@@ -18,7 +18,7 @@
 
 namespace ruxa {
 
-class TExpressionCreator : public TExprTool {
+class TExpressionCreator : public TTool {
     RUXA_CLASS(TExpressionCreator)
     // The text to compile.
     std::string Command;

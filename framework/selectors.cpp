@@ -8,12 +8,8 @@ namespace {
 constexpr const char* kUnit = "Selectors";
 }
 
-RUXA_DEFINE_CLASS(TSelector, TExprTool, kUnit)
-void TSelector::DeclareProperties(ClassBuilder& b) {
-    b.Bool("NotInside", &TSelector::NotInside);
-    b.Integer("Level", &TSelector::Level);
-    b.String("Condition", &TSelector::Condition);
-}
+RUXA_DEFINE_CLASS(TSelector, TRecursor, kUnit)
+void TSelector::DeclareProperties(ClassBuilder& b) { b.String("Condition", &TSelector::Condition); }
 
 TSelector::~TSelector() {
     // The output only points at elements that live in the walked tree: when nobody else holds the
@@ -38,39 +34,16 @@ TCondCreator* TSelector::GetCondCreator() {
     if (!creator_) {
         creator_ = new TCondCreator;
         creator_->SetName("Condition Creator");
-        SetNextElement(creator_);
+        AddTool(creator_);
     }
     return creator_;
 }
 
 void TSelector::SetCompiledCondition(TCondition* condition) {
     if (condition == condition_) return;
-    if (condition_) FreeElement(condition_);
+    if (condition_) FreeParameterElement(condition_);
     condition_ = condition;
-    if (condition) SetNextElement(condition);
-}
-
-void TSelector::Execute() {
-    Level = 1;
-    if (!input_) return;
-    BeginWalk();
-    visit(input_);
-}
-
-void TSelector::visit(TElement* element) {
-    if (QBefore(element)) DoElement(element);
-    if (QGoInside(element)) GoInside(element);
-    if (QAfter(element)) DoElement(element);
-}
-
-void TSelector::GoInside(TElement* element) {
-    auto* entity = dynamic_cast<TEntity*>(element);
-    if (NotInside || !entity) return;
-    ++Level;
-    int count = entity->GetCount();
-    for (int i = 0; i < count; ++i)
-        if (TElement* child = entity->GetElement(i)) visit(child);
-    --Level;
+    if (condition) AddParameterElement(condition);
 }
 
 void TSelector::BeginWalk() {
@@ -81,11 +54,6 @@ void TSelector::BeginWalk() {
     creator->Execute();
     SetCompiledCondition(static_cast<TCondition*>(creator->GetOutput()));
 }
-
-bool TSelector::QBefore(TElement*) { return true; }
-bool TSelector::QGoInside(TElement* element) { return IsEntity(element); }
-bool TSelector::QAfter(TElement*) { return false; }
-void TSelector::DoElement(TElement*) {}
 
 bool TSelector::Matches(TElement* element) { return condition_ && EvaluateCondition(element, condition_); }
 
@@ -109,7 +77,7 @@ void TFirstSelector::BeginWalk() {
 }
 
 void TFirstSelector::GoInside(TElement* element) {
-    TSelector::GoInside(element);
+    TRecursor::GoInside(element);
     matched_ = false;
 }
 

@@ -1,33 +1,25 @@
 #pragma once
-// Selectors: walkers that visit an element tree from their Input, test a condition on each element
-// they reach and collect the matching ones into an owner entity named "Selected elements", their
-// Output. The variants differ in how far they descend and how many matches they keep.
-//
-// The walk visits Input and, depth first, the elements of every entity it enters, each in the
-// order of its entity: for every element QBefore decides whether DoElement runs before its
-// children, QGoInside whether they are visited, QAfter whether DoElement runs after them. Level is
-// the depth of the element being handled (1 for Input).
+// Selectors: tree walkers that visit an element tree from their Input, test a condition on each
+// element they reach (before its children) and collect the matching ones into an owner entity
+// named "Selected elements", their Output. The variants differ in how far they descend and how
+// many matches they keep.
 
 #include <cstdint>
 #include <string>
 
 #include "framework/expr_parser.h"
+#include "framework/walkers.h"
 
 namespace ruxa {
 
-class TSelector : public TExprTool {
+// Execute walks the tree below Input; a bad or empty condition raises SyntaxExcept before any
+// element is visited. Nothing happens without Input.
+class TSelector : public TRecursor {
     RUXA_CLASS(TSelector)
     ~TSelector() override;
 
     // The condition text, compiled again at every run.
     std::string Condition;
-    // When set, the walk never descends.
-    bool NotInside = false;
-    int32_t Level = 0;
-
-    // Walks the tree below Input; a bad or empty condition raises SyntaxExcept before any element
-    // is visited. Nothing happens without Input.
-    void Execute() override;
 
     // The output entity, created on first use; it accumulates over runs.
     TOwnerEntity* GetSelected();
@@ -37,13 +29,10 @@ class TSelector : public TExprTool {
     void SetCompiledCondition(TCondition* condition);
     TCondition* GetCompiledCondition() const { return condition_; }
 
-    // The walk's hooks.
-    virtual void BeginWalk();
-    virtual bool QBefore(TElement* element);
-    virtual bool QGoInside(TElement* element);
-    virtual bool QAfter(TElement* element);
-    virtual void DoElement(TElement* element);
-    virtual void GoInside(TElement* element);
+    // Creates the output, then compiles Condition.
+    void BeginWalk() override;
+    bool QBefore(TElement*) override { return true; }
+    bool QAfter(TElement*) override { return false; }
 
 protected:
     // Variable 0 of the condition := Element; whether the condition holds.
@@ -52,8 +41,6 @@ protected:
     static bool IsEntity(TElement* element);
 
 private:
-    void visit(TElement* element);
-
     TCondition* condition_ = nullptr;
     TCondCreator* creator_ = nullptr;
     TOwnerEntity* selected_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "framework/expr_parser.h"
 #include "framework/string_lists.h"
+#include "framework/world.h"
 
 namespace ruxa {
 namespace {
@@ -153,17 +154,18 @@ TEST_F(ConditionsOnRecords, NamedValuesAndWorldStartPaths) {
     EXPECT_EQ(valueOf(&stand, "P.VEK > LIMIT", &vars), "Boolean true");
     EXPECT_EQ(valueOf(&stand, "LIMIT.VEK", &vars), "none"); // a value element has no VEK
 
-    TStandRecord world;
-    world.VEK = 99;
-    auto* child = new TStandRecord;
-    child->SetName("CHILD");
-    child->VEK = 3;
-    world.SetNextElement(child);
-    SetExpressionWorld(&world);
-    EXPECT_EQ(valueOf(&stand, "WORLD.VEK"), "Integer 99");
-    EXPECT_EQ(valueOf(&stand, "world.child.vek"), "Integer 3");
-    SetExpressionWorld(nullptr);
-    EXPECT_EQ(valueOf(&stand, "WORLD.VEK"), "none");
+    {
+        TWorld world;
+        auto* child = new TStandRecord;
+        child->SetName("CHILD");
+        child->VEK = 3;
+        world.SetNextElement(child);
+        SetGlobalWorld(&world);
+        EXPECT_EQ(valueOf(&stand, "world.child.vek"), "Integer 3");
+        EXPECT_EQ(valueOf(&stand, "WORLD.SystemRegister.Name"), "String System register");
+        EXPECT_EQ(valueOf(&stand, "WORLD.NOPE.VEK"), "none");
+    }
+    EXPECT_EQ(valueOf(&stand, "WORLD.CHILD.VEK"), "none"); // no world
 }
 
 TEST_F(ConditionsOnRecords, OneConditionOverRecordsOfSeveralClasses) {
