@@ -56,7 +56,8 @@ const std::vector<std::unique_ptr<TBenchStand>>& stands() {
 
 void BM_ConditionOnMillionRecords(benchmark::State& state) {
     const auto& records = stands();
-    auto condition = CreateCondition("VEK > 40 AND PLOCHA >= 1.5 OR DR_ZKR = 'SM ' AND ZAKM < 8 OR BONITA <> 3");
+    auto condition =
+        CreateCondition("VEK > 40 AND PLOCHA >= 1.5 OR DR_ZKR = 'SM ' AND ZAKM < 8 OR BONITA <> 3");
     int64_t matches = 0;
     for (auto _ : state) {
         matches = 0;

@@ -27,10 +27,14 @@ constexpr TypeKinds kIntegral = kByte | kInt;
 constexpr TypeKinds kNumeric = kIntegral | kFloat;
 constexpr TypeKinds kTextual = kChar | kString;
 
-bool can(TypeKinds k, TypeKinds mask) { return (k & mask) != 0; }
+bool can(TypeKinds k, TypeKinds mask) {
+    return (k & mask) != 0;
+}
 
 // Integers stay 32-bit: results that leave the range wrap as the 32-bit arithmetic does.
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t wrap32(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 // A floating result of finite operands that is no finite number is the platform's arithmetic fault.
 double checked(double result, double a, double b = 0) {
@@ -47,7 +51,9 @@ int32_t toInt32(double whole) {
     return wrap32(static_cast<int64_t>(whole));
 }
 
-std::string charText(int32_t code) { return TCharElement(static_cast<char>(code)).GetAsString(); }
+std::string charText(int32_t code) {
+    return TCharElement(static_cast<char>(code)).GetAsString();
+}
 
 // The class or one of its ancestors is named Name (ASCII letters compared without case).
 bool classOrAncestorNamed(ClassRef cls, std::string_view name) {
@@ -64,17 +70,31 @@ void readPublished(const TElement& object, const PropInfo& prop, ExprValue& out)
     }
     const PropAccess& a = *prop.access;
     switch (prop.kind) {
-    case TypeKind::tkInteger: out.setInt(static_cast<int32_t>(a.getOrd(object))); return;
-    case TypeKind::tkChar: out.setString(charText(static_cast<int32_t>(a.getOrd(object)))); return;
-    case TypeKind::tkEnumeration:
-        if (prop.isBoolean) out.setBool(a.getOrd(object) != 0);
-        else out.setNone();
+    case TypeKind::tkInteger:
+        out.setInt(static_cast<int32_t>(a.getOrd(object)));
         return;
-    case TypeKind::tkFloat: out.setFloat(a.getFloat(object)); return;
+    case TypeKind::tkChar:
+        out.setString(charText(static_cast<int32_t>(a.getOrd(object))));
+        return;
+    case TypeKind::tkEnumeration:
+        if (prop.isBoolean)
+            out.setBool(a.getOrd(object) != 0);
+        else
+            out.setNone();
+        return;
+    case TypeKind::tkFloat:
+        out.setFloat(a.getFloat(object));
+        return;
     case TypeKind::tkString:
-    case TypeKind::tkLString: out.setString(a.getStr(object)); return;
-    case TypeKind::tkClass: out.setPointer(a.getObj(object)); return;
-    default: out.setNone(); return;
+    case TypeKind::tkLString:
+        out.setString(a.getStr(object));
+        return;
+    case TypeKind::tkClass:
+        out.setPointer(a.getObj(object));
+        return;
+    default:
+        out.setNone();
+        return;
     }
 }
 
@@ -86,8 +106,10 @@ void readText(std::string&& text, ExprValue& out) {
     }
     double v = 0;
     if (TryParseFloatAnySep(text, v)) {
-        if (v == std::round(v) && v >= INT32_MIN && v <= INT32_MAX) out.setInt(static_cast<int32_t>(v));
-        else out.setFloat(v);
+        if (v == std::round(v) && v >= INT32_MIN && v <= INT32_MAX)
+            out.setInt(static_cast<int32_t>(v));
+        else
+            out.setFloat(v);
         return;
     }
     out.setString(std::move(text));
@@ -100,51 +122,82 @@ void readText(std::string&& text, ExprValue& out) {
 
 std::string ExprValue::asString() const {
     switch (type) {
-    case TType::Boolean: return ord ? "true" : "false";
-    case TType::Char: return charText(ord);
+    case TType::Boolean:
+        return ord ? "true" : "false";
+    case TType::Char:
+        return charText(ord);
     case TType::Byte:
-    case TType::Integer: return std::to_string(ord);
-    case TType::Float: return TFloatElement(real).GetAsString();
-    case TType::String: return std::string(str());
-    case TType::Pointer: return std::to_string(ObjectHandle(object));
-    default: return {};
+    case TType::Integer:
+        return std::to_string(ord);
+    case TType::Float:
+        return TFloatElement(real).GetAsString();
+    case TType::String:
+        return std::string(str());
+    case TType::Pointer:
+        return std::to_string(ObjectHandle(object));
+    default:
+        return {};
     }
 }
 
 TTypeElement* MakeValueElement(const ExprValue& v) {
     if (!v.present) return nullptr;
     switch (v.type) {
-    case TType::Boolean: return new TBooleanElement(v.ord != 0);
-    case TType::Char: return new TCharElement(static_cast<char>(v.ord));
-    case TType::Byte: return new TByteElement(static_cast<uint8_t>(v.ord));
-    case TType::Float: return new TFloatElement(v.real);
-    case TType::String: return new TStringElement(std::string(v.str()));
-    case TType::Integer: return new TIntegerElement(v.ord);
-    case TType::Pointer: return new TPointerElement(v.object);
-    default: return nullptr;
+    case TType::Boolean:
+        return new TBooleanElement(v.ord != 0);
+    case TType::Char:
+        return new TCharElement(static_cast<char>(v.ord));
+    case TType::Byte:
+        return new TByteElement(static_cast<uint8_t>(v.ord));
+    case TType::Float:
+        return new TFloatElement(v.real);
+    case TType::String:
+        return new TStringElement(std::string(v.str()));
+    case TType::Integer:
+        return new TIntegerElement(v.ord);
+    case TType::Pointer:
+        return new TPointerElement(v.object);
+    default:
+        return nullptr;
     }
 }
 
 void ReadValueElement(const TElement* element, ExprValue& out) {
     auto* t = dynamic_cast<const TTypeElement*>(element);
     if (!t) {
-        if (element) out.setOther();
-        else out.setNone();
+        if (element)
+            out.setOther();
+        else
+            out.setNone();
         return;
     }
     switch (t->GetTyp()) {
-    case TType::Boolean: out.setBool(t->GetAsBoolean()); return;
-    case TType::Char: out.setChar(static_cast<uint8_t>(t->GetAsChar())); return;
-    case TType::Byte: out.setByte(t->GetAsByte()); return;
-    case TType::Float: out.setFloat(t->GetAsFloat()); return;
-    case TType::String: out.setString(t->GetAsString()); return;
-    case TType::Integer: out.setInt(t->GetAsInteger()); return;
+    case TType::Boolean:
+        out.setBool(t->GetAsBoolean());
+        return;
+    case TType::Char:
+        out.setChar(static_cast<uint8_t>(t->GetAsChar()));
+        return;
+    case TType::Byte:
+        out.setByte(t->GetAsByte());
+        return;
+    case TType::Float:
+        out.setFloat(t->GetAsFloat());
+        return;
+    case TType::String:
+        out.setString(t->GetAsString());
+        return;
+    case TType::Integer:
+        out.setInt(t->GetAsInteger());
+        return;
     case TType::Pointer: {
         auto* p = dynamic_cast<const TPointerElement*>(t);
         out.setPointer(p ? p->GetElement() : nullptr);
         return;
     }
-    default: out.setOther(); return;
+    default:
+        out.setOther();
+        return;
     }
 }
 
@@ -189,7 +242,9 @@ void TOperator::FreeResult() {
     output_ = nullptr;
 }
 
-void TOperator::Eval(ExprValue& out) { out.setNone(); }
+void TOperator::Eval(ExprValue& out) {
+    out.setNone();
+}
 
 void TOperator::Execute() {
     FreeResult();
@@ -268,18 +323,36 @@ void TConstOperator::Eval(ExprValue& out) {
         return;
     }
     switch (cached_.type) {
-    case TType::String: out.setStringRef(&cached_.text); return;
-    case TType::Float: out.setFloat(cached_.real); return;
-    case TType::Pointer: out.setPointer(cached_.object); return;
-    case TType::Other: out.setOther(); return;
-    case TType::Boolean: out.setBool(cached_.ord != 0); return;
-    case TType::Char: out.setChar(static_cast<uint8_t>(cached_.ord)); return;
-    case TType::Byte: out.setByte(static_cast<uint8_t>(cached_.ord)); return;
-    case TType::Integer: out.setInt(cached_.ord); return;
+    case TType::String:
+        out.setStringRef(&cached_.text);
+        return;
+    case TType::Float:
+        out.setFloat(cached_.real);
+        return;
+    case TType::Pointer:
+        out.setPointer(cached_.object);
+        return;
+    case TType::Other:
+        out.setOther();
+        return;
+    case TType::Boolean:
+        out.setBool(cached_.ord != 0);
+        return;
+    case TType::Char:
+        out.setChar(static_cast<uint8_t>(cached_.ord));
+        return;
+    case TType::Byte:
+        out.setByte(static_cast<uint8_t>(cached_.ord));
+        return;
+    case TType::Integer:
+        out.setInt(cached_.ord);
+        return;
     }
 }
 
-void TConstOperator::Execute() { output_ = constant_; }
+void TConstOperator::Execute() {
+    output_ = constant_;
+}
 
 TypeKinds TConstOperator::ComputeKinds() const {
     if (!constant_) return 0;
@@ -301,7 +374,9 @@ void TClassIsOperator::Eval(ExprValue& out) {
     out.setBool(AsciiNoCaseEqual{}(v->ClassType()->name, name.str()));
 }
 
-TypeKinds TClassIsOperator::ComputeKinds() const { return kBool; }
+TypeKinds TClassIsOperator::ComputeKinds() const {
+    return kBool;
+}
 
 RUXA_DEFINE_CLASS(TIsAncestorOperator, TOnePtrOperator, kUnit)
 void TIsAncestorOperator::DeclareProperties(ClassBuilder&) {}
@@ -314,7 +389,9 @@ void TIsAncestorOperator::Eval(ExprValue& out) {
     out.setBool(classOrAncestorNamed(v->ClassType(), name.str()));
 }
 
-TypeKinds TIsAncestorOperator::ComputeKinds() const { return kBool; }
+TypeKinds TIsAncestorOperator::ComputeKinds() const {
+    return kBool;
+}
 
 RUXA_DEFINE_CLASS(TPropExistsOperator, TOnePtrOperator, kUnit)
 void TPropExistsOperator::DeclareProperties(ClassBuilder&) {}
@@ -359,14 +436,16 @@ void TReadPropOperator::SetPropertyPath(const std::string& path) {
     while (true) {
         size_t dot = path.find('.', from);
         Segment seg;
-        seg.name = TrimBlanks(std::string_view(path).substr(from, dot == std::string::npos ? dot : dot - from));
+        seg.name =
+            TrimBlanks(std::string_view(path).substr(from, dot == std::string::npos ? dot : dot - from));
         seg.world = segments_.empty() && upperAscii(seg.name) == "WORLD";
         segments_.push_back(std::move(seg));
         if (dot == std::string::npos) break;
         from = dot + 1;
     }
     if (auto* exists = dynamic_cast<TPropExistsOperator*>(operand1_))
-        if (auto* c = dynamic_cast<TConstOperator*>(exists->GetOperand1())) c->SetConstant(new TStringElement(path), true);
+        if (auto* c = dynamic_cast<TConstOperator*>(exists->GetOperand1()))
+            c->SetConstant(new TStringElement(path), true);
 }
 
 const PropInfo* TReadPropOperator::lookup(Segment& seg, ClassRef cls) {
@@ -413,27 +492,34 @@ void TReadPropOperator::Eval(ExprValue& out) {
 // ---------------------------------------------------------------------------------------------
 // Functions of one value
 
-#define RUXA_DEFINE_OPERATOR(Name, Parent)                                                         \
-    RUXA_DEFINE_CLASS(Name, Parent, kUnit)                                                         \
+#define RUXA_DEFINE_OPERATOR(Name, Parent)                                                                   \
+    RUXA_DEFINE_CLASS(Name, Parent, kUnit)                                                                   \
     void Name::DeclareProperties(ClassBuilder&) {}
 
 RUXA_DEFINE_OPERATOR(TAbsValOperator, TOnePtrOperator)
 
 void TAbsValOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Integer)) out.setInt(wrap32(std::llabs(static_cast<int64_t>(out.ord))));
-    else if (out.is(TType::Float)) out.setFloat(std::fabs(out.real));
-    else if (!out.is(TType::Byte)) out.setNone();
+    if (out.is(TType::Integer))
+        out.setInt(wrap32(std::llabs(static_cast<int64_t>(out.ord))));
+    else if (out.is(TType::Float))
+        out.setFloat(std::fabs(out.real));
+    else if (!out.is(TType::Byte))
+        out.setNone();
 }
 
-TypeKinds TAbsValOperator::ComputeKinds() const { return kinds1() & kNumeric; }
+TypeKinds TAbsValOperator::ComputeKinds() const {
+    return kinds1() & kNumeric;
+}
 
 RUXA_DEFINE_OPERATOR(TRoundOperator, TOnePtrOperator)
 
 void TRoundOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Float)) out.setInt(toInt32(roundHalfEven(out.real)));
-    else if (!out.isIntegral()) out.setNone();
+    if (out.is(TType::Float))
+        out.setInt(toInt32(roundHalfEven(out.real)));
+    else if (!out.isIntegral())
+        out.setNone();
 }
 
 TypeKinds TRoundOperator::ComputeKinds() const {
@@ -445,8 +531,10 @@ RUXA_DEFINE_OPERATOR(TTruncOperator, TOnePtrOperator)
 
 void TTruncOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Float)) out.setInt(toInt32(std::trunc(out.real)));
-    else if (!out.isIntegral()) out.setNone();
+    if (out.is(TType::Float))
+        out.setInt(toInt32(std::trunc(out.real)));
+    else if (!out.isIntegral())
+        out.setNone();
 }
 
 TypeKinds TTruncOperator::ComputeKinds() const {
@@ -455,23 +543,25 @@ TypeKinds TTruncOperator::ComputeKinds() const {
 }
 
 // The floating functions: numeric argument, Float result.
-#define RUXA_FLOAT_FUNCTION(Name, Expr, Accepts)                                                   \
-    RUXA_DEFINE_OPERATOR(Name, TOnePtrOperator)                                                    \
-    void Name::Eval(ExprValue& out) {                                                              \
-        eval1(out);                                                                                \
-        if (!out.isNumeric()) return out.setNone();                                                \
-        double x = out.asFloat();                                                                  \
-        if (!(Accepts)) return out.setNone();                                                      \
-        out.setFloat(checked(Expr, x));                                                            \
-    }                                                                                              \
-    TypeKinds Name::ComputeKinds() const { return can(kinds1(), kNumeric) ? kFloat : 0; }
+#define RUXA_FLOAT_FUNCTION(Name, Expr, Accepts)                                                             \
+    RUXA_DEFINE_OPERATOR(Name, TOnePtrOperator)                                                              \
+    void Name::Eval(ExprValue& out) {                                                                        \
+        eval1(out);                                                                                          \
+        if (!out.isNumeric()) return out.setNone();                                                          \
+        double x = out.asFloat();                                                                            \
+        if (!(Accepts)) return out.setNone();                                                                \
+        out.setFloat(checked(Expr, x));                                                                      \
+    }                                                                                                        \
+    TypeKinds Name::ComputeKinds() const {                                                                   \
+        return can(kinds1(), kNumeric) ? kFloat : 0;                                                         \
+    }
 
 RUXA_FLOAT_FUNCTION(TCosOperator, std::cos(x), true)
 RUXA_FLOAT_FUNCTION(TSinOperator, std::sin(x), true)
 RUXA_FLOAT_FUNCTION(TArcTanOperator, std::atan(x), true)
 RUXA_FLOAT_FUNCTION(TExpOperator, std::exp(x), true)
 RUXA_FLOAT_FUNCTION(TFracOperator, x - std::trunc(x), true)
-RUXA_FLOAT_FUNCTION(TSqrOperator, x * x, true)
+RUXA_FLOAT_FUNCTION(TSqrOperator, x* x, true)
 RUXA_FLOAT_FUNCTION(TLnOperator, std::log(x), x > 0)
 RUXA_FLOAT_FUNCTION(TSqrtOperator, std::sqrt(x), x >= 0)
 #undef RUXA_FLOAT_FUNCTION
@@ -480,19 +570,26 @@ RUXA_DEFINE_OPERATOR(TOddOperator, TOnePtrOperator)
 
 void TOddOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.isIntegral()) out.setBool((out.ord & 1) != 0);
-    else out.setNone();
+    if (out.isIntegral())
+        out.setBool((out.ord & 1) != 0);
+    else
+        out.setNone();
 }
 
-TypeKinds TOddOperator::ComputeKinds() const { return can(kinds1(), kIntegral) ? kBool : 0; }
+TypeKinds TOddOperator::ComputeKinds() const {
+    return can(kinds1(), kIntegral) ? kBool : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TUnMinusOperator, TOnePtrOperator)
 
 void TUnMinusOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.isIntegral()) out.setInt(wrap32(-static_cast<int64_t>(out.ord)));
-    else if (out.is(TType::Float)) out.setFloat(-out.real);
-    else out.setNone();
+    if (out.isIntegral())
+        out.setInt(wrap32(-static_cast<int64_t>(out.ord)));
+    else if (out.is(TType::Float))
+        out.setFloat(-out.real);
+    else
+        out.setNone();
 }
 
 TypeKinds TUnMinusOperator::ComputeKinds() const {
@@ -504,11 +601,15 @@ RUXA_DEFINE_OPERATOR(TNotOperator, TOnePtrOperator)
 
 void TNotOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Boolean)) out.setBool(out.ord == 0);
-    else out.setNone();
+    if (out.is(TType::Boolean))
+        out.setBool(out.ord == 0);
+    else
+        out.setNone();
 }
 
-TypeKinds TNotOperator::ComputeKinds() const { return kinds1() & kBool; }
+TypeKinds TNotOperator::ComputeKinds() const {
+    return kinds1() & kBool;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Conversions
@@ -517,28 +618,38 @@ RUXA_DEFINE_OPERATOR(TNaBooleanOperator, TOnePtrOperator)
 
 void TNaBooleanOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Boolean) || out.isIntegral()) out.setBool(out.ord != 0);
-    else out.setNone();
+    if (out.is(TType::Boolean) || out.isIntegral())
+        out.setBool(out.ord != 0);
+    else
+        out.setNone();
 }
 
-TypeKinds TNaBooleanOperator::ComputeKinds() const { return can(kinds1(), kBool | kIntegral) ? kBool : 0; }
+TypeKinds TNaBooleanOperator::ComputeKinds() const {
+    return can(kinds1(), kBool | kIntegral) ? kBool : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TNaCharOperator, TOnePtrOperator)
 
 void TNaCharOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Char) || out.is(TType::Byte)) out.setChar(static_cast<uint8_t>(out.ord));
-    else out.setNone();
+    if (out.is(TType::Char) || out.is(TType::Byte))
+        out.setChar(static_cast<uint8_t>(out.ord));
+    else
+        out.setNone();
 }
 
-TypeKinds TNaCharOperator::ComputeKinds() const { return can(kinds1(), kChar | kByte) ? kChar : 0; }
+TypeKinds TNaCharOperator::ComputeKinds() const {
+    return can(kinds1(), kChar | kByte) ? kChar : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TNaByteOperator, TOnePtrOperator)
 
 void TNaByteOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.is(TType::Boolean) || out.is(TType::Char) || out.isIntegral()) out.setByte(static_cast<uint8_t>(out.ord & 0xFF));
-    else out.setNone();
+    if (out.is(TType::Boolean) || out.is(TType::Char) || out.isIntegral())
+        out.setByte(static_cast<uint8_t>(out.ord & 0xFF));
+    else
+        out.setNone();
 }
 
 TypeKinds TNaByteOperator::ComputeKinds() const {
@@ -549,11 +660,15 @@ RUXA_DEFINE_OPERATOR(TNaFloatOperator, TOnePtrOperator)
 
 void TNaFloatOperator::Eval(ExprValue& out) {
     eval1(out);
-    if (out.isNumeric()) out.setFloat(out.asFloat());
-    else out.setNone();
+    if (out.isNumeric())
+        out.setFloat(out.asFloat());
+    else
+        out.setNone();
 }
 
-TypeKinds TNaFloatOperator::ComputeKinds() const { return can(kinds1(), kNumeric) ? kFloat : 0; }
+TypeKinds TNaFloatOperator::ComputeKinds() const {
+    return can(kinds1(), kNumeric) ? kFloat : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TNaIntegerOperator, TOnePtrOperator)
 
@@ -563,10 +678,18 @@ void TNaIntegerOperator::Eval(ExprValue& out) {
     switch (out.type) {
     case TType::Char:
     case TType::Byte:
-    case TType::Integer: out.setInt(out.ord); return;
-    case TType::Float: out.setInt(TFloatElement(out.real).GetAsInteger()); return;
-    case TType::String: out.setInt(TStringElement(std::string(out.str())).GetAsInteger()); return;
-    default: out.setNone(); return;
+    case TType::Integer:
+        out.setInt(out.ord);
+        return;
+    case TType::Float:
+        out.setInt(TFloatElement(out.real).GetAsInteger());
+        return;
+    case TType::String:
+        out.setInt(TStringElement(std::string(out.str())).GetAsInteger());
+        return;
+    default:
+        out.setNone();
+        return;
     }
 }
 
@@ -603,8 +726,10 @@ void TPlusOperator::Eval(ExprValue& out) {
     }
     if (out.isTextual() && b.isTextual()) {
         std::string sum = out.asString();
-        if (b.type == TType::String) sum += b.str();
-        else sum += b.asString();
+        if (b.type == TType::String)
+            sum += b.str();
+        else
+            sum += b.asString();
         return out.setString(std::move(sum));
     }
     out.setNone();
@@ -724,7 +849,9 @@ void TAndOperator::Eval(ExprValue& out) {
     if (!out.is(TType::Boolean)) out.setNone();
 }
 
-TypeKinds TAndOperator::ComputeKinds() const { return can(kinds1(), kBool) && can(kinds2(), kBool) ? kBool : 0; }
+TypeKinds TAndOperator::ComputeKinds() const {
+    return can(kinds1(), kBool) && can(kinds2(), kBool) ? kBool : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TOrOperator, TTwoPtrOperator)
 
@@ -736,7 +863,9 @@ void TOrOperator::Eval(ExprValue& out) {
     if (!out.is(TType::Boolean)) out.setNone();
 }
 
-TypeKinds TOrOperator::ComputeKinds() const { return can(kinds1(), kBool) && can(kinds2(), kBool) ? kBool : 0; }
+TypeKinds TOrOperator::ComputeKinds() const {
+    return can(kinds1(), kBool) && can(kinds2(), kBool) ? kBool : 0;
+}
 
 RUXA_DEFINE_OPERATOR(TIsOperator, TTwoPtrOperator)
 
@@ -750,7 +879,9 @@ void TIsOperator::Eval(ExprValue& out) {
     out.setBool(classOrAncestorNamed(element->ClassType(), name.str()));
 }
 
-TypeKinds TIsOperator::ComputeKinds() const { return kBool; }
+TypeKinds TIsOperator::ComputeKinds() const {
+    return kBool;
+}
 
 RUXA_DEFINE_OPERATOR(TSubstrOperator, TTwoPtrOperator)
 
@@ -763,14 +894,20 @@ void TSubstrOperator::Eval(ExprValue& out) {
     std::string text = upperCase(out.str());
     std::string part = upperCase(b.str());
     switch (Mode) {
-    case 0: return out.setBool(!part.empty() && text.find(part) != std::string::npos);
-    case 1: return out.setBool(text.starts_with(part));
-    case 2: return out.setBool(text.ends_with(part));
-    default: return out.setNone();
+    case 0:
+        return out.setBool(!part.empty() && text.find(part) != std::string::npos);
+    case 1:
+        return out.setBool(text.starts_with(part));
+    case 2:
+        return out.setBool(text.ends_with(part));
+    default:
+        return out.setNone();
     }
 }
 
-TypeKinds TSubstrOperator::ComputeKinds() const { return kBool; }
+TypeKinds TSubstrOperator::ComputeKinds() const {
+    return kBool;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Comparisons
@@ -782,17 +919,25 @@ namespace {
 bool decide(TCompareOperator::Relation r, int cmp) {
     using R = TCompareOperator::Relation;
     switch (r) {
-    case R::Less: return cmp < 0;
-    case R::Greater: return cmp > 0;
-    case R::LessEqual: return cmp <= 0;
-    case R::GreaterEqual: return cmp >= 0;
-    case R::Equal: return cmp == 0;
-    case R::NotEqual: return cmp != 0;
+    case R::Less:
+        return cmp < 0;
+    case R::Greater:
+        return cmp > 0;
+    case R::LessEqual:
+        return cmp <= 0;
+    case R::GreaterEqual:
+        return cmp >= 0;
+    case R::Equal:
+        return cmp == 0;
+    case R::NotEqual:
+        return cmp != 0;
     }
     return false;
 }
 
-template <class T> int threeWay(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <class T> int threeWay(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 } // namespace
 
@@ -806,9 +951,12 @@ void TCompareOperator::Eval(ExprValue& out) {
         // Equal within 1e-13; unequal exactly when not equal, so that = and <> never agree.
         bool equal = std::fabs(x - y) < 1e-13;
         switch (relation_) {
-        case Relation::Equal: return out.setBool(equal);
-        case Relation::NotEqual: return out.setBool(!equal);
-        default: return out.setBool(decide(relation_, threeWay(x, y)));
+        case Relation::Equal:
+            return out.setBool(equal);
+        case Relation::NotEqual:
+            return out.setBool(!equal);
+        default:
+            return out.setBool(decide(relation_, threeWay(x, y)));
         }
     }
     if (out.type != b.type) return out.setNone();
@@ -816,7 +964,8 @@ void TCompareOperator::Eval(ExprValue& out) {
     case TType::Boolean:
         if (relation_ != Relation::Equal && relation_ != Relation::NotEqual) return out.setNone();
         return out.setBool(decide(relation_, (out.ord != 0) == (b.ord != 0) ? 0 : 1));
-    case TType::Char: return out.setBool(decide(relation_, threeWay(out.ord, b.ord)));
+    case TType::Char:
+        return out.setBool(decide(relation_, threeWay(out.ord, b.ord)));
     case TType::String:
         if (relation_ == Relation::Equal || relation_ == Relation::NotEqual)
             return out.setBool(decide(relation_, out.str() == b.str() ? 0 : 1));
@@ -825,7 +974,8 @@ void TCompareOperator::Eval(ExprValue& out) {
         if (relation_ == Relation::Equal || relation_ == Relation::NotEqual)
             return out.setBool(decide(relation_, out.object == b.object ? 0 : 1));
         return out.setBool(decide(relation_, threeWay(ObjectHandle(out.object), ObjectHandle(b.object))));
-    default: return out.setNone();
+    default:
+        return out.setNone();
     }
 }
 

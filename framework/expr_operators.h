@@ -103,7 +103,9 @@ void ReadValueElement(const TElement* element, ExprValue& out);
 
 // Bits of the result kinds a node can produce, one per TType.
 using TypeKinds = uint8_t;
-constexpr TypeKinds KindBit(TType t) { return static_cast<TypeKinds>(1u << static_cast<unsigned>(t)); }
+constexpr TypeKinds KindBit(TType t) {
+    return static_cast<TypeKinds>(1u << static_cast<unsigned>(t));
+}
 
 // The variable list of a tree: element references it does not own.
 class TShortList : public TOwnerElement {
@@ -176,8 +178,10 @@ class TOnePtrOperator : public TNoPtrOperator {
 protected:
     // The value of operand 1 (none without it).
     void eval1(ExprValue& v) {
-        if (operand1_) operand1_->Eval(v);
-        else v.setNone();
+        if (operand1_)
+            operand1_->Eval(v);
+        else
+            v.setNone();
     }
     TypeKinds kinds1() const { return operand1_ ? operand1_->ComputeKinds() : 0; }
     TOperator* operand1_ = nullptr;
@@ -192,8 +196,10 @@ class TTwoPtrOperator : public TOnePtrOperator {
 protected:
     // The value of operand 2; never evaluated after a left operand that gave nothing.
     void eval2(const ExprValue& v1, ExprValue& v2) {
-        if (operand2_ && v1.present) operand2_->Eval(v2);
-        else v2.setNone();
+        if (operand2_ && v1.present)
+            operand2_->Eval(v2);
+        else
+            v2.setNone();
     }
     TypeKinds kinds2() const { return operand2_ ? operand2_->ComputeKinds() : 0; }
     TOperator* operand2_ = nullptr;
@@ -217,17 +223,17 @@ private:
     ExprValue cached_;
 };
 
-#define RUXA_ONE_OPERAND_OPERATOR(Name)                                                            \
-    class Name : public TOnePtrOperator {                                                          \
-        RUXA_CLASS(Name)                                                                           \
-        void Eval(ExprValue& out) override;                                                        \
-        TypeKinds ComputeKinds() const override;                                                   \
+#define RUXA_ONE_OPERAND_OPERATOR(Name)                                                                      \
+    class Name : public TOnePtrOperator {                                                                    \
+        RUXA_CLASS(Name)                                                                                     \
+        void Eval(ExprValue& out) override;                                                                  \
+        TypeKinds ComputeKinds() const override;                                                             \
     };
-#define RUXA_TWO_OPERAND_OPERATOR(Name)                                                            \
-    class Name : public TTwoPtrOperator {                                                          \
-        RUXA_CLASS(Name)                                                                           \
-        void Eval(ExprValue& out) override;                                                        \
-        TypeKinds ComputeKinds() const override;                                                   \
+#define RUXA_TWO_OPERAND_OPERATOR(Name)                                                                      \
+    class Name : public TTwoPtrOperator {                                                                    \
+        RUXA_CLASS(Name)                                                                                     \
+        void Eval(ExprValue& out) override;                                                                  \
+        TypeKinds ComputeKinds() const override;                                                             \
     };
 
 RUXA_ONE_OPERAND_OPERATOR(TClassIsOperator)
@@ -319,10 +325,10 @@ protected:
     Relation relation_ = Relation::Equal;
 };
 
-#define RUXA_COMPARE_OPERATOR(Name, Rel)                                                           \
-    class Name : public TCompareOperator {                                                         \
-        RUXA_CLASS(Name)                                                                           \
-        Name() { relation_ = Relation::Rel; }                                                      \
+#define RUXA_COMPARE_OPERATOR(Name, Rel)                                                                     \
+    class Name : public TCompareOperator {                                                                   \
+        RUXA_CLASS(Name)                                                                                     \
+        Name() { relation_ = Relation::Rel; }                                                                \
     };
 RUXA_COMPARE_OPERATOR(TVetsiOperator, Greater)
 RUXA_COMPARE_OPERATOR(TMensiOperator, Less)

@@ -12,12 +12,22 @@ namespace {
 
 constexpr const char* kUnit = "Expressions";
 
-int len(std::string_view t) { return static_cast<int>(t.size()); }
-char at(std::string_view t, int pos) { return t[static_cast<size_t>(pos - 1)]; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+int len(std::string_view t) {
+    return static_cast<int>(t.size());
+}
+char at(std::string_view t, int pos) {
+    return t[static_cast<size_t>(pos - 1)];
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-[[noreturn]] void fail(const char* message, int position) { throw SyntaxExcept(message, position); }
+[[noreturn]] void fail(const char* message, int position) {
+    throw SyntaxExcept(message, position);
+}
 
 // Raises "Chyba v syntaxi" when anything but blanks is left from Pos on.
 void requireRestBlank(std::string_view text, int pos) {
@@ -42,14 +52,22 @@ TConstOperator* constant(TElement* value) {
 
 TOperator* binaryOperator(int code) {
     switch (code) {
-    case kwAnd: return new TAndOperator;
-    case kwOr: return new TOrOperator;
-    case kwLess: return new TMensiOperator;
-    case kwGreater: return new TVetsiOperator;
-    case kwEqual: return new TRovnoOperator;
-    case kwLessEqual: return new TMensiRovnoOperator;
-    case kwGreaterEqual: return new TVetsiRovnoOperator;
-    case kwNotEqual: return new TRuzneOperator;
+    case kwAnd:
+        return new TAndOperator;
+    case kwOr:
+        return new TOrOperator;
+    case kwLess:
+        return new TMensiOperator;
+    case kwGreater:
+        return new TVetsiOperator;
+    case kwEqual:
+        return new TRovnoOperator;
+    case kwLessEqual:
+        return new TMensiRovnoOperator;
+    case kwGreaterEqual:
+        return new TVetsiRovnoOperator;
+    case kwNotEqual:
+        return new TRuzneOperator;
     case kwContainsText:
     case kwStartsText:
     case kwEndsText: {
@@ -57,42 +75,72 @@ TOperator* binaryOperator(int code) {
         s->Mode = code - kwContainsText;
         return s;
     }
-    case kwIs: return new TIsOperator;
-    case kwMod: return new TModOperator;
-    case kwDiv: return new TDivOperator;
-    case kwPlus: return new TPlusOperator;
-    case kwMinus: return new TMinusOperator;
-    case kwTimes: return new TKratOperator;
-    case kwDivide: return new TDelenoOperator;
-    default: return nullptr;
+    case kwIs:
+        return new TIsOperator;
+    case kwMod:
+        return new TModOperator;
+    case kwDiv:
+        return new TDivOperator;
+    case kwPlus:
+        return new TPlusOperator;
+    case kwMinus:
+        return new TMinusOperator;
+    case kwTimes:
+        return new TKratOperator;
+    case kwDivide:
+        return new TDelenoOperator;
+    default:
+        return nullptr;
     }
 }
 
 // The operator of a function keyword written before '('; nil for other codes.
 TOperator* functionOperator(int code) {
     switch (code) {
-    case kwClass: return new TClassIsOperator;
-    case kwAncestor: return new TIsAncestorOperator;
-    case kwExistsProp: return new TPropExistsOperator;
-    case kwRound: return new TRoundOperator;
-    case kwTrunc: return new TTruncOperator;
-    case kwCos: return new TCosOperator;
-    case kwSin: return new TSinOperator;
-    case kwArcTan: return new TArcTanOperator;
-    case kwExp: return new TExpOperator;
-    case kwFrac: return new TFracOperator;
-    case kwLn: return new TLnOperator;
-    case kwSqr: return new TSqrOperator;
-    case kwSqrt: return new TSqrtOperator;
-    case kwOdd: return new TOddOperator;
-    case kwAbs: return new TAbsValOperator;
-    case kwToBoolean: return new TNaBooleanOperator;
-    case kwToChar: return new TNaCharOperator;
-    case kwToByte: return new TNaByteOperator;
-    case kwToFloat: return new TNaFloatOperator;
-    case kwToString: return new TNaStringOperator;
-    case kwToInteger: return new TNaIntegerOperator;
-    default: return nullptr;
+    case kwClass:
+        return new TClassIsOperator;
+    case kwAncestor:
+        return new TIsAncestorOperator;
+    case kwExistsProp:
+        return new TPropExistsOperator;
+    case kwRound:
+        return new TRoundOperator;
+    case kwTrunc:
+        return new TTruncOperator;
+    case kwCos:
+        return new TCosOperator;
+    case kwSin:
+        return new TSinOperator;
+    case kwArcTan:
+        return new TArcTanOperator;
+    case kwExp:
+        return new TExpOperator;
+    case kwFrac:
+        return new TFracOperator;
+    case kwLn:
+        return new TLnOperator;
+    case kwSqr:
+        return new TSqrOperator;
+    case kwSqrt:
+        return new TSqrtOperator;
+    case kwOdd:
+        return new TOddOperator;
+    case kwAbs:
+        return new TAbsValOperator;
+    case kwToBoolean:
+        return new TNaBooleanOperator;
+    case kwToChar:
+        return new TNaCharOperator;
+    case kwToByte:
+        return new TNaByteOperator;
+    case kwToFloat:
+        return new TNaFloatOperator;
+    case kwToString:
+        return new TNaStringOperator;
+    case kwToInteger:
+        return new TNaIntegerOperator;
+    default:
+        return nullptr;
     }
 }
 

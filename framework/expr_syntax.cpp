@@ -9,21 +9,33 @@ namespace ruxa {
 namespace {
 
 constexpr std::array<std::string_view, kwCount> kKeywords = {
-    "CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "FINDTOLEVEL", "CLASS",    "ANCESTOR", "EXISTSPROP",
-    "ROUND",        "TRUNC",      "COS",      "SIN",         "ARCTAN",   "EXP",      "FRAC",
-    "LN",           "SQR",        "SQRT",     "ODD",         "ABS",      "NOT",      "AND",
-    "OR",           "MOD",        "DIV",      "<",           ">",        "=",        "<=",
-    ">=",           "<>",         "+",        "-",           "*",        "/",        "TOBOOLEAN",
-    "TOCHAR",       "TOBYTE",     "TOFLOAT",  "TOSTRING",    "TOINTEGER", "IS",      "NIL",
+    "CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "FINDTOLEVEL", "CLASS",     "ANCESTOR", "EXISTSPROP",
+    "ROUND",        "TRUNC",      "COS",      "SIN",         "ARCTAN",    "EXP",      "FRAC",
+    "LN",           "SQR",        "SQRT",     "ODD",         "ABS",       "NOT",      "AND",
+    "OR",           "MOD",        "DIV",      "<",           ">",         "=",        "<=",
+    ">=",           "<>",         "+",        "-",           "*",         "/",        "TOBOOLEAN",
+    "TOCHAR",       "TOBYTE",     "TOFLOAT",  "TOSTRING",    "TOINTEGER", "IS",       "NIL",
 };
 
-int len(std::string_view t) { return static_cast<int>(t.size()); }
-char at(std::string_view t, int pos) { return t[static_cast<size_t>(pos - 1)]; }
+int len(std::string_view t) {
+    return static_cast<int>(t.size());
+}
+char at(std::string_view t, int pos) {
+    return t[static_cast<size_t>(pos - 1)];
+}
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameChar(char c) { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '.'; }
-bool isNumberChar(char c) { return isDigit(c) || c == '.'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isNameChar(char c) {
+    return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '.';
+}
+bool isNumberChar(char c) {
+    return isDigit(c) || c == '.';
+}
 
 template <class Pred> std::string readRun(std::string_view text, int& pos, Pred pred) {
     SkipBlanks(text, pos);
@@ -158,16 +170,22 @@ void SkipBlanks(std::string_view text, int& pos) {
     if (pos > len(text)) pos = 0;
 }
 
-bool IsRestBlank(std::string_view text, int pos) { return FirstNonBlank(text, pos) == 0; }
+bool IsRestBlank(std::string_view text, int pos) {
+    return FirstNonBlank(text, pos) == 0;
+}
 
 int FirstNonBlank(std::string_view text, int pos) {
     SkipBlanks(text, pos);
     return pos;
 }
 
-std::string ReadName(std::string_view text, int& pos) { return readRun(text, pos, isNameChar); }
+std::string ReadName(std::string_view text, int& pos) {
+    return readRun(text, pos, isNameChar);
+}
 
-std::string ReadNumberText(std::string_view text, int& pos) { return readRun(text, pos, isNumberChar); }
+std::string ReadNumberText(std::string_view text, int& pos) {
+    return readRun(text, pos, isNumberChar);
+}
 
 std::string ReadQuoted(std::string_view text, int& pos) {
     SkipBlanks(text, pos);

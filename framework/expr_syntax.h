@@ -12,7 +12,8 @@ namespace ruxa {
 // Bad expression text: a Czech message without diacritics and the 1-based position of the fault.
 class SyntaxExcept : public std::runtime_error {
 public:
-    SyntaxExcept(const std::string& message, int position) : std::runtime_error(message), Position(position) {}
+    SyntaxExcept(const std::string& message, int position)
+        : std::runtime_error(message), Position(position) {}
     int Position;
 };
 

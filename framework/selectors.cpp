@@ -9,7 +9,9 @@ constexpr const char* kUnit = "Selectors";
 }
 
 RUXA_DEFINE_CLASS(TSelector, TRecursor, kUnit)
-void TSelector::DeclareProperties(ClassBuilder& b) { b.String("Condition", &TSelector::Condition); }
+void TSelector::DeclareProperties(ClassBuilder& b) {
+    b.String("Condition", &TSelector::Condition);
+}
 
 TSelector::~TSelector() {
     // The output only points at elements that live in the walked tree: when nobody else holds the
@@ -18,7 +20,9 @@ TSelector::~TSelector() {
         while (!selected_->IsEmpty()) selected_->RemoveAt(selected_->GetLastIndex());
 }
 
-bool TSelector::IsEntity(TElement* element) { return dynamic_cast<TEntity*>(element) != nullptr; }
+bool TSelector::IsEntity(TElement* element) {
+    return dynamic_cast<TEntity*>(element) != nullptr;
+}
 
 TOwnerEntity* TSelector::GetSelected() {
     if (!selected_) {
@@ -55,16 +59,21 @@ void TSelector::BeginWalk() {
     SetCompiledCondition(static_cast<TCondition*>(creator->GetOutput()));
 }
 
-bool TSelector::Matches(TElement* element) { return condition_ && EvaluateCondition(element, condition_); }
+bool TSelector::Matches(TElement* element) {
+    return condition_ && EvaluateCondition(element, condition_);
+}
 
-void TSelector::AddSelected(TElement* element) { GetSelected()->SetNextElement(element); }
+void TSelector::AddSelected(TElement* element) {
+    GetSelected()->SetNextElement(element);
+}
 
 RUXA_DEFINE_CLASS(TAllSelector, TSelector, kUnit)
 void TAllSelector::DeclareProperties(ClassBuilder&) {}
 
 void TAllSelector::DoElement(TElement* element) {
     if (!Matches(element)) return;
-    if (element->InheritsFrom(TOwnerElement::StaticClass()) || element->InheritsFrom(TOwnerEntity::StaticClass()))
+    if (element->InheritsFrom(TOwnerElement::StaticClass()) ||
+        element->InheritsFrom(TOwnerEntity::StaticClass()))
         AddSelected(element);
 }
 
@@ -116,8 +125,8 @@ void registerSelectorClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    for (ClassRef c : {TAllSelector::StaticClass(), TFirstSelector::StaticClass(), TLevelSelector::StaticClass(),
-                       TAbsFirstSelector::StaticClass()})
+    for (ClassRef c : {TAllSelector::StaticClass(), TFirstSelector::StaticClass(),
+                       TLevelSelector::StaticClass(), TAbsFirstSelector::StaticClass()})
         RegisterKadexClass(c);
 }
 

@@ -47,19 +47,29 @@ class TTextRecord : public TOwnerElement {
 };
 
 RUXA_DEFINE_CLASS(TTextRecord, TOwnerElement, "ConditionTests")
-void TTextRecord::DeclareProperties(ClassBuilder& b) { b.String("VEK", &TTextRecord::VEK); }
+void TTextRecord::DeclareProperties(ClassBuilder& b) {
+    b.String("VEK", &TTextRecord::VEK);
+}
 
 std::string describe(const TElement* out) {
     auto* v = dynamic_cast<const TTypeElement*>(out);
     if (!v) return "none";
     char buf[64];
     switch (v->GetTyp()) {
-    case TType::Boolean: return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
-    case TType::Integer: return "Integer " + v->GetAsString();
-    case TType::Float: std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat()); return buf;
-    case TType::String: return "String " + v->GetAsString();
-    case TType::Pointer: return std::string("Pointer ") + (static_cast<const TPointerElement*>(v)->GetElement() ? "set" : "nil");
-    default: return "other";
+    case TType::Boolean:
+        return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
+    case TType::Integer:
+        return "Integer " + v->GetAsString();
+    case TType::Float:
+        std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat());
+        return buf;
+    case TType::String:
+        return "String " + v->GetAsString();
+    case TType::Pointer:
+        return std::string("Pointer ") +
+               (static_cast<const TPointerElement*>(v)->GetElement() ? "set" : "nil");
+    default:
+        return "other";
     }
 }
 

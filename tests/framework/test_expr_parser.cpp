@@ -20,14 +20,23 @@ std::string describe(const TElement* out) {
     if (!v) return "none";
     char buf[64];
     switch (v->GetTyp()) {
-    case TType::Boolean: return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
-    case TType::Char: return "Char " + v->GetAsString();
-    case TType::Byte: return "Byte " + v->GetAsString();
-    case TType::Integer: return "Integer " + v->GetAsString();
-    case TType::Float: std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat()); return buf;
-    case TType::String: return "String " + v->GetAsString();
-    case TType::Pointer: return "Pointer " + v->GetAsString();
-    default: return "other";
+    case TType::Boolean:
+        return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
+    case TType::Char:
+        return "Char " + v->GetAsString();
+    case TType::Byte:
+        return "Byte " + v->GetAsString();
+    case TType::Integer:
+        return "Integer " + v->GetAsString();
+    case TType::Float:
+        std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat());
+        return buf;
+    case TType::String:
+        return "String " + v->GetAsString();
+    case TType::Pointer:
+        return "Pointer " + v->GetAsString();
+    default:
+        return "other";
     }
 }
 

@@ -53,7 +53,8 @@ protected:
     }
 
     // The elements a selector collects in one or more runs from Input.
-    static std::vector<TElement*> select(TSelector& selector, TElement* input, const char* condition, int runs = 1) {
+    static std::vector<TElement*> select(TSelector& selector, TElement* input, const char* condition,
+                                         int runs = 1) {
         selector.Condition = condition;
         selector.SetInput(input);
         for (int i = 0; i < runs; ++i) selector.Execute();
@@ -76,8 +77,8 @@ using Elements = std::vector<TElement*>;
 TEST_F(SelectorTree, AllSelectorCollectsEveryMatchOfTheTreeAndAccumulates) {
     {
         TAllSelector all;
-        EXPECT_EQ(select(all, &root, kMapBlocks, 2),
-                  (Elements{dataFile, subFile, mapFolder, folderFile, dataFile, subFile, mapFolder, folderFile}));
+        EXPECT_EQ(select(all, &root, kMapBlocks, 2), (Elements{dataFile, subFile, mapFolder, folderFile,
+                                                               dataFile, subFile, mapFolder, folderFile}));
         EXPECT_EQ(dataFile->GetOwnersCount(), 3);
     }
     // The selector's end lets go of what it collected; the tree stays whole.
