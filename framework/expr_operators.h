@@ -208,6 +208,7 @@ protected:
 // A literal, a named value or NIL. Its result is the constant itself.
 class TConstOperator : public TNoPtrOperator {
     RUXA_CLASS(TConstOperator)
+    ~TConstOperator() override { output_ = nullptr; } // the result is the constant, never freed as one
     // Releases the constant held so far and holds Element. A literal's value is taken once; any
     // other constant (a named value) is read at every evaluation.
     void SetConstant(TElement* element, bool literal = false);
