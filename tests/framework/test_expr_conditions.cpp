@@ -26,7 +26,7 @@ class TStandRecord : public TOwnerEntity {
     bool TEZBA = false;
     char ZNAK = 'q';
     Kategorie KATEGORIE = Kategorie::Ochranny;
-    TOwnerEntity* PARENT = nullptr; // (a property of its own class cannot be declared yet)
+    TOwnerEntity* PARENT = nullptr; // the base class: an object property of its own type cannot be declared
 };
 
 RUXA_DEFINE_CLASS(TStandRecord, TOwnerEntity, "ConditionTests")
