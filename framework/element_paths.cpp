@@ -19,8 +19,8 @@ const DelimiterSet& pathDelimiters() {
 
 struct Step {
     std::string token;
-    int next = 0;        // where the following step starts
-    char delimiter = 0;  // 0 at the end of the path
+    int next = 0;                                 // where the following step starts
+    char delimiter = 0;                           // 0 at the end of the path
     int delimiterPos() const { return next - 1; } // the path length + 1 at the end
 };
 
@@ -36,11 +36,14 @@ Step readStep(std::string_view path, int from) {
 }
 
 [[noreturn]] void expected(int position, const char* what) {
-    throw EPathError("Chyba syntaxe. .. na pozici " + std::to_string(position) + " \"očekávám " + what + "\"");
+    throw EPathError("Chyba syntaxe. .. na pozici " + std::to_string(position) + " \"očekávám " + what +
+                     "\"");
 }
 
 // The property read at the end of a path.
-std::string readProperty(const TElement& object, const std::string& name) { return object.GetPropertyAsString(name); }
+std::string readProperty(const TElement& object, const std::string& name) {
+    return object.GetPropertyAsString(name);
+}
 
 struct SearchResult {
     Step after;       // the step that follows the ")"
@@ -57,9 +60,12 @@ SearchResult searchStep(std::string_view path, const Step& open, TElement*& curr
     Step name = readStep(path, open.next);
     if (name.delimiter != ')') expected(name.delimiterPos(), ")");
     searched = name.token;
-    if (sameText(open.token, "FINDELEMENTBYNAME")) current = entity->ElementByName(name.token);
-    else if (sameText(open.token, "FINDELEMENTBYCLASS")) current = entity->FirstOfClass(GetKadexClass(name.token));
-    else current = nullptr;
+    if (sameText(open.token, "FINDELEMENTBYNAME"))
+        current = entity->ElementByName(name.token);
+    else if (sameText(open.token, "FINDELEMENTBYCLASS"))
+        current = entity->FirstOfClass(GetKadexClass(name.token));
+    else
+        current = nullptr;
     return SearchResult{readStep(path, name.next), name.delimiterPos()};
 }
 
@@ -94,7 +100,8 @@ TElement* TElement::GetPathElement(std::string_view path) {
         if (step.delimiter == 0) return GetObjectProperty(*current, step.token);
         if (step.delimiter == '(') {
             SearchResult r = searchStep(path, step, current, searched);
-            if (r.after.delimiter == 0 && r.after.token.empty()) return current; // the path ends with the search
+            if (r.after.delimiter == 0 && r.after.token.empty())
+                return current; // the path ends with the search
             if (r.after.delimiter != '.') expected(r.closePos, ".");
             pos = r.after.next;
             continue;
@@ -119,7 +126,8 @@ std::vector<std::string> TElement::GetPathValues(std::string_view path) {
             auto* entity = dynamic_cast<TEntity*>(current);
             if (!entity) throw EPathError("Poslední objekt není Entita - nelze vytvořit seznam !");
             Step last = readStep(path, step.next);
-            if (last.delimiter != 0) throw EPathError(std::string("Chybné zakončení příkazu: ") + last.delimiter);
+            if (last.delimiter != 0)
+                throw EPathError(std::string("Chybné zakončení příkazu: ") + last.delimiter);
             for (TElement* e : entity->Elements())
                 if (e) lines.push_back(readProperty(*e, last.token));
             return lines;

@@ -45,12 +45,14 @@ KadexMessageCarrier* KadexCarrierOf(PostedMessage& m) {
 
 int32_t TKadexMessage::SendNow() {
     // The window procedure leaves the result of this message at 0.
-    messageQueue().send(kKadexWindowMessage, kKadexMessageWParam, std::make_unique<KadexMessageCarrier>(this));
+    messageQueue().send(kKadexWindowMessage, kKadexMessageWParam,
+                        std::make_unique<KadexMessageCarrier>(this));
     return 0;
 }
 
 bool TKadexMessage::PostNow() {
-    messageQueue().post(kKadexWindowMessage, kKadexMessageWParam, std::make_unique<KadexMessageCarrier>(this));
+    messageQueue().post(kKadexWindowMessage, kKadexMessageWParam,
+                        std::make_unique<KadexMessageCarrier>(this));
     return true;
 }
 

@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kUnit = "Models";
 
 // The class is Base or a descendant of it (false when either is nil).
-bool descends(ClassRef cls, ClassRef base) { return cls && base && cls->InheritsFrom(base); }
+bool descends(ClassRef cls, ClassRef base) {
+    return cls && base && cls->InheritsFrom(base);
+}
 
 // A named sub-entity of class T, found among the owner's elements or created and added.
 template <class T> T* namedPart(TEntity& owner, const char* name) {
@@ -47,7 +49,8 @@ void TInheritanceModel::DeclareProperties(ClassBuilder& b) {
     b.Object("Items", &TInheritanceModel::GetItems).NotStored();
     b.Bool("NoItems", &TInheritanceModel::GetNoItems).NotStored();
     b.Object("NextItem", nullptr, &TInheritanceModel::SetNextItemElement).NotStored();
-    b.String("ElementClassName", &TInheritanceModel::GetElementClassName, &TInheritanceModel::SetElementClassName);
+    b.String("ElementClassName", &TInheritanceModel::GetElementClassName,
+             &TInheritanceModel::SetElementClassName);
 }
 
 TModelItems* TInheritanceModel::findItems() const {
@@ -91,7 +94,9 @@ void TInheritanceModel::SetElementClass(ClassRef cls) {
     if (cls) SetName(cls->name);
 }
 
-void TInheritanceModel::SetElementClassName(const std::string& name) { SetElementClass(FindKadexClass(name)); }
+void TInheritanceModel::SetElementClassName(const std::string& name) {
+    SetElementClass(FindKadexClass(name));
+}
 
 TInheritanceModel* TInheritanceModel::MostSpecificModel(ClassRef cls) {
     if (cls != class_ && !GetNoItems()) {
@@ -107,9 +112,13 @@ TInheritanceModel* TInheritanceModel::MostSpecificModelByName(std::string_view n
     return cls ? MostSpecificModel(cls) : nullptr;
 }
 
-bool TInheritanceModel::AcceptsClass(ClassRef cls) const { return !class_ || descends(cls, class_); }
+bool TInheritanceModel::AcceptsClass(ClassRef cls) const {
+    return !class_ || descends(cls, class_);
+}
 
-void TInheritanceModel::AddItem(TInheritanceModel* model) { GetItems()->SetNextElement(model); }
+void TInheritanceModel::AddItem(TInheritanceModel* model) {
+    GetItems()->SetNextElement(model);
+}
 
 TInheritanceModel* TInheritanceModel::ItemAt(int index) {
     return dynamic_cast<TInheritanceModel*>(GetItems()->GetElement(index));
@@ -121,7 +130,8 @@ void TModelItems::DeclareProperties(ClassBuilder&) {}
 RUXA_DEFINE_CLASS(TInheritanceModelEntity, TInheritanceModel, kUnit)
 
 void TInheritanceModelEntity::DeclareProperties(ClassBuilder& b) {
-    b.String("ItemClassName", &TInheritanceModelEntity::GetItemClassName, &TInheritanceModelEntity::SetItemClassName);
+    b.String("ItemClassName", &TInheritanceModelEntity::GetItemClassName,
+             &TInheritanceModelEntity::SetItemClassName);
     b.Object("ActualItem", &TInheritanceModelEntity::GetActualItem).NotStored();
     b.String("NewClassName", nullptr, &TInheritanceModelEntity::SetNewClassName).NotStored();
     b.String("FindClassName", nullptr, &TInheritanceModelEntity::SetFindClassName).NotStored();
@@ -133,7 +143,9 @@ void TInheritanceModelEntity::DeclareProperties(ClassBuilder& b) {
     b.Integer("Error", &TInheritanceModelEntity::Error).NotStored();
 }
 
-ClassRef TInheritanceModelEntity::DefaultItemClass() const { return TInheritanceModel::StaticClass(); }
+ClassRef TInheritanceModelEntity::DefaultItemClass() const {
+    return TInheritanceModel::StaticClass();
+}
 
 void TInheritanceModelEntity::SetItemClassName(const std::string& name) {
     ClassRef cls = FindKadexClass(name);
@@ -212,8 +224,12 @@ void TRegisterClassModel::DeclareProperties(ClassBuilder& b) {
     b.Object("Shell", &TRegisterClassModel::GetShell).NotStored();
 }
 
-TOwnerEntity* TRegisterClassModel::GetPropertyModels() { return namedPart<TOwnerEntity>(*this, "PROPERTY MODELS"); }
-TOwnerEntity* TRegisterClassModel::GetShell() { return namedPart<TOwnerEntity>(*this, "SHELL"); }
+TOwnerEntity* TRegisterClassModel::GetPropertyModels() {
+    return namedPart<TOwnerEntity>(*this, "PROPERTY MODELS");
+}
+TOwnerEntity* TRegisterClassModel::GetShell() {
+    return namedPart<TOwnerEntity>(*this, "SHELL");
+}
 
 RUXA_DEFINE_CLASS(TRegisterClassModels, TInheritanceModelEntity, kUnit)
 
@@ -221,7 +237,9 @@ void TRegisterClassModels::DeclareProperties(ClassBuilder& b) {
     b.Object("ActualClassModel", &TRegisterClassModels::GetActualClassModel).NotStored();
 }
 
-ClassRef TRegisterClassModels::DefaultItemClass() const { return TRegisterClassModel::StaticClass(); }
+ClassRef TRegisterClassModels::DefaultItemClass() const {
+    return TRegisterClassModel::StaticClass();
+}
 
 RUXA_DEFINE_CLASS(TRegisterPropertyModel, TOwnerEntity, kUnit)
 
@@ -239,8 +257,12 @@ void TSystemRegister::DeclareProperties(ClassBuilder& b) {
     b.Object("ClassModels", &TSystemRegister::GetClassModels).NotStored();
 }
 
-TStringListElement* TSystemRegister::GetImages() { return namedPart<TStringListElement>(*this, "IMAGES"); }
-TStringListElement* TSystemRegister::GetCursors() { return namedPart<TStringListElement>(*this, "CURSORS"); }
+TStringListElement* TSystemRegister::GetImages() {
+    return namedPart<TStringListElement>(*this, "IMAGES");
+}
+TStringListElement* TSystemRegister::GetCursors() {
+    return namedPart<TStringListElement>(*this, "CURSORS");
+}
 TRegisterClassModels* TSystemRegister::GetClassModels() {
     return namedPart<TRegisterClassModels>(*this, "CLASS MODELS");
 }
@@ -268,8 +290,12 @@ TElement* TPropertyModel::ModelledElement() {
     return model ? model->ModelledElement() : nullptr;
 }
 
-TOwnerEntity* TPropertyModel::findLinks() const { return findPart<TOwnerEntity>(*this, "LINKS"); }
-TOwnerEntity* TPropertyModel::GetLinks() { return namedPart<TOwnerEntity>(*this, "LINKS"); }
+TOwnerEntity* TPropertyModel::findLinks() const {
+    return findPart<TOwnerEntity>(*this, "LINKS");
+}
+TOwnerEntity* TPropertyModel::GetLinks() {
+    return namedPart<TOwnerEntity>(*this, "LINKS");
+}
 
 bool TPropertyModel::GetNoLinks() const {
     TOwnerEntity* links = findLinks();
@@ -334,15 +360,24 @@ TElement* TElementModel::ModelledElement() {
     std::string name = GetName();
     for (int i = 0; i < owners_.count(); ++i) {
         TElement* owner = owners_.at(i);
-        if (owner && sameText(owner->GetName(), name) && sameText(owner->ClassName(), ElementClassName)) return owner;
+        if (owner && sameText(owner->GetName(), name) && sameText(owner->ClassName(), ElementClassName))
+            return owner;
     }
     return nullptr;
 }
 
-TModelProperties* TElementModel::GetModelProperties() { return namedPart<TModelProperties>(*this, "PROPERTIES"); }
-TModelProperties* TElementModel::FindModelProperties() const { return findPart<TModelProperties>(*this, "PROPERTIES"); }
-TOwnerEntity* TElementModel::GetModelElements() { return namedPart<TOwnerEntity>(*this, "ELEMENTS"); }
-TStringListElement* TElementModel::GetImages() { return namedPart<TStringListElement>(*this, "IMAGES"); }
+TModelProperties* TElementModel::GetModelProperties() {
+    return namedPart<TModelProperties>(*this, "PROPERTIES");
+}
+TModelProperties* TElementModel::FindModelProperties() const {
+    return findPart<TModelProperties>(*this, "PROPERTIES");
+}
+TOwnerEntity* TElementModel::GetModelElements() {
+    return namedPart<TOwnerEntity>(*this, "ELEMENTS");
+}
+TStringListElement* TElementModel::GetImages() {
+    return namedPart<TStringListElement>(*this, "IMAGES");
+}
 
 bool TElementModel::GetNoModelProperties() const {
     TEntity* e = FindModelProperties();
@@ -365,7 +400,9 @@ void TElementModel::SetNewPropertyName(const std::string& name) {
     GetModelProperties()->SetNextElement(model);
 }
 
-TPropertyModel* TElementModel::GetLastPropertyModel() const { return lastOf<TPropertyModel>(FindModelProperties()); }
+TPropertyModel* TElementModel::GetLastPropertyModel() const {
+    return lastOf<TPropertyModel>(FindModelProperties());
+}
 
 void TElementModel::SetNewElementName(const std::string& name) {
     auto* model = new TElementModel;
@@ -373,7 +410,9 @@ void TElementModel::SetNewElementName(const std::string& name) {
     GetModelElements()->SetNextElement(model);
 }
 
-void TElementModel::SetNewImage(const std::string& value) { GetImages()->SetNextValue(value); }
+void TElementModel::SetNewImage(const std::string& value) {
+    GetImages()->SetNextValue(value);
+}
 
 RUXA_DEFINE_CLASS(TToolModel, TElementModel, kUnit)
 
@@ -386,8 +425,12 @@ void TToolModel::DeclareProperties(ClassBuilder& b) {
     b.Object("LastTool", &TToolModel::GetLastToolElement).NotStored();
 }
 
-TOwnerEntity* TToolModel::GetModelTools() { return namedPart<TOwnerEntity>(*this, "TOOLS"); }
-TOwnerEntity* TToolModel::FindModelTools() const { return findPart<TOwnerEntity>(*this, "TOOLS"); }
+TOwnerEntity* TToolModel::GetModelTools() {
+    return namedPart<TOwnerEntity>(*this, "TOOLS");
+}
+TOwnerEntity* TToolModel::FindModelTools() const {
+    return findPart<TOwnerEntity>(*this, "TOOLS");
+}
 
 bool TToolModel::GetNoModelTools() const {
     TEntity* e = FindModelTools();
@@ -400,8 +443,12 @@ void TToolModel::SetNewToolName(const std::string& name) {
     GetModelTools()->SetNextElement(model);
 }
 
-TToolModel* TToolModel::GetLastTool() const { return lastOf<TToolModel>(FindModelTools()); }
-TElement* TToolModel::GetLastToolElement() const { return GetLastTool(); }
+TToolModel* TToolModel::GetLastTool() const {
+    return lastOf<TToolModel>(FindModelTools());
+}
+TElement* TToolModel::GetLastToolElement() const {
+    return GetLastTool();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Model links
@@ -413,25 +460,39 @@ void TModelLink::DeclareProperties(ClassBuilder& b) {
     b.Object("Destination", &TModelLink::GetDestination).NotStored();
 }
 
-TElement* TModelLink::GetDestination() { return nullptr; }
-TElement* TModelLink::GetSource() { return nullptr; }
+TElement* TModelLink::GetDestination() {
+    return nullptr;
+}
+TElement* TModelLink::GetSource() {
+    return nullptr;
+}
 
 void TModelLink::SetLinkTarget(TElement* target) {
     FreeAll();
     SetNextElement(target);
 }
 
-TElement* TModelLink::Target() const { return list_.empty() ? nullptr : list_.front(); }
+TElement* TModelLink::Target() const {
+    return list_.empty() ? nullptr : list_.front();
+}
 
 RUXA_DEFINE_CLASS(TSourceModelLink, TModelLink, kUnit)
 void TSourceModelLink::DeclareProperties(ClassBuilder&) {}
-TElement* TSourceModelLink::GetSource() { return Target(); }
-TElement* TSourceModelLink::GetDestination() { return FindUp(TPropertyModel::StaticClass()); }
+TElement* TSourceModelLink::GetSource() {
+    return Target();
+}
+TElement* TSourceModelLink::GetDestination() {
+    return FindUp(TPropertyModel::StaticClass());
+}
 
 RUXA_DEFINE_CLASS(TDestinationModelLink, TModelLink, kUnit)
 void TDestinationModelLink::DeclareProperties(ClassBuilder&) {}
-TElement* TDestinationModelLink::GetDestination() { return Target(); }
-TElement* TDestinationModelLink::GetSource() { return FindUp(TPropertyModel::StaticClass()); }
+TElement* TDestinationModelLink::GetDestination() {
+    return Target();
+}
+TElement* TDestinationModelLink::GetSource() {
+    return FindUp(TPropertyModel::StaticClass());
+}
 
 void ApplyModelLink(TModelLink* link) {
     if (!link) return;

@@ -105,8 +105,8 @@ class TRegisterPropertyModel : public TOwnerEntity {
 // The world's "System register": named settings lists and the class models.
 class TSystemRegister : public TOwnerEntity {
     RUXA_CLASS(TSystemRegister)
-    TStringListElement* GetImages();  // "IMAGES"
-    TStringListElement* GetCursors(); // "CURSORS"
+    TStringListElement* GetImages();        // "IMAGES"
+    TStringListElement* GetCursors();       // "CURSORS"
     TRegisterClassModels* GetClassModels(); // "CLASS MODELS"
 };
 

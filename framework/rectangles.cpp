@@ -63,7 +63,9 @@ RUXA_DEFINE_CLASS(T2DCoordinate, TCoordinate, kUnit)
 void T2DCoordinate::DeclareProperties(ClassBuilder&) {}
 
 RUXA_DEFINE_CLASS(T3DCoordinate, T2DCoordinate, kUnit)
-void T3DCoordinate::DeclareProperties(ClassBuilder& b) { b.Float("Z", &T3DCoordinate::GetZ, &T3DCoordinate::SetZ); }
+void T3DCoordinate::DeclareProperties(ClassBuilder& b) {
+    b.Float("Z", &T3DCoordinate::GetZ, &T3DCoordinate::SetZ);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TRectangle
@@ -235,15 +237,21 @@ std::string TRectEntity::GetVertAllign() {
 }
 
 void TRectEntity::SetHorizAllign(const std::string& text) {
-    if (sameText(text, "LEFT")) SetRelRefX(0);
-    else if (sameText(text, "CENTER")) SetRelRefX(0.5);
-    else if (sameText(text, "RIGHT")) SetRelRefX(1);
+    if (sameText(text, "LEFT"))
+        SetRelRefX(0);
+    else if (sameText(text, "CENTER"))
+        SetRelRefX(0.5);
+    else if (sameText(text, "RIGHT"))
+        SetRelRefX(1);
 }
 
 void TRectEntity::SetVertAllign(const std::string& text) {
-    if (sameText(text, "DOWN")) SetRelRefY(0);
-    else if (sameText(text, "CENTER")) SetRelRefY(0.5);
-    else if (sameText(text, "TOP")) SetRelRefY(1);
+    if (sameText(text, "DOWN"))
+        SetRelRefY(0);
+    else if (sameText(text, "CENTER"))
+        SetRelRefY(0.5);
+    else if (sameText(text, "TOP"))
+        SetRelRefY(1);
 }
 
 double TRectEntity::GetWidth() {
@@ -280,8 +288,12 @@ double TRectEntity::GetCenterY() {
     return y;
 }
 
-double TRectEntity::GetX() { return GetMinX() + GetWidth() * GetRelRefX(); }
-double TRectEntity::GetY() { return GetMinY() + GetHeight() * GetRelRefY(); }
+double TRectEntity::GetX() {
+    return GetMinX() + GetWidth() * GetRelRefX();
+}
+double TRectEntity::GetY() {
+    return GetMinY() + GetHeight() * GetRelRefY();
+}
 
 void TRectEntity::SetX(double x) {
     TRectangle* r = GetRectangle();
@@ -348,8 +360,10 @@ void TRectEntity::ResetAndUpdate() {
 }
 
 void TRectEntity::SetUpdateNoReset(bool value) {
-    if (value) UpdateByElements();
-    else GetRectangle()->Reset();
+    if (value)
+        UpdateByElements();
+    else
+        GetRectangle()->Reset();
 }
 
 bool TRectEntity::ContainsCoordinate(const TCoordinate* point) {
@@ -416,11 +430,13 @@ RUXA_DEFINE_CLASS(TDrawRectangle, TRectEntity, kUnit)
 void TDrawRectangle::DeclareProperties(ClassBuilder& b) {
     b.Float("PenWidth", &TDrawRectangle::PenWidth);
     b.Integer("PenColor", &TDrawRectangle::PenColor);
-    b.Enum("PenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"},
+    b.Enum("PenStyle",
+           {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"},
            &TDrawRectangle::PenStyle);
     b.Integer("BrushColor", &TDrawRectangle::BrushColor);
     b.Enum("BrushStyle",
-           {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"},
+           {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross",
+            "bsDiagCross"},
            &TDrawRectangle::BrushStyle);
 }
 

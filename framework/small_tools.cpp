@@ -44,7 +44,9 @@ void TGroupper::SetCriterion(TEntity* criterion) {
     if (criterion) SetNextElement(criterion);
 }
 
-void TGroupper::SetOwnerClass(const std::string& name) { OwnerClass = FindKadexClass(name); }
+void TGroupper::SetOwnerClass(const std::string& name) {
+    OwnerClass = FindKadexClass(name);
+}
 
 TStringListElement* TGroupper::Assignments() {
     if (!assignments_) assignments_ = std::make_unique<TStringListElement>();
@@ -101,9 +103,11 @@ TEntity* TGroupper::FindOrCreateGroup(TEntity* parent, TPropertyList* key) {
     auto* keyAndClass = dynamic_cast<TPropsAndClass*>(key);
 
     ClassRef socketClass = nullptr;
-    if (keyAndClass && !keyAndClass->SocketClassName.empty()) socketClass = FindKadexClass(keyAndClass->SocketClassName);
+    if (keyAndClass && !keyAndClass->SocketClassName.empty())
+        socketClass = FindKadexClass(keyAndClass->SocketClassName);
     // Only an entity can take the filed elements.
-    if (socketClass && !socketClass->InheritsFrom(TEntity::StaticClass())) socketClass = TOwnerEntity::StaticClass();
+    if (socketClass && !socketClass->InheritsFrom(TEntity::StaticClass()))
+        socketClass = TOwnerEntity::StaticClass();
 
     // The group: the parent's first entity of that name (an element filed there under the same
     // name is no group).
@@ -115,7 +119,8 @@ TEntity* TGroupper::FindOrCreateGroup(TEntity* parent, TPropertyList* key) {
         }
     if (group) {
         if (!socketClass) return group;
-        if (auto* socket = dynamic_cast<TEntity*>(group->ElementByName(keyAndClass->SocketName))) return socket;
+        if (auto* socket = dynamic_cast<TEntity*>(group->ElementByName(keyAndClass->SocketName)))
+            return socket;
     } else {
         ClassRef cls = nullptr;
         if (keyAndClass && !keyAndClass->OwnerClassName.empty()) {
@@ -168,7 +173,9 @@ void TIniFileTool::SetFileName(const std::string& name) {
     }
 }
 
-bool TIniFileTool::fileExists() const { return !fileName_.empty() && ruxa::fileExists(fileName_); }
+bool TIniFileTool::fileExists() const {
+    return !fileName_.empty() && ruxa::fileExists(fileName_);
+}
 
 std::string TIniFileTool::GetValue() const {
     if (!fileExists()) return {};
@@ -203,8 +210,10 @@ TStringListElement* TIniFileTool::GetValuesElement() {
     TStringListElement* list = targetList();
     for (const auto& kv : values) {
         std::string name, value;
-        if (SplitNameValue(kv.second, name, value)) list->AddNameValue(name, value);
-        else list->SetNextName(kv.second);
+        if (SplitNameValue(kv.second, name, value))
+            list->AddNameValue(name, value);
+        else
+            list->SetNextName(kv.second);
     }
     return list;
 }
@@ -246,12 +255,14 @@ bool TLesniStringListElement::GetAktualniJeVSeznamuAMaAno() {
     if (!list_ || IndexOf(list_) < 0) return false;
     for (TElement* e : list_->Elements()) {
         auto* item = dynamic_cast<TStringElement*>(e);
-        if (item && upperCase(item->GetName()) == AktualniPolozka && item->GetAsString() == "ANO") return true;
+        if (item && upperCase(item->GetName()) == AktualniPolozka && item->GetAsString() == "ANO")
+            return true;
     }
     return false;
 }
 
-void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileName, const std::string& section) {
+void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileName,
+                        const std::string& section) {
     list = new TLesniStringListElement;
     TIniFileTool tool;
     tool.SetFileName(fileName);

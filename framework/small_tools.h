@@ -102,7 +102,8 @@ private:
 
 // List := a new list holding the values of Section of the ini file; a missing file or section is
 // told to the user ("Chybí soubor ...") and the list comes back without a string list.
-void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileName, const std::string& section);
+void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileName,
+                        const std::string& section);
 
 // Registers the groupper, the key, the ini-file tool and the ini-section list, in this order.
 void registerSmallToolClasses();

@@ -14,7 +14,9 @@ constexpr const char* kUnit = "Tools";
 const std::thread::id g_mainThread = std::this_thread::get_id();
 } // namespace
 
-bool IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool IsMainThread() {
+    return std::this_thread::get_id() == g_mainThread;
+}
 
 RUXA_DEFINE_CLASS(TProgressMessage, TKadexMessage, kUnit)
 
@@ -69,11 +71,20 @@ void TTool::HandleMessage(TKadexMessage*& msg, bool& handled) {
     TOwnerEntity::HandleMessage(msg, handled);
     if (handled || !msg) return;
     switch (msg->Message) {
-    case 0: HandleCode0(msg, handled); break;
-    case 1: HandleToolDone(msg, handled); break;
-    case 2: HandleRequest(msg, handled); break;
-    case 3: HandleFinished(msg, handled); break;
-    default: break;
+    case 0:
+        HandleCode0(msg, handled);
+        break;
+    case 1:
+        HandleToolDone(msg, handled);
+        break;
+    case 2:
+        HandleRequest(msg, handled);
+        break;
+    case 3:
+        HandleFinished(msg, handled);
+        break;
+    default:
+        break;
     }
 }
 
@@ -98,23 +109,33 @@ TElement* TTool::GetParameter(std::string_view name) {
     return FindAliased(*parameters_, name);
 }
 
-void TTool::SetParameter(const std::string& name, TElement* element) { SetAliased(*GetParameters(), name, element); }
-
-void TTool::SetBreakWork(bool value) {
-    if (value) setFlag(kBreakWork, true);
-    else setFlag(kBreakWork | kBreakWork2, false);
+void TTool::SetParameter(const std::string& name, TElement* element) {
+    SetAliased(*GetParameters(), name, element);
 }
 
-void TTool::Execute() { setFlag(kPending, true); }
+void TTool::SetBreakWork(bool value) {
+    if (value)
+        setFlag(kBreakWork, true);
+    else
+        setFlag(kBreakWork | kBreakWork2, false);
+}
 
-bool TTool::CanExecute() { return true; }
+void TTool::Execute() {
+    setFlag(kPending, true);
+}
+
+bool TTool::CanExecute() {
+    return true;
+}
 
 bool TTool::EnterZeroActivity() {
     setFlag(kZeroActivity, true);
     return !GetHighActivity();
 }
 
-void TTool::LeaveZeroActivity() { setFlag(kZeroActivity, false); }
+void TTool::LeaveZeroActivity() {
+    setFlag(kZeroActivity, false);
+}
 
 void TTool::SetHighActivity(bool v) {
     setFlag(kHighActivity, v);
@@ -165,7 +186,9 @@ void TTool::HandleRequest(TKadexMessage*&, bool&) {
 void TTool::HandleToolDone(TKadexMessage*&, bool&) {}
 void TTool::HandleFinished(TKadexMessage*&, bool&) {}
 
-std::string TTool::GetParameterName(int) const { return {}; }
+std::string TTool::GetParameterName(int) const {
+    return {};
+}
 
 void TTool::SetParameterByIndex(int index, const std::string& text) {
     std::string name = GetParameterName(index);
@@ -176,9 +199,13 @@ void TTool::SetNextParameter(TElement* element) {
     if (element) SetParameter(element->GetName(), element);
 }
 
-void TTool::AddParameterElement(TElement* element) { GetParameters()->SetNextElement(element); }
+void TTool::AddParameterElement(TElement* element) {
+    GetParameters()->SetNextElement(element);
+}
 
-void TTool::FreeParameterElement(TElement* element) { GetParameters()->FreeElement(element); }
+void TTool::FreeParameterElement(TElement* element) {
+    GetParameters()->FreeElement(element);
+}
 
 void TTool::StartProgress(const std::string& processName, int32_t min, int32_t max) {
     if (GetNoProgress() || !IsMainThread()) return;
@@ -221,10 +248,14 @@ void TTool::SetSelfModel(TToolModel* model) {
 }
 
 RUXA_DEFINE_CLASS(TResultTool, TTool, kUnit)
-void TResultTool::DeclareProperties(ClassBuilder& b) { b.String("Result", &TResultTool::Result); }
+void TResultTool::DeclareProperties(ClassBuilder& b) {
+    b.String("Result", &TResultTool::Result);
+}
 
 RUXA_DEFINE_CLASS(TBooleanTool, TTool, kUnit)
-void TBooleanTool::DeclareProperties(ClassBuilder& b) { b.Bool("Result", &TBooleanTool::Result); }
+void TBooleanTool::DeclareProperties(ClassBuilder& b) {
+    b.Bool("Result", &TBooleanTool::Result);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TTechnology
@@ -247,7 +278,9 @@ TTools* TTechnology::GetTools() {
     return tools_;
 }
 
-TTool* TTechnology::GetTool(int index) { return dynamic_cast<TTool*>(GetTools()->GetElement(index)); }
+TTool* TTechnology::GetTool(int index) {
+    return dynamic_cast<TTool*>(GetTools()->GetElement(index));
+}
 
 TTool* TTechnology::GetActiveTool() {
     if (activeIndex_ < 0 || activeIndex_ > GetTools()->GetLastIndex()) return nullptr;
@@ -258,7 +291,9 @@ TTool* TTechnology::GetActiveTool() {
     }
 }
 
-void TTechnology::SetActiveTool(TTool* tool) { SetActiveIndex(GetTools()->IndexOf(tool)); }
+void TTechnology::SetActiveTool(TTool* tool) {
+    SetActiveIndex(GetTools()->IndexOf(tool));
+}
 
 void TTechnology::SetActiveIndex(int32_t index) {
     activeIndex_ = index < 0 || index >= GetTools()->GetCount() ? -1 : index;
@@ -284,7 +319,8 @@ TTool* TTechnology::CreateToolFromModel(TToolModel* model) {
     auto* tool = static_cast<TTool*>(cls->Create());
     tool->SetName(model->GetName());
     AddTool(tool);
-    if (!model->AttachToPropertyName.empty()) SetPropertyAsInteger(model->AttachToPropertyName, ObjectHandle(tool));
+    if (!model->AttachToPropertyName.empty())
+        SetPropertyAsInteger(model->AttachToPropertyName, ObjectHandle(tool));
     tool->SetSelfModel(model);
     tool->ApplyModel();
     return tool;
@@ -299,9 +335,13 @@ TTool* TTechnology::InsertTool(int index, TTool* tool) {
     return tool;
 }
 
-void TTechnology::SetToolToRemove(TTool* tool) { GetTools()->SetElementToRemove(tool); }
+void TTechnology::SetToolToRemove(TTool* tool) {
+    GetTools()->SetElementToRemove(tool);
+}
 
-void TTechnology::FreeTool(TElement* tool) { GetTools()->FreeElement(tool); }
+void TTechnology::FreeTool(TElement* tool) {
+    GetTools()->FreeElement(tool);
+}
 
 bool TTechnology::CanExecute() {
     TTools* tools = GetTools();
@@ -393,7 +433,8 @@ void TSelectTechnology::SetElseTool(TTool* tool) {
 void TSelectTechnology::Execute() {
     TTool* candidate = nullptr;
     TTools* tools = GetTools();
-    if (SelIndex >= 0 && SelIndex < tools->GetCount()) candidate = dynamic_cast<TTool*>(tools->GetElement(SelIndex));
+    if (SelIndex >= 0 && SelIndex < tools->GetCount())
+        candidate = dynamic_cast<TTool*>(tools->GetElement(SelIndex));
     if (!candidate && ElseTool && IndexOf(ElseTool) >= 0) candidate = ElseTool;
     if (!candidate) return;
     candidate->SetInput(GetInput());

@@ -49,9 +49,15 @@ void TRecursor::GoInside(TElement* element) {
     --Level;
 }
 
-bool TRecursor::QGoInside(TElement* element) { return dynamic_cast<TEntity*>(element) != nullptr; }
-bool TRecursor::QBefore(TElement*) { return false; }
-bool TRecursor::QAfter(TElement*) { return false; }
+bool TRecursor::QGoInside(TElement* element) {
+    return dynamic_cast<TEntity*>(element) != nullptr;
+}
+bool TRecursor::QBefore(TElement*) {
+    return false;
+}
+bool TRecursor::QAfter(TElement*) {
+    return false;
+}
 void TRecursor::DoElement(TElement*) {}
 void TRecursor::BeginWalk() {}
 

@@ -23,8 +23,17 @@ ApplicationSettings& applicationSettings() {
     return s;
 }
 
-TWorld* GlobalWorld() { return g_world; }
-void SetGlobalWorld(TWorld* world) { g_world = world; }
+TWorld* GlobalWorld() {
+    return g_world;
+}
+void SetGlobalWorld(TWorld* world) {
+    g_world = world;
+}
+
+TWorld* CreateGlobalWorld() {
+    if (!g_world) g_world = new TWorld;
+    return g_world;
+}
 
 RUXA_DEFINE_CLASS(TWorld, TEntity, kUnit)
 
@@ -123,7 +132,9 @@ void TWorld::SetSystemRegister(TSystemRegister* reg) {
     systemRegister_ = reg;
 }
 
-TOwnerEntity* TWorld::GetObjectClasses() const { return KadexClasses(); }
+TOwnerEntity* TWorld::GetObjectClasses() const {
+    return KadexClasses();
+}
 
 TObjectModel* TWorld::GetObjectModel() {
     if (!held(objectModel_)) {
@@ -147,7 +158,9 @@ std::string TWorld::GetApplicExeName() const {
     return ec ? std::string() : exe.string();
 }
 
-std::string TWorld::GetApplicDir() const { return ApplicationDir(); }
+std::string TWorld::GetApplicDir() const {
+    return ApplicationDir();
+}
 
 std::string TWorld::GetApplicTitle() const {
     const std::string& title = applicationSettings().title;
@@ -159,8 +172,9 @@ void registerWorldClasses() {
     for (ClassRef c : {TSystemRegister::StaticClass(), TRegisterClassModel::StaticClass(),
                        TRegisterClassModels::StaticClass(), TRegisterPropertyModel::StaticClass()})
         RegisterKadexClass(c);
-    for (ClassRef c : {TModelLink::StaticClass(), TSourceModelLink::StaticClass(), TDestinationModelLink::StaticClass(),
-                       TPropertyModel::StaticClass(), TModelProperties::StaticClass(), TElementModel::StaticClass()})
+    for (ClassRef c :
+         {TModelLink::StaticClass(), TSourceModelLink::StaticClass(), TDestinationModelLink::StaticClass(),
+          TPropertyModel::StaticClass(), TModelProperties::StaticClass(), TElementModel::StaticClass()})
         RegisterKadexClass(c);
     RegisterKadexClass(TToolModel::StaticClass());
     RegisterKadexClass(TObjectModel::StaticClass());

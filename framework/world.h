@@ -84,6 +84,8 @@ private:
 // The program's world (nil until the main window creates it).
 TWorld* GlobalWorld();
 void SetGlobalWorld(TWorld* world);
+// Creates the program's world unless there is one (the main window's creation calls it).
+TWorld* CreateGlobalWorld();
 
 // Registers the model classes and the world, in their order.
 void registerWorldClasses();

@@ -150,6 +150,22 @@ TEST(MessagesWithoutWorld, AreFreedWhenDrained) {
     EXPECT_EQ(TKadexMessage::LiveCount(), live);
 }
 
+TEST_F(Messages, OtherWindowMessagesAreLeftToOtherHandlers) {
+    int others = 0;
+    int id = messageQueue().addHandler([&](PostedMessage& m) {
+        if (m.wParam == kKadexMessageWParam) ADD_FAILURE() << "a framework message got past the world";
+        ++others;
+        return true;
+    });
+    messageQueue().post(kKadexWindowMessage, 7, nullptr); // the wrong wParam: no framework message
+    TProbe sender;
+    sender.PostTo(1, nullptr, nullptr);
+    messageQueue().drain();
+    messageQueue().removeHandler(id);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(main->seen.size(), 1u);
+}
+
 TEST_F(Messages, DataIsFreedOnlyWithKillData) {
     TListener receiver;
     TProbe::destroyed = 0;
