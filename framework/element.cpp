@@ -50,9 +50,11 @@ int32_t NewVisitMark() {
 // TElement
 
 ClassRef TElement::StaticClass() {
-    static const ClassRef info = MakeMetaClass(
-        "TElement", nullptr, sizeof(TElement), kUnit, []() -> TElement* { return new TElement; },
-        &TElement::DeclareProperties);
+    static ClassRef info = nullptr;
+    if (!info)
+        MakeMetaClass(
+            info, "TElement", nullptr, sizeof(TElement), kUnit, []() -> TElement* { return new TElement; },
+            &TElement::DeclareProperties);
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
 #include "framework/rectangles.h"
+#include "framework/selectors.h"
 #include "framework/tools.h"
 #include "framework/walkers.h"
 #include "framework/world.h"
@@ -40,6 +41,8 @@ void registerFrameworkClasses() {
     registerWalkerClasses();
     registerDatabaseClasses();
     registerRectangleClasses();
+    // The selectors.
+    registerSelectorClasses();
 }
 
 } // namespace ruxa
