@@ -12,31 +12,6 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "DatabaseClass";
 
-// The size of a field's value in a record buffer, as the engine counts it.
-int32_t fieldDataSize(const FieldDef& f) {
-    switch (f.type) {
-    case FieldType::Alpha:
-        return f.size + 1;
-    case FieldType::Bytes:
-        return f.size;
-    case FieldType::Short:
-    case FieldType::Logical:
-        return 2;
-    case FieldType::Long:
-    case FieldType::AutoInc:
-    case FieldType::Date:
-    case FieldType::Time:
-        return 4;
-    case FieldType::Number:
-    case FieldType::Currency:
-    case FieldType::Timestamp:
-        return 8;
-    case FieldType::Bcd:
-        return 34;
-    default: // memos and blobs live outside the record buffer
-        return 0;
-    }
-}
 } // namespace
 
 std::string KeyFieldAt(std::string_view text, int n) {
@@ -260,7 +235,7 @@ int32_t TDatabaseClass::GetPropertyCount() const {
 int32_t TDatabaseClass::GetRecordSize() const {
     if (!OpenDataSource()) return 0;
     int32_t size = 0;
-    for (const FieldDef& f : dataSet_->fieldDefs()) size += fieldDataSize(f);
+    for (const FieldDef& f : dataSet_->fieldDefs()) size += db::fieldDataSize(f);
     return size;
 }
 
