@@ -8,6 +8,7 @@
 #include "app/shell_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/paradox/paradox.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -78,7 +79,7 @@ void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::str
 
 std::string ProtectedTablePassword() {
     IniFile qev(qevIniPath(includeTrailingSeparator(programDir())));
-    return qev.readString("Database", "HesloChranenychTabulek", "Qz");
+    return qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
 }
 
 std::string RuxaIniPath() {

@@ -94,8 +94,8 @@ PropDecl ClassBuilder::addObject(const char* name, std::unique_ptr<PropAccess> a
     return d;
 }
 
-ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
-                       TElement* (*create)(), void (*declare)(ClassBuilder&)) {
+void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
+                   TElement* (*create)(), void (*declare)(ClassBuilder&)) {
     auto* mc = new MetaClass; // lives as long as the program
     mc->name = name;
     mc->parent = parent;
@@ -106,11 +106,11 @@ ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, c
         mc->props = parent->props;
         for (const PropInfo* p : mc->props) mc->byName.emplace(std::string_view(p->name), p->index);
     }
+    slot = mc;
     if (declare) {
         ClassBuilder b(*mc);
         declare(b);
     }
-    return mc;
 }
 
 } // namespace ruxa

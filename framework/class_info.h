@@ -398,9 +398,11 @@ private:
     PropInfo* last_ = nullptr;
 };
 
-// Builds the metadata of a class (used by RUXA_DEFINE_CLASS).
-ClassRef MakeMetaClass(const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
-                       TElement* (*create)(), void (*declare)(ClassBuilder&));
+// Builds the metadata of a class (used by RUXA_DEFINE_CLASS). `slot` is set before the class
+// declares its properties, so that a property may refer to its own class (a parent link) or to
+// a class that refers back.
+void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
+                   TElement* (*create)(), void (*declare)(ClassBuilder&));
 
 } // namespace ruxa
 
@@ -417,8 +419,10 @@ public:                                                                         
 // In the class's source file, followed by the definition of Class::DeclareProperties.
 #define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                               \
     ::ruxa::ClassRef Class::StaticClass() {                                                                  \
-        static const ::ruxa::ClassRef info = ::ruxa::MakeMetaClass(                                          \
-            #Class, Parent::StaticClass(), sizeof(Class), Unit,                                              \
-            []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);                     \
+        static ::ruxa::ClassRef info = nullptr;                                                              \
+        if (!info)                                                                                           \
+            ::ruxa::MakeMetaClass(                                                                           \
+                info, #Class, Parent::StaticClass(), sizeof(Class), Unit,                                    \
+                []() -> ::ruxa::TElement* { return new Class; }, &Class::DeclareProperties);                 \
         return info;                                                                                         \
     }

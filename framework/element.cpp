@@ -50,9 +50,11 @@ int32_t NewVisitMark() {
 // TElement
 
 ClassRef TElement::StaticClass() {
-    static const ClassRef info = MakeMetaClass(
-        "TElement", nullptr, sizeof(TElement), kUnit, []() -> TElement* { return new TElement; },
-        &TElement::DeclareProperties);
+    static ClassRef info = nullptr;
+    if (!info)
+        MakeMetaClass(
+            info, "TElement", nullptr, sizeof(TElement), kUnit, []() -> TElement* { return new TElement; },
+            &TElement::DeclareProperties);
     return info;
 }
 
@@ -423,14 +425,22 @@ void TEntity::SetNextElementNoOwner(TElement* element) {
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
-    if (!element || index < 0 || index > static_cast<int>(list_.size())) return;
+    if (!element || !insertIndexValid(index)) return;
     InsertElementNoOwner(index, element);
     element->AddOwner(this);
 }
 
+// While there is no list only index 0 is accepted and any other adds nothing; an index outside
+// an existing list is the list's index error.
+bool TEntity::insertIndexValid(int index) const {
+    if (!hasList_) return index == 0;
+    if (index < 0 || index > static_cast<int>(list_.size()))
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return true;
+}
+
 void TEntity::InsertElementNoOwner(int index, TElement* element) {
-    // An index past the end adds nothing (also while there is no list: only 0 is accepted).
-    if (!element || index < 0 || index > static_cast<int>(list_.size())) return;
+    if (!element || !insertIndexValid(index)) return;
     ensureList();
     list_.insert(list_.begin() + index, element);
 }

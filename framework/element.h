@@ -207,6 +207,7 @@ protected:
     void SetNextElementNoOwner(TElement* element);
     void InsertElementNoOwner(int index, TElement* element);
     void ensureList() const { hasList_ = true; }
+    bool insertIndexValid(int index) const;
     // The number of held elements after removing `element`'s first occurrence (-1 when absent).
     bool removeFirst(const TElement* element);
 

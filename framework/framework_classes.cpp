@@ -1,11 +1,13 @@
 #include "framework/framework_classes.h"
 
+#include "framework/database_class.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/model_file_writer.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
 #include "framework/rectangles.h"
+#include "framework/selectors.h"
 #include "framework/tools.h"
 #include "framework/walkers.h"
 #include "framework/world.h"
@@ -33,13 +35,17 @@ void registerFrameworkClasses() {
           TStringElement::StaticClass(), TIntegerElement::StaticClass(), TPointerElement::StaticClass(),
           TStringListElement::StaticClass(), TPathElement::StaticClass(), TPropertyList::StaticClass()})
         RegisterKadexClass(c);
-    // Models and the world; tools and technologies; walkers and small tools; rectangles.
+    // Models and the world; tools and technologies; walkers and small tools; the database class
+    // adapter; rectangles.
     registerWorldClasses();
     registerToolClasses();
     registerWalkerClasses();
+    registerDatabaseClasses();
     registerRectangleClasses();
     // Model files.
     registerModelFileClasses();
+    // The selectors.
+    registerSelectorClasses();
 }
 
 } // namespace ruxa

@@ -144,13 +144,12 @@ void TStringListElement::SetLoadFromFile(const std::string& fileName) {
     std::string text = cp1250ToUtf8(*bytes);
     std::vector<std::string> lines;
     size_t start = 0;
+    // Lines end at CR LF, LF or a lone CR, as text files are read.
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? end + 2 : end + 1;
     }
     SetNextStringList(lines);
 }

@@ -7,6 +7,9 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
+#include "app/table_layer.h"
+#include "framework/framework_classes.h"
+#include "framework/world.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +17,10 @@ int main(int argc, char** argv) {
     ruxa::QtDialogs qtDialogs;
     ruxa::setDialogs(&qtDialogs);
     ruxa::installMessageQueueWakeup();
+    // Classes register before anything is created by name; the main window creates the world.
+    ruxa::registerFrameworkClasses();
+    ruxa::connectShellToTableLayer();
+    ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
     {

@@ -4,6 +4,7 @@
 
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
+#include "framework/object_handles.h"
 #include "framework/string_lists.h"
 #include "platform/dialogs.h"
 #include "sample_classes.h"
@@ -159,3 +160,38 @@ TEST(ClassRegistry, CloneCopiesStoredWritableProperties) {
 
 } // namespace
 } // namespace ruxa
+
+namespace {
+// A parent link of the class's own type, and two classes that refer to each other.
+class TLinkedNode : public ruxa::TElement {
+    RUXA_CLASS(TLinkedNode)
+    TLinkedNode* Parent = nullptr;
+};
+class TPartnerB;
+class TPartnerA : public ruxa::TElement {
+    RUXA_CLASS(TPartnerA)
+    TPartnerB* Partner = nullptr;
+};
+class TPartnerB : public ruxa::TElement {
+    RUXA_CLASS(TPartnerB)
+    TPartnerA* Partner = nullptr;
+};
+} // namespace
+
+RUXA_DEFINE_CLASS(TLinkedNode, ruxa::TElement, "test")
+void TLinkedNode::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Parent", &TLinkedNode::Parent); }
+RUXA_DEFINE_CLASS(TPartnerA, ruxa::TElement, "test")
+void TPartnerA::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Partner", &TPartnerA::Partner); }
+RUXA_DEFINE_CLASS(TPartnerB, ruxa::TElement, "test")
+void TPartnerB::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Partner", &TPartnerB::Partner); }
+
+TEST(ClassRegistry, ObjectPropertiesOfOwnAndMutuallyReferringClasses) {
+    ruxa::ClassRef node = TLinkedNode::StaticClass();
+    ASSERT_NE(node->FindProperty("Parent"), nullptr);
+    EXPECT_EQ(node->FindProperty("Parent")->objectClass, node);
+    EXPECT_EQ(TPartnerA::StaticClass()->FindProperty("Partner")->objectClass, TPartnerB::StaticClass());
+    EXPECT_EQ(TPartnerB::StaticClass()->FindProperty("Partner")->objectClass, TPartnerA::StaticClass());
+    TLinkedNode root, child;
+    EXPECT_TRUE(child.SetPropertyAsString("Parent", std::to_string(ruxa::ObjectHandle(&root))));
+    EXPECT_EQ(child.Parent, &root);
+}

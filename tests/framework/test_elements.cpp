@@ -112,7 +112,7 @@ TEST_F(Ownership, EntityFreesWhatItAloneHolds) {
     EXPECT_EQ(shared->GetOwner(0), &other);
 }
 
-TEST_F(Ownership, InsertPastTheEndAddsNothing) {
+TEST_F(Ownership, InsertPastTheEnd) {
     TOwnerEntity e;
     auto* x = new TProbe;
     e.InsertElement(3, x);
@@ -122,8 +122,9 @@ TEST_F(Ownership, InsertPastTheEndAddsNothing) {
     EXPECT_EQ(e.GetCount(), 1);
     EXPECT_EQ(x->GetOwnersCount(), 1);
     auto* y = new TProbe;
-    e.InsertElement(2, y); // past the end of a list of one
+    EXPECT_THROW(e.InsertElement(2, y), std::out_of_range); // past the end of a list of one
     EXPECT_EQ(e.GetCount(), 1);
+    EXPECT_EQ(y->GetOwnersCount(), 0);
     e.InsertElement(0, y);
     EXPECT_EQ(e.GetElement(0), y);
     EXPECT_THROW(e.GetElement(5), std::out_of_range);

@@ -214,6 +214,16 @@ TEST(StringLists, SaveAndLoadInTheProgramsCodePage) {
     EXPECT_EQ(back.GetValueByName("TStringElement"), "bez jména");
     back.SetLoadFromFile((dir / "chybi.txt").string());
     EXPECT_EQ(back.GetCount(), 2);
+
+    // Any of CR LF, LF and a lone CR ends a line.
+    std::string mixed = (dir / "konce.txt").string();
+    std::ofstream(mixed, std::ios::binary) << "A=1\rB=2\r\nC=3\nD=4";
+    TStringListElement ends;
+    ends.SetLoadFromFile(mixed);
+    ASSERT_EQ(ends.GetCount(), 4);
+    EXPECT_EQ(ends.GetValueByName("A"), "1");
+    EXPECT_EQ(ends.GetValueByName("B"), "2");
+    EXPECT_EQ(ends.GetValueByName("D"), "4");
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,319 @@
+#pragma once
+// The table layer that the data modules, the computation and the views use in place of a
+// database engine: databases (aliases naming folders), table cursors with key orders, ranges,
+// master-detail links and editing, and local SQL over table files through SQLite.
+//
+// Tables are held in memory while open. A file opened by several Table objects is loaded once
+// and shared, so every cursor sees the others' changes at once. Changes reach the file (through
+// its TableStorage, atomically) on Table::flush() or when the last Table over the file closes;
+// appending many rows therefore costs one write. ALTER TABLE and UPDATE write at once.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/format.h"
+#include "platform/table_data.h"
+
+namespace ruxa::db {
+
+// Every failure of the table layer. `table` names the table or file (as the caller gave it or as
+// found on disk); callers turn the error into their own messages.
+struct DbError : std::runtime_error {
+    std::string table;
+    DbError(const std::string& message, std::string tableName);
+};
+
+// Where a table's contents live. Paths are those of the table file (with its extension).
+class TableStorage {
+public:
+    virtual ~TableStorage() = default;
+    virtual TableData load(const std::string& path) = 0;
+    virtual void save(const std::string& path, const TableData& data) = 0;
+    // The existing table file for `path` (found case-insensitively), nullopt when there is none.
+    virtual std::optional<std::string> locate(const std::string& path);
+    // The path under which a new table is created.
+    virtual std::string pathForCreate(const std::string& path);
+    // Deletes the table file and its companion files; false when nothing existed.
+    virtual bool remove(const std::string& path);
+    virtual bool writable() const { return true; }
+    // True when the table's keys sort text in byte order rather than by the Czech collation.
+    virtual bool binaryTextOrder(const std::string& path) {
+        (void)path;
+        return false;
+    }
+};
+
+// Tables held in memory by path (case-insensitive); tests and temporary tables.
+class MemoryStorage : public TableStorage {
+public:
+    TableData load(const std::string& path) override;
+    void save(const std::string& path, const TableData& data) override;
+    std::optional<std::string> locate(const std::string& path) override;
+    std::string pathForCreate(const std::string& path) override { return path; }
+    bool remove(const std::string& path) override;
+    size_t saveCount() const { return saves_; } // how many times save() ran
+
+private:
+    std::map<std::string, TableData> tables_; // key: upper-cased path
+    size_t saves_ = 0;
+};
+
+// dBase files through the dBase reader: read-only; text decoded by the file's language driver,
+// `defaultCodePage` when the file names none.
+class DbaseStorage : public TableStorage {
+public:
+    explicit DbaseStorage(int defaultCodePage = 1250) : defaultCodePage_(defaultCodePage) {}
+    TableData load(const std::string& path) override;
+    void save(const std::string& path, const TableData& data) override;
+    bool writable() const override { return false; }
+
+private:
+    int defaultCodePage_;
+};
+
+// A database: an alias naming a folder of tables.
+struct Database {
+    std::string name;
+    std::string folder;
+    bool readOnly = false;
+};
+
+// The process-wide state of the table layer: the aliases, the session passwords of protected
+// tables (never logged), and the storage used for each file extension (".DB", ".DBF").
+class Session {
+public:
+    void addDatabase(const std::string& alias, const std::string& folder, bool readOnly = false); // replaces
+    void removeDatabase(std::string_view alias);
+    const Database* findDatabase(std::string_view alias) const; // case-insensitive
+    void addPassword(const std::string& password);
+    void removePassword(std::string_view password);
+    void clearPasswords();
+    const std::vector<std::string>& passwords() const { return passwords_; }
+    // Storage by extension (with the dot, case-insensitive); ".DB" is also used for names without
+    // a storage of their own.
+    void setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage);
+    std::shared_ptr<TableStorage> storageFor(std::string_view path) const; // throws DbError
+    // Folder and read-only flag for a database name: an alias, else the name taken as a folder.
+    Database resolveDatabase(std::string_view databaseName) const;
+    // Full path of a table: `tableName` (a path, or relative to the database's folder), with ".DB"
+    // added when it has no extension.
+    std::string tablePath(std::string_view databaseName, std::string_view tableName) const;
+
+private:
+    std::vector<Database> databases_;
+    std::vector<std::string> passwords_;
+    std::vector<std::pair<std::string, std::shared_ptr<TableStorage>>> storages_;
+};
+Session& session();
+
+// Secondary index orders, kept in memory and defined by field lists.
+struct IndexDef {
+    std::string name;
+    std::string fields; // "ODD;DIL;POR;ID"
+    bool caseInsensitive = false;
+};
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+using Bookmark = int64_t;
+
+class Table;
+
+// A field of the current record of an open table. Reading with no current record gives Null.
+class Field {
+public:
+    Field(Table* table, int index) : table_(table), index_(index) {}
+    const FieldDef& def() const;
+    const std::string& name() const { return def().name; }
+    FieldType type() const { return def().type; }
+    int index() const { return index_; }
+
+    Value value() const;
+    bool isNull() const;
+    std::string asString() const; // text as the engine gave it: FloatToStr, "d.m.yyyy", "True"/"False"
+    int64_t asInteger() const;    // numbers rounded halves to even; text parsed; Null 0
+    double asFloat() const;       // text parsed with the decimal comma or point; Null 0
+    bool asBoolean() const;
+    DateTime asDateTime() const;
+
+    void setValue(const Value& v); // converted to the field's type; throws DbError when it cannot be
+    void setString(std::string_view s);
+    void setInteger(int64_t v);
+    void setFloat(double v);
+    void setBoolean(bool v);
+    void setNull();
+
+private:
+    Table* table_;
+    int index_;
+};
+
+// A cursor over a table file (or over the result of a SELECT).
+class Table {
+public:
+    Table();
+    Table(std::string databaseName, std::string tableName);
+    ~Table(); // closes; errors of the last write are lost, call close() first
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Settings taken at open().
+    void setDatabaseName(std::string name) { databaseName_ = std::move(name); }
+    void setTableName(std::string name) { tableName_ = std::move(name); }
+    const std::string& databaseName() const { return databaseName_; }
+    const std::string& tableName() const { return tableName_; }
+    void setExclusive(bool on) { exclusive_ = on; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const;
+
+    void open();  // throws DbError (missing file, busy, unreadable)
+    void close(); // posts a pending edit, writes the file when this was the last user
+    void flush(); // writes pending changes of the file now
+    bool active() const { return file_ != nullptr; }
+    std::string path() const; // the file as found on disk (empty for a query result)
+
+    // Structure.
+    const std::vector<FieldDef>& fieldDefs() const;
+    int fieldCount() const { return static_cast<int>(fieldDefs().size()); }
+    int fieldIndex(std::string_view name) const; // -1 when absent
+    bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
+    Field field(std::string_view name); // throws DbError naming the field and the table
+    Field fieldAt(int index);
+    int keyFieldCount() const; // primary key: the first N fields
+
+    // Index orders. The primary key order is the default for keyed tables, the stored order for
+    // the others. Secondary indexes are defined by name and selected by name or by a field list.
+    void addIndex(const IndexDef& def);
+    void setIndexName(const std::string& name);         // "" for the primary order
+    void setIndexFieldNames(const std::string& fields); // "VAZBA;N_Druh_vykonu;ID"; "" for primary
+    std::vector<std::string> indexFields() const;       // fields of the current order
+
+    // Navigation.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const;
+    int recNo() const;         // 1-based position in the current order and range, 0 when none
+    Bookmark bookmark() const; // -1 when there is no current record
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b); // throws DbError when the record is gone or outside the range
+
+    // Keys over the current order. A key may give fewer values than the order has fields (a partial
+    // key); values are converted to the field types.
+    bool findKey(const std::vector<Value>& key);     // exact match; the cursor stays when none matches
+    void findNearest(const std::vector<Value>& key); // first record >= key, the last one when none
+    void setRange(const std::vector<Value>& start, const std::vector<Value>& end); // both ends inclusive
+    void cancelRange();
+
+    // Master-detail: this table shows only the records whose first index fields equal the master's
+    // current values of `fields` (";"-separated) and follows the master as it moves; a move of the
+    // master also cancels a range set on the detail. Details of a closed master are empty.
+    void setMasterSource(Table* master);
+    void setMasterFields(const std::string& fields);
+    Table* masterSource() const { return master_; }
+
+    // Editing. Moving the cursor posts a pending edit or insert.
+    void append();
+    void insert(); // before the current record in the stored order
+    void edit();
+    void post(); // throws DbError on a key violation; the edit stays pending
+    void cancel();
+    void deleteRecord();
+    TableState state() const;
+
+    // Creates an empty table from field definitions; the first `keyFieldCount` fields form the
+    // primary key. An existing table of that name is replaced.
+    static void createTable(std::string_view databaseName, std::string_view tableName,
+                            const std::vector<FieldDef>& fields, int keyFieldCount = 0);
+    // The same with the key given by field names, which must be the leading fields.
+    static void createTable(std::string_view databaseName, std::string_view tableName,
+                            const std::vector<FieldDef>& fields, const std::string& keyFields);
+    // Deletes the table's files; false when there was none.
+    static bool deleteTable(std::string_view databaseName, std::string_view tableName);
+    static bool tableExists(std::string_view databaseName, std::string_view tableName);
+    // Gives an existing table a primary key over its leading fields and orders its records by it;
+    // throws DbError when two records have the same key (the table stays as it was).
+    static void addPrimaryIndex(std::string_view databaseName, std::string_view tableName,
+                                const std::string& keyFields);
+
+    // A read-only table over data in memory (results of SELECT).
+    static std::unique_ptr<Table> fromData(TableData data, std::string name);
+
+    struct File;  // the shared in-memory file
+    struct Order; // one sorted order of a file
+
+private:
+    friend class Field;
+    void requireActive() const;
+    void requireEditable();
+    void attach(std::shared_ptr<File> file);
+    void release();        // detaches without writing
+    void syncView() const; // follows changes other cursors made
+    void computeRange() const;
+    void moveTo(int pos);
+    void repositionOn(int rowId);
+    void checkBrowse(); // posts a pending edit before a move
+    void notifyDetails();
+    void masterMoved();
+    const Record* currentRecord() const;
+    Value readField(int index) const;
+    void writeField(int index, Value v);
+    std::vector<Value> coerceKey(const std::vector<Value>& key) const;
+
+    std::string databaseName_, tableName_;
+    bool exclusive_ = false, readOnly_ = false, dbReadOnly_ = false;
+    std::shared_ptr<File> file_;
+    std::vector<IndexDef> indexDefs_;
+    std::vector<int> orderFields_;
+    std::string pendingIndexName_, pendingIndexFields_;
+    Order* order_ = nullptr;
+
+    // The view: positions [lo_, hi_) of the order; pos_ in the view, -1 when empty.
+    mutable int lo_ = 0, hi_ = 0, pos_ = -1, curRow_ = -1;
+    mutable uint64_t seenVersion_ = 0;
+    bool eof_ = true, bof_ = true;
+    std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
+    std::optional<std::vector<Value>> linkKey_; // values the master link requires
+    bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
+
+    Table* master_ = nullptr;
+    std::vector<std::string> masterFields_;
+    std::vector<Table*> details_;
+
+    TableState state_ = TableState::Inactive;
+    Record buffer_;
+    int editRow_ = -1;
+    int insertBeforeRow_ = -1;
+};
+
+// Local SQL over table files. Tables are named relative to the database (`TABULKA2`,
+// "TABULKA6.DB") or by a quoted path ('C:\x\PS.db', "/data/PS.DB"). Statements are SQLite's
+// language with these engine forms accepted: quoted file paths and names with extensions as
+// table names, several ADD and DROP clauses in one ALTER TABLE, and CHAR(n) for Alpha n.
+// `sql` may hold several lines. A failing statement leaves every table as it was.
+void execSql(std::string_view databaseName, std::string_view sql);                     // ALTER TABLE, UPDATE
+std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql); // SELECT
+std::string joinSqlLines(const std::vector<std::string>& lines);
+
+// Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
+int fieldDataSize(const FieldDef& def);
+
+// Helpers over values, shared with the readers and writers.
+std::string valueText(const Value& v, FieldType type);   // the engine's text form
+Value convertValue(const Value& v, const FieldDef& def); // to the field's type; throws std::invalid_argument
+// Key order: Null (and empty text) first, numbers and dates numerically, text by the Czech
+// collation (case-insensitive when asked), or in cp1250 byte order for tables sorted that way.
+// Distinct texts never compare equal unless `caseInsensitive`.
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText = false);
+
+} // namespace ruxa::db

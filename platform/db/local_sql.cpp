@@ -1,0 +1,636 @@
+// Local SQL: the named tables are copied into an in-memory SQLite database, the statement runs
+// there with its table names replaced, and a changed table is written back through its storage.
+// ALTER TABLE is applied to the table model directly (SQLite allows one clause per statement).
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "platform/db/table_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace ruxa::db {
+
+namespace {
+
+// ---- tokens ----------------------------------------------------------------------------------
+
+enum class Tok { Word, String, Quoted, Punct };
+
+struct Token {
+    Tok kind;
+    std::string text;  // word as written, string/quoted contents unescaped, punctuation character
+    size_t begin, end; // span in the statement
+};
+
+bool wordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
+
+std::vector<Token> tokenize(std::string_view sql) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (i < sql.size()) {
+        unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            size_t b = i++;
+            std::string text;
+            for (;;) {
+                if (i >= sql.size())
+                    throw DbError("Unterminated quoted text in the SQL statement", std::string());
+                if (sql[i] == static_cast<char>(c)) {
+                    if (i + 1 < sql.size() && sql[i + 1] == static_cast<char>(c)) {
+                        text += static_cast<char>(c);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += sql[i++];
+            }
+            out.push_back({c == '\'' ? Tok::String : Tok::Quoted, text, b, i});
+        } else if (wordChar(c)) {
+            size_t b = i;
+            while (i < sql.size() && wordChar(static_cast<unsigned char>(sql[i]))) ++i;
+            out.push_back({Tok::Word, std::string(sql.substr(b, i - b)), b, i});
+        } else {
+            out.push_back({Tok::Punct, std::string(1, static_cast<char>(c)), i, i + 1});
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const Token& t, std::string_view w) {
+    return t.kind == Tok::Word && sameText(t.text, w);
+}
+bool isPunct(const Token& t, char c) {
+    return t.kind == Tok::Punct && t.text[0] == c;
+}
+
+bool isClauseKeyword(const Token& t) {
+    static const char* words[] = {"WHERE", "GROUP", "ORDER", "HAVING", "JOIN",     "INNER", "LEFT",
+                                  "RIGHT", "OUTER", "FULL",  "CROSS",  "NATURAL",  "ON",    "UNION",
+                                  "LIMIT", "SET",   "USING", "EXCEPT", "INTERSECT"};
+    if (t.kind != Tok::Word) return false;
+    for (const char* w : words)
+        if (sameText(t.text, w)) return true;
+    return false;
+}
+
+// ---- table references ------------------------------------------------------------------------
+
+struct TableRef {
+    size_t begin, end; // span replaced in the statement
+    std::string name;  // as written (path or name)
+    bool hasAlias = false;
+    int slot = 0; // SQLite table t<slot>
+};
+
+struct Statement {
+    std::string sql;
+    std::vector<Token> tokens;
+    std::vector<TableRef> refs;
+};
+
+// Reads a table reference at tokens[i]: a quoted path, or a name with an optional extension.
+bool readTableRef(const std::vector<Token>& t, size_t& i, TableRef& ref) {
+    if (i >= t.size()) return false;
+    if (t[i].kind == Tok::String || t[i].kind == Tok::Quoted) {
+        ref = {t[i].begin, t[i].end, t[i].text};
+        ++i;
+        return true;
+    }
+    if (t[i].kind != Tok::Word || isClauseKeyword(t[i]) || isWord(t[i], "SELECT")) return false;
+    ref = {t[i].begin, t[i].end, t[i].text};
+    ++i;
+    if (i + 1 < t.size() && isPunct(t[i], '.') && t[i + 1].kind == Tok::Word && t[i].begin == t[i - 1].end) {
+        ref.name += "." + t[i + 1].text;
+        ref.end = t[i + 1].end;
+        i += 2;
+    }
+    return true;
+}
+
+void collectRefs(Statement& st) {
+    const auto& t = st.tokens;
+    std::vector<bool> groups; // open parentheses: true for a subquery, false for a function call
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (isPunct(t[i], '(')) {
+            groups.push_back(i + 1 < t.size() && isWord(t[i + 1], "SELECT"));
+            continue;
+        }
+        if (isPunct(t[i], ')')) {
+            if (!groups.empty()) groups.pop_back();
+            continue;
+        }
+        if (!groups.empty() && !groups.back()) continue; // FROM inside TRIM(... FROM x) names no table
+        bool single = (isWord(t[i], "UPDATE")) || (isWord(t[i], "JOIN")) || (isWord(t[i], "INTO")) ||
+                      (isWord(t[i], "TABLE") && i > 0 && isWord(t[i - 1], "ALTER"));
+        bool list = isWord(t[i], "FROM");
+        if (!single && !list) continue;
+        size_t j = i + 1;
+        for (;;) {
+            TableRef ref;
+            if (!readTableRef(t, j, ref)) break;
+            if (j < t.size() && isWord(t[j], "AS")) ++j;
+            if (j < t.size() && (t[j].kind == Tok::Word || t[j].kind == Tok::Quoted) &&
+                !isClauseKeyword(t[j]) && !isWord(t[j], "SET") && !isWord(t[j], "ADD") &&
+                !isWord(t[j], "DROP")) {
+                ref.hasAlias = true;
+                ++j;
+            }
+            st.refs.push_back(ref);
+            if (!list || j >= t.size() || !isPunct(t[j], ',')) break;
+            ++j;
+        }
+        i = j - 1;
+    }
+}
+
+std::string quoteIdent(std::string_view s) {
+    return "\"" + replaceAll(std::string(s), "\"", "\"\"") + "\"";
+}
+
+// ---- the tables of a statement ---------------------------------------------------------------
+
+struct Source {
+    std::string path;
+    std::shared_ptr<TableStorage> storage;
+    TableData data;
+};
+
+Source loadSource(std::string_view databaseName, const std::string& name) {
+    std::string path = session().tablePath(databaseName, name);
+    auto storage = session().storageFor(path);
+    auto found = storage->locate(path);
+    if (!found) throw DbError("Table does not exist", path);
+    Source s{*found, storage, {}};
+    if (auto open = openFile(storage.get(), *found)) {
+        s.data = open->snapshot();
+    } else {
+        try {
+            s.data = storage->load(*found);
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DbError(e.what(), *found);
+        }
+    }
+    return s;
+}
+
+void requireWritable(std::string_view databaseName, const Source& s) {
+    if (openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
+    if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
+        throw DbError("Table is read-only", s.path);
+}
+
+void writeBack(Source& s, TableData data) {
+    data = sortedByKey(std::move(data), s.path, s.storage->binaryTextOrder(s.path));
+    try {
+        s.storage->save(s.path, data);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(e.what(), s.path);
+    }
+}
+
+// ---- types -----------------------------------------------------------------------------------
+
+std::string sqlType(const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::Alpha:
+        return "CHAR(" + std::to_string(f.size) + ")";
+    case FieldType::Date:
+        return "DATE";
+    case FieldType::Short:
+        return "SMALLINT";
+    case FieldType::Long:
+        return "INTEGER";
+    case FieldType::Currency:
+        return "MONEY REAL";
+    case FieldType::Number:
+        return "FLOAT";
+    case FieldType::Logical:
+        return "BOOLEAN";
+    case FieldType::Memo:
+        return "MEMO TEXT";
+    case FieldType::Blob:
+        return "BLOB";
+    case FieldType::FormattedMemo:
+        return "FMTMEMO TEXT";
+    case FieldType::Ole:
+        return "OLE BLOB";
+    case FieldType::Graphic:
+        return "GRAPHIC BLOB";
+    case FieldType::Time:
+        return "TIME";
+    case FieldType::Timestamp:
+        return "TIMESTAMP";
+    case FieldType::AutoInc:
+        return "AUTOINC INTEGER";
+    case FieldType::Bcd:
+        return "BCD REAL";
+    case FieldType::Bytes:
+        return "BYTES_BLOB(" + std::to_string(f.size) + ")";
+    }
+    return "BLOB";
+}
+
+// A type as written in a statement or as declared in the SQLite copy.
+std::optional<FieldDef> typeFromSql(std::string decl) {
+    decl = upperAscii(trim(decl));
+    std::string base = decl;
+    int size = -1;
+    if (auto p = decl.find('('); p != std::string::npos) {
+        base = trim(decl.substr(0, p));
+        auto q = decl.find_first_of(",)", p);
+        auto n = parseInt(decl.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1));
+        if (!n || *n < 0) return std::nullopt;
+        size = *n;
+    }
+    base = replaceAll(base, "  ", " ");
+    FieldDef f;
+    if (base == "CHAR" || base == "VARCHAR" || base == "CHARACTER") {
+        f.type = FieldType::Alpha;
+        f.size = size < 0 ? 1 : size;
+        if (f.size < 1 || f.size > 255) return std::nullopt;
+    } else if (base == "SMALLINT")
+        f.type = FieldType::Short;
+    else if (base == "INTEGER" || base == "INT")
+        f.type = FieldType::Long;
+    else if (base == "AUTOINC INTEGER" || base == "AUTOINC")
+        f.type = FieldType::AutoInc;
+    else if (base == "FLOAT" || base == "DOUBLE" || base == "REAL" || base == "NUMERIC" || base == "DECIMAL")
+        f.type = FieldType::Number;
+    else if (base == "MONEY REAL" || base == "MONEY")
+        f.type = FieldType::Currency;
+    else if (base == "BCD REAL")
+        f.type = FieldType::Bcd;
+    else if (base == "DATE")
+        f.type = FieldType::Date;
+    else if (base == "TIME")
+        f.type = FieldType::Time;
+    else if (base == "TIMESTAMP")
+        f.type = FieldType::Timestamp;
+    else if (base == "BOOLEAN")
+        f.type = FieldType::Logical;
+    else if (base == "MEMO TEXT" || base == "MEMO")
+        f.type = FieldType::Memo;
+    else if (base == "FMTMEMO TEXT")
+        f.type = FieldType::FormattedMemo;
+    else if (base == "BLOB")
+        f.type = FieldType::Blob;
+    else if (base == "OLE BLOB")
+        f.type = FieldType::Ole;
+    else if (base == "GRAPHIC BLOB")
+        f.type = FieldType::Graphic;
+    else if (base == "BYTES_BLOB") {
+        f.type = FieldType::Bytes;
+        f.size = std::max(size, 1);
+    } else
+        return std::nullopt;
+    return f;
+}
+
+// ---- SQLite ----------------------------------------------------------------------------------
+
+struct SqliteDb {
+    sqlite3* db = nullptr;
+    SqliteDb() {
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+            throw DbError("Cannot start the local SQL engine", std::string());
+        // Text compares as the keys do: by the Czech collation, distinct texts never equal.
+        sqlite3_create_collation(
+            db, "RUXA", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+                std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
+                return compareValues(x, y, false);
+            });
+    }
+    ~SqliteDb() { sqlite3_close(db); }
+    void exec(const std::string& sql, const std::string& table) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : "SQL error";
+            sqlite3_free(err);
+            throw DbError(msg, table);
+        }
+    }
+};
+
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    Stmt(SqliteDb& db, const std::string& sql, const std::string& table) {
+        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw DbError(sqlite3_errmsg(db.db), table);
+    }
+    ~Stmt() { sqlite3_finalize(st); }
+};
+
+void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& table) {
+    std::string create = "CREATE TABLE \"t" + std::to_string(slot) + "\" (";
+    std::string insert = "INSERT INTO \"t" + std::to_string(slot) + "\" VALUES (";
+    for (size_t i = 0; i < data.fields.size(); ++i) {
+        const FieldDef& f = data.fields[i];
+        create += (i ? ", " : "") + quoteIdent(f.name) + " " + sqlType(f);
+        if (f.type == FieldType::Alpha || f.type == FieldType::Memo || f.type == FieldType::FormattedMemo)
+            create += " COLLATE RUXA";
+        insert += i ? ", ?" : "?";
+    }
+    db.exec(create + ")", table);
+    db.exec("BEGIN", table);
+    Stmt ins(db, insert + ")", table);
+    for (const Record& r : data.records) {
+        sqlite3_reset(ins.st);
+        for (size_t i = 0; i < data.fields.size(); ++i) {
+            const Value& v = i < r.size() ? r[i] : Value(Null{});
+            int k = static_cast<int>(i) + 1;
+            switch (v.index()) {
+            case 0:
+                sqlite3_bind_null(ins.st, k);
+                break;
+            case 1:
+                sqlite3_bind_int64(ins.st, k, std::get<bool>(v) ? 1 : 0);
+                break;
+            case 2:
+                sqlite3_bind_int64(ins.st, k, std::get<int64_t>(v));
+                break;
+            case 3:
+                sqlite3_bind_double(ins.st, k, std::get<double>(v));
+                break;
+            case 4: {
+                const auto& s = std::get<std::string>(v);
+                sqlite3_bind_text(ins.st, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const auto& b = std::get<Bytes>(v);
+                sqlite3_bind_blob(ins.st, k, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (sqlite3_step(ins.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), table);
+    }
+    db.exec("COMMIT", table);
+}
+
+Value columnValue(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return static_cast<int64_t>(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, c)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, c));
+        return Bytes(p, p + sqlite3_column_bytes(st, c));
+    }
+    default:
+        return Null{};
+    }
+}
+
+// ---- statements ------------------------------------------------------------------------------
+
+Statement parse(std::string_view sql) {
+    Statement st;
+    st.sql = trim(sql);
+    while (!st.sql.empty() && st.sql.back() == ';') st.sql = trimRight(st.sql.substr(0, st.sql.size() - 1));
+    st.tokens = tokenize(st.sql);
+    if (st.tokens.empty()) throw DbError("Empty SQL statement", std::string());
+    collectRefs(st);
+    return st;
+}
+
+std::string refNames(const Statement& st) {
+    std::string out;
+    for (const auto& r : st.refs) out += (out.empty() ? "" : ", ") + r.name;
+    return out;
+}
+
+// The statement text with every table reference replaced by its SQLite table.
+std::string rewrite(const Statement& st) {
+    std::string out;
+    size_t at = 0;
+    for (const TableRef& r : st.refs) {
+        out += st.sql.substr(at, r.begin - at);
+        out += "\"t" + std::to_string(r.slot) + "\"";
+        if (!r.hasAlias && !isWord(st.tokens.front(), "UPDATE")) {
+            std::string base = extractFileName(toNativeSeparators(r.name));
+            base = changeFileExt(base, "");
+            out += " AS " + quoteIdent(base);
+        }
+        at = r.end;
+    }
+    return out + st.sql.substr(at);
+}
+
+void alterTable(std::string_view databaseName, Statement& st) {
+    const auto& t = st.tokens;
+    if (st.refs.size() != 1) throw DbError("ALTER TABLE names no table", std::string());
+    size_t i = 0;
+    while (i < t.size() && t[i].begin < st.refs[0].end) ++i;
+    Source src = loadSource(databaseName, st.refs[0].name);
+    requireWritable(databaseName, src);
+    TableData data = src.data;
+    auto fieldName = [&](size_t& j) {
+        if (j >= t.size() || (t[j].kind != Tok::Word && t[j].kind != Tok::Quoted))
+            throw DbError("Field name expected in ALTER TABLE", src.path);
+        return t[j++].text;
+    };
+    bool any = false;
+    while (i < t.size()) {
+        if (any) {
+            if (!isPunct(t[i], ','))
+                throw DbError("',' expected in ALTER TABLE near '" + t[i].text + "'", src.path);
+            ++i;
+        }
+        if (i >= t.size()) throw DbError("Clause expected in ALTER TABLE", src.path);
+        bool add = isWord(t[i], "ADD");
+        if (!add && !isWord(t[i], "DROP")) throw DbError("ADD or DROP expected in ALTER TABLE", src.path);
+        ++i;
+        if (i < t.size() && isWord(t[i], "COLUMN")) ++i;
+        std::string name = fieldName(i);
+        int existing = data.fieldIndex(name);
+        if (add) {
+            if (existing >= 0) throw DbError("Field " + name + " already exists", src.path);
+            if (i >= t.size() || t[i].kind != Tok::Word)
+                throw DbError("Type expected for field " + name, src.path);
+            size_t typeBegin = t[i].begin, typeEnd = t[i].end;
+            ++i;
+            if (i < t.size() && isPunct(t[i], '(')) {
+                while (i < t.size() && !isPunct(t[i], ')')) ++i;
+                if (i >= t.size()) throw DbError("')' expected in ALTER TABLE", src.path);
+                typeEnd = t[i++].end;
+            }
+            auto def = typeFromSql(st.sql.substr(typeBegin, typeEnd - typeBegin));
+            if (!def)
+                throw DbError("Unknown field type " + st.sql.substr(typeBegin, typeEnd - typeBegin),
+                              src.path);
+            def->name = name;
+            data.fields.push_back(*def);
+            for (Record& r : data.records) r.resize(data.fields.size());
+        } else {
+            if (existing < 0) throw DbError("Field " + name + " not found", src.path);
+            if (data.fields.size() == 1) throw DbError("A table needs at least one field", src.path);
+            data.fields.erase(data.fields.begin() + existing);
+            for (Record& r : data.records)
+                if (existing < static_cast<int>(r.size())) r.erase(r.begin() + existing);
+            if (existing < data.keyFieldCount) data.keyFieldCount = existing;
+        }
+        any = true;
+    }
+    if (!any) throw DbError("ALTER TABLE without a clause", src.path);
+    writeBack(src, std::move(data));
+}
+
+void updateTable(std::string_view databaseName, Statement& st) {
+    if (st.refs.empty()) throw DbError("UPDATE names no table", std::string());
+    std::vector<Source> sources;
+    for (auto& r : st.refs) {
+        r.slot = static_cast<int>(sources.size());
+        sources.push_back(loadSource(databaseName, r.name));
+    }
+    Source& target = sources.front();
+    requireWritable(databaseName, target);
+    SqliteDb db;
+    for (size_t i = 0; i < sources.size(); ++i)
+        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
+    db.exec(rewrite(st), target.path);
+    TableData data = target.data;
+    data.records.clear();
+    Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
+    while (sqlite3_step(sel.st) == SQLITE_ROW) {
+        Record r;
+        for (size_t c = 0; c < data.fields.size(); ++c) {
+            try {
+                r.push_back(convertValue(columnValue(sel.st, static_cast<int>(c)), data.fields[c]));
+            } catch (const std::invalid_argument& e) {
+                throw DbError(std::string(e.what()) + " (field " + data.fields[c].name + ")", target.path);
+            }
+        }
+        data.records.push_back(std::move(r));
+    }
+    writeBack(target, std::move(data));
+}
+
+std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st) {
+    std::vector<Source> sources;
+    for (auto& r : st.refs) {
+        r.slot = static_cast<int>(sources.size());
+        sources.push_back(loadSource(databaseName, r.name));
+    }
+    SqliteDb db;
+    for (size_t i = 0; i < sources.size(); ++i)
+        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
+    std::string names = refNames(st);
+    Stmt sel(db, rewrite(st), names);
+    const int n = sqlite3_column_count(sel.st);
+    TableData data;
+    std::vector<bool> declared(n, false);
+    for (int c = 0; c < n; ++c) {
+        FieldDef f;
+        f.name = sqlite3_column_name(sel.st, c);
+        const char* decl = sqlite3_column_decltype(sel.st, c);
+        if (auto d = decl ? typeFromSql(decl) : std::nullopt) {
+            f.type = d->type;
+            f.size = d->size;
+            declared[c] = true;
+        }
+        data.fields.push_back(f);
+    }
+    int rc;
+    while ((rc = sqlite3_step(sel.st)) == SQLITE_ROW) {
+        Record r;
+        for (int c = 0; c < n; ++c) r.push_back(columnValue(sel.st, c));
+        data.records.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), names);
+    // Computed columns take their type from their values.
+    for (int c = 0; c < n; ++c) {
+        if (declared[c]) {
+            for (Record& r : data.records) {
+                try {
+                    r[c] = convertValue(r[c], data.fields[c]);
+                } catch (const std::invalid_argument&) {
+                }
+            }
+            continue;
+        }
+        bool real = false, text = false, blob = false, integer = false;
+        size_t width = 1;
+        for (const Record& r : data.records) {
+            const Value& v = r[c];
+            if (std::holds_alternative<double>(v))
+                real = true;
+            else if (std::holds_alternative<int64_t>(v))
+                integer = true;
+            else if (auto s = std::get_if<std::string>(&v)) {
+                text = true;
+                width = std::max(width, charLength(*s));
+            } else if (std::holds_alternative<Bytes>(v))
+                blob = true;
+        }
+        FieldDef& f = data.fields[c];
+        if (text) {
+            f.type = width > 255 ? FieldType::Memo : FieldType::Alpha;
+            f.size = width > 255 ? 0 : static_cast<int>(width);
+            for (Record& r : data.records)
+                if (!isNull(r[c]) && !std::holds_alternative<std::string>(r[c]))
+                    r[c] = valueText(r[c], FieldType::Number);
+        } else if (blob) {
+            f.type = FieldType::Blob;
+        } else if (integer && !real) {
+            f.type = FieldType::Long;
+        } else {
+            f.type = FieldType::Number;
+            for (Record& r : data.records)
+                if (auto i = std::get_if<int64_t>(&r[c])) r[c] = static_cast<double>(*i);
+        }
+    }
+    return Table::fromData(std::move(data), names);
+}
+
+} // namespace
+
+std::string joinSqlLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+void execSql(std::string_view databaseName, std::string_view sql) {
+    Statement st = parse(sql);
+    const Token& head = st.tokens.front();
+    if (isWord(head, "ALTER")) {
+        if (st.tokens.size() < 2 || !isWord(st.tokens[1], "TABLE"))
+            throw DbError("Unsupported ALTER statement", std::string());
+        alterTable(databaseName, st);
+    } else if (isWord(head, "UPDATE")) {
+        updateTable(databaseName, st);
+    } else if (isWord(head, "SELECT")) {
+        selectQuery(databaseName, st);
+    } else {
+        throw DbError("Unsupported SQL statement " + head.text, refNames(st));
+    }
+}
+
+std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql) {
+    Statement st = parse(sql);
+    if (!isWord(st.tokens.front(), "SELECT")) throw DbError("Only SELECT gives a result table", refNames(st));
+    return selectQuery(databaseName, st);
+}
+
+} // namespace ruxa::db

@@ -1,0 +1,148 @@
+// Aliases, passwords, storages by extension, and the storages of memory and dBase files.
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/db/db.h"
+#include "platform/dbase/dbase_reader.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#ifdef RUXA_HAVE_PARADOX
+#include "platform/db/paradox_storage.h"
+#endif
+
+namespace ruxa::db {
+
+// ---- storages ------------------------------------------------------------------------------
+
+std::optional<std::string> TableStorage::locate(const std::string& path) {
+    auto found = resolvePath(path);
+    if (found && fileExists(*found)) return found;
+    return std::nullopt;
+}
+
+std::string TableStorage::pathForCreate(const std::string& path) {
+    return resolvePathForWrite(path);
+}
+
+bool TableStorage::remove(const std::string& path) {
+    // The table file and the files of its family: same base name, known companion extensions,
+    // and the secondary index files (.Xnn, .Ynn).
+    std::string dir = extractFileDir(path);
+    std::string base = extractFileName(changeFileExt(path, ""));
+    std::string ext = extractFileExt(path);
+    bool any = false;
+    for (const std::string& name : listFolder(dir.empty() ? "." : dir, base + ".*")) {
+        std::string e = upperAscii(extractFileExt(name));
+        bool family = sameText(e, ext) || e == ".PX" || e == ".MB" || e == ".VAL" || e == ".TV" ||
+                      e == ".FAM" || e == ".DBT" || e == ".MDX" ||
+                      (e.size() == 4 && (e[1] == 'X' || e[1] == 'Y') &&
+                       std::isxdigit(static_cast<unsigned char>(e[2])) &&
+                       std::isxdigit(static_cast<unsigned char>(e[3])));
+        if (family && deleteFileIfExists(joinPath(dir.empty() ? "." : dir, name))) any = true;
+    }
+    return any;
+}
+
+TableData MemoryStorage::load(const std::string& path) {
+    auto it = tables_.find(upperCase(path));
+    if (it == tables_.end()) throw DbError("Table does not exist", path);
+    return it->second;
+}
+
+void MemoryStorage::save(const std::string& path, const TableData& data) {
+    tables_[upperCase(path)] = data;
+    ++saves_;
+}
+
+std::optional<std::string> MemoryStorage::locate(const std::string& path) {
+    if (tables_.count(upperCase(path))) return path;
+    return std::nullopt;
+}
+
+bool MemoryStorage::remove(const std::string& path) {
+    return tables_.erase(upperCase(path)) > 0;
+}
+
+TableData DbaseStorage::load(const std::string& path) {
+    try {
+        return readDbaseTable(path, defaultCodePage_);
+    } catch (const DbaseError& e) {
+        throw DbError(e.what(), path);
+    }
+}
+
+void DbaseStorage::save(const std::string& path, const TableData&) {
+    throw DbError("dBase tables are read-only", path);
+}
+
+// ---- session -------------------------------------------------------------------------------
+
+Session& session() {
+    static Session s = [] {
+        Session init;
+        init.setStorage(".DBF", std::make_shared<DbaseStorage>());
+#ifdef RUXA_HAVE_PARADOX
+        init.setStorage(".DB", std::make_shared<ParadoxStorage>());
+#endif
+        return init;
+    }();
+    return s;
+}
+
+void Session::addDatabase(const std::string& alias, const std::string& folder, bool readOnly) {
+    removeDatabase(alias);
+    databases_.push_back(Database{alias, folder, readOnly});
+}
+
+void Session::removeDatabase(std::string_view alias) {
+    std::erase_if(databases_, [&](const Database& d) { return sameText(d.name, alias); });
+}
+
+const Database* Session::findDatabase(std::string_view alias) const {
+    for (const Database& d : databases_)
+        if (sameText(d.name, alias)) return &d;
+    return nullptr;
+}
+
+void Session::addPassword(const std::string& password) {
+    if (std::find(passwords_.begin(), passwords_.end(), password) == passwords_.end())
+        passwords_.push_back(password);
+}
+
+void Session::removePassword(std::string_view password) {
+    std::erase_if(passwords_, [&](const std::string& p) { return p == password; });
+}
+
+void Session::clearPasswords() {
+    passwords_.clear();
+}
+
+void Session::setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage) {
+    std::erase_if(storages_, [&](const auto& s) { return sameText(s.first, extension); });
+    if (storage) storages_.emplace_back(extension, std::move(storage));
+}
+
+std::shared_ptr<TableStorage> Session::storageFor(std::string_view path) const {
+    std::string ext = extractFileExt(path);
+    for (const auto& s : storages_)
+        if (sameText(s.first, ext)) return s.second;
+    for (const auto& s : storages_)
+        if (sameText(s.first, ".DB")) return s.second;
+    throw DbError("No table driver for this file", std::string(path));
+}
+
+Database Session::resolveDatabase(std::string_view databaseName) const {
+    if (const Database* d = findDatabase(databaseName)) return *d;
+    return Database{std::string(databaseName), std::string(databaseName), false};
+}
+
+std::string Session::tablePath(std::string_view databaseName, std::string_view tableName) const {
+    std::string name = toNativeSeparators(trim(tableName));
+    std::string folder = resolveDatabase(databaseName).folder;
+    std::string path = folder.empty() ? name : joinPath(toNativeSeparators(folder), name);
+    if (extractFileExt(extractFileName(path)).empty()) path += ".DB";
+    return path;
+}
+
+} // namespace ruxa::db

@@ -1,0 +1,792 @@
+// Table cursors: opening through the shared file cache, orders, ranges, master-detail links,
+// editing, and the creation and deletion of table files.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/db/table_file.h"
+#include "platform/text.h"
+
+namespace ruxa::db {
+
+namespace {
+
+// Files open in this process, by storage and upper-cased path.
+std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>& openFiles() {
+    static std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>> files;
+    return files;
+}
+
+std::shared_ptr<Table::File> findOpen(const TableStorage* storage, const std::string& path) {
+    auto it = openFiles().find({storage, upperCase(path)});
+    return it == openFiles().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> splitFields(const std::string& list) {
+    std::vector<std::string> out;
+    for (const std::string& part : splitString(list, ';')) {
+        std::string t = trim(part);
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
+}
+
+TableData loadFrom(TableStorage& storage, const std::string& path) {
+    try {
+        return storage.load(path);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(e.what(), path);
+    }
+}
+
+struct Located {
+    std::shared_ptr<TableStorage> storage;
+    std::string path; // as found; the requested path when not found
+    bool exists;
+};
+
+Located locateTable(std::string_view databaseName, std::string_view tableName) {
+    std::string path = session().tablePath(databaseName, tableName);
+    auto storage = session().storageFor(path);
+    auto found = storage->locate(path);
+    return Located{storage, found ? *found : path, found.has_value()};
+}
+
+void requireNotOpen(const Located& t) {
+    if (findOpen(t.storage.get(), t.path)) throw DbError("Table is busy", t.path);
+}
+
+} // namespace
+
+// ---- Field ---------------------------------------------------------------------------------
+
+const FieldDef& Field::def() const {
+    return table_->fieldDefs().at(index_);
+}
+Value Field::value() const {
+    return table_->readField(index_);
+}
+bool Field::isNull() const {
+    return ruxa::isNull(value());
+}
+std::string Field::asString() const {
+    return valueText(value(), type());
+}
+
+int64_t Field::asInteger() const {
+    Value v = value();
+    if (ruxa::isNull(v)) return 0;
+    if (auto i = std::get_if<int64_t>(&v)) return *i;
+    if (auto d = std::get_if<double>(&v)) return roundHalfEvenInt(*d);
+    if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    if (auto s = std::get_if<std::string>(&v)) {
+        if (auto i = parseInt64(*s)) return *i;
+        throw DbError("'" + *s + "' is not a valid integer value", name());
+    }
+    throw DbError("Field is not numeric", name());
+}
+
+double Field::asFloat() const {
+    Value v = value();
+    if (ruxa::isNull(v)) return 0;
+    if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+    if (auto d = std::get_if<double>(&v)) return *d;
+    if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    if (auto s = std::get_if<std::string>(&v)) {
+        if (auto d = parseNumber(*s)) return *d;
+        throw DbError("'" + *s + "' is not a valid floating point value", name());
+    }
+    throw DbError("Field is not numeric", name());
+}
+
+bool Field::asBoolean() const {
+    Value v = value();
+    if (ruxa::isNull(v)) return false;
+    if (auto b = std::get_if<bool>(&v)) return *b;
+    if (auto s = std::get_if<std::string>(&v)) {
+        std::string u = upperAscii(trim(*s));
+        if (u == "TRUE" || u == "T") return true;
+        if (u == "FALSE" || u == "F" || u.empty()) return false;
+        throw DbError("'" + *s + "' is not a valid boolean value", name());
+    }
+    return asFloat() != 0;
+}
+
+DateTime Field::asDateTime() const {
+    Value v = value();
+    if (auto s = std::get_if<std::string>(&v)) {
+        if (auto d = parseDate(*s)) return *d;
+        throw DbError("'" + *s + "' is not a valid date", name());
+    }
+    return asFloat();
+}
+
+void Field::setValue(const Value& v) {
+    table_->writeField(index_, v);
+}
+void Field::setString(std::string_view s) {
+    setValue(std::string(s));
+}
+void Field::setInteger(int64_t v) {
+    setValue(v);
+}
+void Field::setFloat(double v) {
+    setValue(v);
+}
+void Field::setBoolean(bool v) {
+    setValue(v);
+}
+void Field::setNull() {
+    setValue(Null{});
+}
+
+// ---- opening and closing -------------------------------------------------------------------
+
+Table::Table() = default;
+Table::Table(std::string databaseName, std::string tableName)
+    : databaseName_(std::move(databaseName)), tableName_(std::move(tableName)) {}
+
+Table::~Table() {
+    try {
+        close();
+    } catch (...) {
+        release(); // the pending changes are lost; close() reports them
+    }
+    if (master_) std::erase(master_->details_, this);
+    for (Table* d : details_) d->master_ = nullptr;
+}
+
+void Table::open() {
+    if (active()) return;
+    Located t = locateTable(databaseName_, tableName_);
+    if (!t.exists) throw DbError("Table does not exist", t.path);
+    auto file = findOpen(t.storage.get(), t.path);
+    if (file) {
+        if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
+    } else {
+        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
+                                      t.storage->binaryTextOrder(t.path));
+        file->readOnlyData = !t.storage->writable();
+        openFiles()[{t.storage.get(), upperCase(t.path)}] = file;
+    }
+    dbReadOnly_ = session().resolveDatabase(databaseName_).readOnly;
+    attach(file);
+}
+
+void Table::attach(std::shared_ptr<File> file) {
+    file_ = std::move(file);
+    file_->users++;
+    if (exclusive_) file_->exclusive = true;
+    state_ = TableState::Browse;
+    userRange_.reset();
+    std::string idxName = pendingIndexName_, idxFields = pendingIndexFields_;
+    order_ = file_->orders.front().get();
+    orderFields_ = order_->fields;
+    if (!idxFields.empty())
+        setIndexFieldNames(idxFields);
+    else if (!idxName.empty())
+        setIndexName(idxName);
+    if (master_)
+        masterMoved();
+    else {
+        computeRange();
+        first();
+    }
+}
+
+std::unique_ptr<Table> Table::fromData(TableData data, std::string name) {
+    auto t = std::make_unique<Table>();
+    t->tableName_ = name;
+    t->readOnly_ = true;
+    auto file = std::make_shared<File>(std::string(), name, nullptr, std::move(data));
+    file->readOnlyData = true;
+    t->attach(file);
+    return t;
+}
+
+void Table::close() {
+    if (!active()) return;
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+    // The last cursor writes the file first, so that a failed write leaves the table open.
+    if (file_->users == 1) file_->save();
+    release();
+}
+
+void Table::release() {
+    if (!active()) return;
+    std::shared_ptr<File> file = std::move(file_);
+    file_.reset();
+    order_ = nullptr;
+    state_ = TableState::Inactive;
+    pos_ = -1;
+    curRow_ = -1;
+    eof_ = bof_ = true;
+    file->users--;
+    if (exclusive_) file->exclusive = false;
+    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), upperCase(file->path)});
+    for (Table* d : details_) {
+        try {
+            d->masterMoved();
+        } catch (const DbError&) {
+            d->cancel();
+            d->linkEmpty_ = true;
+            d->computeRange();
+        }
+    }
+}
+
+void Table::flush() {
+    requireActive();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+    file_->save();
+}
+
+std::string Table::path() const {
+    return file_ ? file_->path : std::string();
+}
+
+bool Table::readOnly() const {
+    return readOnly_ || dbReadOnly_ || (file_ && file_->readOnlyData);
+}
+
+void Table::requireActive() const {
+    if (!file_) throw DbError("Cannot perform this operation on a closed dataset", tableName_);
+}
+
+void Table::requireEditable() {
+    requireActive();
+    if (readOnly()) throw DbError("Cannot modify a read-only dataset", file_->name);
+}
+
+// ---- structure and orders ------------------------------------------------------------------
+
+const std::vector<FieldDef>& Table::fieldDefs() const {
+    static const std::vector<FieldDef> none;
+    return file_ ? file_->meta.fields : none;
+}
+
+int Table::fieldIndex(std::string_view name) const {
+    return file_ ? file_->meta.fieldIndex(name) : -1;
+}
+
+Field Table::field(std::string_view name) {
+    requireActive();
+    int i = fieldIndex(name);
+    if (i < 0) throw DbError("Field '" + std::string(name) + "' not found", file_->name);
+    return Field(this, i);
+}
+
+Field Table::fieldAt(int index) {
+    requireActive();
+    if (index < 0 || index >= fieldCount()) throw DbError("Field index out of range", file_->name);
+    return Field(this, index);
+}
+
+int Table::keyFieldCount() const {
+    return file_ ? file_->keyCount() : 0;
+}
+
+void Table::addIndex(const IndexDef& def) {
+    std::erase_if(indexDefs_, [&](const IndexDef& d) { return sameText(d.name, def.name); });
+    indexDefs_.push_back(def);
+}
+
+void Table::setIndexName(const std::string& name) {
+    pendingIndexName_ = name;
+    pendingIndexFields_.clear();
+    if (!active()) return;
+    checkBrowse();
+    if (name.empty()) {
+        order_ = file_->orders.front().get();
+    } else {
+        auto it = std::find_if(indexDefs_.begin(), indexDefs_.end(),
+                               [&](const IndexDef& d) { return sameText(d.name, name); });
+        if (it == indexDefs_.end()) throw DbError("Index '" + name + "' not found", file_->name);
+        std::vector<int> fields;
+        for (const std::string& f : splitFields(it->fields)) fields.push_back(field(f).index());
+        order_ = &file_->orderFor(fields, it->caseInsensitive);
+    }
+    orderFields_ = order_->fields;
+    userRange_.reset();
+    if (master_)
+        masterMoved();
+    else {
+        computeRange();
+        first();
+    }
+}
+
+void Table::setIndexFieldNames(const std::string& fields) {
+    if (!active()) {
+        pendingIndexFields_ = fields;
+        pendingIndexName_.clear();
+        return;
+    }
+    checkBrowse();
+    std::vector<int> idx;
+    for (const std::string& f : splitFields(fields)) idx.push_back(field(f).index());
+    pendingIndexFields_ = fields;
+    pendingIndexName_.clear();
+    // The primary key order when the fields are its leading fields.
+    const Order& pk = *file_->orders.front();
+    bool primary =
+        !pk.stored && idx.size() <= pk.fields.size() && std::equal(idx.begin(), idx.end(), pk.fields.begin());
+    order_ = idx.empty() || primary ? file_->orders.front().get() : &file_->orderFor(idx, false);
+    orderFields_ = idx.empty() ? order_->fields : idx;
+    userRange_.reset();
+    if (master_)
+        masterMoved();
+    else {
+        computeRange();
+        first();
+    }
+}
+
+std::vector<std::string> Table::indexFields() const {
+    std::vector<std::string> out;
+    for (int f : orderFields_) out.push_back(fieldDefs()[f].name);
+    return out;
+}
+
+std::vector<Value> Table::coerceKey(const std::vector<Value>& key) const {
+    if (orderFields_.empty()) throw DbError("No index is active", file_->name);
+    if (key.size() > orderFields_.size()) throw DbError("Too many key values", file_->name);
+    std::vector<Value> out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        try {
+            out.push_back(convertValue(key[i], fieldDefs()[orderFields_[i]]));
+        } catch (const std::invalid_argument& e) {
+            throw DbError(e.what(), file_->name);
+        }
+    }
+    return out;
+}
+
+// ---- view ----------------------------------------------------------------------------------
+
+void Table::computeRange() const {
+    const Order& o = *order_;
+    int n = static_cast<int>(o.rows.size());
+    if (linkEmpty_) {
+        lo_ = hi_ = 0;
+    } else if (userRange_) {
+        lo_ = file_->lowerBound(o, userRange_->first);
+        hi_ = std::max(lo_, file_->upperBound(o, userRange_->second));
+    } else if (linkKey_) {
+        lo_ = file_->lowerBound(o, *linkKey_);
+        hi_ = std::max(lo_, file_->upperBound(o, *linkKey_));
+    } else {
+        lo_ = 0;
+        hi_ = n;
+    }
+    seenVersion_ = file_->version;
+}
+
+void Table::syncView() const {
+    if (!file_ || seenVersion_ == file_->version) return;
+    computeRange();
+    int size = hi_ - lo_;
+    int p = file_->positionOf(*order_, curRow_);
+    if (p >= lo_ && p < hi_)
+        pos_ = p - lo_;
+    else
+        pos_ = size == 0 ? -1 : std::clamp(pos_, 0, size - 1);
+    curRow_ = pos_ < 0 ? -1 : order_->rows[lo_ + pos_];
+}
+
+void Table::moveTo(int pos) {
+    int size = hi_ - lo_;
+    pos_ = size == 0 ? -1 : std::clamp(pos, 0, size - 1);
+    curRow_ = pos_ < 0 ? -1 : order_->rows[lo_ + pos_];
+    notifyDetails();
+}
+
+void Table::repositionOn(int rowId) {
+    computeRange();
+    int size = hi_ - lo_;
+    int p = file_->positionOf(*order_, rowId);
+    if (p >= lo_ && p < hi_)
+        moveTo(p - lo_);
+    else if (p >= hi_)
+        moveTo(size - 1);
+    else
+        moveTo(0);
+    eof_ = bof_ = size == 0;
+}
+
+const Record* Table::currentRecord() const {
+    syncView();
+    if (curRow_ < 0) return nullptr;
+    return &file_->rows[curRow_];
+}
+
+Value Table::readField(int index) const {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_.at(index);
+    const Record* r = currentRecord();
+    return r ? r->at(index) : Value(Null{});
+}
+
+void Table::writeField(int index, Value v) {
+    requireActive();
+    if (state_ != TableState::Edit && state_ != TableState::Insert)
+        throw DbError("Dataset not in edit or insert mode", file_->name);
+    try {
+        buffer_.at(index) = convertValue(v, fieldDefs()[index]);
+    } catch (const std::invalid_argument& e) {
+        throw DbError(std::string(e.what()) + " (field " + fieldDefs()[index].name + ")", file_->name);
+    }
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void Table::checkBrowse() {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+}
+
+void Table::first() {
+    requireActive();
+    checkBrowse();
+    syncView();
+    moveTo(0);
+    bof_ = true;
+    eof_ = hi_ == lo_;
+}
+
+void Table::last() {
+    requireActive();
+    checkBrowse();
+    syncView();
+    moveTo(hi_ - lo_ - 1);
+    eof_ = true;
+    bof_ = hi_ == lo_;
+}
+
+void Table::next() {
+    requireActive();
+    checkBrowse();
+    syncView();
+    if (pos_ >= 0 && pos_ + 1 < hi_ - lo_) {
+        moveTo(pos_ + 1);
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Table::prior() {
+    requireActive();
+    checkBrowse();
+    syncView();
+    if (pos_ > 0) {
+        moveTo(pos_ - 1);
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+int Table::moveBy(int distance) {
+    int moved = 0;
+    while (distance > 0 && !eof_) {
+        next();
+        if (!eof_) ++moved;
+        --distance;
+    }
+    while (distance < 0 && !bof_) {
+        prior();
+        if (!bof_) --moved;
+        ++distance;
+    }
+    return moved;
+}
+
+int Table::recordCount() const {
+    if (!file_) return 0;
+    syncView();
+    return hi_ - lo_;
+}
+
+int Table::recNo() const {
+    if (!file_) return 0;
+    syncView();
+    return pos_ + 1;
+}
+
+Bookmark Table::bookmark() const {
+    if (!file_) return -1;
+    syncView();
+    return curRow_;
+}
+
+bool Table::bookmarkValid(Bookmark b) const {
+    if (!file_ || b < 0 || b >= static_cast<Bookmark>(file_->rows.size()) || !file_->alive[b]) return false;
+    syncView();
+    int p = file_->positionOf(*order_, static_cast<int>(b));
+    return p >= lo_ && p < hi_;
+}
+
+void Table::gotoBookmark(Bookmark b) {
+    requireActive();
+    checkBrowse();
+    if (!bookmarkValid(b)) throw DbError("Record not found", file_->name);
+    int p = file_->positionOf(*order_, static_cast<int>(b));
+    moveTo(p - lo_);
+    eof_ = bof_ = false;
+}
+
+// ---- keys and ranges -----------------------------------------------------------------------
+
+bool Table::findKey(const std::vector<Value>& key) {
+    requireActive();
+    checkBrowse();
+    syncView();
+    std::vector<Value> k = coerceKey(key);
+    int p = std::max(lo_, file_->lowerBound(*order_, k));
+    if (p >= hi_ || file_->compareKey(*order_, order_->rows[p], k) != 0) return false;
+    moveTo(p - lo_);
+    eof_ = bof_ = false;
+    return true;
+}
+
+void Table::findNearest(const std::vector<Value>& key) {
+    requireActive();
+    checkBrowse();
+    syncView();
+    std::vector<Value> k = coerceKey(key);
+    int p = std::clamp(file_->lowerBound(*order_, k), lo_, std::max(lo_, hi_ - 1));
+    moveTo(p - lo_);
+    eof_ = bof_ = hi_ == lo_;
+}
+
+void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
+    requireActive();
+    checkBrowse();
+    userRange_.emplace(coerceKey(start), coerceKey(end));
+    computeRange();
+    first();
+}
+
+void Table::cancelRange() {
+    requireActive();
+    checkBrowse();
+    userRange_.reset();
+    computeRange();
+    first();
+}
+
+// ---- master-detail -------------------------------------------------------------------------
+
+void Table::setMasterSource(Table* master) {
+    for (Table* m = master; m; m = m->master_)
+        if (m == this) throw DbError("Circular master link", tableName_);
+    if (master_) std::erase(master_->details_, this);
+    master_ = master;
+    if (master_) master_->details_.push_back(this);
+    if (active()) {
+        if (master_)
+            masterMoved();
+        else {
+            linkKey_.reset();
+            linkEmpty_ = false;
+            computeRange();
+            first();
+        }
+    }
+}
+
+void Table::setMasterFields(const std::string& fields) {
+    masterFields_ = splitFields(fields);
+    if (active() && master_) masterMoved();
+}
+
+void Table::notifyDetails() {
+    for (Table* d : details_) d->masterMoved();
+}
+
+void Table::masterMoved() {
+    if (!active()) return;
+    checkBrowse();
+    userRange_.reset();
+    linkKey_.reset();
+    linkEmpty_ = false;
+    if (master_ && !masterFields_.empty()) {
+        const Record* m = master_->active() ? master_->currentRecord() : nullptr;
+        if (!m || (master_->state_ == TableState::Insert)) {
+            linkEmpty_ = true;
+        } else {
+            if (masterFields_.size() > orderFields_.size())
+                throw DbError("The index has fewer fields than the master link", file_->name);
+            std::vector<Value> key;
+            for (const std::string& f : masterFields_) {
+                int i = master_->fieldIndex(f);
+                if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
+                key.push_back((*m)[i]);
+            }
+            linkKey_ = coerceKey(key);
+        }
+    }
+    computeRange();
+    moveTo(0);
+    bof_ = true;
+    eof_ = hi_ == lo_;
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+TableState Table::state() const {
+    return state_;
+}
+
+void Table::append() {
+    requireEditable();
+    checkBrowse();
+    if (linkEmpty_) throw DbError("The master record is missing", file_->name);
+    buffer_.assign(fieldCount(), Null{});
+    if (linkKey_)
+        for (size_t i = 0; i < linkKey_->size(); ++i) buffer_[orderFields_[i]] = (*linkKey_)[i];
+    insertBeforeRow_ = -1;
+    state_ = TableState::Insert;
+}
+
+void Table::insert() {
+    append();
+    syncView();
+    insertBeforeRow_ = curRow_;
+}
+
+void Table::edit() {
+    requireEditable();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return;
+    const Record* r = currentRecord();
+    if (!r) throw DbError("No current record", file_->name);
+    buffer_ = *r;
+    editRow_ = curRow_;
+    state_ = TableState::Edit;
+}
+
+void Table::post() {
+    requireActive();
+    if (state_ == TableState::Insert) {
+        int id = file_->insertRow(buffer_, insertBeforeRow_);
+        state_ = TableState::Browse;
+        repositionOn(id);
+    } else if (state_ == TableState::Edit) {
+        if (!file_->alive[editRow_]) throw DbError("Record has been deleted", file_->name);
+        file_->updateRow(editRow_, buffer_);
+        state_ = TableState::Browse;
+        repositionOn(editRow_);
+    }
+}
+
+void Table::cancel() {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) state_ = TableState::Browse;
+}
+
+void Table::deleteRecord() {
+    requireEditable();
+    if (state_ == TableState::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    syncView();
+    if (curRow_ < 0) throw DbError("No current record", file_->name);
+    int pos = pos_;
+    file_->eraseRow(curRow_);
+    computeRange();
+    moveTo(pos);
+    eof_ = bof_ = hi_ == lo_;
+}
+
+// ---- table files ---------------------------------------------------------------------------
+
+void Table::createTable(std::string_view databaseName, std::string_view tableName,
+                        const std::vector<FieldDef>& fields, int keyFieldCount) {
+    Located t = locateTable(databaseName, tableName);
+    requireNotOpen(t);
+    if (session().resolveDatabase(databaseName).readOnly) throw DbError("The database is read-only", t.path);
+    if (fields.empty()) throw DbError("A table needs at least one field", t.path);
+    for (size_t i = 0; i < fields.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (sameText(fields[i].name, fields[j].name))
+                throw DbError("Duplicate field name " + fields[i].name, t.path);
+    if (keyFieldCount < 0 || keyFieldCount > static_cast<int>(fields.size()))
+        throw DbError("Bad primary key", t.path);
+    TableData data;
+    data.fields = fields;
+    data.keyFieldCount = keyFieldCount;
+    std::string path = t.exists ? t.path : t.storage->pathForCreate(t.path);
+    try {
+        t.storage->save(path, data);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(e.what(), path);
+    }
+}
+
+namespace {
+int leadingKeyCount(const std::vector<FieldDef>& fields, const std::string& keyFields,
+                    const std::string& table) {
+    std::vector<std::string> names = splitFields(keyFields);
+    if (names.size() > fields.size()) throw DbError("The primary key names unknown fields", table);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!sameText(fields[i].name, names[i]))
+            throw DbError("The primary key must be the leading fields (" + names[i] + ")", table);
+    return static_cast<int>(names.size());
+}
+} // namespace
+
+void Table::createTable(std::string_view databaseName, std::string_view tableName,
+                        const std::vector<FieldDef>& fields, const std::string& keyFields) {
+    createTable(databaseName, tableName, fields, leadingKeyCount(fields, keyFields, std::string(tableName)));
+}
+
+bool Table::deleteTable(std::string_view databaseName, std::string_view tableName) {
+    Located t = locateTable(databaseName, tableName);
+    requireNotOpen(t);
+    if (!t.exists) return false;
+    return t.storage->remove(t.path);
+}
+
+bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {
+    return locateTable(databaseName, tableName).exists;
+}
+
+void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tableName,
+                            const std::string& keyFields) {
+    Located t = locateTable(databaseName, tableName);
+    requireNotOpen(t);
+    if (!t.exists) throw DbError("Table does not exist", t.path);
+    TableData data = loadFrom(*t.storage, t.path);
+    data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
+    data = sortedByKey(std::move(data), t.path, t.storage->binaryTextOrder(t.path));
+    try {
+        t.storage->save(t.path, data);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(e.what(), t.path);
+    }
+}
+
+TableData sortedByKey(TableData data, const std::string& name, bool binaryText) {
+    if (data.keyFieldCount <= 0) return data;
+    Table::File f(std::string(), name, nullptr, std::move(data), binaryText);
+    const Table::Order& pk = *f.orders.front();
+    for (size_t i = 1; i < pk.rows.size(); ++i)
+        if (f.compareKey(pk, pk.rows[i],
+                         std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),
+                                            f.rows[pk.rows[i - 1]].begin() + f.keyCount())) == 0)
+            throw DbError("Key violation", name);
+    return f.snapshot();
+}
+
+std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path) {
+    return findOpen(storage, path);
+}
+
+} // namespace ruxa::db

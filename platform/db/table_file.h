@@ -1,0 +1,61 @@
+#pragma once
+// The in-memory file shared by every cursor over one table, and its sorted orders (internal to
+// platform/db).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+
+namespace ruxa::db {
+
+struct Table::Order {
+    std::vector<int> fields; // empty with `stored`: the stored order
+    bool caseInsensitive = false;
+    bool stored = false;
+    std::vector<int> rows; // row ids in order
+};
+
+struct Table::File {
+    std::string path; // as located; empty for query results
+    std::string name; // for messages
+    std::shared_ptr<TableStorage> storage;
+    TableData meta; // fields, key and header data; records live in `rows`
+    std::vector<Record> rows;
+    std::vector<char> alive;
+    std::vector<std::unique_ptr<Order>> orders; // orders[0]: primary key order or stored order
+    uint64_t version = 1;
+    bool dirty = false;
+    bool readOnlyData = false;
+    bool binaryText = false; // text keys in byte order (tables sorted 'ascii')
+    int users = 0;
+    bool exclusive = false;
+
+    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
+
+    int keyCount() const { return meta.keyFieldCount; }
+    Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
+    // Row comparison within an order: its fields, then the primary key, then the row id.
+    int compareRows(const Order& o, int a, int b) const;
+    int compareKey(const Order& o, int row, const std::vector<Value>& key) const; // first key.size() fields
+    int lowerBound(const Order& o, const std::vector<Value>& key) const;
+    int upperBound(const Order& o, const std::vector<Value>& key) const;
+    int positionOf(const Order& o, int row) const; // -1 when absent
+
+    // Changes; every one checks the primary key first and changes nothing on a violation.
+    int insertRow(Record r, int beforeRow);
+    void updateRow(int row, Record r);
+    void eraseRow(int row);
+    void checkKey(const Record& r, int self) const;
+
+    TableData snapshot() const; // records in the default order
+    void save();                // writes when dirty
+};
+
+// The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
+TableData sortedByKey(TableData data, const std::string& name, bool binaryText = false);
+// Files open in this process: the shared file of a located path, null when none is open.
+std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
+
+} // namespace ruxa::db

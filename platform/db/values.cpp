@@ -1,0 +1,240 @@
+// Values of the table layer: the engine's text forms, conversion to a field's type, and the
+// comparison that orders keys.
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/db/db.h"
+#include "platform/text.h"
+
+namespace ruxa::db {
+
+DbError::DbError(const std::string& message, std::string tableName)
+    : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
+      table(std::move(tableName)) {}
+
+namespace {
+
+std::string timeText(double msOfDay) {
+    int h, m, s, ms;
+    decodeTime(msOfDay / 86400000.0, h, m, s, ms);
+    return Format("%d:%.2d:%.2d", {int64_t(h), int64_t(m), int64_t(s)});
+}
+
+std::string numberText(double d, FieldType type) {
+    switch (type) {
+    case FieldType::Date:
+        return formatDate(d);
+    case FieldType::Timestamp:
+        return d == std::floor(d) ? formatDate(d) : formatDateTime(d);
+    case FieldType::Time:
+        return timeText(d);
+    case FieldType::Logical:
+        return d != 0 ? "True" : "False";
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return std::to_string(roundHalfEvenInt(d));
+    default:
+        return FloatToStr(d);
+    }
+}
+
+int typeRank(const Value& v) {
+    switch (v.index()) {
+    case 0:
+        return 0; // Null
+    case 1:
+    case 2:
+    case 3:
+        return 1; // numbers and logicals
+    case 4:
+        return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
+    default:
+        return 3; // bytes
+    }
+}
+
+double numeric(const Value& v) {
+    if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+    if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+    return std::get<double>(v);
+}
+
+int64_t checkedInteger(double d) {
+    if (!std::isfinite(d) || std::fabs(d) > 9e18) throw std::invalid_argument("not a valid integer value");
+    return roundHalfEvenInt(d);
+}
+
+int64_t rangeChecked(int64_t v, FieldType type) {
+    if (type == FieldType::Short && (v < -32768 || v > 32767))
+        throw std::invalid_argument(std::to_string(v) + " is out of the range of a short integer");
+    if ((type == FieldType::Long || type == FieldType::AutoInc) &&
+        (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+        throw std::invalid_argument(std::to_string(v) + " is out of the range of an integer");
+    return v;
+}
+
+} // namespace
+
+int fieldDataSize(const FieldDef& def) {
+    switch (def.type) {
+    case FieldType::Alpha:
+        return def.size + 1;
+    case FieldType::Short:
+    case FieldType::Logical:
+        return 2;
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Date:
+    case FieldType::Time:
+        return 4;
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Timestamp:
+        return 8;
+    case FieldType::Bcd:
+        return 34;
+    case FieldType::Bytes:
+        return def.size;
+    default:
+        return 0;
+    }
+}
+
+std::string valueText(const Value& v, FieldType type) {
+    switch (v.index()) {
+    case 0:
+        return {};
+    case 1:
+        return std::get<bool>(v) ? "True" : "False";
+    case 2: {
+        int64_t i = std::get<int64_t>(v);
+        if (type == FieldType::Date || type == FieldType::Timestamp || type == FieldType::Time ||
+            type == FieldType::Logical)
+            return numberText(static_cast<double>(i), type);
+        return std::to_string(i);
+    }
+    case 3:
+        return numberText(std::get<double>(v), type);
+    case 4:
+        return std::get<std::string>(v);
+    default: {
+        const Bytes& b = std::get<Bytes>(v);
+        return std::string(b.begin(), b.end());
+    }
+    }
+}
+
+Value convertValue(const Value& v, const FieldDef& def) {
+    if (isNull(v)) return v;
+    const FieldType t = def.type;
+    switch (t) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FormattedMemo: {
+        std::string s = std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                               : valueText(v, FieldType::Number);
+        if (t == FieldType::Alpha && def.size > 0 && charLength(s) > static_cast<size_t>(def.size))
+            s = charLeft(s, def.size);
+        if (s.empty()) return Null{};
+        return s;
+    }
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: {
+        if (auto s = std::get_if<std::string>(&v)) {
+            std::string tr = trim(*s);
+            if (tr.empty()) return Null{};
+            auto i = parseInt64(tr);
+            if (!i) throw std::invalid_argument("'" + *s + "' is not a valid integer value");
+            return rangeChecked(*i, t);
+        }
+        if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not an integer value");
+        if (auto d = std::get_if<double>(&v)) return rangeChecked(checkedInteger(*d), t);
+        return rangeChecked(static_cast<int64_t>(numeric(v)), t);
+    }
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        if (auto s = std::get_if<std::string>(&v)) {
+            if (trim(*s).empty()) return Null{};
+            auto d = parseNumber(*s);
+            if (!d) throw std::invalid_argument("'" + *s + "' is not a valid floating point value");
+            return *d;
+        }
+        if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a number");
+        return numeric(v);
+    }
+    case FieldType::Date:
+    case FieldType::Timestamp:
+    case FieldType::Time: {
+        if (auto s = std::get_if<std::string>(&v)) {
+            if (trim(*s).empty()) return Null{};
+            if (t != FieldType::Time) {
+                if (auto d = parseDate(*s))
+                    return t == FieldType::Date ? Value(static_cast<int64_t>(*d)) : Value(*d);
+            }
+            throw std::invalid_argument("'" + *s + "' is not a valid date");
+        }
+        if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a date");
+        double d = numeric(v);
+        if (t == FieldType::Date) return static_cast<int64_t>(std::floor(d));
+        if (t == FieldType::Time) return static_cast<int64_t>(std::llround(d));
+        return d;
+    }
+    case FieldType::Logical: {
+        if (auto s = std::get_if<std::string>(&v)) {
+            std::string u = upperAscii(trim(*s));
+            if (u.empty()) return Null{};
+            if (u == "TRUE" || u == "T" || u == "1") return true;
+            if (u == "FALSE" || u == "F" || u == "0") return false;
+            throw std::invalid_argument("'" + *s + "' is not a valid boolean value");
+        }
+        if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a boolean value");
+        return numeric(v) != 0;
+    }
+    default: {
+        if (auto s = std::get_if<std::string>(&v)) return Bytes(s->begin(), s->end());
+        if (std::holds_alternative<Bytes>(v)) return v;
+        throw std::invalid_argument("not a value for a binary field");
+    }
+    }
+}
+
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText) {
+    int ra = typeRank(a), rb = typeRank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0:
+        return 0;
+    case 1: {
+        if (std::holds_alternative<int64_t>(a) && std::holds_alternative<int64_t>(b)) {
+            int64_t x = std::get<int64_t>(a), y = std::get<int64_t>(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        double x = numeric(a), y = numeric(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2: {
+        const auto& x = std::get<std::string>(a);
+        const auto& y = std::get<std::string>(b);
+        int c;
+        if (binaryText)
+            c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
+        else
+            c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
+        if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
+        if (c == 0 && !caseInsensitive) c = x.compare(y);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    default: {
+        const auto& x = std::get<Bytes>(a);
+        const auto& y = std::get<Bytes>(b);
+        return x < y ? -1 : (x == y ? 0 : 1);
+    }
+    }
+}
+
+} // namespace ruxa::db
