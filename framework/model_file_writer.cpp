@@ -47,6 +47,7 @@ void TKadexSaver::Execute() {
     // Progress for trees of more than 500 elements.
     auto* inputEntity = dynamic_cast<TEntity*>(input);
     int32_t count = inputEntity ? inputEntity->WholeCount() : 500;
+    elementCount_ = count;
     if (count > 500)
         StartProgress("Ukládání modelu do souboru " + FileName + " -celkem " + std::to_string(count) +
                           " Elementů",
@@ -178,6 +179,7 @@ void TStreamSaver::Execute() {
 }
 
 void TStreamSaver::WriteHeader() {
+    writer_->Reserve(static_cast<size_t>(elementCount_) * 32 + 256);
     writer_->WriteRaw(kModelFileMagic);
     writer_->WriteString("MOREVIK");
     writer_->WriteString("1.01 BETA");

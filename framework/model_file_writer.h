@@ -66,6 +66,7 @@ protected:
 
     int32_t counter_ = 0;
     int32_t mark_ = 0;
+    int32_t elementCount_ = 0; // the elements below the root, as the progress counts them
     int currentProperty_ = 0;
     TElement* current_ = nullptr;
     std::vector<TElement*> records_;
