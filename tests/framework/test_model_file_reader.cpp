@@ -210,6 +210,23 @@ TEST_F(ModelFileReader, ANestedCopyMayBringClassRecordsOfItsOwn) {
     delete sample->Link;
 }
 
+TEST_F(ModelFileReader, AnIniFileToolReadFromAFileWritesNoIniFile) {
+    std::string ini = dir.write("nastaveni.ini", "[Sestavy]\r\nJazyk=CZ\r\n");
+    FileBuilder f;
+    f.classRecord("TIniFileTool", 0, {{"FileName", 10}, {"Section", 10}, {"Ident", 10}, {"Value", 10}});
+    f.head(0, 0);
+    f.w.WriteInteger(0), f.w.WriteString(ini);
+    f.w.WriteInteger(1), f.w.WriteString("Sestavy");
+    f.w.WriteInteger(2), f.w.WriteString("Jazyk");
+    f.w.WriteInteger(3), f.w.WriteString("DE");
+    f.holds({});
+    std::unique_ptr<TElement> tool = load(f.bytes());
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->GetPropertyAsString("Ident"), "Jazyk");
+    EXPECT_EQ(testing::slurp(ini), "[Sestavy]\r\nJazyk=CZ\r\n");
+    EXPECT_EQ(tool->GetPropertyAsString("Value"), "CZ");
+}
+
 TEST_F(ModelFileReader, FileProblemsAreRaisedWithTheirTexts) {
     TLoad noName("");
     EXPECT_THROW(noName.Execute(), EBadStreamName);
