@@ -79,6 +79,36 @@ TEST_F(Forms, WindowsAreCreatedInOrder) {
     EXPECT_TRUE(FormOfClassExists("tfwordole"));
 }
 
+// The small windows have their designed client size, or more where the fonts need it: no caption
+// or button is squeezed below the room it needs.
+TEST_F(Forms, SmallWindowsShowAllTheirContents) {
+    QPointer<TFHlTisk> notice = new TFHlTisk;
+    struct Case {
+        QWidget* window;
+        int width, height;
+    } cases[] = {{windows->optionsForm, 341, 144},
+                 {windows->progressWindow, 381, 106},
+                 {windows->versionBox, 287, 83},
+                 {notice, 248, 63}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_GE(c.window->width(), c.width);
+        EXPECT_GE(c.window->height(), c.height);
+        for (QWidget* child : c.window->findChildren<QWidget*>()) {
+            if (child->isHidden()) continue;
+            QSize need = child->minimumSizeHint();
+            EXPECT_GE(child->width(), need.width()) << child->objectName().toStdString();
+            EXPECT_GE(child->height(), need.height()) << child->objectName().toStdString();
+            QRect area(child->mapTo(c.window, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(c.window->rect().contains(area)) << child->objectName().toStdString();
+        }
+        c.window->hide();
+    }
+    delete notice;
+}
+
 TEST_F(Forms, MainMenuHasEveryItem) {
     const std::vector<MenuRow> expected = {
         {"Výpočet", "Tabulka11", "Výpočet pro všechny sestavy"},
