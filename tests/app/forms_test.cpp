@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <QPointer>
 
@@ -280,6 +281,19 @@ TEST_F(Forms, VersionBoxShowsTheVersionText) {
     EXPECT_EQ(windows->versionBox->Label2->text().toStdString(), "1.0.0.1");
     windows->versionBox->BitBtn1->click();
     EXPECT_FALSE(windows->versionBox->isVisible());
+}
+
+TEST_F(Forms, ClosingTheMainWindowEndsTheProgram) {
+    // Another window stays open; the run still ends with the main window.
+    windows->versionBox->show();
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(2000);
+    QTimer::singleShot(0, &main(), [this] { main().menuItem("Konec1")->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    stuck.stop();
+    windows->versionBox->hide();
 }
 
 TEST_F(Forms, StartUpWithoutUsableSourceEnds) {
