@@ -121,13 +121,17 @@ bool SetUpPathsAndIni(const SetUpOptions& options) {
         g.OdvozTezZHs = phs.readString("ObecneParametry", "ODVOZ_TEZzHS") == "ANO";
     }
 
-    // Without a working folder there is no Ruxa.ini to read (never one in the current folder).
+    // Without a working folder there is no Ruxa.ini to read (never one in the current folder): its
+    // keys count as missing.
     std::string ruxaIni = RuxaIniPath();
+    std::string language, etat32e;
     if (!ruxaIni.empty()) {
         IniFile ini(ruxaIni);
-        if (lowerCase(trim(ini.readString("Sestavy", "Jazyk"))) == "nemecky") g.GermanCaptions = true;
-        g.Options.CB32eInd = ini.readString("Vypoctene LHC", "Etat_32e") == "induktivni";
+        language = ini.readString("Sestavy", "Jazyk");
+        etat32e = ini.readString("Vypoctene LHC", "Etat_32e");
     }
+    if (lowerCase(trim(language)) == "nemecky") g.GermanCaptions = true;
+    g.Options.CB32eInd = etat32e == "induktivni";
 
     setAlias(g.DBCiselnik, g.CodeListDir);
     setAlias(g.DBPracovni, g.WorkDir);

@@ -51,8 +51,8 @@ std::string TDatabaseMel_DrevClass::GetLT_SLT() const {
     db::Table* t = currentDataSet();
     if (!t || t->bookmark() < 0) return {};
     std::string lt = trim(t->field("LT").asString());
-    if (!lt.empty()) lt.pop_back();
-    lt = trim(lt);
+    size_t n = charLength(lt);
+    lt = trim(charLeft(lt, n ? n - 1 : 0)); // the last character, not its last byte
     while (lt.find("  ") != std::string::npos) lt = replaceAll(lt, "  ", " ");
     return replaceAll(lt, " ", "&");
 }

@@ -31,7 +31,8 @@ struct GrowthCurve {
     double c[6] = {};
 };
 
-// Growth curves by growth group 0 ... 12. Coefficients are known for SM and BK only.
+// Growth curves by growth group 0 ... 12. Coefficients are known for SM and BK only; the other
+// groups borrow their shape (curveShape).
 const GrowthCurve kCurves[13] = {
     {
         14,
@@ -61,6 +62,16 @@ const GrowthCurve kCurves[13] = {
     {10, 24, false, {}, {}, {}},
     {26, 40, false, {}, {}, {}},
 };
+
+// The curve shape of a group whose own coefficients are not known: the conifers take that of SM,
+// the broadleaves that of BK. The borrowed polynomials are read at the site index held within the
+// range they were fitted on, where they stay well-formed; every curve still passes through S at age
+// 100, and a higher S still gives a higher curve.
+const GrowthCurve& curveShape(int group) {
+    if (kCurves[group].hasCoefficients) return kCurves[group];
+    bool conifer = group < GroupDB || group == GroupDG;
+    return kCurves[conifer ? GroupSM : GroupBK];
+}
 
 double polynomial5(const double (&k)[6], double x) {
     return ((((k[0] * x + k[1]) * x + k[2]) * x + k[3]) * x + k[4]) * x + k[5];
@@ -157,13 +168,15 @@ bool HasGrowthCurve(int group) {
 
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference) {
     int g = GrowthGroupOfSpecies(code);
-    if (g == GroupKR || g == GroupXXX || age < 16 || !HasGrowthCurve(g)) return 0;
+    if (g == GroupKR || g == GroupXXX || age < 16) return 0;
     const GrowthCurve& curve = kCurves[g];
+    const GrowthCurve& shape = curveShape(g);
     bestDifference = 1e20;
     int result = 0;
     for (int s = curve.lowest; s <= curve.highest; s += 2) {
-        double b = polynomial5(curve.b, s);
-        double c = polynomial5(curve.c, s);
+        double x = std::clamp<double>(s, shape.lowest, shape.highest);
+        double b = polynomial5(shape.b, x);
+        double c = polynomial5(shape.c, x);
         double ratio = (1 - std::exp(-b * age)) / (1 - std::exp(-100 * b));
         double h = s * RealPower(ratio, 1 / c);
         double diff = std::fabs(h - height);

@@ -18,10 +18,12 @@ int ToDebarkedVolume(int volume, std::string_view code);
 double ToDebarkedVolumeFloat(std::string_view code, double volume);
 int FromDebarkedVolume(int volume, std::string_view code);
 
-// The even site index (height at age 100) of the growth curve nearest to the height at the age.
-// 0 with bestDifference unchanged for ages below 16 and for groups without a growth curve.
+// The even site index (height at age 100) of the growth curve nearest to the height at the age,
+// within the site-index range of the species' growth group. Groups without curve coefficients of
+// their own use the curve shape of SM (conifers) or BK (broadleaves). 0 with bestDifference
+// unchanged for ages below 16 and for species outside groups 0 ... 12.
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference);
-// True when the growth group has growth-curve coefficients.
+// True when the growth group has growth-curve coefficients of its own.
 bool HasGrowthCurve(int group);
 
 // (K - S) / 2 limited to 1 ... 9 with the group's site-class constant K; 0 for groups 13 and 14.

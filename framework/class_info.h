@@ -127,6 +127,7 @@ struct PropInfo {
     TypeKind kind = TypeKind::tkUnknown;
     int index = -1;                     // position in the property order of every class that has it
     bool isBoolean = false;             // an enumeration False, True
+    bool isByte = false;                // an integer property of the one-byte type
     std::vector<std::string> enumNames; // value names of an enumeration or of a set's elements
     ClassRef objectClass = nullptr;     // the class of an object property
     std::unique_ptr<PropAccess> access;
@@ -335,8 +336,11 @@ public:
     explicit ClassBuilder(MetaClass& mc) : mc_(mc) {}
 
     template <class G, class S = std::nullptr_t> PropDecl Integer(const char* name, G get, S set = nullptr) {
-        static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "integer property");
-        return add(name, TypeKind::tkInteger, access(get, set));
+        using V = typename detail::ValueOf<G, S>::type;
+        static_assert(detail::isOrdinalValue<V>, "integer property");
+        PropDecl d = add(name, TypeKind::tkInteger, access(get, set));
+        if constexpr (std::is_same_v<V, uint8_t>) markByte();
+        return d;
     }
     template <class G, class S = std::nullptr_t> PropDecl Char(const char* name, G get, S set = nullptr) {
         static_assert(detail::isOrdinalValue<typename detail::ValueOf<G, S>::type>, "char property");
@@ -393,6 +397,7 @@ private:
     PropDecl addNamed(const char* name, TypeKind kind, const std::vector<std::string>& names,
                       std::unique_ptr<PropAccess> acc);
     PropDecl addObject(const char* name, std::unique_ptr<PropAccess> acc, ClassRef cls);
+    void markByte() { last_->isByte = true; }
 
     MetaClass& mc_;
     PropInfo* last_ = nullptr;

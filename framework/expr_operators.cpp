@@ -71,7 +71,10 @@ void readPublished(const TElement& object, const PropInfo& prop, ExprValue& out)
     const PropAccess& a = *prop.access;
     switch (prop.kind) {
     case TypeKind::tkInteger:
-        out.setInt(static_cast<int32_t>(a.getOrd(object)));
+        if (prop.isByte)
+            out.setByte(static_cast<uint8_t>(a.getOrd(object)));
+        else
+            out.setInt(static_cast<int32_t>(a.getOrd(object)));
         return;
     case TypeKind::tkChar:
         out.setString(charText(static_cast<int32_t>(a.getOrd(object))));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -238,6 +239,8 @@ bool TFRuxaMn::FormShow() {
 void TFRuxaMn::closeEvent(QCloseEvent* e) {
     if (ShellWindows* w = shellWindows(); w && w->globalForm) w->globalForm->FormClose();
     QMainWindow::closeEvent(e);
+    // Closing the main window ends the program, also while views or other windows are open.
+    if (e->isAccepted()) QCoreApplication::quit();
 }
 
 void TFRuxaMn::showHelpText(const std::string& title, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,6 +37,14 @@ QFrame* makePanel(QWidget* parent) {
     outer->addWidget(panel);
     return panel;
 }
+
+// The window's designed client size, grown where this desktop's fonts need more room so that no
+// caption or button is cut off. Called once the window's contents are laid out.
+void setClientSize(QWidget* window, int width, int height) {
+    QSize size(width, height);
+    if (QLayout* layout = window->layout()) size = size.expandedTo(layout->minimumSize());
+    window->setFixedSize(size);
+}
 } // namespace
 
 TFRuxaGlo::TFRuxaGlo() : entry_("TFRuxaGlo", this) {
@@ -48,7 +57,6 @@ TFRuxaGlo::~TFRuxaGlo() {
 
 TFHlaska1::TFHlaska1() : entry_("TFHlaska1", this) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(381, 106);
     QFrame* panel = makePanel(this);
     auto* layout = new QVBoxLayout(panel);
 
@@ -86,6 +94,7 @@ TFHlaska1::TFHlaska1() : entry_("TFHlaska1", this) {
     layout->addLayout(bottom);
 
     connect(BitBtn1, &QPushButton::clicked, this, [] { glo().CancelRequested = true; });
+    setClientSize(this, 381, 106);
 }
 
 void TFHlaska1::showEvent(QShowEvent* e) {
@@ -100,7 +109,6 @@ void TFHlaska1::closeEvent(QCloseEvent* e) {
 
 TFRuxaVer::TFRuxaVer() : entry_("TFRuxaVer", this) {
     setWindowTitle(QStringLiteral("Ruxa"));
-    setFixedSize(287, 83);
     QFrame* panel = makePanel(this);
     auto* layout = new QHBoxLayout(panel);
     Label2 = new QLabel(panel);
@@ -111,6 +119,7 @@ TFRuxaVer::TFRuxaVer() : entry_("TFRuxaVer", this) {
     BitBtn1->setDefault(true);
     layout->addWidget(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    setClientSize(this, 287, 83);
 }
 
 void TFRuxaVer::showEvent(QShowEvent* e) {
@@ -120,7 +129,6 @@ void TFRuxaVer::showEvent(QShowEvent* e) {
 
 TFNastVyp::TFNastVyp() : entry_("TFNastVyp", this) {
     setWindowTitle(QStringLiteral("Volitelná nastavení výpočtu"));
-    setFixedSize(341, 144);
     auto* layout = new QVBoxLayout(this);
     auto box = [&](const char* name, const char* caption, bool OptionsBoxes::*flag) {
         auto* cb = new QCheckBox(QString::fromUtf8(caption), this);
@@ -150,6 +158,7 @@ TFNastVyp::TFNastVyp() : entry_("TFNastVyp", this) {
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     loadBoxes();
+    setClientSize(this, 341, 144);
 }
 
 void TFNastVyp::loadBoxes() {
@@ -164,12 +173,12 @@ void TFNastVyp::loadBoxes() {
 TFHlTisk::TFHlTisk() : entry_("TFHlTisk", this) {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(248, 63);
     QFrame* panel = makePanel(this);
     auto* layout = new QVBoxLayout(panel);
     auto* text = new QLabel(QStringLiteral("Posílám sestavu na tiskárnu"), panel);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
+    setClientSize(this, 248, 63);
 }
 
 } // namespace ruxa

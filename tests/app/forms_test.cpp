@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <QPointer>
 
@@ -77,6 +78,36 @@ TEST_F(Forms, WindowsAreCreatedInOrder) {
     EXPECT_EQ(main().windowTitle().toStdString(), "LHP - Ruxa");
     EXPECT_EQ(windows->optionsForm->windowTitle().toStdString(), "Volitelná nastavení výpočtu");
     EXPECT_TRUE(FormOfClassExists("tfwordole"));
+}
+
+// The small windows have their designed client size, or more where the fonts need it: no caption
+// or button is squeezed below the room it needs.
+TEST_F(Forms, SmallWindowsShowAllTheirContents) {
+    QPointer<TFHlTisk> notice = new TFHlTisk;
+    struct Case {
+        QWidget* window;
+        int width, height;
+    } cases[] = {{windows->optionsForm, 341, 144},
+                 {windows->progressWindow, 381, 106},
+                 {windows->versionBox, 287, 83},
+                 {notice, 248, 63}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        QApplication::processEvents();
+        EXPECT_GE(c.window->width(), c.width);
+        EXPECT_GE(c.window->height(), c.height);
+        for (QWidget* child : c.window->findChildren<QWidget*>()) {
+            if (child->isHidden()) continue;
+            QSize need = child->minimumSizeHint();
+            EXPECT_GE(child->width(), need.width()) << child->objectName().toStdString();
+            EXPECT_GE(child->height(), need.height()) << child->objectName().toStdString();
+            QRect area(child->mapTo(c.window, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(c.window->rect().contains(area)) << child->objectName().toStdString();
+        }
+        c.window->hide();
+    }
+    delete notice;
 }
 
 TEST_F(Forms, MainMenuHasEveryItem) {
@@ -250,6 +281,19 @@ TEST_F(Forms, VersionBoxShowsTheVersionText) {
     EXPECT_EQ(windows->versionBox->Label2->text().toStdString(), "1.0.0.1");
     windows->versionBox->BitBtn1->click();
     EXPECT_FALSE(windows->versionBox->isVisible());
+}
+
+TEST_F(Forms, ClosingTheMainWindowEndsTheProgram) {
+    // Another window stays open; the run still ends with the main window.
+    windows->versionBox->show();
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(2000);
+    QTimer::singleShot(0, &main(), [this] { main().menuItem("Konec1")->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    stuck.stop();
+    windows->versionBox->hide();
 }
 
 TEST_F(Forms, StartUpWithoutUsableSourceEnds) {

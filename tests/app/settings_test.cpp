@@ -99,6 +99,8 @@ TEST_P(SettingsTable, SetUpPathsAndIni) {
 
     SetUpOptions options;
     options.rootCodeListDir = box.root + "/ZYP/Ciselnik";
+    // The 32e box is set or cleared by every set-up; the language only ever switches to German.
+    glo().Options.CB32eInd = true;
     EXPECT_EQ(SetUpPathsAndIni(options), c.result);
 
     const ShellState& g = glo();

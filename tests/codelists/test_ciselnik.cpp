@@ -304,7 +304,8 @@ TEST_F(CiselnikTest, SoilImprovingSpeciesTexts) {
         folders.data, "MelDrev.DB", fields, 1,
         {{s("01"), s("BK"), s("JD"), s(" "), s("KL"), s(""), s(""), s(""), s(""), s(""), s(""),
           s(" 1A  2B   3C; ")},
-         {s("02"), s("DB"), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s("LP"), s("4K")}});
+         {s("02"), s("DB"), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s("LP"), s("4K")},
+         {s("03"), s("BK"), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s(""), s("5S 6Š")}});
     tciselnik c;
     EXPECT_EQ(c.Wrapper(CodeWrapper::Tb_Mel_DrevClass), nullptr); // not handed over yet
     handOver(c, CodeTable::TB_Mel_Drev, "MelDrev.DB");
@@ -318,4 +319,6 @@ TEST_F(CiselnikTest, SoilImprovingSpeciesTexts) {
     mel->GetElement(1);
     EXPECT_EQ(mel->GetDR_ZKR(), "DB&LP");
     EXPECT_EQ(mel->GetLT_SLT(), "4");
+    mel->GetElement(2);
+    EXPECT_EQ(mel->GetLT_SLT(), "5S&6"); // a letter of two bytes goes whole
 }

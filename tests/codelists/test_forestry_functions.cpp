@@ -76,10 +76,30 @@ TEST(ForestryFunctions, AbsoluteSiteIndexFromGrowthCurves) {
     EXPECT_EQ(best, -5); // left as the caller set it
     EXPECT_EQ(AbsoluteSiteIndexFromHeight("KR", 50, 10, best), 0);
     EXPECT_EQ(best, -5);
-    // Groups whose curve coefficients are not known give no site index.
+    EXPECT_TRUE(HasGrowthCurve(GroupSM));
     EXPECT_FALSE(HasGrowthCurve(GroupBO));
-    EXPECT_EQ(AbsoluteSiteIndexFromHeight("BO", 50, 20, best), 0);
-    EXPECT_EQ(best, -5);
+
+    // Every group 0 ... 12 has a curve within its own site-index range, also those that borrow
+    // the shape of SM or BK: through S at age 100, below S before, and higher for a taller stand.
+    struct Group {
+        const char* code;
+        int lowest, highest;
+    } groups[] = {{"SM", 14, 38}, {"BO", 12, 34}, {"MD", 14, 40}, {"JD", 18, 40}, {"DB", 12, 34},
+                  {"BK", 16, 38}, {"JS", 18, 34}, {"BR", 12, 30}, {"OL", 16, 30}, {"TP", 16, 30},
+                  {"HB", 10, 22}, {"AK", 10, 24}, {"DG", 26, 40}};
+    for (const Group& g : groups) {
+        for (int s = g.lowest; s <= g.highest; s += 2) {
+            best = -1;
+            EXPECT_EQ(AbsoluteSiteIndexFromHeight(g.code, 100, s, best), s) << g.code << " " << s;
+            EXPECT_LT(best, 1e-6) << g.code << " " << s;
+        }
+        EXPECT_EQ(AbsoluteSiteIndexFromHeight(g.code, 100, g.lowest - 6, best), g.lowest) << g.code;
+        EXPECT_EQ(AbsoluteSiteIndexFromHeight(g.code, 100, g.highest + 6, best), g.highest) << g.code;
+        int atMid = AbsoluteSiteIndexFromHeight(g.code, 50, (g.lowest + g.highest) / 3, best);
+        EXPECT_GT(atMid, (g.lowest + g.highest) / 3) << g.code;
+        EXPECT_GE(AbsoluteSiteIndexFromHeight(g.code, 50, (g.lowest + g.highest) / 3 + 4, best), atMid)
+            << g.code;
+    }
 
     struct Case {
         const char* code;

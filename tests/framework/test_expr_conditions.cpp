@@ -10,6 +10,7 @@
 
 #include "framework/expr_parser.h"
 #include "framework/string_lists.h"
+#include "framework/typed_values.h"
 #include "framework/world.h"
 
 namespace ruxa {
@@ -60,6 +61,8 @@ std::string describe(const TElement* out) {
         return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
     case TType::Integer:
         return "Integer " + v->GetAsString();
+    case TType::Byte:
+        return "Byte " + v->GetAsString();
     case TType::Float:
         std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat());
         return buf;
@@ -198,5 +201,17 @@ TEST_F(ConditionsOnRecords, OneConditionOverRecordsOfSeveralClasses) {
     EXPECT_FALSE(EvaluateCondition(&stand, condition.get()));
 }
 
+} // namespace
+} // namespace ruxa
+
+namespace ruxa {
+namespace {
+// A property of the one-byte type reads as a Byte value, so the functions keep its type.
+TEST(ConditionsOnBytes, BytePropertyReadsAsByte) {
+    TByteElement b(200);
+    EXPECT_EQ(valueOf(&b, "VALUE"), "Byte 200");
+    EXPECT_EQ(valueOf(&b, "ABS(VALUE)"), "Byte 200");
+    EXPECT_EQ(valueOf(&b, "VALUE + 100"), "Integer 300");
+}
 } // namespace
 } // namespace ruxa
