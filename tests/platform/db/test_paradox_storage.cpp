@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "db_test_support.h"
 #include "platform/db/paradox_storage.h"
@@ -61,6 +62,33 @@ TEST_F(ParadoxFolder, RowsWrittenThroughACursorAreInTheFileAfterClose) {
     t.close();
     EXPECT_TRUE(Table::deleteTable("RuxaPracovni", "PorKtg"));
     EXPECT_TRUE(listFolder(dir.string(), "PorKtg.*").empty());
+}
+
+TEST_F(ParadoxFolder, EverySpellingOfAPathSharesTheOpenTable) {
+    Table::createTable("RuxaPracovni", "PS", {longField("ID"), alpha("PSK", 15)}, 1);
+    Table open("RuxaPracovni", "PS");
+    open.open();
+    open.append();
+    open.field("ID").setInteger(1);
+    open.field("PSK").setString("1a01");
+    open.post(); // in memory only until close
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.parent_path());
+    const std::vector<std::string> spellings = {(dir.filename() / "ps.db").string(),
+                                                (dir / "." / "PS.DB").string(),
+                                                (dir / ".." / dir.filename() / "PS.DB").string()};
+    for (const std::string& path : spellings) {
+        SCOPED_TRACE(path);
+        Table other("", path);
+        other.open();
+        EXPECT_EQ(other.recordCount(), 1); // the same rows, not a second copy of the file
+        other.close();
+        EXPECT_THROW(execSql("", "ALTER TABLE '" + path + "' ADD CISLO_TEL CHAR(80)"), DbError); // busy
+        EXPECT_THROW(Table::deleteTable("", path), DbError);
+    }
+    fs::current_path(cwd);
+    open.close();
+    EXPECT_EQ(readParadoxTable((dir / "PS.DB").string()).fields.size(), 2u);
 }
 
 TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
