@@ -180,6 +180,7 @@ void Table::open() {
         file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
                                       t.storage->binaryTextOrder(t.path));
         file->readOnlyData = !t.storage->writable();
+        file->stamp = t.storage->stamp(t.path);
         file->key = fileKey(t.path);
         openFiles()[{t.storage.get(), file->key}] = file;
     }

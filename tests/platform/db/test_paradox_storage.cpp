@@ -91,6 +91,35 @@ TEST_F(ParadoxFolder, EverySpellingOfAPathSharesTheOpenTable) {
     EXPECT_EQ(readParadoxTable((dir / "PS.DB").string()).fields.size(), 2u);
 }
 
+TEST_F(ParadoxFolder, AFileReplacedWhileOpenIsNotOverwrittenByTheCursor) {
+    Table::createTable("RuxaPracovni", "LHC", {longField("ID"), alpha("LHC_KOD", 6)}, 1);
+    const std::string file = *resolvePath((dir / "LHC.DB").string());
+    Table t("RuxaPracovni", "LHC");
+    t.open();
+    // Another program puts a new version of the table in place (a copy brought back, say).
+    TableData replaced;
+    replaced.fields = {longField("ID"), alpha("LHC_KOD", 6), alpha("LHO", 3)};
+    replaced.keyFieldCount = 1;
+    replaced.records = {{int64_t(5), std::string("123456"), std::string("Říp")}};
+    writeParadoxTable(file, replaced);
+    t.append();
+    t.field("ID").setInteger(1);
+    t.post();
+    EXPECT_THROW(t.close(), DbError);
+    EXPECT_TRUE(t.active()); // the rows stay with the cursor
+    EXPECT_EQ(readParadoxTable(file).records, replaced.records);
+    // A cursor without changes closes quietly, and the next one reads the new file.
+    Table reader("RuxaPracovni", "LHC");
+    Table::createTable("RuxaPracovni", "ODDELENI", {longField("ID")}, 1);
+    Table unchanged("RuxaPracovni", "ODDELENI");
+    unchanged.open();
+    writeParadoxTable(*resolvePath((dir / "ODDELENI.DB").string()), replaced);
+    unchanged.close();
+    reader.setTableName("ODDELENI");
+    reader.open();
+    EXPECT_TRUE(reader.hasField("LHO"));
+}
+
 TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
     Table::createTable("RuxaPracovni", "BEZLESI", {longField("ID"), alpha("BZL_VYUZ", 30)}, 1);
     {
