@@ -147,6 +147,65 @@ TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
     EXPECT_EQ(q->field("n").asInteger(), 1);
 }
 
+TEST_F(ParadoxFolder, ListTablesWrittenIndexedAndSelectedAsTheReportsDo) {
+    auto sh = [](const char* n) { return FieldDef{n, FieldType::Short, 0}; };
+    Table::createTable("RuxaPracovni", "TBMelDr1.DB",
+                       {alpha("OKRES", 4), alpha("LHC_KOD", 6), longField("Odd"), alpha("Dil", 1), alpha("Por", 1),
+                        alpha("Skup", 15), alpha("ETaz", 3), sh("MZD"), sh("MZDDleHS"), alpha("Pozn", 255)});
+    {
+        Table t("RuxaPracovni", "TBMelDr1.DB");
+        t.open();
+        for (auto [okres, odd, mzd, dle] : std::vector<std::tuple<const char*, int, int, int>>{
+                 {"Brno", 12, 10, 20}, {"Brno", 3, 30, 20}, {"Bečv", 3, 10, 25}, {"brno", 1, 5, 6}}) {
+            t.append();
+            t.field("OKRES").setString(okres);
+            t.field("LHC_KOD").setString("123456");
+            t.field("Odd").setString(std::to_string(odd)); // text into numeric fields, as the writers do
+            t.field("Skup").setString(" 1a");
+            t.field("MZD").setString(std::to_string(mzd));
+            t.field("MZDDleHS").setInteger(dle);
+            t.field("Pozn").setString("  Příliš žluťoučký kůň ");
+            t.post();
+        }
+    }
+    Table::addPrimaryIndex("RuxaPracovni", "TBMelDr1.DB", "OKRES;LHC_KOD;Odd;Dil;Por;Skup;ETaz");
+    auto q = openQuery("RuxaPracovni", joinSqlLines({"select * from TBMelDr1.DB", "where MZD<MZDDleHS",
+                                                     "order by okres, odd, dil, por, skup, etaz"}));
+    std::string rows;
+    for (q->first(); !q->eof(); q->next())
+        rows += q->field("okres").asString() + q->field("Odd").asString() + q->field("Skup").asString() + "|";
+    EXPECT_EQ(rows, "Bečv3 1a|brno1 1a|Brno12 1a|");
+    q->first();
+    EXPECT_EQ(q->field("Pozn").asString(), "  Příliš žluťoučký kůň ");
+    EXPECT_EQ(q->field("MZD").type(), FieldType::Short);
+
+    Table::createTable("RuxaPracovni", "TBHolina", {alpha("Odd", 5), sh("zp_zal"), number("ZAL_P")});
+    {
+        Table t("RuxaPracovni", "TBHolina");
+        t.setExclusive(true);
+        t.open();
+        for (int z : {1, 4, 2, 3, 5, 0}) {
+            t.append();
+            t.field("Odd").setString(std::to_string(z));
+            if (z) t.field("zp_zal").setInteger(z);
+            if (z != 4) t.field("ZAL_P").setFloat(z * 0.5);
+            t.post();
+        }
+    }
+    auto holina = openQuery("RuxaPracovni", joinSqlLines({"select * from Tbholina", "where (zp_zal=1)or(zp_zal=4)"}));
+    EXPECT_EQ(holina->recordCount(), 2);
+    auto stored = openQuery("RuxaPracovni", "select * from TBHolina.DB");
+    std::string order;
+    for (stored->first(); !stored->eof(); stored->next()) order += stored->field("Odd").asString();
+    EXPECT_EQ(order, "142350"); // the order written
+    auto sums = openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk, count(ZAL_P) n, count(*) c from TBHolina");
+    EXPECT_EQ(sums->field("ZalCelk").asString(), "5,5"); // the empty area of 4 is left out
+    EXPECT_EQ(sums->field("n").asInteger(), 5);
+    EXPECT_EQ(sums->field("c").asInteger(), 6);
+    auto none = openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk from TBHolina where zp_zal > 10");
+    EXPECT_TRUE(none->field("ZalCelk").isNull());
+}
+
 TEST_F(ParadoxFolder, EncryptedTablesOpenWithASessionPassword) {
     TableData d;
     d.fields = {alpha("KOD", 3)};
