@@ -42,6 +42,9 @@ public:
     // Deletes the table file and its companion files; false when nothing existed.
     virtual bool remove(const std::string& path);
     virtual bool writable() const { return true; }
+    // What identifies the present state of the table file (device, inode, size, modification
+    // time); empty when there is none. A file whose stamp changed while it was open was replaced.
+    virtual std::string stamp(const std::string& path);
     // True when the table's keys sort text in byte order rather than by the Czech collation.
     virtual bool binaryTextOrder(const std::string& path) {
         (void)path;
@@ -57,6 +60,7 @@ public:
     std::optional<std::string> locate(const std::string& path) override;
     std::string pathForCreate(const std::string& path) override { return path; }
     bool remove(const std::string& path) override;
+    std::string stamp(const std::string& path) override { return locate(path) ? "M" : ""; }
     size_t saveCount() const { return saves_; } // how many times save() ran
 
 private:

@@ -1,5 +1,7 @@
 // Aliases, passwords, storages by extension, and the storages of memory and dBase files.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,6 +21,13 @@ std::optional<std::string> TableStorage::locate(const std::string& path) {
     auto found = resolvePath(path);
     if (found && fileExists(*found)) return found;
     return std::nullopt;
+}
+
+std::string TableStorage::stamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+           ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 std::string TableStorage::pathForCreate(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "platform/db/table_file.h"
@@ -18,8 +19,17 @@ std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::Fil
     return files;
 }
 
+// One key for every spelling of a file's path (relative, with "..", through a link), so that all
+// cursors over a file share it.
+std::string fileKey(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return upperCase(ec ? fs::path(path).lexically_normal().string() : p.string());
+}
+
 std::shared_ptr<Table::File> findOpen(const TableStorage* storage, const std::string& path) {
-    auto it = openFiles().find({storage, upperCase(path)});
+    auto it = openFiles().find({storage, fileKey(path)});
     return it == openFiles().end() ? nullptr : it->second;
 }
 
@@ -170,7 +180,9 @@ void Table::open() {
         file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
                                       t.storage->binaryTextOrder(t.path));
         file->readOnlyData = !t.storage->writable();
-        openFiles()[{t.storage.get(), upperCase(t.path)}] = file;
+        file->stamp = t.storage->stamp(t.path);
+        file->key = fileKey(t.path);
+        openFiles()[{t.storage.get(), file->key}] = file;
     }
     dbReadOnly_ = session().resolveDatabase(databaseName_).readOnly;
     attach(file);
@@ -226,7 +238,7 @@ void Table::release() {
     eof_ = bof_ = true;
     file->users--;
     if (exclusive_) file->exclusive = false;
-    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), upperCase(file->path)});
+    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), file->key});
     for (Table* d : details_) {
         try {
             d->masterMoved();

@@ -155,8 +155,11 @@ TableData Table::File::snapshot() const {
 
 void Table::File::save() {
     if (!dirty || !storage) return;
+    // A file that another program replaced or removed meanwhile is not overwritten.
+    if (storage->stamp(path) != stamp) throw DbError("Table has been changed by another program", path);
     try {
         storage->save(path, snapshot());
+        stamp = storage->stamp(path);
     } catch (const DbError&) {
         throw;
     } catch (const std::exception& e) {

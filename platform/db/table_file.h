@@ -31,6 +31,8 @@ struct Table::File {
     bool binaryText = false; // text keys in byte order (tables sorted 'ascii')
     int users = 0;
     bool exclusive = false;
+    std::string key;   // of the table of open files
+    std::string stamp; // the storage's stamp of the file as loaded or last written
 
     File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
 

@@ -138,8 +138,6 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     if (level == 4 && !level4) throw ParadoxError(dbPath, "the field types need table level 5");
     if (level != 4 && level != 5 && level != 7)
         throw ParadoxError(dbPath, "table level " + std::to_string(level) + " cannot be written");
-    plan.versionId = level == 4 ? 0x09 : (level == 5 ? 0x0B : 0x0C);
-    plan.tableNameLen = level == 7 ? 261 : 79;
     if (data.encrypted) {
         plan.encryption = paradoxPasswordChecksum(options.password);
         if (plan.encryption == 0) throw ParadoxError(dbPath, "an encrypted table needs a session password");
@@ -163,19 +161,30 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
                                                std::to_string(order[i] + 1) + ")");
     }
 
-    // Block size: the smallest that holds a record and keeps block numbers in 16 bits.
-    std::vector<int> sizes = level == 7 ? std::vector<int>{2, 4, 8, 16, 32} : std::vector<int>{2, 4};
-    for (int m : sizes) {
-        size_t bs = size_t(m) * 0x400;
-        if (size_t(plan.recordSize) + kBlockHeader > bs) continue;
+    // Block size: the smallest that holds a record, keeps block numbers in 16 bits and takes a key
+    // at most three times (so that every index block holds at least three entries). Records or
+    // keys too long for the 4 KB blocks of levels 4 and 5 make a level-7 table with larger blocks.
+    size_t keySize = 0;
+    for (int i = 0; i < data.keyFieldCount; ++i) keySize += size_t(plan.widths[size_t(i)]);
+    auto fits = [&](size_t bs) {
+        if (size_t(plan.recordSize) + kBlockHeader > bs || 3 * keySize > bs) return false;
         size_t per = (bs - kBlockHeader) / size_t(plan.recordSize);
-        if ((nr + per - 1) / per <= 0xFFFF) {
-            plan.blockSize = int(bs);
-            break;
-        }
+        return (nr + per - 1) / per <= 0xFFFF;
+    };
+    auto choose = [&](std::initializer_list<int> sizes) {
+        for (int m : sizes)
+            if (fits(size_t(m) * 0x400)) return m * 0x400;
+        return 0;
+    };
+    plan.blockSize = level == 7 ? choose({2, 4, 8, 16, 32}) : choose({2, 4});
+    if (!plan.blockSize && !options.level) {
+        level = 7;
+        plan.blockSize = choose({16, 32});
     }
     if (!plan.blockSize)
         throw ParadoxError(dbPath, "the records are too long or too many for a Paradox table");
+    plan.versionId = level == 4 ? 0x09 : (level == 5 ? 0x0B : 0x0C);
+    plan.tableNameLen = level == 7 ? 261 : 79;
 
     // Record bytes and the blob file.
     std::vector<uint8_t> rows(nr * size_t(plan.recordSize), 0);
@@ -327,8 +336,6 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     // .PX: one level-1 entry per data block, upper levels until one block holds the root.
     std::vector<uint8_t> px;
     if (keyed) {
-        size_t keySize = 0;
-        for (int i = 0; i < data.keyFieldCount; ++i) keySize += size_t(plan.widths[size_t(i)]);
         size_t entrySize = keySize + 6;
         // Blocks per level from the leaves up; the root gets block 1, each level below follows,
         // the leaves come last, and all blocks form one chain in that order.

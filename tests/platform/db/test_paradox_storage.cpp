@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "db_test_support.h"
 #include "platform/db/paradox_storage.h"
@@ -63,6 +64,62 @@ TEST_F(ParadoxFolder, RowsWrittenThroughACursorAreInTheFileAfterClose) {
     EXPECT_TRUE(listFolder(dir.string(), "PorKtg.*").empty());
 }
 
+TEST_F(ParadoxFolder, EverySpellingOfAPathSharesTheOpenTable) {
+    Table::createTable("RuxaPracovni", "PS", {longField("ID"), alpha("PSK", 15)}, 1);
+    Table open("RuxaPracovni", "PS");
+    open.open();
+    open.append();
+    open.field("ID").setInteger(1);
+    open.field("PSK").setString("1a01");
+    open.post(); // in memory only until close
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.parent_path());
+    const std::vector<std::string> spellings = {(dir.filename() / "ps.db").string(),
+                                                (dir / "." / "PS.DB").string(),
+                                                (dir / ".." / dir.filename() / "PS.DB").string()};
+    for (const std::string& path : spellings) {
+        SCOPED_TRACE(path);
+        Table other("", path);
+        other.open();
+        EXPECT_EQ(other.recordCount(), 1); // the same rows, not a second copy of the file
+        other.close();
+        EXPECT_THROW(execSql("", "ALTER TABLE '" + path + "' ADD CISLO_TEL CHAR(80)"), DbError); // busy
+        EXPECT_THROW(Table::deleteTable("", path), DbError);
+    }
+    fs::current_path(cwd);
+    open.close();
+    EXPECT_EQ(readParadoxTable((dir / "PS.DB").string()).fields.size(), 2u);
+}
+
+TEST_F(ParadoxFolder, AFileReplacedWhileOpenIsNotOverwrittenByTheCursor) {
+    Table::createTable("RuxaPracovni", "LHC", {longField("ID"), alpha("LHC_KOD", 6)}, 1);
+    const std::string file = *resolvePath((dir / "LHC.DB").string());
+    Table t("RuxaPracovni", "LHC");
+    t.open();
+    // Another program puts a new version of the table in place (a copy brought back, say).
+    TableData replaced;
+    replaced.fields = {longField("ID"), alpha("LHC_KOD", 6), alpha("LHO", 3)};
+    replaced.keyFieldCount = 1;
+    replaced.records = {{int64_t(5), std::string("123456"), std::string("Říp")}};
+    writeParadoxTable(file, replaced);
+    t.append();
+    t.field("ID").setInteger(1);
+    t.post();
+    EXPECT_THROW(t.close(), DbError);
+    EXPECT_TRUE(t.active()); // the rows stay with the cursor
+    EXPECT_EQ(readParadoxTable(file).records, replaced.records);
+    // A cursor without changes closes quietly, and the next one reads the new file.
+    Table reader("RuxaPracovni", "LHC");
+    Table::createTable("RuxaPracovni", "ODDELENI", {longField("ID")}, 1);
+    Table unchanged("RuxaPracovni", "ODDELENI");
+    unchanged.open();
+    writeParadoxTable(*resolvePath((dir / "ODDELENI.DB").string()), replaced);
+    unchanged.close();
+    reader.setTableName("ODDELENI");
+    reader.open();
+    EXPECT_TRUE(reader.hasField("LHO"));
+}
+
 TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
     Table::createTable("RuxaPracovni", "BEZLESI", {longField("ID"), alpha("BZL_VYUZ", 30)}, 1);
     {
@@ -88,6 +145,65 @@ TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
     EXPECT_EQ(std::get<std::string>(d.records.at(0)[1]), "louka");
     auto q = openQuery("RuxaPracovni", "select count(*) n from BEZLESI.DB where BZL_VYUZ = 'louka'");
     EXPECT_EQ(q->field("n").asInteger(), 1);
+}
+
+TEST_F(ParadoxFolder, ListTablesWrittenIndexedAndSelectedAsTheReportsDo) {
+    auto sh = [](const char* n) { return FieldDef{n, FieldType::Short, 0}; };
+    Table::createTable("RuxaPracovni", "TBMelDr1.DB",
+                       {alpha("OKRES", 4), alpha("LHC_KOD", 6), longField("Odd"), alpha("Dil", 1), alpha("Por", 1),
+                        alpha("Skup", 15), alpha("ETaz", 3), sh("MZD"), sh("MZDDleHS"), alpha("Pozn", 255)});
+    {
+        Table t("RuxaPracovni", "TBMelDr1.DB");
+        t.open();
+        for (auto [okres, odd, mzd, dle] : std::vector<std::tuple<const char*, int, int, int>>{
+                 {"Brno", 12, 10, 20}, {"Brno", 3, 30, 20}, {"Bečv", 3, 10, 25}, {"brno", 1, 5, 6}}) {
+            t.append();
+            t.field("OKRES").setString(okres);
+            t.field("LHC_KOD").setString("123456");
+            t.field("Odd").setString(std::to_string(odd)); // text into numeric fields, as the writers do
+            t.field("Skup").setString(" 1a");
+            t.field("MZD").setString(std::to_string(mzd));
+            t.field("MZDDleHS").setInteger(dle);
+            t.field("Pozn").setString("  Příliš žluťoučký kůň ");
+            t.post();
+        }
+    }
+    Table::addPrimaryIndex("RuxaPracovni", "TBMelDr1.DB", "OKRES;LHC_KOD;Odd;Dil;Por;Skup;ETaz");
+    auto q = openQuery("RuxaPracovni", joinSqlLines({"select * from TBMelDr1.DB", "where MZD<MZDDleHS",
+                                                     "order by okres, odd, dil, por, skup, etaz"}));
+    std::string rows;
+    for (q->first(); !q->eof(); q->next())
+        rows += q->field("okres").asString() + q->field("Odd").asString() + q->field("Skup").asString() + "|";
+    EXPECT_EQ(rows, "Bečv3 1a|brno1 1a|Brno12 1a|");
+    q->first();
+    EXPECT_EQ(q->field("Pozn").asString(), "  Příliš žluťoučký kůň ");
+    EXPECT_EQ(q->field("MZD").type(), FieldType::Short);
+
+    Table::createTable("RuxaPracovni", "TBHolina", {alpha("Odd", 5), sh("zp_zal"), number("ZAL_P")});
+    {
+        Table t("RuxaPracovni", "TBHolina");
+        t.setExclusive(true);
+        t.open();
+        for (int z : {1, 4, 2, 3, 5, 0}) {
+            t.append();
+            t.field("Odd").setString(std::to_string(z));
+            if (z) t.field("zp_zal").setInteger(z);
+            if (z != 4) t.field("ZAL_P").setFloat(z * 0.5);
+            t.post();
+        }
+    }
+    auto holina = openQuery("RuxaPracovni", joinSqlLines({"select * from Tbholina", "where (zp_zal=1)or(zp_zal=4)"}));
+    EXPECT_EQ(holina->recordCount(), 2);
+    auto stored = openQuery("RuxaPracovni", "select * from TBHolina.DB");
+    std::string order;
+    for (stored->first(); !stored->eof(); stored->next()) order += stored->field("Odd").asString();
+    EXPECT_EQ(order, "142350"); // the order written
+    auto sums = openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk, count(ZAL_P) n, count(*) c from TBHolina");
+    EXPECT_EQ(sums->field("ZalCelk").asString(), "5,5"); // the empty area of 4 is left out
+    EXPECT_EQ(sums->field("n").asInteger(), 5);
+    EXPECT_EQ(sums->field("c").asInteger(), 6);
+    auto none = openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk from TBHolina where zp_zal > 10");
+    EXPECT_TRUE(none->field("ZalCelk").isNull());
 }
 
 TEST_F(ParadoxFolder, EncryptedTablesOpenWithASessionPassword) {

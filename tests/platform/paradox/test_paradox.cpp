@@ -324,6 +324,55 @@ TEST_F(Paradox, PxlibReadsWhatWeWrite) {
     }
 }
 
+TEST_F(Paradox, RecordsOrKeysTooLongForFourKilobyteBlocksMakeALevelSevenTable) {
+    struct Case {
+        int textFields; // A255 fields after the Long key
+        int keyFields;  // the key: the Long and keyFields - 1 of the texts
+        int level, blockSize;
+    };
+    const std::vector<Case> cases = {
+        {15, 1, 5, 4096},  // 3829 bytes: still a level-5 table
+        {20, 1, 7, 16384}, // 5104 bytes
+        {60, 1, 7, 16384}, // 15304 bytes
+        {9, 4, 5, 4096},   // a key of 769 bytes is too long for 2 KB blocks
+        {9, 7, 7, 16384},  // and one of 1534 bytes for 4 KB blocks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textFields * 100 + c.keyFields);
+        TableData data;
+        data.fields = {{"ID", FieldType::Long, 0}};
+        std::vector<PxField> pf = {{"ID", pxfLong, 4}};
+        std::vector<std::string> names;
+        for (int i = 0; i < c.textFields; ++i) names.push_back("T" + std::to_string(i));
+        for (int i = 0; i < c.textFields; ++i) {
+            data.fields.push_back({names[size_t(i)], FieldType::Alpha, 255});
+            pf.push_back({names[size_t(i)].c_str(), pxfAlpha, 255});
+        }
+        data.keyFieldCount = c.keyFields;
+        for (int r = 0; r < 40; ++r) {
+            Record rec{int64_t(40 - r)};
+            for (int i = 0; i < c.textFields; ++i) rec.push_back(std::string(kCzech) + std::to_string(i));
+            data.records.push_back(rec);
+        }
+        std::string file = path("PS.DB");
+        writeParadoxTable(file, data);
+        ParadoxInfo info = readParadoxInfo(file);
+        EXPECT_EQ(c.level, info.schema.fileVersion);
+        EXPECT_EQ(c.blockSize, info.blockSize);
+        TableData got = readParadoxTable(file);
+        ASSERT_EQ(40u, got.records.size());
+        EXPECT_EQ(int64_t(1), std::get<int64_t>(got.records[0][0]));
+        std::vector<FieldDef> keys(data.fields.begin(), data.fields.begin() + c.keyFields);
+        EXPECT_FALSE(readParadoxIndex(path("PS.PX"), keys, 1250).entries.empty());
+        pxdoc_t* p = pxOpen(file);
+        ASSERT_NE(nullptr, p);
+        ASSERT_EQ(40, PX_get_num_records(p));
+        expectSameRecord(got.records[39], pxGetRow(p, pf, 39), data.fields, 39);
+        PX_close(p);
+        PX_delete(p);
+    }
+}
+
 TEST_F(Paradox, ReadsLevelThreeAndFourTablesInCodePage852) {
     // A level-4 table of code page 852 as our writer makes it, and the same table rebuilt with the
     // level-3 header (no code page field: the sort order "czech" names code page 852).
