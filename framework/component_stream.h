@@ -2,7 +2,9 @@
 // The tagged value streams through which elements write and read themselves (component streams
 // of model files). The model-file writer and reader supply the implementations.
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,11 @@ public:
     virtual void WriteInteger(int32_t value) = 0;
     virtual void WriteListBegin() = 0;
     virtual void WriteListEnd() = 0;
+    // A floating-point value (an 80-bit extended number in model files and component streams).
+    // A stream that carries no floats or raw bytes keeps these defaults, which refuse them.
+    virtual void WriteFloat(double) { throw std::logic_error("stream holds no floats"); }
+    // Bytes as they stand, without a tag.
+    virtual void WriteRaw(const void*, size_t) { throw std::logic_error("stream holds no raw bytes"); }
 };
 
 class TReader {
@@ -25,6 +32,9 @@ public:
     virtual void ReadListBegin() = 0;
     virtual void ReadListEnd() = 0;
     virtual bool EndOfList() = 0;
+    virtual double ReadFloat() { throw std::logic_error("stream holds no floats"); }
+    // Exactly n untagged bytes into out.
+    virtual void ReadRaw(void*, size_t) { throw std::logic_error("stream holds no raw bytes"); }
 };
 
 } // namespace ruxa

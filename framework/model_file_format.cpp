@@ -160,6 +160,11 @@ std::string_view ValueReader::ReadRaw(size_t n) {
     return v;
 }
 
+void ValueReader::ReadRaw(void* out, size_t n) {
+    std::string_view v = ReadRaw(n);
+    if (n) std::memcpy(out, v.data(), n);
+}
+
 uint32_t ValueReader::readU32() {
     std::string_view b = ReadRaw(4);
     uint32_t v = 0;

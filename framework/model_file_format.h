@@ -44,10 +44,11 @@ public:
     void WriteInteger(int32_t value) override;
     void WriteListBegin() override { buf_.push_back(char(vaList)); }
     void WriteListEnd() override { buf_.push_back(char(vaNull)); }
-    void WriteFloat(double value);
+    void WriteFloat(double value) override;
     // A character of the program's code page (cp1250) as a string of one character.
     void WriteChar(unsigned char value);
     void WriteRaw(std::string_view bytes) { buf_.append(bytes); }
+    void WriteRaw(const void* bytes, size_t n) override { buf_.append(static_cast<const char*>(bytes), n); }
     const std::string& Bytes() const { return buf_; }
     void Reserve(size_t n) { buf_.reserve(n); }
 
@@ -65,10 +66,11 @@ public:
     void ReadListEnd() override;
     bool EndOfList() override { return PeekTag() == vaNull; }
     // An extended number (an integer value is accepted too).
-    double ReadFloat();
+    double ReadFloat() override;
     // A string of one character, as a byte of the program's code page.
     unsigned char ReadChar();
     std::string_view ReadRaw(size_t n);
+    void ReadRaw(void* out, size_t n) override;
     uint8_t PeekTag() const;
     size_t Position() const { return pos_; }
     size_t Size() const { return data_.size(); }

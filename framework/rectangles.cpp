@@ -1,6 +1,9 @@
 #include "framework/rectangles.h"
 
+#include <bit>
 #include <cmath>
+
+#include "framework/component_stream.h"
 
 #include "framework/kadex_classes.h"
 #include "platform/text.h"
@@ -59,12 +62,51 @@ TElement* TCoordinate::CreateEnvelope() {
     return env;
 }
 
+void TCoordinate::WriteData(TWriter& writer) {
+    TElement::WriteData(writer);
+    writer.WriteInteger(CS);
+}
+
+void TCoordinate::ReadData(TReader& reader, TEntity& loaded) {
+    TElement::ReadData(reader, loaded);
+    CS = static_cast<uint8_t>(reader.ReadInteger());
+}
+
 RUXA_DEFINE_CLASS(T2DCoordinate, TCoordinate, kUnit)
 void T2DCoordinate::DeclareProperties(ClassBuilder&) {}
+
+// X and Y follow as two little-endian IEEE doubles, untagged.
+void T2DCoordinate::WriteData(TWriter& writer) {
+    TCoordinate::WriteData(writer);
+    unsigned char bytes[16];
+    uint64_t bits[2] = {std::bit_cast<uint64_t>(x_), std::bit_cast<uint64_t>(y_)};
+    for (int i = 0; i < 16; ++i) bytes[i] = static_cast<unsigned char>(bits[i / 8] >> (8 * (i % 8)));
+    writer.WriteRaw(bytes, sizeof bytes);
+}
+
+void T2DCoordinate::ReadData(TReader& reader, TEntity& loaded) {
+    TCoordinate::ReadData(reader, loaded);
+    unsigned char bytes[16];
+    reader.ReadRaw(bytes, sizeof bytes);
+    uint64_t bits[2] = {0, 0};
+    for (int i = 0; i < 16; ++i) bits[i / 8] |= uint64_t(bytes[i]) << (8 * (i % 8));
+    x_ = std::bit_cast<double>(bits[0]);
+    y_ = std::bit_cast<double>(bits[1]);
+}
 
 RUXA_DEFINE_CLASS(T3DCoordinate, T2DCoordinate, kUnit)
 void T3DCoordinate::DeclareProperties(ClassBuilder& b) {
     b.Float("Z", &T3DCoordinate::GetZ, &T3DCoordinate::SetZ);
+}
+
+void T3DCoordinate::WriteData(TWriter& writer) {
+    T2DCoordinate::WriteData(writer);
+    writer.WriteFloat(z_);
+}
+
+void T3DCoordinate::ReadData(TReader& reader, TEntity& loaded) {
+    T2DCoordinate::ReadData(reader, loaded);
+    z_ = reader.ReadFloat();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -92,6 +134,22 @@ void TRectangle::Assign(const TRectangle& other) {
     minY_ = other.minY_;
     maxX_ = other.maxX_;
     maxY_ = other.maxY_;
+}
+
+void TRectangle::WriteData(TWriter& writer) {
+    TElement::WriteData(writer);
+    writer.WriteFloat(minX_);
+    writer.WriteFloat(minY_);
+    writer.WriteFloat(maxX_);
+    writer.WriteFloat(maxY_);
+}
+
+void TRectangle::ReadData(TReader& reader, TEntity& loaded) {
+    TElement::ReadData(reader, loaded);
+    minX_ = reader.ReadFloat();
+    minY_ = reader.ReadFloat();
+    maxX_ = reader.ReadFloat();
+    maxY_ = reader.ReadFloat();
 }
 
 void TRectangle::Reset() {
@@ -177,6 +235,24 @@ void TRectEntity::DeclareProperties(ClassBuilder& b) {
     b.Float("DeltaY", nullptr, &TRectEntity::SetDeltaY).NotStored();
     b.Bool("UpdateNoReset", nullptr, &TRectEntity::SetUpdateNoReset).NotStored();
     b.Object("UpdateByElement", nullptr, &TRectEntity::SetUpdateByElement).NotStored();
+}
+
+void TRectEntity::WriteData(TWriter& writer) {
+    TOwnerEntity::WriteData(writer);
+    TRectangle* r = GetRectangle();
+    writer.WriteFloat(r->GetMinX());
+    writer.WriteFloat(r->GetMinY());
+    writer.WriteFloat(r->GetMaxX());
+    writer.WriteFloat(r->GetMaxY());
+}
+
+void TRectEntity::ReadData(TReader& reader, TEntity& loaded) {
+    TOwnerEntity::ReadData(reader, loaded);
+    TRectangle* r = GetRectangle();
+    r->SetMinX(reader.ReadFloat());
+    r->SetMinY(reader.ReadFloat());
+    r->SetMaxX(reader.ReadFloat());
+    r->SetMaxY(reader.ReadFloat());
 }
 
 TRectEntity::TRectEntity() = default;
@@ -466,6 +542,22 @@ void TText::DeclareProperties(ClassBuilder& b) {
 void TText::UpdateByElements() {
     TRectangle* r = GetRectangle();
     SetHeight(r->GetMaxY() - r->GetMinY());
+}
+
+// The height written is the rectangle's own (a zero height stays zero, unlike the Height
+// property); it is read back through the Height setter.
+void TText::WriteData(TWriter& writer) {
+    TRectEntity::WriteData(writer);
+    writer.WriteString(Text);
+    writer.WriteFloat(Orientation);
+    writer.WriteFloat(GetRectangle()->GetHeight());
+}
+
+void TText::ReadData(TReader& reader, TEntity& loaded) {
+    TRectEntity::ReadData(reader, loaded);
+    Text = reader.ReadString();
+    Orientation = reader.ReadFloat();
+    SetHeight(reader.ReadFloat());
 }
 
 TElement* TText::CreateEnvelope() {

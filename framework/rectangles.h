@@ -27,6 +27,8 @@ class TCoordinate : public TElement {
     virtual TCoordinate* Clone() const;
     // Minimum = maximum = (X, Y).
     virtual void GetBounds(TRectangle& bounds) const;
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
     TElement* CreateEnvelope() override;
 
     uint8_t CS = 0; // carried along, not interpreted here
@@ -36,6 +38,8 @@ class T2DCoordinate : public TCoordinate {
     RUXA_CLASS(T2DCoordinate)
     T2DCoordinate() = default;
     T2DCoordinate(double x, double y) : x_(x), y_(y) {}
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
     double GetX() const override { return x_; }
     double GetY() const override { return y_; }
     void SetX(double v) override { x_ = v; }
@@ -49,6 +53,8 @@ class T3DCoordinate : public T2DCoordinate {
     RUXA_CLASS(T3DCoordinate)
     double GetZ() const override { return z_; }
     void SetZ(double v) override { z_ = v; }
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
 
 private:
     double z_ = 0;
@@ -70,6 +76,8 @@ class TRectangle : public TElement {
     void ExtendByRectangle(const TRectangle* other);
     void Move(double dx, double dy);
     void Assign(const TRectangle& other);
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
     int32_t GetSize() const override;
     TElement* CreateEnvelope() override { return Clone(); }
 
@@ -125,6 +133,8 @@ class TRectEntity : public TOwnerEntity {
     bool OverlapsBounds(double minX, double minY, double maxX, double maxY);
     bool ContainsXY(double x, double y);
     void Assign(TRectEntity& other);
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
     int32_t GetSize() const override;
     TElement* CreateEnvelope() override;
 
@@ -210,6 +220,8 @@ class TText : public TRectEntity {
     // A text does not grow by its elements: its height is set anew through the Height setter.
     void UpdateByElements() override;
     TElement* CreateEnvelope() override;
+    void WriteData(TWriter& writer) override;
+    void ReadData(TReader& reader, TEntity& loaded) override;
     std::string Text;
     double Orientation = 0;
     int32_t Color = 0;

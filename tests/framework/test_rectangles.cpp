@@ -1,9 +1,14 @@
-// Coordinates, rectangles and rectangle entities: emptiness, reference positions, moves and growth.
+// Coordinates, rectangles and rectangle entities: emptiness, reference positions, moves, growth
+// and their component-stream data.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/framework_classes.h"
+#include "framework/model_file_format.h"
 #include "framework/rectangles.h"
+#include "model_file_test_support.h"
 #include "platform/dialogs.h"
 
 namespace ruxa {
@@ -200,6 +205,208 @@ TEST_F(Rectangles, ClonesAndAssignment) {
     EXPECT_EQ(b.GetRefPosition(), 1); // the reference point is not copied
     a.SetMinX(-3);
     EXPECT_DOUBLE_EQ(b.GetMinX(), 0); // b has a copy of its own
+}
+
+std::string hexOf(std::string_view bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The tagged short string of a class name, in hex.
+std::string nameHex(std::string_view name) {
+    return hexOf(std::string(1, char(vaString)) + char(name.size()) + std::string(name));
+}
+
+// Doubles as little-endian IEEE bytes and as tagged extended numbers.
+const std::string d0 = "00 00 00 00 00 00 00 00", d05 = "00 00 00 00 00 00 e0 3f",
+                  d15 = "00 00 00 00 00 00 f8 3f", dm2 = "00 00 00 00 00 00 00 c0";
+const std::string x0 = "05 00 00 00 00 00 00 00 00 00 00", x15 = "05 00 00 00 00 00 00 00 c0 ff 3f",
+                  xm2 = "05 00 00 00 00 00 00 00 80 00 c0", x10 = "05 00 00 00 00 00 00 00 a0 02 40";
+
+struct StreamCase {
+    const char* what;
+    // Builds the element to write; `loaded` holds the elements read before it, by record number.
+    std::function<TElement*(TEntity& loaded)> make;
+    std::string hex; // everything written
+};
+
+std::vector<StreamCase> streamCases() {
+    auto rect = [](TRectEntity* e) {
+        e->GetRectangle()->SetMinX(0);
+        e->GetRectangle()->SetMinY(-2);
+        e->GetRectangle()->SetMaxX(1.5);
+        e->GetRectangle()->SetMaxY(10);
+        return e;
+    };
+    return {
+        {"coordinate: CS after class name and ID",
+         [](TEntity&) -> TElement* {
+             auto* c = new TCoordinate;
+             c->ID = 5;
+             c->CS = 255;
+             return c;
+         },
+         nameHex("TCoordinate") + " 02 05 03 ff 00"},
+        {"2D coordinate: X and Y untagged",
+         [](TEntity&) -> TElement* {
+             auto* c = new T2DCoordinate(1.5, -2);
+             c->ID = 3;
+             c->CS = 7;
+             return c;
+         },
+         nameHex("T2DCoordinate") + " 02 03 02 07 " + d15 + " " + dm2},
+        {"3D coordinate: Z as a float",
+         [](TEntity&) -> TElement* {
+             auto* c = new T3DCoordinate;
+             c->ID = 0;
+             c->SetY(0.5);
+             c->SetZ(10);
+             return c;
+         },
+         nameHex("T3DCoordinate") + " 02 00 02 00 " + d0 + " " + d05 + " " + x10},
+        {"rectangle: four floats",
+         [](TEntity&) -> TElement* {
+             auto* r = new TRectangle;
+             r->ID = 300;
+             r->SetMinX(0);
+             r->SetMinY(-2);
+             r->SetMaxX(1.5);
+             r->SetMaxY(10);
+             return r;
+         },
+         nameHex("TRectangle") + " 03 2c 01 " + x0 + " " + xm2 + " " + x15 + " " + x10},
+        {"rectangle entity: bounds after elements and name",
+         [rect](TEntity& loaded) -> TElement* {
+             auto* e = rect(new TRectEntity);
+             e->ID = 1;
+             e->Index = 9; // not streamed
+             e->SetName("Blok");
+             e->SetNextElement(loaded.GetElement(0));
+             return e;
+         },
+         nameHex("TRectEntity") + " 02 01 01 02 00 00 06 04 42 6c 6f 6b " + x0 + " " + xm2 + " " + x15 + " " +
+             x10},
+        {"text: text, orientation and height after the bounds",
+         [rect](TEntity&) -> TElement* {
+             auto* t = static_cast<TText*>(rect(new TText));
+             t->ID = 2;
+             t->Text = "Ab";
+             t->Orientation = -2;
+             t->Color = 255; // not streamed
+             return t;
+         },
+         nameHex("TText") + " 02 02 01 00 06 00 " + x0 + " " + xm2 + " " + x15 + " " + x10 + " 06 02 41 62 " +
+             xm2 + " 05 00 00 00 00 00 00 00 c0 02 40"},
+    };
+}
+
+// Each class writes its bytes; reading them back gives an element that writes the same bytes, and
+// any shorter data or a wrong tag is a read error, never a read past the end.
+TEST_F(Rectangles, ComponentStreamDataOfEachClass) {
+    for (const StreamCase& c : streamCases()) {
+        SCOPED_TRACE(c.what);
+        TOwnerEntity loaded;
+        auto* first = new TOwnerElement; // knows its holders, so each reader may hold it
+        first->ID = 0;
+        loaded.SetNextElement(first);
+        std::unique_ptr<TElement> element(c.make(loaded));
+        ValueWriter writer;
+        element->WriteData(writer);
+        const std::string& bytes = writer.Bytes();
+        EXPECT_EQ(hexOf(bytes), c.hex);
+
+        const size_t nameEnd = 2 + element->ClassName().size(); // the loader reads the class name
+        std::unique_ptr<TElement> copy(element->ClassType()->Create());
+        ValueReader reader(bytes, nameEnd);
+        copy->ReadData(reader, loaded);
+        EXPECT_EQ(reader.Position(), bytes.size());
+        ValueWriter again;
+        copy->WriteData(again);
+        EXPECT_EQ(hexOf(again.Bytes()), c.hex);
+
+        for (size_t n = nameEnd; n < bytes.size(); ++n) {
+            std::unique_ptr<TElement> partial(element->ClassType()->Create());
+            ValueReader shortReader(std::string_view(bytes).substr(0, n), nameEnd);
+            EXPECT_THROW(partial->ReadData(shortReader, loaded), EReadError) << n << " bytes";
+        }
+    }
+
+    // A float with a string's tag is refused; an integer reads as a float.
+    using namespace std::string_literals;
+    const std::string z = "\x02\x00\x02\x00"s + std::string(16, '\0'); // ID, CS, X, Y
+    const std::string wrongTag = z + "\x06\x01x", integerTag = z + "\x02\x07";
+    T3DCoordinate p;
+    TOwnerEntity none;
+    ValueReader wrong(wrongTag);
+    EXPECT_THROW(p.ReadData(wrong, none), EReadError);
+    EXPECT_EQ(wrong.Position(), z.size() + 1); // at Z's tag
+    ValueReader integer(integerTag);
+    p.ReadData(integer, none);
+    EXPECT_DOUBLE_EQ(p.GetZ(), 7);
+}
+
+TEST_F(Rectangles, HeightIsReadBackThroughTheHeightSetter) {
+    ValueWriter w;
+    w.WriteInteger(0); // ID
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteString(""); // name
+    for (double v : {1.0, 2.0, 3.0, 4.0}) w.WriteFloat(v);
+    w.WriteString("Popis");
+    w.WriteFloat(90);
+    w.WriteFloat(0.5); // height: MaxY follows from MinY
+    TText t;
+    TOwnerEntity loaded;
+    ValueReader r(w.Bytes());
+    t.ReadData(r, loaded);
+    expectBounds(t, 1, 2, 3, 2.5);
+    EXPECT_EQ(t.Text, "Popis");
+    EXPECT_DOUBLE_EQ(t.Orientation, 90);
+}
+
+// A rectangle entity holding texts, one with a point, goes through the component-stream saver and
+// loader with its streamed values (a text of zero height stays so).
+TEST_F(Rectangles, RectEntityWithTextsRoundTripsThroughAComponentStream) {
+    testing::TempDir dir;
+    TRectEntity root;
+    root.SetName("Porost 12a");
+    auto* text = new TText;
+    text->SetName("popisek");
+    text->Text = "Číslo porostu";
+    text->Orientation = 45.5;
+    text->GetRectangle()->SetMinX(-3.25);
+    text->GetRectangle()->SetMinY(2.5);
+    text->GetRectangle()->SetMaxX(8);
+    text->GetRectangle()->SetMaxY(4.75);
+    auto* flat = new TText;
+    flat->Text = "čára";
+    flat->SetX(1);
+    flat->SetY(3);
+    auto* point = new T3DCoordinate;
+    point->SetX(0.1);
+    point->SetY(-7);
+    point->SetZ(312.4);
+    point->CS = 42;
+    text->SetNextElement(point);
+    root.AddAndUpdate(text);
+    root.AddAndUpdate(flat);
+
+    TSaver saver;
+    saver.SetName(dir.file("plocha.kdx"));
+    saver.SetInput(&root);
+    saver.Execute();
+    std::unique_ptr<TElement> back(testing::loadFile(dir.file("plocha.kdx")));
+    ASSERT_TRUE(back);
+    const std::string picture = testing::TreePicture()(&root);
+    EXPECT_NE(picture.find("Text=Číslo porostu"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("MaxY=3 "), std::string::npos) << picture;
+    EXPECT_EQ(testing::TreePicture()(back.get()), picture);
 }
 
 } // namespace
