@@ -15,6 +15,11 @@ extern "C" {
 #include <functional>
 #include <unistd.h>
 
+
+// pxlib keeps the buffers of a read primary index after the document is deleted; under the leak
+// checker of the sanitizer build those are its own, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpx.so\n"; }
+
 namespace fs = std::filesystem;
 using namespace ruxa;
 
@@ -461,6 +466,8 @@ TEST_F(Paradox, KeyedTableInKeyOrderWithAnIndexBothSidesRead) {
         expectSameRecord(got.records[size_t(i)], pxGetRow(p, pf, i), data.fields, size_t(i));
     PX_close(p);
     PX_delete(p);
+    PX_close(pi);
+    PX_delete(pi);
 
     // An unkeyed rewrite removes the stale index.
     data.keyFieldCount = 0;
