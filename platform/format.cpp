@@ -125,7 +125,7 @@ std::string specialText(double v) {
     return v < 0 ? "-INF" : "INF";
 }
 
-// Delphi general format with `precision` significant digits.
+// General format with `precision` significant digits, as the Windows program printed numbers.
 std::string generalText(double v, int precision, char sep) {
     if (!std::isfinite(v)) return specialText(v);
     if (precision < 1) precision = 1;
@@ -161,7 +161,7 @@ std::string generalText(double v, int precision, char sep) {
     return out;
 }
 
-// Delphi "%e": -d.ddd...E+ddd with `precision` significant digits.
+// "%e": -d.ddd...E+ddd with `precision` significant digits.
 std::string scientificText(double v, int precision, char sep) {
     if (!std::isfinite(v)) return specialText(v);
     if (precision < 1) precision = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers and dates as a Czech Windows workstation formats them: decimal comma, short date
-// "d.m.yyyy"; Delphi-style FloatToStr and Format; the two named roundings; dates as day numbers.
+// "d.m.yyyy"; FloatToStr and Format as the Windows program had them; the two named roundings; dates
+// as day numbers.
 
 #include <cstdint>
 #include <initializer_list>
@@ -33,7 +34,7 @@ std::string formatFixed(double value, int decimals, const FormatSettings& fs);
 // ffNumber: like formatFixed with thousand separators.
 std::string formatNumber(double value, int decimals);
 
-// Delphi Format: %d %u %x %s %f %e %g %n %m %%, with optional index "n:", "-" left alignment, width
+// Format: %d %u %x %s %f %e %g %n %m %%, with optional index "n:", "-" left alignment, width
 // and precision (also "*"). Widths count characters. A bad format or argument throws FormatError.
 using FormatArg = std::variant<int64_t, double, std::string>;
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args);
@@ -45,7 +46,7 @@ struct FormatError : std::runtime_error {
 // Tolerant number parsing: blanks around, optional sign, digits with one decimal separator ("," or
 // "." both accepted), optional exponent. No thousand separators. nullopt when the text is no number.
 std::optional<double> parseNumber(std::string_view text);
-// Strict Delphi StrToFloat/TryStrToFloat with the given decimal separator only.
+// Strict StrToFloat/TryStrToFloat with the given decimal separator only.
 std::optional<double> parseFloatStrict(std::string_view text, char decimalSeparator);
 // StrToInt/TryStrToInt: optional blanks, sign, decimal digits or $hex; whole text; 32-bit range.
 std::optional<int32_t> parseInt(std::string_view text);
@@ -62,7 +63,7 @@ inline int digitValue(char c, int base) {
 }
 
 // The two named roundings of the program.
-double roundHalfEven(double x);         // Delphi Round: halves to the even neighbour
+double roundHalfEven(double x);         // Round: halves to the even neighbour
 double roundHalfAwayFromZero(double x); // halves away from zero
 int64_t roundHalfEvenInt(double x);
 int64_t roundHalfAwayFromZeroInt(double x);

@@ -86,7 +86,7 @@ std::string charMid(std::string_view utf8, size_t start, size_t count = std::str
 std::string padRight(std::string_view utf8, size_t width, char32_t fill = U' ');
 std::string padLeft(std::string_view utf8, size_t width, char32_t fill = U' ');
 
-// Trimming of characters <= ' ' (Delphi Trim, TrimLeft, TrimRight).
+// Trimming of characters <= ' ' (Trim, TrimLeft, TrimRight).
 std::string trim(std::string_view s);
 std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
