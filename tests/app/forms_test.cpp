@@ -289,7 +289,7 @@ TEST_F(Forms, ClosingTheMainWindowEndsTheProgram) {
     QTimer stuck;
     stuck.setSingleShot(true);
     QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    stuck.start(2000);
+    stuck.start(10000); // only reached when the run does not end
     QTimer::singleShot(0, &main(), [this] { main().menuItem("Konec1")->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     stuck.stop();
