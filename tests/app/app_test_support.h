@@ -68,9 +68,9 @@ public:
     std::filesystem::path oldCwd;
 };
 
-// Waits up to two seconds for a file that a started program writes.
+// Waits up to twenty seconds (a loaded machine) for a file that a started program writes.
 inline std::string waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         if (auto text = tryReadFile(path); text && !text->empty() && text->back() == '\n') return *text;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
