@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "expr_test_support.h"
 #include "framework/expr_parser.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
@@ -52,29 +53,7 @@ void TTextRecord::DeclareProperties(ClassBuilder& b) {
     b.String("VEK", &TTextRecord::VEK);
 }
 
-std::string describe(const TElement* out) {
-    auto* v = dynamic_cast<const TTypeElement*>(out);
-    if (!v) return "none";
-    char buf[64];
-    switch (v->GetTyp()) {
-    case TType::Boolean:
-        return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
-    case TType::Integer:
-        return "Integer " + v->GetAsString();
-    case TType::Byte:
-        return "Byte " + v->GetAsString();
-    case TType::Float:
-        std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat());
-        return buf;
-    case TType::String:
-        return "String " + v->GetAsString();
-    case TType::Pointer:
-        return std::string("Pointer ") +
-               (static_cast<const TPointerElement*>(v)->GetElement() ? "set" : "nil");
-    default:
-        return "other";
-    }
-}
+std::string describe(const TElement* out) { return test::describeValue(out, true); }
 
 std::string valueOf(TElement* record, const std::string& text, TEntity* vars = nullptr) {
     TExpressionCreator creator;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "expr_test_support.h"
 #include "framework/expr_parser.h"
 
 namespace ruxa {
@@ -15,30 +16,7 @@ namespace {
 
 // The value an expression gives, as "Type value", "none", "error <message> @<position>" or
 // "raises <exception>".
-std::string describe(const TElement* out) {
-    auto* v = dynamic_cast<const TTypeElement*>(out);
-    if (!v) return "none";
-    char buf[64];
-    switch (v->GetTyp()) {
-    case TType::Boolean:
-        return std::string("Boolean ") + (v->GetAsBoolean() ? "true" : "false");
-    case TType::Char:
-        return "Char " + v->GetAsString();
-    case TType::Byte:
-        return "Byte " + v->GetAsString();
-    case TType::Integer:
-        return "Integer " + v->GetAsString();
-    case TType::Float:
-        std::snprintf(buf, sizeof buf, "Float %.15g", v->GetAsFloat());
-        return buf;
-    case TType::String:
-        return "String " + v->GetAsString();
-    case TType::Pointer:
-        return "Pointer " + v->GetAsString();
-    default:
-        return "other";
-    }
-}
+std::string describe(const TElement* out) { return test::describeValue(out); }
 
 std::string evaluate(const std::string& text, TEntity* vars = nullptr) {
     TOwnerEntity record;
