@@ -16,15 +16,19 @@ std::vector<std::string> candidatePasswords() {
 } // namespace
 
 TableData ParadoxStorage::load(const std::string& path) {
+    return unpackTable(loadPacked(path));
+}
+
+PackedTable ParadoxStorage::loadPacked(const std::string& path) {
     try {
-        if (!readParadoxInfo(path).schema.encrypted) return readParadoxTable(path);
+        if (!readParadoxInfo(path).schema.encrypted) return readParadoxPacked(path);
         // An encrypted table opens with the first session password that fits.
         std::vector<std::string> passwords = candidatePasswords();
         for (size_t i = 0;; ++i) {
             ParadoxOptions options;
             options.password = passwords[i];
             try {
-                TableData data = readParadoxTable(path, options);
+                PackedTable data = readParadoxPacked(path, options);
                 passwordOf_[upperCase(path)] = passwords[i];
                 return data;
             } catch (const ParadoxError&) {
@@ -37,11 +41,19 @@ TableData ParadoxStorage::load(const std::string& path) {
 }
 
 void ParadoxStorage::save(const std::string& path, const TableData& data) {
+    PackedTable packed = packTable(data);
+    std::vector<int> ids(packed.records.idCount());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = int(i);
+    savePacked(path, packed.schema, packed.records, ids);
+}
+
+void ParadoxStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                                const std::vector<int>& ids) {
     ParadoxOptions options;
     auto known = passwordOf_.find(upperCase(path));
     options.password = known != passwordOf_.end() ? known->second : candidatePasswords().front();
     try {
-        writeParadoxTable(path, data, options);
+        writeParadoxPacked(path, schema, records, ids, options);
     } catch (const ParadoxError& e) {
         throw DbError(e.what(), path);
     }

@@ -13,6 +13,9 @@ class ParadoxStorage : public TableStorage {
 public:
     TableData load(const std::string& path) override;
     void save(const std::string& path, const TableData& data) override; // .DB, .PX, .MB replaced together
+    PackedTable loadPacked(const std::string& path) override;
+    void savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                    const std::vector<int>& ids) override;
     bool binaryTextOrder(const std::string& path) override;             // the 'ascii' sort order
 
 private:

@@ -5,15 +5,35 @@
 
 namespace ruxa::db {
 
-Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary)
+namespace {
+// Places of the stored order: appended rows step by kStep, rows inserted before another take the
+// middle of the gap, and a full gap spreads the places of the rows around it.
+constexpr uint64_t kStep = uint64_t(1) << 20;
+constexpr uint64_t kLastPlace = uint64_t(1) << 62;
+} // namespace
+
+Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
+                  bool binary)
     : path(std::move(p)), name(std::move(n)), storage(std::move(s)), binaryText(binary) {
+    meta = std::move(data.schema);
+    meta.records.clear();
     rows = std::move(data.records);
-    data.records.clear();
-    meta = std::move(data);
+    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
+        RecordStore fitted(meta.fields.size());
+        for (size_t id = 0; id < rows.idCount(); ++id)
+            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
+        rows = std::move(fitted);
+    }
     if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
         meta.keyFieldCount = 0;
-    for (Record& r : rows) r.resize(meta.fields.size());
-    alive.assign(rows.size(), 1);
+    std::vector<int> live;
+    live.reserve(rows.size());
+    place.assign(rows.idCount(), 0);
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) {
+            live.push_back(int(id));
+            place[id] = kStep * live.size();
+        }
     auto def = std::make_unique<Order>();
     if (keyCount() > 0) {
         def->fields.resize(keyCount());
@@ -21,54 +41,46 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     } else {
         def->stored = true;
     }
-    def->rows.resize(rows.size());
-    std::iota(def->rows.begin(), def->rows.end(), 0);
     orders.push_back(std::move(def));
-    Order& o = *orders.front();
-    if (!o.stored)
-        std::sort(o.rows.begin(), o.rows.end(), [&](int a, int b) { return compareRows(o, a, b) < 0; });
+    sortInto(*orders.front(), std::move(live));
+}
+
+void Table::File::sortInto(Order& o, std::vector<int> ids) {
+    auto less = [&](int a, int b) { return compareRows(o, a, b) < 0; };
+    if (!std::is_sorted(ids.begin(), ids.end(), less)) std::sort(ids.begin(), ids.end(), less);
+    o.rows.assign(ids);
 }
 
 int Table::File::compareRows(const Order& o, int a, int b) const {
-    const Record& ra = rows[a];
-    const Record& rb = rows[b];
+    if (o.stored) return place[a] < place[b] ? -1 : (place[a] > place[b] ? 1 : 0);
     for (int f : o.fields)
-        if (int c = compareValues(ra[f], rb[f], o.caseInsensitive, binaryText)) return c;
+        if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), o.caseInsensitive, binaryText)) return c;
     if (&o != orders.front().get())
         for (int f = 0; f < keyCount(); ++f)
-            if (int c = compareValues(ra[f], rb[f], false, binaryText)) return c;
+            if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), false, binaryText)) return c;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 int Table::File::compareKey(const Order& o, int row, const std::vector<Value>& key) const {
-    const Record& r = rows[row];
     for (size_t i = 0; i < key.size() && i < o.fields.size(); ++i)
-        if (int c = compareValues(r[o.fields[i]], key[i], o.caseInsensitive, binaryText)) return c;
+        if (int c = compareValueRefs(rows.ref(row, o.fields[i]), ValueRef::of(key[i]), o.caseInsensitive,
+                                     binaryText))
+            return c;
     return 0;
 }
 
 int Table::File::lowerBound(const Order& o, const std::vector<Value>& key) const {
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) < 0; });
-    return static_cast<int>(it - o.rows.begin());
+    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key) < 0; }));
 }
 
 int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const {
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) <= 0; });
-    return static_cast<int>(it - o.rows.begin());
+    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key) <= 0; }));
 }
 
 int Table::File::positionOf(const Order& o, int row) const {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || !alive[row]) return -1;
-    if (o.stored) {
-        if (!o.rows.empty() && o.rows.back() == row) return static_cast<int>(o.rows.size()) - 1;
-        auto it = std::find(o.rows.begin(), o.rows.end(), row);
-        return it == o.rows.end() ? -1 : static_cast<int>(it - o.rows.begin());
-    }
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareRows(o, r, row) < 0; });
-    return (it != o.rows.end() && *it == row) ? static_cast<int>(it - o.rows.begin()) : -1;
+    if (!rows.alive(row)) return -1;
+    size_t p = o.rows.partitionPoint([&](int r) { return compareRows(o, r, row) < 0; });
+    return (p < o.rows.size() && o.rows.at(p) == row) ? static_cast<int>(p) : -1;
 }
 
 Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseInsensitive) {
@@ -78,10 +90,8 @@ Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseIns
     auto o = std::make_unique<Order>();
     o->fields = fields;
     o->caseInsensitive = caseInsensitive;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (alive[i]) o->rows.push_back(i);
-    std::sort(o->rows.begin(), o->rows.end(), [&](int a, int b) { return compareRows(*o, a, b) < 0; });
     orders.push_back(std::move(o));
+    sortInto(*orders.back(), orders.front()->rows.ids());
     return *orders.back();
 }
 
@@ -90,24 +100,68 @@ void Table::File::checkKey(const Record& r, int self) const {
     const Order& pk = *orders.front();
     std::vector<Value> key(r.begin(), r.begin() + keyCount());
     int p = lowerBound(pk, key);
-    for (; p < static_cast<int>(pk.rows.size()) && compareKey(pk, pk.rows[p], key) == 0; ++p)
-        if (pk.rows[p] != self) throw DbError("Key violation", name);
+    for (; p < static_cast<int>(pk.rows.size()) && compareKey(pk, rowAt(pk, p), key) == 0; ++p)
+        if (rowAt(pk, p) != self) throw DbError("Key violation", name);
+}
+
+void Table::File::requireUniqueKeys() const {
+    if (keyCount() == 0) return;
+    const Order& pk = *orders.front();
+    int previous = -1;
+    pk.rows.forEach([&](int row) {
+        if (previous >= 0) {
+            for (int f = 0; f < keyCount(); ++f)
+                if (compareValueRefs(rows.ref(previous, f), rows.ref(row, f), false, binaryText) != 0) {
+                    previous = row;
+                    return;
+                }
+            throw DbError("Key violation", name);
+        }
+        previous = row;
+    });
+}
+
+uint64_t Table::File::placeAt(Order& o, size_t pos) {
+    size_t n = o.rows.size();
+    uint64_t low = pos > 0 ? place[size_t(o.rows.at(pos - 1))] : 0;
+    if (pos == n && low + kStep <= kLastPlace) return low + kStep;
+    uint64_t high = pos < n ? place[size_t(o.rows.at(pos))] : kLastPlace;
+    if (high - low >= 2) return low + (high - low) / 2;
+    // No room: widen a window around pos until its places can be spread with room to spare.
+    for (size_t half = 8;; half *= 2) {
+        size_t a = pos > half ? pos - half : 0, b = std::min(n, pos + half);
+        uint64_t lo = a > 0 ? place[size_t(o.rows.at(a - 1))] : 0;
+        uint64_t hi = b < n ? place[size_t(o.rows.at(b))] : kLastPlace;
+        uint64_t slots = uint64_t(b - a) + 2;
+        if ((hi - lo) / slots < 4 && (a > 0 || b < n)) continue;
+        uint64_t step = (hi - lo) / slots, next = lo;
+        uint64_t mine = 0;
+        for (size_t i = a; i <= b; ++i) {
+            next += step;
+            if (i == pos) {
+                mine = next;
+                if (i == b) break;
+                next += step;
+            }
+            if (i < b) place[size_t(o.rows.at(i))] = next;
+        }
+        return mine;
+    }
 }
 
 int Table::File::insertRow(Record r, int beforeRow) {
     r.resize(meta.fields.size());
     checkKey(r, -1);
-    int id = static_cast<int>(rows.size());
-    rows.push_back(std::move(r));
-    alive.push_back(1);
+    int id = rows.add(r);
+    place.push_back(0);
     for (auto& o : orders) {
         if (o->stored) {
-            auto it = beforeRow >= 0 ? std::find(o->rows.begin(), o->rows.end(), beforeRow) : o->rows.end();
-            o->rows.insert(it, id);
+            int before = beforeRow >= 0 ? positionOf(*o, beforeRow) : -1;
+            size_t pos = before >= 0 ? size_t(before) : o->rows.size();
+            place[size_t(id)] = placeAt(*o, pos);
+            o->rows.insertAt(pos, id);
         } else {
-            auto it = std::partition_point(o->rows.begin(), o->rows.end(),
-                                           [&](int x) { return compareRows(*o, x, id) < 0; });
-            o->rows.insert(it, id);
+            o->rows.insertAt(o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; }), id);
         }
     }
     ++version;
@@ -118,18 +172,21 @@ int Table::File::insertRow(Record r, int beforeRow) {
 void Table::File::updateRow(int row, Record r) {
     r.resize(meta.fields.size());
     checkKey(r, row);
-    for (auto& o : orders)
-        if (!o->stored) {
-            int p = positionOf(*o, row);
-            if (p >= 0) o->rows.erase(o->rows.begin() + p);
-        }
-    rows[row] = std::move(r);
-    for (auto& o : orders)
-        if (!o->stored) {
-            auto it = std::partition_point(o->rows.begin(), o->rows.end(),
-                                           [&](int x) { return compareRows(*o, x, row) < 0; });
-            o->rows.insert(it, row);
-        }
+    std::vector<int> before(orders.size());
+    for (size_t i = 0; i < orders.size(); ++i)
+        before[i] = orders[i]->stored ? -1 : positionOf(*orders[i], row);
+    rows.replace(row, r);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        Order& o = *orders[i];
+        int p = before[i];
+        if (p < 0) continue;
+        // A row whose neighbours still enclose it keeps its place.
+        bool after = p == 0 || compareRows(o, rowAt(o, p - 1), row) < 0;
+        bool ahead = p + 1 == static_cast<int>(o.rows.size()) || compareRows(o, row, rowAt(o, p + 1)) < 0;
+        if (after && ahead) continue;
+        o.rows.eraseAt(size_t(p));
+        o.rows.insertAt(o.rows.partitionPoint([&](int x) { return compareRows(o, x, row) < 0; }), row);
+    }
     ++version;
     dirty = true;
 }
@@ -137,20 +194,11 @@ void Table::File::updateRow(int row, Record r) {
 void Table::File::eraseRow(int row) {
     for (auto& o : orders) {
         int p = positionOf(*o, row);
-        if (p >= 0) o->rows.erase(o->rows.begin() + p);
+        if (p >= 0) o->rows.eraseAt(size_t(p));
     }
-    alive[row] = 0;
-    rows[row].clear();
+    rows.erase(row);
     ++version;
     dirty = true;
-}
-
-TableData Table::File::snapshot() const {
-    TableData d = meta;
-    const Order& o = *orders.front();
-    d.records.reserve(o.rows.size());
-    for (int r : o.rows) d.records.push_back(rows[r]);
-    return d;
 }
 
 void Table::File::save() {
@@ -158,7 +206,7 @@ void Table::File::save() {
     // A file that another program replaced or removed meanwhile is not overwritten.
     if (storage->stamp(path) != stamp) throw DbError("Table has been changed by another program", path);
     try {
-        storage->save(path, snapshot());
+        storage->savePacked(path, meta, rows, defaultOrder());
         stamp = storage->stamp(path);
     } catch (const DbError&) {
         throw;
@@ -166,6 +214,18 @@ void Table::File::save() {
         throw DbError(e.what(), path);
     }
     dirty = false;
+}
+
+void writeTable(TableStorage& storage, const std::string& path, PackedTable data) {
+    Table::File f(path, path, nullptr, std::move(data), storage.binaryTextOrder(path));
+    f.requireUniqueKeys();
+    try {
+        storage.savePacked(path, f.meta, f.rows, f.defaultOrder());
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError(e.what(), path);
+    }
 }
 
 } // namespace ruxa::db

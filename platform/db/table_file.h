@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "platform/db/order_tree.h"
 
 namespace ruxa::db {
 
@@ -14,16 +15,16 @@ struct Table::Order {
     std::vector<int> fields; // empty with `stored`: the stored order
     bool caseInsensitive = false;
     bool stored = false;
-    std::vector<int> rows; // row ids in order
+    OrderTree rows; // row ids in order
 };
 
 struct Table::File {
     std::string path; // as located; empty for query results
     std::string name; // for messages
     std::shared_ptr<TableStorage> storage;
-    TableData meta; // fields, key and header data; records live in `rows`
-    std::vector<Record> rows;
-    std::vector<char> alive;
+    TableData meta;                             // fields, key and header data; records live in `rows`
+    RecordStore rows;                           // by row id
+    std::vector<uint64_t> place;                // the stored order: rising along it, by row id
     std::vector<std::unique_ptr<Order>> orders; // orders[0]: primary key order or stored order
     uint64_t version = 1;
     bool dirty = false;
@@ -34,7 +35,9 @@ struct Table::File {
     std::string key;   // of the table of open files
     std::string stamp; // the storage's stamp of the file as loaded or last written
 
-    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
+    // Records already in key order (as a keyed table is stored) are not sorted again.
+    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
+         bool binary = false);
 
     int keyCount() const { return meta.keyFieldCount; }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
@@ -44,19 +47,27 @@ struct Table::File {
     int lowerBound(const Order& o, const std::vector<Value>& key) const;
     int upperBound(const Order& o, const std::vector<Value>& key) const;
     int positionOf(const Order& o, int row) const; // -1 when absent
+    int rowAt(const Order& o, int pos) const { return o.rows.at(size_t(pos)); }
 
-    // Changes; every one checks the primary key first and changes nothing on a violation.
+    // Changes, each in logarithmic time in every order; every one checks the primary key first and
+    // changes nothing on a violation.
     int insertRow(Record r, int beforeRow);
     void updateRow(int row, Record r);
     void eraseRow(int row);
     void checkKey(const Record& r, int self) const;
+    void requireUniqueKeys() const; // DbError "Key violation" when two records share a key
 
-    TableData snapshot() const; // records in the default order
-    void save();                // writes when dirty
+    std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
+    void save(); // writes when dirty
+
+private:
+    void sortInto(Order& o, std::vector<int> ids);
+    uint64_t placeAt(Order& o, size_t pos); // a place between the rows at pos - 1 and pos
 };
 
-// The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
-TableData sortedByKey(TableData data, const std::string& name, bool binaryText = false);
+// Writes a whole table through `storage` in key order; DbError "Key violation" naming `path` when
+// two records share a key.
+void writeTable(TableStorage& storage, const std::string& path, PackedTable data);
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

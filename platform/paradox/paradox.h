@@ -63,12 +63,19 @@ ParadoxInfo readParadoxInfo(const std::string& dbPath);
 // Reads the whole table: records in file order (which is key order for keyed tables), blank fields
 // as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file.
 TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {});
+// The same into packed records (ids in file order), the form the table layer holds in memory; the
+// data blocks are read a window at a time, not the whole file at once.
+PackedTable readParadoxPacked(const std::string& dbPath, const ParadoxOptions& options = {});
 
 // Writes the table anew: .DB, the .PX of a keyed table (a stale .PX of an unkeyed one is removed)
 // and the .MB when a memo or blob does not fit its leader. Records of keyed tables are written in
 // key order; two records with the same key are refused. Text is converted to data.codePage (1250
 // when 0). The files are replaced together only once all are complete.
 void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options = {});
+// The same for the records `ids` of `records` (fields and header data from `schema`); records
+// already in key order are not sorted again, and the data blocks are written as they fill.
+void writeParadoxPacked(const std::string& dbPath, const TableData& schema, const RecordStore& records,
+                        const std::vector<int>& ids, const ParadoxOptions& options = {});
 
 // One entry of the primary index: the key of the first record of the block it points to.
 struct ParadoxIndexEntry {
@@ -92,6 +99,8 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
 // false before true, Alpha in byte order of the code page for the 'ascii' sort order and by the
 // Czech collation for the other (linguistic) sort orders.
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder);
+// The same over values seen in place; it allocates nothing.
+int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, int sortOrder);
 // Compares the first keyFieldCount fields of two records.
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
 // The sort order the writer sets for a code page.

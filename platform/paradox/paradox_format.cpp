@@ -514,13 +514,18 @@ int paradoxSortOrderForCodePage(int codePage) {
 }
 
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder) {
-    bool na = isNull(a), nb = isNull(b);
+    return compareParadoxRefs(ValueRef::of(a), ValueRef::of(b), type, sortOrder);
+}
+
+int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, int sortOrder) {
+    bool na = a.isNull(), nb = b.isNull();
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    auto viewOf = [](const ValueRef& v, ValueRef::Kind kind) {
+        return v.kind == kind ? v.s : std::string_view();
+    };
     switch (type) {
     case FieldType::Alpha: {
-        const std::string* sa = std::get_if<std::string>(&a);
-        const std::string* sb = std::get_if<std::string>(&b);
-        std::string ta = sa ? *sa : std::string(), tb = sb ? *sb : std::string();
+        std::string_view ta = viewOf(a, ValueRef::Kind::Text), tb = viewOf(b, ValueRef::Kind::Text);
         int c = sortOrder == paradox_sort::Ascii ? compareCp1250(ta, tb) : compareLocale(ta, tb);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -528,13 +533,24 @@ int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sor
     case FieldType::Blob:
     case FieldType::Ole:
     case FieldType::Graphic: {
-        const Bytes* ba = std::get_if<Bytes>(&a);
-        const Bytes* bb = std::get_if<Bytes>(&b);
-        Bytes x = ba ? *ba : Bytes(), y = bb ? *bb : Bytes();
-        return x < y ? -1 : (y < x ? 1 : 0);
+        int c = viewOf(a, ValueRef::Kind::Bytes).compare(viewOf(b, ValueRef::Kind::Bytes));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {
-        double x = toDouble(a), y = toDouble(b);
+        auto number = [](const ValueRef& v) {
+            switch (v.kind) {
+            case ValueRef::Kind::Double:
+                return v.d;
+            case ValueRef::Kind::Int:
+            case ValueRef::Kind::Bool:
+                return double(v.i);
+            case ValueRef::Kind::Text:
+                return parseLoose(std::string(v.s));
+            default:
+                return 0.0;
+            }
+        };
+        double x = number(a), y = number(b);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     }
