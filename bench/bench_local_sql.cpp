@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -37,13 +37,15 @@ const TableData& model() {
     static const TableData t = [] {
         TableData d;
         d.keyFieldCount = 2;
-        d.fields = {{"ODD", FieldType::Long, 0},   {"PSK", FieldType::Alpha, 8},   {"A", FieldType::Number, 0},
-                    {"B", FieldType::Number, 0},   {"NAZEV", FieldType::Alpha, 30}, {"KOD", FieldType::Short, 0},
-                    {"DATUM", FieldType::Date, 0}, {"PLATNY", FieldType::Logical, 0}};
+        d.fields = {{"ODD", FieldType::Long, 0},     {"PSK", FieldType::Alpha, 8},
+                    {"A", FieldType::Number, 0},     {"B", FieldType::Number, 0},
+                    {"NAZEV", FieldType::Alpha, 30}, {"KOD", FieldType::Short, 0},
+                    {"DATUM", FieldType::Date, 0},   {"PLATNY", FieldType::Logical, 0}};
         std::mt19937 rng(5);
         for (int i = 0; i < kRows; ++i)
             d.records.push_back({int64_t(i / 4), std::string(1, char('P' + i % 4)), double(rng() % 1000) / 10,
-                                 double(rng() % 5000) / 10, std::string("Dílec ").append(std::to_string(rng() % 900)),
+                                 double(rng() % 5000) / 10,
+                                 std::string("Dílec ").append(std::to_string(rng() % 900)),
                                  int64_t(rng() % 300), int64_t(40000 + rng() % 5000), rng() % 2 == 0});
         return d;
     }();
@@ -119,10 +121,12 @@ int main(int argc, char** argv) {
     Figures ref = run(readAndWrite), upd = run(update), alt = run(alter);
     std::printf("Table of %d rows, file %.1f MB; reading plus writing it without SQL %.0f ms, peak %.1f MB\n",
                 kRows, size / 1e6, ref.best * 1e3, ref.peak / 1e6);
-    std::printf("UPDATE SET A = B: %.0f ms = %.2f x the reference; peak %.1f MB = %.2f x the file (goal <= 3)\n",
-                upd.best * 1e3, upd.best / ref.best, upd.peak / 1e6, upd.peak / size);
-    std::printf("ALTER TABLE ADD: %.0f ms = %.2f x the reference; peak %.1f MB = %.2f x the file (goal <= 3)\n",
-                alt.best * 1e3, alt.best / ref.best, alt.peak / 1e6, alt.peak / size);
+    std::printf(
+        "UPDATE SET A = B: %.0f ms = %.2f x the reference; peak %.1f MB = %.2f x the file (goal <= 3)\n",
+        upd.best * 1e3, upd.best / ref.best, upd.peak / 1e6, upd.peak / size);
+    std::printf(
+        "ALTER TABLE ADD: %.0f ms = %.2f x the reference; peak %.1f MB = %.2f x the file (goal <= 3)\n",
+        alt.best * 1e3, alt.best / ref.best, alt.peak / 1e6, alt.peak / size);
     benchmark::Shutdown();
     std::filesystem::remove_all(benchDir());
     return 0;

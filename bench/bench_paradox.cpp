@@ -47,9 +47,10 @@ TableData makeNarrow() {
     std::mt19937 rng(42);
     t.records.reserve(kRecords);
     for (int i = 0; i < kRecords; ++i)
-        t.records.push_back({int64_t(i / 4), std::string("PSK") + std::to_string(i % 4),
-                             double(rng() % 100000) / 100, std::string("Porost č. ") + std::to_string(i),
-                             int64_t(i % 1000), int64_t(40000 + i % 3000)});
+        t.records.push_back({int64_t(i / 4), std::string("PSK").append(std::to_string(i % 4)),
+                             double(rng() % 100000) / 100,
+                             std::string("Porost č. ").append(std::to_string(i)), int64_t(i % 1000),
+                             int64_t(40000 + i % 3000)});
     std::shuffle(t.records.begin(), t.records.end(), rng);
     return t;
 }
@@ -58,7 +59,7 @@ TableData makeNarrow() {
 TableData makeWide() {
     TableData t;
     t.keyFieldCount = 1;
-    const FieldType cycle[] = {FieldType::Number, FieldType::Short, FieldType::Alpha, FieldType::Long,
+    const FieldType cycle[] = {FieldType::Number, FieldType::Short,  FieldType::Alpha,  FieldType::Long,
                                FieldType::Date,   FieldType::Number, FieldType::Logical};
     t.fields.push_back({"ID", FieldType::Long, 0});
     for (int f = 1; f < 30; ++f) {
@@ -82,7 +83,8 @@ TableData makeWide() {
                 r.push_back(int64_t(rng() % 2000));
                 break;
             case FieldType::Alpha:
-                r.push_back(std::string(rng() % 2 ? "Smrk ztepilý " : "Buk lesní ") + std::to_string(rng() % 100));
+                r.push_back(std::string(rng() % 2 ? "Smrk ztepilý " : "Buk lesní ")
+                                .append(std::to_string(rng() % 100)));
                 break;
             case FieldType::Long:
                 r.push_back(int64_t(rng() % 10000000));
@@ -119,12 +121,14 @@ const std::string& widePath() {
     return path;
 }
 
-// Ours: the table read into memory, then every value visited once.
+// Ours: the table read into memory as the table layer holds it, then every value visited once.
 int64_t readOurs(const std::string& file) {
-    TableData t = readParadoxTable(file);
+    PackedTable t = readParadoxPacked(file);
     int64_t sum = 0;
-    for (const Record& r : t.records)
-        for (const Value& v : r) sum += int64_t(v.index());
+    for (size_t id = 0; id < t.records.idCount(); ++id)
+        t.records.forEach(int(id), [&](size_t, const ValueRef& v) {
+            sum += v.kind == ValueRef::Kind::Text ? int64_t(v.s.size()) : v.i;
+        });
     return sum;
 }
 
@@ -242,7 +246,7 @@ void report(const char* what, const std::string& file) {
     double held, peak;
     {
         bench::MemoryProbe probe;
-        TableData t = readParadoxTable(file);
+        PackedTable t = readParadoxPacked(file);
         held = probe.heldBytes();
         peak = probe.peakBytes();
         benchmark::DoNotOptimize(t.records.size());
@@ -259,6 +263,8 @@ void report(const char* what, const std::string& file) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    narrowPath(); // the files are written before anything is timed
+    widePath();
     benchmark::RunSpecifiedBenchmarks();
     report("6 fields", narrowPath());
     report("30 fields", widePath());

@@ -273,8 +273,8 @@ private:
     void syncView() const; // follows changes other cursors made
     void computeRange() const;
     void moveTo(int pos);
-    void repositionOn(int rowId);
-    void checkBrowse(); // posts a pending edit before a move
+    void repositionOn(int rowId, int knownPos = -1); // knownPos: its position in the order when known
+    void checkBrowse();                              // posts a pending edit before a move
     void notifyDetails();
     void masterMoved();
     int currentRow() const; // -1 when there is no current record

@@ -16,7 +16,7 @@ public:
     PackedTable loadPacked(const std::string& path) override;
     void savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
                     const std::vector<int>& ids) override;
-    bool binaryTextOrder(const std::string& path) override;             // the 'ascii' sort order
+    bool binaryTextOrder(const std::string& path) override; // the 'ascii' sort order
 
 private:
     // The password that opened an encrypted table writes it back (upper-cased path -> password).

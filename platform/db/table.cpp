@@ -416,10 +416,10 @@ void Table::moveTo(int pos) {
     notifyDetails();
 }
 
-void Table::repositionOn(int rowId) {
+void Table::repositionOn(int rowId, int knownPos) {
     computeRange();
     int size = hi_ - lo_;
-    int p = file_->positionOf(*order_, rowId);
+    int p = knownPos >= 0 ? knownPos : file_->positionOf(*order_, rowId);
     if (p >= lo_ && p < hi_)
         moveTo(p - lo_);
     else if (p >= hi_)
@@ -683,14 +683,23 @@ void Table::edit() {
 void Table::post() {
     requireActive();
     if (state_ == TableState::Insert) {
-        int id = file_->insertRow(buffer_, insertBeforeRow_);
+        int at = -1;
+        int id = file_->insertRow(buffer_, insertBeforeRow_, order_, &at);
         state_ = TableState::Browse;
-        repositionOn(id);
+        repositionOn(id, at);
     } else if (state_ == TableState::Edit) {
         if (!file_->rows.alive(editRow_)) throw DbError("Record has been deleted", file_->name);
-        file_->updateRow(editRow_, buffer_);
+        bool current = seenVersion_ == file_->version && curRow_ == editRow_;
+        bool keyChanged = file_->updateRow(editRow_, buffer_, order_);
         state_ = TableState::Browse;
-        repositionOn(editRow_);
+        if (current && !keyChanged) {
+            // The fields of this order kept their values: the row, the range and the view stay.
+            seenVersion_ = file_->version;
+            eof_ = bof_ = false;
+            notifyDetails();
+        } else {
+            repositionOn(editRow_);
+        }
     }
 }
 

@@ -149,37 +149,55 @@ uint64_t Table::File::placeAt(Order& o, size_t pos) {
     }
 }
 
-int Table::File::insertRow(Record r, int beforeRow) {
+bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
+    if (o.stored) return true;
+    auto same = [&](int f) {
+        return compareValueRefs(rows.ref(row, f), ValueRef::of(r[size_t(f)]), false, binaryText) == 0;
+    };
+    for (int f : o.fields)
+        if (!same(f)) return false;
+    if (&o != orders.front().get())
+        for (int f = 0; f < keyCount(); ++f)
+            if (!same(f)) return false;
+    return true;
+}
+
+int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at) {
     r.resize(meta.fields.size());
     checkKey(r, -1);
     int id = rows.add(r);
     place.push_back(0);
     for (auto& o : orders) {
+        size_t pos;
         if (o->stored) {
             int before = beforeRow >= 0 ? positionOf(*o, beforeRow) : -1;
-            size_t pos = before >= 0 ? size_t(before) : o->rows.size();
+            pos = before >= 0 ? size_t(before) : o->rows.size();
             place[size_t(id)] = placeAt(*o, pos);
-            o->rows.insertAt(pos, id);
         } else {
-            o->rows.insertAt(o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; }), id);
+            pos = o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; });
         }
+        o->rows.insertAt(pos, id);
+        if (o.get() == watch && at) *at = static_cast<int>(pos);
     }
     ++version;
     dirty = true;
     return id;
 }
 
-void Table::File::updateRow(int row, Record r) {
+bool Table::File::updateRow(int row, Record r, const Order* watch) {
     r.resize(meta.fields.size());
-    checkKey(r, row);
-    std::vector<int> before(orders.size());
+    // Orders whose fields keep their values keep the row where it is: no search at all.
+    std::vector<int> before(orders.size(), -1);
     for (size_t i = 0; i < orders.size(); ++i)
-        before[i] = orders[i]->stored ? -1 : positionOf(*orders[i], row);
+        if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
+    if (before.front() >= 0) checkKey(r, row);
     rows.replace(row, r);
+    bool moved = false;
     for (size_t i = 0; i < orders.size(); ++i) {
         Order& o = *orders[i];
         int p = before[i];
         if (p < 0) continue;
+        if (&o == watch) moved = true;
         // A row whose neighbours still enclose it keeps its place.
         bool after = p == 0 || compareRows(o, rowAt(o, p - 1), row) < 0;
         bool ahead = p + 1 == static_cast<int>(o.rows.size()) || compareRows(o, row, rowAt(o, p + 1)) < 0;
@@ -189,6 +207,7 @@ void Table::File::updateRow(int row, Record r) {
     }
     ++version;
     dirty = true;
+    return moved;
 }
 
 void Table::File::eraseRow(int row) {

@@ -51,8 +51,10 @@ struct Table::File {
 
     // Changes, each in logarithmic time in every order; every one checks the primary key first and
     // changes nothing on a violation.
-    int insertRow(Record r, int beforeRow);
-    void updateRow(int row, Record r);
+    // insertRow gives the new row's id and, through `at`, its position in `watch`; updateRow tells
+    // whether the row's values in the fields of `watch` changed (else it kept its place there).
+    int insertRow(Record r, int beforeRow, const Order* watch = nullptr, int* at = nullptr);
+    bool updateRow(int row, Record r, const Order* watch = nullptr);
     void eraseRow(int row);
     void checkKey(const Record& r, int self) const;
     void requireUniqueKeys() const; // DbError "Key violation" when two records share a key
@@ -61,6 +63,7 @@ struct Table::File {
     void save(); // writes when dirty
 
 private:
+    bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
     void sortInto(Order& o, std::vector<int> ids);
     uint64_t placeAt(Order& o, size_t pos); // a place between the rows at pos - 1 and pos
 };
