@@ -1,7 +1,8 @@
 // Local SQL on a 100,000-row Paradox table: UPDATE ... SET A = B and ALTER TABLE ... ADD. The
-// reference is reading the table and writing it back without SQL (the reader and the writer alone),
-// the least any statement that rewrites the table costs. Printed: the time of each statement over
-// the reference's time, and its peak resident memory over the size of the table file (goal <= 3).
+// reference is reading the table and writing it back without SQL (the reader and the writer alone,
+// on packed records), the least any statement that rewrites the table costs. Printed: the time of each
+// statement over the reference's time, and its peak resident memory over the size of the table file (goal <=
+// 3).
 
 #include "platform/db/db.h"
 #include "platform/paradox/paradox.h"
@@ -80,8 +81,10 @@ Figures run(const std::function<void(const std::string&)>& f) {
 }
 
 void readAndWrite(const std::string& file) {
-    TableData t = readParadoxTable(file);
-    writeParadoxTable(file, t);
+    PackedTable t = readParadoxPacked(file);
+    std::vector<int> ids(t.records.idCount());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = int(i);
+    writeParadoxPacked(file, t.schema, t.records, ids);
 }
 void update(const std::string&) {
     db::execSql("Bench", "UPDATE TABULKA SET A = B");

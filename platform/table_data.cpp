@@ -195,8 +195,7 @@ RecordStore::RecordStore(const RecordStore& other) : fieldCount_(other.fieldCoun
         if (other.alive(int(id))) {
             addPacked(other.packed(int(id)));
         } else {
-            loc_.push_back(0);
-            len_.push_back(kErased);
+            slots_.push_back(Slot{});
         }
     }
 }
@@ -206,14 +205,14 @@ RecordStore& RecordStore::operator=(const RecordStore& other) {
     return *this;
 }
 
-uint64_t RecordStore::place(const uint8_t* data, size_t n) {
+RecordStore::Slot RecordStore::place(const uint8_t* data, size_t n) {
     // Large records get a chunk of their own; the others fill shared chunks one after the other.
     if (n > kChunk / 4) {
         auto own = std::make_unique<uint8_t[]>(n);
         std::memcpy(own.get(), data, n);
         chunks_.push_back(std::move(own));
         chunkSize_.push_back(n);
-        return uint64_t(chunks_.size() - 1) << 32;
+        return Slot{uint32_t(chunks_.size() - 1), 0, uint32_t(n)};
     }
     if (shared_ >= chunks_.size() || used_ + n > kChunk) {
         chunks_.push_back(std::make_unique<uint8_t[]>(kChunk));
@@ -222,15 +221,14 @@ uint64_t RecordStore::place(const uint8_t* data, size_t n) {
         used_ = 0;
     }
     std::memcpy(chunks_[shared_].get() + used_, data, n);
-    uint64_t l = (uint64_t(shared_) << 32) | used_;
+    Slot l{uint32_t(shared_), uint32_t(used_), uint32_t(n)};
     used_ += n;
     return l;
 }
 
 int RecordStore::addPacked(std::string_view packed) {
-    int id = int(loc_.size());
-    loc_.push_back(place(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
-    len_.push_back(uint32_t(packed.size()));
+    int id = int(slots_.size());
+    slots_.push_back(place(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
     ++live_;
     liveBytes_ += packed.size();
     return id;
@@ -260,24 +258,24 @@ void RecordStore::replace(int id, const Record& r) {
         else
             scratch_.null();
     }
-    size_t n = scratch_.buf_.size(), old = len_[size_t(id)];
+    size_t n = scratch_.buf_.size(), old = slots_[size_t(id)].len;
     liveBytes_ = liveBytes_ - old + n;
     if (n <= old) { // in place
         std::memcpy(const_cast<uint8_t*>(at(id)), scratch_.buf_.data(), n);
+        slots_[size_t(id)].len = uint32_t(n);
         wasted_ += old - n;
     } else {
-        loc_[size_t(id)] = place(scratch_.buf_.data(), n);
+        slots_[size_t(id)] = place(scratch_.buf_.data(), n);
         wasted_ += old;
     }
-    len_[size_t(id)] = uint32_t(n);
     compactIfWasteful();
 }
 
 void RecordStore::erase(int id) {
     if (!alive(id)) return;
-    wasted_ += len_[size_t(id)];
-    liveBytes_ -= len_[size_t(id)];
-    len_[size_t(id)] = kErased;
+    wasted_ += slots_[size_t(id)].len;
+    liveBytes_ -= slots_[size_t(id)].len;
+    slots_[size_t(id)].len = kErased;
     --live_;
     compactIfWasteful();
 }
@@ -287,21 +285,20 @@ void RecordStore::compactIfWasteful() {
     // as many bytes were given up: a constant cost per change.
     if (wasted_ < kChunk || wasted_ < liveBytes_) return;
     RecordStore fresh(fieldCount_);
-    fresh.loc_.resize(loc_.size(), 0);
-    fresh.len_ = len_;
-    for (size_t id = 0; id < loc_.size(); ++id)
-        if (len_[id] != kErased) fresh.loc_[id] = fresh.place(at(int(id)), len_[id]);
+    fresh.slots_.resize(slots_.size());
+    for (size_t id = 0; id < slots_.size(); ++id)
+        if (slots_[id].len != kErased) fresh.slots_[id] = fresh.place(at(int(id)), slots_[id].len);
     chunks_ = std::move(fresh.chunks_);
     chunkSize_ = std::move(fresh.chunkSize_);
     shared_ = fresh.shared_;
     used_ = fresh.used_;
-    loc_ = std::move(fresh.loc_);
+    slots_ = std::move(fresh.slots_);
     wasted_ = 0;
 }
 
 std::string_view RecordStore::packed(int id) const {
     if (!alive(id)) return {};
-    return std::string_view(reinterpret_cast<const char*>(at(id)), len_[size_t(id)]);
+    return std::string_view(reinterpret_cast<const char*>(at(id)), slots_[size_t(id)].len);
 }
 
 Record RecordStore::record(int id) const {
@@ -322,7 +319,7 @@ ValueRef RecordStore::ref(int id, size_t field) const {
 }
 
 size_t RecordStore::memoryBytes() const {
-    size_t n = loc_.capacity() * sizeof(uint64_t) + len_.capacity() * sizeof(uint32_t);
+    size_t n = slots_.capacity() * sizeof(Slot);
     for (size_t s : chunkSize_) n += s;
     return n;
 }

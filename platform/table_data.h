@@ -87,9 +87,11 @@ public:
     RecordStore& operator=(const RecordStore& other);
 
     size_t fieldCount() const { return fieldCount_; }
-    size_t idCount() const { return loc_.size(); } // ids given out, erased ones included
-    size_t size() const { return live_; }          // records present
-    bool alive(int id) const { return id >= 0 && size_t(id) < len_.size() && len_[size_t(id)] != kErased; }
+    size_t idCount() const { return slots_.size(); } // ids given out, erased ones included
+    size_t size() const { return live_; }            // records present
+    bool alive(int id) const {
+        return id >= 0 && size_t(id) < slots_.size() && slots_[size_t(id)].len != kErased;
+    }
 
     // Builds one record value by value, in field order (the readers fill it without a Record).
     class Builder {
@@ -115,10 +117,7 @@ public:
     int add(const Builder& b); // the builder must hold fieldCount() values
     void replace(int id, const Record& r);
     void erase(int id);
-    void reserve(size_t records) {
-        loc_.reserve(records);
-        len_.reserve(records);
-    }
+    void reserve(size_t records) { slots_.reserve(records); }
 
     Record record(int id) const;
     Value value(int id, size_t field) const { return ref(id, field).value(); }
@@ -137,6 +136,9 @@ public:
 
 private:
     static constexpr uint32_t kErased = 0xFFFFFFFFu;
+    struct Slot { // where a record lies; one array, so that finding a record costs one memory access
+        uint32_t chunk = 0, offset = 0, len = kErased;
+    };
     static constexpr size_t kChunk = size_t(1) << 18;
     template <typename F> static const uint8_t* decode(const uint8_t* p, F& f, size_t field) {
         ValueRef r;
@@ -147,23 +149,21 @@ private:
     static const uint8_t* decodeOne(const uint8_t* p, ValueRef& out);
     static const uint8_t* skipOne(const uint8_t* p);
     const uint8_t* at(int id) const {
-        uint64_t l = loc_[size_t(id)];
-        return chunks_[size_t(l >> 32)].get() + (l & 0xFFFFFFFFu);
+        const Slot& l = slots_[size_t(id)];
+        return chunks_[l.chunk].get() + l.offset;
     }
-    uint64_t place(const uint8_t* data, size_t n);
+    Slot place(const uint8_t* data, size_t n); // copies the bytes into a chunk (len set too)
     void compactIfWasteful();
 
     size_t fieldCount_ = 0;
     std::vector<std::unique_ptr<uint8_t[]>> chunks_;
     std::vector<size_t> chunkSize_;
-    size_t shared_ = SIZE_MAX;  // the chunk that small records go on filling
-    size_t used_ = 0;           // bytes used in it
-    std::vector<uint64_t> loc_; // chunk << 32 | offset
-    std::vector<uint32_t> len_;
+    size_t shared_ = SIZE_MAX; // the chunk that small records go on filling
+    size_t used_ = 0;          // bytes used in it
+    std::vector<Slot> slots_;
     size_t live_ = 0, liveBytes_ = 0, wasted_ = 0;
     Builder scratch_;
 };
-
 
 struct TableData {
     std::vector<FieldDef> fields;

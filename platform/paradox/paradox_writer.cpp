@@ -219,10 +219,15 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         putU16(mb.data() + 0x13, 0x800);
     };
     // One record's bytes; memos and blobs longer than their leader go to the blob file.
+    std::vector<ValueRef> refs(nf);
     auto encodeRecord = [&](uint8_t* dst, int id) {
+        std::fill(refs.begin(), refs.end(), ValueRef{});
+        records.forEach(id, [&](size_t i, const ValueRef& v) {
+            if (i < nf) refs[i] = v;
+        });
         for (size_t i = 0; i < nf; ++i) {
             const FieldDef& fd = data.fields[i];
-            Value v = records.value(id, i);
+            Value v = refs[i].value();
             int w = plan.widths[i];
             if (!isBlobType(fd.type)) {
                 encodeValue(dst, fd, w, v, plan.codePage);
