@@ -12,17 +12,41 @@ int OrderTree::at(size_t pos) const {
     return n->ids[pos];
 }
 
+size_t OrderTree::positionOf(int id) const {
+    if (id < 0 || size_t(id) >= leafOf_.size() || !leafOf_[size_t(id)]) return npos;
+    const Node* n = leafOf_[size_t(id)];
+    auto it = std::find(n->ids.begin(), n->ids.end(), id);
+    if (it == n->ids.end()) return npos;
+    size_t pos = size_t(it - n->ids.begin());
+    for (const Node* up = n->parent; up; n = up, up = up->parent)
+        for (const auto& k : up->kids) {
+            if (k.get() == n) break;
+            pos += k->count;
+        }
+    return pos;
+}
+
+void OrderTree::adopt(Node& n) {
+    if (n.leaf)
+        for (int id : n.ids) setLeaf(id, &n);
+    else
+        for (auto& k : n.kids) k->parent = &n;
+}
+
 std::unique_ptr<OrderTree::Node> OrderTree::insertIn(Node& n, size_t pos, int id) {
     ++n.count;
     if (n.leaf) {
         n.ids.insert(n.ids.begin() + std::ptrdiff_t(pos), id);
+        setLeaf(id, &n);
         if (n.ids.size() <= kLeaf) return nullptr;
         auto right = std::make_unique<Node>();
         size_t half = n.ids.size() / 2;
         right->ids.assign(n.ids.begin() + std::ptrdiff_t(half), n.ids.end());
         n.ids.resize(half);
         right->count = right->ids.size();
+        right->parent = n.parent;
         n.count = half;
+        adopt(*right);
         return right;
     }
     size_t k = 0;
@@ -42,9 +66,11 @@ std::unique_ptr<OrderTree::Node> OrderTree::insertIn(Node& n, size_t pos, int id
         right->kids.push_back(std::move(n.kids[i]));
     }
     right->first.assign(n.first.begin() + std::ptrdiff_t(half), n.first.end());
+    right->parent = n.parent;
     n.kids.resize(half);
     n.first.resize(half);
     n.count -= right->count;
+    adopt(*right);
     return right;
 }
 
@@ -58,6 +84,7 @@ void OrderTree::insertAt(size_t pos, int id) {
     top->first = {root_->firstId(), split->firstId()};
     top->kids.push_back(std::move(root_));
     top->kids.push_back(std::move(split));
+    adopt(*top);
     root_ = std::move(top);
 }
 
@@ -83,6 +110,7 @@ void OrderTree::mergeSmall(Node& n, size_t k) {
         a.first.insert(a.first.end(), b.first.begin(), b.first.end());
     }
     a.count += b.count;
+    adopt(a);
     n.kids.erase(n.kids.begin() + std::ptrdiff_t(right));
     n.first.erase(n.first.begin() + std::ptrdiff_t(right));
 }
@@ -90,6 +118,7 @@ void OrderTree::mergeSmall(Node& n, size_t k) {
 void OrderTree::eraseIn(Node& n, size_t pos) {
     --n.count;
     if (n.leaf) {
+        leafOf_[size_t(n.ids[pos])] = nullptr;
         n.ids.erase(n.ids.begin() + std::ptrdiff_t(pos));
         return;
     }
@@ -102,13 +131,18 @@ void OrderTree::eraseIn(Node& n, size_t pos) {
 
 void OrderTree::eraseAt(size_t pos) {
     eraseIn(*root_, pos);
-    while (!root_->leaf && root_->kids.size() == 1) root_ = std::move(root_->kids.front());
+    while (!root_->leaf && root_->kids.size() == 1) {
+        std::unique_ptr<Node> only = std::move(root_->kids.front());
+        root_ = std::move(only);
+        root_->parent = nullptr;
+    }
     if (root_->count == 0) root_.reset();
 }
 
 void OrderTree::assign(const std::vector<int>& ids) {
-    root_.reset();
+    clear();
     if (ids.empty()) return;
+    leafOf_.assign(size_t(*std::max_element(ids.begin(), ids.end())) + 1, nullptr);
     // Leaves and inner nodes seven eighths full, so that the first inserts split nothing.
     std::vector<std::unique_ptr<Node>> level;
     const size_t perLeaf = kLeaf * 7 / 8, perInner = kInner * 7 / 8;
@@ -117,6 +151,7 @@ void OrderTree::assign(const std::vector<int>& ids) {
         size_t end = std::min(ids.size(), i + perLeaf);
         leaf->ids.assign(ids.begin() + std::ptrdiff_t(i), ids.begin() + std::ptrdiff_t(end));
         leaf->count = end - i;
+        adopt(*leaf);
         level.push_back(std::move(leaf));
     }
     while (level.size() > 1) {
@@ -129,6 +164,7 @@ void OrderTree::assign(const std::vector<int>& ids) {
                 inner->first.push_back(level[j]->firstId());
                 inner->kids.push_back(std::move(level[j]));
             }
+            adopt(*inner);
             up.push_back(std::move(inner));
         }
         level = std::move(up);

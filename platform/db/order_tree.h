@@ -1,8 +1,10 @@
 #pragma once
 // One sorted order of a table's records: a B+ tree of record ids in which every node knows how many
 // ids lie under it, so that the id at a position, the position where a comparison turns (a lower
-// or upper bound by key) and inserting or erasing at a position all take logarithmic time. The tree
-// holds ids only; what orders them is the caller's comparison (internal to platform/db).
+// or upper bound by key) and inserting or erasing at a position all take logarithmic time. Each id
+// also knows its leaf, so the position of an id is found by climbing to the root, without comparing
+// records. The tree holds ids only (each at most once); what orders them is the caller's comparison
+// (internal to platform/db).
 
 #include <algorithm>
 #include <cstddef>
@@ -45,10 +47,16 @@ public:
         return base + size_t(it - n->ids.begin());
     }
 
-    void insertAt(size_t pos, int id);        // pos <= size()
+    static constexpr size_t npos = size_t(-1);
+    size_t positionOf(int id) const; // npos when the id is not in the tree
+
+    void insertAt(size_t pos, int id);        // pos <= size(); the id not yet in the tree
     void eraseAt(size_t pos);                 // pos < size()
     void assign(const std::vector<int>& ids); // the ids in this order, built in linear time
-    void clear() { root_.reset(); }
+    void clear() {
+        root_.reset();
+        leafOf_.clear();
+    }
     template <typename F> void forEach(F f) const {
         if (root_) visit(*root_, f);
     }
@@ -58,6 +66,7 @@ private:
     static constexpr size_t kLeaf = 256, kInner = 64;
     struct Node {
         bool leaf = true;
+        Node* parent = nullptr;
         size_t count = 0;
         std::vector<int> ids;                    // leaf
         std::vector<std::unique_ptr<Node>> kids; // inner
@@ -70,11 +79,18 @@ private:
         else
             for (const auto& k : n.kids) visit(*k, f);
     }
-    static std::unique_ptr<Node> insertIn(Node& n, size_t pos, int id); // a new right sibling on a split
-    static void eraseIn(Node& n, size_t pos);
-    static void mergeSmall(Node& n, size_t k);
+    std::unique_ptr<Node> insertIn(Node& n, size_t pos, int id); // a new right sibling on a split
+    void eraseIn(Node& n, size_t pos);
+    void mergeSmall(Node& n, size_t k);
+    void adopt(Node& n); // points the ids or children of n back at n
+    void setLeaf(int id, Node* leaf) {
+        if (size_t(id) >= leafOf_.size())
+            leafOf_.resize(std::max(size_t(id) + 1, leafOf_.size() * 2), nullptr);
+        leafOf_[size_t(id)] = leaf;
+    }
 
     std::unique_ptr<Node> root_;
+    std::vector<Node*> leafOf_; // by id: the leaf holding it, null when absent
 };
 
 } // namespace ruxa::db

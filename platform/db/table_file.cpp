@@ -5,13 +5,6 @@
 
 namespace ruxa::db {
 
-namespace {
-// Places of the stored order: appended rows step by kStep, rows inserted before another take the
-// middle of the gap, and a full gap spreads the places of the rows around it.
-constexpr uint64_t kStep = uint64_t(1) << 20;
-constexpr uint64_t kLastPlace = uint64_t(1) << 62;
-} // namespace
-
 Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
                   bool binary)
     : path(std::move(p)), name(std::move(n)), storage(std::move(s)), binaryText(binary) {
@@ -28,12 +21,8 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
         meta.keyFieldCount = 0;
     std::vector<int> live;
     live.reserve(rows.size());
-    place.assign(rows.idCount(), 0);
     for (size_t id = 0; id < rows.idCount(); ++id)
-        if (rows.alive(int(id))) {
-            live.push_back(int(id));
-            place[id] = kStep * live.size();
-        }
+        if (rows.alive(int(id))) live.push_back(int(id));
     auto def = std::make_unique<Order>();
     if (keyCount() > 0) {
         def->fields.resize(keyCount());
@@ -52,7 +41,7 @@ void Table::File::sortInto(Order& o, std::vector<int> ids) {
 }
 
 int Table::File::compareRows(const Order& o, int a, int b) const {
-    if (o.stored) return place[a] < place[b] ? -1 : (place[a] > place[b] ? 1 : 0);
+    if (o.stored) return a < b ? -1 : (a > b ? 1 : 0); // as loaded; later inserts go by position
     for (int f : o.fields)
         if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), o.caseInsensitive, binaryText)) return c;
     if (&o != orders.front().get())
@@ -79,8 +68,8 @@ int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const
 
 int Table::File::positionOf(const Order& o, int row) const {
     if (!rows.alive(row)) return -1;
-    size_t p = o.rows.partitionPoint([&](int r) { return compareRows(o, r, row) < 0; });
-    return (p < o.rows.size() && o.rows.at(p) == row) ? static_cast<int>(p) : -1;
+    size_t p = o.rows.positionOf(row);
+    return p == OrderTree::npos ? -1 : static_cast<int>(p);
 }
 
 Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseInsensitive) {
@@ -121,34 +110,6 @@ void Table::File::requireUniqueKeys() const {
     });
 }
 
-uint64_t Table::File::placeAt(Order& o, size_t pos) {
-    size_t n = o.rows.size();
-    uint64_t low = pos > 0 ? place[size_t(o.rows.at(pos - 1))] : 0;
-    if (pos == n && low + kStep <= kLastPlace) return low + kStep;
-    uint64_t high = pos < n ? place[size_t(o.rows.at(pos))] : kLastPlace;
-    if (high - low >= 2) return low + (high - low) / 2;
-    // No room: widen a window around pos until its places can be spread with room to spare.
-    for (size_t half = 8;; half *= 2) {
-        size_t a = pos > half ? pos - half : 0, b = std::min(n, pos + half);
-        uint64_t lo = a > 0 ? place[size_t(o.rows.at(a - 1))] : 0;
-        uint64_t hi = b < n ? place[size_t(o.rows.at(b))] : kLastPlace;
-        uint64_t slots = uint64_t(b - a) + 2;
-        if ((hi - lo) / slots < 4 && (a > 0 || b < n)) continue;
-        uint64_t step = (hi - lo) / slots, next = lo;
-        uint64_t mine = 0;
-        for (size_t i = a; i <= b; ++i) {
-            next += step;
-            if (i == pos) {
-                mine = next;
-                if (i == b) break;
-                next += step;
-            }
-            if (i < b) place[size_t(o.rows.at(i))] = next;
-        }
-        return mine;
-    }
-}
-
 bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
     if (o.stored) return true;
     auto same = [&](int f) {
@@ -166,13 +127,11 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     r.resize(meta.fields.size());
     checkKey(r, -1);
     int id = rows.add(r);
-    place.push_back(0);
     for (auto& o : orders) {
         size_t pos;
         if (o->stored) {
             int before = beforeRow >= 0 ? positionOf(*o, beforeRow) : -1;
             pos = before >= 0 ? size_t(before) : o->rows.size();
-            place[size_t(id)] = placeAt(*o, pos);
         } else {
             pos = o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; });
         }

@@ -24,7 +24,6 @@ struct Table::File {
     std::shared_ptr<TableStorage> storage;
     TableData meta;                             // fields, key and header data; records live in `rows`
     RecordStore rows;                           // by row id
-    std::vector<uint64_t> place;                // the stored order: rising along it, by row id
     std::vector<std::unique_ptr<Order>> orders; // orders[0]: primary key order or stored order
     uint64_t version = 1;
     bool dirty = false;
@@ -46,7 +45,7 @@ struct Table::File {
     int compareKey(const Order& o, int row, const std::vector<Value>& key) const; // first key.size() fields
     int lowerBound(const Order& o, const std::vector<Value>& key) const;
     int upperBound(const Order& o, const std::vector<Value>& key) const;
-    int positionOf(const Order& o, int row) const; // -1 when absent
+    int positionOf(const Order& o, int row) const; // -1 when absent; found without comparing rows
     int rowAt(const Order& o, int pos) const { return o.rows.at(size_t(pos)); }
 
     // Changes, each in logarithmic time in every order; every one checks the primary key first and
@@ -65,7 +64,6 @@ struct Table::File {
 private:
     bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
     void sortInto(Order& o, std::vector<int> ids);
-    uint64_t placeAt(Order& o, size_t pos); // a place between the rows at pos - 1 and pos
 };
 
 // Writes a whole table through `storage` in key order; DbError "Key violation" naming `path` when
