@@ -2,8 +2,10 @@
 // reading is pxlib's field decoders (PX_get_data_*, text converted to UTF-8) run over the same data
 // blocks in chain order, the fastest path pxlib offers; PX_get_record, which searches its block list
 // for every record, is no yardstick. Printed ratios: our time / pxlib's time (goal <= 1.0), and
-// the heap our read holds and peaks at against the size of the file (goal for the held heap <= 1.5).
+// the heap our read holds and peaks at, and the heap of the table open in the table layer, against
+// the size of the file (goal for the table held in memory <= 1.5).
 
+#include "platform/db/db.h"
 #include "platform/paradox/paradox.h"
 
 #include "bench_memory.h"
@@ -251,12 +253,23 @@ void report(const char* what, const std::string& file) {
         peak = probe.peakBytes();
         benchmark::DoNotOptimize(t.records.size());
     }
+    double opened;
+    {
+        // The same table open in the table layer: the records and the primary key order.
+        bench::MemoryProbe probe;
+        db::Table t("", file);
+        t.open();
+        opened = probe.heldBytes();
+        benchmark::DoNotOptimize(t.recordCount());
+    }
     std::printf("Reading %d records of %s: ours %.1f ms, pxlib's decoders %.1f ms, ratio ours/pxlib %.2f "
                 "(goal <= 1.0)\n",
                 kRecords, what, ours * 1e3, theirs * 1e3, ours / theirs);
     std::printf("  file %.1f MB; table in memory %.1f MB = %.2f x the file (goal <= 1.5), peak resident "
                 "%.1f MB = %.2f x\n",
                 size / 1e6, held / 1e6, held / size, peak / 1e6, peak / size);
+    std::printf("  open in the table layer with its key order: %.1f MB = %.2f x the file (goal <= 1.5)\n",
+                opened / 1e6, opened / size);
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <numeric>
 #include <random>
@@ -66,14 +66,22 @@ struct Cursors {
     }
 };
 
+// The processor time of this thread: on a machine shared with other work, waiting for the processor
+// is not counted as the cost of an operation.
+double threadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 template <typename Ops> void measure(benchmark::State& state, const char* name, Ops ops) {
     int rows = int(state.range(0));
     for (auto _ : state) {
         Fixture fx(rows);
         Cursors c;
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = threadSeconds();
         int n = ops(c.main);
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double s = threadSeconds() - t0;
         state.SetIterationTime(s);
         auto key = std::make_pair(std::string(name), rows);
         double perOp = s / n;

@@ -93,27 +93,7 @@ void RecordStore::Builder::blob(uint8_t tag, std::string_view b) {
 }
 
 void RecordStore::Builder::value(const Value& v) {
-    switch (v.index()) {
-    case 1:
-        boolean(std::get<bool>(v));
-        break;
-    case 2:
-        integer(std::get<int64_t>(v));
-        break;
-    case 3:
-        real(std::get<double>(v));
-        break;
-    case 4:
-        text(std::get<std::string>(v));
-        break;
-    case 5: {
-        const Bytes& b = std::get<Bytes>(v);
-        bytes(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-        break;
-    }
-    default:
-        null();
-    }
+    value(ValueRef::of(v));
 }
 
 void RecordStore::Builder::value(const ValueRef& v) {
@@ -238,7 +218,7 @@ int RecordStore::add(const Builder& b) {
     return addPacked(std::string_view(reinterpret_cast<const char*>(b.buf_.data()), b.buf_.size()));
 }
 
-int RecordStore::add(const Record& r) {
+void RecordStore::pack(const Record& r) {
     scratch_.clear();
     for (size_t i = 0; i < fieldCount_; ++i) {
         if (i < r.size())
@@ -246,18 +226,16 @@ int RecordStore::add(const Record& r) {
         else
             scratch_.null();
     }
+}
+
+int RecordStore::add(const Record& r) {
+    pack(r);
     return add(scratch_);
 }
 
 void RecordStore::replace(int id, const Record& r) {
     if (!alive(id)) return;
-    scratch_.clear();
-    for (size_t i = 0; i < fieldCount_; ++i) {
-        if (i < r.size())
-            scratch_.value(r[i]);
-        else
-            scratch_.null();
-    }
+    pack(r);
     size_t n = scratch_.buf_.size(), old = slots_[size_t(id)].len;
     liveBytes_ = liveBytes_ - old + n;
     if (n <= old) { // in place

@@ -154,6 +154,7 @@ private:
     }
     Slot place(const uint8_t* data, size_t n); // copies the bytes into a chunk (len set too)
     void compactIfWasteful();
+    void pack(const Record& r); // into scratch_
 
     size_t fieldCount_ = 0;
     std::vector<std::unique_ptr<uint8_t[]>> chunks_;
