@@ -50,16 +50,16 @@ int Table::File::compareRows(const Order& o, int a, int b) const {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int Table::File::compareKey(const Order& o, int row, const std::vector<Value>& key) const {
-    for (size_t i = 0; i < key.size() && i < o.fields.size(); ++i)
+int Table::File::compareKey(const Order& o, int row, const Value* key, size_t n) const {
+    for (size_t i = 0; i < n && i < o.fields.size(); ++i)
         if (int c = compareValueRefs(rows.ref(row, o.fields[i]), ValueRef::of(key[i]), o.caseInsensitive,
                                      binaryText))
             return c;
     return 0;
 }
 
-int Table::File::lowerBound(const Order& o, const std::vector<Value>& key) const {
-    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key) < 0; }));
+int Table::File::lowerBound(const Order& o, const Value* key, size_t n) const {
+    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key, n) < 0; }));
 }
 
 int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const {
@@ -84,13 +84,15 @@ Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseIns
     return *orders.back();
 }
 
-void Table::File::checkKey(const Record& r, int self) const {
-    if (keyCount() == 0) return;
+int Table::File::checkKey(const Record& r, int self) const {
+    if (keyCount() == 0) return -1;
     const Order& pk = *orders.front();
-    std::vector<Value> key(r.begin(), r.begin() + keyCount());
-    int p = lowerBound(pk, key);
-    for (; p < static_cast<int>(pk.rows.size()) && compareKey(pk, rowAt(pk, p), key) == 0; ++p)
-        if (rowAt(pk, p) != self) throw DbError("Key violation", name);
+    const size_t n = size_t(keyCount());
+    int p = lowerBound(pk, r.data(), n);
+    for (int q = p; q < static_cast<int>(pk.rows.size()) && compareKey(pk, rowAt(pk, q), r.data(), n) == 0;
+         ++q)
+        if (rowAt(pk, q) != self) throw DbError("Key violation", name);
+    return p;
 }
 
 void Table::File::requireUniqueKeys() const {
@@ -125,13 +127,16 @@ bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
 
 int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at) {
     r.resize(meta.fields.size());
-    checkKey(r, -1);
+    // No record has the new key: where its key would go is where the record goes in key order.
+    int keyPos = checkKey(r, -1);
     int id = rows.add(r);
     for (auto& o : orders) {
         size_t pos;
         if (o->stored) {
             int before = beforeRow >= 0 ? positionOf(*o, beforeRow) : -1;
             pos = before >= 0 ? size_t(before) : o->rows.size();
+        } else if (o == orders.front()) {
+            pos = size_t(keyPos);
         } else {
             pos = o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; });
         }

@@ -42,8 +42,14 @@ struct Table::File {
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
     // Row comparison within an order: its fields, then the primary key, then the row id.
     int compareRows(const Order& o, int a, int b) const;
-    int compareKey(const Order& o, int row, const std::vector<Value>& key) const; // first key.size() fields
-    int lowerBound(const Order& o, const std::vector<Value>& key) const;
+    int compareKey(const Order& o, int row, const Value* key, size_t n) const; // the first n fields
+    int compareKey(const Order& o, int row, const std::vector<Value>& key) const {
+        return compareKey(o, row, key.data(), key.size());
+    }
+    int lowerBound(const Order& o, const Value* key, size_t n) const;
+    int lowerBound(const Order& o, const std::vector<Value>& key) const {
+        return lowerBound(o, key.data(), key.size());
+    }
     int upperBound(const Order& o, const std::vector<Value>& key) const;
     int positionOf(const Order& o, int row) const; // -1 when absent; found without comparing rows
     int rowAt(const Order& o, int pos) const { return o.rows.at(size_t(pos)); }
@@ -55,8 +61,8 @@ struct Table::File {
     int insertRow(Record r, int beforeRow, const Order* watch = nullptr, int* at = nullptr);
     bool updateRow(int row, Record r, const Order* watch = nullptr);
     void eraseRow(int row);
-    void checkKey(const Record& r, int self) const;
-    void requireUniqueKeys() const; // DbError "Key violation" when two records share a key
+    int checkKey(const Record& r, int self) const; // where r's key goes in key order (-1 unkeyed)
+    void requireUniqueKeys() const;                // DbError "Key violation" when two records share a key
 
     std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
     void save(); // writes when dirty
