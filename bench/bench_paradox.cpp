@@ -19,7 +19,6 @@ extern "C" {
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -145,8 +144,12 @@ int64_t readWithPxlib(const std::string& file) {
     pxdoc_t* p = PX_new2(quiet, nullptr, nullptr, nullptr);
     if (PX_open_file(p, file.c_str()) < 0) return -1;
     PX_set_parameter(p, "targetencoding", "UTF-8");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> f((std::istreambuf_iterator<char>(in)), {});
+    std::vector<char> f(std::filesystem::file_size(file));
+    std::FILE* in = std::fopen(file.c_str(), "rb"); // one read of the whole file
+    if (!in) return -1;
+    size_t got = std::fread(f.data(), 1, f.size(), in);
+    std::fclose(in);
+    if (got != f.size()) return -1;
     int nf = PX_get_num_fields(p);
     pxfield_t* fields = PX_get_fields(p);
     size_t recordSize = u16(f, 0), headerSize = u16(f, 2), blockSize = size_t(uint8_t(f[5])) * 1024;
