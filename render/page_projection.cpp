@@ -317,7 +317,7 @@ ModelRect TPageProjection::PixelRectToModel(const PixelRect& r) const {
 void TPageProjection::WriteData(TWriter& writer) {
     TProjection::WriteData(writer);
     RawBlock block(4);
-    block.putI32(Page ? Page->ID : -1);
+    block.putI32(Page && Page->ID >= 0 ? Page->ID : -1);
     block.write(writer);
 }
 

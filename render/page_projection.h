@@ -128,8 +128,9 @@ class TPageProjection : public TProjection {
     PixelRect ModelRectToPixels(const ModelRect& r) const;
     ModelRect PixelRectToModel(const PixelRect& r) const;
 
-    // The TProjection record, then the page's ID as four raw bytes (-1 without a page). On
-    // reading, an ID of 0 or more names the page read at that position of the stream.
+    // The TProjection record, then the page's ID as four raw bytes (-1 without a page, or for a
+    // page not written before it). On reading, an ID of 0 or more names the page read at that
+    // position of the stream.
     void WriteData(TWriter& writer) override;
     void ReadData(TReader& reader, TEntity& loaded) override;
 
