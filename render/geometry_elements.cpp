@@ -125,11 +125,11 @@ bool TTextElement::ContainsPoint(double x, double y, double) {
 RUXA_DEFINE_CLASS(TPolyElement, TGeometry, kUnit)
 
 void TPolyElement::DeclareProperties(ClassBuilder& b) {
-    b.Integer("CoordsCount", &TPolyElement::GetCoordsCount);
-    b.Float("Length", &TPolyElement::GetLength);
-    b.Float("Area", &TPolyElement::GetArea);
-    b.Float("LastLength", &TPolyElement::GetLastLength);
-    b.Integer("RecalculateLabelProps", nullptr, &TPolyElement::SetRecalculateLabelProps);
+    b.Integer("CoordsCount", &TPolyElement::GetCoordsCount).NotStored();
+    b.Float("Length", &TPolyElement::GetLength).NotStored();
+    b.Float("Area", &TPolyElement::GetArea).NotStored();
+    b.Float("LastLength", &TPolyElement::GetLastLength).NotStored();
+    b.Integer("RecalculateLabelProps", nullptr, &TPolyElement::SetRecalculateLabelProps).NotStored();
 }
 
 int32_t TPolyElement::GetCoordsCount() {
@@ -345,7 +345,7 @@ void TMultiPolyLineElement::SetElementToRemove(TElement* element) {
 RUXA_DEFINE_CLASS(THolesEntity, TRectEntity, kUnit)
 
 void THolesEntity::DeclareProperties(ClassBuilder& b) {
-    b.Object("OwnerArea", &THolesEntity::GetOwnerArea);
+    b.Object("OwnerArea", &THolesEntity::GetOwnerArea).NotStored();
 }
 
 RUXA_DEFINE_CLASS(TAreaElement, TPolyElement, kUnit)
@@ -353,12 +353,12 @@ RUXA_DEFINE_CLASS(TAreaElement, TPolyElement, kUnit)
 void TAreaElement::DeclareProperties(ClassBuilder& b) {
     b.Object("Holes", &TAreaElement::GetHoles, &TAreaElement::SetHoles);
     b.Bool("IsHole", &TAreaElement::IsHole);
-    b.Float("SavedArea", &TAreaElement::GetSavedArea);
-    b.Object("HoleOwnerArea", &TAreaElement::GetHoleOwnerArea);
-    b.Float("WholeArea", &TAreaElement::WholeArea);
+    b.Float("SavedArea", &TAreaElement::GetSavedArea).NotStored();
+    b.Object("HoleOwnerArea", &TAreaElement::GetHoleOwnerArea).NotStored();
+    b.Float("WholeArea", &TAreaElement::WholeArea).NotStored();
     b.Float("FixedArea", &TAreaElement::GetFixedArea, &TAreaElement::SetFixedArea);
     b.Integer("FixedAreaIndex", &TAreaElement::GetFixedAreaIndex, &TAreaElement::SetFixedAreaIndex);
-    b.Bool("SameFAI", &TAreaElement::GetSameFAI);
+    b.Bool("SameFAI", &TAreaElement::GetSameFAI).NotStored();
 }
 
 TAreaElement::~TAreaElement() {

@@ -82,10 +82,10 @@ int32_t clampedPixel(double numerator, double units) {
 RUXA_DEFINE_CLASS(T_Page, TOwnerElement, kUnit)
 
 void T_Page::DeclareProperties(ClassBuilder& b) {
-    b.Integer("Width", &T_Page::GetWidth);
-    b.Integer("Height", &T_Page::GetHeight);
-    b.Float("HRes", &T_Page::GetHRes);
-    b.Float("VRes", &T_Page::GetVRes);
+    b.Integer("Width", &T_Page::GetWidth).NotStored();
+    b.Integer("Height", &T_Page::GetHeight).NotStored();
+    b.Float("HRes", &T_Page::GetHRes).NotStored();
+    b.Float("VRes", &T_Page::GetVRes).NotStored();
 }
 
 void T_Page::Assign(TElement* source) {
@@ -137,11 +137,11 @@ void TProjection::DeclareProperties(ClassBuilder& b) {
     b.Float("VirtualScale", &TProjection::GetVirtualScale, &TProjection::SetVirtualScaleValue);
     b.Float("Center_X", &TProjection::GetCenter_X, &TProjection::SetCenter_X);
     b.Float("Center_Y", &TProjection::GetCenter_Y, &TProjection::SetCenter_Y);
-    b.Bool("IsOK", &TProjection::GetIsOK);
-    b.Float("ModelMinX", &TProjection::GetModelMinX);
-    b.Float("ModelMinY", &TProjection::GetModelMinY);
-    b.Float("ModelMaxX", &TProjection::GetModelMaxX);
-    b.Float("ModelMaxY", &TProjection::GetModelMaxY);
+    b.Bool("IsOK", &TProjection::GetIsOK).NotStored();
+    b.Float("ModelMinX", &TProjection::GetModelMinX).NotStored();
+    b.Float("ModelMinY", &TProjection::GetModelMinY).NotStored();
+    b.Float("ModelMaxX", &TProjection::GetModelMaxX).NotStored();
+    b.Float("ModelMaxY", &TProjection::GetModelMaxY).NotStored();
 }
 
 ModelRect TProjection::GetModelRect() {

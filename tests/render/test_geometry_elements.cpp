@@ -356,3 +356,161 @@ TEST(GeometryRegistration, RegistersPageProjectionAndTheFourteenGeometryClasses)
 
 } // namespace
 } // namespace ruxa
+
+namespace ruxa {
+namespace {
+
+class GeometryModelFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerFrameworkClasses();
+        registerRenderClasses();
+    }
+    // Saves the root as a model file, reads it back and compares the two pictures; the holes
+    // entities, reached only through their area's property, are pictured apart.
+    std::unique_ptr<TElement> roundTrip(TElement& root, const std::string& name) {
+        std::vector<std::string> posted;
+        std::string path = testing::saveToFile(dir, name, &root, &posted);
+        EXPECT_EQ(::testing::PrintToString(posted), "{}");
+        std::unique_ptr<TElement> back(testing::loadFile(path, &posted));
+        EXPECT_EQ(::testing::PrintToString(posted), "{}");
+        EXPECT_TRUE(back);
+        if (!back) return back;
+        EXPECT_EQ(picture(*back), picture(root));
+        return back;
+    }
+    std::string picture(TElement& root) {
+        std::string s = testing::TreePicture()(&root);
+        for (TAreaElement* area : areasBelow(root))
+            if (area->GetHoles()) s += "holes of " + area->GetName() + ":\n" + testing::TreePicture()(area->GetHoles());
+        return s;
+    }
+    static std::vector<TAreaElement*> areasBelow(TElement& e) {
+        std::vector<TAreaElement*> found;
+        if (auto* area = dynamic_cast<TAreaElement*>(&e)) found.push_back(area);
+        if (auto* entity = dynamic_cast<TEntity*>(&e))
+            for (TElement* child : entity->Elements())
+                for (TAreaElement* a : areasBelow(*child)) found.push_back(a);
+        return found;
+    }
+    testing::TempDir dir;
+};
+
+template <class T> T* named(T* e, const std::string& name) {
+    e->SetName(name);
+    return e;
+}
+
+TEST_F(GeometryModelFiles, EveryGeometryClassRoundTrips) {
+    TOwnerEntity map;
+    map.SetName("mapa");
+    // Coordinates keep off 0: see ZeroBoundsRoundTrip below.
+    auto* g = named(new TGeometry, "obecny");
+    g->SetX(101);
+    g->SetY(202);
+    g->Angle = 0.5;
+    auto* point = named(new TPointElement, "bod");
+    point->SetMinX(150);
+    point->SetMinY(250);
+    auto* text = named(new TTextElement, "popis");
+    text->Text = "Číslo porostu";
+    text->SetX(110);
+    text->SetY(220);
+    auto* poly = withVertices(named(new TPolyElement, "poly"), {{101, 101}, {105, 103}});
+    auto* line = withVertices(named(new TPolyLineElement, "cara"), {{100.5, 100.5}, {110, 100.5}, {110, 120}});
+    line->Angle = kPi;
+    auto* multi = named(new TMultiPolyLineElement, "vicecara");
+    multi->AddAndUpdate(withVertices(new TPolyLineElement, {{101, 101}, {105, 101}}));
+    multi->AddAndUpdate(withVertices(new TPolyLineElement, {{105, 105}, {105, 101}}));
+    multi->SetLinesOriginesHex("01");
+    auto* area = withVertices(named(new TAreaElement, "plocha"), {{101, 101}, {101, 111}, {111, 111}, {111, 101}});
+    area->AddHole(withVertices(named(new TAreaElement, "dira"), {{104, 104}, {104, 106}, {106, 106}, {106, 104}}));
+    area->FixedArea = 12.5;
+    area->FixedAreaIndex = 3;
+    auto* multiArea = named(new TMultiAreaElement, "viceplocha");
+    multiArea->AddAndUpdate(withVertices(new TAreaElement, {{101, 101}, {101, 103}, {103, 103}, {103, 101}}));
+    multiArea->AddAndUpdate(withVertices(new TAreaElement, {{121, 101}, {121, 102}, {122, 102}, {122, 101}}));
+    auto* ring = named(new TPolyLineAreaElement, "prstenec");
+    ring->AddAndUpdate(withVertices(new TPolyLineElement, {{101, 101}, {101, 110}, {110, 110}}));
+    ring->AddAndUpdate(withVertices(new TPolyLineElement, {{101, 101}, {110, 101}, {110, 110}}));
+    ring->SetLinesOriginesHex("01");
+    auto* ringHole = new TPolyLineAreaElement;
+    ringHole->AddAndUpdate(
+        withVertices(new TPolyLineElement, {{104, 104}, {104, 106}, {106, 106}, {106, 104}, {104, 104}}));
+    ringHole->SetLinesOriginesHex("01");
+    ring->AddHole(named(ringHole, "dira prstence"));
+    auto* holes = named(new THolesEntity, "diry");
+    holes->AddAndUpdate(withVertices(new TAreaElement, {{131, 131}, {131, 132}, {132, 132}}));
+    auto* points = named(new TPointString, "body");
+    auto* p1 = new TPointElement;
+    p1->SetMinX(140);
+    p1->SetMinY(141);
+    points->AddAndUpdate(p1);
+    auto* texts = named(new TTextString, "texty");
+    auto* t1 = new TTextElement;
+    t1->Text = "Oddělení 12";
+    t1->SetX(160);
+    t1->SetY(161);
+    texts->AddAndUpdate(t1);
+    auto* lines = named(new TPolyLineString, "cary");
+    lines->AddAndUpdate(withVertices(new TPolyLineElement, {{170, 171}, {172, 173}}));
+    auto* areas = named(new TAreaString, "plochy");
+    areas->AddAndUpdate(withVertices(new TAreaElement, {{180, 181}, {180, 185}, {184, 185}}));
+    for (TElement* e : std::initializer_list<TElement*>{g, point, text, poly, line, multi, area, multiArea, ring, holes,
+                                                        points, texts, lines, areas})
+        map.SetNextElement(e);
+
+    std::unique_ptr<TElement> back = roundTrip(map, "mapa.kdx");
+    ASSERT_TRUE(back);
+    const std::string pic = picture(map);
+    for (const char* expected :
+         {"TPointElement Name=bod Index=0 MinX=150 MinY=250 MaxX=150 MaxY=250 IsDone=True Angle=0\n",
+          "MaxY=220 IsDone=True Angle=0 Text=Číslo porostu\n", "Angle=0,5", "LinesOriginesHex=01",
+          "FixedArea=12,5 FixedAreaIndex=3", "Holes=THolesEntity:", "IsHole=True"})
+        EXPECT_NE(pic.find(expected), std::string::npos) << expected << "\n" << pic;
+
+    // What the classes compute from what was stored comes out the same.
+    auto& loaded = dynamic_cast<TEntity&>(*back);
+    auto* area2 = dynamic_cast<TAreaElement*>(loaded.ElementByName("plocha"));
+    ASSERT_TRUE(area2 && area2->GetHoles());
+    EXPECT_EQ(area2->GetArea(), 96);
+    EXPECT_EQ(area2->GetHoles()->OwnerArea, area2);
+    EXPECT_EQ(dynamic_cast<TAreaElement*>(area2->GetHoles()->GetElement(0))->GetHoleOwnerArea(), area2);
+    auto* ring2 = dynamic_cast<TPolyLineAreaElement*>(loaded.ElementByName("prstenec"));
+    ASSERT_TRUE(ring2);
+    EXPECT_EQ(vertices(*ring2), vertices(*ring));
+    EXPECT_EQ(ring2->GetArea(), ring->GetArea());
+    EXPECT_TRUE(ring2->ContainsPoint(102, 102, 0.5));
+    EXPECT_FALSE(ring2->ContainsPoint(105, 105, 0.5));
+    auto* multi2 = dynamic_cast<TMultiPolyLineElement*>(loaded.ElementByName("vicecara"));
+    ASSERT_TRUE(multi2);
+    EXPECT_EQ(vertices(*multi2), "(101,101) (105,101)");
+    EXPECT_EQ(dynamic_cast<TPolyLineElement*>(loaded.ElementByName("cara"))->GetLength(), line->GetLength());
+
+    // Saved again, the file reads back to the same picture.
+    std::unique_ptr<TElement> again = roundTrip(*back, "znovu.kdx");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(picture(*again), pic);
+}
+
+// Bounds of exactly 0 are left out by the model-file writer (as for any 0 value) and so read
+// back as the empty rectangle's 1e30; and the label's reference point is not among the stored
+// properties of rectangle entities yet. Both are being mended in the framework; this test shows
+// what a line at the origin with its label needs of it, and is to be enabled with that change.
+TEST_F(GeometryModelFiles, DISABLED_ZeroBoundsAndLabelPositionRoundTrip) {
+    TOwnerEntity map;
+    auto* line = withVertices(new TPolyLineElement, {{0, 0}, {10, 0}, {10, 10}});
+    line->RecalculateLabelProps();
+    map.SetNextElement(line);
+    std::unique_ptr<TElement> back = roundTrip(map, "nula.kdx");
+    ASSERT_TRUE(back);
+    auto* line2 = dynamic_cast<TPolyLineElement*>(dynamic_cast<TEntity&>(*back).GetElement(0));
+    ASSERT_TRUE(line2);
+    EXPECT_EQ(line2->GetMinX(), 0);
+    EXPECT_DOUBLE_EQ(line2->GetX(), 10);
+    EXPECT_DOUBLE_EQ(line2->GetY(), 0);
+    EXPECT_DOUBLE_EQ(line2->Angle, kPi);
+}
+
+} // namespace
+} // namespace ruxa
