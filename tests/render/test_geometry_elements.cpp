@@ -64,6 +64,12 @@ TEST(GeometryAreas, SignedAreaLessTheHoles) {
         EXPECT_EQ(area.GetHoles()->GetMaxX(), 6); // the holes entity grew by the hole
     }
     EXPECT_EQ(clockwise.GetHoleOwnerArea(), nullptr);
+    // A whole-graph pass marks the holes too and tells the writer they hang on the area alone.
+    TAreaElement marked;
+    marked.AddHole(new TAreaElement);
+    marked.MarkAll();
+    EXPECT_EQ(marked.GetHoles()->ID, -2);
+    EXPECT_EQ(marked.GetHoles()->GetElement(0)->ID, CurrentVisitMark());
     TAreaElement empty;
     EXPECT_EQ(empty.GetArea(), 0);
 }
@@ -510,6 +516,26 @@ TEST_F(GeometryModelFiles, DISABLED_ZeroBoundsAndLabelPositionRoundTrip) {
     EXPECT_DOUBLE_EQ(line2->GetX(), 10);
     EXPECT_DOUBLE_EQ(line2->GetY(), 0);
     EXPECT_DOUBLE_EQ(line2->Angle, kPi);
+}
+
+// A file that breaks off after an area with holes: the reader's clean-up frees every element it
+// read, the holes entity among them, while the area frees its holes entity too. The reader has to
+// leave an element that an owning property took over to its holder; until the framework does,
+// this test frees the holes entity twice and stays disabled.
+TEST_F(GeometryModelFiles, DISABLED_ATruncatedFileFreesAnAreasHolesOnce) {
+    TOwnerEntity map;
+    auto* area = withVertices(new TAreaElement, {{101, 101}, {101, 111}, {111, 111}});
+    area->AddHole(withVertices(new TAreaElement, {{104, 104}, {104, 106}, {106, 106}}));
+    map.SetNextElement(area);
+    const std::string bytes = testing::slurp(testing::saveToFile(dir, "diry.kdx", &map));
+    for (size_t cut = 1; cut < 40; ++cut) {
+        TLoad load(dir.file("diry.kdx"));
+        try {
+            load.LoadFromBytes(bytes.substr(0, bytes.size() - cut));
+        } catch (const std::exception&) {
+        }
+        delete load.GetOutput();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixtures/temp_dir.h"
+#include "framework/model_file_test_support.h"
 #include "framework/expr_operators.h"
 #include "framework/framework_classes.h"
 #include "framework/model_file_reader.h"
@@ -346,6 +347,32 @@ TEST_F(StreamRecords, APageIndexThatNamesNoPageClearsIt) {
     ASSERT_TRUE(projection2);
     EXPECT_EQ(projection2->GetPage(), nullptr);
     EXPECT_EQ(projection2->Scale, 1000);
+}
+
+TEST_F(StreamRecords, PublishedValuesRoundTripThroughAModelFile) {
+    TOwnerEntity device;
+    auto* page = new T_Page;
+    page->SetName("strana");
+    auto* projection = new TPageProjection;
+    projection->SetName("pohled");
+    projection->SetCenter({5000, 2000});
+    projection->SetScale(2500);
+    projection->SetAngle(0.25); // the rotation centre takes the centre
+    projection->VirtualScale = 10000;
+    device.SetNextElement(page);
+    device.SetNextElement(projection);
+    std::vector<std::string> posted;
+    std::unique_ptr<TElement> back(testing::loadFile(testing::saveToFile(dir, "pohled.kdx", &device, &posted)));
+    EXPECT_TRUE(posted.empty());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(testing::TreePicture()(back.get()), testing::TreePicture()(&device));
+    auto* projection2 = dynamic_cast<TPageProjection*>(dynamic_cast<TEntity&>(*back).GetElement(1));
+    ASSERT_TRUE(projection2);
+    EXPECT_EQ(projection2->Center_X, 5000);
+    EXPECT_EQ(projection2->Scale, 2500);
+    EXPECT_EQ(projection2->Angle, 0.25);
+    EXPECT_EQ(projection2->RotateCenter_Y, 2000);
+    EXPECT_EQ(projection2->VirtualScale, 10000);
 }
 
 } // namespace
