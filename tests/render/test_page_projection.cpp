@@ -240,6 +240,14 @@ protected:
         registerFrameworkClasses();
         registerRenderClasses();
     }
+    // Writes the root as a component stream; the file's path.
+    std::string saveStream(TElement& root, const std::string& name) {
+        TSaver saver;
+        saver.SetName(dir.file(name));
+        saver.SetInput(&root);
+        saver.Execute();
+        return dir.file(name);
+    }
     testing::TempDir dir;
 };
 
@@ -265,10 +273,7 @@ TEST_F(StreamRecords, PageAndProjectionsWriteTheirRawBlocksAndReadBack) {
     device.SetNextElement(projection);
     device.SetNextElement(plain);
 
-    TSaver saver;
-    saver.SetName(dir.file("zarizeni.kdx"));
-    saver.SetInput(&device);
-    saver.Execute();
+    const std::string path = saveStream(device, "zarizeni.kdx");
 
     const std::string expected =
         "TPF0" + hex("01") +
@@ -288,10 +293,10 @@ TEST_F(StreamRecords, PageAndProjectionsWriteTheirRawBlocksAndReadBack) {
         // The device: its elements by ID, then its name.
         str("TOwnerEntity") + int8(3) + hex("01") + int8(0) + int8(1) + int8(2) + hex("00") + str("zarizeni") +
         hex("00");
-    ASSERT_EQ(testing::slurp(dir.file("zarizeni.kdx")), expected);
+    ASSERT_EQ(testing::slurp(path), expected);
 
     TLoader loader;
-    loader.SetName(dir.file("zarizeni.kdx"));
+    loader.SetName(path);
     loader.Execute();
     std::unique_ptr<TElement> back(loader.GetOutput());
     auto* entity = dynamic_cast<TEntity*>(back.get());
@@ -314,10 +319,7 @@ TEST_F(StreamRecords, PageAndProjectionsWriteTheirRawBlocksAndReadBack) {
     EXPECT_EQ(plain2->OriginY, 0);
 
     // Written again, the stream is the same byte for byte.
-    saver.SetName(dir.file("znovu.kdx"));
-    saver.SetInput(back.get());
-    saver.Execute();
-    EXPECT_EQ(testing::slurp(dir.file("znovu.kdx")), expected);
+    EXPECT_EQ(testing::slurp(saveStream(*back, "znovu.kdx")), expected);
 }
 
 TEST_F(StreamRecords, APageIndexThatNamesNoPageClearsIt) {
@@ -330,17 +332,14 @@ TEST_F(StreamRecords, APageIndexThatNamesNoPageClearsIt) {
     projection->Setup({50, 50}, page, 1000);
     device.SetNextElement(projection);
     device.SetNextElement(page);
-    TSaver saver;
-    saver.SetName(dir.file("obracene.kdx"));
-    saver.SetInput(&device);
-    saver.Execute();
-    const std::string bytes = testing::slurp(dir.file("obracene.kdx"));
+    const std::string path = saveStream(device, "obracene.kdx");
+    const std::string bytes = testing::slurp(path);
     const std::string head = "TPF0" + hex("01") + str("TPageProjection") + int8(0) + str("");
     ASSERT_EQ(bytes.substr(0, head.size()), head);
     EXPECT_EQ(bytes.substr(head.size() + 64, 4), hex("ffffffff"));
 
     TLoader loader;
-    loader.SetName(dir.file("obracene.kdx"));
+    loader.SetName(path);
     loader.Execute();
     std::unique_ptr<TElement> back(loader.GetOutput());
     auto* projection2 = dynamic_cast<TPageProjection*>(dynamic_cast<TEntity&>(*back).GetElement(0));
