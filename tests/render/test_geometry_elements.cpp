@@ -218,7 +218,7 @@ TEST(MultiPolyLines, PartsReadInTheirDirection) {
 }
 
 TEST(MultiPolyLines, ACodeSixtyFourMessageInsertsAPartNextToItsSender) {
-    // Part 1's bit b decides: clear inserts after it, set before it; the new part's bit is
+    // The sender's (index 1) bit b decides: clear inserts after it, set before it; the new part's bit is
     // b xor (the sender's angle is not 0).
     struct Case {
         const char* hex; // bits before
