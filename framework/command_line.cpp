@@ -63,7 +63,7 @@ std::string syntaxError(int position, const std::string& detail) {
     return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
 }
 std::string cannotFree(const TElement& e) {
-    return "Chyba .. objekt " + e.GetName() + " (" + e.ClassName() + ") potřebuje běžící skript, nelze jej uvolnit";
+    return "Chyba .. objekt " + e.GetName() + " potřebuje běžící skript, nelze jej uvolnit";
 }
 const char* kAlreadyRunning = "Chyba .. skript už běží, nelze jej spustit znovu";
 const char* kTooDeep = "Chyba .. příliš mnoho skriptů spuštěných v sobě";
@@ -233,6 +233,7 @@ void TCommandLine::SetActiveElement(TElement* element) {
 
 void TCommandLine::Execute() {
     lineIndex_ = 0;
+    output_.clear();
     if (running_) {
         // Started again from inside its own run (the message loop runs between lines).
         ReportError(text::kAlreadyRunning, 2);
