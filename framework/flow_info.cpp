@@ -4,6 +4,7 @@
 
 #include "framework/command_line.h"
 #include "framework/object_handles.h"
+#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/typed_values.h"
 #include "platform/text.h"
@@ -13,14 +14,6 @@ namespace ruxa {
 namespace {
 
 constexpr const char* kUnit = "CommandLine";
-
-const char* kMissingThen = "Chyba Syntaxe, chybí THEN";
-const char* kMissingIf = "Chyba Syntaxe, chybí IF";
-const char* kMissingVariable = "Cyklus FOR, chybí proměnná";
-const char* kMissingDirection = "Cyklus FOR, chybí IN|OUT";
-const char* kMissingBlock = "Chyba Syntaxe, chybí [IF,FOR,WHILE] ";
-const char* kMissingRepeat = "Chyba Syntaxe, chybí REPEAT ";
-const char* kMissingLoop = "Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] ";
 
 bool isGap(char c) {
     return c == ' ' || c == '\t' || c == '\0';
@@ -118,7 +111,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
     if (keyword == "IF") {
         size_t then = upperAscii(line_).find("THEN");
         if (then == std::string::npos) {
-            flowError(kMissingThen);
+            flowError(script_text::kMissingThen);
             return false;
         }
         const bool holds =
@@ -126,7 +119,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         push(fi_IF)->Status = prevSkips ? fi_Shadow : holds ? fi_IF_RUN : fi_IF_SKIP;
     } else if (keyword == "ELSE") {
         if (!prev || prev->FlowType != fi_IF) {
-            flowError(kMissingIf);
+            flowError(script_text::kMissingIf);
             return false;
         }
         prev->Status = prev->Status == fi_IF_RUN ? fi_ELSE_SKIP : prev->Status == fi_IF_SKIP ? fi_ELSE_RUN : fi_Shadow;
@@ -152,13 +145,13 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         }
     } else if (keyword == "END") {
         if (!prev) {
-            flowError(kMissingBlock);
+            flowError(script_text::kMissingBlock);
             return false;
         }
         closeFrame(prev, index);
     } else if (keyword == "UNTIL") {
         if (!prev || prev->FlowType != fi_Repeat) {
-            flowError(kMissingRepeat);
+            flowError(script_text::kMissingRepeat);
             return false;
         }
         if (prev->Status == fi_Shadow) {
@@ -174,7 +167,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         if (!prevSkips) SetBreakWork(true);
     } else if (keyword == "BREAK" || keyword == "CONTINUE") {
         if (!prev) {
-            flowError(kMissingLoop);
+            flowError(script_text::kMissingLoop);
             return false;
         }
         if (!prevSkips) leaveLoop(keyword == "BREAK");
@@ -192,12 +185,12 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
 
     const std::string name = readWord(line, pos, true);
     if (name.empty()) {
-        flowError(kMissingVariable);
+        flowError(script_text::kMissingVariable);
         return;
     }
     const std::string direction = upperAscii(readWord(line, pos, true));
     if (direction != "IN" && direction != "OUT") {
-        flowError(kMissingDirection);
+        flowError(script_text::kMissingDirection);
         return;
     }
     frame->Inward = direction == "IN";
@@ -207,17 +200,15 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
     TElement* value = info.Name.empty() ? info.Object : ObjectFromHandle(ParseIntOrZero(OperandText(info)));
     TEntity* entity = frame->Inward ? dynamic_cast<TEntity*>(value) : nullptr;
     if (frame->Inward && !entity)
-        ReportError("Cyklus FOR,\"" + source + "\" není entita " + LineLocation(), 0);
+        ReportError(script_text::forNotEntity(source) + LineLocation(), 0);
     if (!frame->Inward && !value)
-        ReportError("Cyklus FOR,\"" + source + "\" not Assigned " + LineLocation(), 0);
+        ReportError(script_text::forNotAssigned(source) + LineLocation(), 0);
 
     TTypeElement* variable = nullptr;
     if (FindVariable(name)) {
         variable = GetActualVar();
         if (variable->GetTyp() != TType::Pointer) {
-            ReportError("Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" +
-                            variable->GetTypeAsString() + "] " + LineLocation(),
-                        0);
+            ReportError(script_text::forRedeclared(name, variable->GetTypeAsString()) + LineLocation(), 0);
             return;
         }
     } else {
@@ -287,7 +278,7 @@ void TCommandLine::leaveLoop(bool isBreak) {
         --loop;
     }
     if (loop < 0) {
-        flowError(kMissingLoop);
+        flowError(script_text::kMissingLoop);
         return;
     }
     for (int k = frames->GetLastIndex(); k > loop; --k)

@@ -1,5 +1,7 @@
 #include "command_line_test_support.h"
 
+#include <gtest/gtest.h>
+
 namespace ruxa::testing {
 
 RUXA_DEFINE_CLASS(TMark, TResultTool, "Tests")
@@ -65,6 +67,13 @@ Scene::~Scene() {
     cl.reset();
     messageQueue().clear();
     world.reset();
+}
+
+void runCases(const std::vector<ScriptCase>& cases) {
+    for (const ScriptCase& c : cases) {
+        Scene scene;
+        EXPECT_EQ(scene.describe(c.script, c.probes), c.expected) << "script:\n" << c.script;
+    }
 }
 
 std::vector<std::string> scriptLines(const std::string& script) {

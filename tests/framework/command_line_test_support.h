@@ -85,6 +85,15 @@ struct Scene {
     std::string output() const;
 };
 
+// A script, the probes read after it, and what describe() gives for them.
+struct ScriptCase {
+    const char* script;
+    std::vector<std::string> probes;
+    const char* expected;
+};
+// Each case in a fresh scene; a failure names its script.
+void runCases(const std::vector<ScriptCase>& cases);
+
 // Splits at '\n'.
 std::vector<std::string> scriptLines(const std::string& script);
 // CR and LF made visible.

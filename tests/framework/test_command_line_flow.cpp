@@ -10,20 +10,8 @@
 namespace ruxa {
 namespace {
 
+using testing::runCases;
 using testing::Scene;
-
-struct Case {
-    const char* script;
-    std::vector<std::string> probes;
-    const char* expected;
-};
-
-void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        Scene scene;
-        EXPECT_EQ(scene.describe(c.script, c.probes), c.expected) << "script:\n" << c.script;
-    }
-}
 
 TEST(ScriptFlow, CommentsAreSkipped) {
     runCases({
