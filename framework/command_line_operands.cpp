@@ -50,6 +50,17 @@ const ScriptType* scriptTypeOf(TType type) {
     return nullptr;
 }
 
+// WORLD and ACTIVEELEMENT (upper-cased) at the start of an operand.
+bool startObject(std::string_view upper, TElement* active, TElement*& object) {
+    if (upper == "WORLD")
+        object = GlobalWorld();
+    else if (upper == "ACTIVEELEMENT")
+        object = active;
+    else
+        return false;
+    return true;
+}
+
 TEntity* asEntity(TElement* e) {
     return dynamic_cast<TEntity*>(e);
 }
@@ -78,14 +89,7 @@ void TCommandLine::ParseOperand(std::string_view text, TPropertyInfo& info) {
             std::string upper = upperAscii(token);
             if (upper == "VAR") return;
             if (first) {
-                if (upper == "WORLD") {
-                    info.Object = GlobalWorld();
-                    return;
-                }
-                if (upper == "ACTIVEELEMENT") {
-                    info.Object = GetActiveElement();
-                    return;
-                }
+                if (startObject(upper, GetActiveElement(), info.Object)) return;
                 if (FindVariable(token)) {
                     info.IsVariable = true;
                     info.Variable = GetActualVar();
@@ -134,14 +138,7 @@ void TCommandLine::stepInto(const std::string& token, bool first, TPropertyInfo&
         return;
     }
     if (first) {
-        if (upper == "WORLD") {
-            info.Object = GlobalWorld();
-            return;
-        }
-        if (upper == "ACTIVEELEMENT") {
-            info.Object = GetActiveElement();
-            return;
-        }
+        if (startObject(upper, GetActiveElement(), info.Object)) return;
         if (upper == "SELF") {
             info.Object = this;
             return;
