@@ -8,6 +8,7 @@
 #include "command_line_test_support.h"
 #include "fixtures/temp_dir.h"
 #include "framework/object_handles.h"
+#include "framework/property_access.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -152,6 +153,27 @@ TEST(CommandLine, AssignmentErrorsCarryTheirCodes) {
         {"X : integer\nX = A.", {}, "ERROR 8: Proměnná na levé straně není element: X = A."},
         {"= 'a'", {}, "a | ERROR 9: Chyba .. Chybný objekt nebo properta na levé straně výrazu : = 'a'"},
     });
+}
+
+// As a tool model would: made by class name, given its input and lines through properties.
+TEST(CommandLine, IsMadeByClassNameAndDrivenByItsProperties) {
+    Scene scene;
+    ClassRef cls = FindKadexClass("tcommandline");
+    ASSERT_NE(cls, nullptr);
+    std::unique_ptr<TElement> made(cls->Create());
+    EXPECT_TRUE(made->SetPropertyAsString("ByDDE", "True"));
+    EXPECT_TRUE(SetObjectPropertyByName(*made, "Input", scene.child("B")));
+    EXPECT_TRUE(made->SetPropertyAsString("NextLine", "Label = 'z'"));
+    EXPECT_TRUE(made->SetPropertyAsString("NextLine", "Label"));
+    static_cast<TTool*>(made.get())->Execute();
+    EXPECT_EQ(scene.child("B")->Label, "z");
+    EXPECT_EQ(dynamic_cast<TCommandLine*>(made.get())->OutputLines(), std::vector<std::string>{"z"});
+    EXPECT_TRUE(made->SetPropertyAsString("ActualDirectory", ""));
+    EXPECT_EQ(made->GetPropertyAsString("ActualDirectory"), "\\");
+    std::vector<std::string> names;
+    for (int i = PropertyIndexOf(*made, "Line"); i < PropertyCount(*made); ++i) names.push_back(PropertyNameAt(*made, i));
+    EXPECT_EQ(names, (std::vector<std::string>{"Line", "NextLine", "ActualDirectory", "FileName", "Vars", "FlowInfos",
+                                               "LastFlowInfo", "ActualVar", "ByDDE", "SmartMode"}));
 }
 
 TEST(CommandLine, ErrorsGoToMessageBoxesOutsideLineOutputMode) {
