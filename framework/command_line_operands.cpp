@@ -65,6 +65,10 @@ TEntity* asEntity(TElement* e) {
     return dynamic_cast<TEntity*>(e);
 }
 
+bool keepsOwnerList(const TElement& e) {
+    return e.InheritsFrom(TOwnerElement::StaticClass()) || e.InheritsFrom(TOwnerEntity::StaticClass());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -197,8 +201,7 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
         if (TWorld* world = GlobalWorld())
             if (TTechnology* main = world->GetMainTool()) PostTo(2, main, nullptr);
     } else if (word == "FREE") {
-        if (isProtected(info.Object)) throw EScriptError(script_text::cannotFree(*info.Object));
-        delete info.Object;
+        freeElement(info.Object);
         info.Object = nullptr;
     } else if (word == "FREEALL") {
         TEntity* e = entity();
@@ -245,6 +248,23 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
         pos = next;
     } else {
         throw EScriptError(script_text::syntaxError(characterPosition(text, next - 1), "očekávám \".\" nebo nic"));
+    }
+}
+
+// Destroying an element takes it out of its owners' lists only when it keeps such a list; an
+// envelope is freed through its holder. Any other element might be held by an entity that would
+// keep pointing at it, so it is refused.
+void TCommandLine::freeElement(TElement* element) {
+    if (isProtected(element)) throw EScriptError(script_text::cannotFree(*element));
+    auto* envelope = dynamic_cast<TEnvelopeEntity*>(element);
+    if (envelope && envelope->Holder()) {
+        TEntity* holder = asEntity(envelope->Holder());
+        if (!holder) throw EScriptError(script_text::ownersUnknown(*element));
+        holder->FreeElement(envelope);
+    } else if (envelope || keepsOwnerList(*element)) {
+        delete element;
+    } else {
+        throw EScriptError(script_text::ownersUnknown(*element));
     }
 }
 

@@ -44,6 +44,9 @@ inline std::string cannotFree(const TElement& e) {
 }
 inline const char* const kAlreadyRunning = "Chyba .. skript už běží, nelze jej spustit znovu";
 inline const char* const kTooDeep = "Chyba .. příliš mnoho skriptů spuštěných v sobě";
+inline std::string ownersUnknown(const TElement& e) {
+    return "Chyba .. objekt " + e.GetName() + " nevede seznam svých vlastníků, skript jej nemůže uvolnit";
+}
 inline std::string elementNotFound(const std::string& name) {
     return "Nemohu nalézt element " + name;
 }

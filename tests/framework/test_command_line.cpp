@@ -195,6 +195,13 @@ TEST(CommandLine, CommandsReachTheMainTool) {
     EXPECT_EQ(scene.main->GetTool(0)->ClassName(), "TPick");
     messageQueue().drain();
     EXPECT_EQ(scene.main->codes, std::vector<int32_t>{2});
+    // The tool list is freed through the technology that holds it; an element that keeps no owner
+    // list is refused.
+    EXPECT_EQ(scene.describe("WORLD.MainTool.TTools.FREE()"), "");
+    EXPECT_EQ(scene.main->ToolCount(), 0);
+    EXPECT_EQ(scene.describe("E : TElement\nE = WORLD.ObjectClasses.FINDELEMENTBYCLASS(KadexClass).FINDELEMENTBYCLASS(KadexClassProperty)\nE.FREE()"),
+              "ERROR 2: Soubor , řádek.č.3:\\r\\n\"E.FREE()\"\\r\\r\\nChyba: Chyba .. objekt ID nevede seznam svých vlastníků, "
+              "skript jej nemůže uvolnit");
 }
 
 TEST(CommandLine, ScriptFilesAreReadFromTheirFolderAndCalled) {
