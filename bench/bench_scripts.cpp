@@ -35,7 +35,8 @@ void BM_ScriptLoop(benchmark::State& state) {
     int32_t x = 0;
     for (auto _ : state) {
         TCommandLine cl;
-        for (const char* line : {"X : integer", "WHILE X < 1000000", "X = {X + 1}", "END"}) cl.SetNextLine(line);
+        for (const char* line : {"X : integer", "WHILE X < 1000000", "X = {X + 1}", "END"})
+            cl.SetNextLine(line);
         cl.Execute();
         x = static_cast<TTypeElement*>(cl.GetVars()->ElementByName("X"))->GetAsInteger();
     }
@@ -73,7 +74,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+        for (const Run& r : runs)
+            seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

@@ -359,8 +359,9 @@ void TCommandLine::ExecuteLine() {
         return;
     }
 
-    const bool isObject = (right_.IsVariable && right_.Variable && right_.Variable->GetTyp() == TType::Pointer) ||
-                          (right_.Name.empty() && !right_.IsText && !right_.IsVariable);
+    const bool isObject =
+        (right_.IsVariable && right_.Variable && right_.Variable->GetTyp() == TType::Pointer) ||
+        (right_.Name.empty() && !right_.IsText && !right_.IsVariable);
     TElement* objectValue = isObject ? right_.Object : nullptr;
     std::string value;
     if (!isObject) {

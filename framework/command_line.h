@@ -111,9 +111,11 @@ private:
     void finishStepping();
     // Steps of ParseOperand.
     void stepInto(const std::string& token, bool first, TPropertyInfo& info);
-    void callCommand(const std::string& word, std::string_view text, int parenPos, int& pos, TPropertyInfo& info);
+    void callCommand(const std::string& word, std::string_view text, int parenPos, int& pos,
+                     TPropertyInfo& info);
     void freeElement(TElement* element);
-    void runTool(const std::string& word, const std::vector<std::string>& args, int parenPos, TPropertyInfo& info);
+    void runTool(const std::string& word, const std::vector<std::string>& args, int parenPos,
+                 TPropertyInfo& info);
     void declare(const std::string& name, std::string_view typeText, TPropertyInfo& info);
     void bracedExpression(std::string_view text, TPropertyInfo& info);
     // Property Name of Object receives the line's value; false when a list value was refused.

@@ -35,8 +35,10 @@ struct ScriptType {
     ClassRef (*cls)();
 };
 const ScriptType kScriptTypes[] = {
-    {"BOOLEAN", TType::Boolean, &TBooleanElement::StaticClass}, {"CHAR", TType::Char, &TCharElement::StaticClass},
-    {"FLOAT", TType::Float, &TFloatElement::StaticClass},       {"INTEGER", TType::Integer, &TIntegerElement::StaticClass},
+    {"BOOLEAN", TType::Boolean, &TBooleanElement::StaticClass},
+    {"CHAR", TType::Char, &TCharElement::StaticClass},
+    {"FLOAT", TType::Float, &TFloatElement::StaticClass},
+    {"INTEGER", TType::Integer, &TIntegerElement::StaticClass},
     {"STRING", TType::String, &TStringElement::StaticClass},
 };
 const ScriptType* scriptTypeOf(std::string_view word) {
@@ -247,7 +249,8 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
     } else if (delimiter == '.') {
         pos = next;
     } else {
-        throw EScriptError(script_text::syntaxError(characterPosition(text, next - 1), "očekávám \".\" nebo nic"));
+        throw EScriptError(
+            script_text::syntaxError(characterPosition(text, next - 1), "očekávám \".\" nebo nic"));
     }
 }
 
@@ -268,10 +271,12 @@ void TCommandLine::freeElement(TElement* element) {
     }
 }
 
-void TCommandLine::runTool(const std::string& word, const std::vector<std::string>& args, int, TPropertyInfo& info) {
+void TCommandLine::runTool(const std::string& word, const std::vector<std::string>& args, int,
+                           TPropertyInfo& info) {
     ClassRef cls = FindKadexClass(EnsureClassPrefix(word));
     // Only a tool can be run; any other class is no function either.
-    if (!cls || !cls->InheritsFrom(TTool::StaticClass())) throw EScriptError(script_text::unknownFunction(word));
+    if (!cls || !cls->InheritsFrom(TTool::StaticClass()))
+        throw EScriptError(script_text::unknownFunction(word));
     std::unique_ptr<TTool> tool(static_cast<TTool*>(cls->Create()));
     tool->SetNoProgress(GetNoProgress());
     tool->SetInput(info.Object ? info.Object : GetActiveElement());
@@ -291,7 +296,8 @@ void TCommandLine::runTool(const std::string& word, const std::vector<std::strin
             continue;
         }
         ParseOperand(arg, operand);
-        const bool plainObject = operand.Object && operand.Name.empty() && !operand.IsText && !operand.IsVariable;
+        const bool plainObject =
+            operand.Object && operand.Name.empty() && !operand.IsText && !operand.IsVariable;
         tool->SetParameterByIndex(index, plainObject ? std::to_string(ObjectHandle(operand.Object))
                                                      : OperandText(operand));
     }
@@ -315,8 +321,7 @@ void TCommandLine::declare(const std::string& name, std::string_view typeText, T
     if (!simple && !((word[0] == 'T' || word[0] == 't') && (cls = FindKadexClass(word))))
         throw EScriptError(script_text::unknownType(word));
     if (FindVariable(name)) {
-        if (GetActualVar()->GetTyp() != type)
-            throw EScriptError(script_text::redeclared(word));
+        if (GetActualVar()->GetTyp() != type) throw EScriptError(script_text::redeclared(word));
     } else {
         DeclareVariable(name, type, cls);
     }

@@ -122,7 +122,9 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
             flowError(script_text::kMissingIf);
             return false;
         }
-        prev->Status = prev->Status == fi_IF_RUN ? fi_ELSE_SKIP : prev->Status == fi_IF_SKIP ? fi_ELSE_RUN : fi_Shadow;
+        prev->Status = prev->Status == fi_IF_RUN    ? fi_ELSE_SKIP
+                       : prev->Status == fi_IF_SKIP ? fi_ELSE_RUN
+                                                    : fi_Shadow;
     } else if (keyword == "FOR") {
         if (prevSkips)
             push(fi_FOR);
@@ -199,10 +201,8 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
     ParseOperand(source, info);
     TElement* value = info.Name.empty() ? info.Object : ObjectFromHandle(ParseIntOrZero(OperandText(info)));
     TEntity* entity = frame->Inward ? dynamic_cast<TEntity*>(value) : nullptr;
-    if (frame->Inward && !entity)
-        ReportError(script_text::forNotEntity(source) + LineLocation(), 0);
-    if (!frame->Inward && !value)
-        ReportError(script_text::forNotAssigned(source) + LineLocation(), 0);
+    if (frame->Inward && !entity) ReportError(script_text::forNotEntity(source) + LineLocation(), 0);
+    if (!frame->Inward && !value) ReportError(script_text::forNotAssigned(source) + LineLocation(), 0);
 
     TTypeElement* variable = nullptr;
     if (FindVariable(name)) {
@@ -245,7 +245,8 @@ void TCommandLine::closeFrame(TFlowInfo* frame, int32_t& index) {
             if (entity && frame->Counter <= entity->GetLastIndex()) next = entity->GetElement(frame->Counter);
         } else {
             TElement* element = frame->GetElement();
-            if (element && frame->Counter < element->GetOwnersCount()) next = element->GetOwner(frame->Counter);
+            if (element && frame->Counter < element->GetOwnersCount())
+                next = element->GetOwner(frame->Counter);
         }
         if (!next) {
             popFrame(frame);

@@ -35,7 +35,9 @@ class TMark : public TResultTool {
                  std::to_string(Count) + "|" + C;
         SetOutput(GetInput());
     }
-    std::string GetParameterName(int index) const override { return index == 0 ? "Text" : index == 1 ? "Count" : ""; }
+    std::string GetParameterName(int index) const override {
+        return index == 0 ? "Text" : index == 1 ? "Count" : "";
+    }
     std::string Text;
     int32_t Count = 0;
     std::string C;

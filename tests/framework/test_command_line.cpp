@@ -36,15 +36,19 @@ TEST(CommandLine, OperandsReadAndSetPropertiesByPath) {
         // ELEMENT: one line per element; as a target every element receives the value.
         {"ELEMENT.Label", {}, "a | b"},
         {"ELEMENT.Label = 'x'", {"A.Label", "B.Label"}, "x ; A.Label=x ; B.Label=x"},
-        {"WORLD.Holder.Items = ELEMENT.Label", {"WORLD.Holder.Items.ELEMENT.Name"},
+        {"WORLD.Holder.Items = ELEMENT.Label",
+         {"WORLD.Holder.Items.ELEMENT.Name"},
          "a | b ; WORLD.Holder.Items.ELEMENT.Name=a | b"},
         // An object value goes into an object property; the path ends at the object with a '.'.
         {"Link = WORLD.Pr.", {"Link.Name"}, " ; Link.Name=Pr"},
-        {"Nic.Label", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Nic.Label\"\\r\\r\\nChyba: Nemohu nalézt element Nic"},
+        {"Nic.Label",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Nic.Label\"\\r\\r\\nChyba: Nemohu nalézt element Nic"},
         // Braced expressions see the active element's properties and the variables.
         {"Label = {Number * 6}", {"Label"}, "42 ; Label=42"},
         {"Label = {}", {"Label"}, "0 ; Label=0"},
-        {"Label = { }", {"Label"},
+        {"Label = { }",
+         {"Label"},
          "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Label = { }\"\\r\\r\\nChyba: Ocekavam vyraz ; Label=abc"},
     });
 }
@@ -61,14 +65,24 @@ TEST(CommandLine, VariablesAreTypedAndKeepTheirValues) {
         {"S : string\nS = Label", {"S"}, "abc ; S=abc"},
         // The same declaration again keeps the value; another type is refused.
         {"X : integer = '3'\nX : integer", {"X"}, "3 ; X=3"},
-        {"X : integer\nX : string", {},
-         "ERROR 2: Soubor , řádek.č.2:\\r\\n\"X : string\"\\r\\r\\nChyba: Chybná definice proměnné redeklarace "
+        {"X : integer\nX : string",
+         {},
+         "ERROR 2: Soubor , řádek.č.2:\\r\\n\"X : string\"\\r\\r\\nChyba: Chybná definice proměnné "
+         "redeklarace "
          "jiného typu: string"},
-        {"Y : byte", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Y : byte\"\\r\\r\\nChyba: Chybná definice proměnné- Neznámý typ: byte"},
+        {"Y : byte",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Y : byte\"\\r\\r\\nChyba: Chybná definice proměnné- Neznámý "
+         "typ: byte"},
         {"Y :", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Y :\"\\r\\r\\nChyba: Chybná definice proměnné"},
-        {"Y : TNic", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Y : TNic\"\\r\\r\\nChyba: Chybná definice proměnné- Neznámý typ: TNic"},
+        {"Y : TNic",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"Y : TNic\"\\r\\r\\nChyba: Chybná definice proměnné- Neznámý "
+         "typ: TNic"},
         // Element variables refer to elements; a path through one continues at its element.
-        {"E : TSample\nE = FINDELEMENTBYNAME(B)\nE.Label = 'z'", {"B.Label", "E.Name"}, "z ; B.Label=z ; E.Name=B"},
+        {"E : TSample\nE = FINDELEMENTBYNAME(B)\nE.Label = 'z'",
+         {"B.Label", "E.Name"},
+         "z ; B.Label=z ; E.Name=B"},
         {"E : TSample\nE = B.\nLabel = E.Number", {"Label"}, "2 ; Label=2"},
         // A non-element variable on a path stands for the variable element itself.
         {"X : integer = '9'\nX.AsString", {}, "9"},
@@ -81,32 +95,63 @@ TEST(CommandLine, CommandsWalkCreateAndFree) {
     runCases({
         {"FINDELEMENTBYNAME(B).Label", {}, "b"},
         {"FINDELEMENTBYCLASS(Sample).Name", {}, "A"},
-        {"FINDELEMENTBYCLASS(Nic).Name", {},
-         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYCLASS(Nic).Name\"\\r\\r\\nChyba: Kadex nenašel třídu TNic"},
+        {"FINDELEMENTBYCLASS(Nic).Name",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYCLASS(Nic).Name\"\\r\\r\\nChyba: Kadex nenašel "
+         "třídu TNic"},
         {"CREATEELEMENT(Probe, P9)\nELEMENT.Name", {}, "A | B | P9"},
         {"CREATEELEMENT(Probe)\nELEMENT.Name", {}, "A | B | Probe"},
-        {"E : TElement\nE = CREATE(Sample)\nE.Label = 'new'\nWORLD.Holder.Name = E.Name\nWORLD.Pr.Name = E.Label\nE.FREE()",
-         {"WORLD.ELEMENT.Name", "E"}, " ; WORLD.ELEMENT.Name=ObjectClasses | Main | Root | new | Sample ; E=0"},
+        {"E : TElement\nE = CREATE(Sample)\nE.Label = 'new'\nWORLD.Holder.Name = E.Name\nWORLD.Pr.Name = "
+         "E.Label\nE.FREE()",
+         {"WORLD.ELEMENT.Name", "E"},
+         " ; WORLD.ELEMENT.Name=ObjectClasses | Main | Root | new | Sample ; E=0"},
         {"E : TElement\nE = CREATE(TSample, P1)\nS : string = E.Name\nE.FREE()", {"S", "E"}, " ; S=P1 ; E=0"},
-        {"CREATE(Nic)", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"CREATE(Nic)\"\\r\\r\\nChyba: Kadex nenašel třídu TNic"},
+        {"CREATE(Nic)",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"CREATE(Nic)\"\\r\\r\\nChyba: Kadex nenašel třídu TNic"},
         // FREE frees the element and leaves the operand without object.
         {"E : TSample\nE = B.\nE.FREE()\nELEMENT.Name", {"E"}, "A ; E=0"},
-        {"B.FREE() = 'a'", {"ELEMENT.Name"},
-         "a | ERROR 9: Chyba .. Chybný objekt nebo properta na levé straně výrazu : B.FREE() = 'a' ; ELEMENT.Name=A"},
+        {"B.FREE() = 'a'",
+         {"ELEMENT.Name"},
+         "a | ERROR 9: Chyba .. Chybný objekt nebo properta na levé straně výrazu : B.FREE() = 'a' ; "
+         "ELEMENT.Name=A"},
         {"FREEALL()\nCount", {}, "0"},
-        {"X : integer\nX.FREEALL()", {},
+        {"X : integer\nX.FREEALL()",
+         {},
          "ERROR 2: Soubor , řádek.č.2:\\r\\n\"X.FREEALL()\"\\r\\r\\nChyba: Objekt na pozici 10 není Entita"},
-        {"DOIT()", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"DOIT()\"\\r\\r\\nChyba: Objekt na pozici 5 není Tool"},
-        {"CREATETOOL(TTool, T1)", {},
-         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"CREATETOOL(TTool, T1)\"\\r\\r\\nChyba: Objekt na pozici 11 není Technology"},
+        {"DOIT()",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"DOIT()\"\\r\\r\\nChyba: Objekt na pozici 5 není Tool"},
+        {"CREATETOOL(TTool, T1)",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"CREATETOOL(TTool, T1)\"\\r\\r\\nChyba: Objekt na pozici 11 "
+         "není Technology"},
         // A running script keeps what it stands on.
-        {"WORLD.FREE()", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"WORLD.FREE()\"\\r\\r\\nChyba: Chyba .. objekt TWorld potřebuje běžící skript, nelze jej uvolnit"},
-        {"SELF.FREE()", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SELF.FREE()\"\\r\\r\\nChyba: Chyba .. objekt TCommandLine potřebuje běžící skript, nelze jej uvolnit"},
-        {"WORLD.FREEALL()", {"WORLD.Holder.Name"}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"WORLD.FREEALL()\"\\r\\r\\nChyba: Chyba .. objekt ObjectClasses potřebuje běžící skript, nelze jej uvolnit ; WORLD.Holder.Name=Holder"},
-        {"SELF.DOIT()", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SELF.DOIT()\"\\r\\r\\nChyba: Chyba .. skript už běží, nelze jej spustit znovu"},
+        {"WORLD.FREE()",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"WORLD.FREE()\"\\r\\r\\nChyba: Chyba .. objekt TWorld potřebuje "
+         "běžící skript, nelze jej uvolnit"},
+        {"SELF.FREE()",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SELF.FREE()\"\\r\\r\\nChyba: Chyba .. objekt TCommandLine "
+         "potřebuje běžící skript, nelze jej uvolnit"},
+        {"WORLD.FREEALL()",
+         {"WORLD.Holder.Name"},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"WORLD.FREEALL()\"\\r\\r\\nChyba: Chyba .. objekt ObjectClasses "
+         "potřebuje běžící skript, nelze jej uvolnit ; WORLD.Holder.Name=Holder"},
+        {"SELF.DOIT()",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SELF.DOIT()\"\\r\\r\\nChyba: Chyba .. skript už běží, nelze "
+         "jej spustit znovu"},
         // Syntax after a call.
-        {"FINDELEMENTBYNAME(A", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYNAME(A\"\\r\\r\\nChyba: Syntaktická chyba - na pozici 20 očekávám  \")\""},
-        {"FINDELEMENTBYNAME(A)x(", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYNAME(A)x(\"\\r\\r\\nChyba: Syntaktická chyba - na pozici 22 očekávám očekávám \".\" nebo nic"},
+        {"FINDELEMENTBYNAME(A",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYNAME(A\"\\r\\r\\nChyba: Syntaktická chyba - na "
+         "pozici 20 očekávám  \")\""},
+        {"FINDELEMENTBYNAME(A)x(",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"FINDELEMENTBYNAME(A)x(\"\\r\\r\\nChyba: Syntaktická chyba - na "
+         "pozici 22 očekávám očekávám \".\" nebo nic"},
     });
 }
 
@@ -126,21 +171,29 @@ TEST(CommandLine, ToolCallsTakePositionalAndNamedArguments) {
         {"S : string = MARK('q')", {"S"}, "Root|q|0| ; S=Root|q|0|"},
         {"NIC(1)", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"NIC(1)\"\\r\\r\\nChyba: chybná funkce: NIC"},
         // A class that is no tool is no function either.
-        {"SAMPLE()", {}, "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SAMPLE()\"\\r\\r\\nChyba: chybná funkce: SAMPLE"},
+        {"SAMPLE()",
+         {},
+         "ERROR 2: Soubor , řádek.č.1:\\r\\n\"SAMPLE()\"\\r\\r\\nChyba: chybná funkce: SAMPLE"},
     });
 }
 
 TEST(CommandLine, ActiveElementAssignmentAndItsErrors) {
     runCases({
-        {"ACTIVEELEMENT = A\nLabel = 'ok'", {"Label", "WORLD.Root.Label"}, "ok ; Label=ok ; WORLD.Root.Label=abc"},
+        {"ACTIVEELEMENT = A\nLabel = 'ok'",
+         {"Label", "WORLD.Root.Label"},
+         "ok ; Label=ok ; WORLD.Root.Label=abc"},
         {"E : TSample\nE = B.\nACTIVEELEMENT = E\nNumber", {}, "2"},
         {"ACTIVEELEMENT = WORLD.Holder.\nName", {}, "Holder"},
         {"ACTIVEELEMENT", {}, "ERROR 3: Chyba .. nastavení aktivního elementu: ACTIVEELEMENT"},
-        {"ACTIVEELEMENT = ELEMENT.Name", {},
-         "ERROR 4: Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte názvem "
+        {"ACTIVEELEMENT = ELEMENT.Name",
+         {},
+         "ERROR 4: Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte "
+         "názvem "
          "property): ACTIVEELEMENT = ELEMENT.Name"},
         {"ACTIVEELEMENT = Nic", {}, "ERROR 5: Chyba .. Nemohu nalézt objekt Nic"},
-        {"ACTIVEELEMENT = FINDELEMENTBYNAME(Nic)", {}, "ERROR 5: Chyba .. Nemohu nalézt objekt FINDELEMENTBYNAME(Nic)"},
+        {"ACTIVEELEMENT = FINDELEMENTBYNAME(Nic)",
+         {},
+         "ERROR 5: Chyba .. Nemohu nalézt objekt FINDELEMENTBYNAME(Nic)"},
         // A freed active element gives way to the world.
         {"ACTIVEELEMENT = A\nACTIVEELEMENT.FREE()\nObjectModel.Name", {}, "Object model"},
     });
@@ -148,8 +201,10 @@ TEST(CommandLine, ActiveElementAssignmentAndItsErrors) {
 
 TEST(CommandLine, AssignmentErrorsCarryTheirCodes) {
     runCases({
-        {"X : integer\nX.ELEMENT.Name = 'a'", {},
-         "a | ERROR 7: Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : X.ELEMENT.Name = 'a'"},
+        {"X : integer\nX.ELEMENT.Name = 'a'",
+         {},
+         "a | ERROR 7: Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : "
+         "X.ELEMENT.Name = 'a'"},
         {"X : integer\nX = A.", {}, "ERROR 8: Proměnná na levé straně není element: X = A."},
         {"= 'a'", {}, "a | ERROR 9: Chyba .. Chybný objekt nebo properta na levé straně výrazu : = 'a'"},
     });
@@ -171,9 +226,11 @@ TEST(CommandLine, IsMadeByClassNameAndDrivenByItsProperties) {
     EXPECT_TRUE(made->SetPropertyAsString("ActualDirectory", ""));
     EXPECT_EQ(made->GetPropertyAsString("ActualDirectory"), "\\");
     std::vector<std::string> names;
-    for (int i = PropertyIndexOf(*made, "Line"); i < PropertyCount(*made); ++i) names.push_back(PropertyNameAt(*made, i));
-    EXPECT_EQ(names, (std::vector<std::string>{"Line", "NextLine", "ActualDirectory", "FileName", "Vars", "FlowInfos",
-                                               "LastFlowInfo", "ActualVar", "ByDDE", "SmartMode"}));
+    for (int i = PropertyIndexOf(*made, "Line"); i < PropertyCount(*made); ++i)
+        names.push_back(PropertyNameAt(*made, i));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Line", "NextLine", "ActualDirectory", "FileName", "Vars",
+                                        "FlowInfos", "LastFlowInfo", "ActualVar", "ByDDE", "SmartMode"}));
 }
 
 TEST(CommandLine, ErrorsGoToMessageBoxesOutsideLineOutputMode) {
@@ -199,8 +256,11 @@ TEST(CommandLine, CommandsReachTheMainTool) {
     // list is refused.
     EXPECT_EQ(scene.describe("WORLD.MainTool.TTools.FREE()"), "");
     EXPECT_EQ(scene.main->ToolCount(), 0);
-    EXPECT_EQ(scene.describe("E : TElement\nE = WORLD.ObjectClasses.FINDELEMENTBYCLASS(KadexClass).FINDELEMENTBYCLASS(KadexClassProperty)\nE.FREE()"),
-              "ERROR 2: Soubor , řádek.č.3:\\r\\n\"E.FREE()\"\\r\\r\\nChyba: Chyba .. objekt ID nevede seznam svých vlastníků, "
+    EXPECT_EQ(scene.describe("E : TElement\nE = "
+                             "WORLD.ObjectClasses.FINDELEMENTBYCLASS(KadexClass).FINDELEMENTBYCLASS("
+                             "KadexClassProperty)\nE.FREE()"),
+              "ERROR 2: Soubor , řádek.č.3:\\r\\n\"E.FREE()\"\\r\\r\\nChyba: Chyba .. objekt ID nevede "
+              "seznam svých vlastníků, "
               "skript jej nemůže uvolnit");
 }
 
@@ -216,7 +276,9 @@ TEST(CommandLine, ScriptFilesAreReadFromTheirFolderAndCalled) {
     scene.cl->SetFileName("SKRIPT.TXT");
     scene.cl->Execute();
     EXPECT_EQ(scene.root->Label, "žluťoučký");
-    EXPECT_EQ(scene.output(), "ERROR 2: Soubor SKRIPT.TXT, řádek.č.4:\\r\\n\"Nic.Label\"\\r\\r\\nChyba: Nemohu nalézt element Nic");
+    EXPECT_EQ(
+        scene.output(),
+        "ERROR 2: Soubor SKRIPT.TXT, řádek.č.4:\\r\\n\"Nic.Label\"\\r\\r\\nChyba: Nemohu nalézt element Nic");
 
     scene.cl->SetFileName("nic.txt");
     scene.cl->Execute();
@@ -230,8 +292,9 @@ TEST(CommandLine, ScriptFilesAreReadFromTheirFolderAndCalled) {
     EXPECT_EQ(scene.describe("CALL(sub/sebe.txt)"), "0");
     ASSERT_EQ(scene.boxes.texts().size(), 1u);
     EXPECT_EQ(testing::visible(scene.boxes.texts()[0]),
-              "Soubor " + dir.path() + "/sub/sebe.txt, řádek.č.1:\\r\\n\"\"\\r\\r\\nChyba: Chyba .. příliš mnoho skriptů "
-              "spuštěných v sobě");
+              "Soubor " + dir.path() +
+                  "/sub/sebe.txt, řádek.č.1:\\r\\n\"\"\\r\\r\\nChyba: Chyba .. příliš mnoho skriptů "
+                  "spuštěných v sobě");
     // The interpreter as a tool: its positional arguments are FileName, then ActualDirectory.
     EXPECT_EQ(scene.describe("Label = 'x'\nCOMMANDLINE('volany.txt', '" + dir.path() + "/sub')", {"Label"}),
               " ; Label=volaný");
