@@ -8,14 +8,13 @@
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
+#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
-
-#include "framework/script_messages.h"
 
 namespace ruxa {
 
@@ -63,7 +62,7 @@ TEntity* asEntity(TElement* e) {
     return dynamic_cast<TEntity*>(e);
 }
 
-// Lines of a script file (cp1250), without their line ends.
+// The lines of a script text, without their line ends (CR LF, LF or CR).
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;

@@ -1,5 +1,6 @@
 #include "framework/command_line.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "framework/expr_parser.h"
