@@ -180,13 +180,14 @@ void TCommandLine::SetActiveElement(TElement* element) {
 // Runs
 
 void TCommandLine::Execute() {
-    lineIndex_ = 0;
-    output_.clear();
     if (running_) {
-        // Started again from inside its own run (the message loop runs between lines).
+        // Started again from inside its own run (the message loop runs between lines): the run
+        // goes on undisturbed.
         ReportError(script_text::kAlreadyRunning, 2);
         return;
     }
+    lineIndex_ = 0;
+    output_.clear();
     running_ = true;
     RunningScope scope(this);
     try {

@@ -244,6 +244,20 @@ TEST(CommandLine, ErrorsGoToMessageBoxesOutsideLineOutputMode) {
               "Soubor , řádek.č.2:\\r\\n\"Nic.Label\"\\r\\r\\nChyba: Nemohu nalézt element Nic");
 }
 
+TEST(CommandLine, ARunStartedAgainFromTheMessageLoopIsRefused) {
+    Scene scene;
+    scene.cl->ByDDE = false;
+    int started = 0;
+    scene.boxes.onProcessMessages = [&] {
+        if (started++ == 0) scene.cl->Execute();
+    };
+    scene.describe("Label = 'a'\nNumber = '3'");
+    EXPECT_EQ(scene.boxes.texts(),
+              std::vector<std::string>{"Chyba .. skript už běží, nelze jej spustit znovu"});
+    EXPECT_EQ(scene.root->Label, "a");
+    EXPECT_EQ(scene.root->Number, 3);
+}
+
 TEST(CommandLine, CommandsReachTheMainTool) {
     Scene scene;
     EXPECT_EQ(scene.describe("WORLD.MainTool.CREATETOOL(Pick, T1)\nCLOSE()"), "0");
