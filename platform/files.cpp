@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/file_lock.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -452,10 +453,33 @@ int applyEntry(const GroupEntry& e) {
     return 0;
 }
 
+// The order in which a group's files are put in place: the first file last. Readers lock the first
+// file, so while its old version stands, the exclusive lock on it keeps them out.
+std::vector<size_t> applyOrder(size_t n) {
+    std::vector<size_t> order;
+    for (size_t i = 1; i < n; ++i) order.push_back(i);
+    if (n > 0) order.push_back(0);
+    return order;
+}
+
+// The new first file carries the exclusive `Content` lock from before it is renamed in place until
+// the group is finished, so that no reader or writer of the new file comes in while the journal is
+// still being removed.
+std::unique_ptr<FileLock> lockNewFirst(const std::vector<GroupEntry>& group) {
+    if (group.empty() || !group[0].replace || !exists(group[0].temp)) return nullptr;
+    try {
+        return FileLock::acquire(group[0].temp, FileLock::Range::Content, FileLock::Mode::Exclusive,
+                                 std::chrono::milliseconds(0));
+    } catch (const FileError&) {
+        return nullptr;
+    }
+}
+
 // Brings back the old state of every entry from its backup (entries without one did not exist
 // before, so whatever stands there now goes); the error number, 0 on success.
 int rollBack(const std::vector<GroupEntry>& group) {
-    for (const GroupEntry& e : group) {
+    for (size_t i : applyOrder(group.size())) {
+        const GroupEntry& e = group[i];
         if (!e.backup.empty()) {
             if (exists(e.backup) && sysRename(e.backup, e.target) != 0) return errno;
         } else if (!e.existed) {
@@ -468,7 +492,8 @@ int rollBack(const std::vector<GroupEntry>& group) {
 // Finishes the entries of a complete journal: every temporary still there is renamed in place and
 // files that go are removed; the error number, 0 on success.
 int rollForward(const std::vector<GroupEntry>& group) {
-    for (const GroupEntry& e : group) {
+    for (size_t i : applyOrder(group.size())) {
+        const GroupEntry& e = group[i];
         if (e.replace ? exists(e.temp) : e.existed)
             if (int err = applyEntry(e)) return err;
     }
@@ -595,7 +620,9 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
         removeLeftovers(group);
         fail(group.front(), err);
     }
-    for (const GroupEntry& e : group) {
+    auto newFirst = lockNewFirst(group);
+    for (size_t i : applyOrder(group.size())) {
+        const GroupEntry& e = group[i];
         if (int applyErr = applyEntry(e)) {
             // Back to the old files when every one has its backup; else the journal stays and the
             // next open finishes the group.
@@ -633,6 +660,7 @@ bool recoverFileGroup(const std::string& path, FileKind kind) {
         ::unlink(used.c_str());
         return true;
     }
+    auto newFirst = undoing ? nullptr : lockNewFirst(*group);
     if (int err = undoing ? rollBack(*group) : rollForward(*group)) throw FileError(fileWriteError(kind, path, err), path);
     syncDir(dir);
     removeLeftovers(*group);

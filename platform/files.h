@@ -77,8 +77,11 @@ struct FileReplacement {
 // Several files of one folder replaced as one unit (a table and its index and blob files): all new
 // files are written and synced first, the old ones are kept as hard links, a journal naming every
 // step is put on disk, and then the files are renamed. A failure during the renames puts the old
-// files back; after a crash, recoverFileGroup() on the first path finishes the group. Messages of
-// FileKind::Table name the first path. Callers serialise writers of one group (FileLock).
+// files back; after a crash, recoverFileGroup() on the first path finishes the group. The first
+// file is put in place last, and its new version carries FileLock's exclusive `Content` lock until
+// the group is finished, so a reader that locks the first path sees the whole old or the whole new
+// group. Messages of FileKind::Table name the first path. Callers serialise writers of one group
+// (FileLock on the first path).
 void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind = FileKind::File);
 // True when a group rewrite whose first file is `path` was interrupted.
 bool fileGroupInterrupted(const std::string& path);
