@@ -261,7 +261,7 @@ struct Fault {
     int error = 0;
 };
 std::atomic<bool> anyArmed{false};
-Fault faults[4];
+Fault faults[5];
 } // namespace
 
 void failNth(Op op, int nth, int error) {
@@ -317,6 +317,14 @@ int sysClose(int fd) {
         return -1;
     }
     return ::close(fd);
+}
+
+int sysLink(const std::string& from, const std::string& to) {
+    if (int e = injected(Op::Link)) {
+        errno = e;
+        return -1;
+    }
+    return ::link(from.c_str(), to.c_str());
 }
 
 int sysRename(const std::string& from, const std::string& to) {
@@ -440,7 +448,7 @@ std::string linkBackup(const std::string& target) {
         if (fd < 0) return {};
         ::close(fd);
         ::unlink(name.c_str());
-        if (::link(target.c_str(), name.c_str()) == 0) return name;
+        if (sysLink(target, name) == 0) return name;
         if (errno != EEXIST) return {};
     }
     return {};

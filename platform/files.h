@@ -77,7 +77,8 @@ struct FileReplacement {
 // Several files of one folder replaced as one unit (a table and its index and blob files): all new
 // files are written and synced first, the old ones are kept as hard links, a journal naming every
 // step is put on disk, and then the files are renamed. A failure during the renames puts the old
-// files back; after a crash, recoverFileGroup() on the first path finishes the group. The first
+// files back (in a folder without hard links the journal stays, and the next open finishes the
+// group); after a crash, recoverFileGroup() on the first path finishes the group. The first
 // file is put in place last, and its new version carries FileLock's exclusive `Content` lock until
 // the group is finished, so a reader that locks the first path sees the whole old or the whole new
 // group. Messages of FileKind::Table name the first path. Callers serialise writers of one group
@@ -98,7 +99,7 @@ int removeLeftoverTemporaries(const std::vector<std::string>& paths);
 // fails with `error`; with error 0 the process ends there, as if killed. Costs one flag test when
 // nothing is armed.
 namespace file_faults {
-enum class Op { Write, Sync, Close, Rename };
+enum class Op { Write, Sync, Close, Rename, Link };
 void failNth(Op op, int nth, int error);
 void reset();
 bool pending(); // an armed fault has not fired yet

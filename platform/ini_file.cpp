@@ -278,6 +278,7 @@ void IniFile::update(const std::function<bool()>& change) {
         auto now = tryReadFile(target);
         if (!existed && now && now->empty()) deleteFileIfExists(target);
     };
+    removeLeftoverTemporaries({target}); // of writers killed while they held the lock
     reload();
     if (!change()) {
         dropCreated();

@@ -216,7 +216,7 @@ void tidyAfterCrash(const std::string& path) {
                                          std::chrono::milliseconds(0), FileKind::Table);
         Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
         recoverFileGroup(path, FileKind::Table);
-        if (changes) removeLeftoverTemporaries(group);
+        if (changes && changes->held()) removeLeftoverTemporaries(group);
     } catch (const FileError&) {
         // A read-only folder or table: it is read as it stands.
     } catch (const DbError&) {

@@ -174,3 +174,17 @@ TEST(FileFaults, ReadOnlyFilesAreRefusedAndOthersKeepTheirPermissions) {
     ASSERT_EQ(::stat(shared.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+
+TEST(FileFaults, WithoutHardLinksARenameThatFailsIsFinishedByTheNextOpen) {
+    TempDir t;
+    const Rewrite r = rewrites()[1];
+    prepare(t, r);
+    file_faults::failNth(Op::Link, 1, EPERM);  // the folder takes no hard links
+    file_faults::failNth(Op::Rename, 3, EIO); // the journal, the index, then the table itself
+    EXPECT_THROW(r.run(t), FileError);
+    EXPECT_FALSE(file_faults::pending());
+    file_faults::reset();
+    EXPECT_TRUE(fileGroupInterrupted(t.file("T.DB")));
+    EXPECT_TRUE(recoverFileGroup(t.file("T.DB"), FileKind::Table));
+    EXPECT_EQ(folderState(t), r.after);
+}
