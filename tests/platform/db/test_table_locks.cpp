@@ -78,6 +78,30 @@ struct SharedFolder : ::testing::Test {
         return std::to_string(rows) + " x " + std::to_string(round);
     }
 
+    // Appends a row and writes the table.
+    static void appendAndClose(Table& t, int id) {
+        t.append();
+        t.field("ID").setInteger(id);
+        t.post();
+        t.close();
+    }
+    // The error that posting a new row gives ("" when the row is taken); the insert is cancelled.
+    static std::string postRefusal(Table& t, int id) {
+        t.append();
+        t.field("ID").setInteger(id);
+        std::string message;
+        try {
+            t.post();
+        } catch (const DbError& e) {
+            message = e.what();
+        }
+        t.cancel();
+        return message;
+    }
+    static bool toldChanged(const DbError& e) {
+        return std::string(e.what()).starts_with("Table has been changed by another program");
+    }
+
     std::string contents() {
         Table t("Sdilena", "VYKONY");
         t.open();
@@ -96,13 +120,10 @@ TEST_F(SharedFolder, ProcessesSavingAtOnceWriteInTurnOrAreToldTheTableChanged) {
             t.open(); // every process reads the empty table first
             start.wait();
             try {
-                t.append();
-                t.field("ID").setInteger(i);
-                t.post();
-                t.close();
+                appendAndClose(t, i);
                 return 0;
             } catch (const DbError& e) {
-                return std::string(e.what()).starts_with("Table has been changed by another program") ? kChanged : 2;
+                return toldChanged(e) ? kChanged : 2;
             }
         }));
     start.open();
@@ -124,13 +145,10 @@ TEST_F(SharedFolder, ProcessesThatReadAgainAfterTheRefusalLoseNoRow) {
                 Table t("Sdilena", "VYKONY");
                 try {
                     t.open();
-                    t.append();
-                    t.field("ID").setInteger(i);
-                    t.post();
-                    t.close();
+                    appendAndClose(t, i);
                     return 0;
                 } catch (const DbError& e) {
-                    if (!std::string(e.what()).starts_with("Table has been changed by another program")) return 2;
+                    if (!toldChanged(e)) return 2;
                 }
             }
             return 3;
@@ -194,15 +212,7 @@ TEST_F(SharedFolder, AChangeWaitsForTheProcessHoldingChangesAndIsRefusedAsBusy) 
     FileLock::setWaitLimit(std::chrono::milliseconds(100));
     Table t("Sdilena", "VYKONY");
     t.open(); // reading is not held up
-    t.append();
-    t.field("ID").setInteger(2);
-    try {
-        t.post();
-        ADD_FAILURE() << "a second process changed the table";
-    } catch (const DbError& e) {
-        EXPECT_EQ(std::string(e.what()), "Table is busy: " + table);
-    }
-    t.cancel();
+    EXPECT_EQ(postRefusal(t, 2), "Table is busy: " + table);
     t.close();
     done.raise();
     EXPECT_EQ(exitCode(child), 0);
@@ -275,15 +285,7 @@ TEST_F(SharedFolder, AReadOnlyTableIsRefusedInCzech) {
     ::chmod(table.c_str(), 0444);
     Table t("Sdilena", "VYKONY");
     t.open(); // reading is allowed
-    t.append();
-    t.field("ID").setInteger(1);
-    try {
-        t.post();
-        ADD_FAILURE() << "a read-only table changed";
-    } catch (const DbError& e) {
-        EXPECT_EQ(std::string(e.what()), "Tabulka " + table + " je jen pro čtení, nelze ji změnit.");
-    }
-    t.cancel();
+    EXPECT_EQ(postRefusal(t, 1), "Tabulka " + table + " je jen pro čtení, nelze ji změnit.");
     t.close();
     EXPECT_THROW(execSql("Sdilena", "ALTER TABLE VYKONY ADD X CHAR(2)"), DbError);
     EXPECT_EQ(readParadoxTable(table).fields.size(), 3u);
