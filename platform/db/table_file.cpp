@@ -158,25 +158,6 @@ TableData Table::File::snapshot() const {
     return d;
 }
 
-void Table::File::holdChanges() {
-    if (dirty || changes || !storage || !storage->onDisk()) return;
-    try {
-        changes = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive,
-                                    FileLock::waitLimit(), FileKind::Table);
-    } catch (const FileError& e) {
-        throw tableError(e, path);
-    }
-    if (!changes) throw DbError("Table is busy", path);
-}
-
-void Table::File::save() {
-    if (!dirty || !storage) return;
-    // A file that another program replaced or removed meanwhile is not overwritten.
-    stamp = saveTableFile(*storage, path, snapshot(), &stamp, changes.get());
-    dirty = false;
-    changes.reset();
-}
-
 DbError tableError(const std::exception& e, const std::string& path) {
     if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
     if (dynamic_cast<const FileError*>(&e)) {
@@ -224,13 +205,25 @@ void tidyAfterCrash(const std::string& path) {
 }
 } // namespace
 
+void Table::File::holdChanges() {
+    if (dirty || changes || !storage || !storage->onDisk()) return;
+    changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+}
+
+void Table::File::save() {
+    if (!dirty || !storage) return;
+    // A file that another program replaced or removed meanwhile is not overwritten.
+    stamp = saveTableFile(*storage, path, snapshot(), &stamp, changes.get());
+    dirty = false;
+    changes.reset();
+}
+
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
     try {
         if (!storage.onDisk()) return LoadedTable{storage.load(path), storage.stamp(path)};
         tidyAfterCrash(path);
         Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Shared);
-        LoadedTable t{storage.load(path), storage.stamp(path)};
-        return t;
+        return LoadedTable{storage.load(path), storage.stamp(path)};
     } catch (const std::exception& e) {
         throw tableError(e, path);
     }
