@@ -750,7 +750,7 @@ bool Table::deleteTable(std::string_view databaseName, std::string_view tableNam
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (!t.exists) return false;
-    return t.storage->remove(t.path);
+    return removeTableFile(*t.storage, t.path);
 }
 
 bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {

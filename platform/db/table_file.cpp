@@ -247,4 +247,19 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
     }
 }
 
+bool removeTableFile(TableStorage& storage, const std::string& path) {
+    try {
+        Lock changes, content;
+        if (storage.onDisk()) {
+            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+            recoverFileGroup(path, FileKind::Table);
+            removeLeftoverTemporaries(tableGroup(path));
+        }
+        return storage.remove(path);
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
+}
+
 } // namespace ruxa::db

@@ -70,6 +70,8 @@ struct LoadedTable {
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data,
                           const std::string* expectedStamp = nullptr, const FileLock* held = nullptr);
+// Deletes the table's files under the same locks (what a crashed writer left goes too).
+bool removeTableFile(TableStorage& storage, const std::string& path);
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path);
 

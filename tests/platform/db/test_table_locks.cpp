@@ -288,6 +288,7 @@ TEST_F(SharedFolder, AReadOnlyTableIsRefusedInCzech) {
     EXPECT_EQ(postRefusal(t, 1), "Tabulka " + table + " je jen pro čtení, nelze ji změnit.");
     t.close();
     EXPECT_THROW(execSql("Sdilena", "ALTER TABLE VYKONY ADD X CHAR(2)"), DbError);
+    EXPECT_THROW(Table::deleteTable("Sdilena", "VYKONY"), DbError);
     EXPECT_EQ(readParadoxTable(table).fields.size(), 3u);
 }
 
