@@ -47,7 +47,8 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
         int fd = ::open(path.c_str(), flags, 0644);
         if (fd < 0) {
             int err = errno;
-            if (err == ENOENT && !create) return std::unique_ptr<FileLock>(new FileLock(-1));
+            // A reader that cannot open the file is told so by its own read.
+            if ((err == ENOENT && !create) || !exclusive) return std::unique_ptr<FileLock>(new FileLock(-1));
             if (err == EACCES && exclusive && ::access(path.c_str(), F_OK) == 0)
                 throw FileError(fileReadOnlyError(kind, path), path);
             throw FileError(fileWriteError(kind, path, err), path);
