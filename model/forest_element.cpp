@@ -34,6 +34,21 @@ template <class F> TElement* lastChild(const TEntity& entity, F&& test) {
     return nullptr;
 }
 
+// Which answer of the owners stands: the first that is not nil, or the last owner's, nil included.
+enum class OwnerAnswer { First, Last };
+
+// The element's own child when it has one, else what its forest-element owners answer.
+template <class R, class Ask>
+R* ownOrOwners(const TObecnyLesniPrvek& element, TElement* own, OwnerAnswer rule, Ask&& ask) {
+    if (own) return static_cast<R*>(own);
+    R* found = nullptr;
+    forEachForestOwner(element, [&](TObecnyLesniPrvek& owner) {
+        found = ask(owner);
+        return rule == OwnerAnswer::Last || !found;
+    });
+    return found;
+}
+
 // Index of the framework's last published property: the properties after it are those that the
 // forest classes add.
 int frameworkLastIndex() {
@@ -94,37 +109,18 @@ bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() const {
 // ---- Lookups along the owner chain ----
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() const {
-    if (TElement* own = lastChild(*this, [](TElement& e) { return e.InheritsFrom(tciselnik::StaticClass()); }))
-        return static_cast<tciselnik*>(own);
-    tciselnik* found = nullptr;
-    forEachForestOwner(*this, [&](TObecnyLesniPrvek& owner) {
-        found = owner.GetCiselnik();
-        return found == nullptr;
-    });
-    return found;
+    TElement* own = lastChild(*this, [](TElement& e) { return e.InheritsFrom(tciselnik::StaticClass()); });
+    return ownOrOwners<tciselnik>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetCiselnik(); });
 }
 
 TElement* TObecnyLesniPrvek::GetciselKadexOwnEnt() const {
-    if (TElement* own = lastChild(*this, [](TElement& e) { return sameText(e.GetName(), "CiselKadex"); }))
-        return own;
-    TElement* found = nullptr;
-    forEachForestOwner(*this, [&](TObecnyLesniPrvek& owner) {
-        found = owner.GetciselKadexOwnEnt();
-        return found == nullptr;
-    });
-    return found;
+    TElement* own = lastChild(*this, [](TElement& e) { return sameText(e.GetName(), "CiselKadex"); });
+    return ownOrOwners<TElement>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetciselKadexOwnEnt(); });
 }
 
 TElement* TObecnyLesniPrvek::GetLHCOwnEnt() const {
-    if (TElement* own = lastChild(*this, [](TElement& e) { return sameText(e.GetName(), "TLHC"); }))
-        return own;
-    // Every owner is asked; the last one's answer stands, nil included.
-    TElement* found = nullptr;
-    forEachForestOwner(*this, [&](TObecnyLesniPrvek& owner) {
-        found = owner.GetLHCOwnEnt();
-        return true;
-    });
-    return found;
+    TElement* own = lastChild(*this, [](TElement& e) { return sameText(e.GetName(), "TLHC"); });
+    return ownOrOwners<TElement>(*this, own, OwnerAnswer::Last, [](auto& o) { return o.GetLHCOwnEnt(); });
 }
 
 int32_t TObecnyLesniPrvek::GetLHC_KODOwnEnt() const {
@@ -133,13 +129,9 @@ int32_t TObecnyLesniPrvek::GetLHC_KODOwnEnt() const {
 }
 
 TElement* TObecnyLesniPrvek::GetSeznamExportStandard() const {
-    if (TElement* own = ElementByName("SeznamExportStandard")) return own;
-    TElement* found = nullptr;
-    forEachForestOwner(*this, [&](TObecnyLesniPrvek& owner) {
-        found = owner.GetSeznamExportStandard();
-        return true;
-    });
-    return found;
+    TElement* own = ElementByName("SeznamExportStandard");
+    return ownOrOwners<TElement>(*this, own, OwnerAnswer::Last,
+                                 [](auto& o) { return o.GetSeznamExportStandard(); });
 }
 
 uint8_t TObecnyLesniPrvek::GetDataKind() {
