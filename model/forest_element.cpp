@@ -1,7 +1,5 @@
 #include "model/forest_element.h"
 
-#include <cmath>
-
 #include "codelists/ciselnik.h"
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
