@@ -104,7 +104,9 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char32_t cp = kReplacementChar;
-        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
+        // Pages with combining marks (1255) hold a letter back until the state is flushed.
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
+            iconv(cd, nullptr, nullptr, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
             cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
         if (codePage == 895 && b >= 0x80 && b < 0x80 + int(std::size(kKamenicky80))) cp = kKamenicky80[b - 0x80];
         t->toUnicode[b] = cp;
