@@ -125,6 +125,7 @@ int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sor
 // Compares the first keyFieldCount fields of two records (text by the driver of `sortOrder` in
 // the table's code page).
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation);
 // The sort order the writer sets for a code page.
 int paradoxSortOrderForCodePage(int codePage);
 

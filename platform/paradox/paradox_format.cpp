@@ -532,7 +532,11 @@ int compareParadoxValues(const Value& a, const Value& b, FieldType type, const T
 }
 
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder) {
-    const TextCollation& collation = collationOf(findLanguageDriver(sortOrder, {}, table.codePage), table.codePage);
+    return compareParadoxKeys(a, b, table,
+                              collationOf(findLanguageDriver(sortOrder, {}, table.codePage), table.codePage));
+}
+
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation) {
     for (int i = 0; i < table.keyFieldCount && i < int(table.fields.size()); ++i) {
         Value na, nb;
         const Value& va = i < int(a.size()) ? a[size_t(i)] : na;

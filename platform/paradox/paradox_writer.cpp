@@ -151,12 +151,12 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         keyView.fields = data.fields;
         keyView.keyFieldCount = data.keyFieldCount;
         keyView.codePage = plan.codePage;
+        const TextCollation& keyOrder = collationOf(driver, plan.codePage);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return compareParadoxKeys(data.records[a], data.records[b], keyView, plan.sortOrder) < 0;
+            return compareParadoxKeys(data.records[a], data.records[b], keyView, keyOrder) < 0;
         });
         for (size_t i = 1; i < nr; ++i)
-            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView,
-                                   plan.sortOrder) == 0)
+            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView, keyOrder) == 0)
                 throw ParadoxError(dbPath, "two records have the same key (record " +
                                                std::to_string(order[i] + 1) + ")");
     }
