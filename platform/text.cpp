@@ -380,6 +380,11 @@ int compareBy(std::string_view a, std::string_view b, bool ignoreCase, int codeP
 
 // One collator per locale, strength and thread (collators are not shared between threads).
 icu::Collator* collatorFor(const std::string& localeName, bool ignoreCase) {
+    // Keys compare many times in a row with the same collation: the last one is kept at hand (by
+    // the address of its name, which lives as long as the program: a collation's or czechLocale()).
+    thread_local const std::string* lastName[2] = {nullptr, nullptr};
+    thread_local icu::Collator* last[2] = {nullptr, nullptr};
+    if (lastName[ignoreCase] == &localeName) return last[ignoreCase];
     thread_local std::unordered_map<std::string, std::unique_ptr<icu::Collator>> exact, folded;
     auto& collators = ignoreCase ? folded : exact;
     auto it = collators.find(localeName);
@@ -393,13 +398,18 @@ icu::Collator* collatorFor(const std::string& localeName, bool ignoreCase) {
             c->setStrength(icu::Collator::SECONDARY);
         it = collators.emplace(localeName, std::move(c)).first;
     }
+    lastName[ignoreCase] = &localeName;
+    last[ignoreCase] = it->second.get();
     return it->second.get();
 }
 
-const std::string kCzechLocale = "cs";
+const std::string& czechLocale() {
+    static const std::string name = "cs";
+    return name;
+}
 
 int compareWithCollator(std::string_view a, std::string_view b, bool ignoreCase,
-                        const std::string& localeName = kCzechLocale) {
+                        const std::string& localeName = czechLocale()) {
     icu::Collator* c = collatorFor(localeName, ignoreCase);
     if (!c) return compareBy(a, b, ignoreCase);
     UErrorCode err = U_ZERO_ERROR;
@@ -427,7 +437,7 @@ int compareInCodePage(std::string_view a, std::string_view b, int codePage) {
 }
 
 const TextCollation& TextCollation::czech() {
-    static const TextCollation& c = locale(kCzechLocale);
+    static const TextCollation& c = locale(czechLocale());
     return c;
 }
 
