@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <tuple>
 
 #include "db_test_support.h"
+#include "fixtures/paradox_level3.h"
 #include "platform/db/paradox_storage.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -236,27 +236,6 @@ TEST_F(ParadoxFolder, EncryptedTablesOpenWithASessionPassword) {
 
 namespace {
 
-// A level-3 copy of a table our writer made: no code page in the header, `sortOrder` as its byte
-// and no sort-order name.
-void asLevelThree(const std::string& file, int sortOrder) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> v4((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    std::vector<uint8_t> v3(0x800, 0);
-    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
-    std::memcpy(v3.data(), v4.data(), 0x58);
-    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
-    v3[0x39] = 3;
-    v3[0x29] = uint8_t(sortOrder);
-    std::memset(v3.data() + 0x25, 0, 4);
-    size_t end = 0x58 + (realEnd - 0x78) - 1, start = end;
-    while (v3[start - 1] >= 0x20) --start;
-    std::memset(v3.data() + start, 0, end - start);
-    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(v3.data()), std::streamsize(v3.size()));
-}
-
 std::string walk(Table& t, const char* field) {
     std::string out;
     for (t.first(); !t.eof(); t.next()) out += t.field(field).asString() + "|";
@@ -341,7 +320,7 @@ TEST_F(ParadoxFolder, LevelThreeTablesOfAnUnknownDriverTakeTheCodePageOfTheAlias
     d.records = {{std::string("Привет")}};
     const std::string file = (dir / "RUS.DB").string();
     writeParadoxTable(file, d);
-    asLevelThree(file, 0xC0); // cyrr: the driver names 866
+    ruxa::testing::rewriteAsLevelThree(file, 0xC0); // cyrr: the driver names 866
     {
         Table t("RuxaPracovni", "RUS");
         t.open();
@@ -350,7 +329,7 @@ TEST_F(ParadoxFolder, LevelThreeTablesOfAnUnknownDriverTakeTheCodePageOfTheAlias
     EXPECT_TRUE(ui.texts().empty());
 
     writeParadoxTable(file, d);
-    asLevelThree(file, 0x77); // no known driver: the session's 852 garbles it, with one warning
+    ruxa::testing::rewriteAsLevelThree(file, 0x77); // no known driver: the session's 852 garbles it, with one warning
     for (int i = 0; i < 2; ++i) {
         Table t("RuxaPracovni", "RUS");
         t.open();

@@ -1,6 +1,7 @@
 // Paradox reader and writer: cross-checks with pxlib in both directions, memos, encryption, the
 // primary index, key order, and damaged files.
 
+#include "fixtures/paradox_level3.h"
 #include "platform/paradox/paradox.h"
 #include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
@@ -395,15 +396,9 @@ TEST_F(Paradox, ReadsLevelThreeAndFourTablesInCodePage852) {
     EXPECT_EQ(paradox_sort::Czech852, info.sortOrder);
     EXPECT_EQ(data.records, readParadoxTable(file4).records);
 
-    std::vector<uint8_t> v4 = slurp(file4), v3(0x800, 0);
-    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
-    std::memcpy(v3.data(), v4.data(), 0x58);
-    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
-    v3[0x39] = 3;
-    std::memset(v3.data() + 0x25, 0, 4);
-    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
     std::string file3 = path("DOS3.DB");
-    spill(file3, v3);
+    fs::copy_file(file4, file3);
+    ruxa::testing::rewriteAsLevelThree(file3, paradox_sort::Czech852, true);
     TableData got = readParadoxTable(file3);
     EXPECT_EQ(3, got.fileVersion);
     EXPECT_EQ(852, got.codePage);
@@ -677,26 +672,6 @@ std::string representable(const std::string& sample, int cp) {
     return out;
 }
 
-// The same table with the level-3 header: no code page field, `sortOrder` in the header and, when
-// `sortOrderName` is false, no sort-order name after the field list.
-void rewriteAsLevelThree(const std::string& from, const std::string& to, int sortOrder, bool sortOrderName) {
-    std::vector<uint8_t> v4 = slurp(from), v3(0x800, 0);
-    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
-    std::memcpy(v3.data(), v4.data(), 0x58);
-    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
-    v3[0x39] = 3;
-    v3[0x29] = uint8_t(sortOrder);
-    std::memset(v3.data() + 0x25, 0, 4);
-    if (!sortOrderName) {
-        size_t end = 0x58 + (realEnd - 0x78) - 1; // the name's terminating zero
-        size_t start = end;
-        while (start > 0 && v3[start - 1] >= 0x20) --start;
-        std::memset(v3.data() + start, 0, end - start);
-    }
-    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
-    spill(to, v3);
-}
-
 } // namespace
 
 TEST_F(Paradox, TablesInEveryCodePageReadBackAsWritten) {
@@ -750,7 +725,8 @@ TEST_F(Paradox, LevelThreeHeadersTakeTheCodePageOfTheirLanguageDriver) {
         data.records = {{representable(sample, cp)}};
         std::string file4 = path("T4.DB"), file3 = path("T3.DB");
         writeParadoxTable(file4, data);
-        rewriteAsLevelThree(file4, file3, c.sortOrder, false);
+        fs::copy_file(file4, file3, fs::copy_options::overwrite_existing);
+        ruxa::testing::rewriteAsLevelThree(file3, c.sortOrder);
         ParadoxReadNotes notes;
         TableData got = readParadoxTable(file3, {}, &notes);
         EXPECT_EQ(3, got.fileVersion);
@@ -766,7 +742,8 @@ TEST_F(Paradox, LevelThreeHeadersTakeTheCodePageOfTheirLanguageDriver) {
     data.fields = {{"NAZEV", FieldType::Alpha, 20}};
     data.records = {{std::string("Привет")}};
     writeParadoxTable(path("T4.DB"), data);
-    rewriteAsLevelThree(path("T4.DB"), path("T3.DB"), 0x77, false);
+    fs::copy_file(path("T4.DB"), path("T3.DB"), fs::copy_options::overwrite_existing);
+    ruxa::testing::rewriteAsLevelThree(path("T3.DB"), 0x77);
     ParadoxOptions options;
     options.fallbackCodePage = 1251;
     EXPECT_EQ(data.records, readParadoxTable(path("T3.DB"), options).records);
@@ -775,7 +752,8 @@ TEST_F(Paradox, LevelThreeHeadersTakeTheCodePageOfTheirLanguageDriver) {
     EXPECT_EQ(data.records, readParadoxTable(path("T3.DB"), options).records);
     EXPECT_EQ(1251, readParadoxInfo(path("T3.DB"), options).schema.codePage);
     // The sort-order name decides over the byte; a header's 867 is the Kamenický page.
-    rewriteAsLevelThree(path("T4.DB"), path("T3.DB"), 0x77, true);
+    fs::copy_file(path("T4.DB"), path("T3.DB"), fs::copy_options::overwrite_existing);
+    ruxa::testing::rewriteAsLevelThree(path("T3.DB"), 0x77, true);
     EXPECT_STREQ("ancyrr", readParadoxInfo(path("T3.DB")).driver->id);
     std::vector<uint8_t> db = slurp(path("T4.DB"));
     db[0x6A] = uint8_t(867 & 0xFF);
