@@ -16,7 +16,6 @@ struct LanguageDriver {
     const char* id;        // the sort-order name the header holds after the field list
     const char* name;      // the driver as the engine's configuration lists it
     const char* collation; // ICU locale of the key order ("" the root collation); nullptr: byte order
-    bool windows;          // a Windows (ANSI) driver rather than a DOS one
 };
 
 // The driver a header names. The sort-order name decides where the header holds a known one, then
