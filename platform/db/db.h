@@ -28,6 +28,8 @@ namespace ruxa::db {
 struct DbError : std::runtime_error {
     std::string table;
     DbError(const std::string& message, std::string tableName);
+    // An error of a reader whose message already names the file: it stands as it is.
+    static DbError naming(const std::string& message, std::string file);
 };
 
 // Where a table's contents live. Paths are those of the table file (with its extension).

@@ -24,13 +24,6 @@ ParadoxOptions readOptions(const std::string& path) {
     return options;
 }
 
-// The reader's message already names the file; the error keeps it as its table without a repeat.
-DbError asDbError(const ParadoxError& e) {
-    DbError error(e.what(), std::string());
-    error.table = e.path;
-    return error;
-}
-
 std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -63,7 +56,7 @@ TableData ParadoxStorage::load(const std::string& path) {
             }
         }
     } catch (const ParadoxError& e) {
-        throw asDbError(e);
+        throw DbError::naming(e.what(), e.path);
     }
     const std::string key = upperCase(path);
     if (notes.missingBlobFile.empty()) {
@@ -109,7 +102,7 @@ void ParadoxStorage::save(const std::string& path, const TableData& data) {
     try {
         writeParadoxTable(path, data, options);
     } catch (const ParadoxError& e) {
-        throw asDbError(e);
+        throw DbError::naming(e.what(), e.path);
     }
 }
 

@@ -78,7 +78,7 @@ TableData DbaseStorage::load(const std::string& path) {
     try {
         return readDbaseTable(path, defaultCodePage_);
     } catch (const DbaseError& e) {
-        throw DbError(e.what(), path);
+        throw DbError::naming(e.what(), e.path);
     }
 }
 

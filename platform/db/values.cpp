@@ -14,6 +14,12 @@ DbError::DbError(const std::string& message, std::string tableName)
     : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
       table(std::move(tableName)) {}
 
+DbError DbError::naming(const std::string& message, std::string file) {
+    DbError error(message, std::string());
+    error.table = std::move(file);
+    return error;
+}
+
 namespace {
 
 std::string timeText(double msOfDay) {

@@ -362,17 +362,19 @@ TEST_F(ParadoxFolder, LevelThreeTablesOfAnUnknownDriverTakeTheCodePageOfTheAlias
 }
 
 TEST_F(ParadoxFolder, ErrorsNameTheTableOnce) {
-    const std::string file = (dir / "vadna.db").string();
-    std::ofstream(file, std::ios::binary) << std::string(0x40, 'x');
-    Table t("RuxaPracovni", "vadna.db");
-    try {
-        t.open();
-        ADD_FAILURE() << "opened";
-    } catch (const DbError& e) {
-        std::string what = e.what();
-        size_t at = what.find(file);
-        ASSERT_NE(at, std::string::npos) << what;
-        EXPECT_EQ(what.find(file, at + 1), std::string::npos) << what;
-        EXPECT_EQ(e.table, file);
+    for (const char* name : {"vadna.db", "vadna.dbf"}) {
+        const std::string file = (dir / name).string();
+        std::ofstream(file, std::ios::binary) << std::string(0x40, 'x');
+        Table t("RuxaPracovni", name);
+        try {
+            t.open();
+            ADD_FAILURE() << "opened " << name;
+        } catch (const DbError& e) {
+            std::string what = e.what();
+            size_t at = what.find(file);
+            ASSERT_NE(at, std::string::npos) << what;
+            EXPECT_EQ(what.find(file, at + 1), std::string::npos) << what;
+            EXPECT_EQ(e.table, file);
+        }
     }
 }
