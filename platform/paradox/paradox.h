@@ -37,8 +37,8 @@ struct ParadoxOptions {
     int fallbackCodePage = 852;
     // Writing: table level (0 chooses 4 or 5 by the field types; 7 writes the level-7 header).
     int level = 0;
-    // Writing: the sort-order byte to keep (-1, or one of no driver of the table's code page:
-    // the one the writer sets for the code page).
+    // Writing: the sort-order byte to keep. When it is -1 or names no driver of the table's code
+    // page ('ascii' serves any), the writer sets the driver of the code page.
     int sortOrder = -1;
 };
 

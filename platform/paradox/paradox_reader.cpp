@@ -171,7 +171,7 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     if (!cp && headerCp && isSupportedCodePage(headerCp)) cp = headerCp;
     if (!cp && L.driver && isSupportedCodePage(L.driver->codePage)) cp = L.driver->codePage;
     if (!cp && !L.driver && !headerCp) cp = options.fallbackCodePage;
-    if (!cp) cp = headerCp ? headerCp : L.driver->codePage;
+    if (!cp) cp = headerCp ? headerCp : (L.driver ? L.driver->codePage : 0);
     if (!isSupportedCodePage(cp))
         throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
     L.codePage = cp;
