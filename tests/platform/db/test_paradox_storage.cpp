@@ -305,6 +305,7 @@ TEST_F(ParadoxFolder, ATableWithoutItsMemoFileOpensReadOnly) {
     EXPECT_EQ(ui.events[0].messageKind, MessageKind::Warning);
     EXPECT_NE(ui.texts()[0].find("„" + mb + "“"), std::string::npos) << ui.texts()[0];
     EXPECT_THROW(execSql("RuxaPracovni", "UPDATE lesy.db SET ID = ID + 10"), DbError);
+    EXPECT_THROW(execSql("RuxaPracovni", "ALTER TABLE lesy.db ADD KOD CHAR(5)"), DbError);
     EXPECT_THROW(Table::addPrimaryIndex("RuxaPracovni", "lesy.db", "ID"), DbError);
     ParadoxReadNotes notes;
     EXPECT_EQ(readParadoxTable((dir / "lesy.db").string(), {}, &notes).records.size(), 2u); // unchanged
