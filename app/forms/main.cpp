@@ -10,6 +10,7 @@
 #include "app/table_layer.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
     ruxa::registerRenderClasses();
+    ruxa::registerRenderQtClasses();
     ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
