@@ -77,7 +77,8 @@ void TBorderBuffer::SetRectEntity(TRectEntity* entity) {
             for (TElement* e : entity->Elements()) {
                 auto* c = dynamic_cast<T2DCoordinate*>(e);
                 if (!c) continue;
-                const DevicePoint p{Projection->ModelToPixelX(c->GetX()), Projection->ModelToPixelY(c->GetY())};
+                const DevicePoint p{Projection->ModelToPixelX(c->GetX()),
+                                    Projection->ModelToPixelY(c->GetY())};
                 if (PointNo > 0 && Buffer.points[static_cast<size_t>(PointNo - 1)] == p) continue;
                 Buffer.points[static_cast<size_t>(PointNo++)] = p;
             }
@@ -108,7 +109,8 @@ void TBorderBuffer::ClipLine() {
     out.reserve(static_cast<size_t>(PointNo) * 2);
     bool open = false; // the last piece ends at the start of the next segment
     for (int32_t i = 0; i + 1 < PointNo; ++i) {
-        const DevicePoint a = Buffer.points[static_cast<size_t>(i)], b = Buffer.points[static_cast<size_t>(i + 1)];
+        const DevicePoint a = Buffer.points[static_cast<size_t>(i)],
+                          b = Buffer.points[static_cast<size_t>(i + 1)];
         DevicePoint from, to;
         if (!visiblePart(ClipPixels, a, b, from, to)) {
             open = false;

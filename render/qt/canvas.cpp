@@ -11,7 +11,8 @@ namespace ruxa {
 namespace {
 QPolygon polygonOf(std::span<const DevicePoint> points) {
     QPolygon polygon(static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    for (size_t i = 0; i < points.size(); ++i)
+        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
     return polygon;
 }
 

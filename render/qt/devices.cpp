@@ -273,8 +273,8 @@ void TCanvasDevice::PolygonWithHoles(TElement* element) {
 
 void TCanvasDevice::Rectangle(double x1, double y1, double x2, double y2) {
     if (Canvas)
-        Canvas->Rectangle(Projection->ModelToPixelX(x1), Projection->ModelToPixelY(y1), Projection->ModelToPixelX(x2),
-                          Projection->ModelToPixelY(y2));
+        Canvas->Rectangle(Projection->ModelToPixelX(x1), Projection->ModelToPixelY(y1),
+                          Projection->ModelToPixelX(x2), Projection->ModelToPixelY(y2));
 }
 
 void TCanvasDevice::TextOut(const std::string& text, double x, double y) {
@@ -307,7 +307,8 @@ void TCanvasDevice::Draw(const QImage* graphic, double x, double y) {
 void TCanvasDevice::StretchDraw(const QImage* graphic, double x, double y, double width, double height) {
     if (!Canvas || !graphic) return;
     Canvas->StretchDraw(pixelRect(Projection->ModelToPixelX(x), Projection->ModelToPixelY(y),
-                                  Projection->ModelLengthToPixelsX(width), Projection->ModelLengthToPixelsY(height)),
+                                  Projection->ModelLengthToPixelsX(width),
+                                  Projection->ModelLengthToPixelsY(height)),
                         *graphic);
 }
 
@@ -315,8 +316,8 @@ void TCanvasDevice::DrawPixel(int32_t x, int32_t y, const QImage* graphic) {
     if (Canvas && graphic) Canvas->Draw(x, y, *graphic);
 }
 
-void TCanvasDevice::StretchDrawPixel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t, int32_t, int32_t,
-                                     int32_t, const QImage* graphic) {
+void TCanvasDevice::StretchDrawPixel(int32_t x, int32_t y, int32_t width, int32_t height, int32_t, int32_t,
+                                     int32_t, int32_t, const QImage* graphic) {
     if (Canvas && graphic) Canvas->StretchDraw(pixelRect(x, y, width, height), *graphic);
 }
 

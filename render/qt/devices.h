@@ -92,7 +92,7 @@ class TDevice : public TOwnerEntity {
     // Turns the model point clockwise by the projection's angle about its rotation centre.
     void RotatePoint(double& x, double& y) const;
 
-    T_Page* Page = nullptr;                 // a child
+    T_Page* Page = nullptr;                // a child
     TPageProjection* Projection = nullptr; // a child
 };
 
@@ -161,7 +161,8 @@ class TCanvasDevice : public TDevice {
 private:
     // The entity's points in a border buffer, turned when asked and the angle is set, clipped to
     // the page's clip rectangle as a ring or as an open line.
-    void fillBuffer(TBorderBuffer& buffer, TRectEntity* entity, int32_t minPoints, bool rotate, bool openLine);
+    void fillBuffer(TBorderBuffer& buffer, TRectEntity* entity, int32_t minPoints, bool rotate,
+                    bool openLine);
 };
 
 class TBitmapDevice : public TCanvasDevice {

@@ -36,7 +36,8 @@ std::unique_ptr<QImage> newTileImage(int32_t width, int32_t height) {
 int64_t TileMemoryBudget(TElement& poster) {
     int64_t budget = 0;
     if (TWorld* world = GlobalWorld())
-        if (auto* raster = dynamic_cast<TStringListElement*>(world->GetSystemRegister()->ElementByName("RASTER")))
+        if (auto* raster =
+                dynamic_cast<TStringListElement*>(world->GetSystemRegister()->ElementByName("RASTER")))
             budget = raster->GetIntegerByName("MEMORY_TILE");
     if (budget == 0) budget = kDefaultBudget;
     TMemoryElement memory;
@@ -106,7 +107,8 @@ void TTileDevice::Prepare(TDevice* target) {
     dialogs().processMessages();
     takeTileImage(std::move(image));
     stripHeight_ = strip;
-    Projection->Setup({target->Projection->Center_X, targetMiddleY(0, strip)}, Page, target->Projection->Scale);
+    Projection->Setup({target->Projection->Center_X, targetMiddleY(0, strip)}, Page,
+                      target->Projection->Scale);
     Done = false;
 }
 
@@ -136,8 +138,9 @@ void TTileDevice::NextTile() {
         }
         takeTileImage(std::move(shorter));
     }
-    Projection->Setup({Target->Projection->Center_X, targetMiddleY(TileIndex * stripHeight_, Bitmap->height())}, Page,
-                      Target->Projection->Scale);
+    Projection->Setup(
+        {Target->Projection->Center_X, targetMiddleY(TileIndex * stripHeight_, Bitmap->height())}, Page,
+        Target->Projection->Scale);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,7 +283,8 @@ void TTransparentTileDevice::EndTransparency() {
             uchar* tile = Bitmap->scanLine(row);
             const uchar* layer = copyBitmap_->constScanLine(row);
             for (int i = 0; i < rowBytes; ++i)
-                if (layer[i] != tile[i]) tile[i] = static_cast<uchar>((100 - t) * layer[i] / 100 + tile[i] * t / 100);
+                if (layer[i] != tile[i])
+                    tile[i] = static_cast<uchar>((100 - t) * layer[i] / 100 + tile[i] * t / 100);
         }
     }
     Transparency = 0;

@@ -108,10 +108,10 @@ TEST_F(Timers, IntervalTextsReadAsHoursMinutesSecondsAndMilliseconds) {
         const char* back;
     };
     const Case cases[] = {
-        {"1:2:3.4", "1:2:3.4"},   {"2:30", "0:2:30.0"},     {"5", "0:0:5.0"},
-        {"0:0:1.500", "0:0:1.500"}, {"9:1:2:3", "1:2:3.0"}, // with three colons the first part is lost
-        {"1:x:3", "1:0:0.0"},     // a part that is no integer stops the reading
-        {"0:61", "0:0:0.0"},      {"24:0:0", "0:0:0.0"},   {"-1", "0:0:0.0"}, // no valid time
+        {"1:2:3.4", "1:2:3.4"}, {"2:30", "0:2:30.0"},  {"5", "0:0:5.0"},  {"0:0:1.500", "0:0:1.500"},
+        {"9:1:2:3", "1:2:3.0"}, // with three colons the first part is lost
+        {"1:x:3", "1:0:0.0"},   // a part that is no integer stops the reading
+        {"0:61", "0:0:0.0"},    {"24:0:0", "0:0:0.0"}, {"-1", "0:0:0.0"}, // no valid time
         {"", "0:0:0.0"},
     };
     for (const Case& c : cases) {
@@ -180,9 +180,10 @@ TEST(SystemElementClasses, RegisterAndRoundTripThroughAModelFile) {
     std::unique_ptr<TElement> back(testing::loadFile(testing::saveToFile(dir, "casy.kdx", &root, &posted)));
     EXPECT_TRUE(posted.empty());
     ASSERT_TRUE(back);
-    EXPECT_EQ(testing::TreePicture()(back.get()), "TOwnerEntity\n"
-                                                  "  TMemoryElement Name=Memory status\n"
-                                                  "  TTimeElement Name=stopky MultiAlarm=True Interval=0:0:1.500\n");
+    EXPECT_EQ(testing::TreePicture()(back.get()),
+              "TOwnerEntity\n"
+              "  TMemoryElement Name=Memory status\n"
+              "  TTimeElement Name=stopky MultiAlarm=True Interval=0:0:1.500\n");
 }
 
 } // namespace

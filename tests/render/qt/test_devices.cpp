@@ -165,10 +165,10 @@ TEST_F(BitmapDeviceTest, PensFontsTextsAndImages) {
     const int width = device.TextWidthPixels("ABC"), height = device.TextHeightPixels("ABC");
     ASSERT_GT(width, 10);
     EXPECT_DOUBLE_EQ(device.TextHeight("ABC"), height); // one unit per pixel
-    device.TextOut("ABC", 50, 10); // pixel (50, 90): the text runs upwards from there
+    device.TextOut("ABC", 50, 10);                      // pixel (50, 90): the text runs upwards from there
     EXPECT_GT(inked(50, 90 - width, 50 + height, 90), 0);
     EXPECT_EQ(inked(0, 0, 100, 100), inked(48, 88 - width, 52 + height, 92)); // nothing elsewhere
-    EXPECT_EQ(device.GetBrush()->style(), Qt::NoBrush); // texts leave the brush clear
+    EXPECT_EQ(device.GetBrush()->style(), Qt::NoBrush);                       // texts leave the brush clear
 
     QImage stamp(4, 4, QImage::Format_RGB32);
     stamp.fill(QColor(255, 0, 0));

@@ -40,6 +40,7 @@ protected:
         messageQueue().clear();
     }
     void TearDown() override { messageQueue().clear(); }
+    testing::MemInfoFixture memory{testing::kPlentyOfMemory};
 };
 
 TEST_F(TileDevices, TheBudgetComesFromTheRegisterAndTheMemoryLeft) {
@@ -59,7 +60,7 @@ TEST_F(TileDevices, TheBudgetComesFromTheRegisterAndTheMemoryLeft) {
         {"no swap left", nullptr, "CommitLimit: 1000 kB\nSwapFree: 1953 kB\n", 0, true},
     };
     for (const Case& c : cases) {
-        testing::MemInfoFixture memory(c.meminfo);
+        testing::MemInfoFixture meminfo(c.meminfo);
         TTileDevice device;
         {
             TWorld world;
@@ -75,13 +76,13 @@ TEST_F(TileDevices, TheBudgetComesFromTheRegisterAndTheMemoryLeft) {
         EXPECT_EQ(GlobalWorld(), nullptr);
         std::vector<std::string> expected;
         if (c.critical)
-            expected.push_back("8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!");
+            expected.push_back(
+                "8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!");
         EXPECT_EQ(testing::postedTexts(), expected) << c.name;
     }
 }
 
 TEST_F(TileDevices, AWidePageIsCutIntoColumnsWithinTheStrideAndHalfTheBudget) {
-    testing::MemInfoFixture memory(testing::kPlentyOfMemory);
     auto target = targetOf(20000, 1000);
     TTransparentTileDevice device;
     device.Prepare(target.get());
@@ -114,10 +115,24 @@ TEST_F(TileDevices, AWidePageIsCutIntoColumnsWithinTheStrideAndHalfTheBudget) {
     strips.NextTile();
     EXPECT_EQ(strips.OffsetY, 250);
     EXPECT_EQ(strips.Projection->Center_Y, target->Projection->PixelToModelY(375));
+
+    // Strips of 251 rows over 1,001: the last one is cut to 248 rows and its page with it, so that
+    // its rows meet the target's.
+    auto uneven = targetOf(20000, 1001);
+    strips.Prepare(uneven.get());
+    EXPECT_EQ(strips.TileCount, 4);
+    for (int i = 0; i < 3; ++i) strips.NextTile();
+    EXPECT_EQ(strips.OffsetY, 753);
+    EXPECT_EQ(strips.Bitmap->height(), 248);
+    EXPECT_EQ(strips.Page->GetHeight(), 248);
+    EXPECT_EQ(strips.Projection->ModelToPixelY(uneven->Projection->PixelToModelY(753)), 0);
+    EXPECT_EQ(strips.Projection->ModelToPixelY(uneven->Projection->PixelToModelY(1000)), 247);
+    strips.NextTile();
+    EXPECT_TRUE(strips.Done);
+    EXPECT_EQ(strips.Bitmap, nullptr);
 }
 
 TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
-    testing::MemInfoFixture memory(testing::kPlentyOfMemory);
     // Odd sizes that fit one tile: the centre lies half a pixel right of and below the target's.
     auto small = targetOf(301, 201);
     TTransparentTileDevice one;
@@ -138,7 +153,8 @@ TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
     ASSERT_EQ(two.TileCount, 2);
     EXPECT_EQ(describe(two.Tiles[0]), "5001x500+0+0");
     EXPECT_EQ(describe(two.Tiles[1]), "5000x500+5001+0");
-    EXPECT_DOUBLE_EQ(two.Tiles[1].CenterX, (wide->Projection->PixelToModelX(7501) + wide->Projection->PixelToModelX(7502)) / 2);
+    EXPECT_DOUBLE_EQ(two.Tiles[1].CenterX,
+                     (wide->Projection->PixelToModelX(7501) + wide->Projection->PixelToModelX(7502)) / 2);
     two.NextTile();
     EXPECT_EQ(two.TileWidth, 5000);
     EXPECT_EQ(two.Bitmap->width(), 5001); // the images keep the full size
@@ -155,12 +171,12 @@ TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
     unlimited.Prepare(huge.get());
     EXPECT_EQ(describe(unlimited.Tiles[1]), "10000x1000+10000+0");
     EXPECT_EQ(testing::postedTexts(),
-              (std::vector<std::string>{"8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!",
-                                        "47: TILE... Počet dlaždic 2"}));
+              (std::vector<std::string>{
+                  "8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!",
+                  "47: TILE... Počet dlaždic 2"}));
 }
 
 TEST_F(TileDevices, ARunDrawsEveryTileOntoTheTarget) {
-    testing::MemInfoFixture memory(testing::kPlentyOfMemory);
     QImage image(11000, 4, QImage::Format_RGB32);
     TBitmapDevice target;
     target.SetBitmap(&image);
@@ -172,8 +188,8 @@ TEST_F(TileDevices, ARunDrawsEveryTileOntoTheTarget) {
     line.AddAndUpdate(new T2DCoordinate(10999, 2));
 
     for (bool transparent : {false, true}) {
-        std::unique_ptr<TTileDevice> tiles = transparent ? std::make_unique<TTransparentTileDevice>()
-                                                         : std::make_unique<TTileDevice>();
+        std::unique_ptr<TTileDevice> tiles =
+            transparent ? std::make_unique<TTransparentTileDevice>() : std::make_unique<TTileDevice>();
         target.Clear();
         tiles->Prepare(&target);
         EXPECT_EQ(tiles->TileCount, transparent ? 2 : 1);
@@ -195,7 +211,6 @@ TEST_F(TileDevices, ARunDrawsEveryTileOntoTheTarget) {
 }
 
 TEST_F(TileDevices, ATransparentLayerIsBlendedIntoTheChangedBytesOnly) {
-    testing::MemInfoFixture memory(testing::kPlentyOfMemory);
     auto target = targetOf(4, 2);
     target->Page->Color = 0x00C8C8C8; // 200 in every channel
     TTransparentTileDevice device;
@@ -224,7 +239,8 @@ TEST_F(TileDevices, ATransparentLayerIsBlendedIntoTheChangedBytesOnly) {
     device.BitmapCanvas()->Release();
     const uchar* row = device.Bitmap->constScanLine(1);
     // 70 % of 100 and 30 % of 200: 70 + 60.
-    EXPECT_EQ(std::vector<int>(row, row + 12), (std::vector<int>{130, 130, 130, 130, 130, 130, 200, 200, 200, 200, 200, 200}));
+    EXPECT_EQ(std::vector<int>(row, row + 12),
+              (std::vector<int>{130, 130, 130, 130, 130, 130, 200, 200, 200, 200, 200, 200}));
 }
 
 } // namespace
