@@ -65,16 +65,22 @@ void TTileDevice::takeTileImage(std::unique_ptr<QImage> image) {
     Page->Color = Target->Page->Color;
 }
 
-double TTileDevice::targetMiddleX(int32_t offset, int32_t size) const {
-    const TPageProjection& p = *Target->Projection;
+namespace {
+// The model coordinate at the middle of `size` pixels from `offset`: for an odd size the mean of
+// the two pixels beside the middle.
+double middleOf(double (TPageProjection::*toModel)(double) const, const TPageProjection& p, int32_t offset,
+                int32_t size) {
     const int32_t m = offset + size / 2;
-    return size % 2 == 0 ? p.PixelToModelX(m) : (p.PixelToModelX(m) + p.PixelToModelX(m + 1)) / 2;
+    return size % 2 == 0 ? (p.*toModel)(m) : ((p.*toModel)(m) + (p.*toModel)(m + 1)) / 2;
+}
+} // namespace
+
+double TTileDevice::targetMiddleX(int32_t offset, int32_t size) const {
+    return middleOf(&TPageProjection::PixelToModelX, *Target->Projection, offset, size);
 }
 
 double TTileDevice::targetMiddleY(int32_t offset, int32_t size) const {
-    const TPageProjection& p = *Target->Projection;
-    const int32_t m = offset + size / 2;
-    return size % 2 == 0 ? p.PixelToModelY(m) : (p.PixelToModelY(m) + p.PixelToModelY(m + 1)) / 2;
+    return middleOf(&TPageProjection::PixelToModelY, *Target->Projection, offset, size);
 }
 
 void TTileDevice::Prepare(TDevice* target) {
