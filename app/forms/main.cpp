@@ -10,6 +10,9 @@
 #include "app/table_layer.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "model/model_classes.h"
+#include "render/qt/render_qt_classes.h"
+#include "render/render_classes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +22,9 @@ int main(int argc, char** argv) {
     ruxa::installMessageQueueWakeup();
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
+    ruxa::registerModelClasses();
+    ruxa::registerRenderClasses();
+    ruxa::registerRenderQtClasses();
     ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 

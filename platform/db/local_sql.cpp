@@ -168,6 +168,7 @@ struct Source {
     std::shared_ptr<TableStorage> storage;
     std::shared_ptr<Table::File> open; // the shared file of open cursors, or null
     PackedTable loaded;                // when not open
+    std::string stamp;                 // as read; empty for a table open here
 
     const TableData& schema() const { return open ? open->meta : loaded.schema; }
     const RecordStore& records() const { return open ? open->rows : loaded.records; }
@@ -187,15 +188,11 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
     auto storage = session().storageFor(path);
     auto found = storage->locate(path);
     if (!found) throw DbError("Table does not exist", path);
-    Source s{*found, storage, openFile(storage.get(), *found), {}};
+    Source s{*found, storage, openFile(storage.get(), *found), {}, {}};
     if (!s.open) {
-        try {
-            s.loaded = storage->loadPacked(*found);
-        } catch (const DbError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw DbError(e.what(), *found);
-        }
+        LoadedTable loaded = loadTableFile(*storage, *found);
+        s.loaded = std::move(loaded.data);
+        s.stamp = std::move(loaded.stamp);
     }
     return s;
 }
@@ -204,10 +201,14 @@ void requireWritable(std::string_view databaseName, const Source& s) {
     if (s.open || openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
     if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
         throw DbError("Table is read-only", s.path);
+    if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty())
+        throw DbError(refusal, s.path);
 }
 
 void writeBack(Source& s, PackedTable data) {
-    writeTable(*s.storage, s.path, std::move(data));
+    // Not over what another process wrote since the statement read the table.
+    writeSortedTable(*s.storage, s.path, std::move(data), &s.storage->collation(s.path),
+                     s.stamp.empty() ? nullptr : &s.stamp);
 }
 
 // ---- types -----------------------------------------------------------------------------------

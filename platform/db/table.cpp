@@ -43,13 +43,7 @@ std::vector<std::string> splitFields(const std::string& list) {
 }
 
 PackedTable loadFrom(TableStorage& storage, const std::string& path) {
-    try {
-        return storage.loadPacked(path);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    return loadTableFile(storage, path).data;
 }
 
 struct Located {
@@ -177,10 +171,12 @@ void Table::open() {
     if (file) {
         if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
     } else {
-        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
-                                      t.storage->binaryTextOrder(t.path));
-        file->readOnlyData = !t.storage->writable();
-        file->stamp = t.storage->stamp(t.path);
+        LoadedTable loaded = loadTableFile(*t.storage, t.path);
+        file = std::make_shared<File>(t.path, t.path, t.storage, std::move(loaded.data),
+                                      &t.storage->collation(t.path));
+        file->readOnlyReason = t.storage->writeRefusal(t.path);
+        file->readOnlyData = !t.storage->writable() || !file->readOnlyReason.empty();
+        file->stamp = loaded.stamp;
         file->key = fileKey(t.path);
         openFiles()[{t.storage.get(), file->key}] = file;
     }
@@ -270,6 +266,7 @@ void Table::requireActive() const {
 
 void Table::requireEditable() {
     requireActive();
+    if (readOnly() && !file_->readOnlyReason.empty()) throw DbError(file_->readOnlyReason, file_->name);
     if (readOnly()) throw DbError("Cannot modify a read-only dataset", file_->name);
 }
 
@@ -741,13 +738,7 @@ void Table::createTable(std::string_view databaseName, std::string_view tableNam
     data.fields = fields;
     data.keyFieldCount = keyFieldCount;
     std::string path = t.exists ? t.path : t.storage->pathForCreate(t.path);
-    try {
-        t.storage->save(path, data);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    saveTableFile(*t.storage, path, data);
 }
 
 namespace {
@@ -771,7 +762,7 @@ bool Table::deleteTable(std::string_view databaseName, std::string_view tableNam
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (!t.exists) return false;
-    return t.storage->remove(t.path);
+    return removeTableFile(*t.storage, t.path);
 }
 
 bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {
@@ -784,8 +775,10 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     requireNotOpen(t);
     if (!t.exists) throw DbError("Table does not exist", t.path);
     PackedTable data = loadFrom(*t.storage, t.path);
+    if (std::string refusal = t.storage->writeRefusal(t.path); !refusal.empty())
+        throw DbError(refusal, t.path);
     data.schema.keyFieldCount = leadingKeyCount(data.schema.fields, keyFields, t.path);
-    writeTable(*t.storage, t.path, std::move(data));
+    writeSortedTable(*t.storage, t.path, std::move(data), &t.storage->collation(t.path));
 }
 
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/files.h"
+
 namespace ruxa::db {
 
 Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
-                  bool binary)
-    : path(std::move(p)), name(std::move(n)), storage(std::move(s)), binaryText(binary) {
+                  const TextCollation* textOrder)
+    : path(std::move(p)), name(std::move(n)), storage(std::move(s)), collation(textOrder) {
     meta = std::move(data.schema);
     meta.records.clear();
     rows = std::move(data.records);
@@ -43,17 +45,17 @@ void Table::File::sortInto(Order& o, std::vector<int> ids) {
 int Table::File::compareRows(const Order& o, int a, int b) const {
     if (o.stored) return a < b ? -1 : (a > b ? 1 : 0); // as loaded; later inserts go by position
     for (int f : o.fields)
-        if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), o.caseInsensitive, binaryText)) return c;
+        if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), o.caseInsensitive, collation)) return c;
     if (&o != orders.front().get())
         for (int f = 0; f < keyCount(); ++f)
-            if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), false, binaryText)) return c;
+            if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), false, collation)) return c;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 int Table::File::compareKey(const Order& o, int row, const Value* key, size_t n) const {
     for (size_t i = 0; i < n && i < o.fields.size(); ++i)
         if (int c = compareValueRefs(rows.ref(row, o.fields[i]), ValueRef::of(key[i]), o.caseInsensitive,
-                                     binaryText))
+                                     collation))
             return c;
     return 0;
 }
@@ -102,7 +104,7 @@ void Table::File::requireUniqueKeys() const {
     pk.rows.forEach([&](int row) {
         if (previous >= 0) {
             for (int f = 0; f < keyCount(); ++f)
-                if (compareValueRefs(rows.ref(previous, f), rows.ref(row, f), false, binaryText) != 0) {
+                if (compareValueRefs(rows.ref(previous, f), rows.ref(row, f), false, collation) != 0) {
                     previous = row;
                     return;
                 }
@@ -115,7 +117,7 @@ void Table::File::requireUniqueKeys() const {
 bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
     if (o.stored) return true;
     auto same = [&](int f) {
-        return compareValueRefs(rows.ref(row, f), ValueRef::of(r[size_t(f)]), false, binaryText) == 0;
+        return compareValueRefs(rows.ref(row, f), ValueRef::of(r[size_t(f)]), false, collation) == 0;
     };
     for (int f : o.fields)
         if (!same(f)) return false;
@@ -129,6 +131,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     r.resize(meta.fields.size());
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
+    holdChanges();
     int id = rows.add(r);
     for (auto& o : orders) {
         size_t pos;
@@ -155,6 +158,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
     for (size_t i = 0; i < orders.size(); ++i)
         if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
     if (before.front() >= 0) checkKey(r, row);
+    holdChanges();
     rows.replace(row, r);
     bool moved = false;
     for (size_t i = 0; i < orders.size(); ++i) {
@@ -175,6 +179,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 }
 
 void Table::File::eraseRow(int row) {
+    holdChanges();
     for (auto& o : orders) {
         int p = positionOf(*o, row);
         if (p >= 0) o->rows.eraseAt(size_t(p));
@@ -184,31 +189,123 @@ void Table::File::eraseRow(int row) {
     dirty = true;
 }
 
+DbError tableError(const std::exception& e, const std::string& path) {
+    if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
+    if (dynamic_cast<const FileError*>(&e)) {
+        DbError err(e.what(), "");
+        err.table = path;
+        return err;
+    }
+    return DbError(e.what(), path);
+}
+
+namespace {
+using Lock = std::unique_ptr<FileLock>;
+
+Lock lockTable(const std::string& path, FileLock::Range range, FileLock::Mode mode) {
+    Lock lock;
+    try {
+        lock = FileLock::acquire(path, range, mode, FileLock::waitLimit(), FileKind::Table);
+    } catch (const FileError& e) {
+        throw tableError(e, path);
+    }
+    if (!lock) throw DbError("Table is busy", path);
+    return lock;
+}
+
+// The files a table's writer replaces together.
+std::vector<std::string> tableGroup(const std::string& path) {
+    return {path, changeFileExt(path, ".PX"), changeFileExt(path, ".MB")};
+}
+
+// What a crashed or killed writer left: its group is finished, its temporaries go. Temporaries
+// are only removed while no process holds the table's changes, as a live writer's are in use.
+void tidyAfterCrash(const std::string& path) {
+    std::vector<std::string> group = tableGroup(path);
+    if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
+    try {
+        Lock changes = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                         std::chrono::milliseconds(0), FileKind::Table);
+        Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+        recoverFileGroup(path, FileKind::Table);
+        if (changes && changes->held()) removeLeftoverTemporaries(group);
+    } catch (const FileError&) {
+        // A read-only folder or table: it is read as it stands.
+    } catch (const DbError&) {
+    }
+}
+} // namespace
+
+void Table::File::holdChanges() {
+    if (dirty || changes || !storage || !storage->onDisk()) return;
+    changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+}
+
 void Table::File::save() {
     if (!dirty || !storage) return;
     // A file that another program replaced or removed meanwhile is not overwritten.
-    if (storage->stamp(path) != stamp) throw DbError("Table has been changed by another program", path);
-    try {
-        storage->savePacked(path, meta, rows, defaultOrder());
-        stamp = storage->stamp(path);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get());
     dirty = false;
+    changes.reset();
 }
 
-void writeTable(TableStorage& storage, const std::string& path, PackedTable data) {
-    Table::File f(path, path, nullptr, std::move(data), storage.binaryTextOrder(path));
-    f.requireUniqueKeys();
+LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
     try {
-        storage.savePacked(path, f.meta, f.rows, f.defaultOrder());
-    } catch (const DbError&) {
-        throw;
+        if (!storage.onDisk()) return LoadedTable{storage.loadPacked(path), storage.stamp(path)};
+        tidyAfterCrash(path);
+        Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Shared);
+        return LoadedTable{storage.loadPacked(path), storage.stamp(path)};
     } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
+        throw tableError(e, path);
     }
+}
+
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
+                          const RecordStore& records, const std::vector<int>& ids,
+                          const std::string* expectedStamp, const FileLock* held) {
+    try {
+        Lock changes, content;
+        if (storage.onDisk()) {
+            if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+            recoverFileGroup(path, FileKind::Table);
+        }
+        if (expectedStamp && storage.stamp(path) != *expectedStamp)
+            throw DbError("Table has been changed by another program", path);
+        storage.savePacked(path, schema, records, ids);
+        return storage.stamp(path);
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
+}
+
+bool removeTableFile(TableStorage& storage, const std::string& path) {
+    try {
+        Lock changes, content;
+        if (storage.onDisk()) {
+            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+            recoverFileGroup(path, FileKind::Table);
+            removeLeftoverTemporaries(tableGroup(path));
+        }
+        return storage.remove(path);
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
+}
+
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data) {
+    PackedTable packed = packTable(data);
+    std::vector<int> ids(packed.records.idCount());
+    std::iota(ids.begin(), ids.end(), 0);
+    return saveTableFile(storage, path, packed.schema, packed.records, ids);
+}
+
+void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
+                      const TextCollation* collation, const std::string* expectedStamp) {
+    Table::File f(path, path, nullptr, std::move(data), collation);
+    f.requireUniqueKeys();
+    saveTableFile(storage, path, f.meta, f.rows, f.defaultOrder(), expectedStamp);
 }
 
 } // namespace ruxa::db

@@ -8,6 +8,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/order_tree.h"
+#include "platform/file_lock.h"
 
 namespace ruxa::db {
 
@@ -28,15 +29,17 @@ struct Table::File {
     uint64_t version = 1;
     bool dirty = false;
     bool readOnlyData = false;
-    bool binaryText = false; // text keys in byte order (tables sorted 'ascii')
+    const TextCollation* collation = nullptr; // of text keys; null: the Czech collation
+    std::string readOnlyReason;               // why the storage refuses to write the table
     int users = 0;
     bool exclusive = false;
-    std::string key;   // of the table of open files
-    std::string stamp; // the storage's stamp of the file as loaded or last written
+    std::string key;                   // of the table of open files
+    std::string stamp;                 // the storage's stamp of the file as loaded or last written
+    std::unique_ptr<FileLock> changes; // held from the first change until the file is written
 
     // Records already in key order (as a keyed table is stored) are not sorted again.
     File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
-         bool binary = false);
+         const TextCollation* textOrder = nullptr);
 
     int keyCount() const { return meta.keyFieldCount; }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
@@ -62,7 +65,9 @@ struct Table::File {
     bool updateRow(int row, Record r, const Order* watch = nullptr);
     void eraseRow(int row);
     int checkKey(const Record& r, int self) const; // where r's key goes in key order (-1 unkeyed)
-    void requireUniqueKeys() const;                // DbError "Key violation" when two records share a key
+    void requireUniqueKeys() const;
+    void holdChanges(); // before the first change: DbError when another process holds the file // DbError
+                        // "Key violation" when two records share a key
 
     std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
     void save(); // writes when dirty
@@ -72,9 +77,30 @@ private:
     void sortInto(Order& o, std::vector<int> ids);
 };
 
-// Writes a whole table through `storage` in key order; DbError "Key violation" naming `path` when
-// two records share a key.
-void writeTable(TableStorage& storage, const std::string& path, PackedTable data);
+// Reading and writing a table file under the locks between this program's processes. Loading
+// first finishes a group rewrite that a crash interrupted and removes temporaries that killed
+// writers left. Saving holds the file's `Changes` lock (`held` when the caller has it already) and
+// its exclusive `Content` lock, and refuses with "Table has been changed by another program" when
+// `expectedStamp` is given and the file no longer has it; it returns the new stamp. The records
+// `ids` of `records` are written in that order.
+struct LoadedTable {
+    PackedTable data;
+    std::string stamp;
+};
+LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
+                          const RecordStore& records, const std::vector<int>& ids,
+                          const std::string* expectedStamp = nullptr, const FileLock* held = nullptr);
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
+// Deletes the table's files under the same locks (what a crashed writer left goes too).
+bool removeTableFile(TableStorage& storage, const std::string& path);
+// A failure of the storage as DbError naming the table (file errors keep their own sentence).
+DbError tableError(const std::exception& e, const std::string& path);
+
+// Writes a whole table in key order (records already in it are not sorted); DbError "Key
+// violation" naming `path` when two records share a key.
+void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
+                      const TextCollation* collation, const std::string* expectedStamp = nullptr);
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

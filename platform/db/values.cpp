@@ -14,6 +14,12 @@ DbError::DbError(const std::string& message, std::string tableName)
     : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
       table(std::move(tableName)) {}
 
+DbError DbError::naming(const std::string& message, std::string file) {
+    DbError error(message, std::string());
+    error.table = std::move(file);
+    return error;
+}
+
 namespace {
 
 std::string timeText(double msOfDay) {
@@ -207,11 +213,12 @@ Value convertValue(const Value& v, const FieldDef& def) {
     }
 }
 
-int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText) {
-    return compareValueRefs(ValueRef::of(a), ValueRef::of(b), caseInsensitive, binaryText);
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation) {
+    return compareValueRefs(ValueRef::of(a), ValueRef::of(b), caseInsensitive, collation);
 }
 
-int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive, bool binaryText) {
+int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
+                     const TextCollation* collation) {
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
@@ -224,15 +231,8 @@ int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case 2: {
-        std::string_view x = a.s, y = b.s;
-        int c;
-        if (binaryText)
-            c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
-        else
-            c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
-        if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
-        if (c == 0 && !caseInsensitive) c = x.compare(y);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        const TextCollation& order = collation ? *collation : TextCollation::czech();
+        return caseInsensitive ? order.compareNoCase(a.s, b.s) : order.compare(a.s, b.s);
     }
     default: {
         // Bytes in unsigned byte order.

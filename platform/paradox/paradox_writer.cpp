@@ -4,6 +4,7 @@
 #include "platform/paradox/paradox_format.h"
 
 #include "platform/files.h"
+#include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -38,22 +39,6 @@ bool isLevel4Type(FieldType t) {
     default:
         return false;
     }
-}
-
-std::string withExtension(const std::string& dbPath, const char* upper, const char* lower) {
-    std::filesystem::path p(dbPath);
-    std::string ext = p.extension().string();
-    bool lowerCase = !ext.empty() && ext[1] >= 'a' && ext[1] <= 'z';
-    p.replace_extension(lowerCase ? lower : upper);
-    return p.string();
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& data) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) throw ParadoxError(path, "the file cannot be created");
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.get()) != data.size())
-        throw ParadoxError(path, "the file cannot be written");
-    if (std::fflush(f.get()) != 0) throw ParadoxError(path, "the file cannot be written");
 }
 
 struct Plan {
@@ -115,7 +100,13 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     plan.codePage = data.codePage ? data.codePage : 1250;
     if (!isSupportedCodePage(plan.codePage))
         throw ParadoxError(dbPath, "code page " + std::to_string(plan.codePage) + " is not supported");
-    plan.sortOrder = paradoxSortOrderForCodePage(plan.codePage);
+    // The language driver: the one asked for when it belongs to the code page (or is the byte
+    // order, which serves any), else the one the code page has.
+    const LanguageDriver* driver =
+        options.sortOrder >= 0 ? findLanguageDriver(options.sortOrder, {}, plan.codePage) : nullptr;
+    if (!driver || (driver->codePage != plan.codePage && driver->collation))
+        driver = &languageDriverForCodePage(plan.codePage);
+    plan.sortOrder = driver->sortOrder;
 
     const size_t nf = data.fields.size();
     if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
@@ -156,10 +147,11 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     std::vector<int> order;
     const std::vector<int>* rows = &ids;
     if (data.keyFieldCount > 0) {
+        const TextCollation& keyOrder = collationOf(driver, plan.codePage);
         auto compare = [&](int a, int b) {
             for (int i = 0; i < data.keyFieldCount; ++i)
                 if (int c = compareParadoxRefs(records.ref(a, size_t(i)), records.ref(b, size_t(i)),
-                                               data.fields[size_t(i)].type, plan.sortOrder))
+                                               data.fields[size_t(i)].type, keyOrder))
                     return c;
             return 0;
         };
@@ -239,6 +231,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
                     bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
                 else if (auto b = std::get_if<Bytes>(&v))
                     bytes.assign(b->begin(), b->end());
+                if (fd.type == FieldType::Graphic && !bytes.empty()) bytes = withGraphicHeader(bytes);
                 size_t leader = size_t(fd.size);
                 if (!bytes.empty()) {
                     std::memcpy(dst, bytes.data(), std::min(leader, bytes.size()));
@@ -270,7 +263,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     const bool keyed = data.keyFieldCount > 0;
     std::string tableName = encodeText(std::filesystem::path(dbPath).filename().string(), plan.codePage);
     if (tableName.size() >= size_t(plan.tableNameLen)) tableName.resize(size_t(plan.tableNameLen) - 1);
-    const char* sortName = sortOrderName(plan.sortOrder);
+    const char* sortName = driver->id;
 
     std::vector<uint8_t> tail; // field list onwards, from 0x78
     size_t sumNames = 0;
@@ -350,37 +343,32 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         return db;
     };
 
-    // Data blocks, packed and chained in order; the .DB is written block by block as they fill.
+    // Data blocks, packed and chained in order, encoded straight into the bytes of the .DB.
     std::vector<uint8_t> firstKeys(keyed ? fileBlocks * keySize : 0); // first key of every data block
     std::vector<int> blockRows(fileBlocks);
-    auto writeDb = [&](const std::string& temp) {
-        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(temp.c_str(), "wb"), &std::fclose);
-        if (!f) throw ParadoxError(temp, "the file cannot be created");
-        auto put = [&](const uint8_t* p, size_t n) {
-            if (n && std::fwrite(p, 1, n, f.get()) != n)
-                throw ParadoxError(temp, "the file cannot be written");
-        };
+    auto makeDb = [&] {
         startBlobs();
-        std::vector<uint8_t> db = makeHeader(0); // the final header follows the blocks
-        put(db.data(), db.size());
-        std::vector<uint8_t> blk(size_t(plan.blockSize));
+        std::vector<uint8_t> db;
+        db.reserve(size_t(headerSize) + fileBlocks * size_t(plan.blockSize));
+        db.resize(size_t(headerSize)); // the header follows once the blocks are made
         for (size_t b = 0; b < fileBlocks; ++b) {
-            std::fill(blk.begin(), blk.end(), 0);
+            size_t at = db.size();
+            db.resize(at + size_t(plan.blockSize), 0);
+            uint8_t* blk = db.data() + at;
             size_t first = b * perBlock, n = std::min(perBlock, nr - first);
-            putU16(blk.data(), b + 1 < fileBlocks ? uint32_t(b + 2) : 0);
-            putU16(blk.data() + 2, b > 0 ? uint32_t(b) : 0);
-            putU16(blk.data() + 4, uint32_t(int((n - 1) * size_t(plan.recordSize))));
+            putU16(blk, b + 1 < fileBlocks ? uint32_t(b + 2) : 0);
+            putU16(blk + 2, b > 0 ? uint32_t(b) : 0);
+            putU16(blk + 4, uint32_t(int((n - 1) * size_t(plan.recordSize))));
             for (size_t r = 0; r < n; ++r)
-                encodeRecord(blk.data() + kBlockHeader + r * size_t(plan.recordSize), (*rows)[first + r]);
-            if (keyed) std::memcpy(firstKeys.data() + b * keySize, blk.data() + kBlockHeader, keySize);
+                encodeRecord(blk + kBlockHeader + r * size_t(plan.recordSize), (*rows)[first + r]);
+            if (keyed) std::memcpy(firstKeys.data() + b * keySize, blk + kBlockHeader, keySize);
             blockRows[b] = int(n);
-            if (plan.encryption) encryptDbBlock(blk.data(), blk.size(), plan.encryption, uint32_t(b + 1));
-            put(blk.data(), blk.size());
+            if (plan.encryption)
+                encryptDbBlock(blk, size_t(plan.blockSize), plan.encryption, uint32_t(b + 1));
         }
-        db = makeHeader(autoInc);
-        if (std::fseek(f.get(), 0, SEEK_SET) != 0) throw ParadoxError(temp, "the file cannot be written");
-        put(db.data(), db.size());
-        if (std::fflush(f.get()) != 0) throw ParadoxError(temp, "the file cannot be written");
+        std::vector<uint8_t> h = makeHeader(autoInc);
+        std::memcpy(db.data(), h.data(), h.size());
+        return db;
     };
 
     // .PX: one level-1 entry per data block, upper levels until one block holds the root.
@@ -483,27 +471,26 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     };
 
     // An existing index or blob file is replaced under its own name, whatever its letter case.
-    std::string pxPath = withExtension(dbPath, ".PX", ".px");
-    std::string mbPath = withExtension(dbPath, ".MB", ".mb");
-    if (auto existing = resolvePath(pxPath)) pxPath = *existing;
-    if (auto existing = resolvePath(mbPath)) mbPath = *existing;
+    std::string pxPath = companionFile(dbPath, ".PX");
+    std::string mbPath = companionFile(dbPath, ".MB");
     // The index and blob file of the old table go when the new one has none.
     std::vector<std::string> paths{dbPath, pxPath, mbPath};
     std::vector<const std::vector<uint8_t>*> contents{nullptr, keyed ? &px : nullptr,
                                                       plan.hasBlobFields ? &mb : nullptr};
-    try {
-        rewriteAtomicGroup(paths, [&](const std::vector<std::string>& temps) {
-            writeDb(temps[0]);
-            makeIndex();
-            if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
-            for (size_t i = 1; i < temps.size(); ++i)
-                if (contents[i]) writeBytes(temps[i], *contents[i]);
-        });
-    } catch (const ParadoxError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ParadoxError(dbPath, std::string("the table cannot be written: ") + e.what());
+    std::vector<uint8_t> db = makeDb();
+    makeIndex();
+    if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
+    contents[0] = &db;
+    std::vector<FileReplacement> files;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        FileReplacement f{paths[i], std::nullopt};
+        if (contents[i])
+            f.content =
+                std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
+        files.push_back(std::move(f));
     }
+    // FileError names the table and the system's reason.
+    replaceFileGroup(files, FileKind::Table);
 }
 
 } // namespace ruxa
