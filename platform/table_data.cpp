@@ -302,6 +302,26 @@ size_t RecordStore::memoryBytes() const {
     return n;
 }
 
+void RecordStore::rebuild(size_t fieldCount, const std::function<void(int id, Builder& out)>& fill) {
+    std::vector<size_t> remaining(chunks_.size(), 0);
+    for (const Slot& slot : slots_)
+        if (slot.len != kErased) ++remaining[slot.chunk];
+    RecordStore fresh(fieldCount);
+    fresh.slots_.resize(slots_.size());
+    Builder out;
+    for (size_t id = 0; id < slots_.size(); ++id) {
+        const Slot old = slots_[id];
+        if (old.len == kErased) continue;
+        out.clear();
+        fill(int(id), out);
+        fresh.slots_[id] = fresh.place(out.buf_.data(), out.buf_.size());
+        ++fresh.live_;
+        fresh.liveBytes_ += out.buf_.size();
+        if (--remaining[old.chunk] == 0) chunks_[old.chunk].reset();
+    }
+    *this = std::move(fresh);
+}
+
 PackedTable packTable(TableData data) {
     PackedTable t;
     t.records = RecordStore(data.fields.size());

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,11 @@ public:
     int addPacked(std::string_view packed);
 
     size_t memoryBytes() const; // chunks and the record directory
+
+    // Packs every record anew for `fieldCount` fields: fill(id, out) puts the new values, reading
+    // the old record (through ref or forEach) while it lasts. Each chunk is freed once all its
+    // records are packed anew, so that the records are held about once, not twice. Ids stay.
+    void rebuild(size_t fieldCount, const std::function<void(int id, Builder& out)>& fill);
 
 private:
     static constexpr uint32_t kErased = 0xFFFFFFFFu;

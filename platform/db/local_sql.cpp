@@ -499,25 +499,21 @@ void alterTable(std::string_view databaseName, Statement& st) {
         any = true;
     }
     if (!any) throw DbError("ALTER TABLE without a clause", src.path);
-    // The records move one by one into the new layout; the old ones go as they are copied.
+    // The records are packed anew one by one; the old ones go as they are copied.
     PackedTable out;
     out.schema = std::move(data);
-    out.records = RecordStore(out.schema.fields.size());
-    out.records.reserve(src.loaded.records.size());
-    RecordStore::Builder row;
-    std::vector<ValueRef> values(src.schema().fields.size());
-    for (int id : src.ids()) {
-        src.loaded.records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
-        row.clear();
+    RecordStore& records = src.loaded.records;
+    std::vector<ValueRef> values(src.loaded.schema.fields.size());
+    records.rebuild(out.schema.fields.size(), [&](int id, RecordStore::Builder& row) {
+        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
         for (int f : from) {
             if (f < 0)
                 row.null();
             else
                 row.value(values[size_t(f)]);
         }
-        out.records.add(row);
-    }
-    src.drop();
+    });
+    out.records = std::move(records);
     writeBack(src, std::move(out));
 }
 

@@ -86,3 +86,23 @@ TEST(RecordStore, RecordsLargerThanAChunkAreKeptWhole) {
     EXPECT_EQ(Value(std::string("za")), store.value(a, 2));
     EXPECT_EQ(Value(std::string("krátký")), store.value(b, 1));
 }
+
+TEST(RecordStore, RebuildPacksEveryRecordAnewUnderItsId) {
+    // Many records over several chunks, some erased; a field is dropped and one added.
+    RecordStore store(3);
+    for (int i = 0; i < 30000; ++i) store.add({int64_t(i), std::string(size_t(i % 40), 'x'), double(i) / 2});
+    for (int i = 0; i < 30000; i += 4) store.erase(i);
+    store.rebuild(3, [&](int id, RecordStore::Builder& out) {
+        out.value(store.ref(id, 2));
+        out.value(store.ref(id, 0));
+        out.null();
+    });
+    EXPECT_EQ(3u, store.fieldCount());
+    EXPECT_EQ(22500u, store.size());
+    for (int i = 0; i < 30000; ++i) {
+        ASSERT_EQ(i % 4 != 0, store.alive(i));
+        if (store.alive(i)) {
+            ASSERT_EQ((Record{double(i) / 2, int64_t(i), Null{}}), store.record(i));
+        }
+    }
+}
