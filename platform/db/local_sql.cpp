@@ -3,6 +3,7 @@
 // back and written through its storage. ALTER TABLE is applied to the records directly, one record
 // at a time (SQLite allows one clause per statement).
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -317,11 +318,17 @@ struct SqliteDb {
         if (sqlite3_open(":memory:", &db) != SQLITE_OK)
             throw DbError("Cannot start the local SQL engine", std::string());
         // Text compares as the keys do: by the Czech collation, distinct texts never equal.
-        sqlite3_create_collation(
-            db, "RUXA", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-                std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
-                return compareValues(x, y, false);
-            });
+        sqlite3_create_collation(db, "RUXA", SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     ValueRef x, y;
+                                     x.kind = y.kind = ValueRef::Kind::Text;
+                                     x.s = std::string_view(static_cast<const char*>(a), size_t(na));
+                                     y.s = std::string_view(static_cast<const char*>(b), size_t(nb));
+                                     return compareValueRefs(x, y, false);
+                                 });
+        // No rollback journal: a failed statement discards this copy anyway, and an UPDATE need not
+        // keep a second copy of the pages it changes.
+        sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     }
     ~SqliteDb() { sqlite3_close(db); }
     void exec(const std::string& sql, const std::string& table) {
@@ -553,6 +560,8 @@ void updateTable(std::string_view databaseName, Statement& st) {
             out.records.add(row);
         }
     }
+    // SQLite's copy is gone: its memory goes back to the system before the table file is made.
+    malloc_trim(0);
     writeBack(target, std::move(out));
 }
 
