@@ -202,29 +202,15 @@ int64_t readWithPxlib(const std::string& file) {
     return sum;
 }
 
-void BM_ReadNarrow(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readOurs(narrowPath()));
+// One read of a table by a reader (ours or pxlib's decoders).
+void BM_Read(benchmark::State& state, int64_t (*read)(const std::string&), const std::string& (*file)()) {
+    for (auto _ : state) benchmark::DoNotOptimize(read(file()));
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_ReadNarrow)->Unit(benchmark::kMillisecond);
-
-void BM_ReadNarrowPxlib(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readWithPxlib(narrowPath()));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_ReadNarrowPxlib)->Unit(benchmark::kMillisecond);
-
-void BM_ReadWide(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readOurs(widePath()));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_ReadWide)->Unit(benchmark::kMillisecond);
-
-void BM_ReadWidePxlib(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readWithPxlib(widePath()));
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_ReadWidePxlib)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, narrow, readOurs, narrowPath)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, narrow_pxlib, readWithPxlib, narrowPath)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, wide, readOurs, widePath)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, wide_pxlib, readWithPxlib, widePath)->Unit(benchmark::kMillisecond);
 
 void BM_WriteShuffled(benchmark::State& state) {
     TableData t = makeNarrow();
