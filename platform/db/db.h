@@ -6,9 +6,9 @@
 // Tables are held in memory while open, as packed records with every order a counted tree, so
 // that moving to a position, finding a key, and each edit, insert and delete take logarithmic
 // time. A file opened by several Table objects is loaded once and shared, so every cursor sees the
-// others' changes at once. Changes reach the file (through
-// its TableStorage, atomically) on Table::flush() or when the last Table over the file closes;
-// appending many rows therefore costs one write. ALTER TABLE and UPDATE write at once.
+// others' changes at once. Changes reach the file (through its TableStorage, atomically) on
+// Table::flush() or when the last Table over the file closes; appending many rows therefore costs
+// one write. ALTER TABLE and UPDATE write at once.
 // Between processes of this program, a file being written is never read half-way, and the first
 // change to an open file locks it against the changes of other processes until it is written
 // ("Table is busy" after FileLock::waitLimit(); "Table has been changed by another program" when
@@ -135,9 +135,8 @@ public:
     void setCodePage(int codePage) { codePage_ = codePage; }
     int codePage() const { return codePage_; }
     void setTableCodePage(std::string_view databaseName, std::string_view tableName, int codePage);
-    int tableCodePage(std::string_view path) const; // 0 when none is set for the table
-    int
-    fallbackCodePage(std::string_view path) const; // of the alias whose folder holds it, else the session's
+    int tableCodePage(std::string_view path) const;    // 0 when none is set for the table
+    int fallbackCodePage(std::string_view path) const; // of the alias whose folder holds it, else the session's
     // Storage by extension (with the dot, case-insensitive); ".DB" is also used for names without
     // a storage of their own.
     void setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage);
@@ -307,7 +306,7 @@ private:
     void computeRange() const;
     void moveTo(int pos);
     void repositionOn(int rowId, int knownPos = -1); // knownPos: its position in the order when known
-    void checkBrowse();                              // posts a pending edit before a move
+    void checkBrowse(); // posts a pending edit before a move
     void notifyDetails();
     void masterMoved();
     int currentRow() const; // -1 when there is no current record
@@ -359,8 +358,7 @@ Value convertValue(const Value& v, const FieldDef& def); // to the field's type;
 // Key order: Null (and empty text) first, numbers and dates numerically, text by the table's
 // collation (the Czech one when null; case-insensitive when asked). Distinct texts never compare
 // equal unless `caseInsensitive`.
-int compareValues(const Value& a, const Value& b, bool caseInsensitive,
-                  const TextCollation* collation = nullptr);
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation = nullptr);
 // The same comparison over values seen in place; it allocates nothing.
 int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
                      const TextCollation* collation = nullptr);
