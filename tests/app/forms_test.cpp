@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <QPointer>
 
@@ -16,6 +17,7 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
+#include "codelists/forms/question_dialog_form.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
@@ -204,6 +206,56 @@ TEST_F(Forms, MainMenuHasEveryItem) {
     // Until the views exist every view answers as for tables not computed.
     main().menuItem("Tabulka13")->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
+}
+
+TEST_F(Forms, EveryTopLevelMenuIsVisible) {
+    // Shown without running the event loop: the start-up is not wanted here.
+    main().show();
+    QMenuBar* bar = main().menuBar();
+    EXPECT_GE(main().centralWidget()->width(), 441);
+    ASSERT_EQ(bar->actions().size(), 7);
+    for (QAction* top : bar->actions()) {
+        QRect r = bar->actionGeometry(top);
+        EXPECT_FALSE(r.isEmpty()) << top->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(r)) << top->text().toStdString();
+    }
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) EXPECT_FALSE(b->isVisible()); // no chevron
+    main().hide();
+}
+
+TEST_F(Forms, QuestionsShowTheQuestionDialogsOwnForm) {
+    QtDialogs qt;
+    QuestionRequest r;
+    r.caption = "Dotaz na změnu .";
+    r.lines[0] = "První řádek";
+    r.lines[2] = "Třetí řádek";
+    r.showForAllButtons = true;
+    r.showNoToAll = false;
+    r.focusButton = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* form = qobject_cast<TdotazF1Form*>(modal);
+        if (!form) {
+            if (modal) modal->close(); // some other box: end it, the test fails below
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(form->windowTitle().toStdString(), "Dotaz na změnu .");
+        EXPECT_EQ(form->size(), QSize(499, 91));
+        // An empty text leaves its line blank: the third text stays on the third line.
+        EXPECT_EQ(form->Label1->text().toStdString(), "První řádek");
+        EXPECT_TRUE(form->Label2->text().isEmpty());
+        EXPECT_EQ(form->Label3->text().toStdString(), "Třetí řádek");
+        EXPECT_EQ(form->Label3->y(), 40);
+        EXPECT_TRUE(form->ButAnoVsem->isVisible());
+        EXPECT_FALSE(form->ButNeVsem->isVisible());
+        form->ButAnoVsem->click();
+    });
+    QuestionAnswer a = qt.question(r);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(a.answer);
+    EXPECT_TRUE(a.forAll);
 }
 
 TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
