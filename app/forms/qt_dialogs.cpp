@@ -21,8 +21,9 @@ QString messageText(const std::string& s) {
     return q(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The application's title (the world's ApplicTitle).
 QString applicationTitle() {
-    return QApplication::applicationName();
+    return QApplication::applicationDisplayName();
 }
 
 struct ButtonInfo {

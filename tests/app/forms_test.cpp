@@ -9,15 +9,20 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <QPointer>
 
 #include "app/forms/main_window.h"
+#include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "codelists/forms/question_dialog_form.h"
+#include "framework/world.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
@@ -256,6 +261,43 @@ TEST_F(Forms, QuestionsShowTheQuestionDialogsOwnForm) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(a.answer);
     EXPECT_TRUE(a.forAll);
+}
+
+TEST_F(Forms, WorldApplicationPropertiesAreTheQtApplications) {
+    QtApplicationObject qtApplication;
+    TWorld world;
+    // What the Qt application holds reads through the world's property names ...
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("LHP - Ruxa"));
+    EXPECT_EQ(world.GetPropertyAsString("ApplicTitle"), "LHP - Ruxa");
+    EXPECT_EQ(world.GetPropertyAsString("ApplicShowHint"), "True");
+    EXPECT_EQ(world.GetPropertyAsInteger("ApplicHintPause"),
+              QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    // ... and what is written there reaches it.
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicTitle", "Ruxa - zkouška"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Ruxa - zkouška");
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicHelpFile", "/opt/ruxa/Ruxa.txt"));
+    EXPECT_EQ(applicationObject().helpFile(), "/opt/ruxa/Ruxa.txt");
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicHint", "Nápověda"));
+    EXPECT_EQ(world.GetPropertyAsString("ApplicHint"), "Nápověda");
+    EXPECT_TRUE(world.SetPropertyAsInteger("ApplicHintColor", 0x0000FF)); // red, as 0x00BBGGRR
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(255, 0, 0));
+    EXPECT_EQ(world.GetPropertyAsInteger("ApplicHintColor"), 0x0000FF);
+    EXPECT_TRUE(world.SetPropertyAsInteger("ApplicHintPause", 1234));
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1234);
+
+    // With hints off no tool tip shows.
+    QLabel label(QStringLiteral("x"));
+    label.setToolTip(QStringLiteral("tip"));
+    label.show();
+    for (bool show : {false, true}) {
+        EXPECT_TRUE(world.SetPropertyAsBoolean("ApplicShowHint", show));
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&label, &help);
+        EXPECT_EQ(QToolTip::isVisible(), show) << show;
+    }
+    QToolTip::hideText();
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
