@@ -1,5 +1,6 @@
 #include "framework/framework_classes.h"
 
+#include "framework/command_line.h"
 #include "framework/database_class.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
@@ -46,6 +47,8 @@ void registerFrameworkClasses() {
     registerModelFileClasses();
     // The selectors.
     registerSelectorClasses();
+    // The script interpreter.
+    registerScriptClasses();
 }
 
 } // namespace ruxa

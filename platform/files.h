@@ -3,7 +3,6 @@
 // paths are joined with "/" and existing names are found case-insensitively.
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,19 +50,61 @@ std::string programDir();
 // Overrides programDir() (tests, and the program when started from a build tree).
 void setProgramDir(std::string dir);
 
-// Whole-file reading and the atomic rewrite: the new content goes to a temporary file beside the
-// target, is flushed, and is renamed over the target; on any failure the old file stays and
-// FileError is thrown.
+// Whole-file reading.
 std::string readFile(std::string_view path);
 std::optional<std::string> tryReadFile(std::string_view path);
-void writeFileAtomic(std::string_view path, std::string_view content);
-// For writers that produce a file themselves: `produce` writes into the temporary path it is given;
-// the temporary replaces `path` only when produce returns normally.
-void rewriteAtomic(std::string_view path, const std::function<void(const std::string& tempPath)>& produce);
-// Several files replaced together (a table and its index): each is produced to a temporary first,
-// then all are renamed; a failure before the renames leaves every old file.
-void rewriteAtomicGroup(const std::vector<std::string>& paths,
-                        const std::function<void(const std::vector<std::string>& tempPaths)>& produce);
+
+// How messages name a file being written: "Soubor <path>" or "Tabulka <path>".
+enum class FileKind { File, Table };
+std::string fileWriteError(FileKind kind, const std::string& path, int error); // with the system's reason
+std::string fileReadOnlyError(FileKind kind, const std::string& path);
+std::string systemErrorText(int error); // the reason of an errno value, in Czech where known
+// An existing file that must not be written: no write permission for anyone (the read-only
+// attribute), or none for this user.
+bool isReadOnlyFile(const std::string& path);
+
+// The atomic rewrite: the new content goes to a temporary file beside the target, that descriptor
+// is synced and closed (each step checked), and only then the temporary is renamed over the target.
+// A read-only target is refused. On any failure the old file stays and FileError is thrown, naming
+// the target and the system's reason.
+void writeFileAtomic(std::string_view path, std::string_view content, FileKind kind = FileKind::File);
+
+// One file of a group: its new content, or nullopt when the file is to be removed.
+struct FileReplacement {
+    std::string path;
+    std::optional<std::string_view> content;
+};
+// Several files of one folder replaced as one unit (a table and its index and blob files): all new
+// files are written and synced first, the old ones are kept as hard links, a journal naming every
+// step is put on disk, and then the files are renamed. A failure during the renames puts the old
+// files back (in a folder without hard links the journal stays, and the next open finishes the
+// group); after a crash, recoverFileGroup() on the first path finishes the group. The first
+// file is put in place last, and its new version carries FileLock's exclusive `Content` lock until
+// the group is finished, so a reader that locks the first path sees the whole old or the whole new
+// group. Messages of FileKind::Table name the first path. Callers serialise writers of one group
+// (FileLock on the first path).
+void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind = FileKind::File);
+// True when a group rewrite whose first file is `path` was interrupted.
+bool fileGroupInterrupted(const std::string& path);
+// Finishes (or completes the roll back of) an interrupted group rewrite whose first file is
+// `path`; false when there was none. Throws FileError when a step fails again. The caller holds
+// the lock under which the group is replaced.
+bool recoverFileGroup(const std::string& path, FileKind kind = FileKind::File);
+// Temporary files that writers of `paths` (files of one folder) left behind, and their removal;
+// call only while no writer of these files can be at work.
+bool hasLeftoverTemporaries(const std::vector<std::string>& paths);
+int removeLeftoverTemporaries(const std::vector<std::string>& paths);
+
+// Test seam: the `nth` next call (1: the next one) of a system call that the rewrite functions make
+// fails with `error`; with error 0 the process ends there, as if killed. Costs one flag test when
+// nothing is armed.
+namespace file_faults {
+enum class Op { Write, Sync, Close, Rename, Link };
+void failNth(Op op, int nth, int error);
+void reset();
+bool pending(); // an armed fault has not fired yet
+} // namespace file_faults
+
 // Deletes a file if it exists (case-insensitively found); true when something was deleted.
 bool deleteFileIfExists(std::string_view path);
 

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/format.h"
 
@@ -45,31 +46,34 @@ IniFile::IniFile(std::string path, CodePage codePage) : path_(std::move(path)), 
 
 void IniFile::reload() {
     lines_.clear();
+    defaultLineEnd_ = "\r\n";
     auto data = tryReadFile(path_);
     if (!data) return;
-    std::string text = decodeText(*data, codePage_);
+    // Lines keep their bytes, so that a write changes only the bytes of the line it changes.
+    const std::string& bytes = *data;
     size_t start = 0;
     bool firstEnd = true;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
         Line l;
         if (nl == std::string::npos) {
-            l.text = text.substr(start);
-            start = text.size();
+            l.raw = bytes.substr(start);
+            start = bytes.size();
         } else {
             size_t end = nl;
             l.lineEnd = "\n";
-            if (end > start && text[end - 1] == '\r') {
+            if (end > start && bytes[end - 1] == '\r') {
                 --end;
                 l.lineEnd = "\r\n";
             }
-            l.text = text.substr(start, end - start);
+            l.raw = bytes.substr(start, end - start);
             start = nl + 1;
             if (firstEnd) {
                 defaultLineEnd_ = l.lineEnd;
                 firstEnd = false;
             }
         }
+        l.text = decodeText(l.raw, codePage_);
         lines_.push_back(std::move(l));
     }
 }
@@ -166,39 +170,71 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     return out;
 }
 
+namespace {
+[[noreturn]] void refuse(const std::string& path, const std::string& what) {
+    throw FileError("Do souboru " + path + " nelze zapsat " + what + ".", path);
+}
+
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+} // namespace
+
+std::string IniFile::encodeStrict(std::string_view text) const {
+    bool lossless = true;
+    std::string bytes = encodeText(text, codePage_, '?', &lossless);
+    if (!lossless)
+        refuse(path_, "text „" + std::string(text) + "“: kódová stránka souboru (" +
+                          std::to_string(static_cast<int>(codePage_)) + ") nemá všechny jeho znaky");
+    return bytes;
+}
+
+IniFile::Line IniFile::makeLine(std::string raw) const {
+    Line l;
+    l.text = decodeText(raw, codePage_);
+    l.raw = std::move(raw);
+    l.lineEnd = defaultLineEnd_;
+    return l;
+}
+
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    std::vector<Line> saved = lines_;
-    int s = findSection(section);
-    std::string line = std::string(key) + "=" + std::string(value);
-    if (s < 0) {
-        if (!lines_.empty() && lines_.back().lineEnd.empty()) lines_.back().lineEnd = defaultLineEnd_;
-        lines_.push_back({"[" + std::string(section) + "]", defaultLineEnd_});
-        lines_.push_back({line, defaultLineEnd_});
-    } else {
+    // What would add lines or never read back is refused.
+    if (section.find(']') != std::string_view::npos || hasLineBreak(section))
+        refuse(path_, "sekci „" + std::string(section) + "“: název sekce nesmí obsahovat „]“ ani konec řádku");
+    if (key.find('=') != std::string_view::npos || hasLineBreak(key))
+        refuse(path_, "klíč „" + std::string(key) + "“: název klíče nesmí obsahovat „=“ ani konec řádku");
+    if (hasLineBreak(value)) refuse(path_, "hodnotu klíče „" + std::string(key) + "“: obsahuje konec řádku");
+    const std::string sectionBytes = encodeStrict(section), keyBytes = encodeStrict(key),
+                      valueBytes = encodeStrict(value);
+    update([&] {
+        int s = findSection(section);
+        if (s < 0) {
+            if (!lines_.empty() && lines_.back().lineEnd.empty()) lines_.back().lineEnd = defaultLineEnd_;
+            lines_.push_back(makeLine("[" + sectionBytes + "]"));
+            lines_.push_back(makeLine(keyBytes + "=" + valueBytes));
+            return true;
+        }
         int k = findKey(s, key);
         if (k >= 0) {
             // Keep the key as spelt in the file and anything before it on the line.
-            std::string& t = lines_[k].text;
-            t = t.substr(0, t.find('=') + 1) + std::string(value);
-        } else {
-            int end = sectionEnd(s);
-            int at = end;
-            // After the section's last value, before trailing blank and comment lines.
-            while (at > s + 1) {
-                std::string t = trim(lines_[at - 1].text);
-                if (!t.empty() && !isComment(t)) break;
-                --at;
-            }
-            if (at > 0 && lines_[at - 1].lineEnd.empty()) lines_[at - 1].lineEnd = defaultLineEnd_;
-            lines_.insert(lines_.begin() + at, Line{line, defaultLineEnd_});
+            Line& l = lines_[k];
+            std::string raw = l.raw.substr(0, l.raw.find('=') + 1) + valueBytes;
+            if (raw == l.raw) return false;
+            l.raw = std::move(raw);
+            l.text = decodeText(l.raw, codePage_);
+            return true;
         }
-    }
-    try {
-        save();
-    } catch (...) {
-        lines_ = std::move(saved);
-        throw;
-    }
+        int at = sectionEnd(s);
+        // After the section's last value, before trailing blank and comment lines.
+        while (at > s + 1) {
+            std::string t = trim(lines_[at - 1].text);
+            if (!t.empty() && !isComment(t)) break;
+            --at;
+        }
+        if (at > 0 && lines_[at - 1].lineEnd.empty()) lines_[at - 1].lineEnd = defaultLineEnd_;
+        lines_.insert(lines_.begin() + at, makeLine(keyBytes + "=" + valueBytes));
+        return true;
+    });
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
@@ -210,40 +246,56 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::eraseSection(std::string_view section) {
-    int s = findSection(section);
-    if (s < 0) return;
-    std::vector<Line> saved = lines_;
-    lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
-    try {
-        save();
-    } catch (...) {
-        lines_ = std::move(saved);
-        throw;
-    }
+    update([&] {
+        int s = findSection(section);
+        if (s < 0) return false;
+        lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
+        return true;
+    });
 }
 
 void IniFile::deleteKey(std::string_view section, std::string_view key) {
-    int s = findSection(section);
-    if (s < 0) return;
-    int k = findKey(s, key);
-    if (k < 0) return;
-    std::vector<Line> saved = lines_;
-    lines_.erase(lines_.begin() + k);
-    try {
-        save();
-    } catch (...) {
-        lines_ = std::move(saved);
-        throw;
-    }
+    update([&] {
+        int s = findSection(section);
+        if (s < 0) return false;
+        int k = findKey(s, key);
+        if (k < 0) return false;
+        lines_.erase(lines_.begin() + k);
+        return true;
+    });
 }
 
-void IniFile::save() {
-    std::string text;
-    for (const Line& l : lines_) {
-        text += l.text;
-        text += l.lineEnd;
+void IniFile::update(const std::function<bool()>& change) {
+    // As the Windows call does, the change applies to the file as it is now, not to the copy read
+    // before; the lock keeps this program's other processes from writing in between.
+    const std::string target = resolvePathForWrite(path_);
+    const bool existed = fileExists(target);
+    auto lock = FileLock::acquire(target, FileLock::Range::Content, FileLock::Mode::Exclusive,
+                                  FileLock::waitLimit(), FileKind::File, true);
+    if (!lock) throw FileError("Soubor " + target + " nelze zapsat: zapisuje do něj jiný proces programu.", target);
+    // The lock creates a missing file; an empty one that nothing was written to goes again.
+    auto dropCreated = [&] {
+        auto now = tryReadFile(target);
+        if (!existed && now && now->empty()) deleteFileIfExists(target);
+    };
+    removeLeftoverTemporaries({target}); // of writers killed while they held the lock
+    reload();
+    if (!change()) {
+        dropCreated();
+        return;
     }
-    writeFileAtomic(resolvePathForWrite(path_), encodeText(text, codePage_));
+    std::string bytes;
+    for (const Line& l : lines_) {
+        bytes += l.raw;
+        bytes += l.lineEnd;
+    }
+    try {
+        writeFileAtomic(target, bytes);
+    } catch (...) {
+        dropCreated();
+        reload(); // the object keeps the file's state
+        throw;
+    }
 }
 
 } // namespace ruxa

@@ -1,9 +1,11 @@
 #pragma once
 // Ini files with Windows private-profile semantics: sections and keys compared case-insensitively,
 // the first of duplicate keys wins, no escapes, one pair of surrounding quotes stripped, text in
-// cp1250. Writing keeps comments, order and line ends of the other lines, and the file is
-// rewritten atomically.
+// cp1250. A write re-reads the file under a lock between this program's processes, changes only
+// the bytes of the lines it changes, and rewrites the file atomically. Text that the file's code
+// page cannot hold, and names or values that would add lines or never read back, are refused.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,9 @@ public:
     // "key=value" lines of a section, as ReadSectionValues gives them (first of duplicates only).
     std::vector<std::pair<std::string, std::string>> sectionValues(std::string_view section) const;
 
-    // Writes go to the file at once (as WritePrivateProfileString does). Throw FileError on failure;
-    // the file then stays as it was.
+    // Writes go to the file at once (as WritePrivateProfileString does), applied to the file as it
+    // is then. Throw FileError on failure (a read-only file, a value holding CR or LF, a section
+    // holding "]", a key holding "=", text the code page lacks); the file then stays as it was.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
     void writeBool(std::string_view section, std::string_view key, bool value);
@@ -43,13 +46,17 @@ public:
 
 private:
     struct Line {
-        std::string text;    // UTF-8, without the line end
+        std::string raw;     // the bytes in the file, without the line end
+        std::string text;    // raw decoded to UTF-8
         std::string lineEnd; // "\r\n", "\n" or "" (last line)
     };
     int findSection(std::string_view section) const;          // index of the header line, -1
     int findKey(int sectionLine, std::string_view key) const; // index of the key line, -1
     int sectionEnd(int sectionLine) const;                    // index after the last line of a section
-    void save();
+    // Re-reads the file under its lock, applies `change` (false: nothing changed) and writes it.
+    void update(const std::function<bool()>& change);
+    std::string encodeStrict(std::string_view text) const; // refuses characters the code page lacks
+    Line makeLine(std::string raw) const;
 
     std::string path_;
     CodePage codePage_;

@@ -11,6 +11,8 @@
 #include "app/table_layer.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "model/model_classes.h"
+#include "render/render_classes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     ruxa::installMessageQueueWakeup();
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
+    ruxa::registerModelClasses();
+    ruxa::registerRenderClasses();
     ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 

@@ -7,6 +7,10 @@
 // and shared, so every cursor sees the others' changes at once. Changes reach the file (through
 // its TableStorage, atomically) on Table::flush() or when the last Table over the file closes;
 // appending many rows therefore costs one write. ALTER TABLE and UPDATE write at once.
+// Between processes of this program, a file being written is never read half-way, and the first
+// change to an open file locks it against the changes of other processes until it is written
+// ("Table is busy" after FileLock::waitLimit(); "Table has been changed by another program" when
+// another process wrote it since it was read).
 
 #include <cstdint>
 #include <map>
@@ -42,6 +46,8 @@ public:
     // Deletes the table file and its companion files; false when nothing existed.
     virtual bool remove(const std::string& path);
     virtual bool writable() const { return true; }
+    // Files on disk, locked between this program's processes while read and written.
+    virtual bool onDisk() const { return true; }
     // What identifies the present state of the table file (device, inode, size, modification
     // time); empty when there is none. A file whose stamp changed while it was open was replaced.
     virtual std::string stamp(const std::string& path);
@@ -61,6 +67,7 @@ public:
     std::string pathForCreate(const std::string& path) override { return path; }
     bool remove(const std::string& path) override;
     std::string stamp(const std::string& path) override { return locate(path) ? "M" : ""; }
+    bool onDisk() const override { return false; }
     size_t saveCount() const { return saves_; } // how many times save() ran
 
 private:

@@ -164,6 +164,7 @@ struct Source {
     std::string path;
     std::shared_ptr<TableStorage> storage;
     TableData data;
+    std::string stamp; // as read; empty for the snapshot of a table open here
 };
 
 Source loadSource(std::string_view databaseName, const std::string& name) {
@@ -171,17 +172,13 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
     auto storage = session().storageFor(path);
     auto found = storage->locate(path);
     if (!found) throw DbError("Table does not exist", path);
-    Source s{*found, storage, {}};
+    Source s{*found, storage, {}, {}};
     if (auto open = openFile(storage.get(), *found)) {
         s.data = open->snapshot();
     } else {
-        try {
-            s.data = storage->load(*found);
-        } catch (const DbError&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw DbError(e.what(), *found);
-        }
+        LoadedTable loaded = loadTableFile(*storage, *found);
+        s.data = std::move(loaded.data);
+        s.stamp = std::move(loaded.stamp);
     }
     return s;
 }
@@ -194,13 +191,8 @@ void requireWritable(std::string_view databaseName, const Source& s) {
 
 void writeBack(Source& s, TableData data) {
     data = sortedByKey(std::move(data), s.path, s.storage->binaryTextOrder(s.path));
-    try {
-        s.storage->save(s.path, data);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), s.path);
-    }
+    // Not over what another process wrote since the statement read the table.
+    saveTableFile(*s.storage, s.path, data, s.stamp.empty() ? nullptr : &s.stamp);
 }
 
 // ---- types -----------------------------------------------------------------------------------

@@ -43,13 +43,7 @@ std::vector<std::string> splitFields(const std::string& list) {
 }
 
 TableData loadFrom(TableStorage& storage, const std::string& path) {
-    try {
-        return storage.load(path);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    return loadTableFile(storage, path).data;
 }
 
 struct Located {
@@ -177,10 +171,11 @@ void Table::open() {
     if (file) {
         if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
     } else {
-        file = std::make_shared<File>(t.path, t.path, t.storage, loadFrom(*t.storage, t.path),
+        LoadedTable loaded = loadTableFile(*t.storage, t.path);
+        file = std::make_shared<File>(t.path, t.path, t.storage, std::move(loaded.data),
                                       t.storage->binaryTextOrder(t.path));
         file->readOnlyData = !t.storage->writable();
-        file->stamp = t.storage->stamp(t.path);
+        file->stamp = loaded.stamp;
         file->key = fileKey(t.path);
         openFiles()[{t.storage.get(), file->key}] = file;
     }
@@ -731,13 +726,7 @@ void Table::createTable(std::string_view databaseName, std::string_view tableNam
     data.fields = fields;
     data.keyFieldCount = keyFieldCount;
     std::string path = t.exists ? t.path : t.storage->pathForCreate(t.path);
-    try {
-        t.storage->save(path, data);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    saveTableFile(*t.storage, path, data);
 }
 
 namespace {
@@ -761,7 +750,7 @@ bool Table::deleteTable(std::string_view databaseName, std::string_view tableNam
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (!t.exists) return false;
-    return t.storage->remove(t.path);
+    return removeTableFile(*t.storage, t.path);
 }
 
 bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {
@@ -776,13 +765,7 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     TableData data = loadFrom(*t.storage, t.path);
     data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
     data = sortedByKey(std::move(data), t.path, t.storage->binaryTextOrder(t.path));
-    try {
-        t.storage->save(t.path, data);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), t.path);
-    }
+    saveTableFile(*t.storage, t.path, data);
 }
 
 TableData sortedByKey(TableData data, const std::string& name, bool binaryText) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/files.h"
+
 namespace ruxa::db {
 
 Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary)
@@ -97,6 +99,7 @@ void Table::File::checkKey(const Record& r, int self) const {
 int Table::File::insertRow(Record r, int beforeRow) {
     r.resize(meta.fields.size());
     checkKey(r, -1);
+    holdChanges();
     int id = static_cast<int>(rows.size());
     rows.push_back(std::move(r));
     alive.push_back(1);
@@ -118,6 +121,7 @@ int Table::File::insertRow(Record r, int beforeRow) {
 void Table::File::updateRow(int row, Record r) {
     r.resize(meta.fields.size());
     checkKey(r, row);
+    holdChanges();
     for (auto& o : orders)
         if (!o->stored) {
             int p = positionOf(*o, row);
@@ -135,6 +139,7 @@ void Table::File::updateRow(int row, Record r) {
 }
 
 void Table::File::eraseRow(int row) {
+    holdChanges();
     for (auto& o : orders) {
         int p = positionOf(*o, row);
         if (p >= 0) o->rows.erase(o->rows.begin() + p);
@@ -153,19 +158,108 @@ TableData Table::File::snapshot() const {
     return d;
 }
 
+DbError tableError(const std::exception& e, const std::string& path) {
+    if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
+    if (dynamic_cast<const FileError*>(&e)) {
+        DbError err(e.what(), "");
+        err.table = path;
+        return err;
+    }
+    return DbError(e.what(), path);
+}
+
+namespace {
+using Lock = std::unique_ptr<FileLock>;
+
+Lock lockTable(const std::string& path, FileLock::Range range, FileLock::Mode mode) {
+    Lock lock;
+    try {
+        lock = FileLock::acquire(path, range, mode, FileLock::waitLimit(), FileKind::Table);
+    } catch (const FileError& e) {
+        throw tableError(e, path);
+    }
+    if (!lock) throw DbError("Table is busy", path);
+    return lock;
+}
+
+// The files a table's writer replaces together.
+std::vector<std::string> tableGroup(const std::string& path) {
+    return {path, changeFileExt(path, ".PX"), changeFileExt(path, ".MB")};
+}
+
+// What a crashed or killed writer left: its group is finished, its temporaries go. Temporaries
+// are only removed while no process holds the table's changes, as a live writer's are in use.
+void tidyAfterCrash(const std::string& path) {
+    std::vector<std::string> group = tableGroup(path);
+    if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
+    try {
+        Lock changes = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                         std::chrono::milliseconds(0), FileKind::Table);
+        Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+        recoverFileGroup(path, FileKind::Table);
+        if (changes && changes->held()) removeLeftoverTemporaries(group);
+    } catch (const FileError&) {
+        // A read-only folder or table: it is read as it stands.
+    } catch (const DbError&) {
+    }
+}
+} // namespace
+
+void Table::File::holdChanges() {
+    if (dirty || changes || !storage || !storage->onDisk()) return;
+    changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+}
+
 void Table::File::save() {
     if (!dirty || !storage) return;
     // A file that another program replaced or removed meanwhile is not overwritten.
-    if (storage->stamp(path) != stamp) throw DbError("Table has been changed by another program", path);
-    try {
-        storage->save(path, snapshot());
-        stamp = storage->stamp(path);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError(e.what(), path);
-    }
+    stamp = saveTableFile(*storage, path, snapshot(), &stamp, changes.get());
     dirty = false;
+    changes.reset();
+}
+
+LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
+    try {
+        if (!storage.onDisk()) return LoadedTable{storage.load(path), storage.stamp(path)};
+        tidyAfterCrash(path);
+        Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Shared);
+        return LoadedTable{storage.load(path), storage.stamp(path)};
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
+}
+
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data,
+                          const std::string* expectedStamp, const FileLock* held) {
+    try {
+        Lock changes, content;
+        if (storage.onDisk()) {
+            if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+            recoverFileGroup(path, FileKind::Table);
+        }
+        if (expectedStamp && storage.stamp(path) != *expectedStamp)
+            throw DbError("Table has been changed by another program", path);
+        storage.save(path, data);
+        return storage.stamp(path);
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
+}
+
+bool removeTableFile(TableStorage& storage, const std::string& path) {
+    try {
+        Lock changes, content;
+        if (storage.onDisk()) {
+            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+            recoverFileGroup(path, FileKind::Table);
+            removeLeftoverTemporaries(tableGroup(path));
+        }
+        return storage.remove(path);
+    } catch (const std::exception& e) {
+        throw tableError(e, path);
+    }
 }
 
 } // namespace ruxa::db

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "platform/file_lock.h"
 
 namespace ruxa::db {
 
@@ -33,6 +34,7 @@ struct Table::File {
     bool exclusive = false;
     std::string key;   // of the table of open files
     std::string stamp; // the storage's stamp of the file as loaded or last written
+    std::unique_ptr<FileLock> changes; // held from the first change until the file is written
 
     File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
 
@@ -50,10 +52,28 @@ struct Table::File {
     void updateRow(int row, Record r);
     void eraseRow(int row);
     void checkKey(const Record& r, int self) const;
+    void holdChanges(); // before the first change: DbError when another process holds the file
 
     TableData snapshot() const; // records in the default order
     void save();                // writes when dirty
 };
+
+// Reading and writing a table file under the locks between this program's processes. Loading
+// first finishes a group rewrite that a crash interrupted and removes temporaries that killed
+// writers left. Saving holds the file's `Changes` lock (`held` when the caller has it already) and
+// its exclusive `Content` lock, and refuses with "Table has been changed by another program" when
+// `expectedStamp` is given and the file no longer has it; it returns the new stamp.
+struct LoadedTable {
+    TableData data;
+    std::string stamp;
+};
+LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data,
+                          const std::string* expectedStamp = nullptr, const FileLock* held = nullptr);
+// Deletes the table's files under the same locks (what a crashed writer left goes too).
+bool removeTableFile(TableStorage& storage, const std::string& path);
+// A failure of the storage as DbError naming the table (file errors keep their own sentence).
+DbError tableError(const std::exception& e, const std::string& path);
 
 // The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
 TableData sortedByKey(TableData data, const std::string& name, bool binaryText = false);

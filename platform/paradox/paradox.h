@@ -67,7 +67,8 @@ TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& opti
 // Writes the table anew: .DB, the .PX of a keyed table (a stale .PX of an unkeyed one is removed)
 // and the .MB when a memo or blob does not fit its leader. Records of keyed tables are written in
 // key order; two records with the same key are refused. Text is converted to data.codePage (1250
-// when 0). The files are replaced together only once all are complete.
+// when 0). The files are replaced together only once all are complete (replaceFileGroup); a
+// failure to write them throws FileError naming the table and the system's reason.
 void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options = {});
 
 // One entry of the primary index: the key of the first record of the block it points to.

@@ -48,14 +48,6 @@ std::string withExtension(const std::string& dbPath, const char* upper, const ch
     return p.string();
 }
 
-void writeBytes(const std::string& path, const std::vector<uint8_t>& data) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) throw ParadoxError(path, "the file cannot be created");
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.get()) != data.size())
-        throw ParadoxError(path, "the file cannot be written");
-    if (std::fflush(f.get()) != 0) throw ParadoxError(path, "the file cannot be written");
-}
-
 struct Plan {
     std::vector<int> widths;
     int recordSize = 0;
@@ -438,16 +430,15 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     std::vector<std::string> paths{dbPath, pxPath, mbPath};
     std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr,
                                                       plan.hasBlobFields ? &mb : nullptr};
-    try {
-        rewriteAtomicGroup(paths, [&](const std::vector<std::string>& temps) {
-            for (size_t i = 0; i < temps.size(); ++i)
-                if (contents[i]) writeBytes(temps[i], *contents[i]);
-        });
-    } catch (const ParadoxError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ParadoxError(dbPath, std::string("the table cannot be written: ") + e.what());
+    std::vector<FileReplacement> files;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        FileReplacement f{paths[i], std::nullopt};
+        if (contents[i])
+            f.content = std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
+        files.push_back(std::move(f));
     }
+    // FileError names the table and the system's reason.
+    replaceFileGroup(files, FileKind::Table);
 }
 
 } // namespace ruxa

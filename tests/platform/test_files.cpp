@@ -81,22 +81,13 @@ TEST(Files, AtomicRewrite) {
     EXPECT_EQ(slurp(p), "new"); // the existing spelling is replaced, no second file
     EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
 
-    // A producer that fails leaves the old file and no temporary behind.
-    EXPECT_THROW(rewriteAtomic(p,
-                               [](const std::string& tmp) {
-                                   std::ofstream(tmp) << "half";
-                                   throw std::runtime_error("disk full");
-                               }),
-                 std::runtime_error);
-    EXPECT_EQ(slurp(p), "new");
-    EXPECT_EQ(listFolder(t.file("Data")).size(), 1u);
-
-    // A group: files left out by the producer are removed, the others replaced together.
+    // A group: files given no content are removed, the others replaced together.
     std::string db = t.write("Data/T.DB", "db1"), px = t.write("Data/T.PX", "px1");
-    rewriteAtomicGroup({db, px},
-                       [](const std::vector<std::string>& tmps) { std::ofstream(tmps[0]) << "db2"; });
+    replaceFileGroup({{db, "db2"}, {px, std::nullopt}, {t.file("Data/T.MB"), "mb2"}});
     EXPECT_EQ(slurp(db), "db2");
     EXPECT_FALSE(fileExists(px));
+    EXPECT_EQ(slurp(t.file("Data/T.MB")), "mb2");
+    EXPECT_EQ(listFolder(t.file("Data")), (std::vector<std::string>{"Ruxa.ini", "T.DB", "T.MB"}));
 
     // A file whose temporary cannot be created (its name is already as long as a name may be):
     // the write fails with FileError and the old content stays.

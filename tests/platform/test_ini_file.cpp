@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "fixtures/processes.h"
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -117,4 +122,101 @@ TEST(IniFile, FailedWriteLeavesOldFile) {
     EXPECT_THROW(ini.writeString("Sestavy", "Jazyk", "x"), FileError);
     EXPECT_EQ(slurp(p), kIni);
     EXPECT_EQ(ini.readString("Sestavy", "Jazyk"), "Nemecky"); // the object keeps the file's state
+
+    // A disk that fails to sync the new file.
+    std::string q = t.write("Ruxa.ini", kIni);
+    IniFile other(q);
+    file_faults::failNth(file_faults::Op::Sync, 1, EIO);
+    try {
+        other.writeString("Sestavy", "Jazyk", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + q + " nelze zapsat: chyba čtení nebo zápisu na disk.");
+    }
+    file_faults::reset();
+    EXPECT_EQ(slurp(q), kIni);
+    EXPECT_EQ(other.readString("Sestavy", "Jazyk"), "Nemecky");
+}
+
+TEST(IniFile, AWriteChangesOnlyTheBytesOfItsLine) {
+    TempDir t;
+    // Bytes that cp1250 leaves undefined, and a path someone stored in UTF-8.
+    const std::string odd = "; \x81\x83\x88\x90\x98\r\n";
+    const std::string utf8Path = "Data=C:\\Dokumenty\\P\xC5\x99\xC3\xADli\xC5\xA1\\\r\n";
+    const std::string head = "[Cesty]\r\n" + odd + utf8Path;
+    std::string p = t.write("qev.ini", head + "Jazyk=cz\r\n\r\n[A]\nx=1");
+    IniFile ini(p);
+    ini.writeString("Cesty", "Jazyk", "Čeština");
+    ini.writeString("A", "x", "2");
+    ini.writeString("A", "y", "3");
+    EXPECT_EQ(slurp(p), head + "Jazyk=" + utf8ToCp1250("Čeština") + "\r\n\r\n[A]\nx=2\r\ny=3\r\n");
+}
+
+TEST(IniFile, TwoObjectsOnOneFileKeepEachOthersKeys) {
+    TempDir t;
+    std::string p = t.file("LHPDATA.INI");
+    IniFile a(p), b(p);
+    a.writeString("Database", "Data", "C:\\LHP");
+    b.writeString("Database", "TCiselnik", "D:\\CIS");
+    a.deleteKey("Nic", "x"); // nothing to delete: no write
+    EXPECT_EQ(slurp(p), "[Database]\r\nData=C:\\LHP\r\nTCiselnik=D:\\CIS\r\n");
+    EXPECT_EQ(b.readString("Database", "Data"), "C:\\LHP"); // b read the file before writing
+
+    IniFile missing(t.file("jiny.ini"));
+    missing.eraseSection("A");
+    EXPECT_FALSE(fileExists(t.file("jiny.ini")));
+}
+
+TEST(IniFile, RefusesWhatWouldAddLinesNeverReadBackOrLoseCharacters) {
+    TempDir t;
+    std::string p = t.write("a.ini", "[A]\r\nx=1\r\n");
+    IniFile ini(p);
+    struct Case {
+        const char *section, *key, *value, *message;
+    } cases[] = {
+        {"A", "x", "1\r\n[B]", "hodnotu klíče „x“: obsahuje konec řádku"},
+        {"A", "x", "a\nb", "hodnotu klíče „x“: obsahuje konec řádku"},
+        {"A]B", "x", "1", "sekci „A]B“: název sekce nesmí obsahovat „]“ ani konec řádku"},
+        {"A\r\nB", "x", "1", "sekci „A\r\nB“: název sekce nesmí obsahovat „]“ ani konec řádku"},
+        {"A", "x=y", "1", "klíč „x=y“: název klíče nesmí obsahovat „=“ ani konec řádku"},
+        {"A", "x", "Łódź 東京", "text „Łódź 東京“: kódová stránka souboru (1250) nemá všechny jeho znaky"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ini.writeString(c.section, c.key, c.value);
+            ADD_FAILURE() << "not refused: " << c.message;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Do souboru " + p + " nelze zapsat " + c.message + ".");
+        }
+    }
+    EXPECT_EQ(slurp(p), "[A]\r\nx=1\r\n");
+
+    ::chmod(p.c_str(), 0444);
+    try {
+        ini.writeString("A", "x", "2");
+        ADD_FAILURE() << "a read-only file written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Soubor " + p + " je jen pro čtení, nelze jej změnit.");
+    }
+    EXPECT_EQ(slurp(p), "[A]\r\nx=1\r\n");
+}
+
+TEST(IniFile, ProcessesWritingAtOnceKeepEveryKey) {
+    TempDir t;
+    std::string p = t.write("qev.ini", "[Procesy]\r\n");
+    ruxa::testing::StartLine start;
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i)
+        children.push_back(ruxa::testing::spawn([&, i] {
+            IniFile ini(p); // read before any other process wrote
+            start.wait();
+            for (int round = 0; round < 5; ++round)
+                ini.writeInteger("Procesy", "P" + std::to_string(i) + "_" + std::to_string(round), i);
+            return 0;
+        }));
+    start.open();
+    for (int code : ruxa::testing::exitCodes(children)) EXPECT_EQ(code, 0);
+    IniFile ini(p);
+    EXPECT_EQ(ini.keys("Procesy").size(), 40u);
+    EXPECT_EQ(ini.readInteger("Procesy", "P7_4", -1), 7);
 }

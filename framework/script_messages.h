@@ -1,0 +1,85 @@
+#pragma once
+// The texts the script interpreter reports, in one place (used by the interpreter and its tests).
+
+#include <string>
+
+#include "framework/element.h"
+
+namespace ruxa::script_text {
+
+inline std::string activeWithoutValue(const std::string& line) {
+    return "Chyba .. nastavení aktivního elementu: " + line;
+}
+inline std::string activeList(const std::string& line) {
+    return "Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte názvem "
+           "property): " +
+           line;
+}
+inline std::string objectNotFound(const std::string& name) {
+    return "Chyba .. Nemohu nalézt objekt " + name;
+}
+inline std::string listBaseNotEntity(const std::string& line) {
+    return "Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : " + line;
+}
+inline std::string variableNotElement(const std::string& line) {
+    return "Proměnná na levé straně není element: " + line;
+}
+inline std::string valueRefused(const std::string& line) {
+    return "Chyba .. výsledek na pravé straně výrazu: " + line;
+}
+inline std::string badLeftSide(const std::string& line) {
+    return "Chyba .. Chybný objekt nebo properta na levé straně výrazu : " + line;
+}
+inline std::string scriptNotFound(const std::string& path) {
+    return "Skriptový soubor " + path + " nenalezen !";
+}
+inline std::string wrongObject(int position, const char* what) {
+    return "Objekt na pozici " + std::to_string(position) + " " + what;
+}
+inline std::string syntaxError(int position, const std::string& detail) {
+    return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
+}
+inline std::string cannotFree(const TElement& e) {
+    return "Chyba .. objekt " + e.GetName() + " potřebuje běžící skript, nelze jej uvolnit";
+}
+inline const char* const kAlreadyRunning = "Chyba .. skript už běží, nelze jej spustit znovu";
+inline const char* const kTooDeep = "Chyba .. příliš mnoho skriptů spuštěných v sobě";
+inline std::string ownersUnknown(const TElement& e) {
+    return "Chyba .. objekt " + e.GetName() + " nevede seznam svých vlastníků, skript jej nemůže uvolnit";
+}
+inline std::string elementNotFound(const std::string& name) {
+    return "Nemohu nalézt element " + name;
+}
+inline std::string unknownFunction(const std::string& word) {
+    return "chybná funkce: " + word;
+}
+inline const char* const kBadDeclaration = "Chybná definice proměnné";
+inline std::string unknownType(const std::string& word) {
+    return "Chybná definice proměnné- Neznámý typ: " + word;
+}
+inline std::string redeclared(const std::string& word) {
+    return "Chybná definice proměnné redeklarace jiného typu: " + word;
+}
+inline std::string unregisteredClass(const std::string& name) {
+    return "Neregistrovaná třída " + name;
+}
+
+// Flow control.
+inline const char* const kMissingThen = "Chyba Syntaxe, chybí THEN";
+inline const char* const kMissingIf = "Chyba Syntaxe, chybí IF";
+inline const char* const kMissingVariable = "Cyklus FOR, chybí proměnná";
+inline const char* const kMissingDirection = "Cyklus FOR, chybí IN|OUT";
+inline const char* const kMissingBlock = "Chyba Syntaxe, chybí [IF,FOR,WHILE] ";
+inline const char* const kMissingRepeat = "Chyba Syntaxe, chybí REPEAT ";
+inline const char* const kMissingLoop = "Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] ";
+inline std::string forNotEntity(const std::string& source) {
+    return "Cyklus FOR,\"" + source + "\" není entita ";
+}
+inline std::string forNotAssigned(const std::string& source) {
+    return "Cyklus FOR,\"" + source + "\" not Assigned ";
+}
+inline std::string forRedeclared(const std::string& name, const std::string& typeWord) {
+    return "Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" + typeWord + "] ";
+}
+
+} // namespace ruxa::script_text

@@ -1,0 +1,88 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace ruxa {
+
+namespace {
+// Far beyond the largest table, below 2^31 for file systems with 32-bit lock offsets.
+constexpr off_t kContentOffset = 0x7FFFFF00;
+constexpr off_t kChangesOffset = 0x7FFFFF01;
+
+std::chrono::milliseconds& configuredWait() {
+    static std::chrono::milliseconds wait{10000};
+    return wait;
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+} // namespace
+
+std::chrono::milliseconds FileLock::waitLimit() {
+    return configuredWait();
+}
+
+void FileLock::setWaitLimit(std::chrono::milliseconds wait) {
+    configuredWait() = wait;
+}
+
+std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range, Mode mode,
+                                            std::chrono::milliseconds wait, FileKind kind, bool create) {
+    const bool exclusive = mode == Mode::Exclusive;
+    if (exclusive && isReadOnlyFile(path)) throw FileError(fileReadOnlyError(kind, path), path);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    // Open-file-description locks conflict only with exclusive ones, and an exclusive one needs a
+    // descriptor open for writing.
+    int flags = (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        int fd = ::open(path.c_str(), flags, 0644);
+        if (fd < 0) {
+            int err = errno;
+            // A reader that cannot open the file is told so by its own read.
+            if ((err == ENOENT && !create) || !exclusive) return std::unique_ptr<FileLock>(new FileLock(-1));
+            if (err == EACCES && exclusive && ::access(path.c_str(), F_OK) == 0)
+                throw FileError(fileReadOnlyError(kind, path), path);
+            throw FileError(fileWriteError(kind, path, err), path);
+        }
+        struct flock fl {};
+        fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = range == Range::Content ? kContentOffset : kChangesOffset;
+        fl.l_len = 1;
+        while (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            int err = errno;
+            if (err == EINTR) continue;
+            if (err != EAGAIN && err != EACCES) {
+                // No locks on this file system: go on unlocked, as other programs do.
+                ::close(fd);
+                return std::unique_ptr<FileLock>(new FileLock(-1));
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd);
+                return nullptr;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+        // A writer may have renamed a new file over the path while we waited.
+        if (sameFile(fd, path)) return std::unique_ptr<FileLock>(new FileLock(fd));
+        ::close(fd);
+        if (!create && ::access(path.c_str(), F_OK) != 0) return std::unique_ptr<FileLock>(new FileLock(-1));
+    }
+    return nullptr;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+} // namespace ruxa
