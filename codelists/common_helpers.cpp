@@ -210,7 +210,8 @@ std::string DateToOracleLiteral(std::string_view text) {
     std::string day = RemoveBlanks(text.substr(0, d1));
     std::string monthText = RemoveBlanks(text.substr(d1 + 1, d2 - d1 - 1));
     std::optional<int32_t> month = parseInt(monthText);
-    if (!month) throw EConvertError("Měsíc '" + monthText + "' v datu '" + std::string(text) + "' není číslo.");
+    if (!month)
+        throw EConvertError("Měsíc '" + monthText + "' v datu '" + std::string(text) + "' není číslo.");
     if (*month < 1 || *month > 12) return "null";
     if (charLength(day) == 1) day = "0" + day;
     std::string year(text.substr(d2 + 1));

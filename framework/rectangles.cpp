@@ -304,7 +304,7 @@ void TRectEntity::SetRelRefY(double v) {
 }
 
 void TRectEntity::SetRefPosition(int32_t position) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (position < 1 || position > 9) return;
     SetRefPoint(kRelX[position], kRelY[position]);
 }
@@ -328,7 +328,7 @@ std::string TRectEntity::GetVertAllign() {
 }
 
 void TRectEntity::SetHorizAllign(const std::string& text) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (sameText(text, "LEFT"))
         SetRelRefX(0);
     else if (sameText(text, "CENTER"))
@@ -338,7 +338,7 @@ void TRectEntity::SetHorizAllign(const std::string& text) {
 }
 
 void TRectEntity::SetVertAllign(const std::string& text) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (sameText(text, "DOWN"))
         SetRelRefY(0);
     else if (sameText(text, "CENTER"))
@@ -358,14 +358,14 @@ double TRectEntity::GetHeight() {
 }
 
 void TRectEntity::SetWidth(double w) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double x = GetX();
     GetRectangle()->SetWidth(w);
     SetAbsRefX(x);
 }
 
 void TRectEntity::SetHeight(double h) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double y = GetY();
     GetRectangle()->SetHeight(h);
     SetAbsRefY(y);
@@ -391,7 +391,7 @@ double TRectEntity::GetY() {
 }
 
 void TRectEntity::SetX(double x) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     TRectangle* r = GetRectangle();
     if (r->IsValid()) {
         Move(x - GetX(), 0);
@@ -402,7 +402,7 @@ void TRectEntity::SetX(double x) {
 }
 
 void TRectEntity::SetY(double y) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     TRectangle* r = GetRectangle();
     if (r->IsValid()) {
         Move(0, y - GetY());
@@ -413,25 +413,25 @@ void TRectEntity::SetY(double y) {
 }
 
 void TRectEntity::SetAbsRefX(double x) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double w = GetWidth();
     GetRefCoordinate()->SetX(w < 1e-20 ? 0 : (x - GetMinX()) / w);
 }
 
 void TRectEntity::SetAbsRefY(double y) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double h = GetHeight();
     GetRefCoordinate()->SetY(h < 1e-20 ? 0 : (y - GetMinY()) / h);
 }
 
 void TRectEntity::SetDeltaRefX(double d) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double w = GetWidth();
     SetRelRefX(d == 0 || w < 1e-20 ? 0 : d / w);
 }
 
 void TRectEntity::SetDeltaRefY(double d) {
-    if (storedValues_) return; // derived from the stored bounds and reference point
+    if (storedValues_) return; // derived: see BeginStoredValues
     double h = GetHeight();
     SetRelRefY(d == 0 || h < 1e-20 ? 0 : d / h);
 }

@@ -31,12 +31,18 @@ QColor colorOf(int32_t value) {
     if ((v & 0xFF000000u) == 0x80000000u) {
         QPalette p = QApplication::style()->standardPalette();
         switch (v & 0xFF) {
-        case 0x05: return p.color(QPalette::Base);        // window background
-        case 0x08: return p.color(QPalette::Text);        // window text
-        case 0x0F: return p.color(QPalette::Button);      // button face
-        case 0x12: return p.color(QPalette::ButtonText);  // button text
-        case 0x17: return p.color(QPalette::ToolTipText); // hint text
-        default: return p.color(QPalette::ToolTipBase);   // hint background and the rest
+        case 0x05:
+            return p.color(QPalette::Base); // window background
+        case 0x08:
+            return p.color(QPalette::Text); // window text
+        case 0x0F:
+            return p.color(QPalette::Button); // button face
+        case 0x12:
+            return p.color(QPalette::ButtonText); // button text
+        case 0x17:
+            return p.color(QPalette::ToolTipText); // hint text
+        default:
+            return p.color(QPalette::ToolTipBase); // hint background and the rest
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));

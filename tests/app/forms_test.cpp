@@ -3,14 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
-#include <QHelpEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -21,9 +21,9 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
+#include "app_test_support.h"
 #include "codelists/forms/question_dialog_form.h"
 #include "framework/world.h"
-#include "app_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "framework/world.h"
 #include "app_test_support.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/services.h"
-#include "app/shell_state.h"
 #include "app/settings.h"
+#include "app/shell_state.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "platform/db/db.h"
@@ -58,7 +58,8 @@ TEST(TableLayer, AnEmptyFolderLeavesTheAliasUnset) {
             db::Table::createTable(alias, "Novy", fields);
             ADD_FAILURE() << "created";
         } catch (const db::DbError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Alias ") + alias + " nemá nastavený adresář, tabulku nelze otevřít: Novy");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Alias ") + alias + " nemá nastavený adresář, tabulku nelze otevřít: Novy");
         }
     }
     EXPECT_FALSE(box.exists("Novy.DB"));

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "codelists/common_helpers.h"
-#include "framework/string_helpers.h"
 #include "fixtures/temp_dir.h"
+#include "framework/string_helpers.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

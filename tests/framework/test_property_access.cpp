@@ -120,7 +120,6 @@ TEST_F(PropertyAccess, ObjectReferencesTravelAsHandles) {
     EXPECT_TRUE(SetObjectPropertyByName(s, "LINK", nullptr));
 }
 
-
 TEST_F(PropertyAccess, OrdinaryNumbersNameNoObject) {
     // Many live objects with handles: none of the numbers that data holds reaches one of them.
     std::vector<std::unique_ptr<TProbe>> live;
@@ -133,7 +132,8 @@ TEST_F(PropertyAccess, OrdinaryNumbersNameNoObject) {
         EXPECT_EQ(ObjectFromHandle(h ^ 1), nullptr);
     }
     for (int64_t v = -5; v <= 100000; ++v) ASSERT_EQ(ObjectFromHandle(v), nullptr) << v;
-    for (int64_t v : {999999LL, 1234567LL, 20260101LL, 123456789LL, 999999999LL, (1LL << 30) - 1, 4294967296LL})
+    for (int64_t v :
+         {999999LL, 1234567LL, 20260101LL, 123456789LL, 999999999LL, (1LL << 30) - 1, 4294967296LL})
         EXPECT_EQ(ObjectFromHandle(v), nullptr) << v;
 }
 TEST_F(PropertyAccess, NamesAreCaseInsensitiveAndUnknownNamesAnswerNothing) {

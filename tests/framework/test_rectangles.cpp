@@ -435,14 +435,14 @@ TEST_F(Rectangles, EveryRectangleClassRoundTripsThroughAModelFile) {
         double minX, minY, maxX, maxY;
     };
     const Bounds bounds[] = {
-        {-5, 0, 0, 3},                      // zero bounds, which a writer that skips zeros loses
-        {0, 0, 0, 0},                       // a point: zero width and height
-        {-2.5, -7, -1, -0.25},              // negative only
+        {-5, 0, 0, 3},                            // zero bounds, which a writer that skips zeros loses
+        {0, 0, 0, 0},                             // a point: zero width and height
+        {-2.5, -7, -1, -0.25},                    // negative only
         {-1234567.891, 0.1, -1234000.3, 1.0 / 3}, // values that an addition rounds
-        {1e30, 1e30, -1e30, -1e30},         // empty
+        {1e30, 1e30, -1e30, -1e30},               // empty
     };
-    const double relPoints[][2] = {{0, 0},   {0, 0.5}, {0, 1}, {0.5, 0}, {0.5, 0.5},
-                                   {0.5, 1}, {1, 0},   {1, 0.5}, {1, 1}, {0.3, 0.7}};
+    const double relPoints[][2] = {{0, 0},   {0, 0.5}, {0, 1},   {0.5, 0}, {0.5, 0.5},
+                                   {0.5, 1}, {1, 0},   {1, 0.5}, {1, 1},   {0.3, 0.7}};
     TOwnerEntity root;
     std::vector<TElement*> made;
     int index = 0;
@@ -489,7 +489,8 @@ TEST_F(Rectangles, EveryRectangleClassRoundTripsThroughAModelFile) {
 
     testing::TempDir dir;
     std::vector<std::string> posted;
-    std::unique_ptr<TElement> back(testing::loadFile(testing::saveToFile(dir, "obdelniky.kdx", &root), &posted));
+    std::unique_ptr<TElement> back(
+        testing::loadFile(testing::saveToFile(dir, "obdelniky.kdx", &root), &posted));
     EXPECT_TRUE(posted.empty()) << posted.front();
     auto* entity = dynamic_cast<TEntity*>(back.get());
     ASSERT_TRUE(entity);
