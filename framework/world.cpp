@@ -16,9 +16,7 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "World";
 TWorld* g_world = nullptr;
-} // namespace
 
-namespace {
 std::string executablePath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
