@@ -27,6 +27,9 @@ class TElement {
 public:
     TElement() = default;
     virtual ~TElement();
+    // Forgets, without freeing them, the elements that this element's own properties own: a read
+    // that failed frees every element it made one by one, owned parts included.
+    virtual void ReleaseOwnedParts() {}
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
 

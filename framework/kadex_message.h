@@ -30,6 +30,7 @@ class TKadexMessage : public TElement {
     int32_t Message = 0;
     TElement* Data = nullptr;
     bool KillData = false; // the message frees Data when it is destroyed
+    void ReleaseOwnedParts() override { KillData = false; }
     DateTime Time = 0;
 };
 

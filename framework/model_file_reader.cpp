@@ -62,8 +62,7 @@ void freeReadElements(std::vector<TElement*> all) {
     for (TElement* e : all)
         if (auto* entity = dynamic_cast<TEntity*>(e))
             for (int i = entity->GetCount() - 1; i >= 0; --i) entity->RemoveAt(i);
-    for (TElement* e : all)
-        if (auto* msg = dynamic_cast<TKadexMessage*>(e)) msg->KillData = false; // its data is freed here too
+    for (TElement* e : all) e->ReleaseOwnedParts(); // what they own is in the list too
     for (TElement* e : all) delete e;
 }
 

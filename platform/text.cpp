@@ -6,8 +6,11 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 
 namespace ruxa {
@@ -16,28 +19,69 @@ namespace {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
 
+// Single-byte code pages that iconv converts. 895 (Kamenický) is built on 437 below.
 const char* iconvName(int codePage) {
     switch (codePage) {
+    case 437:
+    case 895:
+        return "CP437";
+    case 737:
+        return "CP737";
+    case 850:
+        return "CP850";
+    case 852:
+        return "CP852";
+    case 857:
+        return "CP857";
+    case 860:
+        return "CP860";
+    case 861:
+        return "CP861";
+    case 862:
+        return "CP862";
+    case 863:
+        return "CP863";
+    case 864:
+        return "CP864";
+    case 865:
+        return "CP865";
+    case 866:
+        return "CP866";
+    case 869:
+        return "CP869";
+    case 874:
+        return "CP874";
     case 1250:
         return "CP1250";
     case 1251:
         return "CP1251";
     case 1252:
         return "CP1252";
-    case 852:
-        return "CP852";
-    case 850:
-        return "CP850";
-    case 437:
-        return "CP437";
-    case 28592:
-        return "ISO-8859-2";
+    case 1253:
+        return "CP1253";
+    case 1254:
+        return "CP1254";
+    case 1255:
+        return "CP1255";
+    case 1256:
+        return "CP1256";
+    case 1257:
+        return "CP1257";
     case 28591:
         return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
     default:
         return nullptr;
     }
 }
+
+// The Kamenický code page is 437 with the Czech and Slovak letters in place of 0x80-0xAD.
+constexpr char32_t kKamenicky80[46] = {
+    0x010C, 0x00FC, 0x00E9, 0x010F, 0x00E4, 0x010E, 0x0164, 0x010D, 0x011B, 0x011A, 0x0139, 0x00CD,
+    0x013E, 0x013A, 0x00C4, 0x00C1, 0x00C9, 0x017E, 0x017D, 0x00F4, 0x00F6, 0x00D3, 0x016F, 0x00DA,
+    0x00FD, 0x00D6, 0x00DC, 0x0160, 0x013D, 0x00DD, 0x0158, 0x0165, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x0148, 0x0147, 0x016E, 0x00D4, 0x0161, 0x0159, 0x0155, 0x0154, 0x00BC, 0x00A7};
 
 // A single-byte code page as two tables, built once from iconv.
 struct CodePageTable {
@@ -60,13 +104,17 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char32_t cp = kReplacementChar;
-        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
+        // Pages with combining marks (1255) hold a letter back until the state is flushed.
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
+            iconv(cd, nullptr, nullptr, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
             cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+        if (codePage == 895 && b >= 0x80 && b < 0x80 + int(std::size(kKamenicky80))) cp = kKamenicky80[b - 0x80];
         t->toUnicode[b] = cp;
-        if (cp != kReplacementChar && !t->fromUnicode.count(cp))
-            t->fromUnicode[cp] = static_cast<unsigned char>(b);
     }
     iconv_close(cd);
+    for (int b = 0; b < 256; ++b)
+        if (t->toUnicode[b] != kReplacementChar && !t->fromUnicode.count(t->toUnicode[b]))
+            t->fromUnicode[t->toUnicode[b]] = static_cast<unsigned char>(b);
     return t;
 }
 
@@ -303,10 +351,9 @@ bool sameText(std::string_view a, std::string_view b) {
 }
 
 namespace {
-// Byte of a character in cp1250 for ordering; characters outside it sort after, by code point.
-uint32_t cp1250Order(char32_t c) {
+// Byte of a character in a code page for ordering; characters outside it sort after, by code point.
+uint32_t codePageOrder(char32_t c, const CodePageTable* t) {
     if (c < 0x80) return c;
-    const CodePageTable* t = table(1250);
     if (t) {
         auto it = t->fromUnicode.find(c);
         if (it != t->fromUnicode.end()) return it->second;
@@ -314,7 +361,8 @@ uint32_t cp1250Order(char32_t c) {
     return 0x100 + c;
 }
 
-int compareBy(std::string_view a, std::string_view b, bool ignoreCase) {
+int compareBy(std::string_view a, std::string_view b, bool ignoreCase, int codePage = 1250) {
+    const CodePageTable* t = table(codePage);
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         char32_t ca = nextCodePoint(a, i), cb = nextCodePoint(b, j);
@@ -322,7 +370,7 @@ int compareBy(std::string_view a, std::string_view b, bool ignoreCase) {
             ca = upperChar(ca);
             cb = upperChar(cb);
         }
-        uint32_t oa = cp1250Order(ca), ob = cp1250Order(cb);
+        uint32_t oa = codePageOrder(ca, t), ob = codePageOrder(cb, t);
         if (oa != ob) return oa < ob ? -1 : 1;
     }
     if (i < a.size()) return 1;
@@ -330,22 +378,39 @@ int compareBy(std::string_view a, std::string_view b, bool ignoreCase) {
     return 0;
 }
 
-icu::Collator* czechCollator(bool ignoreCase) {
-    thread_local std::unique_ptr<icu::Collator> exact, folded;
-    auto& c = ignoreCase ? folded : exact;
-    if (!c) {
+// One collator per locale, strength and thread (collators are not shared between threads).
+icu::Collator* collatorFor(const std::string& localeName, bool ignoreCase) {
+    // Keys compare many times in a row with the same collation: the last one is kept at hand (by
+    // the address of its name, which lives as long as the program: a collation's or czechLocale()).
+    thread_local const std::string* lastName[2] = {nullptr, nullptr};
+    thread_local icu::Collator* last[2] = {nullptr, nullptr};
+    if (lastName[ignoreCase] == &localeName) return last[ignoreCase];
+    thread_local std::unordered_map<std::string, std::unique_ptr<icu::Collator>> exact, folded;
+    auto& collators = ignoreCase ? folded : exact;
+    auto it = collators.find(localeName);
+    if (it == collators.end()) {
         UErrorCode err = U_ZERO_ERROR;
-        c.reset(icu::Collator::createInstance(icu::Locale("cs", "CZ"), err));
+        icu::Locale loc = localeName.empty() ? icu::Locale::getRoot() : icu::Locale(localeName.c_str());
+        std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(loc, err));
         if (U_FAILURE(err))
             c.reset();
         else if (ignoreCase)
             c->setStrength(icu::Collator::SECONDARY);
+        it = collators.emplace(localeName, std::move(c)).first;
     }
-    return c.get();
+    lastName[ignoreCase] = &localeName;
+    last[ignoreCase] = it->second.get();
+    return it->second.get();
 }
 
-int compareWithCollator(std::string_view a, std::string_view b, bool ignoreCase) {
-    icu::Collator* c = czechCollator(ignoreCase);
+const std::string& czechLocale() {
+    static const std::string name = "cs";
+    return name;
+}
+
+int compareWithCollator(std::string_view a, std::string_view b, bool ignoreCase,
+                        const std::string& localeName = czechLocale()) {
+    icu::Collator* c = collatorFor(localeName, ignoreCase);
     if (!c) return compareBy(a, b, ignoreCase);
     UErrorCode err = U_ZERO_ERROR;
     UCollationResult r = c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
@@ -366,6 +431,46 @@ int compareLocale(std::string_view a, std::string_view b) {
 }
 int compareLocaleText(std::string_view a, std::string_view b) {
     return compareWithCollator(a, b, true);
+}
+int compareInCodePage(std::string_view a, std::string_view b, int codePage) {
+    return compareBy(a, b, false, codePage);
+}
+
+const TextCollation& TextCollation::czech() {
+    static const TextCollation& c = locale(czechLocale());
+    return c;
+}
+
+namespace {
+// Collations live as long as the program; one object per kind.
+const TextCollation& internCollation(bool byteOrder, int codePage, const std::string& locale) {
+    static std::mutex mu;
+    static std::map<std::tuple<bool, int, std::string>, std::unique_ptr<TextCollation>> all;
+    std::lock_guard<std::mutex> lock(mu);
+    auto& slot = all[{byteOrder, codePage, locale}];
+    if (!slot) slot = std::make_unique<TextCollation>(byteOrder, codePage, locale);
+    return *slot;
+}
+} // namespace
+
+const TextCollation& TextCollation::byteOrder(int codePage) {
+    return internCollation(true, codePage, std::string());
+}
+
+const TextCollation& TextCollation::locale(const std::string& icuLocale) {
+    return internCollation(false, 0, icuLocale);
+}
+
+int TextCollation::compare(std::string_view a, std::string_view b) const {
+    int c = byteOrder_ ? compareBy(a, b, false, codePage_) : compareWithCollator(a, b, false, locale_);
+    if (c == 0 && !byteOrder_) c = compareCp1250(a, b);
+    if (c == 0) c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int TextCollation::compareNoCase(std::string_view a, std::string_view b) const {
+    int c = byteOrder_ ? compareBy(a, b, true, codePage_) : compareWithCollator(a, b, true, locale_);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 size_t TextHashNoCase::operator()(std::string_view s) const {

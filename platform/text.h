@@ -17,6 +17,8 @@ enum class CodePage : int {
     Cp1252 = 1252,
     Cp437 = 437,
     Cp850 = 850,
+    Cp866 = 866,       // DOS Cyrillic
+    Kamenicky = 895,   // the Czech DOS code page of the Kamenický brothers (also numbered 867)
     Iso8859_2 = 28592,
 };
 
@@ -26,6 +28,8 @@ std::string decodeText(std::string_view bytes, CodePage cp);
 // `lossless`, when given, is set false if any character had to be replaced.
 std::string encodeText(std::string_view utf8, CodePage cp, char replacement = '?', bool* lossless = nullptr);
 // Decode/encode by numeric code page (from a file header); false for a code page we cannot convert.
+// Supported: the single-byte DOS pages 437, 737, 850, 852, 857, 860-866, 869, 874, 895 (Kamenický),
+// the Windows pages 1250-1257 and ISO 8859-1 and 8859-2 (28591, 28592).
 bool isSupportedCodePage(int codePage);
 std::string decodeText(std::string_view bytes, int codePage);
 std::string encodeText(std::string_view utf8, int codePage, char replacement = '?', bool* lossless = nullptr);
@@ -68,6 +72,34 @@ int compareCp1250(std::string_view a, std::string_view b);
 // Comparison by the Czech locale (collation "cs"), as the Windows program sorted for display.
 int compareLocale(std::string_view a, std::string_view b);
 int compareLocaleText(std::string_view a, std::string_view b); // case-insensitive form
+// Case-sensitive comparison in the byte order of a code page (1250: compareCp1250); characters the
+// page lacks sort after its own, by code point.
+int compareInCodePage(std::string_view a, std::string_view b, int codePage);
+
+// How a table orders its text keys: in the byte order of the code page its text is stored in, or
+// by the collation of a locale (ICU; "cs" is the Czech one, "" the root collation that serves the
+// international sort orders). compare() never calls distinct texts equal: ties of the locale are
+// broken by the cp1250 byte order and then by the UTF-8 bytes. compareNoCase() ignores letter case.
+class TextCollation {
+public:
+    static const TextCollation& czech(); // the default of tables that name no other
+    static const TextCollation& byteOrder(int codePage);
+    static const TextCollation& locale(const std::string& icuLocale);
+
+    int compare(std::string_view a, std::string_view b) const;
+    int compareNoCase(std::string_view a, std::string_view b) const;
+    bool isByteOrder() const { return byteOrder_; }
+    int codePage() const { return codePage_; }                 // of the byte order
+    const std::string& localeName() const { return locale_; } // of the locale collation
+
+    TextCollation(bool byteOrder, int codePage, std::string locale)
+        : byteOrder_(byteOrder), codePage_(codePage), locale_(std::move(locale)) {}
+
+private:
+    bool byteOrder_;
+    int codePage_;
+    std::string locale_;
+};
 
 // Hash consistent with sameText (for case-insensitive hash maps).
 struct TextHashNoCase {

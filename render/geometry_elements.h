@@ -131,6 +131,7 @@ class THolesEntity : public TRectEntity {
 class TAreaElement : public TPolyElement {
     RUXA_CLASS(TAreaElement)
     ~TAreaElement() override;
+    void ReleaseOwnedParts() override { Holes = nullptr; }
     virtual double GetFixedArea() { return FixedArea; }
     virtual uint8_t GetFixedAreaIndex() { return FixedAreaIndex; }
     virtual bool GetSameFAI() { return true; }

@@ -3,6 +3,7 @@
 #include "framework/kadex_classes.h"
 #include "render/geometry_elements.h"
 #include "render/page_projection.h"
+#include "render/system_elements.h"
 
 namespace ruxa {
 
@@ -21,6 +22,8 @@ void registerRenderClasses() {
           THolesEntity::StaticClass(), TPointString::StaticClass(), TTextString::StaticClass(),
           TPolyLineString::StaticClass(), TAreaString::StaticClass()})
         RegisterKadexClass(c);
+    // The memory and timer elements.
+    for (ClassRef c : {TMemoryElement::StaticClass(), TTimeElement::StaticClass()}) RegisterKadexClass(c);
 }
 
 } // namespace ruxa

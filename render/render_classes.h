@@ -2,8 +2,8 @@
 
 namespace ruxa {
 
-// Registers the drawing layer's classes (page and projection, then the geometry elements) in
-// their order; later calls do nothing.
+// Registers the drawing layer's classes (page and projection, the geometry elements, the memory
+// and timer elements) in their order; later calls do nothing.
 void registerRenderClasses();
 
 } // namespace ruxa

@@ -12,6 +12,7 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "model/model_classes.h"
+#include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
     ruxa::registerRenderClasses();
+    ruxa::registerRenderQtClasses();
     ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 

@@ -23,6 +23,7 @@
 
 #include "platform/format.h"
 #include "platform/table_data.h"
+#include "platform/text.h"
 
 namespace ruxa::db {
 
@@ -31,6 +32,8 @@ namespace ruxa::db {
 struct DbError : std::runtime_error {
     std::string table;
     DbError(const std::string& message, std::string tableName);
+    // An error of a reader whose message already names the file: it stands as it is.
+    static DbError naming(const std::string& message, std::string file);
 };
 
 // Where a table's contents live. Paths are those of the table file (with its extension).
@@ -51,10 +54,16 @@ public:
     // What identifies the present state of the table file (device, inode, size, modification
     // time); empty when there is none. A file whose stamp changed while it was open was replaced.
     virtual std::string stamp(const std::string& path);
-    // True when the table's keys sort text in byte order rather than by the Czech collation.
-    virtual bool binaryTextOrder(const std::string& path) {
+    // How the table's keys order text (the Czech collation unless the table names another).
+    virtual const TextCollation& collation(const std::string& path) {
         (void)path;
-        return false;
+        return TextCollation::czech();
+    }
+    // Why the table at `path` must not be written (a Czech message), empty when it may be. A table
+    // read without part of its data is refused, so that a rewrite cannot lose it.
+    virtual std::string writeRefusal(const std::string& path) {
+        (void)path;
+        return {};
     }
 };
 
@@ -93,7 +102,12 @@ struct Database {
     std::string name;
     std::string folder;
     bool readOnly = false;
+    int codePage = 0; // of its tables whose header names no known code page; 0: the session's
 };
+
+// The code page of Paradox tables whose header names neither a code page nor a known language
+// driver, unless the session or an alias sets another: the Czech DOS page.
+inline constexpr int kDefaultTableCodePage = 852;
 
 // The process-wide state of the table layer: the aliases, the session passwords of protected
 // tables (never logged), and the storage used for each file extension (".DB", ".DBF").
@@ -101,13 +115,22 @@ class Session {
 public:
     // Replaces an alias of that name. An alias with an empty folder stays unset: opening a table
     // through it fails (DbError) instead of reaching the process's current folder.
-    void addDatabase(const std::string& alias, const std::string& folder, bool readOnly = false);
+    void addDatabase(const std::string& alias, const std::string& folder, bool readOnly = false,
+                     int codePage = 0);
     void removeDatabase(std::string_view alias);
     const Database* findDatabase(std::string_view alias) const; // case-insensitive
     void addPassword(const std::string& password);
     void removePassword(std::string_view password);
     void clearPasswords();
     const std::vector<std::string>& passwords() const { return passwords_; }
+    // Code pages of tables. The session's (and an alias's) serves tables whose header names neither
+    // a code page nor a known language driver; one set for a table (0 removes it) is that table's
+    // whatever its header says. Both are taken when the table is next read.
+    void setCodePage(int codePage) { codePage_ = codePage; }
+    int codePage() const { return codePage_; }
+    void setTableCodePage(std::string_view databaseName, std::string_view tableName, int codePage);
+    int tableCodePage(std::string_view path) const;    // 0 when none is set for the table
+    int fallbackCodePage(std::string_view path) const; // of the alias whose folder holds it, else the session's
     // Storage by extension (with the dot, case-insensitive); ".DB" is also used for names without
     // a storage of their own.
     void setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage);
@@ -122,6 +145,8 @@ private:
     std::vector<Database> databases_;
     std::vector<std::string> passwords_;
     std::vector<std::pair<std::string, std::shared_ptr<TableStorage>>> storages_;
+    int codePage_ = kDefaultTableCodePage;
+    std::map<std::string, int> tableCodePages_; // key: the table's full path, upper-cased
 };
 Session& session();
 
@@ -324,9 +349,9 @@ int fieldDataSize(const FieldDef& def);
 // Helpers over values, shared with the readers and writers.
 std::string valueText(const Value& v, FieldType type);   // the engine's text form
 Value convertValue(const Value& v, const FieldDef& def); // to the field's type; throws std::invalid_argument
-// Key order: Null (and empty text) first, numbers and dates numerically, text by the Czech
-// collation (case-insensitive when asked), or in cp1250 byte order for tables sorted that way.
-// Distinct texts never compare equal unless `caseInsensitive`.
-int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText = false);
+// Key order: Null (and empty text) first, numbers and dates numerically, text by the table's
+// collation (the Czech one when null; case-insensitive when asked). Distinct texts never compare
+// equal unless `caseInsensitive`.
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation = nullptr);
 
 } // namespace ruxa::db

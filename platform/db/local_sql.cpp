@@ -187,10 +187,11 @@ void requireWritable(std::string_view databaseName, const Source& s) {
     if (openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
     if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
         throw DbError("Table is read-only", s.path);
+    if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty()) throw DbError(refusal, s.path);
 }
 
 void writeBack(Source& s, TableData data) {
-    data = sortedByKey(std::move(data), s.path, s.storage->binaryTextOrder(s.path));
+    data = sortedByKey(std::move(data), s.path, &s.storage->collation(s.path));
     // Not over what another process wrote since the statement read the table.
     saveTableFile(*s.storage, s.path, data, s.stamp.empty() ? nullptr : &s.stamp);
 }

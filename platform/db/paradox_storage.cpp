@@ -1,5 +1,8 @@
 #include "platform/db/paradox_storage.h"
 
+#include <filesystem>
+
+#include "platform/dialogs.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 
@@ -13,45 +16,106 @@ std::vector<std::string> candidatePasswords() {
     return list;
 }
 
+// The session's code pages for the table at `path`.
+ParadoxOptions readOptions(const std::string& path) {
+    ParadoxOptions options;
+    options.codePage = session().tableCodePage(path);
+    options.fallbackCodePage = session().fallbackCodePage(path);
+    return options;
+}
+
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void warn(const std::string& text) {
+    dialogs().messageBox(text, "Upozornění", MessageKind::Warning, BtnsOk);
+}
+
 } // namespace
 
 TableData ParadoxStorage::load(const std::string& path) {
+    ParadoxReadNotes notes;
+    ParadoxOptions options = readOptions(path);
+    TableData data;
     try {
-        if (!readParadoxInfo(path).schema.encrypted) return readParadoxTable(path);
-        // An encrypted table opens with the first session password that fits.
-        std::vector<std::string> passwords = candidatePasswords();
-        for (size_t i = 0;; ++i) {
-            ParadoxOptions options;
-            options.password = passwords[i];
-            try {
-                TableData data = readParadoxTable(path, options);
-                passwordOf_[upperCase(path)] = passwords[i];
-                return data;
-            } catch (const ParadoxError&) {
-                if (i + 1 == passwords.size()) throw;
+        if (!readParadoxInfo(path, options).schema.encrypted) {
+            data = readParadoxTable(path, options, &notes);
+        } else {
+            // An encrypted table opens with the first session password that fits.
+            std::vector<std::string> passwords = candidatePasswords();
+            for (size_t i = 0;; ++i) {
+                options.password = passwords[i];
+                try {
+                    data = readParadoxTable(path, options, &notes);
+                    passwordOf_[upperCase(path)] = passwords[i];
+                    break;
+                } catch (const ParadoxError&) {
+                    if (i + 1 == passwords.size()) throw;
+                }
             }
         }
     } catch (const ParadoxError& e) {
-        throw DbError(e.what(), path);
+        throw DbError::naming(e.what(), e.path);
     }
+    const std::string key = upperCase(path);
+    if (notes.missingBlobFile.empty()) {
+        missingMemo_.erase(key);
+    } else {
+        missingMemo_[key] = notes.missingBlobFile;
+        if (warned_.insert("memo|" + key).second)
+            warn("Chybí soubor „" + notes.missingBlobFile + "“ s poli memo a blob tabulky „" + fileName(path) +
+                 "“. Tabulka je otevřena jen pro čtení a tato pole jsou prázdná.");
+    }
+    if (notes.unknownSortOrder && warned_.insert("sort|" + key).second)
+        warn("Tabulka „" + path + "“ má neznámý jazykový ovladač (řazení " + std::to_string(notes.sortOrder) +
+             "). Texty se čtou v kódové stránce " + std::to_string(data.codePage) +
+             " a klíče se řadí podle češtiny.");
+    return data;
+}
+
+std::string ParadoxStorage::writeRefusal(const std::string& path) {
+    auto it = missingMemo_.find(upperCase(path));
+    if (it == missingMemo_.end()) return {};
+    return "Tabulku nelze měnit, protože chybí její soubor „" + fileName(it->second) +
+           "“ s poli memo a blob; zápisem by se jejich obsah ztratil";
 }
 
 void ParadoxStorage::save(const std::string& path, const TableData& data) {
+    // A table read without its memo file is not written over while that file is still missing.
+    auto missing = missingMemo_.find(upperCase(path));
+    if (missing != missingMemo_.end()) {
+        if (std::filesystem::exists(path) && !std::filesystem::exists(missing->second))
+            throw DbError(writeRefusal(path), path);
+        missingMemo_.erase(missing);
+    }
     ParadoxOptions options;
     auto known = passwordOf_.find(upperCase(path));
     options.password = known != passwordOf_.end() ? known->second : candidatePasswords().front();
+    // A rewritten table keeps its language driver.
+    try {
+        ParadoxInfo info = readParadoxInfo(path, readOptions(path));
+        if (info.driver) options.sortOrder = info.sortOrder;
+    } catch (const ParadoxError&) {
+        // a new table, or one that cannot be read: the driver of its code page
+    }
     try {
         writeParadoxTable(path, data, options);
     } catch (const ParadoxError& e) {
-        throw DbError(e.what(), path);
+        throw DbError::naming(e.what(), e.path);
     }
 }
 
-bool ParadoxStorage::binaryTextOrder(const std::string& path) {
+bool ParadoxStorage::remove(const std::string& path) {
+    missingMemo_.erase(upperCase(path));
+    return TableStorage::remove(path);
+}
+
+const TextCollation& ParadoxStorage::collation(const std::string& path) {
     try {
-        return readParadoxInfo(path).sortOrder == paradox_sort::Ascii;
+        return paradoxCollation(readParadoxInfo(path, readOptions(path)));
     } catch (const ParadoxError&) {
-        return false; // a table about to be created: the writer's linguistic order
+        return TextCollation::czech(); // a table about to be created: the writer's Czech driver
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/db/db.h"
 #include "platform/dbase/dbase_reader.h"
@@ -77,7 +78,7 @@ TableData DbaseStorage::load(const std::string& path) {
     try {
         return readDbaseTable(path, defaultCodePage_);
     } catch (const DbaseError& e) {
-        throw DbError(e.what(), path);
+        throw DbError::naming(e.what(), e.path);
     }
 }
 
@@ -99,9 +100,41 @@ Session& session() {
     return s;
 }
 
-void Session::addDatabase(const std::string& alias, const std::string& folder, bool readOnly) {
+void Session::addDatabase(const std::string& alias, const std::string& folder, bool readOnly, int codePage) {
     removeDatabase(alias);
-    databases_.push_back(Database{alias, folder, readOnly});
+    databases_.push_back(Database{alias, folder, readOnly, codePage});
+}
+
+namespace {
+// One spelling of a path for the code-page settings: absolute, normalised, upper-cased.
+std::string settingKey(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(toNativeSeparators(std::string(path))), ec);
+    p = (ec ? fs::path(std::string(path)) : p).lexically_normal();
+    if (!p.has_filename() && p.has_parent_path()) p = p.parent_path(); // "/x/" is "/x"
+    return upperCase(p.string());
+}
+} // namespace
+
+void Session::setTableCodePage(std::string_view databaseName, std::string_view tableName, int codePage) {
+    std::string key = settingKey(tablePath(databaseName, tableName));
+    if (codePage)
+        tableCodePages_[key] = codePage;
+    else
+        tableCodePages_.erase(key);
+}
+
+int Session::tableCodePage(std::string_view path) const {
+    auto it = tableCodePages_.find(settingKey(path));
+    return it == tableCodePages_.end() ? 0 : it->second;
+}
+
+int Session::fallbackCodePage(std::string_view path) const {
+    std::string folder = settingKey(std::filesystem::path(settingKey(path)).parent_path().string());
+    for (const Database& d : databases_)
+        if (d.codePage && !d.folder.empty() && settingKey(d.folder) == folder) return d.codePage;
+    return codePage_;
 }
 
 void Session::removeDatabase(std::string_view alias) {

@@ -173,8 +173,9 @@ void Table::open() {
     } else {
         LoadedTable loaded = loadTableFile(*t.storage, t.path);
         file = std::make_shared<File>(t.path, t.path, t.storage, std::move(loaded.data),
-                                      t.storage->binaryTextOrder(t.path));
-        file->readOnlyData = !t.storage->writable();
+                                      &t.storage->collation(t.path));
+        file->readOnlyReason = t.storage->writeRefusal(t.path);
+        file->readOnlyData = !t.storage->writable() || !file->readOnlyReason.empty();
         file->stamp = loaded.stamp;
         file->key = fileKey(t.path);
         openFiles()[{t.storage.get(), file->key}] = file;
@@ -265,6 +266,7 @@ void Table::requireActive() const {
 
 void Table::requireEditable() {
     requireActive();
+    if (readOnly() && !file_->readOnlyReason.empty()) throw DbError(file_->readOnlyReason, file_->name);
     if (readOnly()) throw DbError("Cannot modify a read-only dataset", file_->name);
 }
 
@@ -763,14 +765,15 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     requireNotOpen(t);
     if (!t.exists) throw DbError("Table does not exist", t.path);
     TableData data = loadFrom(*t.storage, t.path);
+    if (std::string refusal = t.storage->writeRefusal(t.path); !refusal.empty()) throw DbError(refusal, t.path);
     data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
-    data = sortedByKey(std::move(data), t.path, t.storage->binaryTextOrder(t.path));
+    data = sortedByKey(std::move(data), t.path, &t.storage->collation(t.path));
     saveTableFile(*t.storage, t.path, data);
 }
 
-TableData sortedByKey(TableData data, const std::string& name, bool binaryText) {
+TableData sortedByKey(TableData data, const std::string& name, const TextCollation* collation) {
     if (data.keyFieldCount <= 0) return data;
-    Table::File f(std::string(), name, nullptr, std::move(data), binaryText);
+    Table::File f(std::string(), name, nullptr, std::move(data), collation);
     const Table::Order& pk = *f.orders.front();
     for (size_t i = 1; i < pk.rows.size(); ++i)
         if (f.compareKey(pk, pk.rows[i],

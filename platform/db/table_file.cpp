@@ -7,8 +7,9 @@
 
 namespace ruxa::db {
 
-Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary)
-    : path(std::move(p)), name(std::move(n)), storage(std::move(s)), binaryText(binary) {
+Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data,
+                  const TextCollation* textOrder)
+    : path(std::move(p)), name(std::move(n)), storage(std::move(s)), collation(textOrder) {
     rows = std::move(data.records);
     data.records.clear();
     meta = std::move(data);
@@ -35,17 +36,17 @@ int Table::File::compareRows(const Order& o, int a, int b) const {
     const Record& ra = rows[a];
     const Record& rb = rows[b];
     for (int f : o.fields)
-        if (int c = compareValues(ra[f], rb[f], o.caseInsensitive, binaryText)) return c;
+        if (int c = compareValues(ra[f], rb[f], o.caseInsensitive, collation)) return c;
     if (&o != orders.front().get())
         for (int f = 0; f < keyCount(); ++f)
-            if (int c = compareValues(ra[f], rb[f], false, binaryText)) return c;
+            if (int c = compareValues(ra[f], rb[f], false, collation)) return c;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 int Table::File::compareKey(const Order& o, int row, const std::vector<Value>& key) const {
     const Record& r = rows[row];
     for (size_t i = 0; i < key.size() && i < o.fields.size(); ++i)
-        if (int c = compareValues(r[o.fields[i]], key[i], o.caseInsensitive, binaryText)) return c;
+        if (int c = compareValues(r[o.fields[i]], key[i], o.caseInsensitive, collation)) return c;
     return 0;
 }
 

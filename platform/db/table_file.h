@@ -29,14 +29,16 @@ struct Table::File {
     uint64_t version = 1;
     bool dirty = false;
     bool readOnlyData = false;
-    bool binaryText = false; // text keys in byte order (tables sorted 'ascii')
+    const TextCollation* collation = nullptr; // of text keys; null: the Czech collation
+    std::string readOnlyReason;               // why the storage refuses to write the table
     int users = 0;
     bool exclusive = false;
     std::string key;   // of the table of open files
     std::string stamp; // the storage's stamp of the file as loaded or last written
     std::unique_ptr<FileLock> changes; // held from the first change until the file is written
 
-    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data, bool binary = false);
+    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data,
+         const TextCollation* textOrder = nullptr);
 
     int keyCount() const { return meta.keyFieldCount; }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
@@ -76,7 +78,7 @@ bool removeTableFile(TableStorage& storage, const std::string& path);
 DbError tableError(const std::exception& e, const std::string& path);
 
 // The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
-TableData sortedByKey(TableData data, const std::string& name, bool binaryText = false);
+TableData sortedByKey(TableData data, const std::string& name, const TextCollation* collation = nullptr);
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

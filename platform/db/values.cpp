@@ -14,6 +14,12 @@ DbError::DbError(const std::string& message, std::string tableName)
     : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
       table(std::move(tableName)) {}
 
+DbError DbError::naming(const std::string& message, std::string file) {
+    DbError error(message, std::string());
+    error.table = std::move(file);
+    return error;
+}
+
 namespace {
 
 std::string timeText(double msOfDay) {
@@ -203,7 +209,7 @@ Value convertValue(const Value& v, const FieldDef& def) {
     }
 }
 
-int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool binaryText) {
+int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation) {
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
@@ -220,14 +226,8 @@ int compareValues(const Value& a, const Value& b, bool caseInsensitive, bool bin
     case 2: {
         const auto& x = std::get<std::string>(a);
         const auto& y = std::get<std::string>(b);
-        int c;
-        if (binaryText)
-            c = caseInsensitive ? compareText(x, y) : compareCp1250(x, y);
-        else
-            c = caseInsensitive ? compareLocaleText(x, y) : compareLocale(x, y);
-        if (c == 0 && !caseInsensitive) c = binaryText ? x.compare(y) : compareCp1250(x, y);
-        if (c == 0 && !caseInsensitive) c = x.compare(y);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        const TextCollation& order = collation ? *collation : TextCollation::czech();
+        return caseInsensitive ? order.compareNoCase(x, y) : order.compare(x, y);
     }
     default: {
         const auto& x = std::get<Bytes>(a);

@@ -5,6 +5,7 @@
 // and the other types the level-4 format lacks), which every engine of the field-data programs reads.
 
 #include "platform/table_data.h"
+#include "platform/text.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -28,9 +29,31 @@ struct ParadoxOptions {
     std::string password = kDefaultParadoxPassword;
     // Reading: false leaves memo and blob fields Null without opening the .MB file.
     bool readBlobs = true;
+    // Reading: when not 0, the code page of the table's text whatever its header says (a caller's
+    // choice for one table).
+    int codePage = 0;
+    // Reading: the code page of a table whose header states none and whose sort order names no
+    // known language driver (852, the Czech DOS page, unless the session or the alias sets another).
+    int fallbackCodePage = 852;
     // Writing: table level (0 chooses 4 or 5 by the field types; 7 writes the level-7 header).
     int level = 0;
+    // Writing: the sort-order byte to keep. When it is -1 or names no driver of the table's code
+    // page ('ascii' serves any), the writer sets the driver of the code page.
+    int sortOrder = -1;
 };
+
+// What reading a table found that the caller may have to tell the user.
+struct ParadoxReadNotes {
+    // The memo file as the table names it ("x.mb" beside "x.db"), when the table has memo or blob
+    // fields and the file is missing; those fields were read as Null.
+    std::string missingBlobFile;
+    // The header's sort order names no known language driver; the text was read in the code page
+    // of the header or in the fallback code page, and keys are ordered by the Czech collation.
+    bool unknownSortOrder = false;
+    int sortOrder = 0;
+};
+
+struct LanguageDriver;
 
 // Sort orders (language drivers) as the header's sort-order byte names them. The writer sets the
 // one that belongs to the table's code page.
@@ -51,18 +74,24 @@ struct ParadoxInfo {
     int blockSize = 0;
     int sortOrder = 0;         // the sort-order byte
     std::string sortOrderName; // e.g. "anczech", "ascii"; empty when the header holds none
+    const LanguageDriver* driver = nullptr; // the language driver they name; nullptr when unknown
     int autoIncrement = 0;     // last value given to an auto-increment field
 };
 
-ParadoxInfo readParadoxInfo(const std::string& dbPath);
+ParadoxInfo readParadoxInfo(const std::string& dbPath, const ParadoxOptions& options = {});
+// The key order of a table: that of its language driver, in the code page of its text.
+const TextCollation& paradoxCollation(const ParadoxInfo& info);
 
 // Values as the model holds them: Alpha and Memo text (UTF-8); Short, Long, AutoInc, Date (day
 // number) and Time (milliseconds) as int64_t; Number, Currency, BCD and Timestamp (day number with
 // fraction) as double; Logical as bool; Bytes and the other blob types as Bytes.
 //
 // Reads the whole table: records in file order (which is key order for keyed tables), blank fields
-// as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file.
-TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {});
+// as Null, text converted from the table's code page to UTF-8, memos and blobs from the .MB file
+// (graphics without the 8-byte header the engine puts before the image). Without `notes` a missing
+// .MB file is an error; with them its fields read as Null and the notes say so.
+TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {},
+                           ParadoxReadNotes* notes = nullptr);
 
 // Writes the table anew: .DB, the .PX of a keyed table (a stale .PX of an unkeyed one is removed)
 // and the .MB when a memo or blob does not fit its leader. Records of keyed tables are written in
@@ -90,11 +119,14 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
                               const ParadoxOptions& options = {});
 
 // Key order as the engine keeps a keyed table: Null first, numbers and dates numerically, logicals
-// false before true, Alpha in byte order of the code page for the 'ascii' sort order and by the
-// Czech collation for the other (linguistic) sort orders.
+// false before true, Alpha by the collation of the table's language driver (byte order of the code
+// page for 'ascii', the Czech collation for the Czech drivers and for unknown ones).
+int compareParadoxValues(const Value& a, const Value& b, FieldType type, const TextCollation& collation);
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder);
-// Compares the first keyFieldCount fields of two records.
+// Compares the first keyFieldCount fields of two records (text by the driver of `sortOrder` in
+// the table's code page).
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation);
 // The sort order the writer sets for a code page.
 int paradoxSortOrderForCodePage(int codePage);
 

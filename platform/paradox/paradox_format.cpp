@@ -1,10 +1,13 @@
 #include "platform/paradox/paradox_format.h"
 
+#include "platform/files.h"
+#include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace ruxa {
 
@@ -312,6 +315,9 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const Value& v, int
 }
 
 Value decodeValue(const uint8_t* src, const FieldDef& f, int width, int codePage) {
+    // A BCD field is blank when its first byte has neither the sign bit nor the value bit, whatever
+    // the decimals and digits hold.
+    if (f.type == FieldType::Bcd && !(src[0] & 0xC0)) return Null{};
     if (allZero(src, width)) return Null{};
     switch (f.type) {
     case FieldType::Alpha: {
@@ -442,34 +448,28 @@ void encryptMbData(uint8_t* data, size_t size, uint32_t key) {
         scramble(data + chunk * 256, a, b, uint8_t(a + 1), uint8_t(b + 1));
 }
 
-// ---- sort orders ---------------------------------------------------------------------------------
+// ---- companion files and graphic headers ---------------------------------------------------------
 
-namespace {
-struct SortOrderInfo {
-    int id;
-    int codePage;
-    const char* name;
-};
-// Sort orders whose byte identifies one language driver.
-const SortOrderInfo kSortOrders[] = {
-    {0x00, 437, "ascii"},     {0xB7, 437, "intl"},      {0x54, 850, "intl850"},   {0x0D, 852, "czech"},
-    {0xFC, 852, "slovene"},   {0xB1, 852, "hun852dc"},  {0xDC, 1250, "anczech"},  {0x53, 1250, "anczechw"},
-    {0x2A, 1250, "anil2czw"}, {0xE1, 1250, "anhundc"},  {0x5E, 1250, "anpolish"}, {0x6F, 1250, "ansislov"},
-    {0x62, 1252, "ANSIINTL"}, {0x11, 1252, "ANSII850"}, {0x4E, 1252, "ANSINOR4"}, {0x5D, 1252, "ANSISPAN"},
-    {0x69, 1252, "ANSISWFN"}, {0x82, 865, "nordan"},    {0xF0, 437, "swedfin"},
-};
-} // namespace
-
-int codePageForSortOrder(int sortOrder) {
-    for (const auto& s : kSortOrders)
-        if (s.id == sortOrder) return s.codePage;
-    return 0;
+std::string companionFile(const std::string& dbPath, const char* upperExt) {
+    std::filesystem::path p(dbPath);
+    std::string ext = p.extension().string();
+    bool lower = ext.size() > 1 && ext[1] >= 'a' && ext[1] <= 'z';
+    p.replace_extension(lower ? lowerAscii(upperExt) : std::string(upperExt));
+    if (auto found = resolvePath(p.string())) return *found;
+    return p.string();
 }
 
-const char* sortOrderName(int sortOrder) {
-    for (const auto& s : kSortOrders)
-        if (s.id == sortOrder) return s.name;
-    return "ascii";
+void stripGraphicHeader(const uint8_t*& data, uint32_t& length) {
+    if (length >= kGraphicHeader && getU32(data + 4) == length - kGraphicHeader) {
+        data += kGraphicHeader;
+        length -= kGraphicHeader;
+    }
+}
+
+std::string withGraphicHeader(const std::string& image) {
+    uint8_t h[kGraphicHeader] = {1, 0, 0, 1};
+    putU32(h + 4, uint32_t(image.size()));
+    return std::string(reinterpret_cast<const char*>(h), kGraphicHeader) + image;
 }
 
 } // namespace paradox_detail
@@ -498,31 +498,22 @@ uint32_t paradoxPasswordChecksum(const std::string& password) {
 }
 
 int paradoxSortOrderForCodePage(int codePage) {
-    switch (codePage) {
-    case 0:
-    case 1250:
-        return paradox_sort::AnsiCzech;
-    case 852:
-        return paradox_sort::Czech852;
-    case 1252:
-        return paradox_sort::AnsiIntl;
-    case 850:
-        return paradox_sort::Intl850;
-    default:
-        return paradox_sort::Ascii;
-    }
+    return languageDriverForCodePage(codePage).sortOrder;
 }
 
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder) {
+    return compareParadoxValues(a, b, type, collationOf(findLanguageDriver(sortOrder, {}, 0), 0));
+}
+
+int compareParadoxValues(const Value& a, const Value& b, FieldType type, const TextCollation& collation) {
     bool na = isNull(a), nb = isNull(b);
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
     switch (type) {
     case FieldType::Alpha: {
         const std::string* sa = std::get_if<std::string>(&a);
         const std::string* sb = std::get_if<std::string>(&b);
-        std::string ta = sa ? *sa : std::string(), tb = sb ? *sb : std::string();
-        int c = sortOrder == paradox_sort::Ascii ? compareCp1250(ta, tb) : compareLocale(ta, tb);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        return collation.compare(sa ? std::string_view(*sa) : std::string_view(),
+                                 sb ? std::string_view(*sb) : std::string_view());
     }
     case FieldType::Bytes:
     case FieldType::Blob:
@@ -541,11 +532,16 @@ int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sor
 }
 
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder) {
+    return compareParadoxKeys(a, b, table,
+                              collationOf(findLanguageDriver(sortOrder, {}, table.codePage), table.codePage));
+}
+
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation) {
     for (int i = 0; i < table.keyFieldCount && i < int(table.fields.size()); ++i) {
         Value na, nb;
         const Value& va = i < int(a.size()) ? a[size_t(i)] : na;
         const Value& vb = i < int(b.size()) ? b[size_t(i)] : nb;
-        int c = compareParadoxValues(va, vb, table.fields[size_t(i)].type, sortOrder);
+        int c = compareParadoxValues(va, vb, table.fields[size_t(i)].type, collation);
         if (c) return c;
     }
     return 0;

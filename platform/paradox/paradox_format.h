@@ -115,7 +115,15 @@ void encryptDbBlock(uint8_t* block, size_t size, uint32_t key, uint32_t blockNum
 void decryptMbData(uint8_t* data, size_t size, uint32_t key);
 void encryptMbData(uint8_t* data, size_t size, uint32_t key);
 
-int codePageForSortOrder(int sortOrder);
-const char* sortOrderName(int sortOrder);
+// The index or memo file of a table: the existing one found case-insensitively, else the name with
+// the extension in the letter case of the table's own ("x.db" -> "x.mb", "X.DB" -> "X.MB").
+std::string companionFile(const std::string& dbPath, const char* upperExt);
+
+// Graphic fields hold an 8-byte header before the image: a count and a kind (1 and 0x0100, as 16-bit
+// words) and the image length. The header is stripped when its length matches the blob; blobs
+// without one are taken as they stand.
+inline constexpr uint32_t kGraphicHeader = 8;
+void stripGraphicHeader(const uint8_t*& data, uint32_t& length);
+std::string withGraphicHeader(const std::string& image);
 
 } // namespace ruxa::paradox_detail

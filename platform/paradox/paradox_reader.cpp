@@ -5,6 +5,7 @@
 #include "platform/paradox/paradox_format.h"
 
 #include "platform/files.h"
+#include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -31,17 +32,6 @@ std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, 
     return data;
 }
 
-// The file that belongs to a table, found case-insensitively ("X.DB" -> "x.mb").
-std::string siblingPath(const std::string& dbPath, const char* ext) {
-    std::filesystem::path p(dbPath);
-    std::string stem = p.stem().string();
-    std::string dir = p.parent_path().string();
-    std::string name = stem + ext;
-    std::string joined = dir.empty() ? name : dir + "/" + name;
-    if (auto found = resolvePath(joined)) return *found;
-    return joined;
-}
-
 struct Layout {
     int fileType = 0;
     int recordSize = 0;
@@ -59,6 +49,7 @@ struct Layout {
     int indexLevels = 0;
     int autoInc = 0;
     std::string sortOrderName;
+    const LanguageDriver* driver = nullptr;
     std::vector<FieldDef> fields;
     std::vector<int> widths;
     int keyFields = 0;
@@ -72,7 +63,8 @@ int levelOf(int versionId) {
     return 7;
 }
 
-Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool indexFile) {
+Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool indexFile,
+                   const ParadoxOptions& options) {
     if (f.size() < 0x58) throw ParadoxError(path, "the file is truncated (no complete header)");
     const uint8_t* h = f.data();
     Layout L;
@@ -149,17 +141,7 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     if (size_t(L.recordSize) + kBlockHeader > size_t(L.blockSize))
         throw ParadoxError(path, "the record does not fit a block");
 
-    // Code page: the header's, else the one of the sort order; DOS tables default to 437.
-    int cp = dataHeader ? getU16(h + oDosCodePage) : 0;
-    if (cp == 0 || !isSupportedCodePage(cp)) {
-        int bySort = codePageForSortOrder(L.sortOrder);
-        if (bySort && isSupportedCodePage(bySort)) cp = bySort;
-    }
-    if (cp == 0) cp = L.level == 3 ? 437 : 1250;
-    if (!isSupportedCodePage(cp))
-        throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
-    L.codePage = cp;
-
+    std::vector<std::string> rawNames;
     if (!indexFile) {
         size_t tableNameLen = L.versionId >= 12 ? 261 : 79;
         pos += size_t(numFields) * 2 + 4 + size_t(numFields) * 4 + tableNameLen;
@@ -167,8 +149,7 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
             size_t end = pos;
             while (end < size_t(L.headerSize) && h[end]) ++end;
             if (end >= size_t(L.headerSize)) throw ParadoxError(path, "the field names exceed the header");
-            L.fields[size_t(i)].name =
-                decodeText(std::string_view(reinterpret_cast<const char*>(h + pos), end - pos), cp);
+            rawNames.emplace_back(reinterpret_cast<const char*>(h + pos), end - pos);
             pos = end + 1;
         }
         // The sort-order name follows the field numbers (and, in encrypted tables, one byte per field).
@@ -181,6 +162,20 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
             }
         }
     }
+
+    // Code page: the caller's choice for this table, else the header's, else that of the language
+    // driver the sort order names (level-3 headers have no code page), else the fallback.
+    int headerCp = dataHeader ? normalizeParadoxCodePage(getU16(h + oDosCodePage)) : 0;
+    L.driver = findLanguageDriver(L.sortOrder, L.sortOrderName, headerCp);
+    int cp = options.codePage;
+    if (!cp && headerCp && isSupportedCodePage(headerCp)) cp = headerCp;
+    if (!cp && L.driver && isSupportedCodePage(L.driver->codePage)) cp = L.driver->codePage;
+    if (!cp && !L.driver && !headerCp) cp = options.fallbackCodePage;
+    if (!cp) cp = headerCp ? headerCp : (L.driver ? L.driver->codePage : 0);
+    if (!isSupportedCodePage(cp))
+        throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
+    L.codePage = cp;
+    for (size_t i = 0; i < rawNames.size(); ++i) L.fields[i].name = decodeText(rawNames[i], cp);
     return L;
 }
 
@@ -236,7 +231,7 @@ struct BlobFile {
 const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryption, uint32_t offset,
                         uint32_t length) {
     if (!mb.loaded) {
-        mb.path = siblingPath(dbPath, ".MB");
+        mb.path = companionFile(dbPath, ".MB");
         if (!std::filesystem::exists(mb.path))
             throw ParadoxError(mb.path, "the memo file of the table is missing");
         mb.data = loadFile(mb.path, "the memo file");
@@ -269,9 +264,19 @@ const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryp
 }
 
 void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::string& path,
-                 const ParadoxOptions& options, std::vector<Record>& out) {
+                 const ParadoxOptions& options, ParadoxReadNotes* notes, std::vector<Record>& out) {
     BlobFile mb;
     size_t nf = L.fields.size();
+    bool readBlobs = options.readBlobs;
+    if (readBlobs && notes && std::any_of(L.fields.begin(), L.fields.end(), [](const FieldDef& d) {
+            return isBlobType(d.type);
+        })) {
+        std::string mbPath = companionFile(path, ".MB");
+        if (!std::filesystem::exists(mbPath)) {
+            notes->missingBlobFile = mbPath;
+            readBlobs = false;
+        }
+    }
     std::vector<size_t> offsets(nf);
     size_t off = 0;
     for (size_t i = 0; i < nf; ++i) {
@@ -296,7 +301,7 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
                 }
                 size_t leader = size_t(fd.size);
                 uint32_t blobOffset = getU32(p + leader), length = getU32(p + leader + 4);
-                if (length == 0 || !options.readBlobs) continue;
+                if (length == 0 || !readBlobs) continue;
                 const uint8_t* src;
                 if (blobOffset == 0) {
                     if (length > leader)
@@ -306,6 +311,7 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
                 } else {
                     src = loadBlob(mb, path, L.encryption, blobOffset, length);
                 }
+                if (fd.type == FieldType::Graphic) stripGraphicHeader(src, length);
                 if (fd.type == FieldType::Memo)
                     row[i] =
                         decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage);
@@ -329,9 +335,9 @@ TableData schemaOf(const Layout& L) {
 
 } // namespace
 
-ParadoxInfo readParadoxInfo(const std::string& dbPath) {
+ParadoxInfo readParadoxInfo(const std::string& dbPath, const ParadoxOptions& options) {
     std::vector<uint8_t> f = loadFile(dbPath, "the table", 0x10000); // a header is at most 64 KB
-    Layout L = parseLayout(f, dbPath, false);
+    Layout L = parseLayout(f, dbPath, false, options);
     ParadoxInfo info;
     info.schema = schemaOf(L);
     info.recordCount = L.numRecords;
@@ -339,23 +345,32 @@ ParadoxInfo readParadoxInfo(const std::string& dbPath) {
     info.blockSize = L.blockSize;
     info.sortOrder = L.sortOrder;
     info.sortOrderName = L.sortOrderName;
+    info.driver = L.driver;
     info.autoIncrement = L.autoInc;
     return info;
 }
 
-TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options) {
+const TextCollation& paradoxCollation(const ParadoxInfo& info) {
+    return collationOf(info.driver, info.schema.codePage);
+}
+
+TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options, ParadoxReadNotes* notes) {
     std::vector<uint8_t> f = loadFile(dbPath, "the table");
-    Layout L = parseLayout(f, dbPath, false);
+    Layout L = parseLayout(f, dbPath, false, options);
     checkPassword(L, dbPath, options);
     TableData t = schemaOf(L);
-    readRecords(f, L, dbPath, options, t.records);
+    if (notes) {
+        notes->unknownSortOrder = L.driver == nullptr;
+        notes->sortOrder = L.sortOrder;
+    }
+    readRecords(f, L, dbPath, options, notes, t.records);
     return t;
 }
 
 ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields, int codePage,
                               const ParadoxOptions& options) {
     std::vector<uint8_t> f = loadFile(pxPath, "the index");
-    Layout L = parseLayout(f, pxPath, true);
+    Layout L = parseLayout(f, pxPath, true, options);
     if (L.fields.size() != keyFields.size())
         throw ParadoxError(pxPath, "the index does not match the table's key");
     if (L.encryption) checkPassword(L, pxPath, options);

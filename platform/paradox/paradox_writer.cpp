@@ -4,6 +4,7 @@
 #include "platform/paradox/paradox_format.h"
 
 #include "platform/files.h"
+#include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -38,14 +39,6 @@ bool isLevel4Type(FieldType t) {
     default:
         return false;
     }
-}
-
-std::string withExtension(const std::string& dbPath, const char* upper, const char* lower) {
-    std::filesystem::path p(dbPath);
-    std::string ext = p.extension().string();
-    bool lowerCase = !ext.empty() && ext[1] >= 'a' && ext[1] <= 'z';
-    p.replace_extension(lowerCase ? lower : upper);
-    return p.string();
 }
 
 struct Plan {
@@ -99,7 +92,13 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     plan.codePage = data.codePage ? data.codePage : 1250;
     if (!isSupportedCodePage(plan.codePage))
         throw ParadoxError(dbPath, "code page " + std::to_string(plan.codePage) + " is not supported");
-    plan.sortOrder = paradoxSortOrderForCodePage(plan.codePage);
+    // The language driver: the one asked for when it belongs to the code page (or is the byte
+    // order, which serves any), else the one the code page has.
+    const LanguageDriver* driver =
+        options.sortOrder >= 0 ? findLanguageDriver(options.sortOrder, {}, plan.codePage) : nullptr;
+    if (!driver || (driver->codePage != plan.codePage && driver->collation))
+        driver = &languageDriverForCodePage(plan.codePage);
+    plan.sortOrder = driver->sortOrder;
 
     const size_t nf = data.fields.size();
     if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
@@ -143,12 +142,13 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     if (data.keyFieldCount > 0) {
         keyView.fields = data.fields;
         keyView.keyFieldCount = data.keyFieldCount;
+        keyView.codePage = plan.codePage;
+        const TextCollation& keyOrder = collationOf(driver, plan.codePage);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return compareParadoxKeys(data.records[a], data.records[b], keyView, plan.sortOrder) < 0;
+            return compareParadoxKeys(data.records[a], data.records[b], keyView, keyOrder) < 0;
         });
         for (size_t i = 1; i < nr; ++i)
-            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView,
-                                   plan.sortOrder) == 0)
+            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView, keyOrder) == 0)
                 throw ParadoxError(dbPath, "two records have the same key (record " +
                                                std::to_string(order[i] + 1) + ")");
     }
@@ -210,6 +210,7 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
                     bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
                 else if (auto b = std::get_if<Bytes>(&v))
                     bytes.assign(b->begin(), b->end());
+                if (fd.type == FieldType::Graphic && !bytes.empty()) bytes = withGraphicHeader(bytes);
                 size_t leader = size_t(fd.size);
                 if (!bytes.empty()) {
                     std::memcpy(dst, bytes.data(), std::min(leader, bytes.size()));
@@ -242,7 +243,7 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     const size_t fileBlocks = blocks.rowCount.size();
     std::string tableName = encodeText(std::filesystem::path(dbPath).filename().string(), plan.codePage);
     if (tableName.size() >= size_t(plan.tableNameLen)) tableName.resize(size_t(plan.tableNameLen) - 1);
-    const char* sortName = sortOrderName(plan.sortOrder);
+    const char* sortName = driver->id;
 
     std::vector<uint8_t> tail; // field list onwards, from 0x78
     size_t sumNames = 0;
@@ -422,10 +423,8 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     }
 
     // An existing index or blob file is replaced under its own name, whatever its letter case.
-    std::string pxPath = withExtension(dbPath, ".PX", ".px");
-    std::string mbPath = withExtension(dbPath, ".MB", ".mb");
-    if (auto existing = resolvePath(pxPath)) pxPath = *existing;
-    if (auto existing = resolvePath(mbPath)) mbPath = *existing;
+    std::string pxPath = companionFile(dbPath, ".PX");
+    std::string mbPath = companionFile(dbPath, ".MB");
     // The index and blob file of the old table go when the new one has none.
     std::vector<std::string> paths{dbPath, pxPath, mbPath};
     std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr,

@@ -94,3 +94,41 @@ TEST(Text, HashAgreesWithSameText) {
     EXPECT_EQ(h("Plocha_Ž"), h("PLOCHA_ž"));
     EXPECT_NE(h("abc"), h("abd"));
 }
+
+TEST(Text, EveryCodePageOfTheTableDriversConverts) {
+    // Each page's own characters survive a round trip, and each decodes at least 60 upper bytes.
+    for (int cp : {437, 737, 850, 852, 857, 860, 861, 862, 863, 864, 865, 866, 869, 874, 895, 1250, 1251, 1252,
+                   1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
+        SCOPED_TRACE(cp);
+        ASSERT_TRUE(isSupportedCodePage(cp));
+        int defined = 0;
+        for (int b = 0x80; b < 0x100; ++b) {
+            std::string u = decodeText(std::string(1, static_cast<char>(b)), cp);
+            if (u == "\xEF\xBF\xBD") continue;
+            ++defined;
+            EXPECT_EQ(decodeText(encodeText(u, cp), cp), u) << b;
+        }
+        EXPECT_GT(defined, 60);
+    }
+    EXPECT_FALSE(isSupportedCodePage(936));
+    // Kamenický: the letters in place of 437's accented ones, 437's box drawing kept.
+    EXPECT_EQ(decodeText("\x80\x87\x9E\xA7\xAD\xC4", CodePage::Kamenicky), "ČčŘÔ§─");
+    EXPECT_EQ(encodeText("Žluťoučký kůň", CodePage::Kamenicky), "\x92lu\x9Fou\x87k\x98 k\x96\xA4");
+    EXPECT_EQ(decodeText("\x8F\xE0", CodePage::Cp866), "Пр");
+}
+
+TEST(Text, CollationsOfTables) {
+    const TextCollation& czech = TextCollation::czech();
+    const TextCollation& root = TextCollation::locale("");
+    const TextCollation& bytes852 = TextCollation::byteOrder(852);
+    EXPECT_LT(czech.compare("hz", "cha"), 0); // ch is a letter after h
+    EXPECT_GT(root.compare("hz", "cha"), 0);
+    EXPECT_LT(bytes852.compare("é", "á"), 0); // 82 < A0 in cp852, E9 > E1 in cp1250
+    EXPECT_GT(TextCollation::byteOrder(1250).compare("é", "á"), 0);
+    for (const TextCollation* c : {&czech, &root, &bytes852}) {
+        EXPECT_NE(c->compare("Buk", "buk"), 0); // distinct texts are never equal
+        EXPECT_EQ(c->compareNoCase("Buk", "buk"), 0);
+        EXPECT_EQ(c->compare("buk", "buk"), 0);
+    }
+    EXPECT_EQ(&TextCollation::locale("cs"), &czech);
+}

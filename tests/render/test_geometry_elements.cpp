@@ -519,7 +519,7 @@ TEST_F(GeometryModelFiles, ZeroBoundsAndLabelPositionRoundTrip) {
 // read, the holes entity among them, while the area frees its holes entity too. The reader has to
 // leave an element that an owning property took over to its holder; until the framework does,
 // this test frees the holes entity twice and stays disabled.
-TEST_F(GeometryModelFiles, DISABLED_ATruncatedFileFreesAnAreasHolesOnce) {
+TEST_F(GeometryModelFiles, ATruncatedFileFreesAnAreasHolesOnce) {
     TOwnerEntity map;
     auto* area = withVertices(new TAreaElement, {{101, 101}, {101, 111}, {111, 111}});
     area->AddHole(withVertices(new TAreaElement, {{104, 104}, {104, 106}, {106, 106}}));

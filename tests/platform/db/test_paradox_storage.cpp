@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <tuple>
 
 #include "db_test_support.h"
+#include "fixtures/paradox_level3.h"
 #include "platform/db/paradox_storage.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 
@@ -230,3 +233,149 @@ TEST_F(ParadoxFolder, EncryptedTablesOpenWithASessionPassword) {
 }
 
 } // namespace
+
+namespace {
+
+std::string walk(Table& t, const char* field) {
+    std::string out;
+    for (t.first(); !t.eof(); t.next()) out += t.field(field).asString() + "|";
+    return out;
+}
+
+} // namespace
+
+TEST_F(ParadoxFolder, KeyedTablesWalkAndSeekInTheOrderOfTheirOwnDriver) {
+    // intl850 orders c, h as two letters; the Czech drivers put ch after h.
+    for (auto [codePage, order] : std::vector<std::pair<int, std::string>>{{850, "ca|cha|d|hz|i|"},
+                                                                          {852, "ca|d|hz|cha|i|"}}) {
+        SCOPED_TRACE(codePage);
+        TableData d;
+        d.codePage = codePage;
+        d.keyFieldCount = 1;
+        d.fields = {alpha("KOD", 5), longField("N")};
+        for (const char* k : {"i", "hz", "d", "cha", "ca"}) d.records.push_back({std::string(k), int64_t(1)});
+        writeParadoxTable((dir / "PORADI.DB").string(), d);
+        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName, codePage == 850 ? "intl850" : "czech");
+        Table t("RuxaPracovni", "PORADI");
+        t.open();
+        EXPECT_EQ(walk(t, "KOD"), order);
+        t.findNearest({std::string("ce")});
+        EXPECT_EQ(t.field("KOD").asString(), codePage == 850 ? "cha" : "d");
+        t.setRange({std::string("c")}, {std::string("cz")});
+        EXPECT_EQ(walk(t, "KOD"), codePage == 850 ? "ca|cha|" : "ca|");
+        t.cancelRange();
+        // A new key goes where the driver puts it, and the rewritten file keeps the driver and order.
+        t.append();
+        t.field("KOD").setString("ch");
+        t.post();
+        t.close();
+        TableData back = readParadoxTable((dir / "PORADI.DB").string());
+        std::string stored;
+        for (const Record& r : back.records) stored += std::get<std::string>(r[0]) + "|";
+        EXPECT_EQ(stored, codePage == 850 ? "ca|ch|cha|d|hz|i|" : "ca|d|hz|ch|cha|i|");
+        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName, codePage == 850 ? "intl850" : "czech");
+    }
+}
+
+TEST_F(ParadoxFolder, ATableWithoutItsMemoFileOpensReadOnly) {
+    ScriptedDialogs ui;
+    TableData d;
+    d.keyFieldCount = 1;
+    d.fields = {longField("ID"), FieldDef{"POZN", FieldType::Memo, 5}};
+    d.records = {{int64_t(1), std::string("dlouhá poznámka")}, {int64_t(2), std::string("ok")}};
+    writeParadoxTable((dir / "lesy.db").string(), d);
+    fs::remove(dir / "lesy.mb");
+    const std::string mb = (dir / "lesy.mb").string();
+    for (int round = 0; round < 2; ++round) {
+        Table t("RuxaPracovni", "lesy.db");
+        t.open();
+        EXPECT_TRUE(t.readOnly());
+        EXPECT_EQ(t.recordCount(), 2);
+        EXPECT_TRUE(t.field("POZN").isNull());
+        try {
+            t.edit();
+            ADD_FAILURE() << "edit allowed";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("chybí její soubor „lesy.mb“"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(t.append(), DbError);
+        t.close();
+    }
+    ASSERT_EQ(ui.texts().size(), 1u); // one warning, naming the missing file
+    EXPECT_EQ(ui.events[0].messageKind, MessageKind::Warning);
+    EXPECT_NE(ui.texts()[0].find("„" + mb + "“"), std::string::npos) << ui.texts()[0];
+    EXPECT_THROW(execSql("RuxaPracovni", "UPDATE lesy.db SET ID = ID + 10"), DbError);
+    EXPECT_THROW(execSql("RuxaPracovni", "ALTER TABLE lesy.db ADD KOD CHAR(5)"), DbError);
+    EXPECT_THROW(Table::addPrimaryIndex("RuxaPracovni", "lesy.db", "ID"), DbError);
+    ParadoxReadNotes notes;
+    EXPECT_EQ(readParadoxTable((dir / "lesy.db").string(), {}, &notes).records.size(), 2u); // unchanged
+    EXPECT_TRUE(fs::exists(dir / "lesy.db"));
+    EXPECT_FALSE(fs::exists(dir / "lesy.mb"));
+}
+
+TEST_F(ParadoxFolder, LevelThreeTablesOfAnUnknownDriverTakeTheCodePageOfTheAliasOrSession) {
+    ScriptedDialogs ui;
+    TableData d;
+    d.codePage = 866;
+    d.fields = {alpha("NAZEV", 20)};
+    d.records = {{std::string("Привет")}};
+    const std::string file = (dir / "RUS.DB").string();
+    writeParadoxTable(file, d);
+    ruxa::testing::rewriteAsLevelThree(file, 0xC0); // cyrr: the driver names 866
+    {
+        Table t("RuxaPracovni", "RUS");
+        t.open();
+        EXPECT_EQ(t.field("NAZEV").asString(), "Привет");
+    }
+    EXPECT_TRUE(ui.texts().empty());
+
+    writeParadoxTable(file, d);
+    ruxa::testing::rewriteAsLevelThree(file, 0x77); // no known driver: the session's 852 garbles it, with one warning
+    for (int i = 0; i < 2; ++i) {
+        Table t("RuxaPracovni", "RUS");
+        t.open();
+        EXPECT_NE(t.field("NAZEV").asString(), "Привет");
+    }
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("kódové stránce 852"), std::string::npos) << ui.texts()[0];
+
+    session().addDatabase("RuxaPracovni", dir.string(), false, 866); // the alias's code page
+    {
+        Table t("RuxaPracovni", "RUS");
+        t.open();
+        EXPECT_EQ(t.field("NAZEV").asString(), "Привет");
+    }
+    session().addDatabase("RuxaPracovni", dir.string());
+    session().setCodePage(866); // the session's
+    {
+        Table t("RuxaPracovni", "RUS");
+        t.open();
+        EXPECT_EQ(t.field("NAZEV").asString(), "Привет");
+    }
+    session().setCodePage(kDefaultTableCodePage);
+    session().setTableCodePage("RuxaPracovni", "rus", 866); // one table's, whatever its header says
+    {
+        Table t("RuxaPracovni", "RUS");
+        t.open();
+        EXPECT_EQ(t.field("NAZEV").asString(), "Привет");
+    }
+    session().setTableCodePage("RuxaPracovni", "rus", 0);
+}
+
+TEST_F(ParadoxFolder, ErrorsNameTheTableOnce) {
+    for (const char* name : {"vadna.db", "vadna.dbf"}) {
+        const std::string file = (dir / name).string();
+        std::ofstream(file, std::ios::binary) << std::string(0x40, 'x');
+        Table t("RuxaPracovni", name);
+        try {
+            t.open();
+            ADD_FAILURE() << "opened " << name;
+        } catch (const DbError& e) {
+            std::string what = e.what();
+            size_t at = what.find(file);
+            ASSERT_NE(at, std::string::npos) << what;
+            EXPECT_EQ(what.find(file, at + 1), std::string::npos) << what;
+            EXPECT_EQ(e.table, file);
+        }
+    }
+}

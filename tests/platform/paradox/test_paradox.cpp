@@ -1,13 +1,17 @@
 // Paradox reader and writer: cross-checks with pxlib in both directions, memos, encryption, the
 // primary index, key order, and damaged files.
 
+#include "fixtures/paradox_level3.h"
 #include "platform/paradox/paradox.h"
+#include "platform/paradox/language_drivers.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -392,15 +396,9 @@ TEST_F(Paradox, ReadsLevelThreeAndFourTablesInCodePage852) {
     EXPECT_EQ(paradox_sort::Czech852, info.sortOrder);
     EXPECT_EQ(data.records, readParadoxTable(file4).records);
 
-    std::vector<uint8_t> v4 = slurp(file4), v3(0x800, 0);
-    size_t realEnd = size_t(v4[0x51] | (v4[0x52] << 8));
-    std::memcpy(v3.data(), v4.data(), 0x58);
-    std::memcpy(v3.data() + 0x58, v4.data() + 0x78, realEnd - 0x78);
-    v3[0x39] = 3;
-    std::memset(v3.data() + 0x25, 0, 4);
-    v3.insert(v3.end(), v4.begin() + 0x800, v4.end());
     std::string file3 = path("DOS3.DB");
-    spill(file3, v3);
+    fs::copy_file(file4, file3);
+    ruxa::testing::rewriteAsLevelThree(file3, paradox_sort::Czech852, true);
     TableData got = readParadoxTable(file3);
     EXPECT_EQ(3, got.fileVersion);
     EXPECT_EQ(852, got.codePage);
@@ -655,4 +653,226 @@ TEST(ParadoxFuzzCases, StoredBadFilesGiveErrors) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+// ---- code pages, language drivers, graphics, blank BCD ----------------------------------------------
+
+namespace {
+
+// The characters of `sample` that code page `cp` holds.
+std::string representable(const std::string& sample, int cp) {
+    std::string out;
+    for (char32_t c : toUtf32(sample)) {
+        std::string u;
+        appendUtf8(u, c);
+        bool lossless = false;
+        encodeText(u, cp, '?', &lossless);
+        if (lossless) out += u;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Paradox, TablesInEveryCodePageReadBackAsWritten) {
+    const std::string sample = "Žluťoučký kůň ÄÖÜäöüß Привет Ελλάδα ğışİ שלום ÆØÅæøå ÇçÑñ âêî สวัสดี ąęłż ﺑﻛﺍﺏﺕ °±¢£";
+    for (int cp : {437, 737, 850, 852, 857, 860, 861, 862, 863, 864, 865, 866, 869, 874, 895, 1250, 1251, 1252,
+                   1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
+        SCOPED_TRACE(cp);
+        std::string text = representable(sample, cp);
+        std::u32string chars = toUtf32(text);
+        ASSERT_GT(std::count_if(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x80; }), 5) << text;
+        TableData data;
+        data.codePage = cp;
+        data.keyFieldCount = 1;
+        std::string name = charLeft(representable("Název Имя Όνομα", cp), 10);
+        data.fields = {{"KOD", FieldType::Alpha, 120}, {name, FieldType::Memo, 8}};
+        data.records = {{text, text + text}, {std::string("a"), Null{}}};
+        std::string file = path("KP.DB");
+        writeParadoxTable(file, data);
+        TableData got = readParadoxTable(file);
+        EXPECT_EQ(cp, got.codePage);
+        EXPECT_EQ(name, got.fields[1].name);
+        ASSERT_EQ(2u, got.records.size());
+        std::vector<Record> want = data.records;
+        if (compareParadoxKeys(want[0], want[1], got, readParadoxInfo(file).sortOrder) > 0)
+            std::swap(want[0], want[1]);
+        EXPECT_EQ(want, got.records);
+    }
+}
+
+TEST_F(Paradox, LevelThreeHeadersTakeTheCodePageOfTheirLanguageDriver) {
+    struct Case {
+        int sortOrder;
+        int codePage; // of the driver; 0 for an unknown byte
+        const char* id;
+    };
+    const Case cases[] = {
+        {0x00, 437, "ascii"},    {0xB7, 437, "intl"},     {0x54, 850, "intl850"},   {0x0D, 852, "czech"},
+        {0x84, 852, "czechw"},   {0xE2, 895, "cskamen"},  {0x59, 895, "cskamenw"},  {0x5B, 28592, "il2czw"},
+        {0x8F, 852, "polish"},   {0xC0, 866, "cyrr"},     {0x4A, 737, "grcp437"},   {0xC6, 857, "turk"},
+        {0x7D, 862, "hebrew"},   {0xD0, 861, "iceland"},  {0xE6, 865, "nordan40"},  {0x82, 865, "nordan"},
+        {0xF0, 437, "swedfin"},  {0xB1, 852, "hun852dc"}, {0xFC, 852, "slovene"},   {0xDC, 1250, "anczech"},
+        {0xD5, 1254, "ANTURK"},  {0x0E, 1253, "angreek1"}, {0x01, 0, ""},           {0x77, 0, ""},
+    };
+    const std::string sample = "Žluťoučký Привет Ελλάδα ğış שלום ÆØÅ Ää";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sortOrder);
+        int cp = c.codePage ? c.codePage : 852;
+        TableData data;
+        data.codePage = cp;
+        data.fields = {{"NAZEV", FieldType::Alpha, 60}};
+        data.records = {{representable(sample, cp)}};
+        std::string file4 = path("T4.DB"), file3 = path("T3.DB");
+        writeParadoxTable(file4, data);
+        fs::copy_file(file4, file3, fs::copy_options::overwrite_existing);
+        ruxa::testing::rewriteAsLevelThree(file3, c.sortOrder);
+        ParadoxReadNotes notes;
+        TableData got = readParadoxTable(file3, {}, &notes);
+        EXPECT_EQ(3, got.fileVersion);
+        EXPECT_EQ(cp, got.codePage);
+        EXPECT_EQ(data.records, got.records);
+        EXPECT_EQ(c.codePage == 0, notes.unknownSortOrder);
+        ParadoxInfo info = readParadoxInfo(file3);
+        EXPECT_EQ(c.id, std::string(info.driver ? info.driver->id : ""));
+    }
+    // An unknown byte takes the caller's fallback; a code page set for the table beats the header.
+    TableData data;
+    data.codePage = 1251;
+    data.fields = {{"NAZEV", FieldType::Alpha, 20}};
+    data.records = {{std::string("Привет")}};
+    writeParadoxTable(path("T4.DB"), data);
+    fs::copy_file(path("T4.DB"), path("T3.DB"), fs::copy_options::overwrite_existing);
+    ruxa::testing::rewriteAsLevelThree(path("T3.DB"), 0x77);
+    ParadoxOptions options;
+    options.fallbackCodePage = 1251;
+    EXPECT_EQ(data.records, readParadoxTable(path("T3.DB"), options).records);
+    options.fallbackCodePage = 852;
+    options.codePage = 1251;
+    EXPECT_EQ(data.records, readParadoxTable(path("T3.DB"), options).records);
+    EXPECT_EQ(1251, readParadoxInfo(path("T3.DB"), options).schema.codePage);
+    // The sort-order name decides over the byte; a header's 867 is the Kamenický page.
+    fs::copy_file(path("T4.DB"), path("T3.DB"), fs::copy_options::overwrite_existing);
+    ruxa::testing::rewriteAsLevelThree(path("T3.DB"), 0x77, true);
+    EXPECT_STREQ("ancyrr", readParadoxInfo(path("T3.DB")).driver->id);
+    std::vector<uint8_t> db = slurp(path("T4.DB"));
+    db[0x6A] = uint8_t(867 & 0xFF);
+    db[0x6B] = uint8_t(867 >> 8);
+    spill(path("T4.DB"), db);
+    EXPECT_EQ(895, readParadoxInfo(path("T4.DB")).schema.codePage);
+}
+
+TEST_F(Paradox, KeysOfEachDriverInItsOwnOrder) {
+    // The file order of keyed tables written for these drivers (the writer sorts as the reader
+    // expects the engine to have sorted).
+    struct Case {
+        int codePage;
+        int sortOrder;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {1250, paradox_sort::AnsiCzech, {"ca", "d", "hz", "cha", "i"}},  // ch after h
+        {852, paradox_sort::Czech852, {"ca", "d", "hz", "cha", "i"}},
+        {850, paradox_sort::Intl850, {"ca", "cha", "d", "hz", "i"}},    // c, h as two letters
+        {1252, paradox_sort::AnsiIntl, {"ca", "cha", "d", "hz", "i"}},
+        {852, paradox_sort::Ascii, {"b", "é", "á", "ž", "Č"}},          // cp852 bytes 62 82 A0 A7 AC
+        {1250, paradox_sort::Ascii, {"b", "ž", "Č", "á", "é"}},         // cp1250 bytes 62 9E C8 E1 E9
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + "/" + std::to_string(c.sortOrder));
+        TableData data;
+        data.codePage = c.codePage;
+        data.keyFieldCount = 1;
+        data.fields = {{"KOD", FieldType::Alpha, 10}};
+        for (auto it = c.order.rbegin(); it != c.order.rend(); ++it) data.records.push_back({*it});
+        ParadoxOptions options;
+        options.sortOrder = c.sortOrder;
+        writeParadoxTable(path("K.DB"), data, options);
+        EXPECT_EQ(c.sortOrder, readParadoxInfo(path("K.DB")).sortOrder);
+        std::vector<std::string> got;
+        for (const Record& r : readParadoxTable(path("K.DB")).records) got.push_back(std::get<std::string>(r[0]));
+        EXPECT_EQ(c.order, got);
+    }
+}
+
+TEST_F(Paradox, GraphicsCarryTheEngineHeaderInTheMemoFile) {
+    Bytes image(3000);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13 + 1);
+    image[0] = 'B';
+    image[1] = 'M';
+    TableData data;
+    data.fields = {{"ID", FieldType::Short, 0}, {"OBRAZ", FieldType::Graphic, 0}, {"DATA", FieldType::Blob, 0}};
+    data.records = {{int64_t(1), image, image}, {int64_t(2), Null{}, Bytes{1, 2}}};
+    writeParadoxTable(path("G.DB"), data);
+    EXPECT_EQ(data.records, readParadoxTable(path("G.DB")).records);
+    // In the memo file the graphic's block holds 01 00 00 01, the image length and the image; the
+    // plain blob holds its bytes alone.
+    std::vector<uint8_t> mb = slurp(path("G.MB"));
+    auto find = [&](const std::vector<uint8_t>& needle) {
+        return std::search(mb.begin(), mb.end(), needle.begin(), needle.end()) - mb.begin();
+    };
+    std::vector<uint8_t> header = {1, 0, 0, 1, uint8_t(3000 & 0xFF), uint8_t(3000 >> 8), 0, 0};
+    std::vector<uint8_t> withHeader = header;
+    withHeader.insert(withHeader.end(), image.begin(), image.begin() + 16);
+    ptrdiff_t at = find(withHeader);
+    ASSERT_LT(at, ptrdiff_t(mb.size()));
+    EXPECT_EQ(3008u, uint32_t(mb[size_t(at) - 6] | (mb[size_t(at) - 5] << 8))); // the block's length field
+    std::vector<uint8_t> start(image.begin(), image.begin() + 16);
+    auto blob = std::search(mb.begin() + at + 8 + 16, mb.end(), start.begin(), start.end()); // the blob, bare
+    ASSERT_NE(mb.end(), blob);
+    EXPECT_NE(std::vector<uint8_t>(blob - 8, blob), header);
+
+    // A blob block as the engine writes a graphic, turned into a graphic field by hand, reads as the
+    // image; a graphic whose first bytes are no such header keeps them.
+    Bytes engine(header.begin(), header.end());
+    engine.insert(engine.end(), image.begin(), image.end());
+    Bytes bare = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 7};
+    TableData blobs;
+    blobs.fields = {{"OBRAZ", FieldType::Blob, 0}};
+    blobs.records = {{engine}, {bare}};
+    writeParadoxTable(path("H.DB"), blobs);
+    std::vector<uint8_t> db = slurp(path("H.DB"));
+    ASSERT_EQ(0x0D, db[0x78]);
+    db[0x78] = 0x10; // the field type: graphic
+    spill(path("H.DB"), db);
+    TableData got = readParadoxTable(path("H.DB"));
+    ASSERT_EQ(FieldType::Graphic, got.fields[0].type);
+    EXPECT_EQ(Value(image), got.records[0][0]);
+    EXPECT_EQ(Value(bare), got.records[1][0]);
+}
+
+TEST_F(Paradox, BlankBcdIsNullWhateverItsDecimalsByte) {
+    TableData data;
+    data.fields = {{"ID", FieldType::Short, 0}, {"CASTKA", FieldType::Bcd, 2}};
+    data.records = {{int64_t(1), Null{}}, {int64_t(2), -0.25}, {int64_t(3), 0.0}};
+    writeParadoxTable(path("BCD.DB"), data);
+    std::vector<uint8_t> db = slurp(path("BCD.DB"));
+    const size_t first = 0x800 + 6 + 2; // the BCD of record 1: after the block header and the Short
+    ASSERT_EQ(0, db[first]);
+    db[first] = 0x02; // only the count of decimals, as the engine leaves a blank field
+    db[first + 16] = 0x11;
+    spill(path("BCD.DB"), db);
+    TableData got = readParadoxTable(path("BCD.DB"));
+    EXPECT_TRUE(isNull(got.records[0][1]));
+    EXPECT_EQ(Value(-0.25), got.records[1][1]);
+    EXPECT_EQ(Value(0.0), got.records[2][1]);
+}
+
+TEST_F(Paradox, AMissingMemoFileIsNamedAsTheTableSpellsIt) {
+    TableData data;
+    data.fields = {{"ID", FieldType::Long, 0}, {"POZNAMKA", FieldType::Memo, 5}};
+    data.records = {{int64_t(1), std::string(50, 'x')}, {int64_t(2), std::string("ab")}};
+    writeParadoxTable(path("mala.db"), data);
+    ASSERT_TRUE(fs::exists(path("mala.mb")));
+    fs::remove(path("mala.mb"));
+    try {
+        readParadoxTable(path("mala.db"));
+        ADD_FAILURE() << "no error";
+    } catch (const ParadoxError& e) {
+        EXPECT_EQ(path("mala.mb"), e.path);
+    }
+    ParadoxReadNotes notes;
+    TableData got = readParadoxTable(path("mala.db"), {}, &notes);
+    EXPECT_EQ(path("mala.mb"), notes.missingBlobFile);
+    EXPECT_EQ((std::vector<Record>{{int64_t(1), Null{}}, {int64_t(2), Null{}}}), got.records);
 }

@@ -1,0 +1,247 @@
+// Tile devices: the memory budget, strips, columns and rows with their table and centres, a run
+// that draws across tile seams onto the target, and the blend of a transparent layer.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "framework/models.h"
+#include "framework/string_lists.h"
+#include "framework/world.h"
+#include "render/geometry_elements.h"
+#include "render/qt/tile_devices.h"
+#include "render_qt_test_support.h"
+
+namespace ruxa {
+namespace {
+
+// A target of the size, one model unit per pixel, its centre at (1000, 2000); no canvas.
+std::unique_ptr<TCanvasDevice> targetOf(int32_t width, int32_t height) {
+    auto target = std::make_unique<TCanvasDevice>();
+    target->Page->PageRect = {0, 0, width, height};
+    target->Page->SetResolution(1000, 1000);
+    target->Projection->Setup({1000, 2000}, target->Page, 1000);
+    return target;
+}
+
+std::string describe(const TileRecord& t) {
+    return std::to_string(t.Width) + "x" + std::to_string(t.Height) + "+" + std::to_string(t.X) + "+" +
+           std::to_string(t.Y);
+}
+
+class TileDevices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ensureGuiApp();
+        messageQueue().clear();
+    }
+    void TearDown() override { messageQueue().clear(); }
+    testing::MemInfoFixture memory{testing::kPlentyOfMemory};
+};
+
+TEST_F(TileDevices, TheBudgetComesFromTheRegisterAndTheMemoryLeft) {
+    struct Case {
+        const char* name;
+        const char* memoryTile; // nullptr: no RASTER element
+        const char* meminfo;
+        int64_t budget;
+        bool critical;
+    };
+    const Case cases[] = {
+        {"default", nullptr, testing::kPlentyOfMemory, 20000000, false},
+        {"value 0", "0", testing::kPlentyOfMemory, 20000000, false},
+        {"from the register", "5000000", testing::kPlentyOfMemory, 5000000, false},
+        {"less address space left", nullptr, "CommitLimit: 4000 kB\nSwapFree: 4000000 kB\n", 4096000, false},
+        {"at least 2,000,000", "1000", "CommitLimit: 4000000 kB\nSwapFree: 4000000 kB\n", 2000000, false},
+        {"no swap left", nullptr, "CommitLimit: 1000 kB\nSwapFree: 1953 kB\n", 0, true},
+    };
+    for (const Case& c : cases) {
+        testing::MemInfoFixture meminfo(c.meminfo);
+        TTileDevice device;
+        {
+            TWorld world;
+            if (c.memoryTile) {
+                auto* raster = new TStringListElement;
+                raster->SetName("RASTER");
+                raster->AddNameValue("MEMORY_TILE", c.memoryTile);
+                world.GetSystemRegister()->SetNextElement(raster);
+                SetGlobalWorld(&world);
+            }
+            EXPECT_EQ(TileMemoryBudget(device), c.budget) << c.name;
+        }
+        EXPECT_EQ(GlobalWorld(), nullptr);
+        std::vector<std::string> expected;
+        if (c.critical)
+            expected.push_back(
+                "8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!");
+        EXPECT_EQ(testing::postedTexts(), expected) << c.name;
+    }
+}
+
+TEST_F(TileDevices, AWidePageIsCutIntoColumnsWithinTheStrideAndHalfTheBudget) {
+    auto target = targetOf(20000, 1000);
+    TTransparentTileDevice device;
+    device.Prepare(target.get());
+    // Stride 60,000 > 32,767: 2 columns; 30,000,000 bytes > 10,000,000: 4, then 8 columns.
+    EXPECT_EQ(device.TileCount, 8);
+    ASSERT_EQ(device.Tiles.size(), 8u);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(describe(device.Tiles[i]), "2500x1000+" + std::to_string(2500 * i) + "+0") << i;
+    EXPECT_EQ(device.Bitmap->size(), QSize(2500, 1000));
+    EXPECT_EQ(device.GetCopyBitmap()->size(), QSize(2500, 1000));
+    EXPECT_TRUE(device.OwnsBitmap);
+    EXPECT_EQ(device.Page->HRes, 1000);
+    EXPECT_EQ(testing::postedTexts(), std::vector<std::string>{"47: TILE... Počet dlaždic 8"});
+    // The first tile is current; its centre is the target's model point of pixel (1250, 500).
+    EXPECT_EQ(device.TileIndex, 0);
+    EXPECT_FALSE(device.Done);
+    EXPECT_EQ(device.Projection->Center_X, target->Projection->PixelToModelX(1250));
+    EXPECT_EQ(device.Projection->Center_Y, target->Projection->PixelToModelY(500));
+    EXPECT_EQ(device.Projection->ModelToPixelX(target->Projection->PixelToModelX(100)), 100);
+    device.NextTile();
+    EXPECT_EQ(device.OffsetX, 2500);
+    EXPECT_EQ(device.Projection->ModelToPixelX(target->Projection->PixelToModelX(2600)), 100);
+
+    // The same page in strips of the full width: 60,000 bytes a row, 250 rows within the budget.
+    TTileDevice strips;
+    strips.Prepare(target.get());
+    EXPECT_EQ(strips.TileCount, 4);
+    EXPECT_EQ(strips.Bitmap->size(), QSize(20000, 250));
+    EXPECT_EQ(strips.Projection->Center_Y, target->Projection->PixelToModelY(125));
+    strips.NextTile();
+    EXPECT_EQ(strips.OffsetY, 250);
+    EXPECT_EQ(strips.Projection->Center_Y, target->Projection->PixelToModelY(375));
+
+    // Strips of 251 rows over 1,001: the last one is cut to 248 rows and its page with it, so that
+    // its rows meet the target's.
+    auto uneven = targetOf(20000, 1001);
+    strips.Prepare(uneven.get());
+    EXPECT_EQ(strips.TileCount, 4);
+    for (int i = 0; i < 3; ++i) strips.NextTile();
+    EXPECT_EQ(strips.OffsetY, 753);
+    EXPECT_EQ(strips.Bitmap->height(), 248);
+    EXPECT_EQ(strips.Page->GetHeight(), 248);
+    EXPECT_EQ(strips.Projection->ModelToPixelY(uneven->Projection->PixelToModelY(753)), 0);
+    EXPECT_EQ(strips.Projection->ModelToPixelY(uneven->Projection->PixelToModelY(1000)), 247);
+    strips.NextTile();
+    EXPECT_TRUE(strips.Done);
+    EXPECT_EQ(strips.Bitmap, nullptr);
+}
+
+TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
+    // Odd sizes that fit one tile: the centre lies half a pixel right of and below the target's.
+    auto small = targetOf(301, 201);
+    TTransparentTileDevice one;
+    one.Prepare(small.get());
+    ASSERT_EQ(one.TileCount, 1);
+    EXPECT_EQ(describe(one.Tiles[0]), "301x201+0+0");
+    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterX, 1000.5);
+    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterY, 1999.5);
+    auto even = targetOf(300, 200);
+    one.Prepare(even.get());
+    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterX, 1000);
+    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterY, 2000);
+
+    // 10,001 x 500: 30,003 bytes a row, 30,006,000 bytes for both images: the width halves once.
+    auto wide = targetOf(10001, 500);
+    TTransparentTileDevice two;
+    two.Prepare(wide.get());
+    ASSERT_EQ(two.TileCount, 2);
+    EXPECT_EQ(describe(two.Tiles[0]), "5001x500+0+0");
+    EXPECT_EQ(describe(two.Tiles[1]), "5000x500+5001+0");
+    EXPECT_DOUBLE_EQ(two.Tiles[1].CenterX,
+                     (wide->Projection->PixelToModelX(7501) + wide->Projection->PixelToModelX(7502)) / 2);
+    two.NextTile();
+    EXPECT_EQ(two.TileWidth, 5000);
+    EXPECT_EQ(two.Bitmap->width(), 5001); // the images keep the full size
+    two.NextTile();
+    EXPECT_TRUE(two.Done);
+    EXPECT_EQ(two.Bitmap, nullptr);
+    two.EndDraw(); // nothing to copy
+
+    // Without any memory to spare, the tiles are limited only by the stride.
+    testing::postedTexts();
+    testing::MemInfoFixture none("CommitLimit: 0 kB\nSwapFree: 0 kB\n");
+    auto huge = targetOf(20000, 1000);
+    TTransparentTileDevice unlimited;
+    unlimited.Prepare(huge.get());
+    EXPECT_EQ(describe(unlimited.Tiles[1]), "10000x1000+10000+0");
+    EXPECT_EQ(testing::postedTexts(),
+              (std::vector<std::string>{
+                  "8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!",
+                  "47: TILE... Počet dlaždic 2"}));
+}
+
+TEST_F(TileDevices, ARunDrawsEveryTileOntoTheTarget) {
+    QImage image(11000, 4, QImage::Format_RGB32);
+    TBitmapDevice target;
+    target.SetBitmap(&image);
+    target.Page->Color = 0x00FFFFFF;
+    target.Projection->Setup({5500, 2}, target.Page, target.Page->HRes);
+    target.BeginDraw();
+    TPolyLineElement line; // across the page on row 2
+    line.AddAndUpdate(new T2DCoordinate(0, 2));
+    line.AddAndUpdate(new T2DCoordinate(10999, 2));
+
+    for (bool transparent : {false, true}) {
+        std::unique_ptr<TTileDevice> tiles =
+            transparent ? std::make_unique<TTransparentTileDevice>() : std::make_unique<TTileDevice>();
+        target.Clear();
+        tiles->Prepare(&target);
+        EXPECT_EQ(tiles->TileCount, transparent ? 2 : 1);
+        int runs = 0;
+        while (!tiles->Done) {
+            tiles->BeginDraw();
+            tiles->Polyline(&line);
+            tiles->EndDraw();
+            tiles->NextTile();
+            ++runs;
+        }
+        EXPECT_EQ(runs, tiles->TileCount);
+        target.BitmapCanvas()->Release();
+        for (int x : {0, 5499, 5500, 10999}) {
+            EXPECT_EQ(image.pixel(x, 2), qRgb(0, 0, 0)) << transparent << " " << x;
+            EXPECT_EQ(image.pixel(x, 1), qRgb(255, 255, 255)) << transparent << " " << x;
+        }
+    }
+}
+
+TEST_F(TileDevices, ATransparentLayerIsBlendedIntoTheChangedBytesOnly) {
+    auto target = targetOf(4, 2);
+    target->Page->Color = 0x00C8C8C8; // 200 in every channel
+    TTransparentTileDevice device;
+    device.Prepare(target.get());
+    device.BeginDraw();
+    TCanvas* tileCanvas = device.Canvas;
+
+    for (int32_t percent : {0, 100}) {
+        device.BeginTransparency(percent);
+        EXPECT_FALSE(device.TransparencyActive);
+        EXPECT_EQ(device.Canvas, tileCanvas);
+        device.EndTransparency();
+    }
+
+    device.BeginTransparency(30);
+    EXPECT_TRUE(device.TransparencyActive);
+    EXPECT_NE(device.Canvas, tileCanvas);
+    device.GetBrush()->setColor(QColor(100, 100, 100));
+    device.FillRect({998, 1999, 1000, 2001}); // the left half: pixels (0, 0) to (1, 1)
+    device.GetBrush()->setColor(QColor(200, 200, 200));
+    device.FillRect({1000, 1999, 1001, 2001}); // the same colour as beneath: pixel column 2
+    device.EndTransparency();
+    EXPECT_FALSE(device.TransparencyActive);
+    EXPECT_EQ(device.Transparency, 0);
+    EXPECT_EQ(device.Canvas, tileCanvas);
+    device.BitmapCanvas()->Release();
+    const uchar* row = device.Bitmap->constScanLine(1);
+    // 70 % of 100 and 30 % of 200: 70 + 60.
+    EXPECT_EQ(std::vector<int>(row, row + 12),
+              (std::vector<int>{130, 130, 130, 130, 130, 130, 200, 200, 200, 200, 200, 200}));
+}
+
+} // namespace
+} // namespace ruxa
