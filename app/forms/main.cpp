@@ -4,6 +4,7 @@
 
 #include "app/file_version.h"
 #include "app/forms/main_window.h"
+#include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
@@ -17,6 +18,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruxa"));
+    // The world's Applic... properties read and write the Qt application from here on.
+    ruxa::QtApplicationObject applicationObject;
     ruxa::QtDialogs qtDialogs;
     ruxa::setDialogs(&qtDialogs);
     ruxa::installMessageQueueWakeup();
