@@ -80,7 +80,7 @@ TLesniMnozina::TLesniMnozina() : elementClass_(TObecnyLesniPrvek::StaticClass())
 }
 
 TElement* TLesniMnozina::newElement() const {
-    return elementClass_->Create();
+    return (createdClass_ ? createdClass_ : elementClass_)->Create();
 }
 
 std::string TLesniMnozina::PrefixedName(const std::string& code) const {

@@ -95,6 +95,9 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 protected:
     // Set by every subclass's constructor, with the prefix.
     void SetElementClass(ClassRef cls) { elementClass_ = cls; }
+    // The class the set creates its new elements of, when not the element class itself (a
+    // descendant that model files can name).
+    void SetCreatedClass(ClassRef cls) { createdClass_ = cls; }
 
 private:
     void setAktualniPrvekProperty(TElement* element) { SetAktualniPrvek(element); }
@@ -104,6 +107,7 @@ private:
     int64_t current_ = 0; // handle of the current element
     bool pouzeCteni_ = false;
     ClassRef elementClass_ = nullptr;
+    ClassRef createdClass_ = nullptr;
 };
 
 } // namespace ruxa
