@@ -146,6 +146,15 @@ TPorost* TLesniPlosnyPrvek::OwnerPorost() const {
     return static_cast<TPorost*>(OwnerOfClass(TPorost::StaticClass()));
 }
 
+void TLesniPlosnyPrvek::RemoveZeroProtectionCodes() {
+    for (TNasobny_LongIntMN* codes : {evl_.get(), npp_.get(), npr_.get()}) {
+        if (!codes) continue;
+        for (int i = codes->GetCount() - 1; i >= 0; --i)
+            if (auto* entry = dynamic_cast<TNasobny_LongInt*>(codes->GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)
+                codes->FreeElement(entry);
+    }
+}
+
 std::string TLesniPlosnyPrvek::GetCISLO_TEL_XML() {
     std::string list = GetNasobnyVlastnikMN()->GetDollarList();
     return list.empty() ? "0" : list;

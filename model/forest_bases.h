@@ -109,6 +109,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     TNasobny_LongIntMN* GetNPP_KODmn();
     TNasobny_LongIntMN* GetNPR_KODmn();
     TPorost* OwnerPorost() const;
+    // Frees the entries 0 of the EVL, NPP and NPR code sets that exist.
+    void RemoveZeroProtectionCodes();
 
     // The owner numbers as texts.
     std::string GetCISLO_TEL_XML();

@@ -72,6 +72,10 @@ class TLesniMnozina : public TObecnyLesniPrvek {
     void FindIntRange(const std::string& property, int32_t key, int32_t& first, int32_t& count) const;
     // Adds the run of elements whose trimmed value equals the trimmed key to the target set.
     void CollectEqualRun(const std::string& property, const std::string& key, TEntity& target) const;
+    // The name the first share of the model calls it by.
+    void AddRunWithPropertyValue(const std::string& property, const std::string& key, TEntity& target) const {
+        CollectEqualRun(property, key, target);
+    }
 
     // Insertion sorts; equal values end up reversed in ascending order, kept in descending order.
     void SortByTextProperty(const std::string& property, bool ascending);

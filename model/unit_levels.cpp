@@ -39,13 +39,6 @@ TElement* lookUpKeepingCurrent(TLesniMnozina& set, const std::string& code) {
     return found;
 }
 
-// Frees the entries "0" of a code set.
-void freeZeroCodes(TNasobny_LongIntMN& codes) {
-    for (int i = codes.GetCount() - 1; i >= 0; --i)
-        if (auto* entry = dynamic_cast<TNasobny_LongInt*>(codes.GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)
-            codes.FreeElement(entry);
-}
-
 template <class S> void eachPart(S* set, void (*f)(TLesniPlosnyPrvek&)) {
     if (!set) return;
     for (TElement* e : set->Elements())
@@ -450,15 +443,11 @@ TDilec* TPorost::OwnerDilec() const {
 }
 
 void TPorost::RemoveZeroProtectionCodesOfParts() {
-    auto clean = [](TLesniPlosnyPrvek& part) {
-        freeZeroCodes(*part.GetEVL_KODmn());
-        freeZeroCodes(*part.GetNPP_KODmn());
-        freeZeroCodes(*part.GetNPR_KODmn());
-    };
-    eachPart(GetPorostniSkupinaMN(), clean);
-    eachPart(GetBezlesiMN(), clean);
-    eachPart(GetJinyPozemekMN(), clean);
-    eachPart(GetOstatniMN(), clean);
+    auto clean = [](TLesniPlosnyPrvek& part) { part.RemoveZeroProtectionCodes(); };
+    eachPart(skupiny_.get(), clean);
+    eachPart(bezlesi_.get(), clean);
+    eachPart(jine_.get(), clean);
+    eachPart(ostatni_.get(), clean);
 }
 
 // ---- The sets ----

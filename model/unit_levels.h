@@ -183,7 +183,8 @@ class TPorost : public TLesniSlozenyPrvek {
     TElement* OstatniIndexem(int index);
     TDilec* OwnerDilec() const;
 
-    // Frees the entries "0" of the EVL, NPP and NPR codes of every areal part of the stand.
+    // Frees the entries 0 of the EVL, NPP and NPR codes of every areal part of the stand; the
+    // second name is the one the first share of the model calls it by.
     void RemoveZeroProtectionCodesOfParts();
     void RemoveZeroCodesOfParts() { RemoveZeroProtectionCodesOfParts(); }
 
