@@ -91,6 +91,13 @@ std::string TLesniMnozina::ShortName(const TElement& element) const {
     return charMid(element.GetName(), charLength(PredponaName) + 1);
 }
 
+bool NameInOwnerSet(TObecnyLesniPrvek& element, const std::string& code) {
+    TLesniMnozina* set = element.OwnerSet();
+    if (!set) return false;
+    element.SetName(set->PrefixedName(code));
+    return true;
+}
+
 // ---- Adding and creating ----
 
 void TLesniMnozina::SetNextElement(TElement* element) {

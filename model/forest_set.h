@@ -114,4 +114,8 @@ private:
     ClassRef createdClass_ = nullptr;
 };
 
+// Names an element in the set that holds it (OwnerSet): the set's prefix, a blank and the code.
+// False, the name unchanged, when no set holds it.
+bool NameInOwnerSet(TObecnyLesniPrvek& element, const std::string& code);
+
 } // namespace ruxa

@@ -9,10 +9,6 @@ constexpr const char* kUnit = "Nasobne";
 constexpr const char* kOwnerNumber = "CISLO_TEL";
 constexpr const char* kCode = "CISLO_LongInt";
 
-// Names an entry of a set with the set's prefix, a blank and its number.
-void nameInSet(TObecnyLesniPrvek& entry, int32_t number) {
-    if (TLesniMnozina* set = entry.OwnerSet()) entry.SetName(set->PrefixedName(std::to_string(number)));
-}
 } // namespace
 
 RUXA_DEFINE_CLASS(TNasobny_Vlastnik, TObecnyLesniPrvek, kUnit)
@@ -23,7 +19,7 @@ void TNasobny_Vlastnik::DeclareProperties(ClassBuilder& b) {
 
 void TNasobny_Vlastnik::SetCISLO_TEL(int32_t value) {
     cislo_ = value;
-    nameInSet(*this, value);
+    NameInOwnerSet(*this, std::to_string(value));
 }
 
 RUXA_DEFINE_CLASS(TNasobny_LongInt, TObecnyLesniPrvek, kUnit)
@@ -34,7 +30,7 @@ void TNasobny_LongInt::DeclareProperties(ClassBuilder& b) {
 
 void TNasobny_LongInt::SetCISLO_LongInt(int32_t value) {
     cislo_ = value;
-    nameInSet(*this, value);
+    NameInOwnerSet(*this, std::to_string(value));
 }
 
 // ---- The sets ----

@@ -82,7 +82,7 @@ void TPorostniSkupina::SetPSK(const std::string& value) {
         return;
     }
     psk_ = code;
-    SetName(set->PrefixedName(code));
+    NameInOwnerSet(*this, code);
 }
 
 std::string TPorostniSkupina::GetPSK_XML() const {
@@ -120,7 +120,7 @@ TElement* TPorostniSkupina::EtazIndexem(int index) {
 
 void TLesniPlosnyNeporostniPrvekKod::SetKod(int32_t value) {
     kod_ = value;
-    if (TLesniMnozina* set = OwnerSet()) SetName(set->PrefixedName(std::to_string(value)));
+    NameInOwnerSet(*this, std::to_string(value));
 }
 
 std::string TLesniPlosnyNeporostniPrvekKod::GetCeleOznaceniKratce() const {

@@ -11,11 +11,6 @@ namespace {
 constexpr const char* kUnit = "LesniPrvek";
 constexpr const char* kRecordKey = "OddDilPorPskEtMinus";
 
-// Names a row in its set with the prefix, a blank and the code; outside a set the name stays.
-void renameInSet(TObecnyLesniPrvek& element, const std::string& code) {
-    if (TLesniMnozina* set = element.OwnerSet()) element.SetName(set->PrefixedName(code));
-}
-
 // The owner's designation before the label, or the label alone without an owner.
 std::string designation(const TLesniPrvek* owner, const char* label, const std::string& code) {
     return (owner ? owner->GetCeleOznaceni() : std::string()) + label + code;
@@ -90,7 +85,7 @@ bool TEtaz::GetMaSmazany() const {
 
 void TEtaz::SetETAZ(const std::string& value) {
     etaz_ = NormalizedDesignation(value);
-    renameInSet(*this, etaz_);
+    NameInOwnerSet(*this, etaz_);
 }
 
 std::string TEtaz::GetTO_NAL() const {
@@ -227,7 +222,7 @@ std::string TDrevina::GetDR_ZKR() const {
 void TDrevina::SetDR_ZKR(const std::string& value) {
     drZkr_ = value;
     NormalizeCode3(drZkr_);
-    renameInSet(*this, drZkr_);
+    NameInOwnerSet(*this, drZkr_);
 }
 
 std::string TDrevina::GetCeleOznaceni() const {
@@ -270,7 +265,7 @@ std::string TZalesneni::GetZAL_DR() const {
 void TZalesneni::SetZAL_DR(const std::string& value) {
     zalDr_ = value;
     NormalizeCode3(zalDr_);
-    renameInSet(*this, zalDr_);
+    NameInOwnerSet(*this, zalDr_);
 }
 std::string TZalesneni::GetCeleOznaceni() const {
     return designation(OwnerEtaz(), " Zales: ", GetZAL_DR());
@@ -293,7 +288,7 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {
     poskozD_ = value;
-    renameInSet(*this, std::to_string(value));
+    NameInOwnerSet(*this, std::to_string(value));
 }
 std::string TPoskozeni::GetCeleOznaceni() const {
     return designation(OwnerDrevina(), " Posk: ", std::to_string(poskozD_));

@@ -20,13 +20,9 @@ OwnerStandManagerLookup& managerLookup() {
     return lookup;
 }
 
-// Names an element in its set with the prefix, a blank and the code; outside a set with the
-// fallback prefix (none: the name stays).
+// Names an element in its set; outside a set with the fallback prefix, a blank and the code.
 void renameInSet(TObecnyLesniPrvek& element, const std::string& code, const char* outsidePrefix) {
-    if (TLesniMnozina* set = element.OwnerSet())
-        element.SetName(set->PrefixedName(code));
-    else if (outsidePrefix)
-        element.SetName(std::string(outsidePrefix) + " " + code);
+    if (!NameInOwnerSet(element, code) && outsidePrefix) element.SetName(std::string(outsidePrefix) + " " + code);
 }
 
 // The element of a set found by its code, the set's current element left as it was (none when
@@ -158,7 +154,7 @@ bool TOddeleni::GetMaSmazany() const {
 
 void TOddeleni::SetODD(int32_t value) {
     odd_ = value;
-    renameInSet(*this, std::to_string(value), nullptr);
+    NameInOwnerSet(*this, std::to_string(value));
 }
 
 // The steps reached are named in the message of a failure.
