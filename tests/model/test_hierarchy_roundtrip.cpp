@@ -27,6 +27,8 @@ namespace {
 void fill(TElement& e, int seed) {
     for (const PropInfo* p : e.ClassType()->props) {
         if (p->name == "Name" || !p->isStoredOn(e) || !p->canWrite() || !p->canRead()) continue;
+        // The sharing lock of a set's file is no part of these classes (and would take a lock).
+        if (p->name == "PouzeCteni" || p->name == "KontrolovatSdileni" || p->name == "AdresaKdxu") continue;
         const int n = p->index + seed;
         switch (p->kind) {
         case TypeKind::tkInteger: p->access->setOrd(e, n); break;
