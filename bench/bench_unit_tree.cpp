@@ -156,9 +156,13 @@ template <class Build, class Walk> void run(benchmark::State& state, Build build
     int64_t elements = 0;
     double bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const size_t before = heapInUse();
+        state.ResumeTiming();
         auto tree = build();
+        state.PauseTiming();
         bytes = static_cast<double>(heapInUse() - before);
+        state.ResumeTiming();
         elements = walk(*tree);
         benchmark::DoNotOptimize(elements);
         tree.reset();
