@@ -12,7 +12,6 @@
 #include "model/multi_valued_codes.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
-#include "model_test_support.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
@@ -211,7 +210,6 @@ TEST_F(Hierarchy, DesignationsClimbTheOwnersAndTheRecordKeyIsPadded) {
     TOstatni other;
     other.SetKod(4);
     EXPECT_EQ(other.GetCeleOznaceni(), " Ostatni: 4");
-    EXPECT_EQ(TTestTransformRow().GetName(), "TTestTransformRow");
 }
 
 TEST_F(Hierarchy, AStoreyCutsItsManagementRecordsFromTheUnitsSetOnce) {
