@@ -10,4 +10,48 @@ std::string tileCountText(int32_t tileCount) {
     return "TILE... Počet dlaždic " + std::to_string(tileCount);
 }
 
+std::string breakInterpretText() {
+    return "Konec intepretace";
+}
+
+std::string tileProgressName() {
+    return "Interpretace Bitmapových Dlaždic";
+}
+
+std::string tileProgressStartText() {
+    return "Inicializace....";
+}
+
+std::string tileProgressText(int32_t n, int32_t count) {
+    return "Interpretace " + std::to_string(n) + ". dlaždice z " + std::to_string(count);
+}
+
+std::string listingModifiedQuestion() {
+    return "Obsah souboru byl změněn ... uložit?";
+}
+
+std::string listingTextNotFoundText(const std::string& text) {
+    return "Text " + text + " Nenalezen !";
+}
+
+std::string listingAbortedLine() {
+    return "***** Přerušeno uživatelem !!!!!! *****";
+}
+
+std::string listingForeignRtfText(const std::string& fileName) {
+    return "Soubor " + fileName + " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.";
+}
+
+std::string listingCannotReadText(const std::string& fileName) {
+    return "Soubor " + fileName + " nelze přečíst.";
+}
+
+std::string listingCannotWriteText(const std::string& fileName) {
+    return "Soubor " + fileName + " nelze zapsat.";
+}
+
+std::string textFileErrorText(const std::string& fileName) {
+    return "Chyba zápisu do souboru " + fileName;
+}
+
 } // namespace ruxa

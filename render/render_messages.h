@@ -11,4 +11,22 @@ std::string tileMemoryCriticalText();
 // Code 47 from a tile device once its tiles are sized.
 std::string tileCountText(int32_t tileCount);
 
+// The break that ends a rendering run.
+std::string breakInterpretText();
+// The progress of a tiled run: its name, its first text and the text of tile n of count.
+std::string tileProgressName();
+std::string tileProgressStartText();
+std::string tileProgressText(int32_t n, int32_t count);
+
+// The listing window.
+std::string listingModifiedQuestion();
+std::string listingTextNotFoundText(const std::string& text);
+std::string listingAbortedLine();
+std::string listingForeignRtfText(const std::string& fileName);
+std::string listingCannotReadText(const std::string& fileName);
+std::string listingCannotWriteText(const std::string& fileName);
+
+// The text-file device: a file that cannot be written.
+std::string textFileErrorText(const std::string& fileName);
+
 } // namespace ruxa
