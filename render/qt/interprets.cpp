@@ -36,7 +36,7 @@ RUXA_DEFINE_CLASS(TInterpret, TRecursor, kUnit)
 
 void TInterpret::DeclareProperties(ClassBuilder& b) {
     b.Object("Device", &TInterpret::GetDevice, &TInterpret::SetDevice).NotStored();
-    b.Object("NextSubInterpret", nullptr, &TInterpret::SetNextSubInterpret);
+    b.Object("NextSubInterpret", nullptr, &TInterpret::SetNextSubInterpret).NotStored();
     b.Bool("NoRect", &TInterpret::NoRect);
     b.Bool("NoResetReviewByELement", &TInterpret::NoResetReviewByELement);
 }
@@ -210,8 +210,8 @@ void TISInstances::DeclareProperties(ClassBuilder&) {}
 RUXA_DEFINE_CLASS(TISClass, TISInstance, kUnit)
 
 void TISClass::DeclareProperties(ClassBuilder& b) {
-    b.Object("NextInstance", nullptr, &TISClass::SetNextInstance);
-    b.Object("NextClass", nullptr, &TISClass::SetNextClass);
+    b.Object("NextInstance", nullptr, &TISClass::SetNextInstance).NotStored();
+    b.Object("NextClass", nullptr, &TISClass::SetNextClass).NotStored();
     b.String("ElementClassName", &TISClass::GetElementClassName, &TISClass::SetElementClassName);
 }
 
@@ -374,11 +374,11 @@ void TInterpretScript::DeclareProperties(ClassBuilder& b) {
     b.Integer("PassesCount", &TInterpretScript::GetPassesCount, &TInterpretScript::SetPassesCount).NotStored();
     b.Integer("Pass", &TInterpretScript::Pass, &TInterpretScript::SetPass);
     b.Object("ActualItem", &TInterpretScript::GetActualItem).NotStored();
-    b.Object("NewElement", nullptr, &TInterpretScript::SetNewElement);
-    b.String("NewClassName", nullptr, &TInterpretScript::SetNewClassName);
-    b.Object("FindElement", nullptr, &TInterpretScript::SetFindElement);
-    b.String("FindClassName", nullptr, &TInterpretScript::SetFindClassName);
-    b.String("FindInterpretName", nullptr, &TInterpretScript::SetFindInterpretName);
+    b.Object("NewElement", nullptr, &TInterpretScript::SetNewElement).NotStored();
+    b.String("NewClassName", nullptr, &TInterpretScript::SetNewClassName).NotStored();
+    b.Object("FindElement", nullptr, &TInterpretScript::SetFindElement).NotStored();
+    b.String("FindClassName", nullptr, &TInterpretScript::SetFindClassName).NotStored();
+    b.String("FindInterpretName", nullptr, &TInterpretScript::SetFindInterpretName).NotStored();
     b.Object("ActualElement", &TInterpretScript::GetActualElement, &TInterpretScript::SetActualElement).NotStored();
     b.String("ActualClassName", &TInterpretScript::GetActualClassName, &TInterpretScript::SetActualClassName)
         .NotStored();
@@ -387,7 +387,7 @@ void TInterpretScript::DeclareProperties(ClassBuilder& b) {
     b.String("ActualInterpretName", &TInterpretScript::GetActualInterpretName,
              &TInterpretScript::SetActualInterpretName)
         .NotStored();
-    b.Bool("DeleteActualItem", nullptr, &TInterpretScript::SetDeleteActualItem);
+    b.Bool("DeleteActualItem", nullptr, &TInterpretScript::SetDeleteActualItem).NotStored();
     b.Bool("IsError", &TInterpretScript::GetIsError).NotStored();
     b.Integer("Error", &TInterpretScript::Error).NotStored();
     b.Bool("NoRect", &TInterpretScript::NoRect);
