@@ -1,5 +1,7 @@
 #include "render/render_messages.h"
 
+#include "platform/dialogs.h"
+
 namespace ruxa {
 
 std::string tileMemoryCriticalText() {
@@ -48,6 +50,13 @@ std::string listingCannotReadText(const std::string& fileName) {
 
 std::string listingCannotWriteText(const std::string& fileName) {
     return "Soubor " + fileName + " nelze zapsat.";
+}
+
+bool AskYesNo(const std::string& question) {
+    QuestionRequest request;
+    request.caption = "Dialog";
+    request.lines[0] = question;
+    return dialogs().question(request).answer;
 }
 
 std::string textFileErrorText(const std::string& fileName) {

@@ -1,5 +1,5 @@
 #pragma once
-// The texts that the drawing layer posts or shows.
+// The texts that the drawing layer posts or shows, and its yes/no question.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,9 @@ std::string listingAbortedLine();
 std::string listingForeignRtfText(const std::string& fileName);
 std::string listingCannotReadText(const std::string& fileName);
 std::string listingCannotWriteText(const std::string& fileName);
+
+// The modal question with the buttons "Ano" and "Ne" (through the dialogs port); true for Ano.
+bool AskYesNo(const std::string& question);
 
 // The text-file device: a file that cannot be written.
 std::string textFileErrorText(const std::string& fileName);

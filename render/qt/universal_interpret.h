@@ -14,10 +14,10 @@
 
 #include "framework/rectangles.h"
 #include "render/qt/interprets.h"
+#include "render/system_elements.h"
 
 namespace ruxa {
 
-class TTickElement;
 class TTileDevice;
 
 class TInterpretLayer : public TRectEntity {
