@@ -221,7 +221,8 @@ std::string TISClass::GetElementClassName() const {
 
 void TISClass::SetElementClassName(const std::string& name) {
     ElementClass = FindKadexClass(name);
-    UpdateName();
+    // A node read from a model file keeps the name it was stored with.
+    if (!ReadingModelFile()) UpdateName();
 }
 
 void TISClass::SetElementClass(ClassRef cls) {

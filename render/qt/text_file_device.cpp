@@ -1,5 +1,6 @@
 #include "render/qt/text_file_device.h"
 
+#include "framework/model_file_format.h"
 #include "platform/text.h"
 #include "render/render_messages.h"
 
@@ -36,6 +37,8 @@ void TTextFileDevice::SetFileName(const std::string& name) {
         file_ = nullptr;
     }
     name_ = name;
+    // A model file being read only names the file; the first run opens it.
+    if (ReadingModelFile()) return;
     open();
 }
 

@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include <fstream>
-#include <sstream>
 
 #include "fixtures/temp_dir.h"
 #include "platform/dialogs.h"
@@ -22,17 +21,6 @@
 
 namespace ruxa {
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class ListingWindow : public ::testing::Test {
 protected:
@@ -130,10 +118,10 @@ TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
     std::string rtf = dir.file("vypis.rtf");
     ASSERT_TRUE(form->SaveToFile(txt));
     EXPECT_FALSE(form->Modified);
-    EXPECT_EQ(readBytes(txt), "Porost \xE8. 12\r\nkonec");
+    EXPECT_EQ(testing::slurp(txt), "Porost \xE8. 12\r\nkonec");
     ASSERT_TRUE(form->SaveToFile(rtf));
     RichDocument saved;
-    ASSERT_TRUE(ReadOwnRtf(readBytes(rtf), saved));
+    ASSERT_TRUE(ReadOwnRtf(testing::slurp(rtf), saved));
     EXPECT_EQ(saved.PlainText(), "Porost č. 12\nkonec\n");
     // A later write continues the current line.
     device->Write(" spisu");
@@ -154,8 +142,7 @@ TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
     ASSERT_TRUE(form->LoadFromFile(rtf));
     EXPECT_EQ(form->PlainText(), "Porost č. 12\nkonec");
 
-    std::string foreign = dir.file("cizi.rtf");
-    writeBytes(foreign, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Hello\\par}");
+    std::string foreign = dir.write("cizi.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Hello\\par}");
     EXPECT_FALSE(form->LoadFromFile(foreign));
     EXPECT_EQ(ui.lastText(), "Soubor " + foreign +
                                  " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.");
@@ -167,7 +154,7 @@ TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
         return dir.file("dialog.rtf");
     };
     form->SaveExecute();
-    EXPECT_TRUE(LooksLikeRtf(readBytes(dir.file("dialog.rtf"))));
+    EXPECT_TRUE(LooksLikeRtf(testing::slurp(dir.file("dialog.rtf"))));
 }
 
 TEST_F(ListingWindow, FindsTextAndTellsWhenItIsMissing) {
@@ -180,14 +167,15 @@ TEST_F(ListingWindow, FindsTextAndTellsWhenItIsMissing) {
     EXPECT_EQ(form->RichEdit->textCursor().selectedText(), "porost");
     EXPECT_TRUE(form->FindDialogFind("porost"));
     EXPECT_EQ(form->RichEdit->textCursor().selectionStart(), 19);
+    // line/column - position/length of the caret, which ends the selection
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "1/12 - 25/27");
     EXPECT_FALSE(form->FindDialogFind("porost"));
     EXPECT_EQ(ui.lastText(), "Text porost Nenalezen !");
 }
 
 TEST_F(ListingWindow, TheCodePageToolsGuessAndTurnCp852IntoCp1250) {
     // A DOS file opened as text shows its cp852 bytes as cp1250 letters.
-    std::string path = dir.file("dos.txt");
-    writeBytes(path, encodeText("Dřevina: smrk ztepilý\r\nčeština", CodePage::Cp852));
+    std::string path = dir.write("dos.txt", encodeText("Dřevina: smrk ztepilý\r\nčeština", CodePage::Cp852));
     ASSERT_TRUE(form->LoadFromFile(path));
     form->ToolButton6Click();
     form->b_cpClick();

@@ -13,6 +13,7 @@
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_test_support.h"
+#include "platform/text.h"
 #include "render/geometry_elements.h"
 #include "render/qt/devices.h"
 #include "render/qt/interprets.h"
@@ -306,6 +307,7 @@ protected:
 
 TEST_F(Rendering, AModelFileOfLayersAndATwoPassScriptDrawsThroughTheTestInterpret) {
     testing::TempDir dir;
+    std::string picture;
     {
         TOwnerEntity root;
         auto* map = new TInterpretContainer;
@@ -337,6 +339,7 @@ TEST_F(Rendering, AModelFileOfLayersAndATwoPassScriptDrawsThroughTheTestInterpre
         run->Tile = true;
         run->SetScript(twoPassScript());
         root.SetNextElement(run);
+        picture = testing::TreePicture()(&root);
         std::vector<std::string> posted;
         testing::saveToFile(dir, "mapa.kdx", &root, &posted);
         EXPECT_TRUE(posted.empty()) << posted.front();
@@ -347,6 +350,8 @@ TEST_F(Rendering, AModelFileOfLayersAndATwoPassScriptDrawsThroughTheTestInterpre
     EXPECT_TRUE(posted.empty()) << posted.front();
     auto* root = dynamic_cast<TEntity*>(back.get());
     ASSERT_TRUE(root);
+    // Geometry elements read from a file are done; nothing else changes.
+    EXPECT_EQ(replaceAll(testing::TreePicture()(root), " IsDone=True", ""), replaceAll(picture, " IsDone=False", ""));
     auto* map = dynamic_cast<TInterpretContainer*>(root->ElementByName("map"));
     auto* run = dynamic_cast<TUniversalInterpret*>(root->ElementByName("run"));
     ASSERT_TRUE(map && run && run->GetScript());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "fixtures/temp_dir.h"
 #include "framework/kadex_classes.h"
@@ -10,13 +9,6 @@
 
 namespace ruxa {
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(TextFileDevice, WritesTheListingLineByLineInCp1250) {
     testing::TempDir dir;
@@ -37,18 +29,18 @@ TEST(TextFileDevice, WritesTheListingLineByLineInCp1250) {
     device.WriteLn("c");
     device.WriteLn("Porost č. 12");
     // Each write is flushed at once.
-    EXPECT_EQ(readBytes(path), "abc\r\nPorost \xE8. 12\r\n");
+    EXPECT_EQ(testing::slurp(path), "abc\r\nPorost \xE8. 12\r\n");
     device.EndDraw();
     EXPECT_EQ(device.GetFileName(), "");
     EXPECT_THROW(device.EndDraw(), EInOutError);
     device.Write("after the end");
-    EXPECT_EQ(readBytes(path), "abc\r\nPorost \xE8. 12\r\n");
+    EXPECT_EQ(testing::slurp(path), "abc\r\nPorost \xE8. 12\r\n");
 
     // A new run empties the file.
     device.BeginDraw();
     device.WriteLn("druhý běh");
     device.EndDraw();
-    EXPECT_EQ(readBytes(path), "druh\xFD b\xECh\r\n");
+    EXPECT_EQ(testing::slurp(path), "druh\xFD b\xECh\r\n");
 
     EXPECT_THROW(device.SetFileName(dir.file("no/such/folder/x.txt")), EInOutError);
     EXPECT_EQ(device.GetFileName(), "");
