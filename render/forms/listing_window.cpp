@@ -181,9 +181,7 @@ void TStdtxtForm::SetTextColor(int32_t color) {
         return;
     }
     // The last line and what follows take the new colour.
-    bool modified = Modified;
     replaceLastLine(s(last));
-    Modified = modified;
 }
 
 void TStdtxtForm::SetBusy() {
