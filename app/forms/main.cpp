@@ -12,6 +12,7 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "model/model_classes.h"
+#include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     ruxa::registerModelClasses();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
+    ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
