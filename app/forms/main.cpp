@@ -13,6 +13,7 @@
 #include "model/model_classes.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
+#include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::connectShellToTableLayer();
+    ruxa::registerResultViews();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
