@@ -47,9 +47,21 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
     dialogs().processMessages();
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(orientation);
-    printing = true;
     bool done = false;
     {
+        // The job ends also when the drawing fails: the flag, the notice and the orientation are
+        // put back, and the painter closes the document, before the error goes on.
+        struct JobEnd {
+            QPrinter& printer;
+            QWidget* notice;
+            QPageLayout::Orientation saved;
+            ~JobEnd() {
+                printing = false;
+                notice->close();
+                printer.setPageOrientation(saved);
+            }
+        } jobEnd{printer, notice, saved};
+        printing = true;
         QPainter canvas;
         if (canvas.begin(&printer)) {
             SetCanvasFont(canvas, "Courier New", 10);
@@ -57,9 +69,6 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
             done = canvas.end();
         }
     }
-    printing = false;
-    notice->close();
-    printer.setPageOrientation(saved);
     if (!done) dialogs().showMessage(PrinterUnavailableText());
     return done;
 }

@@ -346,12 +346,14 @@ void ShowTable1() {
         ShowNotComputedMessage();
         return;
     }
-    TFRuxa1* form = ensureTable1Form();
-    FillCategoryLabels();
-    reportViewErrors([form] { form->RedrawImage(); });
-    form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-    form->show();
-    form->raise();
+    reportViewErrors([] {
+        TFRuxa1* form = ensureTable1Form();
+        FillCategoryLabels();
+        form->RedrawImage();
+        form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+        form->show();
+        form->raise();
+    });
 }
 
 void PrintTable1() {
