@@ -299,3 +299,75 @@ TEST_F(Table1Forms, TheGridEditsTheTableAndADeletedRowLeavesItsPageRowBlank) {
 
 } // namespace
 } // namespace ruxa
+
+namespace ruxa {
+namespace {
+
+// A forest unit that only has a header.
+class HeaderOnlyUnit : public ForestUnitServices {
+public:
+    explicit HeaderOnlyUnit(std::vector<std::string>& calls) : calls_(calls) {}
+    void DetectDataSource(bool, const std::string& DataDir, bool, bool) override {
+        calls_.push_back("detect " + DataDir);
+    }
+    int GetDataKind() const override { return DataKindFieldData98; }
+    LhcHeaderFields GetLHC() override {
+        LhcHeaderFields h;
+        h.ETAT = 61000;
+        h.ETAT_TO = 45000;
+        h.ETAT_TV = 0;
+        return h;
+    }
+    void SetLHO(const std::string&) override {}
+    void SetCodeListTablesOvr98() override {}
+    std::string GetPHSNazev() override { return {}; }
+    void LoadPhsFiles(const std::string&) override {}
+    void FillCiselKadexFromOvr98() override {}
+    void LoadLHCHeader() override { calls_.push_back("header"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(Table1Forms, TheMaximumFellingsComeFromTheUnitHeaderMadeWhenNoUnitExists) {
+    std::vector<std::string> calls;
+    setForestUnitFactory([&calls] { return std::make_unique<HeaderOnlyUnit>(calls); });
+    ASSERT_TRUE(IsTable1Computed());
+    TFRuxa1 form;
+    RecordingDevice device(96);
+    {
+        QPainter painter(&device);
+        form.DrawTable1(painter);
+        form.DrawTable1(painter); // the unit made the first time serves the second
+    }
+    setForestUnitFactory(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"detect " + glo().DataDir, "header", "header"}));
+    const Drawn* total = findText(device.engine.texts, "    61000");
+    ASSERT_NE(total, nullptr);
+    EXPECT_NEAR(total->right, form.Measure.XCol(49.5), 1.0);
+    EXPECT_NEAR(total->topLeft.y(), form.Measure.YRow(51.5), 0.5);
+    EXPECT_NE(findText(device.engine.texts, "    45000"), nullptr);
+    glo().ForestUnit.reset();
+}
+
+TEST_F(Table1Forms, AFailingPageEndsTheJobAndReportsTheError) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(box.dir.file("failed.pdf")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    setReportPrinter(&printer);
+    // A table without the fields of the page.
+    testing::writeResultFixture(box.work, "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
+    resultViews().PrintTable1();
+    ASSERT_EQ(dialogs.events.size(), 1u);
+    EXPECT_EQ(dialogs.events[0].messageKind, MessageKind::Error);
+    EXPECT_NE(dialogs.events[0].text.find("Zasoba"), std::string::npos) << dialogs.events[0].text;
+    EXPECT_FALSE(reportPrinterBusy());
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormOfClassExists("TFHlTisk"));
+    EXPECT_FALSE(FormOfClassExists("TFRuxa1"));
+}
+
+} // namespace
+} // namespace ruxa
