@@ -195,18 +195,17 @@ std::vector<PageItem> BuildTable1Page(const Table1Data& data, const Table1Captio
             if ((*data.maxFelling)[i] > 0)
                 b.rightText(19.5 + 10 * (3 + i), 51.5, Format("%9.0f", {double((*data.maxFelling)[i])}), 10, true);
 
-    b.line(0, 5.5, 121, 5.5, twin);
-    b.line(51, 7.5, 121, 7.5, thin);
-    b.line(51, 9.5, 91, 9.5, thin);
-    b.line(21, 11.5, 121, 11.5, thin);
-    b.line(21, 13, 121, 13, thin);
-    b.line(0, 14.5, 121, 14.5, twin);
-    b.line(0, 5.5, 0, 50.5, twin);
-    b.line(3, 5.5, 3, 14.5, thin);
-    b.line(3, 16.5, 3, 48.5, thin);
-    b.line(18, 14.5, 18, 50.5, thin);
-    b.line(41, 5.5, 41, 11.5, thin);
-    b.line(101, 5.5, 101, 11.5, twin);
+    // The header's rulings and the left edge: from (column, line) to (column, line).
+    struct Rule {
+        double c1, l1, c2, l2;
+        PenKind pen;
+    };
+    static const Rule rules[] = {
+        {0, 5.5, 121, 5.5, twin},  {51, 7.5, 121, 7.5, thin}, {51, 9.5, 91, 9.5, thin},
+        {21, 11.5, 121, 11.5, thin}, {21, 13, 121, 13, thin},  {0, 14.5, 121, 14.5, twin},
+        {0, 5.5, 0, 50.5, twin},     {3, 5.5, 3, 14.5, thin},  {3, 16.5, 3, 48.5, thin},
+        {18, 14.5, 18, 50.5, thin},  {41, 5.5, 41, 11.5, thin}, {101, 5.5, 101, 11.5, twin}};
+    for (const Rule& r : rules) b.line(r.c1, r.l1, r.c2, r.l2, r.pen);
     for (double col : {51, 91, 111}) b.line(col, 7.5, col, 11.5, thin);
     for (double col : {61, 81}) b.line(col, 9.5, col, 11.5, thin);
     for (int p = 0; p <= 10; ++p) {

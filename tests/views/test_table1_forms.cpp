@@ -56,18 +56,22 @@ protected:
 };
 
 
-class Table1Recorded : public Table1Forms, public ::testing::WithParamInterface<int> {};
-
-TEST_P(Table1Recorded, CellsLieWhereThePageMeasurePutsThem) {
-    const int dpi = GetParam();
-    ASSERT_TRUE(IsTable1Computed());
-    FillCategoryLabels();
-    TFRuxa1 form;
-    RecordingDevice device(dpi);
-    {
+class Table1Recorded : public Table1Forms, public ::testing::WithParamInterface<int> {
+protected:
+    // Table 1 drawn by the form on a recording device at the test's resolution.
+    void record() {
+        ASSERT_TRUE(IsTable1Computed());
+        FillCategoryLabels();
         QPainter painter(&device);
         form.DrawTable1(painter);
     }
+    TFRuxa1 form;
+    RecordingDevice device{GetParam()};
+};
+
+TEST_P(Table1Recorded, CellsLieWhereThePageMeasurePutsThem) {
+    const int dpi = GetParam();
+    record();
     const TTableMeasure& m = form.Measure;
     // "Courier New" 10 sets the measure: 13 pixels at 96 dpi, 83 at 600; margins 0.9 and 1 inch.
     EXPECT_EQ(m.PixelsPerInch, dpi);
@@ -119,16 +123,8 @@ TEST_P(Table1Recorded, CellsLieWhereThePageMeasurePutsThem) {
 }
 
 TEST_P(Table1Recorded, GermanHeadingsKeepTheLayout) {
-    const int dpi = GetParam();
     glo().GermanCaptions = true;
-    ASSERT_TRUE(IsTable1Computed());
-    FillCategoryLabels();
-    TFRuxa1 form;
-    RecordingDevice device(dpi);
-    {
-        QPainter painter(&device);
-        form.DrawTable1(painter);
-    }
+    record();
     const auto& rec = device.engine;
     for (const char* text : {"Tabelle: 1", "Grundangaben nach den Waldkategorien", "Vorrat", "§7 Abs.1 bst.a)",
                              "Gesamt (angef. Nutz.)", "Maxim. Nutzungshöhe"})

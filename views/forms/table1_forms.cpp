@@ -330,11 +330,17 @@ void TFRuxa1D::navigatorClick(Button b) {
 
 // ---- entry points ----------------------------------------------------------------------------
 
+namespace {
+// The computed check of every entry point; says so when it fails.
+bool table1Computed() {
+    if (IsTable1Computed()) return true;
+    ShowNotComputedMessage();
+    return false;
+}
+} // namespace
+
 void ShowTable1Grid() {
-    if (!IsTable1Computed()) {
-        ShowNotComputedMessage();
-        return;
-    }
+    if (!table1Computed()) return;
     if (!FormOfClassExists("TFRuxa1D") || !FRuxa1D) FRuxa1D = new TFRuxa1D;
     FRuxa1D->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
     FRuxa1D->show();
@@ -342,10 +348,7 @@ void ShowTable1Grid() {
 }
 
 void ShowTable1() {
-    if (!IsTable1Computed()) {
-        ShowNotComputedMessage();
-        return;
-    }
+    if (!table1Computed()) return;
     reportViewErrors([] {
         TFRuxa1* form = ensureTable1Form();
         FillCategoryLabels();
@@ -357,10 +360,7 @@ void ShowTable1() {
 }
 
 void PrintTable1() {
-    if (!IsTable1Computed()) {
-        ShowNotComputedMessage();
-        return;
-    }
+    if (!table1Computed()) return;
     const bool existed = FormOfClassExists("TFRuxa1") && FRuxa1;
     TFRuxa1* form = ensureTable1Form();
     FillCategoryLabels();
