@@ -181,3 +181,21 @@ TEST(Table1Page, AMissingFieldIsTheTableLayersError) {
 
 } // namespace
 } // namespace ruxa
+
+namespace ruxa {
+namespace {
+
+TEST(Table1Page, TheTotalQueryGivesTheUnitRow) {
+    testing::ViewsSandbox box;
+    box.writeTable1();
+    auto q = OpenTable1TotalQuery();
+    ASSERT_EQ(q->recordCount(), 1);
+    q->first();
+    EXPECT_EQ(q->field("Kateg").asString(), "Cel");
+    EXPECT_DOUBLE_EQ(q->field("Plocha").asFloat(), 1245.3);
+    EXPECT_DOUBLE_EQ(q->field("Zasoba").asFloat(), 318700.4);
+    EXPECT_EQ(q->fieldCount(), 21);
+}
+
+} // namespace
+} // namespace ruxa
