@@ -320,9 +320,12 @@ void TFRuxa1D::navigatorClick(Button b) {
         if (cur.isValid()) DBGrid1->edit(cur);
         break;
     case Post:
+        // A cell goes to the table when its editor loses the focus.
+        DBGrid1->setFocus();
+        break;
     case Cancel:
-        // Every cell is written to the table when its editor closes; nothing waits to be posted.
-        if (QWidget* editor = DBGrid1->indexWidget(cur)) editor->clearFocus();
+        // Nothing waits to be posted: every cell was written when its editor closed (Escape in
+        // the editor drops what was typed).
         break;
     case Refresh: reportViewErrors([this] { Query1->reopen(); }); break;
     }
