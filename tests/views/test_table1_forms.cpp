@@ -40,8 +40,9 @@ using testing::findText;
 
 class Table1Forms : public ::testing::Test {
 protected:
+    // The application comes first: the recorded tests hold a form as a member.
+    Table1Forms() { testing::application(); }
     void SetUp() override {
-        testing::application();
         box.writeTable1();
         registerResultViews();
     }
