@@ -162,7 +162,12 @@ int Table1GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant Table1GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    Value v = query_.value(index.row(), index.column());
+    Value v;
+    try {
+        v = query_.value(index.row(), index.column());
+    } catch (const std::exception&) {
+        return {}; // a record another cursor removed shows empty until the grid is refreshed
+    }
     if (isNull(v)) return QString();
     if (index.column() == 0) return QString::fromStdString(std::get<std::string>(v));
     double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
