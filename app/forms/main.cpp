@@ -15,6 +15,7 @@
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
+#include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
+    ruxa::registerResultViews();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
