@@ -13,53 +13,8 @@ public:
     void ShowAreaTableA(int) override { ShowNotComputedMessage(); }
 };
 
-// Until the views register themselves: no result table can exist, so every view answers as it
-// does for a table that was not computed; the print routines of tables 4 and 5 stay silent then.
-class ResultViewsStandIn : public ResultViewServices {
-public:
-    void ShowTable1Grid() override { ShowNotComputedMessage(); }
-    void ShowTable1() override { ShowNotComputedMessage(); }
-    void ShowTable2Grid() override { ShowNotComputedMessage(); }
-    void ShowTable2() override { ShowNotComputedMessage(); }
-    void ShowTable3Grid(bool) override { ShowNotComputedMessage(); }
-    void ShowTable3(bool) override { ShowNotComputedMessage(); }
-    void ShowTable4Grid() override { ShowNotComputedMessage(); }
-    void ShowTable4() override { ShowNotComputedMessage(); }
-    void ShowTable5Grid() override { ShowNotComputedMessage(); }
-    void ShowTable5() override { ShowNotComputedMessage(); }
-    void ShowTable6Grid() override { ShowNotComputedMessage(); }
-    void ShowTable6Report() override { ShowNotComputedMessage(); }
-    void ShowTitleSheet() override { ShowNotComputedMessage(); }
-    void ShowFellingIndicators() override { ShowNotComputedMessage(); }
-    void ShowSoilImprovingGrid() override { ShowNotComputedMessage(); }
-    void ShowSoilImprovingReport(bool) override { ShowNotComputedMessage(); }
-    void ShowFellingDeviationsGrid() override { ShowNotComputedMessage(); }
-    void ShowFellingDeviationsAllGrid() override { ShowNotComputedMessage(); }
-    void ShowFellingDeviationsReport(bool) override { ShowNotComputedMessage(); }
-    void ShowAfforestationGrid() override { ShowNotComputedMessage(); }
-    void ShowAfforestationReport(int) override { ShowNotComputedMessage(); }
-    void ShowAfforestationBySpeciesReport() override { ShowNotComputedMessage(); }
-    void ShowPhenotypeClassGrid() override { ShowNotComputedMessage(); }
-    void ShowPhenotypeClassReport() override { ShowNotComputedMessage(); }
-    void ShowTendingGrid() override { ShowNotComputedMessage(); }
-    void ShowTendingReport() override { ShowNotComputedMessage(); }
-    void OpenAreaTableLeftPage() override { ShowNotComputedMessage(); }
-    void OpenAreaTableRightPage() override { ShowNotComputedMessage(); }
-    void OpenAreaTableSummary() override { ShowNotComputedMessage(); }
-    void CloseTable1Forms() override {}
-    void CloseTable2Forms() override {}
-    void CloseTable3Forms() override {}
-    void CloseTable4Forms() override {}
-    void CloseTable5Forms() override {}
-    void CloseTable6Forms() override {}
-    void CloseTendingForms() override {}
-    void PrintTable1() override { ShowNotComputedMessage(); }
-    void PrintTable2() override { ShowNotComputedMessage(); }
-    void PrintTable3(bool) override { ShowNotComputedMessage(); }
-    void PrintTable4() override {}
-    void PrintTable5() override {}
-    void PrintFellingIndicators() override { ShowNotComputedMessage(); }
-};
+// Until the views register themselves: no result table can exist.
+class ResultViewsStandIn : public ResultViewServices {};
 
 // Until the export registers itself: no word processor, and nothing computed to write.
 class DocumentExportStandIn : public DocumentExportServices {
@@ -84,6 +39,49 @@ ForestUnitFactory& factorySlot() {
 bool debarkedVolumeModeHeld = false;
 
 } // namespace
+
+void ResultViewServices::ShowTable1Grid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable1() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable2Grid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable2() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable3Grid(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable3(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable4Grid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable4() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable5Grid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable5() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable6Grid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable6Report() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTitleSheet() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowFellingIndicators() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowSoilImprovingGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowSoilImprovingReport(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::ShowFellingDeviationsGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowFellingDeviationsAllGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowFellingDeviationsReport(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::ShowAfforestationGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowAfforestationReport(int) { ShowNotComputedMessage(); }
+void ResultViewServices::ShowAfforestationBySpeciesReport() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowPhenotypeClassGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowPhenotypeClassReport() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTendingGrid() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTendingReport() { ShowNotComputedMessage(); }
+void ResultViewServices::OpenAreaTableLeftPage() { ShowNotComputedMessage(); }
+void ResultViewServices::OpenAreaTableRightPage() { ShowNotComputedMessage(); }
+void ResultViewServices::OpenAreaTableSummary() { ShowNotComputedMessage(); }
+void ResultViewServices::CloseTable1Forms() {}
+void ResultViewServices::CloseTable2Forms() {}
+void ResultViewServices::CloseTable3Forms() {}
+void ResultViewServices::CloseTable4Forms() {}
+void ResultViewServices::CloseTable5Forms() {}
+void ResultViewServices::CloseTable6Forms() {}
+void ResultViewServices::CloseTendingForms() {}
+void ResultViewServices::PrintTable1() { ShowNotComputedMessage(); }
+void ResultViewServices::PrintTable2() { ShowNotComputedMessage(); }
+void ResultViewServices::PrintTable3(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::PrintTable4() {}
+void ResultViewServices::PrintTable5() {}
+void ResultViewServices::PrintFellingIndicators() { ShowNotComputedMessage(); }
 
 void setForestUnitFactory(ForestUnitFactory factory) {
     factorySlot() = std::move(factory);

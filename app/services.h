@@ -33,6 +33,7 @@ struct LhcHeaderFields {
     std::string LHP_OD;
     std::string LHP_DO;
     std::string LHO;
+    int ETAT = 0, ETAT_TO = 0, ETAT_TV = 0; // maximum fellings: total, final, pre-final
 };
 
 // The forest unit being worked on, as the shell's start-up uses it.
@@ -69,54 +70,55 @@ public:
     virtual void ShowAreaTableA(int Mode) = 0;
 };
 
-// The result views and printouts opened from the menu.
+// The result views and printouts opened from the menu. Each view answers as for a table that was
+// not computed until the views override it (the print routines of tables 4 and 5 stay silent).
 class ResultViewServices {
 public:
     virtual ~ResultViewServices() = default;
-    virtual void ShowTable1Grid() = 0;
-    virtual void ShowTable1() = 0;
-    virtual void ShowTable2Grid() = 0;
-    virtual void ShowTable2() = 0;
-    virtual void ShowTable3Grid(bool Detailed) = 0;
-    virtual void ShowTable3(bool Detailed) = 0;
-    virtual void ShowTable4Grid() = 0;
-    virtual void ShowTable4() = 0;
-    virtual void ShowTable5Grid() = 0;
-    virtual void ShowTable5() = 0;
-    virtual void ShowTable6Grid() = 0;
-    virtual void ShowTable6Report() = 0;
-    virtual void ShowTitleSheet() = 0;
-    virtual void ShowFellingIndicators() = 0;
-    virtual void ShowSoilImprovingGrid() = 0;
-    virtual void ShowSoilImprovingReport(bool Exceeded) = 0;
-    virtual void ShowFellingDeviationsGrid() = 0;
-    virtual void ShowFellingDeviationsAllGrid() = 0;
-    virtual void ShowFellingDeviationsReport(bool WithUnplaced) = 0;
-    virtual void ShowAfforestationGrid() = 0;
-    virtual void ShowAfforestationReport(int Kind) = 0;
-    virtual void ShowAfforestationBySpeciesReport() = 0;
-    virtual void ShowPhenotypeClassGrid() = 0;
-    virtual void ShowPhenotypeClassReport() = 0;
-    virtual void ShowTendingGrid() = 0;
-    virtual void ShowTendingReport() = 0;
-    virtual void OpenAreaTableLeftPage() = 0;
-    virtual void OpenAreaTableRightPage() = 0;
-    virtual void OpenAreaTableSummary() = 0;
+    virtual void ShowTable1Grid();
+    virtual void ShowTable1();
+    virtual void ShowTable2Grid();
+    virtual void ShowTable2();
+    virtual void ShowTable3Grid(bool Detailed);
+    virtual void ShowTable3(bool Detailed);
+    virtual void ShowTable4Grid();
+    virtual void ShowTable4();
+    virtual void ShowTable5Grid();
+    virtual void ShowTable5();
+    virtual void ShowTable6Grid();
+    virtual void ShowTable6Report();
+    virtual void ShowTitleSheet();
+    virtual void ShowFellingIndicators();
+    virtual void ShowSoilImprovingGrid();
+    virtual void ShowSoilImprovingReport(bool Exceeded);
+    virtual void ShowFellingDeviationsGrid();
+    virtual void ShowFellingDeviationsAllGrid();
+    virtual void ShowFellingDeviationsReport(bool WithUnplaced);
+    virtual void ShowAfforestationGrid();
+    virtual void ShowAfforestationReport(int Kind);
+    virtual void ShowAfforestationBySpeciesReport();
+    virtual void ShowPhenotypeClassGrid();
+    virtual void ShowPhenotypeClassReport();
+    virtual void ShowTendingGrid();
+    virtual void ShowTendingReport();
+    virtual void OpenAreaTableLeftPage();
+    virtual void OpenAreaTableRightPage();
+    virtual void OpenAreaTableSummary();
 
-    virtual void CloseTable1Forms() = 0;
-    virtual void CloseTable2Forms() = 0;
-    virtual void CloseTable3Forms() = 0;
-    virtual void CloseTable4Forms() = 0;
-    virtual void CloseTable5Forms() = 0;
-    virtual void CloseTable6Forms() = 0;
-    virtual void CloseTendingForms() = 0;
+    virtual void CloseTable1Forms();
+    virtual void CloseTable2Forms();
+    virtual void CloseTable3Forms();
+    virtual void CloseTable4Forms();
+    virtual void CloseTable5Forms();
+    virtual void CloseTable6Forms();
+    virtual void CloseTendingForms();
 
-    virtual void PrintTable1() = 0;
-    virtual void PrintTable2() = 0;
-    virtual void PrintTable3(bool Detailed) = 0;
-    virtual void PrintTable4() = 0;
-    virtual void PrintTable5() = 0;
-    virtual void PrintFellingIndicators() = 0;
+    virtual void PrintTable1();
+    virtual void PrintTable2();
+    virtual void PrintTable3(bool Detailed);
+    virtual void PrintTable4();
+    virtual void PrintTable5();
+    virtual void PrintFellingIndicators();
 };
 
 // The document export.

@@ -6,6 +6,8 @@
 
 #include "app/services.h"
 #include "app/shell_state.h"
+#include "app/start_up.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
@@ -94,6 +96,7 @@ bool SetUpPathsAndIni(const SetUpOptions& options) {
     if (auto& addPassword = databaseHooks().addPassword) addPassword(ProtectedTablePassword());
 
     g.ProgramDir = includeTrailingSeparator(programDir());
+    applicationObject().setHelpFile(HelpTextFile());
 
     IniFile qev(qevIniPath(g.ProgramDir));
     g.DataDir = FolderFromIniValue(qev.readString("Database", "Data"));

@@ -5,6 +5,7 @@
 #include "app/run_program.h"
 #include "app/services.h"
 #include "app/shell_state.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -141,7 +142,9 @@ std::function<void(const std::string&, const std::string&)>& helpViewer() {
 }
 
 void ShowHelpContents() {
-    std::string path = HelpTextFile();
+    // The application's help file, which the set-up points at the help text beside the program.
+    std::string path = applicationObject().helpFile();
+    if (path.empty()) path = HelpTextFile();
     auto text = tryReadFile(path);
     if (!text) {
         dialogs().showMessage("Soubor nápovědy " + path + " neexistuje.");

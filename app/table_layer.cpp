@@ -10,8 +10,9 @@ void connectShellToTableLayer() {
     DatabaseHooks& hooks = databaseHooks();
     hooks.addPassword = [](const std::string& password) { db::session().addPassword(password); };
     hooks.setAliasPath = [](DatabaseAliasSetting& d) {
+        // An empty folder leaves the alias unset: tables are never opened in the current folder.
         db::session().addDatabase(d.alias, d.path);
-        d.connected = true;
+        d.connected = !d.path.empty();
     };
     hooks.closeDatabase = [](DatabaseAliasSetting& d) {
         db::session().removeDatabase(d.alias);

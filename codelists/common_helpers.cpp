@@ -208,8 +208,11 @@ std::string DateToOracleLiteral(std::string_view text) {
     size_t d2 = text.find('.', d1 + 1);
     if (d2 == std::string_view::npos) return "null";
     std::string day = RemoveBlanks(text.substr(0, d1));
-    std::optional<int32_t> month = parseInt(RemoveBlanks(text.substr(d1 + 1, d2 - d1 - 1)));
-    if (!month || *month < 1 || *month > 12) return "null";
+    std::string monthText = RemoveBlanks(text.substr(d1 + 1, d2 - d1 - 1));
+    std::optional<int32_t> month = parseInt(monthText);
+    if (!month)
+        throw EConvertError("Měsíc '" + monthText + "' v datu '" + std::string(text) + "' není číslo.");
+    if (*month < 1 || *month > 12) return "null";
     if (charLength(day) == 1) day = "0" + day;
     std::string year(text.substr(d2 + 1));
     return "'" + DoubleApostrophes(day + "-" + kMonths[*month - 1] + "-" + year) + "'";

@@ -51,7 +51,8 @@ std::string CommaToDot(std::string_view text);
 // A number text with the decimal comma as an SQL number ("2,5" gives "2.5"); "null" for an empty
 // text and for a text that is not a plain number.
 std::string NumberTextToSql(std::string_view text);
-// "5.3.2004" gives 'the date literal 05-BŘE-2004'; "null" for a malformed date text.
+// "5.3.2004" gives 'the date literal 05-BŘE-2004'; "null" for a text with fewer than two dots or
+// a month outside 1..12. A month that is not a number raises EConvertError.
 std::string DateToOracleLiteral(std::string_view text);
 
 // ---- Letters between code pages ----

@@ -11,6 +11,8 @@ QuestionRequest TdotazF1::Request() const {
     r.lines[1] = Label2;
     r.lines[2] = Label3;
     r.showForAllButtons = ButAnoVsemVisible || ButNeVsemVisible;
+    r.showYesToAll = ButAnoVsemVisible;
+    r.showNoToAll = ButNeVsemVisible;
     r.focusButton = FocusedButton;
     return r;
 }

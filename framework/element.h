@@ -58,6 +58,10 @@ public:
     // Streaming hooks of component streams; `loaded` holds every element read so far.
     virtual void ReadData(TReader& reader, TEntity& loaded);
     virtual void WriteData(TWriter& writer);
+    // The model-file reader applies an element's stored values between these two calls: an element
+    // whose published values derive from one another may take them as stored meanwhile.
+    virtual void BeginStoredValues() {}
+    virtual void EndStoredValues() {}
     virtual bool IsEmpty() const;
     virtual TElement* CreateEnvelope();
     // Framework messages.

@@ -193,7 +193,14 @@ void TKadexLoader::ReadRecords(ValueReader& reader) {
         try {
             BeginElement(a);
             int32_t id = reader.ReadInteger();
-            ReadPropertyValues(reader);
+            {
+                struct StoredValues {
+                    TElement* e;
+                    ~StoredValues() { e->EndStoredValues(); }
+                } values{current_};
+                current_->BeginStoredValues();
+                ReadPropertyValues(reader);
+            }
             ReadOwnedElements(reader);
             lastElementId_ = id;
         } catch (const std::exception&) {

@@ -1,5 +1,7 @@
 #include "framework/model_file_writer.h"
 
+#include <memory>
+
 #include "framework/kadex_classes.h"
 #include "framework/model_file_format.h"
 #include "framework/model_file_reader.h"
@@ -56,6 +58,7 @@ void TKadexSaver::Execute() {
     input->MarkAll();
     mark_ = CurrentVisitMark();
     classes_.clear();
+    skipValueWritten_.clear();
     lastClass_ = nullptr;
     lastClassIndex_ = -1;
     records_.clear();
@@ -113,13 +116,54 @@ void TKadexSaver::DoElement(TElement* element) {
     current_ = previous;
 }
 
+const std::vector<bool>& TKadexSaver::SkipValueWritten(ClassRef cls) {
+    auto it = skipValueWritten_.find(cls);
+    if (it != skipValueWritten_.end()) return it->second;
+    std::vector<bool> flags(static_cast<size_t>(cls->PropCount()), false);
+    // What a new instance says is of no concern to the user: its messages go nowhere.
+    Dialogs* port = &dialogs();
+    setDialogs(nullptr);
+    try {
+        std::unique_ptr<TElement> fresh(cls->Create());
+        for (int i = 0; i < cls->PropCount(); ++i) {
+            const PropInfo& p = *cls->props[static_cast<size_t>(i)];
+            if (!p.canRead() || !p.canWrite()) continue;
+            try {
+                switch (p.kind) {
+                case TypeKind::tkInteger:
+                case TypeKind::tkEnumeration:
+                case TypeKind::tkSet:
+                    flags[static_cast<size_t>(i)] = static_cast<int32_t>(p.access->getOrd(*fresh)) != 0;
+                    break;
+                case TypeKind::tkFloat:
+                    flags[static_cast<size_t>(i)] = p.access->getFloat(*fresh) != 0.0;
+                    break;
+                case TypeKind::tkString:
+                case TypeKind::tkLString:
+                    flags[static_cast<size_t>(i)] = !p.access->getStr(*fresh).empty();
+                    break;
+                default:
+                    break;
+                }
+            } catch (...) {
+                // A value a new instance cannot give: written as before, zero left out.
+            }
+        }
+    } catch (...) {
+    }
+    setDialogs(port);
+    return skipValueWritten_.emplace(cls, std::move(flags)).first->second;
+}
+
 void TKadexSaver::WritePropertyValues(TElement* element) {
     ClassRef cls = element->ClassType();
+    const std::vector<bool>& skipValueWritten = SkipValueWritten(cls);
     int n = cls->PropCount();
     for (int i = 0; i < n; ++i) {
         const PropInfo& p = *cls->props[static_cast<size_t>(i)];
         if (!p.canRead() || !p.canWrite() || !p.isStoredOn(*element)) continue;
         currentProperty_ = i;
+        writeSkipValue_ = skipValueWritten[static_cast<size_t>(i)];
         switch (p.kind) {
         case TypeKind::tkInteger:
         case TypeKind::tkEnumeration:
@@ -233,7 +277,7 @@ void TStreamSaver::WriteOwnedElements(TElement* element) {
 }
 
 void TStreamSaver::WriteOrdinal(int32_t value) {
-    if (value == 0) return;
+    if (value == 0 && !writeSkipValue_) return;
     writer_->WriteInteger(currentProperty_);
     writer_->WriteInteger(value);
 }
@@ -244,13 +288,13 @@ void TStreamSaver::WriteCharValue(unsigned char value) {
 }
 
 void TStreamSaver::WriteFloatValue(double value) {
-    if (value == 0.0) return;
+    if (value == 0.0 && !writeSkipValue_) return;
     writer_->WriteInteger(currentProperty_);
     writer_->WriteFloat(value);
 }
 
 void TStreamSaver::WriteStringValue(const std::string& value) {
-    if (value.empty()) return;
+    if (value.empty() && !writeSkipValue_) return;
     writer_->WriteInteger(currentProperty_);
     writer_->WriteString(value);
 }

@@ -63,6 +63,10 @@ protected:
     int32_t ClassIndexOf(ClassRef cls);
     // The element got its record in this save.
     bool HasRecord(const TElement* element) const;
+    // For each property of the class: whether the value the writer otherwise leaves out (0, 0.0,
+    // empty) must be written because a new instance of the class holds another value, which the
+    // reader would keep. Found once per class and save, on a new instance.
+    const std::vector<bool>& SkipValueWritten(ClassRef cls);
 
     int32_t counter_ = 0;
     int32_t mark_ = 0;
@@ -71,6 +75,8 @@ protected:
     TElement* current_ = nullptr;
     std::vector<TElement*> records_;
     std::unordered_map<ClassRef, int32_t> classes_;
+    std::unordered_map<ClassRef, std::vector<bool>> skipValueWritten_;
+    bool writeSkipValue_ = false; // the property being written: write 0, 0.0 and empty too
     ClassRef lastClass_ = nullptr;
     int32_t lastClassIndex_ = -1;
 };

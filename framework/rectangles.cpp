@@ -119,8 +119,8 @@ void TRectangle::DeclareProperties(ClassBuilder& b) {
     b.Float("MinY", &TRectangle::GetMinY, &TRectangle::SetMinY);
     b.Float("MaxX", &TRectangle::GetMaxX, &TRectangle::SetMaxX);
     b.Float("MaxY", &TRectangle::GetMaxY, &TRectangle::SetMaxY);
-    b.Float("Height", &TRectangle::GetHeight, &TRectangle::SetHeight).NotStored();
-    b.Float("Width", &TRectangle::GetWidth, &TRectangle::SetWidth).NotStored();
+    b.Float("Height", &TRectangle::GetHeight, &TRectangle::SetHeight);
+    b.Float("Width", &TRectangle::GetWidth, &TRectangle::SetWidth);
 }
 
 TRectangle* TRectangle::Clone() const {
@@ -207,8 +207,8 @@ int32_t TRectangle::GetSize() const {
 
 RUXA_DEFINE_CLASS(TRectEntity, TOwnerEntity, kUnit)
 
-// Only Index and the four bounds are stored: the derived values would move the rectangle when
-// read back in property order.
+// Every read-write property is stored, in this order; a model file read back applies the bounds
+// and the relative reference point and leaves the derived values aside (BeginStoredValues).
 void TRectEntity::DeclareProperties(ClassBuilder& b) {
     b.Integer("Index", &TRectEntity::Index);
     b.Float("MinX", &TRectEntity::GetMinX, &TRectEntity::SetMinX);
@@ -216,21 +216,21 @@ void TRectEntity::DeclareProperties(ClassBuilder& b) {
     b.Float("MaxX", &TRectEntity::GetMaxX, &TRectEntity::SetMaxX);
     b.Float("MaxY", &TRectEntity::GetMaxY, &TRectEntity::SetMaxY);
     b.Bool("IsValid", &TRectEntity::GetIsValid).NotStored();
-    b.Float("Width", &TRectEntity::GetWidth, &TRectEntity::SetWidth).NotStored();
-    b.Float("Height", &TRectEntity::GetHeight, &TRectEntity::SetHeight).NotStored();
+    b.Float("Width", &TRectEntity::GetWidth, &TRectEntity::SetWidth);
+    b.Float("Height", &TRectEntity::GetHeight, &TRectEntity::SetHeight);
     b.Float("CenterX", &TRectEntity::GetCenterX).NotStored();
     b.Float("CenterY", &TRectEntity::GetCenterY).NotStored();
-    b.Float("X", &TRectEntity::GetX, &TRectEntity::SetX).NotStored();
-    b.Float("Y", &TRectEntity::GetY, &TRectEntity::SetY).NotStored();
-    b.Float("AbsRefX", &TRectEntity::GetX, &TRectEntity::SetAbsRefX).NotStored();
-    b.Float("AbsRefY", &TRectEntity::GetY, &TRectEntity::SetAbsRefY).NotStored();
-    b.Float("RelRefX", &TRectEntity::GetRelRefX, &TRectEntity::SetRelRefX).NotStored();
-    b.Float("RelRefY", &TRectEntity::GetRelRefY, &TRectEntity::SetRelRefY).NotStored();
-    b.Float("DeltaRefX", &TRectEntity::GetDeltaRefX, &TRectEntity::SetDeltaRefX).NotStored();
-    b.Float("DeltaRefY", &TRectEntity::GetDeltaRefY, &TRectEntity::SetDeltaRefY).NotStored();
-    b.String("HorizAllign", &TRectEntity::GetHorizAllign, &TRectEntity::SetHorizAllign).NotStored();
-    b.String("VertAllign", &TRectEntity::GetVertAllign, &TRectEntity::SetVertAllign).NotStored();
-    b.Integer("RefPosition", &TRectEntity::GetRefPosition, &TRectEntity::SetRefPosition).NotStored();
+    b.Float("X", &TRectEntity::GetX, &TRectEntity::SetX);
+    b.Float("Y", &TRectEntity::GetY, &TRectEntity::SetY);
+    b.Float("AbsRefX", &TRectEntity::GetX, &TRectEntity::SetAbsRefX);
+    b.Float("AbsRefY", &TRectEntity::GetY, &TRectEntity::SetAbsRefY);
+    b.Float("RelRefX", &TRectEntity::GetRelRefX, &TRectEntity::SetRelRefX);
+    b.Float("RelRefY", &TRectEntity::GetRelRefY, &TRectEntity::SetRelRefY);
+    b.Float("DeltaRefX", &TRectEntity::GetDeltaRefX, &TRectEntity::SetDeltaRefX);
+    b.Float("DeltaRefY", &TRectEntity::GetDeltaRefY, &TRectEntity::SetDeltaRefY);
+    b.String("HorizAllign", &TRectEntity::GetHorizAllign, &TRectEntity::SetHorizAllign);
+    b.String("VertAllign", &TRectEntity::GetVertAllign, &TRectEntity::SetVertAllign);
+    b.Integer("RefPosition", &TRectEntity::GetRefPosition, &TRectEntity::SetRefPosition);
     b.Float("DeltaX", nullptr, &TRectEntity::SetDeltaX).NotStored();
     b.Float("DeltaY", nullptr, &TRectEntity::SetDeltaY).NotStored();
     b.Bool("UpdateNoReset", nullptr, &TRectEntity::SetUpdateNoReset).NotStored();
@@ -289,7 +289,22 @@ void TRectEntity::SetRefPoint(double relX, double relY) {
     Move(oldDx - GetDeltaRefX(), oldDy - GetDeltaRefY());
 }
 
+void TRectEntity::SetRelRefX(double v) {
+    if (storedValues_)
+        GetRefCoordinate()->SetX(v);
+    else
+        SetRefPoint(v, GetRelRefY());
+}
+
+void TRectEntity::SetRelRefY(double v) {
+    if (storedValues_)
+        GetRefCoordinate()->SetY(v);
+    else
+        SetRefPoint(GetRelRefX(), v);
+}
+
 void TRectEntity::SetRefPosition(int32_t position) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (position < 1 || position > 9) return;
     SetRefPoint(kRelX[position], kRelY[position]);
 }
@@ -313,6 +328,7 @@ std::string TRectEntity::GetVertAllign() {
 }
 
 void TRectEntity::SetHorizAllign(const std::string& text) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (sameText(text, "LEFT"))
         SetRelRefX(0);
     else if (sameText(text, "CENTER"))
@@ -322,6 +338,7 @@ void TRectEntity::SetHorizAllign(const std::string& text) {
 }
 
 void TRectEntity::SetVertAllign(const std::string& text) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     if (sameText(text, "DOWN"))
         SetRelRefY(0);
     else if (sameText(text, "CENTER"))
@@ -341,12 +358,14 @@ double TRectEntity::GetHeight() {
 }
 
 void TRectEntity::SetWidth(double w) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double x = GetX();
     GetRectangle()->SetWidth(w);
     SetAbsRefX(x);
 }
 
 void TRectEntity::SetHeight(double h) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double y = GetY();
     GetRectangle()->SetHeight(h);
     SetAbsRefY(y);
@@ -372,6 +391,7 @@ double TRectEntity::GetY() {
 }
 
 void TRectEntity::SetX(double x) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     TRectangle* r = GetRectangle();
     if (r->IsValid()) {
         Move(x - GetX(), 0);
@@ -382,6 +402,7 @@ void TRectEntity::SetX(double x) {
 }
 
 void TRectEntity::SetY(double y) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     TRectangle* r = GetRectangle();
     if (r->IsValid()) {
         Move(0, y - GetY());
@@ -392,21 +413,25 @@ void TRectEntity::SetY(double y) {
 }
 
 void TRectEntity::SetAbsRefX(double x) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double w = GetWidth();
     GetRefCoordinate()->SetX(w < 1e-20 ? 0 : (x - GetMinX()) / w);
 }
 
 void TRectEntity::SetAbsRefY(double y) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double h = GetHeight();
     GetRefCoordinate()->SetY(h < 1e-20 ? 0 : (y - GetMinY()) / h);
 }
 
 void TRectEntity::SetDeltaRefX(double d) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double w = GetWidth();
     SetRelRefX(d == 0 || w < 1e-20 ? 0 : d / w);
 }
 
 void TRectEntity::SetDeltaRefY(double d) {
+    if (storedValues_) return; // derived: see BeginStoredValues
     double h = GetHeight();
     SetRelRefY(d == 0 || h < 1e-20 ? 0 : d / h);
 }

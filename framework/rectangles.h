@@ -91,8 +91,14 @@ class TRectangle : public TElement {
     void SetMaxY(double v) { maxY_ = v; }
     double GetWidth() const { return maxX_ - minX_; }
     double GetHeight() const { return maxY_ - minY_; }
-    void SetWidth(double w) { maxX_ = minX_ + w; }
-    void SetHeight(double h) { maxY_ = minY_ + h; }
+    // A width or height equal to the present one changes nothing (a model file read back keeps
+    // its bounds to the last bit).
+    void SetWidth(double w) {
+        if (w != GetWidth()) maxX_ = minX_ + w;
+    }
+    void SetHeight(double h) {
+        if (h != GetHeight()) maxY_ = minY_ + h;
+    }
 
 private:
     double minX_ = 1e30, minY_ = 1e30, maxX_ = -1e30, maxY_ = -1e30;
@@ -161,8 +167,8 @@ class TRectEntity : public TOwnerEntity {
     void SetAbsRefY(double y);
     double GetRelRefX() { return GetRefCoordinate()->GetX(); }
     double GetRelRefY() { return GetRefCoordinate()->GetY(); }
-    void SetRelRefX(double v) { SetRefPoint(v, GetRelRefY()); }
-    void SetRelRefY(double v) { SetRefPoint(GetRelRefX(), v); }
+    void SetRelRefX(double v);
+    void SetRelRefY(double v);
     double GetDeltaRefX() { return GetWidth() * GetRelRefX(); }
     double GetDeltaRefY() { return GetHeight() * GetRelRefY(); }
     void SetDeltaRefX(double d);
@@ -179,11 +185,19 @@ class TRectEntity : public TOwnerEntity {
     // A coordinate extends the rectangle by its point, a rectangle entity by its valid rectangle.
     void SetUpdateByElement(TElement* element);
 
+    // While a model file's values are applied, the bounds and the relative reference point are
+    // taken as stored (RelRefX and RelRefY do not move the rectangle) and the values derived from
+    // them (Width, Height, X, Y, AbsRef, DeltaRef, the alignments, RefPosition) change nothing:
+    // the entity reads back exactly as it was written.
+    void BeginStoredValues() override { storedValues_ = true; }
+    void EndStoredValues() override { storedValues_ = false; }
+
     int32_t Index = 0;
 
 protected:
     std::unique_ptr<TRectangle> rectangle_;
     std::unique_ptr<T2DCoordinate> refPoint_;
+    bool storedValues_ = false;
 };
 
 // Names a selected element (set by the rendering layer).

@@ -4,10 +4,16 @@
 // Positions are counted from 1 (byte positions of the UTF-8 text; delimiters are ASCII).
 
 #include <bitset>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace ruxa {
+
+// A text that should be a number and is not (the conversion error of the number readers).
+struct EConvertError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A set of delimiter characters from blank (32) to DEL (127); other characters never delimit.
 class DelimiterSet {

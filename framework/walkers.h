@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/string_helpers.h"
 #include "framework/tools.h"
 
 namespace ruxa {
@@ -69,10 +70,6 @@ class TSumaPodleProperty : public TRecursor {
 
     std::string PropertaStr;
     double Suma = 0;
-};
-
-struct EConvertError : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 // Registers the walker classes and the small tools, in their order.

@@ -16,11 +16,48 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "World";
 TWorld* g_world = nullptr;
+
+std::string executablePath() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+// Keeps the settings in memory while no platform application object is installed.
+class StoredApplicationObject : public ApplicationObject {
+public:
+    std::string title() const override {
+        return title_.empty() ? std::filesystem::path(executablePath()).stem().string() : title_;
+    }
+    void setTitle(const std::string& v) override { title_ = v; }
+    std::string helpFile() const override { return helpFile_; }
+    void setHelpFile(const std::string& v) override { helpFile_ = v; }
+    std::string hint() const override { return hint_; }
+    void setHint(const std::string& v) override { hint_ = v; }
+    bool showHint() const override { return showHint_; }
+    void setShowHint(bool v) override { showHint_ = v; }
+    int32_t hintColor() const override { return hintColor_; }
+    void setHintColor(int32_t v) override { hintColor_ = v; }
+    int32_t hintPause() const override { return hintPause_; }
+    void setHintPause(int32_t v) override { hintPause_ = v; }
+
+private:
+    std::string title_, helpFile_, hint_;
+    bool showHint_ = true;
+    int32_t hintColor_ = static_cast<int32_t>(0x80000018); // the system colour of hint windows
+    int32_t hintPause_ = 500;
+};
+
+StoredApplicationObject g_storedApplication;
+ApplicationObject* g_application = nullptr;
 } // namespace
 
-ApplicationSettings& applicationSettings() {
-    static ApplicationSettings s;
-    return s;
+ApplicationObject& applicationObject() {
+    return g_application ? *g_application : g_storedApplication;
+}
+
+void setApplicationObject(ApplicationObject* app) {
+    g_application = app;
 }
 
 TWorld* GlobalWorld() {
@@ -153,19 +190,11 @@ void TWorld::SetObjectModel(TObjectModel* model) {
 }
 
 std::string TWorld::GetApplicExeName() const {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.string();
+    return executablePath();
 }
 
 std::string TWorld::GetApplicDir() const {
     return ApplicationDir();
-}
-
-std::string TWorld::GetApplicTitle() const {
-    const std::string& title = applicationSettings().title;
-    if (!title.empty()) return title;
-    return std::filesystem::path(GetApplicExeName()).stem().string();
 }
 
 void registerWorldClasses() {

@@ -19,17 +19,29 @@ class TSystemRegister;
 class TObjectModel;
 class TOwnerEntity;
 
-// The application settings that the world's Applic... properties read and write; the shell fills
-// them in at start (title, help file, hints).
-struct ApplicationSettings {
-    std::string title;
-    std::string helpFile;
-    std::string hint;
-    bool showHint = true;
-    int32_t hintColor = static_cast<int32_t>(0x80000018); // the system colour of hint windows
-    int32_t hintPause = 500;
+// The platform's application object behind the world's Applic... properties: the world reads and
+// writes its settings directly and stores none of them. The shell installs the Qt application's;
+// without one a stand-in keeps them in memory (a title, when empty, reads as the executable's name).
+class ApplicationObject {
+public:
+    virtual ~ApplicationObject() = default;
+    virtual std::string title() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual std::string helpFile() const = 0;
+    virtual void setHelpFile(const std::string& file) = 0;
+    virtual std::string hint() const = 0; // the current hint
+    virtual void setHint(const std::string& hint) = 0;
+    virtual bool showHint() const = 0; // whether hints are shown at all
+    virtual void setShowHint(bool show) = 0;
+    virtual int32_t hintColor() const = 0; // a colour value: 0x00BBGGRR, or a system colour
+    virtual void setHintColor(int32_t color) = 0;
+    virtual int32_t hintPause() const = 0; // milliseconds before a hint shows
+    virtual void setHintPause(int32_t pause) = 0;
 };
-ApplicationSettings& applicationSettings();
+// The application object in use.
+ApplicationObject& applicationObject();
+// Sets it (not owned); nullptr restores the stand-in.
+void setApplicationObject(ApplicationObject* app);
 
 class TWorld : public TEntity {
     RUXA_CLASS(TWorld)
@@ -59,18 +71,18 @@ class TWorld : public TEntity {
     TElement* GetApplicMainForm() const { return nullptr; }
     std::string GetApplicExeName() const;
     std::string GetApplicDir() const;
-    std::string GetApplicHelpFile() const { return applicationSettings().helpFile; }
-    void SetApplicHelpFile(const std::string& v) { applicationSettings().helpFile = v; }
-    std::string GetApplicHint() const { return applicationSettings().hint; }
-    void SetApplicHint(const std::string& v) { applicationSettings().hint = v; }
-    bool GetApplicShowHint() const { return applicationSettings().showHint; }
-    void SetApplicShowHint(bool v) { applicationSettings().showHint = v; }
-    int32_t GetApplicHintColor() const { return applicationSettings().hintColor; }
-    void SetApplicHintColor(int32_t v) { applicationSettings().hintColor = v; }
-    int32_t GetApplicHintPause() const { return applicationSettings().hintPause; }
-    void SetApplicHintPause(int32_t v) { applicationSettings().hintPause = v; }
-    std::string GetApplicTitle() const;
-    void SetApplicTitle(const std::string& v) { applicationSettings().title = v; }
+    std::string GetApplicHelpFile() const { return applicationObject().helpFile(); }
+    void SetApplicHelpFile(const std::string& v) { applicationObject().setHelpFile(v); }
+    std::string GetApplicHint() const { return applicationObject().hint(); }
+    void SetApplicHint(const std::string& v) { applicationObject().setHint(v); }
+    bool GetApplicShowHint() const { return applicationObject().showHint(); }
+    void SetApplicShowHint(bool v) { applicationObject().setShowHint(v); }
+    int32_t GetApplicHintColor() const { return applicationObject().hintColor(); }
+    void SetApplicHintColor(int32_t v) { applicationObject().setHintColor(v); }
+    int32_t GetApplicHintPause() const { return applicationObject().hintPause(); }
+    void SetApplicHintPause(int32_t v) { applicationObject().setHintPause(v); }
+    std::string GetApplicTitle() const { return applicationObject().title(); }
+    void SetApplicTitle(const std::string& v) { applicationObject().setTitle(v); }
     void SetTestElement(TOwnerElement*) {}
 
 private:

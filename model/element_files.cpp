@@ -1,13 +1,7 @@
 #include "model/element_files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "codelists/common_helpers.h"
 #include "codelists/question_dialog.h"
@@ -16,6 +10,7 @@
 #include "framework/model_file_writer.h"
 #include "model/model_messages.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -46,39 +41,21 @@ std::string localPath(const std::string& fileName) {
     return resolvePathForWrite(toNativeSeparators(fileName));
 }
 
-// An OS advisory lock of a lock file for one read-check-write. The file is created when missing.
-// It is rewritten by renaming a new file over it, so after waiting the lock is checked to be on
-// the file that the name now stands for, else taken again on that one.
+// The lock between this program's processes for one read-check-write of a lock file: the
+// exclusive "changes" lock of platform/file_lock.h, which the ini writer's own lock of the same
+// file does not block. The file is created when missing; a read-only one is read unlocked, as
+// nobody can rewrite it. Waiting longer than the lock layer's limit is a failure.
 class LockFileGuard {
 public:
     explicit LockFileGuard(const std::string& path) {
-        for (;;) {
-            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd_ < 0)
-                throw FileError("Soubor " + path + " nelze otevřít: " + std::strerror(errno), path);
-            while (::flock(fd_, LOCK_EX) != 0)
-                if (errno != EINTR) {
-                    int err = errno;
-                    ::close(fd_);
-                    throw FileError("Soubor " + path + " nelze zamknout: " + std::strerror(err), path);
-                }
-            struct stat held, named;
-            if (::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-                held.st_dev == named.st_dev)
-                return;
-            ::close(fd_);
-        }
+        if (isReadOnlyFile(path)) return;
+        lock_ = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive, FileLock::waitLimit(),
+                                  FileKind::File, true);
+        if (!lock_) throw FileError("Soubor " + path + " nelze zamknout.", path);
     }
-    ~LockFileGuard() {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
-    LockFileGuard(const LockFileGuard&) = delete;
-    LockFileGuard& operator=(const LockFileGuard&) = delete;
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<FileLock> lock_;
 };
 
 void writeHolder(const std::string& lockPath, const std::string& holder) {

@@ -80,7 +80,7 @@ TLesniMnozina::TLesniMnozina() : elementClass_(TObecnyLesniPrvek::StaticClass())
 }
 
 TElement* TLesniMnozina::newElement() const {
-    return elementClass_->Create();
+    return (createdClass_ ? createdClass_ : elementClass_)->Create();
 }
 
 std::string TLesniMnozina::PrefixedName(const std::string& code) const {
@@ -89,6 +89,13 @@ std::string TLesniMnozina::PrefixedName(const std::string& code) const {
 
 std::string TLesniMnozina::ShortName(const TElement& element) const {
     return charMid(element.GetName(), charLength(PredponaName) + 1);
+}
+
+bool NameInOwnerSet(TObecnyLesniPrvek& element, const std::string& code) {
+    TLesniMnozina* set = element.OwnerSet();
+    if (!set) return false;
+    element.SetName(set->PrefixedName(code));
+    return true;
 }
 
 // ---- Adding and creating ----

@@ -72,6 +72,10 @@ class TLesniMnozina : public TObecnyLesniPrvek {
     void FindIntRange(const std::string& property, int32_t key, int32_t& first, int32_t& count) const;
     // Adds the run of elements whose trimmed value equals the trimmed key to the target set.
     void CollectEqualRun(const std::string& property, const std::string& key, TEntity& target) const;
+    // The name the first share of the model calls it by.
+    void AddRunWithPropertyValue(const std::string& property, const std::string& key, TEntity& target) const {
+        CollectEqualRun(property, key, target);
+    }
 
     // Insertion sorts; equal values end up reversed in ascending order, kept in descending order.
     void SortByTextProperty(const std::string& property, bool ascending);
@@ -95,6 +99,9 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 protected:
     // Set by every subclass's constructor, with the prefix.
     void SetElementClass(ClassRef cls) { elementClass_ = cls; }
+    // The class the set creates its new elements of, when not the element class itself (a
+    // descendant that model files can name).
+    void SetCreatedClass(ClassRef cls) { createdClass_ = cls; }
 
 private:
     void setAktualniPrvekProperty(TElement* element) { SetAktualniPrvek(element); }
@@ -104,6 +111,11 @@ private:
     int64_t current_ = 0; // handle of the current element
     bool pouzeCteni_ = false;
     ClassRef elementClass_ = nullptr;
+    ClassRef createdClass_ = nullptr;
 };
+
+// Names an element in the set that holds it (OwnerSet): the set's prefix, a blank and the code.
+// False, the name unchanged, when no set holds it.
+bool NameInOwnerSet(TObecnyLesniPrvek& element, const std::string& code);
 
 } // namespace ruxa

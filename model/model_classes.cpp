@@ -3,7 +3,12 @@
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
 #include "model/field_status.h"
+#include "model/forest_entries.h"
 #include "model/forest_set.h"
+#include "model/model_settings.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
 
 namespace ruxa {
 
@@ -17,6 +22,15 @@ void registerModelClasses() {
                        TVlastnostiSloupcuMN::StaticClass(), TObecnyLesniPrvek::StaticClass(),
                        TLesniMnozina::StaticClass()})
         RegisterKadexClass(c);
+    // The unit hierarchy, in its order; the other classes of the stand model are made by code.
+    for (ClassRef c : {TEtaz::StaticClass(), TDrevina::StaticClass(), TDrevinaMN::StaticClass(),
+                       TPoskozeni::StaticClass(), TZalesneniMN::StaticClass(), TZalesneni::StaticClass(),
+                       TPorostniSkupinaMoje::StaticClass(), TZvlSt::StaticClass(), TKategorie1::StaticClass(),
+                       TDilecMoje::StaticClass(), TPorostMoje::StaticClass(), TOddeleniMoje::StaticClass(),
+                       TLHCMoje::StaticClass(), TBezlesi::StaticClass(), TJinyPozemek::StaticClass(),
+                       TOstatni::StaticClass()})
+        RegisterKadexClass(c);
+    ResetModelSettings();
 }
 
 } // namespace ruxa

@@ -64,4 +64,20 @@ std::string LockFailedHistory(const std::string& history) {
     return "historie=" + history;
 }
 
+std::string DuplicateStandGroup(const std::string& code) {
+    return "Porostní skupina " + quoted(code) + " už existuje. Stávající skupina nebude přejmenována.";
+}
+std::string SubCompartmentSetFailed(const std::string& step) {
+    return "Chyba v dílecMN " + quoted(step);
+}
+std::string TransformationMissingSubCompartment(int32_t compartment, const std::string& dil) {
+    return "V oddělení " + std::to_string(compartment) + " neexistuje dílec " + quoted(dil);
+}
+std::string TransformationMissingStand(const std::string& subCompartment, const std::string& por) {
+    return "V dílci " + subCompartment + " chybí porost " + quoted(por);
+}
+std::string CodeListsMissing() {
+    return "číselník chybí";
+}
+
 } // namespace ruxa::model_messages

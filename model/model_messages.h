@@ -2,6 +2,7 @@
 // The Czech texts that the forest data model shows, one function each, used by the code and by
 // the tests that assert them.
 
+#include <cstdint>
 #include <string>
 
 namespace ruxa::model_messages {
@@ -28,5 +29,11 @@ std::string LockQuestionLine3();
 std::string LockFailedMark(const std::string& mark);
 std::string LockFailedFile(const std::string& fileName);
 std::string LockFailedHistory(const std::string& history);
+// The unit hierarchy.
+std::string DuplicateStandGroup(const std::string& code);
+std::string SubCompartmentSetFailed(const std::string& step);
+std::string TransformationMissingSubCompartment(int32_t compartment, const std::string& dil);
+std::string TransformationMissingStand(const std::string& subCompartment, const std::string& por);
+std::string CodeListsMissing();
 
 } // namespace ruxa::model_messages

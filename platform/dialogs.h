@@ -42,7 +42,9 @@ struct QuestionAnswer {
 struct QuestionRequest {
     std::string caption;
     std::string lines[3];
-    bool showForAllButtons = false;
+    bool showForAllButtons = false; // "Ano všem" or "Ne všem" is shown
+    bool showYesToAll = true;       // with showForAllButtons: which of the two show
+    bool showNoToAll = true;
     int focusButton = 0; // 0 Ano, 1 Ne, 2 Ano všem, 3 Ne všem
 };
 

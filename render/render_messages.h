@@ -1,5 +1,5 @@
 #pragma once
-// The texts that the drawing layer posts or shows.
+// The texts that the drawing layer posts or shows, and its yes/no question.
 
 #include <cstdint>
 #include <string>
@@ -10,5 +10,26 @@ namespace ruxa {
 std::string tileMemoryCriticalText();
 // Code 47 from a tile device once its tiles are sized.
 std::string tileCountText(int32_t tileCount);
+
+// The break that ends a rendering run.
+std::string breakInterpretText();
+// The progress of a tiled run: its name, its first text and the text of tile n of count.
+std::string tileProgressName();
+std::string tileProgressStartText();
+std::string tileProgressText(int32_t n, int32_t count);
+
+// The listing window.
+std::string listingModifiedQuestion();
+std::string listingTextNotFoundText(const std::string& text);
+std::string listingAbortedLine();
+std::string listingForeignRtfText(const std::string& fileName);
+std::string listingCannotReadText(const std::string& fileName);
+std::string listingCannotWriteText(const std::string& fileName);
+
+// The modal question with the buttons "Ano" and "Ne" (through the dialogs port); true for Ano.
+bool AskYesNo(const std::string& question);
+
+// The text-file device: a file that cannot be written.
+std::string textFileErrorText(const std::string& fileName);
 
 } // namespace ruxa

@@ -4,6 +4,7 @@
 
 #include "app/file_version.h"
 #include "app/forms/main_window.h"
+#include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
@@ -11,12 +12,16 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "model/model_classes.h"
+#include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
+#include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruxa"));
+    // The world's Applic... properties read and write the Qt application from here on.
+    ruxa::QtApplicationObject applicationObject;
     ruxa::QtDialogs qtDialogs;
     ruxa::setDialogs(&qtDialogs);
     ruxa::installMessageQueueWakeup();
@@ -25,7 +30,9 @@ int main(int argc, char** argv) {
     ruxa::registerModelClasses();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
+    ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
+    ruxa::registerResultViews();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;

@@ -1,5 +1,7 @@
 #include "app/forms/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +27,10 @@ TFRuxaMn::TFRuxaMn() : entry_("TFRuxaMn", this) {
     setWindowTitle(QStringLiteral("LHP - Ruxa"));
     buildPanel();
     buildMenu();
+    // Qt's menu bar hides the menus that do not fit behind an extension button, where the menu bar
+    // of the original platform wraps onto a second row: the window grows just enough to show every
+    // top-level menu.
+    setMinimumWidth(std::max(minimumSizeHint().width(), menuBar()->sizeHint().width()));
     // The framework's world object is created here once the framework sets its hook.
     if (createWorldHook()) createWorldHook()();
     helpViewer() = [this](const std::string& title, const std::string& text) { showHelpText(title, text); };

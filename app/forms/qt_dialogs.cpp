@@ -4,9 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
+#include "codelists/forms/question_dialog_form.h"
 #include "platform/message_queue.h"
 
 namespace ruxa {
@@ -21,8 +21,9 @@ QString messageText(const std::string& s) {
     return q(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The application's title (the world's ApplicTitle).
 QString applicationTitle() {
-    return QApplication::applicationName();
+    return QApplication::applicationDisplayName();
 }
 
 struct ButtonInfo {
@@ -85,32 +86,7 @@ DialogResult QtDialogs::messageBox(const std::string& text, const std::string& c
 }
 
 QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
-    QString text;
-    for (const std::string& line : request.lines) {
-        if (line.empty()) continue;
-        if (!text.isEmpty()) text += '\n';
-        text += q(line);
-    }
-    QMessageBox box(QMessageBox::Question, q(request.caption), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    QPushButton* buttons[4] = {
-        box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole),
-        box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole),
-        nullptr,
-        nullptr,
-    };
-    if (request.showForAllButtons) {
-        buttons[2] = box.addButton(QStringLiteral("Ano všem"), QMessageBox::YesRole);
-        buttons[3] = box.addButton(QStringLiteral("Ne všem"), QMessageBox::NoRole);
-    }
-    int focus = request.focusButton;
-    if (focus >= 0 && focus < 4 && buttons[focus]) box.setDefaultButton(buttons[focus]);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    QuestionAnswer a;
-    a.answer = clicked == buttons[0] || (buttons[2] && clicked == buttons[2]);
-    a.forAll = buttons[2] && (clicked == buttons[2] || clicked == buttons[3]);
-    return a;
+    return ShowQuestionForm(request, QApplication::activeWindow());
 }
 
 bool QtDialogs::inputText(const std::string& caption, const std::string& prompt, std::string& value) {

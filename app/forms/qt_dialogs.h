@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs port over Qt: message boxes, the four-button question, text input, the folder
+// The dialogs port over Qt: message boxes, the question dialog's own form, text input, the folder
 // dialog, beeps, the status line and letting the event loop run.
 
 #include <functional>

@@ -86,7 +86,8 @@ QuestionAnswer ShowQuestionForm(const QuestionRequest& request, QWidget* parent)
     state.Label1 = request.lines[0];
     state.Label2 = request.lines[1];
     state.Label3 = request.lines[2];
-    state.ButAnoVsemVisible = state.ButNeVsemVisible = request.showForAllButtons;
+    state.ButAnoVsemVisible = request.showForAllButtons && request.showYesToAll;
+    state.ButNeVsemVisible = request.showForAllButtons && request.showNoToAll;
     state.FocusedButton = request.focusButton;
     TdotazF1Form form(state, parent);
     form.exec();

@@ -121,8 +121,10 @@ inline constexpr int kDefaultTableCodePage = 852;
 // tables (never logged), and the storage used for each file extension (".DB", ".DBF").
 class Session {
 public:
+    // Replaces an alias of that name. An alias with an empty folder stays unset: opening a table
+    // through it fails (DbError) instead of reaching the process's current folder.
     void addDatabase(const std::string& alias, const std::string& folder, bool readOnly = false,
-                     int codePage = 0); // replaces
+                     int codePage = 0);
     void removeDatabase(std::string_view alias);
     const Database* findDatabase(std::string_view alias) const; // case-insensitive
     void addPassword(const std::string& password);
@@ -144,7 +146,7 @@ public:
     // Folder and read-only flag for a database name: an alias, else the name taken as a folder.
     Database resolveDatabase(std::string_view databaseName) const;
     // Full path of a table: `tableName` (a path, or relative to the database's folder), with ".DB"
-    // added when it has no extension.
+    // added when it has no extension. Throws DbError for an alias without a folder.
     std::string tablePath(std::string_view databaseName, std::string_view tableName) const;
 
 private:

@@ -190,6 +190,10 @@ Database Session::resolveDatabase(std::string_view databaseName) const {
 
 std::string Session::tablePath(std::string_view databaseName, std::string_view tableName) const {
     std::string name = toNativeSeparators(trim(tableName));
+    const Database* alias = findDatabase(databaseName);
+    if (alias && alias->folder.empty())
+        throw DbError("Alias " + alias->name + " nemá nastavený adresář, tabulku nelze otevřít",
+                      std::string(trim(tableName)));
     std::string folder = resolveDatabase(databaseName).folder;
     std::string path = folder.empty() ? name : joinPath(toNativeSeparators(folder), name);
     if (extractFileExt(extractFileName(path)).empty()) path += ".DB";

@@ -2,6 +2,9 @@
 
 #include "framework/kadex_classes.h"
 #include "render/qt/devices.h"
+#include "render/qt/interprets.h"
+#include "render/qt/text_file_device.h"
+#include "render/qt/universal_interpret.h"
 
 namespace ruxa {
 
@@ -10,6 +13,9 @@ void registerRenderQtClasses() {
     if (done) return;
     done = true;
     RegisterKadexClass(TDeviceTool::StaticClass());
+    registerInterpretClasses();
+    registerUniversalInterpretClasses();
+    RegisterKadexClass(TTextFileDevice::StaticClass());
 }
 
 } // namespace ruxa

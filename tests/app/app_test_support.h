@@ -12,6 +12,7 @@
 #include "app/components.h"
 #include "app/services.h"
 #include "app/shell_state.h"
+#include "framework/world.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -49,6 +50,7 @@ public:
         setComputationServices(nullptr);
         setResultViewServices(nullptr);
         setDocumentExportServices(nullptr);
+        applicationObject().setHelpFile(""); // the set-up points it into the sandbox
     }
 
     // Writes a file below the root (folders created), content as given.

@@ -3,20 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <QPointer>
 
 #include "app/forms/main_window.h"
+#include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "app_test_support.h"
+#include "codelists/forms/question_dialog_form.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
 
@@ -204,6 +211,93 @@ TEST_F(Forms, MainMenuHasEveryItem) {
     // Until the views exist every view answers as for tables not computed.
     main().menuItem("Tabulka13")->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
+}
+
+TEST_F(Forms, EveryTopLevelMenuIsVisible) {
+    // Shown without running the event loop: the start-up is not wanted here.
+    main().show();
+    QMenuBar* bar = main().menuBar();
+    EXPECT_GE(main().centralWidget()->width(), 441);
+    ASSERT_EQ(bar->actions().size(), 7);
+    for (QAction* top : bar->actions()) {
+        QRect r = bar->actionGeometry(top);
+        EXPECT_FALSE(r.isEmpty()) << top->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(r)) << top->text().toStdString();
+    }
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) EXPECT_FALSE(b->isVisible()); // no chevron
+    main().hide();
+}
+
+TEST_F(Forms, QuestionsShowTheQuestionDialogsOwnForm) {
+    QtDialogs qt;
+    QuestionRequest r;
+    r.caption = "Dotaz na změnu .";
+    r.lines[0] = "První řádek";
+    r.lines[2] = "Třetí řádek";
+    r.showForAllButtons = true;
+    r.showNoToAll = false;
+    r.focusButton = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* form = qobject_cast<TdotazF1Form*>(modal);
+        if (!form) {
+            if (modal) modal->close(); // some other box: end it, the test fails below
+            return;
+        }
+        seen = true;
+        EXPECT_EQ(form->windowTitle().toStdString(), "Dotaz na změnu .");
+        EXPECT_EQ(form->size(), QSize(499, 91));
+        // An empty text leaves its line blank: the third text stays on the third line.
+        EXPECT_EQ(form->Label1->text().toStdString(), "První řádek");
+        EXPECT_TRUE(form->Label2->text().isEmpty());
+        EXPECT_EQ(form->Label3->text().toStdString(), "Třetí řádek");
+        EXPECT_EQ(form->Label3->y(), 40);
+        EXPECT_TRUE(form->ButAnoVsem->isVisible());
+        EXPECT_FALSE(form->ButNeVsem->isVisible());
+        form->ButAnoVsem->click();
+    });
+    QuestionAnswer a = qt.question(r);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(a.answer);
+    EXPECT_TRUE(a.forAll);
+}
+
+TEST_F(Forms, WorldApplicationPropertiesAreTheQtApplications) {
+    QtApplicationObject qtApplication;
+    TWorld world;
+    // What the Qt application holds reads through the world's property names ...
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("LHP - Ruxa"));
+    EXPECT_EQ(world.GetPropertyAsString("ApplicTitle"), "LHP - Ruxa");
+    EXPECT_EQ(world.GetPropertyAsString("ApplicShowHint"), "True");
+    EXPECT_EQ(world.GetPropertyAsInteger("ApplicHintPause"),
+              QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    // ... and what is written there reaches it.
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicTitle", "Ruxa - zkouška"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Ruxa - zkouška");
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicHelpFile", "/opt/ruxa/Ruxa.txt"));
+    EXPECT_EQ(applicationObject().helpFile(), "/opt/ruxa/Ruxa.txt");
+    EXPECT_TRUE(world.SetPropertyAsString("ApplicHint", "Nápověda"));
+    EXPECT_EQ(world.GetPropertyAsString("ApplicHint"), "Nápověda");
+    EXPECT_TRUE(world.SetPropertyAsInteger("ApplicHintColor", 0x0000FF)); // red, as 0x00BBGGRR
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(255, 0, 0));
+    EXPECT_EQ(world.GetPropertyAsInteger("ApplicHintColor"), 0x0000FF);
+    EXPECT_TRUE(world.SetPropertyAsInteger("ApplicHintPause", 1234));
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1234);
+
+    // With hints off no tool tip shows.
+    QLabel label(QStringLiteral("x"));
+    label.setToolTip(QStringLiteral("tip"));
+    label.show();
+    for (bool show : {false, true}) {
+        EXPECT_TRUE(world.SetPropertyAsBoolean("ApplicShowHint", show));
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&label, &help);
+        EXPECT_EQ(QToolTip::isVisible(), show) << show;
+    }
+    QToolTip::hideText();
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "app_test_support.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -105,6 +106,7 @@ TEST_P(SettingsTable, SetUpPathsAndIni) {
 
     const ShellState& g = glo();
     EXPECT_EQ(g.ProgramDir, box.programDir);
+    EXPECT_EQ(applicationObject().helpFile(), box.programDir + "Ruxa.txt");
     EXPECT_EQ(g.DataDir, expand(c.dataDir, box));
     EXPECT_EQ(g.PhsDir, expand(c.phsDir, box));
     EXPECT_EQ(g.WorkDir, expand(c.workDir, box));

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/services.h"
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "app/table_layer.h"
+#include "app_test_support.h"
 #include "platform/db/db.h"
 
 using namespace ruxa;
@@ -26,4 +28,41 @@ TEST(TableLayer, ShellAliasesAndPasswordReachTheSession) {
     EXPECT_NE(std::find(list.begin(), list.end(), "Xy"), list.end());
     db::session().removePassword("Xy");
     databaseHooks() = saved;
+}
+
+// A data folder without a drive or folder part ("DATA") gives no working or PHS folder: their
+// aliases stay unset and no table is read or written in the current folder through them.
+TEST(TableLayer, AnEmptyFolderLeavesTheAliasUnset) {
+    test::ShellSandbox box;
+    box.mkdir("prog/Ciselnik");
+    box.write("prog/qev.ini", "[Database]\r\nData=DATA\r\n");
+    box.write("Tabulka1.DB", "not a table");
+    connectShellToTableLayer();
+    ASSERT_TRUE(SetUpPathsAndIni());
+    EXPECT_TRUE(glo().WorkDir.empty());
+    EXPECT_FALSE(glo().DBPracovni.connected);
+    EXPECT_TRUE(glo().DBCiselnik.connected);
+    const std::vector<FieldDef> fields{{"KOD", FieldType::Alpha, 4}};
+    for (const char* alias : {"RuxaPracovni", "RuxaPHS"}) {
+        SCOPED_TRACE(alias);
+        const std::string expected =
+            std::string("Alias ") + alias + " nemá nastavený adresář, tabulku nelze otevřít: Tabulka1";
+        db::Table t(alias, "Tabulka1");
+        try {
+            t.open();
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        try {
+            db::Table::createTable(alias, "Novy", fields);
+            ADD_FAILURE() << "created";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Alias ") + alias + " nemá nastavený adresář, tabulku nelze otevřít: Novy");
+        }
+    }
+    EXPECT_FALSE(box.exists("Novy.DB"));
+    EXPECT_FALSE(box.exists("Novy.db"));
+    for (const char* alias : {"RuxaCiselnik", "RuxaPracovni", "RuxaPHS"}) db::session().removeDatabase(alias);
 }

@@ -7,6 +7,7 @@
 
 #include "codelists/common_helpers.h"
 #include "fixtures/temp_dir.h"
+#include "framework/string_helpers.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -251,11 +252,19 @@ TEST(CommonHelpers, SqlLiterals) {
         {"5.0.2004", "null"},
         {"2004", "null"},
         {"5.3", "null"},
-        {"5.x.2004", "null"},
         // The year stands as given, but it cannot close the literal.
         {"5.3.2004' OR '1'='1", "'05-BŘE-2004'' OR ''1''=''1'"},
     };
     for (auto& c : dates) EXPECT_EQ(DateToOracleLiteral(c.in), c.out) << c.in;
+    // A month that is no number is a conversion error, not a missing date.
+    for (const char* bad : {"5.x.2004", "5..2004", "5.3a.2004"}) {
+        try {
+            DateToOracleLiteral(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find("není číslo"), std::string::npos) << bad;
+        }
+    }
 }
 
 TEST(CommonHelpers, FilesIniAndUserInterface) {

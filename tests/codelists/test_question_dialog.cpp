@@ -50,4 +50,11 @@ TEST(QuestionDialog, ForAllAnswersNeedTheirButtons) {
     // No scripted answer: the window was closed by other means.
     EXPECT_FALSE(d.ShowModal());
     EXPECT_FALSE(d.ForAll);
+
+    // "Ano všem" without "Ne všem".
+    d.ButAnoVsemVisible = true;
+    d.ShowModal();
+    EXPECT_TRUE(ui.questions.back().showForAllButtons);
+    EXPECT_TRUE(ui.questions.back().showYesToAll);
+    EXPECT_FALSE(ui.questions.back().showNoToAll);
 }

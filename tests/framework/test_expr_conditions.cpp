@@ -86,6 +86,7 @@ protected:
         params->AddNameValue("A", "12,5");
         params->AddNameValue("B", "12");
         params->AddNameValue("C", "12a");
+        params->AddNameValue("POCET", "1");
         params->AddNameValue("REF", std::to_string(parent.Handle()));
         auto* gone = new TOwnerElement;
         params->AddNameValue("STALE", std::to_string(gone->Handle()));
@@ -121,6 +122,7 @@ TEST_F(ConditionsOnRecords, ValuesReadByName) {
         {"PARAMS.C", "String 12a"},
         {"PARAMS.REF.VEK", "Integer 100"},
         {"PARAMS.STALE.VEK", "none"},
+        {"PARAMS.POCET.VEK", "none"}, // a count is no reference
         {"VEK.X", "none"},
         {"A.B", "none"},
         // A condition with a part that gives nothing is false unless OR or NOT decide.

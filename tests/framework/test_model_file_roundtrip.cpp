@@ -337,16 +337,31 @@ TEST_F(ModelFileRoundTrip, AnUnregisteredClassIsRegisteredWhileSaving) {
     EXPECT_EQ(TreePicture()(back.get()), TreePicture()(&root));
 }
 
-TEST_F(ModelFileRoundTrip, ZeroValuesAreLeftOutButACharIsAlwaysWritten) {
-    TSample sample; // Label "abc" is not stored; no name
+// 0, 0.0 and empty texts are left out where a new instance holds them too; where the class holds
+// another value (Number 7, Amount 1.5, Label "abc") they are written, or they would read back as
+// that value. A Char is always written.
+TEST_F(ModelFileRoundTrip, ZeroValuesAreLeftOutUnlessTheClassHoldsAnother) {
+    using namespace std::string_literals;
+    TSample sample;
     sample.Number = 0;
     sample.Amount = 0;
+    sample.Label = "";
     sample.Letter = 'q';
-    std::string bytes = testing::slurp(saveToFile(dir, "zero.kdx", &sample));
-    // Class 0, ID 0, values: only Letter (property 16) as a one-character string; holds nothing.
-    const std::string record = std::string("\x02\x00\x02\x00\x01\x02\x10\x06\x01q\x00\x02\x00\x00", 14);
+    std::string path = saveToFile(dir, "zero.kdx", &sample);
+    std::string bytes = testing::slurp(path);
+    // Class 0, ID 0, values: Number (13) 0, Amount (14) 0.0, Label (15) "", Letter (16) "q"; Flag,
+    // Grade and Options are 0 in a new instance and left out; holds nothing.
+    const std::string record = "\x02\x00\x02\x00\x01"s + "\x02\x0d\x02\x00"s + "\x02\x0e\x05"s +
+                               std::string(10, '\0') + "\x02\x0f\x06\x00"s + "\x02\x10\x06\x01q"s +
+                               "\x00\x02\x00\x00"s;
     ASSERT_GE(bytes.size(), record.size());
     EXPECT_EQ(bytes.substr(bytes.size() - record.size()), record);
+    std::unique_ptr<TElement> back(loadFile(path));
+    auto* copy = dynamic_cast<TSample*>(back.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Number, 0);
+    EXPECT_EQ(copy->Amount, 0);
+    EXPECT_EQ(copy->Label, "");
 }
 
 TEST_F(ModelFileRoundTrip, SavingMoreThan500ElementsReportsProgress) {

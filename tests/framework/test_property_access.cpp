@@ -120,6 +120,22 @@ TEST_F(PropertyAccess, ObjectReferencesTravelAsHandles) {
     EXPECT_TRUE(SetObjectPropertyByName(s, "LINK", nullptr));
 }
 
+TEST_F(PropertyAccess, OrdinaryNumbersNameNoObject) {
+    // Many live objects with handles: none of the numbers that data holds reaches one of them.
+    std::vector<std::unique_ptr<TProbe>> live;
+    for (int i = 0; i < 2000; ++i) {
+        live.push_back(std::make_unique<TProbe>());
+        int32_t h = live.back()->Handle();
+        EXPECT_GE(h, int32_t(1) << 30) << i;
+        EXPECT_EQ(ObjectFromHandle(h), live.back().get());
+        // A neighbour of a handle differs in its check bit or its serial and is no handle.
+        EXPECT_EQ(ObjectFromHandle(h ^ 1), nullptr);
+    }
+    for (int64_t v = -5; v <= 100000; ++v) ASSERT_EQ(ObjectFromHandle(v), nullptr) << v;
+    for (int64_t v :
+         {999999LL, 1234567LL, 20260101LL, 123456789LL, 999999999LL, (1LL << 30) - 1, 4294967296LL})
+        EXPECT_EQ(ObjectFromHandle(v), nullptr) << v;
+}
 TEST_F(PropertyAccess, NamesAreCaseInsensitiveAndUnknownNamesAnswerNothing) {
     EXPECT_TRUE(s.SetPropertyAsString("nUMBER", "9"));
     EXPECT_EQ(s.GetPropertyAsString("NUMBER"), "9");

@@ -411,3 +411,109 @@ TEST_F(Rectangles, RectEntityWithTextsRoundTripsThroughAComponentStream) {
 
 } // namespace
 } // namespace ruxa
+
+namespace ruxa {
+namespace {
+
+// Every readable property of the element as text, one "name=value" a line; the record number and
+// the memory sizes (parts are made on first use) aside.
+std::string propertyTexts(const TElement& e) {
+    std::string out;
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (!p->canRead() || p->kind == TypeKind::tkClass) continue;
+        if (p->name == "ID" || p->name == "Size" || p->name == "WholeSize") continue;
+        out += p->name + "=" + GetPropertyText(e, *p) + "\n";
+    }
+    return out;
+}
+
+// Every rectangle class with zero, negative and awkward bounds, an empty rectangle, each reference
+// position and one between them, goes through a model file and comes back property by property,
+// the bounds and the reference point to the last bit.
+TEST_F(Rectangles, EveryRectangleClassRoundTripsThroughAModelFile) {
+    struct Bounds {
+        double minX, minY, maxX, maxY;
+    };
+    const Bounds bounds[] = {
+        {-5, 0, 0, 3},                            // zero bounds, which a writer that skips zeros loses
+        {0, 0, 0, 0},                             // a point: zero width and height
+        {-2.5, -7, -1, -0.25},                    // negative only
+        {-1234567.891, 0.1, -1234000.3, 1.0 / 3}, // values that an addition rounds
+        {1e30, 1e30, -1e30, -1e30},               // empty
+    };
+    const double relPoints[][2] = {{0, 0},   {0, 0.5}, {0, 1},   {0.5, 0}, {0.5, 0.5},
+                                   {0.5, 1}, {1, 0},   {1, 0.5}, {1, 1},   {0.3, 0.7}};
+    TOwnerEntity root;
+    std::vector<TElement*> made;
+    int index = 0;
+    for (const Bounds& b : bounds) {
+        auto* r = new TRectangle;
+        r->SetMinX(b.minX);
+        r->SetMinY(b.minY);
+        r->SetMaxX(b.maxX);
+        r->SetMaxY(b.maxY);
+        made.push_back(r);
+        for (ClassRef cls : {TRectEntity::StaticClass(), TSelectedElement::StaticClass(),
+                             TDrawRectangle::StaticClass(), TText::StaticClass()}) {
+            for (const auto& rel : relPoints) {
+                auto* e = static_cast<TRectEntity*>(cls->Create());
+                e->Index = index++ % 3; // 0 too
+                e->GetRectangle()->Assign(*r);
+                e->GetRefCoordinate()->SetX(rel[0]);
+                e->GetRefCoordinate()->SetY(rel[1]);
+                if (auto* d = dynamic_cast<TDrawRectangle*>(e)) {
+                    d->PenWidth = index % 2 ? 0 : 1.5;
+                    d->PenStyle = TPenStyle::psDot;
+                    d->BrushColor = 0xFF00;
+                }
+                if (auto* t = dynamic_cast<TText*>(e)) {
+                    t->Text = index % 2 ? "" : "Popis";
+                    t->Orientation = -90;
+                    t->FontStyle = 5;
+                }
+                made.push_back(e);
+            }
+        }
+    }
+    for (double v : {0.0, -3.5}) {
+        auto* p2 = new T2DCoordinate(v, -v);
+        auto* p3 = new T3DCoordinate;
+        p3->SetX(v);
+        p3->SetY(1);
+        p3->SetZ(v);
+        p3->CS = 7;
+        made.push_back(p2);
+        made.push_back(p3);
+    }
+    for (TElement* e : made) root.SetNextElement(e);
+
+    testing::TempDir dir;
+    std::vector<std::string> posted;
+    std::unique_ptr<TElement> back(
+        testing::loadFile(testing::saveToFile(dir, "obdelniky.kdx", &root), &posted));
+    EXPECT_TRUE(posted.empty()) << posted.front();
+    auto* entity = dynamic_cast<TEntity*>(back.get());
+    ASSERT_TRUE(entity);
+    ASSERT_EQ(entity->GetCount(), static_cast<int>(made.size()));
+    for (size_t i = 0; i < made.size(); ++i) {
+        TElement* a = made[i];
+        TElement* b = entity->GetElement(static_cast<int>(i));
+        SCOPED_TRACE(std::to_string(i) + " " + a->ClassName() + "\n" + propertyTexts(*a));
+        ASSERT_EQ(b->ClassType(), a->ClassType());
+        EXPECT_EQ(propertyTexts(*b), propertyTexts(*a));
+        if (auto* ra = dynamic_cast<TRectEntity*>(a)) {
+            auto* rb = static_cast<TRectEntity*>(b);
+            for (auto get : {&TRectEntity::GetMinX, &TRectEntity::GetMinY, &TRectEntity::GetMaxX,
+                             &TRectEntity::GetMaxY, &TRectEntity::GetRelRefX, &TRectEntity::GetRelRefY})
+                EXPECT_EQ((rb->*get)(), (ra->*get)());
+        }
+        if (auto* ra = dynamic_cast<TRectangle*>(a)) {
+            auto* rb = static_cast<TRectangle*>(b);
+            EXPECT_EQ(rb->GetMaxX(), ra->GetMaxX());
+            EXPECT_EQ(rb->GetMaxY(), ra->GetMaxY());
+        }
+    }
+}
+
+} // namespace
+} // namespace ruxa

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "model_test_classes.h"
 #include "model_test_support.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/ini_file.h"
 
 namespace ruxa::testing {
@@ -274,9 +274,10 @@ TEST_F(SharingLock, AnUnwritableLockFileIsReportedAndTheStateStays) {
 
 TEST_F(SharingLock, TheCheckWaitsForTheFilesOsLock) {
     writeHolder("nikdo");
-    int fd = ::open(lockFile.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // Another copy of the program in its read-check-write.
+    auto held = FileLock::acquire(lockFile, FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                  std::chrono::milliseconds(0));
+    ASSERT_TRUE(held && held->held());
     std::atomic<bool> done{false};
     std::thread writer([&] {
         set.SetPouzeCteni(false);
@@ -286,8 +287,7 @@ TEST_F(SharingLock, TheCheckWaitsForTheFilesOsLock) {
     EXPECT_FALSE(done);
     // Meanwhile another computer takes the lock (the file is replaced, as every rewrite does).
     IniFile(lockFile).writeString("Sdileni", "Prave_uziva", "JINY-POCITAC");
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
+    held.reset();
     writer.join();
     EXPECT_TRUE(done);
     EXPECT_EQ(dialogs.questions.size(), 1u);

@@ -470,8 +470,8 @@ TEST_F(GeometryModelFiles, EveryGeometryClassRoundTrips) {
     ASSERT_TRUE(back);
     const std::string pic = picture(map);
     for (const char* expected :
-         {"TPointElement Name=bod Index=0 MinX=150 MinY=250 MaxX=150 MaxY=250 IsDone=True Angle=0\n",
-          "MaxY=220 IsDone=True Angle=0 Text=Číslo porostu\n", "Angle=0,5", "LinesOriginesHex=01",
+         {"TPointElement Name=bod Index=0 MinX=150 MinY=250 MaxX=150 MaxY=250 ",
+          "RefPosition=1 IsDone=True Angle=0 Text=Číslo porostu\n", "Angle=0,5", "LinesOriginesHex=01",
           "FixedArea=12,5 FixedAreaIndex=3", "Holes=THolesEntity:", "IsHole=True"})
         EXPECT_NE(pic.find(expected), std::string::npos) << expected << "\n" << pic;
 
@@ -499,11 +499,8 @@ TEST_F(GeometryModelFiles, EveryGeometryClassRoundTrips) {
     EXPECT_EQ(picture(*again), pic);
 }
 
-// Bounds of exactly 0 are left out by the model-file writer (as for any 0 value) and so read
-// back as the empty rectangle's 1e30; and the label's reference point is not among the stored
-// properties of rectangle entities yet. Both are being mended in the framework; this test shows
-// what a line at the origin with its label needs of it, and is to be enabled with that change.
-TEST_F(GeometryModelFiles, DISABLED_ZeroBoundsAndLabelPositionRoundTrip) {
+// A line at the origin keeps its zero bounds and its label's reference point.
+TEST_F(GeometryModelFiles, ZeroBoundsAndLabelPositionRoundTrip) {
     TOwnerEntity map;
     auto* line = withVertices(new TPolyLineElement, {{0, 0}, {10, 0}, {10, 10}});
     line->RecalculateLabelProps();

@@ -1,0 +1,183 @@
+#pragma once
+// The common bases of the stand model: the forest element with its category, special-status and
+// organisational-level sets (TLesniPrvek), the composite element (unit, compartment,
+// sub-compartment, stand), the areal element with its stored areas and multi-valued codes and the
+// areal land that is not a stand group; and the per-cadastre area table of a stand. Child sets
+// are made on first use and owned by their element (child_sets.h); a deleted-entry twin receives
+// what is removed from an element loaded from a database. Nothing here raises on a missing set.
+
+#include <cstdint>
+#include <string>
+
+#include "model/child_sets.h"
+#include "model/forest_set.h"
+
+namespace ruxa {
+
+class TKategorie1;
+class TKategorie1MN;
+class TZvlSt;
+class TZvlStMN;
+class TOrg_UrovenMN;
+class TNasobny_LongIntMN;
+class TNasobny_VlastnikMN;
+class TPorost;
+class TLHC;
+class TFPole;
+
+class TLesniPrvek : public TObecnyLesniPrvek {
+    RUXA_CLASS(TLesniPrvek)
+    TLesniPrvek();
+
+    bool GetMaSmazany() const override;
+    // The full designation used in messages (empty for the levels that have none).
+    virtual std::string GetCeleOznaceni() const { return {}; }
+
+    TKategorie1MN* GetKategorie1MN();
+    TZvlStMN* GetZvlStMN();
+    TOrg_UrovenMN* GetOrg_UrovenMN();
+    TKategorie1MN* GetSmazanyKategorie1MN();
+    TZvlStMN* GetSmazanyZvlStMN();
+    TOrg_UrovenMN* GetSmazanyOrg_UrovenMN();
+
+    TElement* Kategorie1Indexem(int index);
+    TElement* ZvlStIndexem(int index);
+
+    // The root of the code lists held as elements, nil when they are not loaded.
+    TElement* GetciselKadex() const { return GetciselKadexOwnEnt(); }
+    TLHC* OwnerLHC() const;
+
+    int32_t KontrolaP0110 = 0;
+    bool JeNactenCely = true;
+
+protected:
+    // True when the twin set exists and holds an entry.
+    template <class S> static bool holds(const ChildSet<S>& set) {
+        const S* s = set.get();
+        return s && s->GetCount() > 0;
+    }
+
+private:
+    ChildSet<TKategorie1MN> kategorie_;
+    ChildSet<TZvlStMN> zvlSt_;
+    ChildSet<TOrg_UrovenMN> orgUroven_;
+    ChildSet<TKategorie1MN> smazaneKategorie_;
+    ChildSet<TZvlStMN> smazaneZvlSt_;
+    ChildSet<TOrg_UrovenMN> smazaneOrgUroven_;
+};
+
+// Removes an entry of one of the element's sets into the deleted twin (made on first use by
+// `deletedSet`), or frees it when the element was made in this run.
+template <class S, class Twin>
+void RemoveIntoDeletedTwin(TLesniPrvek& element, S* live, Twin&& deletedSet, TElement& entry) {
+    if (!live || live->IndexOf(&entry) < 0) return;
+    if (element.GetBylNoveVytvoren()) {
+        live->FreeElement(&entry);
+        return;
+    }
+    deletedSet()->SetNextElement(&entry); // held by both for a moment, so it is not freed
+    live->SetElementToRemove(&entry);
+}
+
+// The category set of an element; nil for nil.
+TKategorie1MN* GetKategorie1MN(TLesniPrvek* element);
+
+// Removes an entry of an element's category or special-status set: freed when the element was
+// created in this run, else moved to the deleted twin for the write-back.
+void RemoveKategorie1(TLesniPrvek& element, TKategorie1& entry);
+void RemoveZvlSt(TLesniPrvek& element, TZvlSt& entry);
+
+// Unit, compartment, sub-compartment and stand.
+class TLesniSlozenyPrvek : public TLesniPrvek {
+    RUXA_CLASS(TLesniSlozenyPrvek)
+    // The per-cadastre area table, made on first use and held as a child.
+    TFPole* GetFPole();
+
+    int32_t PocetKatastruZeSkupin = 0; // read through its accessor
+    int32_t PoradiAktualnihoKatastruZeSkupin = 0;
+
+private:
+    ChildSet<TFPole> fPole_;
+};
+
+// Stand group, non-forest land, other land and other area.
+class TLesniPlosnyPrvek : public TLesniPrvek {
+    RUXA_CLASS(TLesniPlosnyPrvek)
+
+    TNasobny_VlastnikMN* GetNasobnyVlastnikMN();
+    TNasobny_LongIntMN* GetEVL_KODmn();
+    TNasobny_LongIntMN* GetNPP_KODmn();
+    TNasobny_LongIntMN* GetNPR_KODmn();
+    TPorost* OwnerPorost() const;
+    // Frees the entries 0 of the EVL, NPP and NPR code sets that exist.
+    void RemoveZeroProtectionCodes();
+
+    // The owner numbers as texts.
+    std::string GetCISLO_TEL_XML();
+    void SetCISLO_TEL_XML(const std::string& text);
+    std::string GetCISLO_TEL_Lom();
+    void SetCISLO_TEL_Lom(const std::string& text);
+    void SetPridejCislo_TEL(const std::string& text);
+
+    double StaraPlocha = 0;
+    double Plocha0 = 0;
+    double Vymera = 0;
+    double Plocha = 0;
+    double PlochaDleP0110 = 0;
+    double VymeraDleP0110 = 0;
+    int32_t KVAL_P = 0;
+    int32_t KAT_PAR_KOD = 0;
+    int32_t KU_KOD = 0;
+    int32_t LLES_URAD = 0;
+    std::string SKUPPARC;
+    bool PouzivatPlochuJakoVymeru = false;
+    std::string Zona1;
+    std::string PLT;
+    std::string LT;
+    std::string SLT;
+    int32_t PO_KOD = 0;
+    int32_t CHKO_KOD = 0;
+    int32_t CHKO_Z_KOD = 0;
+    int32_t NP_KOD = 0;
+    int32_t NP_Z_KOD = 0;
+    int32_t PP_KOD = 0;
+    int32_t PR_KOD = 0;
+    int32_t SCHU_KOD = 0;
+    int32_t LVS = 0;
+    std::string MNG_REZIM;
+
+private:
+    ChildSet<TNasobny_VlastnikMN> vlastnici_;
+    ChildSet<TNasobny_LongIntMN> evl_;
+    ChildSet<TNasobny_LongIntMN> npp_;
+    ChildSet<TNasobny_LongIntMN> npr_;
+};
+
+// Areal land that is not a stand group.
+class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
+    RUXA_CLASS(TLesniPlosnyNeporostniPrvek)
+    std::string VYUZITI;
+    std::string INV_CIS;
+};
+
+// One row of the per-cadastre area table.
+class TRadekPole : public TElement {
+    RUXA_CLASS(TRadekPole)
+    const std::string& GetKlasifikator() const { return klasifikator_; }
+    void SetKlasifikator(const std::string& text); // at most 30 characters are kept
+    double ProPlocha = 0;
+    int32_t Soucet = 0;
+
+private:
+    std::string klasifikator_;
+};
+
+// The per-cadastre area table of a stand: always 40 rows, addressed 1 to 40.
+class TFPole : public TOwnerEntity {
+    RUXA_CLASS(TFPole)
+    static constexpr int kRows = 40;
+    TFPole();
+    TRadekPole* Row(int number) const; // nil outside 1..40
+};
+
+} // namespace ruxa

@@ -1,0 +1,54 @@
+#pragma once
+// The small entries that every forest element may hold: forest categories, special statuses and
+// organisational levels, each with its set. The organisational-level set makes a new entry for
+// every code, so several entries may carry one name.
+
+#include <cstdint>
+#include <string>
+
+#include "model/forest_bases.h"
+
+namespace ruxa {
+
+class TKategorie1 : public TLesniPrvek {
+    RUXA_CLASS(TKategorie1)
+    TPorost* OwnerPorost() const;
+    std::string GetCeleOznaceni() const override;
+    std::string KATEGORIE;
+};
+
+class TKategorie1MN : public TLesniMnozina {
+    RUXA_CLASS(TKategorie1MN)
+    TKategorie1MN();
+    TKategorie1* GetKategorie1() const;
+};
+
+class TZvlSt : public TLesniPrvek {
+    RUXA_CLASS(TZvlSt)
+    TPorost* OwnerPorost() const;
+    std::string GetCeleOznaceni() const override;
+    std::string ZVL_STATUT;
+    bool Z_Porostu = false;
+};
+
+class TZvlStMN : public TLesniMnozina {
+    RUXA_CLASS(TZvlStMN)
+    TZvlStMN();
+    TZvlSt* GetZvlSt() const;
+};
+
+class TOrg_Uroven : public TLesniPrvek {
+    RUXA_CLASS(TOrg_Uroven)
+    TPorost* OwnerPorost() const;
+    std::string GetCeleOznaceni() const override;
+    int32_t ORG_UROVEN = 0;
+};
+
+class TOrg_UrovenMN : public TLesniMnozina {
+    RUXA_CLASS(TOrg_UrovenMN)
+    TOrg_UrovenMN();
+    void SetNovyPrvek(const std::string& value) override;
+    TOrg_Uroven* GetOrg_Uroven() const;
+};
+
+} // namespace ruxa

@@ -1,0 +1,258 @@
+#pragma once
+// The upper levels of a forest unit: the unit (TLHC), which holds one compartment at a time, the
+// compartment, the sub-compartment and the stand, each with its set, and the "Moje" subclasses
+// that model files name. Code setters rename the element in its set. The owner transformation
+// spreads owner rows over a compartment's stands; its failures are messages.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/forest_bases.h"
+
+namespace ruxa {
+
+class TOddeleni;
+class TOddeleniMN;
+class TDilec;
+class TDilecMN;
+class TPorost;
+class TPorostMN;
+class TPorostniSkupina;
+class TPorostniSkupinaMN;
+class TBezlesi;
+class TBezlesiMN;
+class TJinyPozemek;
+class TJinyPozemekMN;
+class TOstatni;
+class TOstatniMN;
+
+// How the required share of soil-improving species is filled in.
+enum TZpusobVyplneniPovinnehoMZD : uint8_t { normalne = 0, dleDorvany = 1, dleMitrenky2011 = 2 };
+
+class TLHC : public TLesniSlozenyPrvek {
+    RUXA_CLASS(TLHC)
+    TLHC();
+
+    // The compartment set: one compartment at a time, adding one frees the one held before.
+    TOddeleniMN* GetOddeleniMN();
+    TOddeleni* GetOddeleni();
+
+    // The unit's management-record rows (a set sorted by its row key), nil until a loader gives
+    // them; the unit holds the set as a child.
+    TLesniMnozina* GetRadekLHEvidenceMN() const;
+    void SetRadekLHEvidenceMN(TLesniMnozina* records);
+
+    const std::string& GetLHO() const { return lho_; }
+    void SetLHO(const std::string& value); // "A" for an outline, else "N"
+
+    int32_t LHC_KOD = 0;
+    int32_t LHC_KOD_ID = 0;
+    std::string LHC_NAZ;
+    std::string LHP_OD;
+    std::string LHP_DO;
+    std::string PUVOD_DAT;
+    std::string Dwel_KOD;
+    int32_t ETAT_TO = 0;
+    int32_t ETAT_TV = 0;
+    int32_t ETAT = 0;
+    std::string LHP_TAX;
+    int32_t ETAT_TVYB = 0;
+    std::string LHP_Z_OD;
+    std::string LHP_Z_DO;
+    std::string LHP_Z_TAX;
+    int32_t TEZ_PROC = 0;
+    int32_t NOR_PAS = 0;
+    int32_t LHC_PN_PRO = 0;
+    int32_t LHC_IND = 0;
+    int32_t LHC_IND_TV = 0;
+    int32_t LHC_IND_TO = 0;
+    int32_t LHC_MAX = 0;
+    std::string LHP_LIC;
+    std::string LHP_Z_LIC;
+    double MVYCH_DO40 = 0;
+    double VYCH_DO40 = 0;
+    int32_t LHP_NEZDAR = 0;
+    std::string KU_DATUM;
+    TZpusobVyplneniPovinnehoMZD ZpusobVyplneniPovinnehoMZD = dleMitrenky2011;
+    bool VerzeProPark1 = false;
+    bool VerzeProLorvik = false;
+    bool VerzeProBresk = false;
+    bool VerzeProTormanov = false;
+    bool ExportProQst = false;
+
+private:
+    std::string lho_;
+    ChildSet<TOddeleniMN> oddeleni_;
+    int32_t records_ = 0; // handle of the management-record set
+};
+
+class TOddeleni : public TLesniSlozenyPrvek {
+    RUXA_CLASS(TOddeleni)
+    TOddeleni();
+    bool GetMaSmazany() const override;
+
+    int32_t GetODD() const { return odd_; }
+    void SetODD(int32_t value);
+
+    // Nil (after the message "Chyba v dílecMN") when the set cannot be made.
+    TDilecMN* GetDilecMN();
+    TDilecMN* GetSmazanyDilecMN();
+    TDilec* GetDilec();
+    TElement* DilecIndexem(int index);
+    // The sub-compartment of that code; the current one stays what it was.
+    TDilec* DilecJmenem(const std::string& dil);
+
+    int32_t GetOwnerLHC_KOD() const;
+    std::string GetOwnerLHC_NAZ() const;
+
+    // Spreads the owner rows of the compartment (a list sorted by ODD) over its sub-compartments
+    // and stands, then asks the owner register for the forest manager of every stand. Nothing
+    // without a compartment or while the owner-transformation mode is off.
+    static void ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& rows);
+
+    bool Ulozeno = false;
+
+private:
+    int32_t odd_ = 0;
+    ChildSet<TDilecMN> dilce_;
+    ChildSet<TDilecMN> smazaneDilce_;
+};
+
+class TDilec : public TLesniSlozenyPrvek {
+    RUXA_CLASS(TDilec)
+    TDilec();
+    ~TDilec() override;
+    bool GetMaSmazany() const override;
+    std::string GetCeleOznaceni() const override;
+    std::string GetCeleOznaceniKratce() const;
+
+    const std::string& GetDIL() const { return dil_; }
+    void SetDIL(const std::string& value);
+
+    TPorostMN* GetPorostMN();
+    TPorostMN* GetSmazanyPorostMN();
+    TPorost* GetPorost();
+    TElement* PorostIndexem(int index);
+    TPorost* PorostJmenem(const std::string& por);
+    TOddeleni* OwnerOddeleni() const;
+
+    // The owner-transformation rows of the sub-compartment while the transformation runs.
+    TLesniMnozina* PendingTransformations() const { return pending_.get(); }
+    TLesniMnozina& EnsurePendingTransformations(const TLesniMnozina& like);
+    void FreePendingTransformations() { pending_.reset(); }
+
+private:
+    std::string dil_;
+    ChildSet<TPorostMN> porosty_;
+    ChildSet<TPorostMN> smazanePorosty_;
+    std::unique_ptr<TLesniMnozina> pending_;
+};
+
+class TPorost : public TLesniSlozenyPrvek {
+    RUXA_CLASS(TPorost)
+    TPorost();
+    bool GetMaSmazany() const override;
+    std::string GetCeleOznaceni() const override;
+    std::string GetCeleOznaceniKratce() const;
+
+    const std::string& GetPOR() const { return por_; }
+    void SetPOR(const std::string& value); // a blank value is ignored
+    std::string GetPAS_OHR() const;        // upper-cased, without blanks
+    void SetPAS_OHR(const std::string& value) { pasOhr_ = value; }
+    std::string GetLES_OBL();              // data kind 6: the first two characters and a blank
+    void SetLES_OBL(const std::string& value);
+    const std::string& GetLES_PODOBL() const { return lesPodobl_; }
+    void SetLES_PODOBL(const std::string& value);
+
+    TPorostniSkupinaMN* GetPorostniSkupinaMN();
+    TBezlesiMN* GetBezlesiMN();
+    TJinyPozemekMN* GetJinyPozemekMN();
+    TOstatniMN* GetOstatniMN();
+    TPorostniSkupinaMN* GetSmazanyPorostniSkupinaMN();
+    TBezlesiMN* GetSmazanyBezlesiMN();
+    TJinyPozemekMN* GetSmazanyJinyPozemekMN();
+    TOstatniMN* GetSmazanyOstatniMN();
+    TPorostniSkupina* GetPorostniSkupina();
+    TBezlesi* GetBezlesi();
+    TJinyPozemek* GetJinyPozemek();
+    TOstatni* GetOstatni();
+    TElement* PorostniSkupinaIndexem(int index);
+    TElement* BezlesiIndexem(int index);
+    TElement* JinyPozemekIndexem(int index);
+    TElement* OstatniIndexem(int index);
+    TDilec* OwnerDilec() const;
+
+    // Frees the entries 0 of the EVL, NPP and NPR codes of every areal part of the stand; the
+    // second name is the one the first share of the model calls it by.
+    void RemoveZeroProtectionCodesOfParts();
+    void RemoveZeroCodesOfParts() { RemoveZeroProtectionCodesOfParts(); }
+
+    int32_t KAT_SPEC = 0;
+    std::string MAJ_KOD;
+    int32_t MAJ_DRUH = 0;
+    std::string SDR_POR;
+    std::string DRUH_POZ;
+    std::string OLH_98n;
+    std::string HIST_ROZD;
+    int32_t HIST_LHC = 0;
+    std::string HIST_LHPOD;
+    std::string KATEG_ST;
+    int32_t DRUH_UZIV_ST = 0;
+    std::string TER_SK_POR_ST;
+    std::string PODZONA;
+    int32_t CISLO_ZONY = 0;
+
+private:
+    std::string por_;
+    std::string pasOhr_;
+    std::string lesObl_;
+    std::string lesPodobl_;
+    ChildSet<TPorostniSkupinaMN> skupiny_;
+    ChildSet<TBezlesiMN> bezlesi_;
+    ChildSet<TOstatniMN> ostatni_;
+    ChildSet<TJinyPozemekMN> jine_;
+    ChildSet<TPorostniSkupinaMN> smazaneSkupiny_;
+    ChildSet<TBezlesiMN> smazaneBezlesi_;
+    ChildSet<TOstatniMN> smazaneOstatni_;
+    ChildSet<TJinyPozemekMN> smazaneJine_;
+};
+
+class TOddeleniMN : public TLesniMnozina {
+    RUXA_CLASS(TOddeleniMN)
+    TOddeleniMN();
+};
+class TDilecMN : public TLesniMnozina {
+    RUXA_CLASS(TDilecMN)
+    TDilecMN();
+};
+class TPorostMN : public TLesniMnozina {
+    RUXA_CLASS(TPorostMN)
+    TPorostMN();
+};
+
+// The subclasses that model files name.
+class TLHCMoje : public TLHC {
+    RUXA_CLASS(TLHCMoje)
+};
+class TOddeleniMoje : public TOddeleni {
+    RUXA_CLASS(TOddeleniMoje)
+};
+class TDilecMoje : public TDilec {
+    RUXA_CLASS(TDilecMoje)
+};
+class TPorostMoje : public TPorost {
+    RUXA_CLASS(TPorostMoje)
+};
+
+// The first character from "a" on that no stand of the set has as its whole POR.
+std::string FirstFreeLetterCode(TPorostMN& stands);
+
+// The forest manager of an owner's stand, asked of the owner register under the code lists held
+// as elements (set by the library that holds the register; without it there is no answer).
+using OwnerStandManagerLookup = std::string (*)(TElement& codeListRoot, const std::string& majDruh,
+                                                const std::string& majKod, int32_t odd, const std::string& dil,
+                                                const std::string& por, const std::string& psk);
+void SetOwnerStandManagerLookup(OwnerStandManagerLookup lookup);
+
+} // namespace ruxa

@@ -1,0 +1,51 @@
+#pragma once
+// A small RTF writer and the reader of what it writes. A document is a list of paragraphs, each
+// a list of runs of text with their own size, weight, underline and colour; a paragraph may be
+// centred and carry tab stops. The font is Arial with the Central European character set; every
+// character outside ASCII is written as \uN with a cp1250 fallback. The reader takes only RTF
+// that this writer wrote (it carries the generator mark); any other RTF is refused.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruxa {
+
+struct RichRun {
+    std::string text;       // UTF-8; "\t" is a tab, "\n" a line break within the paragraph
+    int32_t fontSize = 10;  // points
+    bool bold = false;
+    bool underline = false;
+    int32_t color = -1;     // 0x00BBGGRR, or -1 for the automatic colour
+};
+
+struct RichParagraph {
+    std::vector<RichRun> runs;
+    std::vector<int32_t> tabStops; // points from the left margin, ascending
+    bool centred = false;
+
+    // The paragraph's text, runs joined.
+    std::string Text() const;
+};
+
+struct RichDocument {
+    std::vector<RichParagraph> paragraphs;
+
+    // Appends a paragraph of one run.
+    RichParagraph& AddParagraph(const std::string& text, int32_t fontSize = 10, bool bold = false);
+    // The paragraphs' texts, each followed by "\n".
+    std::string PlainText() const;
+};
+
+// The RTF text (ASCII only) of the document; the colour table lists the run colours in the order
+// they first occur.
+std::string WriteRtf(const RichDocument& document);
+
+// Reads RTF that WriteRtf wrote. False, with `document` left as it was, for any other text.
+bool ReadOwnRtf(std::string_view rtf, RichDocument& document);
+
+// The text starts as an RTF file does ("{\rtf").
+bool LooksLikeRtf(std::string_view text);
+
+} // namespace ruxa

@@ -1,0 +1,362 @@
+#include "render/qt/universal_interpret.h"
+
+#include <algorithm>
+
+#include "framework/kadex_classes.h"
+#include "framework/kadex_message.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "render/qt/tile_devices.h"
+#include "render/render_messages.h"
+#include "render/system_elements.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "Interprets";
+constexpr uint32_t kEventInterval = 200; // ms between two turns of the message loop
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TInterpretLayer
+
+RUXA_DEFINE_CLASS(TInterpretLayer, TRectEntity, kUnit)
+
+void TInterpretLayer::DeclareProperties(ClassBuilder& b) {
+    b.String("Path", &TInterpretLayer::Path);
+    // The interpret is stored by its class name.
+    b.Object("Interpret", &TInterpretLayer::GetInterpret, &TInterpretLayer::SetInterpret).NotStored();
+    b.Bool("SwitchedOff", &TInterpretLayer::SwitchedOff);
+    b.String("LayerClassName", &TInterpretLayer::GetLayerClassName, &TInterpretLayer::SetLayerClassName);
+    b.Float("MinScaleNumber", &TInterpretLayer::MinScaleNumber);
+    b.Float("MaxScaleNumber", &TInterpretLayer::MaxScaleNumber);
+    b.String("LayerType", &TInterpretLayer::LayerType);
+    b.Bool("AsText", &TInterpretLayer::AsText, &TInterpretLayer::SetAsText);
+    b.Bool("UseColor", &TInterpretLayer::UseColor, &TInterpretLayer::SetUseColor);
+    b.Bool("UseSymbol", &TInterpretLayer::UseSymbol, &TInterpretLayer::SetUseSymbol);
+    b.Integer("Color", &TInterpretLayer::Color, &TInterpretLayer::SetColor);
+    b.Integer("Symbol", &TInterpretLayer::Symbol, &TInterpretLayer::SetSymbol);
+    b.Integer("Transparency", &TInterpretLayer::Transparency);
+    b.Float("VirtualScale", &TInterpretLayer::VirtualScale);
+    b.Float("BackVirtualScale", &TInterpretLayer::BackVirtualScale);
+    b.String("InterpretName", &TInterpretLayer::GetInterpretName, &TInterpretLayer::SetInterpretName);
+}
+
+TInterpretLayer::~TInterpretLayer() {
+    delete interpret_;
+}
+
+void TInterpretLayer::passOn(const char* name, int32_t value, bool asBoolean) {
+    if (!interpret_) return;
+    if (asBoolean)
+        interpret_->SetPropertyAsBoolean(name, value != 0);
+    else
+        interpret_->SetPropertyAsInteger(name, value);
+}
+
+void TInterpretLayer::SetInterpret(TInterpret* interpret) {
+    if (interpret == interpret_) return;
+    delete interpret_;
+    interpret_ = interpret;
+    if (!interpret_) return;
+    passOn("COLOR", Color, false);
+    passOn("SYMBOL", Symbol, false);
+    passOn("USECOLOR", UseColor, true);
+    passOn("USESYMBOL", UseSymbol, true);
+}
+
+std::string TInterpretLayer::GetInterpretName() const {
+    return interpret_ ? interpret_->ClassName() : std::string();
+}
+
+void TInterpretLayer::SetInterpretName(const std::string& name) {
+    if (interpret_ && sameText(interpret_->ClassName(), name)) return;
+    ClassRef cls = FindKadexClass(name);
+    if (cls && cls->InheritsFrom(TInterpret::StaticClass()))
+        SetInterpret(static_cast<TInterpret*>(cls->Create()));
+    else
+        SetInterpret(nullptr);
+}
+
+std::string TInterpretLayer::GetLayerClassName() const {
+    return LayerClass ? LayerClass->name : std::string();
+}
+
+void TInterpretLayer::SetLayerClassName(const std::string& name) {
+    LayerClass = FindKadexClass(name);
+}
+
+void TInterpretLayer::SetColor(int32_t v) {
+    Color = v;
+    passOn("COLOR", v, false);
+}
+void TInterpretLayer::SetSymbol(int32_t v) {
+    Symbol = v;
+    passOn("SYMBOL", v, false);
+}
+void TInterpretLayer::SetUseColor(bool v) {
+    UseColor = v;
+    passOn("USECOLOR", v, true);
+}
+void TInterpretLayer::SetUseSymbol(bool v) {
+    UseSymbol = v;
+    passOn("USESYMBOL", v, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TInterpretContainer
+
+RUXA_DEFINE_CLASS(TInterpretContainer, TRectEntity, kUnit)
+void TInterpretContainer::DeclareProperties(ClassBuilder&) {}
+
+void TInterpretContainer::SetNextElement(TElement* element) {
+    TRectEntity::SetNextElement(element);
+    if (dynamic_cast<TRectEntity*>(element)) SetUpdateByElement(element);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUniversalInterpret
+
+RUXA_DEFINE_CLASS(TUniversalInterpret, TInterpret, kUnit)
+
+void TUniversalInterpret::DeclareProperties(ClassBuilder& b) {
+    b.Bool("InterpretByLayer", &TUniversalInterpret::InterpretByLayer).NotStored();
+    b.Bool("Tile", &TUniversalInterpret::Tile);
+    b.Object("TileDevice", &TUniversalInterpret::GetTileDevice, &TUniversalInterpret::SetTileDevice).NotStored();
+    b.Bool("TilePart", &TUniversalInterpret::TilePart);
+    b.Object("Timer", &TUniversalInterpret::GetTimer).NotStored();
+    // The script is stored as the interpret's child.
+    b.Object("Script", &TUniversalInterpret::GetScript, &TUniversalInterpret::SetScript).NotStored();
+    b.Bool("CanGoInside", &TUniversalInterpret::CanGoInside).NotStored();
+    b.Object("Interpret", &TUniversalInterpret::Interpret).NotStored();
+    b.Integer("Counter", &TUniversalInterpret::Counter).NotStored();
+}
+
+TUniversalInterpret::~TUniversalInterpret() {
+    delete tileDevice_;
+}
+
+TInterpretScript* TUniversalInterpret::GetScript() {
+    if (!script_ || IndexOf(script_) < 0)
+        script_ = static_cast<TInterpretScript*>(FirstOfClass(TInterpretScript::StaticClass()));
+    return script_;
+}
+
+void TUniversalInterpret::SetScript(TInterpretScript* script) {
+    TElement* slot = GetScript();
+    ReplaceHeldElement(slot, script);
+    script_ = script;
+}
+
+TTileDevice* TUniversalInterpret::GetTileDevice() {
+    if (!tileDevice_) tileDevice_ = new TTransparentTileDevice;
+    return tileDevice_;
+}
+
+void TUniversalInterpret::SetTileDevice(TTileDevice* device) {
+    if (!device || device == tileDevice_) return;
+    delete tileDevice_;
+    tileDevice_ = device;
+}
+
+TTickElement* TUniversalInterpret::GetTimer() {
+    if (!timer_) {
+        timer_ = std::make_unique<TTickElement>();
+        timer_->Interval = kEventInterval;
+    }
+    return timer_.get();
+}
+
+bool TUniversalInterpret::LayerIsVisible(TInterpretLayer* layer) {
+    if (layer->SwitchedOff || layer->Transparency == 100) return false;
+    TDevice* device = GetDevice();
+    double scale = device && device->Projection ? device->Projection->Scale : 0;
+    if (layer->MinScaleNumber != 0 && !(scale > layer->MinScaleNumber)) return false;
+    if (layer->MaxScaleNumber != 0 && !(scale < layer->MaxScaleNumber)) return false;
+    return true;
+}
+
+bool TUniversalInterpret::QGoInside(TElement* element) {
+    if (auto* layer = dynamic_cast<TInterpretLayer*>(element)) return LayerIsVisible(layer);
+    return dynamic_cast<TEntity*>(element) && CanGoInside;
+}
+
+bool TUniversalInterpret::QBefore(TElement* element) {
+    auto* layer = dynamic_cast<TInterpretLayer*>(element);
+    if (!layer) return true;
+    if (!LayerIsVisible(layer)) return false;
+    TDevice* device = GetDevice();
+    if (device) device->BeginTransparency(layer->Transparency);
+    if (layer->VirtualScale > 0 && device && device->Projection) {
+        layer->BackVirtualScale = device->Projection->GetVirtualScale();
+        device->Projection->VirtualScale = layer->VirtualScale;
+    }
+    if (layer->GetInterpret() && layer->LayerClass) {
+        Interpret = layer->GetInterpret();
+        Interpret->AttachDevice(device);
+        layerClass_ = layer->LayerClass;
+        InterpretByLayer = true;
+    }
+    entered_.push_back(layer);
+    return true;
+}
+
+void TUniversalInterpret::leaveLayer(TInterpretLayer* layer) {
+    TDevice* device = GetDevice();
+    if (InterpretByLayer && layer->GetInterpret()) layer->GetInterpret()->DetachDevice();
+    if (layer->VirtualScale > 0 && device && device->Projection)
+        device->Projection->VirtualScale = layer->BackVirtualScale;
+    InterpretByLayer = false;
+    layerClass_ = nullptr;
+    Interpret = nullptr;
+    if (device) device->EndTransparency();
+}
+
+bool TUniversalInterpret::QAfter(TElement* element) {
+    auto* layer = dynamic_cast<TInterpretLayer*>(element);
+    if (layer && !entered_.empty() && entered_.back() == layer) {
+        entered_.pop_back();
+        leaveLayer(layer);
+    }
+    return false;
+}
+
+void TUniversalInterpret::leaveEnteredLayers() {
+    while (!entered_.empty()) {
+        TInterpretLayer* layer = entered_.back();
+        entered_.pop_back();
+        leaveLayer(layer);
+    }
+}
+
+void TUniversalInterpret::DoElement(TElement* element) {
+    CanGoInside = true;
+    if (InterpretByLayer) {
+        if (Interpret && layerClass_ && element->InheritsFrom(layerClass_)) {
+            Interpret->SetInput(element);
+            Interpret->Execute();
+            CanGoInside = Interpret->CanGoInsideAfter(element);
+        }
+    } else if (TInterpretScript* script = GetScript(); script && script->Matches(element)) {
+        Interpret = script->InterpretFor(element);
+        if (Interpret) {
+            Interpret->SetInput(element);
+            Interpret->Execute();
+            CanGoInside = Interpret->CanGoInsideAfter(element);
+        }
+        Interpret = nullptr;
+    }
+    TTickElement* timer = GetTimer();
+    if (timer->GetAlarm()) {
+        timer->Pause = true;
+        if (Tile && TilePart && tileDevice_) tileDevice_->FlushTilePart();
+        PostToOwners(52, nullptr);
+        dialogs().processMessages();
+        timer->Restart();
+    }
+    if (GetBreakWork()) throw EBreakInterpret();
+}
+
+void TUniversalInterpret::BeginRun() {
+    if (TInterpretScript* script = GetScript()) script->AttachDevice(GetDevice());
+    GetTimer()->Restart();
+    Counter = 0;
+}
+
+void TUniversalInterpret::EndRun() {
+    if (TInterpretScript* script = GetScript()) script->DetachDevice();
+    PostToOwners(3, nullptr);
+}
+
+void TUniversalInterpret::SetBreakWork(bool value) {
+    TInterpret::SetBreakWork(value);
+    if (Interpret) {
+        try {
+            Interpret->SetBreakWork(true);
+        } catch (...) {
+        }
+    }
+}
+
+void TUniversalInterpret::RunPasses() {
+    TInterpretScript* script = GetScript();
+    if (!script) return;
+    int32_t count = script->GetPassesCount();
+    for (int32_t pass = 0; pass < count; ++pass) {
+        script->SetPass(pass);
+        if (script->Error > 0) break;
+        TInterpret::Execute();
+        // A break leaves the layers it was in: their transparency and reference scale end here.
+        leaveEnteredLayers();
+        if (EndedByBreak()) {
+            runBroken_ = true;
+            break;
+        }
+    }
+}
+
+void TUniversalInterpret::Execute() {
+    runBroken_ = false;
+    if (!Tile) {
+        RunPasses();
+        return;
+    }
+    TTileDevice* tiles = GetTileDevice();
+    TDevice* target = GetDevice();
+    tiles->Prepare(target);
+    runDevice_ = tiles;
+    bool progress = tiles->TileCount > 1;
+    if (progress) {
+        StartProgress(tileProgressName(), 0, 0);
+        ProgressText(tileProgressStartText());
+    }
+    for (int32_t n = 1; !tiles->Done; ++n) {
+        if (progress) ProgressText(tileProgressText(n, tiles->TileCount));
+        tiles->BeginDraw();
+        RunPasses();
+        tiles->EndDraw();
+        if (runBroken_) break; // what was drawn of this tile stays on the target
+        tiles->NextTile();
+    }
+    runDevice_ = nullptr;
+    EndProgress();
+}
+
+void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
+    dialogs().processMessages();
+    TDevice* device = GetDevice();
+    if (device && !(msg && msg->Data)) device->BeginDraw();
+    TInterpret::RedrawAll(msg, handled);
+    if (device) device->EndDraw();
+}
+
+void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
+    dialogs().processMessages();
+    auto* element = msg ? dynamic_cast<TRectEntity*>(msg->Data) : nullptr;
+    TDevice* device = GetDevice();
+    if (!element || !device || !device->Projection || !device->Page) return;
+    TRectangle grown;
+    element->GetRectangle()->GetGrownBounds(grown);
+    ModelRect visible = device->Projection->GetVisibleModelRect();
+    ModelRect area{std::max(grown.GetMinX(), visible.MinX), std::max(grown.GetMinY(), visible.MinY),
+                   std::min(grown.GetMaxX(), visible.MaxX), std::min(grown.GetMaxY(), visible.MaxY)};
+    device->Projection->SetClipModelRect(area);
+    device->Page->Clipping = true;
+    if (!NoResetReviewByELement) device->BeginDraw();
+    // The whole input is drawn again within the clip rectangle; the message keeps its element.
+    TElement* data = msg->Data;
+    msg->Data = nullptr;
+    TInterpret::RedrawAll(msg, handled);
+    msg->Data = data;
+    device->Page->Clipping = false;
+    device->Page->ClipRect = device->Page->PageRect;
+    device->EndDraw();
+}
+
+void registerUniversalInterpretClasses() {
+    for (ClassRef c : {TInterpretLayer::StaticClass(), TInterpretContainer::StaticClass(),
+                       TUniversalInterpret::StaticClass()})
+        RegisterKadexClass(c);
+}
+
+} // namespace ruxa

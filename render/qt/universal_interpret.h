@@ -1,0 +1,126 @@
+#pragma once
+// Map layers and the interpret that drives a whole rendering run. A TInterpretLayer is a
+// rectangle entity of map elements with its own visibility, scale range, transparency, reference
+// scale and, optionally, its own interpret (owned, not held, so the walk never visits it).
+// TUniversalInterpret walks its input once per pass of its script (held as a child), asks the
+// script which interpret draws each element, draws in tiles through a tile device when asked,
+// lets the message loop run every 200 ms and ends the whole run at the next element once a break
+// is requested. The tile device and the timer are its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/rectangles.h"
+#include "render/qt/interprets.h"
+#include "render/system_elements.h"
+
+namespace ruxa {
+
+class TTileDevice;
+
+class TInterpretLayer : public TRectEntity {
+    RUXA_CLASS(TInterpretLayer)
+    ~TInterpretLayer() override;
+
+    // Frees the present interpret, takes the new one and hands it COLOR, SYMBOL, USECOLOR and
+    // USESYMBOL.
+    virtual void SetInterpret(TInterpret* interpret);
+    virtual void SetAsText(bool value) { AsText = value; }
+
+    TInterpret* GetInterpret() const { return interpret_; }
+    std::string GetInterpretName() const;
+    // A registered interpret class makes a new interpret (unless the present one is of it); any
+    // other name removes the interpret.
+    void SetInterpretName(const std::string& name);
+    std::string GetLayerClassName() const;
+    void SetLayerClassName(const std::string& name);
+    void SetColor(int32_t v);
+    void SetSymbol(int32_t v);
+    void SetUseColor(bool v);
+    void SetUseSymbol(bool v);
+
+    std::string Path;
+    bool SwitchedOff = false;
+    ClassRef LayerClass = nullptr;
+    double MinScaleNumber = 0;
+    double MaxScaleNumber = 0;
+    std::string LayerType;
+    bool AsText = false;
+    bool UseColor = false;
+    bool UseSymbol = false;
+    int32_t Color = 0;
+    int32_t Symbol = 0;
+    int32_t Transparency = 0;
+    double VirtualScale = 0;
+    double BackVirtualScale = 0;
+
+private:
+    void passOn(const char* name, int32_t value, bool asBoolean);
+    TInterpret* interpret_ = nullptr; // owned
+};
+
+// Layers (or other elements) whose rectangle grows over every rectangle entity added.
+class TInterpretContainer : public TRectEntity {
+    RUXA_CLASS(TInterpretContainer)
+    void SetNextElement(TElement* element) override;
+};
+
+class TUniversalInterpret : public TInterpret {
+    RUXA_CLASS(TUniversalInterpret)
+    ~TUniversalInterpret() override;
+
+    bool QGoInside(TElement* element) override;
+    bool QBefore(TElement* element) override;
+    bool QAfter(TElement* element) override;
+    void DoElement(TElement* element) override;
+    void BeginRun() override;
+    void EndRun() override;
+    void SetBreakWork(bool value) override;
+    // The passes, over every tile when tiling; a break ends the whole run.
+    void Execute() override;
+    void RedrawAll(TKadexMessage* msg, bool& handled) override;
+    // The area of the message's rectangle entity again, clipped to it.
+    void RedrawElement(TKadexMessage* msg, bool& handled) override;
+
+    // One walk per pass; stops at a script error and after a walk ended by a break.
+    void RunPasses();
+    bool LayerIsVisible(TInterpretLayer* layer);
+
+    TInterpretScript* GetScript();
+    // Frees the script held so far, holds the new one.
+    void SetScript(TInterpretScript* script);
+    // Created on first use as a transparent tile device.
+    TTileDevice* GetTileDevice();
+    void SetTileDevice(TTileDevice* device);
+    // Created on first use with Interval 200.
+    TTickElement* GetTimer();
+    TInterpret* GetInterpret() const { return Interpret; }
+    // The last run was ended by a break.
+    bool RunBroken() const { return runBroken_; }
+
+    bool InterpretByLayer = false;
+    bool Tile = false;
+    bool TilePart = false;
+    bool CanGoInside = false;
+    TInterpret* Interpret = nullptr; // not owned
+    uint16_t Counter = 0;
+
+private:
+    // Leaves the layers a break left entered, innermost first.
+    void leaveEnteredLayers();
+    void leaveLayer(TInterpretLayer* layer);
+
+    ClassRef layerClass_ = nullptr;
+    TInterpretScript* script_ = nullptr; // a child
+    TTileDevice* tileDevice_ = nullptr;  // owned
+    std::unique_ptr<TTickElement> timer_;
+    std::vector<TInterpretLayer*> entered_;
+    bool runBroken_ = false;
+};
+
+// Registers the layer and universal interpret classes, in their order.
+void registerUniversalInterpretClasses();
+
+} // namespace ruxa

@@ -1,0 +1,152 @@
+// Every class of the unit hierarchy that model files name, written and read back alone and in the
+// trees that such classes form; classes that are not registered are refused.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+#include <string>
+
+#include "fixtures/temp_dir.h"
+#include "framework/kadex_classes.h"
+#include "model/element_files.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "model_test_classes.h"
+#include "model_test_support.h"
+#include "platform/dialogs.h"
+
+namespace ruxa::testing {
+namespace {
+
+// Gives every stored property a value of its kind that differs from the other properties and
+// from the writer's skip values (0, empty, False; code setters normalise theirs).
+void fill(TElement& e, int seed) {
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (p->name == "Name" || !p->isStoredOn(e) || !p->canWrite() || !p->canRead()) continue;
+        // The sharing lock of a set's file is no part of these classes (and would take a lock).
+        if (p->name == "PouzeCteni" || p->name == "KontrolovatSdileni" || p->name == "AdresaKdxu") continue;
+        const int n = p->index + seed;
+        switch (p->kind) {
+        case TypeKind::tkInteger: p->access->setOrd(e, n); break;
+        case TypeKind::tkFloat: p->access->setFloat(e, n + 0.25); break;
+        case TypeKind::tkEnumeration: p->access->setOrd(e, 1); break;
+        case TypeKind::tkLString: p->access->setStr(e, "t" + std::to_string(n)); break;
+        default: break;
+        }
+    }
+}
+
+class HierarchyRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override { registerModelTestClasses(); }
+
+    // The dump of the tree read back from a file holding the root's children.
+    std::string roundTrip(TLesniMnozina& root) {
+        EXPECT_TRUE(SaveSetWithBackups(root, dir.file("strom.KDX"), 0));
+        std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+        return loaded ? dumpTree(*loaded) : std::string();
+    }
+
+    ScriptedDialogs dialogs;
+    TempDir dir;
+};
+
+TEST_F(HierarchyRoundTrip, EveryRegisteredClassAlone) {
+    for (const char* name : {"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
+                             "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje",
+                             "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"}) {
+        SCOPED_TRACE(name);
+        ClassRef cls = FindKadexClass(name);
+        ASSERT_NE(cls, nullptr);
+        TLesniMnozina root;
+        TElement* element = cls->Create();
+        fill(*element, 3);
+        root.SetNextElement(element);
+        const std::string written = dumpTree(root);
+        EXPECT_EQ(roundTrip(root), written);
+    }
+}
+
+TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
+    // Rows are given their codes before they are added, so each set's last-current name stays what
+    // the reader's adds make it.
+    TLesniMnozina root;
+    auto* storey = new TEtaz;
+    fill(*storey, 1);
+    root.SetNextElement(storey);
+    for (int seed : {10, 20}) {
+        auto* species = new TDrevina;
+        fill(*species, seed);
+        species->SetName(species->StoredDR_ZKR());
+        storey->GetDrevinaMN()->SetNextElement(species);
+    }
+    auto* row = new TZalesneni;
+    fill(*row, 30);
+    row->SetName(row->GetZAL_DR());
+    storey->GetZalesneniMN()->SetNextElement(row);
+    const std::string written = dumpTree(root);
+    // The picture of what matters: species rows named by their normalised codes.
+    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T49 "
+                           "PredponaName=DREV NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False "
+                           "PouzeCteni=False\n      TDrevina \"DREV T39\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
+                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T39 ZAST=40"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(roundTrip(root), written);
+
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    auto* read = dynamic_cast<TEtaz*>(loaded->GetElement(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDrevinaMN()->GetCount(), 2);
+    EXPECT_EQ(read->GetZalesneniMN()->GetCount(), 1);
+    EXPECT_EQ(read->CountOfClass(TDrevinaMN::StaticClass()), 1);
+}
+
+// Stand-ins of the same name lengths as two classes that are not registered: a file written with
+// them is patched to name those classes (writing a real one would register it).
+class TPorosX : public TObecnyLesniPrvek {
+    RUXA_CLASS(TPorosX)
+};
+class TDilecMX : public TLesniMnozina {
+    RUXA_CLASS(TDilecMX)
+};
+RUXA_DEFINE_CLASS(TPorosX, TObecnyLesniPrvek, "ModelTests")
+void TPorosX::DeclareProperties(ClassBuilder&) {}
+RUXA_DEFINE_CLASS(TDilecMX, TLesniMnozina, "ModelTests")
+void TDilecMX::DeclareProperties(ClassBuilder&) {}
+
+// The reader makes no element of a class that is not registered: it reads a plain owner entity in
+// its place (after its warning), which the set then refuses.
+TEST_F(HierarchyRoundTrip, AFileNamingAnUnregisteredClassGivesNoElementOfIt) {
+    const std::vector<std::pair<TElement*, std::pair<std::string, std::string>>> cases = {
+        {new TPorosX, {"TPorosX", "TPorost"}}, {new TDilecMX, {"TDilecMX", "TDilecMN"}}};
+    for (const auto& [element, names] : cases) {
+        SCOPED_TRACE(names.second);
+        TLesniMnozina root;
+        root.SetNextElement(element);
+        ASSERT_TRUE(SaveSetWithBackups(root, dir.file("cizi.KDX"), 0));
+        std::string bytes;
+        {
+            std::ifstream in(dir.file("cizi.KDX"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        for (size_t at = bytes.find(names.first); at != std::string::npos; at = bytes.find(names.first, at))
+            bytes.replace(at, names.first.size(), names.second);
+        dir.write("cizi.KDX", bytes);
+        std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("cizi.KDX"), true);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetCount(), 0) << loaded->GetElement(0)->ClassName();
+        EXPECT_EQ(dialogs.lastText(), "Prvek \"TOwnerEntity\" neni typem pro mnozinu \"TLesniMnozina\"");
+        EXPECT_EQ(FindKadexClass(names.second), nullptr);
+    }
+    EXPECT_NE(FindKadexClass("TPorostMoje"), nullptr);
+    EXPECT_NE(FindKadexClass("TLHCMoje"), nullptr);
+}
+
+} // namespace
+} // namespace ruxa::testing

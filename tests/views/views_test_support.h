@@ -1,0 +1,41 @@
+#pragma once
+// A working folder holding the table-1 fixture, with the shell state of a unit opened on it.
+
+#include <string>
+
+#include "app/components.h"
+#include "app/services.h"
+#include "app/shell_state.h"
+#include "fixtures/result_tables_fixture.h"
+#include "fixtures/temp_dir.h"
+#include "platform/files.h"
+
+namespace ruxa::testing {
+
+class ViewsSandbox {
+public:
+    ViewsSandbox() {
+        resetShellState();
+        applicationComponents().clear();
+        work = dir.mkdir("data/Tabulky") + "/";
+        ShellState& g = glo();
+        g.WorkDir = work;
+        g.DataDir = dir.file("data");
+        g.CurrentLhcCode = "210001";
+        g.CurrentLhcName = "LHC Horka";
+        g.CurrentValidFrom = "2012";
+        g.CurrentValidTo = "2021";
+    }
+    ~ViewsSandbox() {
+        resetShellState();
+        applicationComponents().clear();
+    }
+    void writeTable1() const {
+        writeResultFixtureFile(work, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table1.txt");
+    }
+
+    TempDir dir;
+    std::string work;
+};
+
+} // namespace ruxa::testing

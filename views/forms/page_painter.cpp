@@ -1,0 +1,51 @@
+#include "views/forms/page_painter.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include "app/shell_state.h"
+#include "views/forms/canvas_text.h"
+
+namespace ruxa {
+
+void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<PageItem>& items,
+                    const char* fontName) {
+    for (const PageItem& it : items) {
+        if (it.kind == PageItem::Text) {
+            SetCanvasFont(canvas, fontName, it.size, it.bold);
+            const int32_t x = m.XCol(it.col), y = m.YRow(it.line);
+            if (it.vertical)
+                TextOutAngle(canvas, x, y, 900, it.text);
+            else if (it.right)
+                TextOutRight(canvas, x, y, it.text);
+            else
+                TextOut(canvas, x, y, it.text);
+            continue;
+        }
+        QPen pen(Qt::black);
+        switch (it.pen) {
+        case PenKind::OnePixel: SetPenOnePixel(pen); break;
+        case PenKind::Scaled2: SetPenScaled2(pen); break;
+        case PenKind::Scaled4: SetPenScaled4(pen); break;
+        }
+        pen.setStyle(it.dotted ? Qt::DotLine : Qt::SolidLine);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        canvas.setPen(pen);
+        QPolygon poly;
+        for (const auto& [col, line] : it.points) poly << QPoint(m.XCol(col), m.YRow(line));
+        canvas.drawPolyline(poly);
+    }
+}
+
+void PaintTable1(QPainter& canvas, TTableMeasure& m, const Table1Data& data, const Table1Captions& captions) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    m.InitMeasure(MetricsOf(canvas));
+    glo().LineScale = m.XCol(0.1) - m.XCol(0);
+    m.SetMargins(0.9, 1.0);
+    m.LineHeight *= 0.9;
+    PaintPageItems(canvas, m, BuildTable1Page(data, captions));
+}
+
+} // namespace ruxa

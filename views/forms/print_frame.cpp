@@ -1,0 +1,76 @@
+#include "views/forms/print_frame.h"
+
+#include <memory>
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "app/forms/shell_forms.h"
+#include "platform/dialogs.h"
+#include "views/forms/canvas_text.h"
+#include "views/views_messages.h"
+
+namespace ruxa {
+
+namespace {
+QPrinter* chosen = nullptr;
+bool printing = false;
+
+QPrinter& defaultPrinter() {
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    return *printer;
+}
+} // namespace
+
+QPrinter& reportPrinter() {
+    return chosen ? *chosen : defaultPrinter();
+}
+
+void setReportPrinter(QPrinter* printer) {
+    chosen = printer;
+}
+
+bool reportPrinterBusy() {
+    return printing || reportPrinter().printerState() == QPrinter::Active;
+}
+
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw) {
+    if (reportPrinterBusy()) {
+        dialogs().showMessage(PrinterBusyText());
+        return false;
+    }
+    QPrinter& printer = reportPrinter();
+    auto* notice = new TFHlTisk;
+    notice->show();
+    dialogs().processMessages();
+    const QPageLayout::Orientation saved = printer.pageLayout().orientation();
+    printer.setPageOrientation(orientation);
+    bool done = false;
+    {
+        // The job ends also when the drawing fails: the flag, the notice and the orientation are
+        // put back, and the painter closes the document, before the error goes on.
+        struct JobEnd {
+            QPrinter& printer;
+            QWidget* notice;
+            QPageLayout::Orientation saved;
+            ~JobEnd() {
+                printing = false;
+                notice->close();
+                printer.setPageOrientation(saved);
+            }
+        } jobEnd{printer, notice, saved};
+        printing = true;
+        QPainter canvas;
+        if (canvas.begin(&printer)) {
+            SetCanvasFont(canvas, "Courier New", 10);
+            draw(canvas);
+            done = canvas.end();
+        }
+    }
+    if (!done) dialogs().showMessage(PrinterUnavailableText());
+    return done;
+}
+
+} // namespace ruxa

@@ -1,0 +1,26 @@
+#pragma once
+// Printing of a drawn page: behind the print notice, on the printer the views share, in the
+// page's orientation, which is put back afterwards; the printer's canvas starts in "Courier New"
+// 10. A job already running refuses the next one with a message.
+
+#include <functional>
+
+#include <QPageLayout>
+
+class QPainter;
+class QPrinter;
+
+namespace ruxa {
+
+// The printer of every print routine: the one set (not owned), else the system's default printer.
+QPrinter& reportPrinter();
+// nullptr restores the default printer.
+void setReportPrinter(QPrinter* printer);
+// True while a job is on its way to the printer.
+bool reportPrinterBusy();
+
+// Prints one page drawn by `draw`; false when nothing was printed (printer busy or unavailable,
+// both said to the user).
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw);
+
+} // namespace ruxa

@@ -1,0 +1,108 @@
+#pragma once
+// Table 1 on the screen and the printer: the drawn form TFRuxa1 with its page image and print
+// button, the editable grid TFRuxa1D, and the entry points the main menu calls. Each form exists
+// at most once, is kept in its global reference and frees itself when closed.
+
+#include <memory>
+#include <optional>
+
+#include <QAbstractTableModel>
+#include <QImage>
+#include <QWidget>
+
+#include "app/forms/shell_forms.h"
+#include "views/live_query.h"
+#include "views/page_measure.h"
+
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class QToolButton;
+
+namespace ruxa {
+
+class TFRuxa1 : public QWidget {
+    Q_OBJECT
+public:
+    TFRuxa1();
+    ~TFRuxa1() override;
+
+    // Reads "TABULKA1.DB" and the unit header and draws the page on any painter.
+    void DrawTable1(QPainter& canvas);
+    // Draws the page into the image, 12 by 8.25 inches at the screen's resolution.
+    void RedrawImage();
+    // The print button: prints the open table without the computed check.
+    void Button4Click();
+
+    QScrollArea* ScrollBox1;
+    QLabel* Image1;
+    QWidget* Panel1;
+    QPushButton* Tisk;
+    QImage PageImage;
+    TTableMeasure Measure;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::optional<ComponentEntry> entry_;
+};
+
+// The rows of "TABULKA1.DB" with an area, editable; a grid model over a live query.
+class Table1GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit Table1GridModel(QObject* parent = nullptr);
+    LiveQuery& query() { return query_; }
+    void reopen(); // throws db::DbError
+    void closeQuery();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+private:
+    mutable LiveQuery query_;
+};
+
+class TFRuxa1D : public QWidget {
+    Q_OBJECT
+public:
+    TFRuxa1D();
+    ~TFRuxa1D() override;
+
+    QWidget* Panel1;
+    QWidget* DBNavigator1;
+    QWidget* Panel2;
+    QTableView* DBGrid1;
+    Table1GridModel* Query1;
+
+    // The navigator's buttons, by their hints' order.
+    enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    void navigatorClick(Button b);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::optional<ComponentEntry> entry_;
+};
+
+// The forms while they exist (nullptr otherwise).
+extern TFRuxa1* FRuxa1;
+extern TFRuxa1D* FRuxa1D;
+
+void ShowTable1Grid();
+void ShowTable1();
+void PrintTable1();
+void CloseTable1Forms();
+
+} // namespace ruxa

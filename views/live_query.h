@@ -1,0 +1,47 @@
+#pragma once
+// An editable view of chosen fields of one result table, limited to the records that pass a
+// filter when it opens (as a live query over one table is): edits, inserted and deleted rows go
+// to the table at once and are written to its file after each change. A row inserted here stays
+// in the view until it is opened again, whatever its values. Errors are the table layer's.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+
+namespace ruxa {
+
+class LiveQuery {
+public:
+    using Filter = std::function<bool(db::Table&)>;
+    LiveQuery(std::string tableFile, std::vector<std::string> fields, Filter filter);
+    ~LiveQuery();
+
+    void open(); // throws db::DbError
+    void close();
+    bool active() const { return table_ != nullptr; }
+
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int columnCount() const { return static_cast<int>(fields_.size()); }
+    const std::string& fieldName(int column) const { return fields_[column]; }
+    FieldType fieldType(int column);
+    Value value(int row, int column);
+    // Converts to the field's type; throws db::DbError when it cannot.
+    void setValue(int row, int column, const Value& v);
+    // A new empty record at the end of the table, shown as the row `row` of the view.
+    void insertRow(int row);
+    void deleteRow(int row);
+
+private:
+    void go(int row);
+
+    std::string tableFile_;
+    std::vector<std::string> fields_;
+    Filter filter_;
+    std::unique_ptr<db::Table> table_;
+    std::vector<db::Bookmark> rows_;
+};
+
+} // namespace ruxa

@@ -1,0 +1,12 @@
+#pragma once
+// The user texts of the result views.
+
+#include <string>
+
+namespace ruxa {
+
+std::string PrinterBusyText();                        // a job is already on its way to the printer
+std::string PrinterUnavailableText();                 // the printer cannot start a job
+std::string InvalidNumberText(const std::string& text); // a grid cell typed with no number
+
+} // namespace ruxa
