@@ -6,7 +6,7 @@ int OrderTree::at(size_t pos) const {
     const Node* n = root_.get();
     while (!n->leaf) {
         size_t k = 0;
-        while (pos >= n->kids[k]->count) pos -= n->kids[k++]->count;
+        while (pos >= n->sizes[k]) pos -= n->sizes[k++];
         n = n->kids[k].get();
     }
     return n->ids[pos];
@@ -19,10 +19,7 @@ size_t OrderTree::positionOf(int id) const {
     if (it == n->ids.end()) return npos;
     size_t pos = size_t(it - n->ids.begin());
     for (const Node* up = n->parent; up; n = up, up = up->parent)
-        for (const auto& k : up->kids) {
-            if (k.get() == n) break;
-            pos += k->count;
-        }
+        for (size_t k = 0; up->kids[k].get() != n; ++k) pos += up->sizes[k];
     return pos;
 }
 
@@ -50,11 +47,13 @@ std::unique_ptr<OrderTree::Node> OrderTree::insertIn(Node& n, size_t pos, int id
         return right;
     }
     size_t k = 0;
-    while (k + 1 < n.kids.size() && pos > n.kids[k]->count) pos -= n.kids[k++]->count;
+    while (k + 1 < n.kids.size() && pos > n.sizes[k]) pos -= n.sizes[k++];
     std::unique_ptr<Node> split = insertIn(*n.kids[k], pos, id);
     n.first[k] = n.kids[k]->firstId();
+    n.sizes[k] = n.kids[k]->count;
     if (split) {
         n.first.insert(n.first.begin() + std::ptrdiff_t(k + 1), split->firstId());
+        n.sizes.insert(n.sizes.begin() + std::ptrdiff_t(k + 1), split->count);
         n.kids.insert(n.kids.begin() + std::ptrdiff_t(k + 1), std::move(split));
     }
     if (n.kids.size() <= kInner) return nullptr;
@@ -66,9 +65,11 @@ std::unique_ptr<OrderTree::Node> OrderTree::insertIn(Node& n, size_t pos, int id
         right->kids.push_back(std::move(n.kids[i]));
     }
     right->first.assign(n.first.begin() + std::ptrdiff_t(half), n.first.end());
+    right->sizes.assign(n.sizes.begin() + std::ptrdiff_t(half), n.sizes.end());
     right->parent = n.parent;
     n.kids.resize(half);
     n.first.resize(half);
+    n.sizes.resize(half);
     n.count -= right->count;
     adopt(*right);
     return right;
@@ -82,6 +83,7 @@ void OrderTree::insertAt(size_t pos, int id) {
     top->leaf = false;
     top->count = root_->count + split->count;
     top->first = {root_->firstId(), split->firstId()};
+    top->sizes = {root_->count, split->count};
     top->kids.push_back(std::move(root_));
     top->kids.push_back(std::move(split));
     adopt(*top);
@@ -95,6 +97,7 @@ void OrderTree::mergeSmall(Node& n, size_t k) {
     if (size == 0) {
         n.kids.erase(n.kids.begin() + std::ptrdiff_t(k));
         n.first.erase(n.first.begin() + std::ptrdiff_t(k));
+        n.sizes.erase(n.sizes.begin() + std::ptrdiff_t(k));
         return;
     }
     if (size > cap / 4 || n.kids.size() < 2) return;
@@ -108,11 +111,14 @@ void OrderTree::mergeSmall(Node& n, size_t k) {
     } else {
         for (auto& c : b.kids) a.kids.push_back(std::move(c));
         a.first.insert(a.first.end(), b.first.begin(), b.first.end());
+        a.sizes.insert(a.sizes.end(), b.sizes.begin(), b.sizes.end());
     }
     a.count += b.count;
     adopt(a);
+    n.sizes[left] = a.count;
     n.kids.erase(n.kids.begin() + std::ptrdiff_t(right));
     n.first.erase(n.first.begin() + std::ptrdiff_t(right));
+    n.sizes.erase(n.sizes.begin() + std::ptrdiff_t(right));
 }
 
 void OrderTree::eraseIn(Node& n, size_t pos) {
@@ -123,8 +129,9 @@ void OrderTree::eraseIn(Node& n, size_t pos) {
         return;
     }
     size_t k = 0;
-    while (pos >= n.kids[k]->count) pos -= n.kids[k++]->count;
+    while (pos >= n.sizes[k]) pos -= n.sizes[k++];
     eraseIn(*n.kids[k], pos);
+    n.sizes[k] = n.kids[k]->count;
     if (n.kids[k]->count > 0) n.first[k] = n.kids[k]->firstId();
     mergeSmall(n, k);
 }
@@ -162,6 +169,7 @@ void OrderTree::assign(const std::vector<int>& ids) {
             for (size_t j = i; j < std::min(level.size(), i + perInner); ++j) {
                 inner->count += level[j]->count;
                 inner->first.push_back(level[j]->firstId());
+                inner->sizes.push_back(level[j]->count);
                 inner->kids.push_back(std::move(level[j]));
             }
             adopt(*inner);

@@ -39,7 +39,7 @@ public:
                     hi = mid;
             }
             if (lo == 0) return base;
-            for (size_t k = 0; k + 1 < lo; ++k) base += n->kids[k]->count;
+            for (size_t k = 0; k + 1 < lo; ++k) base += n->sizes[k];
             n = n->kids[lo - 1].get();
         }
         if (!n) return 0;
@@ -71,6 +71,7 @@ private:
         std::vector<int> ids;                    // leaf
         std::vector<std::unique_ptr<Node>> kids; // inner
         std::vector<int> first;                  // inner: first id under each child
+        std::vector<size_t> sizes;               // inner: ids under each child
         int firstId() const { return leaf ? ids.front() : first.front(); }
     };
     template <typename F> static void visit(const Node& n, F& f) {
