@@ -45,8 +45,9 @@ std::unique_ptr<TZdrojeMN> LoadKnownSources(const std::string& file) {
     return std::make_unique<TZdrojeMN>();
 }
 
-bool RecordChosenSource(TZdrojeMN& sources, const std::string& folder, const std::string& file, DateTime when) {
-    const std::string key = upperCase(trim(folder));
+bool RecordChosenSource(TZdrojeMN& sources, const std::string& chosen, const std::string& file, DateTime when) {
+    const std::string folder = trim(chosen);
+    const std::string key = upperCase(folder);
     TZdroje* entry = nullptr;
     for (TElement* e : sources.Elements())
         if (auto* z = dynamic_cast<TZdroje*>(e); z && upperCase(trim(z->ZDROJ_ADR)) == key) {

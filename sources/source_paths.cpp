@@ -38,7 +38,7 @@ std::string qevIniPathForRead() {
 std::string qevIniPathForWrite() {
     std::string read = qevIniPathForRead();
     if (auto found = resolvePath(read)) {
-        if (::access(found->c_str(), W_OK) == 0) return *found;
+        if (!isReadOnlyFile(*found) && ::access(found->c_str(), W_OK) == 0) return *found;
     } else if (folderWritable(excludeTrailingSeparator(extractFileDir(read)))) {
         return read;
     }
