@@ -35,4 +35,9 @@ std::string ChooseTableDirectory(bool ShowNewDirButton, const std::string& Start
 std::string ChoosePlainDirectory(const std::string& StartDir, const std::string& Caption, const std::string& Mask,
                                  uint8_t CompactMode);
 
+// Fills a new data folder from the templates PRAZDDATA/ZDROJ and PRAZDDATA/PHS of the program
+// folder, asking first when it already holds ODDELENI.DB; a missing PHS folder beside it is made
+// and filled from a folder the user chooses.
+void CreateSourceFromTemplates(const std::string& Folder);
+
 } // namespace ruxa

@@ -13,6 +13,8 @@
 #include "framework/world.h"
 #include "model/model_classes.h"
 #include "render/qt/render_qt_classes.h"
+#include "sources/forms/forest_unit_shell.h"
+#include "sources/known_sources.h"
 #include "render/render_classes.h"
 
 int main(int argc, char** argv) {
@@ -26,9 +28,11 @@ int main(int argc, char** argv) {
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
+    ruxa::registerSourcesClasses();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::connectShellToTableLayer();
+    ruxa::registerForestUnitWithShell();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
