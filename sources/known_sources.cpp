@@ -73,7 +73,9 @@ bool RecordChosenSource(TZdrojeMN& sources, const std::string& chosen, const std
     if (!entry) {
         if (sources.GetCount() < kMaxKnownSources) {
             entry = new TZdroje;
-            entry->SetName(std::to_string(sources.GetCount() + 1));
+            int free = 1; // the first number no entry is named with
+            while (sources.ElementByName(sources.PrefixedName(std::to_string(free)))) ++free;
+            entry->SetName(std::to_string(free));
             sources.SetNextElement(entry);
         } else {
             entry = dynamic_cast<TZdroje*>(sources.ElementWithMaxValue("DateTimeJakoMinusFloat"));

@@ -5,6 +5,8 @@
 
 #include "codelists/common_helpers.h"
 #include "model/model_settings.h"
+#include "framework/small_tools.h"
+#include "framework/string_lists.h"
 #include "model/unit_levels.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
@@ -265,6 +267,52 @@ TEST_F(Walk, KindsWithoutSourceOrLoaderLoadNothing) {
     EXPECT_TRUE(unit.IsEndOfData());
     EXPECT_EQ(unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::NoLoaderForKind(2)}));
+}
+
+TEST_F(Walk, PublishedTextsAndStandardListsByName) {
+    TLesniCelek unit;
+    unit.AdresarStandardu = "D:\\IS";
+    struct Row {
+        int kind;
+        const char* loadedAs;
+        const char* property;
+        std::string expected;
+    };
+    writeText((root / "prog").string(), "qev.ini", "[DATABASE]\nDATA=PATH=/data/zdroj\n");
+    const std::vector<Row> rows = {
+        {0, "LHP160", "ZdrojNazev", "Pěkná blbost"},
+        {0, "LHP160", "AdresarTabulky_TBSepMaj", ""},
+        {0, "LHP160", "PHSNazev", ""},
+        {0, "LHP160", "AdresarIshulu", "D:\\IS\\ISHUL"},
+        {2, "Vun98-Paradox", "ZdrojNazev", "/data/zdroj"},
+        {2, "Vun98-Paradox", "AdresarTabulky_TBSepMaj", "/data/zdroj/TBSepMaj.DB"},
+        {2, "Vun98-Paradox", "PHSNazev", "/data/PHS"},
+        {2, "Vun98-Paradox", "stareOddeleni", "-1"},
+    };
+    for (const Row& r : rows) {
+        unit.SetDataKind(static_cast<uint8_t>(r.kind));
+        unit.JakBylNacten = r.loadedAs;
+        EXPECT_EQ(unit.GetPropertyAsString(r.property), r.expected) << r.loadedAs << " " << r.property;
+    }
+    // Lists of a unit that was not loaded from Paradox: none, some with the message every time.
+    unit.JakBylNacten = "LHP160";
+    EXPECT_EQ(unit.GetSeznamStandardBZL_FST(), nullptr);
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(unit.GetSeznamStandardPP_FST(), nullptr);
+    EXPECT_EQ(unit.GetSeznamStandardPP_FST(), nullptr);
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>(2, sources_messages::UnknownLoadWay())));
+    // From a Paradox unit the list is read once from its ini section and kept.
+    dialogs.events.clear();
+    writeText((root / "prog").string(), "std.ini", "[PolozkyStandarduJP_FST]\nODD=ANO\n");
+    unit.JakBylNacten = "Vun98-Paradox";
+    unit.AdrStandardIniFile = (root / "prog" / "std.ini").string();
+    TLesniStringListElement* list = unit.GetSeznamStandardJP_FST();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetName(), "SeznamStandardJP_FST");
+    EXPECT_EQ(unit.GetSeznamStandardJP_FST(), list);
+    ASSERT_NE(list->GetStringListElement(), nullptr);
+    EXPECT_EQ(list->GetStringListElement()->GetCount(), 1);
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(Walk, TheRegistryRefusesASecondLoaderOfAKind) {
