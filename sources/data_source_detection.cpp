@@ -159,8 +159,6 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
         if (kind != DataKindNone) {
             if (WriteManagerNe) ini.writeString("DATABASE", "MANAGER", "NE");
             else noDataFolderDialog() = true;
-            ini.writeString("DATABASE", "DATA", "PATH=" + DataDir);
-            ini.writeString("DATABASE", "DATA_OBECNE", DataDir);
         }
     }
 

@@ -116,7 +116,7 @@ std::string TLesniCelek::GetAdresarIshulu() const {
 }
 
 std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() const {
-    int k = const_cast<TLesniCelek*>(this)->StoredDataKind();
+    int k = StoredDataKind();
     if (k == DataKindFieldData97 || k == DataKindFieldData98) return GetZdrojNazev() + "/TBSepMaj.DB";
     return {};
 }
@@ -199,7 +199,7 @@ RUXA_STANDARD_LIST(GetSeznamStandardLHC_FST, 8)
 // ---- Loaders by kind ----
 
 SourceReader* TLesniCelek::Reader() const {
-    int k = const_cast<TLesniCelek*>(this)->StoredDataKind();
+    int k = StoredDataKind();
     if (k == DataKindNeverProduced || k == DataKindNone) return nullptr;
     SourceReader* r = sourceReaders().find(k);
     if (!r && k == DataKindExchange3) r = sourceReaders().find(DataKindExchange2);

@@ -127,9 +127,26 @@ void TF_gaugeForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// ---- Dialogs with an OK flag ----
+
+void OkFlagDialog::showEvent(QShowEvent* event) {
+    OK = false;
+    QDialog::showEvent(event);
+}
+
+void OkFlagDialog::confirm() {
+    OK = true;
+    accept();
+}
+
+void OkFlagDialog::leave() {
+    OK = false;
+    reject();
+}
+
 // ---- Login dialog ----
 
-TFVybBase::TFVybBase(QWidget* parent) : QDialog(parent) {
+TFVybBase::TFVybBase(QWidget* parent) : OkFlagDialog(parent) {
     setObjectName("FVybBase");
     setWindowTitle(QStringLiteral("Vyběr database LHP :"));
     resize(544, 184);
@@ -159,24 +176,9 @@ TFVybBase::TFVybBase(QWidget* parent) : QDialog(parent) {
     connect(ButStorno, &QPushButton::clicked, this, [this] { ButStornoClick(); });
 }
 
-void TFVybBase::showEvent(QShowEvent* event) {
-    OK = false;
-    QDialog::showEvent(event);
-}
-
-void TFVybBase::ButOKClick() {
-    OK = true;
-    accept();
-}
-
-void TFVybBase::ButStornoClick() {
-    OK = false;
-    reject();
-}
-
 // ---- Input dialog ----
 
-TFdotazZad::TFdotazZad(QWidget* parent) : QDialog(parent) {
+TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
     setObjectName("FdotazZad");
     setFixedSize(505, 183);
     boldFont(this);
@@ -206,21 +208,6 @@ TFdotazZad::TFdotazZad(QWidget* parent) : QDialog(parent) {
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     if (QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
-}
-
-void TFdotazZad::showEvent(QShowEvent* event) {
-    OK = false;
-    QDialog::showEvent(event);
-}
-
-void TFdotazZad::OKBtnClick() {
-    OK = true;
-    accept();
-}
-
-void TFdotazZad::CancelBtnClick() {
-    OK = false;
-    reject();
 }
 
 // ---- Table window ----

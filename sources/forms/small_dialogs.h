@@ -47,8 +47,22 @@ private:
     bool cursorSet_ = false;
 };
 
+// A dialog whose OK flag is cleared when it is shown, set by its OK button and cleared by its
+// cancel button; both buttons close it.
+class OkFlagDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    bool OK = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void confirm();
+    void leave();
+};
+
 // "Vyběr database LHP :": alias, user name and a masked password.
-class TFVybBase : public QDialog {
+class TFVybBase : public OkFlagDialog {
     Q_OBJECT
 public:
     explicit TFVybBase(QWidget* parent = nullptr);
@@ -57,16 +71,12 @@ public:
     QLineEdit* EPassword = nullptr;
     QPushButton* ButOK = nullptr;
     QPushButton* ButStorno = nullptr;
-    bool OK = false;
-    void ButOKClick();
-    void ButStornoClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void ButOKClick() { confirm(); }
+    void ButStornoClick() { leave(); }
 };
 
 // The general input dialog: two labelled edits, a check box, "Aplikuj" and "Storno".
-class TFdotazZad : public QDialog {
+class TFdotazZad : public OkFlagDialog {
     Q_OBJECT
 public:
     explicit TFdotazZad(QWidget* parent = nullptr);
@@ -80,12 +90,8 @@ public:
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    bool OK = false;
-    void OKBtnClick();
-    void CancelBtnClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OKBtnClick() { confirm(); }
+    void CancelBtnClick() { leave(); }
 };
 
 // "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the window).
