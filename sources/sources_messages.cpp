@@ -46,14 +46,6 @@ std::string NoLoaderForKind(int kind) {
     return "Zdroj dat (" + KindName(kind) + ") tato verze programu zatím neumí načíst, nic se nenačte.";
 }
 
-std::string CompartmentListCaption97() {
-    return "Načítám  seznam oddělení z vunu97";
-}
-
-std::string CompartmentListCaption98() {
-    return "Načítám  seznam oddělení z vunu98";
-}
-
 std::string ChooserCaption() {
     return "Vyhledávání souboru";
 }

@@ -22,9 +22,6 @@ std::string UnknownLoadWay();
 std::string NoLoaderForKind(int kind);
 // The readable name of a source kind.
 std::string KindName(int kind);
-// The progress captions of the compartment lists of the field-data databases.
-std::string CompartmentListCaption97();
-std::string CompartmentListCaption98();
 
 // The directory chooser.
 std::string ChooserCaption();     // "Vyhledávání souboru"

@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 #include "sources/dataset_helpers.h"
+#include "sources/directory_chooser.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
 #include "sources_test_support.h"
@@ -98,6 +99,45 @@ TEST_F(KnownSources, DatasetHelpers) {
     CopyDirectoryFiles(from, to);
     EXPECT_EQ(readFile(to + "/a.txt"), "new");
     EXPECT_FALSE(fs::exists(fs::path(to) / "sub"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KnownSources, ANewSourceIsFilledFromTheTemplates) {
+    const std::string prog = (root / "prog").string();
+    writeText(folder("prog/PRAZDDATA/ZDROJ"), "ODDELENI.DB", "template");
+    writeText(folder("prog/PRAZDDATA/PHS"), "PHS.INI", "phs");
+    std::vector<DirectoryChoice> asked;
+    setDirectoryChooser([&](const DirectoryChoice& c) {
+        asked.push_back(c);
+        return c.startDir;
+    });
+    // No PHS beside the new folder: the plain chooser asks for one, which is copied.
+    const std::string fresh = folder("plan/zdroj");
+    CreateSourceFromTemplates(fresh);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS");
+    EXPECT_EQ(asked[0].startDir, prog + "/PRAZDDATA/PHS");
+    EXPECT_EQ(asked[0].compactMode, 1);
+    EXPECT_FALSE(asked[0].showNewDirAndAlias);
+    EXPECT_EQ(readFile((root / "plan" / "PHS" / "PHS.INI").string()), "phs");
+    EXPECT_EQ(readFile(fresh + "/ODDELENI.DB"), "template");
+
+    // A folder with tables already: "Ne" keeps them and copies nothing.
+    writeText(fresh, "ODDELENI.DB", "mine");
+    dialogs.questionAnswers.push_back({false, false});
+    CreateSourceFromTemplates(fresh);
+    EXPECT_EQ(readFile(fresh + "/ODDELENI.DB"), "mine");
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].caption, "Dotaz na přepsání zdroje");
+    EXPECT_EQ(dialogs.questions[0].lines[1], "Mám je přepsat ?");
+    dialogs.questionAnswers.push_back({true, false});
+    CreateSourceFromTemplates(fresh);
+    EXPECT_EQ(readFile(fresh + "/ODDELENI.DB"), "template");
+    EXPECT_EQ(asked.size(), 1u); // the PHS folder is there now
+    setDirectoryChooser(nullptr);
 }
 
 } // namespace
