@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
 #include "sources/forest_unit.h"
@@ -140,6 +141,10 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
     // Field-data Paradox databases. The tables are only read: the lock files of the folder are
     // another program's business and stay.
     if (fileExists(joinPath(DataDir, "OST_POZ.DB"))) {
+        // The protected tables open with the session password, a setting of the installation.
+        const std::string password = ini.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
+        db::session().removePassword(password);
+        db::session().addPassword(password);
         try {
             {
                 auto lhc = openReadOnly(DataDir, "LHC.DB");

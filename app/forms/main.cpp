@@ -13,9 +13,9 @@
 #include "framework/world.h"
 #include "model/model_classes.h"
 #include "render/qt/render_qt_classes.h"
+#include "render/render_classes.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
-#include "render/render_classes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
