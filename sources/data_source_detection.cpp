@@ -103,12 +103,8 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
         bool haveReference = false;
         int reference = 0;
         for (const std::string& name : listFolder(DataDir, "*.*V")) {
-            std::string part, ext;
-            SplitAtFirst(name, ".", part, ext);
-            part = trim(part);
-            std::string seq = ext.empty() ? std::string() : trim(ext.substr(0, ext.size() - 1));
-            if (part.empty() || !IsDigitsText(part) || seq.empty() || !IsDigitsText(seq)) continue;
-            const int code = DigitsToInt(part);
+            int code = 0, number = 0;
+            if (!ParseLHP160FileName(name, code, number)) continue;
             if (!haveReference) {
                 haveReference = true;
                 reference = code;
