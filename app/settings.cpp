@@ -98,7 +98,7 @@ bool SetUpPathsAndIni(const SetUpOptions& options) {
     g.ProgramDir = includeTrailingSeparator(programDir());
     applicationObject().setHelpFile(HelpTextFile());
 
-    IniFile qev(qevIniPath(g.ProgramDir));
+    IniFile qev(qevIniPathForRead());
     g.DataDir = FolderFromIniValue(qev.readString("Database", "Data"));
     g.CodeListDir.clear();
     std::string fromQev = qev.readString("Database", "TCiselnik");

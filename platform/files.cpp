@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -218,6 +219,37 @@ std::string programDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "./";
     return includeTrailingSeparator(exe.parent_path().string());
+}
+
+std::string userDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = joinPath(home && *home ? std::string(home) : std::string("/"), ".local/share");
+    }
+    std::string dir = joinPath(base, "ruxa");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::string qevIniPathForRead() {
+    std::string own = joinPath(userDataDir(), "qev.ini");
+    if (fileExists(own)) return own;
+    return joinPath(programDir(), "qev.ini");
+}
+
+std::string qevIniPathForWrite() {
+    std::string read = qevIniPathForRead();
+    if (auto found = resolvePath(read)) {
+        if (!isReadOnlyFile(*found) && ::access(found->c_str(), W_OK) == 0) return *found;
+    } else if (::access(excludeTrailingSeparator(extractFileDir(read)).c_str(), W_OK) == 0) {
+        return read;
+    }
+    return joinPath(userDataDir(), "qev.ini");
 }
 
 void setProgramDir(std::string dir) {

@@ -47,6 +47,13 @@ bool wildcardMatch(std::string_view name, std::string_view pattern); // case-ins
 
 // The folder of the running executable, with a trailing "/".
 std::string programDir();
+// The per-user data folder ($XDG_DATA_HOME/ruxa, default ~/.local/share/ruxa), created on first
+// use; ends without a separator. Everything the program writes beside itself goes there.
+std::string userDataDir();
+// qev.ini as read: the per-user one when it exists, else the one beside the program.
+std::string qevIniPathForRead();
+// qev.ini as written: where it was read, unless that folder is not writable (then the per-user one).
+std::string qevIniPathForWrite();
 // Overrides programDir() (tests, and the program when started from a build tree).
 void setProgramDir(std::string dir);
 

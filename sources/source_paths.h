@@ -5,14 +5,10 @@
 
 #include <string>
 
+#include "platform/files.h" // userDataDir, qevIniPathForRead/Write
+
 namespace ruxa {
 
-// The per-user data folder, created on first use; ends without a separator.
-std::string userDataDir();
-// qev.ini as read: the per-user one when it exists, else the one beside the program.
-std::string qevIniPathForRead();
-// qev.ini as written: where it was read, unless that folder is not writable (then the per-user one).
-std::string qevIniPathForWrite();
 // The list of the last sources chosen (ZdrojeAdr.Kdx) in the per-user data folder.
 std::string knownSourcesFile();
 // The start folder of a chooser whose stored default is a drive root ("C:", "C:\"): the home folder.

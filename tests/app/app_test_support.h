@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,11 +32,18 @@ public:
         programDir = root + "/prog/";
         std::filesystem::create_directories(programDir);
         setProgramDir(programDir);
+        // No per-user qev.ini of this machine is read.
+        if (const char* xdg = std::getenv("XDG_DATA_HOME")) oldXdg = xdg;
+        ::setenv("XDG_DATA_HOME", (root + "/user").c_str(), 1);
         resetAll();
     }
     ~ShellSandbox() {
         resetAll();
         setProgramDir("");
+        if (oldXdg)
+            ::setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         std::filesystem::current_path(oldCwd);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
@@ -68,6 +77,7 @@ public:
     std::string root;
     std::string programDir;
     std::filesystem::path oldCwd;
+    std::optional<std::string> oldXdg;
 };
 
 // Waits up to twenty seconds (a loaded machine) for a file that a started program writes.

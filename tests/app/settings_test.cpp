@@ -167,6 +167,23 @@ TEST(Settings, WorkingFolderIsCreatedInAnExistingDataFolderOnly) {
     EXPECT_FALSE(box.exists("gone"));
 }
 
+// The program folder may be read-only: the chosen data folder is then kept in the per-user
+// qev.ini, and the next start must read it from there, not the one beside the program.
+TEST(Settings, ThePerUserQevIniWinsOverTheOneBesideTheProgram) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    box.mkdir("prog/Ciselnik");
+    box.mkdir("beside/data");
+    box.mkdir("own/data");
+    box.write("prog/qev.ini", "[Database]\r\nData=" + box.root + "/beside/data\r\n");
+    SetUpPathsAndIni();
+    EXPECT_TRUE(glo().DataDir.ends_with("/BESIDE/DATA")) << glo().DataDir; // folder values are upper-cased
+
+    box.write("user/ruxa/qev.ini", "[Database]\r\nData=" + box.root + "/own/data\r\n");
+    SetUpPathsAndIni();
+    EXPECT_TRUE(glo().DataDir.ends_with("/OWN/DATA")) << glo().DataDir;
+}
+
 TEST(Settings, ValidityYears) {
     ScriptedDialogs dialogs;
     int year = yearOf(today());
