@@ -237,6 +237,8 @@ class TVybTextMN : public TLesniMnozina {
 class TPoznNmdDto : public TObecnyLesniPrvek {
     RUXA_CLASS(TPoznNmdDto)
     TPoznNmdDto();
+    // The sets made by the constructor give way to the ones a model file holds.
+    void BeginStoredValues() override { FreeAll(); }
     void ReadData(TReader& reader, TEntity& loaded) override;
 };
 
@@ -245,7 +247,9 @@ class TPoznNmdDto : public TObecnyLesniPrvek {
 class TCiselKadex : public TObecnyLesniPrvek {
     RUXA_CLASS(TCiselKadex)
     TCiselKadex();
-    // The sets made by the constructor are dropped before the file's sets are read.
+    // The sets made by the constructor are dropped before the file's sets are read (a set the
+    // file lacks is made again when asked for).
+    void BeginStoredValues() override { FreeAll(); }
     void ReadData(TReader& reader, TEntity& loaded) override;
 
     // The child sets (the last child of the set's own class, and of the name where it has one);
