@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -54,24 +55,35 @@ protected:
         return loaded ? dumpTree(*loaded) : std::string();
     }
 
+    // Each class made by name, every stored property given a value, alone in a root, read back.
+    void eachClassAlone(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            ClassRef cls = FindKadexClass(name);
+            ASSERT_NE(cls, nullptr);
+            TLesniMnozina root;
+            TElement* element = cls->Create();
+            fill(*element, 3);
+            dialogs.events.clear(); // fill's texts that setters refuse
+            if (auto* rule = dynamic_cast<TDrKtgPhs*>(element))
+                // The protection columns take numbers only.
+                for (const char* column : {"EVLphs", "POphs", "CHKOphs", "CHKO_Zphs", "NPphs", "NP_Zphs", "NPPphs",
+                                           "NPRphs", "PPphs", "PRphs", "SCHUphs"})
+                    rule->SetPropertyAsString(column, "1" + std::to_string(cls->PropertyIndexOf(column)));
+            root.SetNextElement(element);
+            const std::string written = dumpTree(root);
+            EXPECT_EQ(roundTrip(root), written);
+        }
+    }
+
     ScriptedDialogs dialogs;
     TempDir dir;
 };
 
 TEST_F(HierarchyRoundTrip, EveryRegisteredClassAlone) {
-    for (const char* name : {"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
-                             "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje",
-                             "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"}) {
-        SCOPED_TRACE(name);
-        ClassRef cls = FindKadexClass(name);
-        ASSERT_NE(cls, nullptr);
-        TLesniMnozina root;
-        TElement* element = cls->Create();
-        fill(*element, 3);
-        root.SetNextElement(element);
-        const std::string written = dumpTree(root);
-        EXPECT_EQ(roundTrip(root), written);
-    }
+    eachClassAlone({"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
+                    "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje", "TOddeleniMoje",
+                    "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"});
 }
 
 TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
@@ -111,31 +123,13 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
 
 // The code lists held as elements, decisions, the unit list, query columns and management records.
 TEST_F(HierarchyRoundTrip, EveryRegisteredCodeListAndRecordClassAlone) {
-    for (const char* name :
-         {"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
-          "TTransforDleMajitele", "THospSoubPhsMN", "THospSoubPhs", "TLesTypPhsMN", "TLesTypPhs", "TDrKtgPhsMN",
-          "TDrKtgPhs", "TSpecPodHSPhsMN", "TSpecPodHSPhs", "TProbirkaPhsMN", "TProbirkaPhs", "TCisHsMN", "TCisHs",
-          "TVybTextMN", "TVybText", "TPoznNmdDto", "TOLH", "TOLHMN", "TRadekRozhodnuti", "TRadekRozhodnutiMN",
-          "TObdelniky", "TObdelnikyMN", "TpolozkaSeznamuCelkuMN", "TpolozkaSeznamuCelku", "TAdresarRastru",
-          "TAdresarRastruMN", "TKolonkaDotazu", "TKolonkaDotazuMN", "TRadekLHEvidence", "TRadekLHEvidenceMN"}) {
-        SCOPED_TRACE(name);
-        ClassRef cls = FindKadexClass(name);
-        ASSERT_NE(cls, nullptr);
-        TLesniMnozina root;
-        TElement* element = cls->Create();
-        fill(*element, 3);
-        dialogs.events.clear(); // fill's texts that setters refuse
-        if (auto* rule = dynamic_cast<TDrKtgPhs*>(element)) {
-            // The protection columns take numbers only (fill's texts were refused).
-            for (const char* column : {"EVLphs", "POphs", "CHKOphs", "CHKO_Zphs", "NPphs", "NP_Zphs", "NPPphs",
-                                       "NPRphs", "PPphs", "PRphs", "SCHUphs"})
-                rule->SetPropertyAsString(column, "1" + std::to_string(rule->ClassType()->PropertyIndexOf(column)));
-            dialogs.events.clear();
-        }
-        root.SetNextElement(element);
-        const std::string written = dumpTree(root);
-        EXPECT_EQ(roundTrip(root), written);
-    }
+    eachClassAlone({"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
+                    "TTransforDleMajitele", "THospSoubPhsMN", "THospSoubPhs", "TLesTypPhsMN", "TLesTypPhs",
+                    "TDrKtgPhsMN", "TDrKtgPhs", "TSpecPodHSPhsMN", "TSpecPodHSPhs", "TProbirkaPhsMN", "TProbirkaPhs",
+                    "TCisHsMN", "TCisHs", "TVybTextMN", "TVybText", "TPoznNmdDto", "TOLH", "TOLHMN",
+                    "TRadekRozhodnuti", "TRadekRozhodnutiMN", "TObdelniky", "TObdelnikyMN", "TpolozkaSeznamuCelkuMN",
+                    "TpolozkaSeznamuCelku", "TAdresarRastru", "TAdresarRastruMN", "TKolonkaDotazu", "TKolonkaDotazuMN",
+                    "TRadekLHEvidence", "TRadekLHEvidenceMN"});
 }
 
 // An owner's stand shared by its own list and a manager list stays one element; the three text
