@@ -410,7 +410,17 @@ TTransforDleMajiteleMN::TTransforDleMajiteleMN() {
 
 // ---- The ORP code of a cadastre ----
 
+namespace {
+// Seeks go by the field: a table in another order is put in the field's order first.
+void orderBy(db::Table& table, const char* field) {
+    const std::vector<std::string> fields = table.indexFields();
+    if (fields.empty() || !sameText(fields.front(), field)) table.setIndexFieldNames(field);
+}
+} // namespace
+
 int32_t OrpCodeFromCadastre(int32_t code, db::Table& cadastreTable, db::Table& municipalityTable) {
+    orderBy(cadastreTable, "KODKU6");
+    orderBy(municipalityTable, "KODOB");
     if (!cadastreTable.findKey({Value(static_cast<int64_t>(code))})) return 0;
     const int64_t municipality = cadastreTable.field("KODOB").asInteger();
     if (municipalityTable.bookmark() < 0 || municipalityTable.field("KODOB").asInteger() != municipality)

@@ -152,7 +152,8 @@ class TTransforDleMajiteleMN : public TLesniMnozina {
 };
 
 // The ORP code (+ 200000) of a six-digit cadastral code: the cadastral row of exactly that key,
-// then its municipality; 0 when either is missing (callers then keep what they hold).
+// then its municipality; 0 when either is missing (callers then keep what they hold). Tables in
+// another order are put in the order of KODKU6 and KODOB.
 int32_t OrpCodeFromCadastre(int32_t code, db::Table& cadastreTable, db::Table& municipalityTable);
 
 } // namespace ruxa

@@ -185,8 +185,9 @@ TEST_F(OwnerRegister, OrpCodeOfACadastreIsExactOrZero) {
     writeTable(dir.path(), "KU.DB", {{"KODKU6", FieldType::Long, 0}, {"KODOB", FieldType::Long, 0}}, 1,
                {{int64_t(600001), int64_t(500001)}, {int64_t(600005), int64_t(500002)},
                 {int64_t(600009), int64_t(500099)}});
-    writeTable(dir.path(), "Obce.db", {{"KODOB", FieldType::Long, 0}, {"CISORP", FieldType::Long, 0}}, 1,
-               {{int64_t(500001), int64_t(1234)}, {int64_t(500002), int64_t(2345)}});
+    // The municipalities unkeyed and out of order.
+    writeTable(dir.path(), "Obce.db", {{"KODOB", FieldType::Long, 0}, {"CISORP", FieldType::Long, 0}}, 0,
+               {{int64_t(500002), int64_t(2345)}, {int64_t(500001), int64_t(1234)}});
     db::Table cadastres(dir.path(), "KU.DB"), municipalities(dir.path(), "Obce.db");
     cadastres.open();
     municipalities.open();
