@@ -1,5 +1,6 @@
 #include "model/forest_bases.h"
 
+#include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_levels.h"

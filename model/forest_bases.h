@@ -44,7 +44,7 @@ class TLesniPrvek : public TObecnyLesniPrvek {
     TElement* ZvlStIndexem(int index);
 
     // The root of the code lists held as elements, nil when they are not loaded.
-    TElement* GetciselKadex() const { return GetciselKadexOwnEnt(); }
+    TCiselKadex* GetciselKadex() const { return GetciselKadexOwnEnt(); }
     TLHC* OwnerLHC() const;
 
     int32_t KontrolaP0110 = 0;

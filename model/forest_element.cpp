@@ -5,6 +5,7 @@
 #include "framework/object_handles.h"
 #include "framework/string_lists.h"
 #include "framework/walkers.h"
+#include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_set.h"
 #include "model/model_messages.h"
@@ -111,9 +112,11 @@ tciselnik* TObecnyLesniPrvek::GetCiselnik() const {
     return ownOrOwners<tciselnik>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetCiselnik(); });
 }
 
-TElement* TObecnyLesniPrvek::GetciselKadexOwnEnt() const {
-    TElement* own = lastChild(*this, [](TElement& e) { return sameText(e.GetName(), "CiselKadex"); });
-    return ownOrOwners<TElement>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetciselKadexOwnEnt(); });
+TCiselKadex* TObecnyLesniPrvek::GetciselKadexOwnEnt() const {
+    TElement* own = lastChild(*this, [](TElement& e) {
+        return sameText(e.GetName(), "CiselKadex") && e.InheritsFrom(TCiselKadex::StaticClass());
+    });
+    return ownOrOwners<TCiselKadex>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetciselKadexOwnEnt(); });
 }
 
 TElement* TObecnyLesniPrvek::GetLHCOwnEnt() const {

@@ -15,6 +15,7 @@
 namespace ruxa {
 
 class tciselnik;
+class TCiselKadex;
 class TLesniMnozina;
 class TStringListElement;
 class TVlastnostiMN;
@@ -38,7 +39,7 @@ class TObecnyLesniPrvek : public TOwnerEntity {
     virtual bool GetMaSmazany() const;
     virtual bool GetMaSmazanyRekurz() const;
     virtual tciselnik* GetCiselnik() const;
-    virtual TElement* GetciselKadexOwnEnt() const;
+    virtual TCiselKadex* GetciselKadexOwnEnt() const;
     virtual TElement* GetLHCOwnEnt() const;
     virtual TElement* GetSeznamExportStandard() const;
     virtual uint8_t GetDataKind();

@@ -1,6 +1,7 @@
 #include "model/storey_rows.h"
 
 #include "codelists/common_helpers.h"
+#include "model/management_records.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
 #include "platform/text.h"
@@ -139,13 +140,14 @@ std::string TEtaz::RecordKey() const {
     return key + etaz_;
 }
 
-TLesniMnozina* TEtaz::GetRadekLHEvidenceMN() {
-    if (auto* subset = records_ ? dynamic_cast<TLesniMnozina*>(ObjectFromHandle(records_)) : nullptr) return subset;
+TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
+    if (auto* subset = records_ ? dynamic_cast<TRadekLHEvidenceMN*>(ObjectFromHandle(records_)) : nullptr) return subset;
     TLHC* unit = OwnerLHC();
-    TLesniMnozina* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
+    TRadekLHEvidenceMN* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
     if (!all) return nullptr;
     const std::string key = RecordKey();
-    auto* subset = static_cast<TLesniMnozina*>(all->ClassType()->Create());
+    auto* subset = static_cast<TRadekLHEvidenceMN*>(all->ClassType()->Create());
+    subset->SetActivityTable(all->ActivityTable());
     SetNextElement(subset);
     records_ = ObjectHandle(subset);
     all->CollectEqualRun(kRecordKey, key, *subset);

@@ -11,6 +11,7 @@
 namespace ruxa {
 
 class TPorostniSkupina;
+class TRadekLHEvidenceMN;
 class TDrevina;
 class TDrevinaMN;
 class TZalesneni;
@@ -46,7 +47,7 @@ class TEtaz : public TLesniPrvek {
     // "-" to 4, then the sub-compartment, stand, stand-group and storey codes as stored.
     std::string RecordKey() const;
     // The storey's rows of the unit's record set, cut from it on first use; nil without the set.
-    TLesniMnozina* GetRadekLHEvidenceMN();
+    TRadekLHEvidenceMN* GetRadekLHEvidenceMN();
 
     std::string ETAZ_nactene;
     int32_t HS = 0;

@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include "codelists/common_helpers.h"
+#include "model/code_list_elements.h"
+#include "model/management_records.h"
 #include "model/model_messages.h"
 #include "model/model_settings.h"
+#include "model/owner_register.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
 #include "platform/dialogs.h"
@@ -14,11 +17,6 @@ namespace ruxa {
 
 namespace {
 constexpr const char* kUnit = "LesniPrvek";
-
-OwnerStandManagerLookup& managerLookup() {
-    static OwnerStandManagerLookup lookup = nullptr;
-    return lookup;
-}
 
 // Names an element in its set; outside a set with the fallback prefix, a blank and the code.
 void renameInSet(TObecnyLesniPrvek& element, const std::string& code, const char* outsidePrefix) {
@@ -41,10 +39,6 @@ template <class S> void eachPart(S* set, void (*f)(TLesniPlosnyPrvek&)) {
         if (auto* part = dynamic_cast<TLesniPlosnyPrvek*>(e)) f(*part);
 }
 } // namespace
-
-void SetOwnerStandManagerLookup(OwnerStandManagerLookup lookup) {
-    managerLookup() = lookup;
-}
 
 // ---- TLHC ----
 
@@ -112,12 +106,12 @@ TOddeleni* TLHC::GetOddeleni() {
     return static_cast<TOddeleni*>(GetOddeleniMN()->AktualniPrvek());
 }
 
-TLesniMnozina* TLHC::GetRadekLHEvidenceMN() const {
-    return records_ ? dynamic_cast<TLesniMnozina*>(ObjectFromHandle(records_)) : nullptr;
+TRadekLHEvidenceMN* TLHC::GetRadekLHEvidenceMN() const {
+    return records_ ? dynamic_cast<TRadekLHEvidenceMN*>(ObjectFromHandle(records_)) : nullptr;
 }
 
-void TLHC::SetRadekLHEvidenceMN(TLesniMnozina* records) {
-    TLesniMnozina* old = GetRadekLHEvidenceMN();
+void TLHC::SetRadekLHEvidenceMN(TRadekLHEvidenceMN* records) {
+    TRadekLHEvidenceMN* old = GetRadekLHEvidenceMN();
     if (old == records) return;
     if (old) FreeElement(old);
     records_ = ObjectHandle(records);
@@ -207,6 +201,7 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
     if (!subCompartments) return;
     int32_t first = 0, count = 0;
     rows.FindIntRange("ODD", compartment->GetODD(), first, count);
+    if (auto* list = dynamic_cast<TTransforDleMajiteleMN*>(&rows)) list->SetFoundRange(first, count);
     if (count > 0) {
         for (int32_t i = first; i < first + count; ++i) {
             TElement* row = rows.GetElement(i);
@@ -246,14 +241,13 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
         for (TElement* s : dilec->GetPorostMN()->Elements()) {
             auto* stand = dynamic_cast<TPorost*>(s);
             if (!stand) continue;
-            TElement* root = compartment->GetciselKadexOwnEnt();
+            TCiselKadex* root = compartment->GetciselKadexOwnEnt();
             if (!root) {
                 dialogs().showMessage(model_messages::CodeListsMissing());
                 continue;
             }
-            if (!managerLookup()) continue;
-            std::string manager = managerLookup()(*root, std::to_string(stand->MAJ_DRUH), stand->MAJ_KOD,
-                                                  compartment->GetODD(), dilec->GetDIL(), stand->GetPOR(), "");
+            std::string manager = root->GetmajetkyMN()->OlhOfOwnerStand(
+                std::to_string(stand->MAJ_DRUH), stand->MAJ_KOD, compartment->GetODD(), dilec->GetDIL(), stand->GetPOR(), "");
             if (!RemoveBlanks(manager).empty()) stand->OLH_98n = manager;
         }
     }

@@ -13,6 +13,7 @@
 namespace ruxa {
 
 class TOddeleni;
+class TRadekLHEvidenceMN;
 class TOddeleniMN;
 class TDilec;
 class TDilecMN;
@@ -40,8 +41,8 @@ class TLHC : public TLesniSlozenyPrvek {
 
     // The unit's management-record rows (a set sorted by its row key), nil until a loader gives
     // them; the unit holds the set as a child.
-    TLesniMnozina* GetRadekLHEvidenceMN() const;
-    void SetRadekLHEvidenceMN(TLesniMnozina* records);
+    TRadekLHEvidenceMN* GetRadekLHEvidenceMN() const;
+    void SetRadekLHEvidenceMN(TRadekLHEvidenceMN* records);
 
     const std::string& GetLHO() const { return lho_; }
     void SetLHO(const std::string& value); // "A" for an outline, else "N"
@@ -247,12 +248,5 @@ class TPorostMoje : public TPorost {
 
 // The first character from "a" on that no stand of the set has as its whole POR.
 std::string FirstFreeLetterCode(TPorostMN& stands);
-
-// The forest manager of an owner's stand, asked of the owner register under the code lists held
-// as elements (set by the library that holds the register; without it there is no answer).
-using OwnerStandManagerLookup = std::string (*)(TElement& codeListRoot, const std::string& majDruh,
-                                                const std::string& majKod, int32_t odd, const std::string& dil,
-                                                const std::string& por, const std::string& psk);
-void SetOwnerStandManagerLookup(OwnerStandManagerLookup lookup);
 
 } // namespace ruxa

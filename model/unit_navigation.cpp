@@ -60,9 +60,9 @@ TZalesneni* CurrentAfforestationOfUnitN(TLHC& unit) {
     TEtaz* storey = CurrentStoreyOfUnit(unit);
     return storey ? alwaysN<TZalesneni>(storey->GetZalesneniMN()) : nullptr;
 }
-TElement* CurrentRecordRowOfUnit(TLHC& unit) {
+TRadekLHEvidence* CurrentRecordRowOfUnit(TLHC& unit) {
     TEtaz* storey = CurrentStoreyOfUnit(unit);
-    return storey ? always<TElement>(storey->GetRadekLHEvidenceMN()) : nullptr;
+    return storey ? always<TRadekLHEvidence>(storey->GetRadekLHEvidenceMN()) : nullptr;
 }
 TJinyPozemek* CurrentOtherLandOfUnit(TLHC& unit) {
     TPorost* stand = CurrentStandOfUnit(unit);

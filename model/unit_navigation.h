@@ -4,6 +4,7 @@
 // placeholders that are missing); the if-present chain stops at the first empty level and gives
 // nil, making no element (only the empty sets on the way).
 
+#include "model/management_records.h"
 #include "model/storey_rows.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
@@ -22,7 +23,7 @@ TPoskozeni* CurrentDamageOfUnit(TLHC& unit);
 TZalesneni* CurrentAfforestationOfUnit(TLHC& unit);
 TZalesneni* CurrentAfforestationOfUnitN(TLHC& unit);
 // Nil while the unit has no management-record set.
-TElement* CurrentRecordRowOfUnit(TLHC& unit);
+TRadekLHEvidence* CurrentRecordRowOfUnit(TLHC& unit);
 TJinyPozemek* CurrentOtherLandOfUnit(TLHC& unit);
 TOstatni* CurrentOtherAreaOfUnit(TLHC& unit);
 TBezlesi* CurrentNonForestOfUnit(TLHC& unit);

@@ -10,6 +10,7 @@
 #include "codelists/ciselnik.h"
 #include "framework/property_access.h"
 #include "framework/string_lists.h"
+#include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_element.h"
 #include "model_test_classes.h"
@@ -106,7 +107,11 @@ TEST_F(ForestElement, LookupsClimbTheOwnerChain) {
     auto* codes = new tciselnik;
     holder.SetNextElement(codes);
     EXPECT_EQ(dil->GetCiselnik(), codes);
-    auto* kadex = new TTestUnit;
+    auto* notCodeLists = new TTestUnit;
+    notCodeLists->SetName("CiselKadex");
+    holder.SetNextElement(notCodeLists);
+    EXPECT_EQ(dil->GetciselKadexOwnEnt(), nullptr); // the name alone makes no code lists
+    auto* kadex = new TCiselKadex;
     kadex->SetName("CiselKadex");
     holder.SetNextElement(kadex);
     EXPECT_EQ(dil->GetciselKadexOwnEnt(), kadex);

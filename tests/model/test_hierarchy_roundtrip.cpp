@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -12,7 +13,9 @@
 
 #include "fixtures/temp_dir.h"
 #include "framework/kadex_classes.h"
+#include "model/code_list_elements.h"
 #include "model/element_files.h"
+#include "model/owner_register.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model_test_classes.h"
@@ -52,24 +55,35 @@ protected:
         return loaded ? dumpTree(*loaded) : std::string();
     }
 
+    // Each class made by name, every stored property given a value, alone in a root, read back.
+    void eachClassAlone(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            ClassRef cls = FindKadexClass(name);
+            ASSERT_NE(cls, nullptr);
+            TLesniMnozina root;
+            TElement* element = cls->Create();
+            fill(*element, 3);
+            dialogs.events.clear(); // fill's texts that setters refuse
+            if (auto* rule = dynamic_cast<TDrKtgPhs*>(element))
+                // The protection columns take numbers only.
+                for (const char* column : {"EVLphs", "POphs", "CHKOphs", "CHKO_Zphs", "NPphs", "NP_Zphs", "NPPphs",
+                                           "NPRphs", "PPphs", "PRphs", "SCHUphs"})
+                    rule->SetPropertyAsString(column, "1" + std::to_string(cls->PropertyIndexOf(column)));
+            root.SetNextElement(element);
+            const std::string written = dumpTree(root);
+            EXPECT_EQ(roundTrip(root), written);
+        }
+    }
+
     ScriptedDialogs dialogs;
     TempDir dir;
 };
 
 TEST_F(HierarchyRoundTrip, EveryRegisteredClassAlone) {
-    for (const char* name : {"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
-                             "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje",
-                             "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"}) {
-        SCOPED_TRACE(name);
-        ClassRef cls = FindKadexClass(name);
-        ASSERT_NE(cls, nullptr);
-        TLesniMnozina root;
-        TElement* element = cls->Create();
-        fill(*element, 3);
-        root.SetNextElement(element);
-        const std::string written = dumpTree(root);
-        EXPECT_EQ(roundTrip(root), written);
-    }
+    eachClassAlone({"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
+                    "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje", "TOddeleniMoje",
+                    "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"});
 }
 
 TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
@@ -105,6 +119,49 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     EXPECT_EQ(read->GetDrevinaMN()->GetCount(), 2);
     EXPECT_EQ(read->GetZalesneniMN()->GetCount(), 1);
     EXPECT_EQ(read->CountOfClass(TDrevinaMN::StaticClass()), 1);
+}
+
+// The code lists held as elements, decisions, the unit list, query columns and management records.
+TEST_F(HierarchyRoundTrip, EveryRegisteredCodeListAndRecordClassAlone) {
+    eachClassAlone({"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
+                    "TTransforDleMajitele", "THospSoubPhsMN", "THospSoubPhs", "TLesTypPhsMN", "TLesTypPhs",
+                    "TDrKtgPhsMN", "TDrKtgPhs", "TSpecPodHSPhsMN", "TSpecPodHSPhs", "TProbirkaPhsMN", "TProbirkaPhs",
+                    "TCisHsMN", "TCisHs", "TVybTextMN", "TVybText", "TPoznNmdDto", "TOLH", "TOLHMN",
+                    "TRadekRozhodnuti", "TRadekRozhodnutiMN", "TObdelniky", "TObdelnikyMN", "TpolozkaSeznamuCelkuMN",
+                    "TpolozkaSeznamuCelku", "TAdresarRastru", "TAdresarRastruMN", "TKolonkaDotazu", "TKolonkaDotazuMN",
+                    "TRadekLHEvidence", "TRadekLHEvidenceMN"});
+}
+
+// An owner's stand shared by its own list and a manager list stays one element; the three text
+// sets of a note element are read back in place of the ones it makes.
+TEST_F(HierarchyRoundTrip, AnOwnerWithAManagedStandAndANoteWithItsTextSets) {
+    TLesniMnozina root;
+    auto* owner = new Tmajetky;
+    owner->MAJ_KOD_C = "5";
+    root.SetNextElement(owner);
+    auto* stand = new TMajPoPorostech;
+    stand->ODD = 12;
+    stand->DIL = "A";
+    stand->POR = "b";
+    owner->GetMajPoPorostechMN()->SetNextElement(stand);
+    owner->SetPropertyAsString("NamePorostuOLH2", "12Ab");
+    auto* note = new TPoznNmdDto;
+    root.SetNextElement(note);
+    auto* text = new TVybText;
+    text->VybTxt = "první";
+    static_cast<TVybTextMN*>(note->GetElement(1))->SetNextElement(text);
+    const std::string written = dumpTree(root);
+    EXPECT_EQ(roundTrip(root), written);
+
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    auto* read = dynamic_cast<Tmajetky*>(loaded->GetElement(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetNamePorostu(), " 12Ab");
+    EXPECT_EQ(read->GetNamePorostuOLH2(), " 12Ab");
+    EXPECT_EQ(read->ManagerList(2)->GetElement(0), read->GetMajPoPorostechMN()->GetElement(0));
+    auto* readNote = dynamic_cast<TPoznNmdDto*>(loaded->GetElement(1));
+    ASSERT_NE(readNote, nullptr);
+    EXPECT_EQ(readNote->GetCount(), 3);
 }
 
 // Stand-ins of the same name lengths as two classes that are not registered: a file written with

@@ -5,41 +5,23 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/code_list_elements.h"
 #include "model/forest_entries.h"
+#include "model/management_records.h"
+#include "model/owner_register.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 
 // A management-record row and an owner-transformation row, as the later code lists give them.
-class TTestRecordRow : public TObecnyLesniPrvek {
-    RUXA_CLASS(TTestRecordRow)
-    std::string Key;
-};
-class TTestTransformRow : public TObecnyLesniPrvek {
-    RUXA_CLASS(TTestTransformRow)
-    int32_t ODD = 0;
-    std::string DIL, POR, MAJ_KOD;
-    int32_t MAJ_DRUH = 0;
-};
-RUXA_DEFINE_CLASS(TTestRecordRow, TObecnyLesniPrvek, "ModelTests")
-void TTestRecordRow::DeclareProperties(ClassBuilder& b) {
-    b.String("OddDilPorPskEtMinus", &TTestRecordRow::Key);
-}
-RUXA_DEFINE_CLASS(TTestTransformRow, TObecnyLesniPrvek, "ModelTests")
-void TTestTransformRow::DeclareProperties(ClassBuilder& b) {
-    using T = TTestTransformRow;
-    b.Integer("ODD", &T::ODD);
-    b.String("DIL", &T::DIL);
-    b.String("POR", &T::POR);
-    b.Integer("MAJ_DRUH", &T::MAJ_DRUH);
-    b.String("MAJ_KOD", &T::MAJ_KOD);
-}
 
 namespace {
 
@@ -214,17 +196,25 @@ TEST_F(Hierarchy, DesignationsClimbTheOwnersAndTheRecordKeyIsPadded) {
 
 TEST_F(Hierarchy, AStoreyCutsItsManagementRecordsFromTheUnitsSetOnce) {
     TDrevina* species = buildChain();
-    auto* records = new TLesniMnozina;
-    for (const char* key : {"---61a 1a 1 ", "---71a 1a 1 ", "---71a 1a 1 ", "---71a 1a 2 "}) {
-        auto* row = new TTestRecordRow;
-        row->Key = key;
+    auto* records = new TRadekLHEvidenceMN;
+    // Keys "---61a 1a 1 ", "---71a 1a 1 " twice and "---71a 1a 2 ".
+    for (auto [odd, etaz] : {std::pair{6, "1"}, {7, "1"}, {7, "1"}, {7, "2"}}) {
+        auto* row = new TRadekLHEvidence;
+        row->ODD = odd;
+        row->DIL = "1";
+        row->POR = "a";
+        row->SetPSK("1a");
+        row->SetETAZ(etaz);
         records->SetNextElement(row);
     }
+    db::Table activities;
+    records->SetActivityTable(&activities);
     records->SetAktualniPrvek(records->GetElement(2));
     unit.SetRadekLHEvidenceMN(records);
-    TLesniMnozina* subset = species->OwnerEtaz()->GetRadekLHEvidenceMN();
+    TRadekLHEvidenceMN* subset = species->OwnerEtaz()->GetRadekLHEvidenceMN();
     ASSERT_NE(subset, nullptr);
     EXPECT_EQ(subset->GetCount(), 2);
+    EXPECT_EQ(subset->ActivityTable(), &activities);
     EXPECT_EQ(subset->AktualniPrvek(), records->GetElement(2));
     EXPECT_EQ(species->OwnerEtaz()->GetRadekLHEvidenceMN(), subset);
     EXPECT_EQ(CurrentRecordRowOfUnit(unit), records->GetElement(2));
@@ -395,7 +385,7 @@ protected:
     }
     void addRow(int32_t compartment, const std::string& dil, const std::string& por, int32_t druh,
                 const std::string& kod) {
-        auto* row = new TTestTransformRow;
+        auto* row = new TTransforDleMajitele;
         row->ODD = compartment;
         row->DIL = dil;
         row->POR = por;
@@ -408,7 +398,7 @@ protected:
     }
 
     TOddeleni* odd = nullptr;
-    TLesniMnozina rows;
+    TTransforDleMajiteleMN rows;
 };
 
 TEST_F(OwnerTransformation, RowsSpreadToTheStandsOfTheirSubCompartments) {
@@ -430,25 +420,41 @@ TEST_F(OwnerTransformation, RowsSpreadToTheStandsOfTheirSubCompartments) {
     EXPECT_EQ(odd->DilecJmenem("1")->GetPorost()->GetPOR(), "a");
     EXPECT_EQ(odd->DilecJmenem("1")->PendingTransformations(), nullptr);
     EXPECT_EQ(rows.GetCount(), 5);
+    EXPECT_EQ(rows.FoundFirst, 1); // the compartment's rows are found and remembered
+    EXPECT_EQ(rows.FoundCount, 3);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"V dílci ODD 71 chybí porost \"x\"", "číselník chybí",
                                                           "číselník chybí", "číselník chybí"}));
 }
 
 TEST_F(OwnerTransformation, TheOwnerRegisterGivesTheForestManagers) {
     modelSettings().OwnerTransformationMode = true;
-    auto* root = new TLesniMnozina;
+    auto* root = new TCiselKadex;
     root->SetName("CiselKadex");
     unit.SetNextElement(root);
-    SetOwnerStandManagerLookup([](TElement&, const std::string& druh, const std::string& kod, int32_t compartment,
-                                  const std::string& dil, const std::string& por, const std::string&) {
-        return kod.empty() ? std::string("  ") : druh + kod + "/" + std::to_string(compartment) + dil + por;
-    });
+    // Owner 3/00077 is looked after by O77; its stand 72c by the first further manager M1.
+    TmajetkyMN* owners = root->GetmajetkyMN();
+    owners->SetNovyPrvek("77");
+    auto* owner = static_cast<Tmajetky*>(owners->AktualniPrvek());
+    owner->MAJ_DRUH_C = "3";
+    owner->MAJ_KOD_C = "00077";
+    owner->OLH_C = "O77";
+    owner->OLH1_C = "M1";
+    auto* entry = new TMajPoPorostech;
+    entry->ODD = 7;
+    entry->DIL = "2";
+    entry->POR = "c";
+    owner->GetMajPoPorostechMN()->SetNextElement(entry);
+    auto* managed = new TMajPoPorostechMN;
+    managed->SetName("MajPoPorostechOLH1MN");
+    owner->SetNextElement(managed);
+    managed->SetNextElement(entry);
     addRow(7, "2", "c", 3, "00077");
+    addRow(7, "1", "b", 3, "00077");
     TOddeleni::ApplyOwnerTransformation(odd, rows);
-    SetOwnerStandManagerLookup(nullptr);
-    EXPECT_EQ(stand("2", "c")->OLH_98n, "300077/72c");
-    EXPECT_EQ(stand("1", "a")->OLH_98n, ""); // a blank answer is no manager
-    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(stand("2", "c")->OLH_98n, "M1");
+    EXPECT_EQ(stand("1", "b")->OLH_98n, "O77");
+    EXPECT_EQ(stand("1", "a")->OLH_98n, ""); // an owner the register lacks has no manager
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 
 TEST_F(OwnerTransformation, AMissingSubCompartmentStopsEverything) {
