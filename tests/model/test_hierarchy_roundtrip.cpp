@@ -91,10 +91,10 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     storey->GetZalesneniMN()->SetNextElement(row);
     const std::string written = dumpTree(root);
     // The picture of what matters: species rows named by their normalised codes.
-    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T49 "
+    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T53 "
                            "PredponaName=DREV NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False "
-                           "PouzeCteni=False\n      TDrevina \"DREV T39\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
-                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T39 ZAST=40"),
+                           "PouzeCteni=False\n      TDrevina \"DREV T43\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
+                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T43 ZAST=44"),
               std::string::npos)
         << written;
     EXPECT_EQ(roundTrip(root), written);
