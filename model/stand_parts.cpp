@@ -59,6 +59,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("PSK_XML", &T::GetPSK_XML, &T::SetPSK).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    DeclareComputedValues(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {

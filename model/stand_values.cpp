@@ -430,7 +430,7 @@ void TEtaz::SetEtVedle(const std::string& value) {
     if (bare.empty())
         EtVedle.clear();
     else if (upperCase(bare) == "A")
-        EtVedle = "A";
+        EtVedle.assign(1, 'A');
 }
 
 bool TEtaz::GetJeIndex_vxyz() const {

@@ -1,0 +1,441 @@
+// Computed values and recomputations of the stand model, with the numbers worked by hand beside
+// the expected values: mean stem volumes, areas, site indices, MZD flags, stocks by entry method,
+// shares with the question, area changes distributed by field colours, afforestation balancing
+// and the debarked switch.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/property_access.h"
+#include "framework/string_helpers.h"
+#include "model/field_status.h"
+#include "model/model_settings.h"
+#include "model/stand_parts.h"
+#include "model/stand_values.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "model/unit_navigation.h"
+#include "model_test_classes.h"
+#include "platform/dialogs.h"
+
+namespace ruxa::testing {
+namespace {
+
+class StandValues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerModelTestClasses();
+        ResetModelSettings();
+        group = CurrentStandGroupOfUnit(unit);
+        group->SetPlocha(2.0);
+        group->StaraPlocha = 2.0;
+    }
+    void TearDown() override { ResetModelSettings(); }
+
+    TEtaz* storey(const std::string& code) {
+        group->GetEtazMN()->SetNovyPrvek(code);
+        auto* e = static_cast<TEtaz*>(group->GetEtazMN()->AktualniPrvek());
+        e->SetETAZ(code);
+        return e;
+    }
+    // A row without growth-table values (no diameter and height), so that only the given numbers count.
+    static TDrevina* species(TEtaz& e, const std::string& code) {
+        e.GetDrevinaMN()->SetNovyPrvek(code);
+        auto* r = static_cast<TDrevina*>(e.GetDrevinaMN()->AktualniPrvek());
+        r->SetDR_ZKR(code);
+        return r;
+    }
+    static TZalesneni* afforestation(TEtaz& e, const std::string& code, double area, int32_t share) {
+        e.GetZalesneniMN()->SetNovyPrvek(code);
+        auto* r = static_cast<TZalesneni*>(e.GetZalesneniMN()->AktualniPrvek());
+        r->SetZAL_DR(code);
+        r->ZAL_P = area;
+        r->ZAL_DR_P = share;
+        return r;
+    }
+    static void typedByHand(TObecnyLesniPrvek& element, const char* field) {
+        element.EnsureVlastnosti();
+        element.SetFieldColor(field, clAqua);
+    }
+
+    ScriptedDialogs dialogs;
+    TLHCMoje unit;
+    TPorostniSkupina* group = nullptr;
+};
+
+TEST(StemVolume, VolumeEquationsGiveTheWorkedVolumes) {
+    struct Case {
+        int numericCode;
+        double d, h, expected;
+    } cases[] = {
+        // group 4, s = 25 x 100 / 30 = 83.33: 900 x 0.785 x (-0.02958 s + 2.2874 + 30 (0.00813 s - 0.2737))
+        // x 0.0001 = 706.5 x 11.936 x 0.0001 = 0.8433
+        {30, 30, 25, 0.8433},
+        // group 1, s = 90: 400 x 0.785 x (-0.00846 x 90 + 2.5 + 20 (0.0053 x 90 - 0.1071)) x 0.0001 = 0.2869
+        {5, 20, 18, 0.2869},
+        {35, 90, 28, 4.63}, // the fixed value of group 4 at exactly 90 cm and 28 m
+        {30, 6, 25, 0},     // below 7 cm
+        {30, 30, 6.5, 0},   // below 7 m
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numericCode);
+        EXPECT_NEAR(StemVolumeOfGroup(VolumeGroupOfNumericCode(c.numericCode), c.d, c.h), c.expected, 0.00005);
+    }
+    EXPECT_EQ(VolumeGroupOfNumericCode(-1), 11);
+    EXPECT_EQ(VolumeGroupOfNumericCode(51), 7);
+}
+
+TEST_F(StandValues, AreaRoundsHalvesAwayFromZeroAndItsExchangeTextToEven) {
+    group->SetPlocha(0.125);
+    EXPECT_DOUBLE_EQ(group->GetPlocha(), 0.13);
+    EXPECT_EQ(group->GetPropertyAsString("PSK_P_XML"), "0.12");
+    group->Vymera = 1.23456;
+    EXPECT_EQ(group->GetPropertyAsString("PSK_V_XML"), "1.2300");
+    group->PouzivatPlochuJakoVymeru = true;
+    EXPECT_DOUBLE_EQ(group->GetPlocha(), 1.23);
+    // The group area is stored only above 0.001 ha.
+    group->SetPSK_P(0.001);
+    group->PouzivatPlochuJakoVymeru = false;
+    EXPECT_DOUBLE_EQ(group->GetPlocha(), 0.13);
+}
+
+TEST_F(StandValues, SiteIndexIsSetFromTheRelativeClassAndCheckedAgainstTheGroupRange) {
+    TDrevina* sm = species(*storey("1"), "SM");
+    sm->SetPropertyAsInteger("BON_A", 5); // relative class 5 of SM: 36 - 2 x 5
+    EXPECT_EQ(sm->BON_A, 26);
+    EXPECT_EQ(sm->GetBON_RVyhl(), 5);
+    sm->SetPropertyAsInteger("BON_A", 30); // an absolute index is stored as it is
+    EXPECT_EQ(sm->BON_A, 30);
+    for (auto [index, valid] : {std::pair{38, true}, {40, false}, {27, false}, {14, true}}) {
+        sm->BON_A = index;
+        EXPECT_EQ(sm->GetBON_AvPoradku(), valid) << index;
+    }
+}
+
+TEST_F(StandValues, MusiBytMZDFollowsTheUnitsMode) {
+    TEtaz* e = storey("1");
+    e->MZD = -1;
+    // Mode 0: only an age above 80 counts here.
+    unit.ZpusobVyplneniPovinnehoMZD = normalne;
+    e->VEK = 80;
+    EXPECT_FALSE(e->GetMusiBytMZD());
+    e->VEK = 81;
+    EXPECT_TRUE(e->GetMusiBytMZD());
+    // Mode 1 also takes a regeneration-felling percentage above 0.
+    unit.ZpusobVyplneniPovinnehoMZD = dleDorvany;
+    e->VEK = 50;
+    e->POC_OBNOVY = 60;
+    EXPECT_FALSE(e->GetMusiBytMZD());
+    e->POC_OBNOVY = 50; // VEK >= POC_OBNOVY
+    EXPECT_TRUE(e->GetMusiBytMZD());
+    // Mode 2: a small clearing needs a given MZD, whatever the renewal felling says.
+    unit.ZpusobVyplneniPovinnehoMZD = dleMitrenky2011;
+    e->VEK = 0;
+    e->POC_OBNOVY = 0;
+    e->SetZAL_DRUH("4");
+    e->ETAZ_PS = 0.05;
+    e->TO_P = 0.5;
+    EXPECT_TRUE(e->GetJeHolina());
+    EXPECT_FALSE(e->GetMusiBytMZD());
+    EXPECT_EQ(e->GetPropertyAsString("MZD_xml"), "");
+    e->SetPropertyAsString("MZDs", "20");
+    EXPECT_TRUE(e->GetMusiBytMZD());
+    EXPECT_EQ(e->GetPropertyAsString("MZD_xml"), "20");
+    EXPECT_THROW(e->SetMZDs("2x"), EConvertError);
+    EXPECT_EQ(e->MZD, 20);
+    e->SetZAL_DRUH("2");
+    EXPECT_FALSE(e->GetJeHolina());
+}
+
+TEST_F(StandValues, UrgencyCodesThatAreNoWholeNumberReadZero) {
+    TEtaz* e = storey("1");
+    for (auto [code, value] : {std::pair{"", 0}, {" 2 ", 2}, {"1a", 0}, {"x", 0}}) {
+        e->PRO_NAL = code;
+        e->TV_NAL = code;
+        EXPECT_EQ(e->GetPropertyAsInteger("PRO_NALi"), value) << code;
+        EXPECT_EQ(e->GetPropertyAsInteger("TV_NALi"), value) << code;
+    }
+}
+
+TEST_F(StandValues, StocksAreRecomputedFromTheEnteredQuantity) {
+    TEtaz* e = storey("1");
+    e->ETAZ_PS = 1.3;
+    TDrevina* r = species(*e, "SM");
+    r->ZPZADZAS = "1"; // stock per hectare entered
+    r->DR_ZAS_HA = 250;
+    r->RecomputeStockByEntryMethod();
+    EXPECT_EQ(r->DR_ZAS_CEL, 325); // R(250 x 1.3)
+    r->SetBylEditovan(false);
+    r->RecomputeStockByEntryMethod();
+    EXPECT_FALSE(r->GetBylEditovan());
+
+    // Total stock entered on a storey without area: the stock per hectare stays.
+    r->ZPZADZAS = "2";
+    e->ETAZ_PS = 0;
+    r->DR_ZAS_CEL = 500;
+    r->RecomputeStockByEntryMethod();
+    EXPECT_EQ(r->DR_ZAS_HA, 250);
+    e->ETAZ_PS = 2.0;
+    r->RecomputeStockByEntryMethod();
+    EXPECT_EQ(r->DR_ZAS_HA, 250); // R(500 / 2.0)
+}
+
+TEST_F(StandValues, AStoreyEnteredPerHectareGetsItsStockingAndSharesFromTheReducedAreas) {
+    TEtaz* e = storey("1");
+    e->ETAZ_PS = 1.0;
+    e->ZAKM = 5;
+    TDrevina* a = species(*e, "SM");
+    TDrevina* b = species(*e, "BK");
+    for (auto [row, perHa] : {std::pair{a, 300}, {b, 150}}) {
+        row->ZPZADZAS = "1";
+        row->ZAS_TAB_HA = 500;
+        row->DR_ZAS_HA = perHa;
+    }
+    e->RecomputeStocksByEntryMethod();
+    // DR_ZAS_CEL = 300 and 150; reduced areas 300 / 500 = 0.6 and 0.3; ZAKM = R(0.9 / 1.0 x 10).
+    EXPECT_EQ(a->DR_ZAS_CEL, 300);
+    EXPECT_EQ(e->ZAKM, 9);
+    EXPECT_EQ(a->ZAST, 67); // R(0.6 / 0.9 x 100)
+    EXPECT_EQ(b->ZAST, 33);
+    EXPECT_TRUE(b->GetBylEditovan());
+
+    // A storey without area changes nothing.
+    e->ETAZ_PS = 0;
+    a->DR_ZAS_HA = 100;
+    e->RecomputeStocksByEntryMethod();
+    EXPECT_EQ(a->DR_ZAS_CEL, 300);
+}
+
+TEST_F(StandValues, SharesAreRecomputedTo100AndARefusedQuestionRestoresThemAll) {
+    TEtaz* e = storey("1");
+    TDrevina* a = species(*e, "SM");
+    TDrevina* b = species(*e, "BK");
+    // Reduced areas by stock 55 / 100 = 0.55 and 40 / 100 = 0.40; BK's share is typed by hand and
+    // stays 40, SM's becomes R(0.55 / 0.95 x 100) = 58; S = 98 and SM takes the missing 2.
+    for (auto [row, stock] : {std::pair{a, 55}, {b, 40}}) {
+        row->ZAS_TAB_HA = 100;
+        row->DR_ZAS_CEL = stock;
+    }
+    a->ZAST = 55;
+    b->ZAST = 40;
+    typedByHand(*b, "ZAST");
+    e->RecomputeSpeciesShares();
+    EXPECT_EQ(a->ZAST, 60);
+    EXPECT_EQ(b->ZAST, 40);
+    EXPECT_EQ(b->GetFieldColor("ZAST"), clAqua);
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    // Both typed by hand, S = 30: the question is asked; "Ne" leaves every share as it was.
+    typedByHand(*a, "ZAST");
+    a->ZAST = 20;
+    b->ZAST = 10;
+    a->SetBylEditovan(false);
+    dialogs.questionAnswers.push_back({false, false});
+    e->RecomputeSpeciesShares();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].caption, "Dotaz na změnu zastoupení.");
+    EXPECT_EQ(dialogs.questions[0].lines[0], "Součet zastoupení jednotlivých dřevin je roven 30, a měl by být 100");
+    EXPECT_EQ(dialogs.questions[0].lines[1], "Má se zastoupení přesto změnit?");
+    EXPECT_EQ(a->ZAST, 20);
+    EXPECT_EQ(b->ZAST, 10);
+    EXPECT_FALSE(a->GetBylEditovan());
+
+    // "Ano" gives the leading row the rest, 20 + 70, now marked as set by the program.
+    dialogs.questionAnswers.push_back({true, false});
+    e->RecomputeSpeciesShares();
+    EXPECT_EQ(a->ZAST, 90);
+    EXPECT_EQ(a->GetFieldColor("ZAST"), clYellow);
+    EXPECT_TRUE(a->GetBylEditovan());
+}
+
+TEST_F(StandValues, TheNegativeResultTextWinsOverTheTypedByHandOne) {
+    TEtaz* e = storey("1");
+    // Four rows of 35 typed by hand: S = 140, the leading (first) row would get 35 + 100 - 140 = -5.
+    for (const char* code : {"SM", "BK", "DB", "BO"}) {
+        TDrevina* r = species(*e, code);
+        r->ZAST = 35;
+        typedByHand(*r, "ZAST");
+    }
+    e->RecomputeSpeciesShares();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].lines[0], "Po přepočtu bude zastoupení dřeviny SM záporné.");
+    EXPECT_EQ(e->GetZastoupeniDrevin(), 140);
+}
+
+TEST_F(StandValues, AGroupAreaChangeFollowsTheFieldColoursOfItsStoreys) {
+    TEtaz* first = storey("1");
+    TEtaz* second = storey("2");
+    first->ETAZ_PS = 1.2;
+    first->PODIL_ET = 60;
+    typedByHand(*first, "ETAZ_PS");
+    second->ETAZ_PS = 0.8;
+    second->PODIL_ET = 40;
+    first->ZAKM = second->ZAKM = 10;
+    group->SetPlocha(2.5);
+    group->RedistributeAfterAreaChange();
+    EXPECT_DOUBLE_EQ(first->ETAZ_PS, 1.2);
+    EXPECT_EQ(first->PODIL_ET, 48); // R(1.2 / 2.5 x 100)
+    EXPECT_DOUBLE_EQ(second->ETAZ_PS, 1.0); // R(2.5 x 40) / 100
+    // Reduced areas: W = 12 + 10 = 22; 1.2 x 2.5 x 10 / 22 = 1.36, 1.0 x 2.5 x 10 / 22 = 1.14.
+    EXPECT_DOUBLE_EQ(first->ETAZ_PP, 1.36);
+    EXPECT_NEAR(second->ETAZ_PP, 1.14, 1e-9);
+}
+
+TEST_F(StandValues, AOneStoreyGroupTakesTheNewAreaAndScalesItsChangeableAreas) {
+    TEtaz* e = storey("1");
+    e->ETAZ_PS = 2.0;
+    e->PRO_P = 1.0;
+    e->TV_P = 1.0;
+    group->SetMenitFlagsFromColours();
+    typedByHand(*e, "TV_P_TAX");
+    group->SetMenitFlagsFromColours();
+    EXPECT_TRUE(e->PRO_PMenit);
+    EXPECT_FALSE(e->TV_PMenit);
+    group->SetPlocha(2.5);
+    group->RedistributeAfterAreaChange();
+    EXPECT_DOUBLE_EQ(e->ETAZ_PS, 2.5);
+    EXPECT_DOUBLE_EQ(e->PRO_P, 1.25); // R(2.5 x 1.0 / 2.0 x 100) / 100
+    EXPECT_DOUBLE_EQ(e->TV_P, 1.0);
+}
+
+TEST_F(StandValues, AZeroOldAreaIsReportedOnceWhenTheUserDeclines) {
+    TEtaz* e = storey("1");
+    e->ETAZ_PS = 1.0;
+    group->StaraPlocha = 0;
+    group->RedistributeAfterAreaChange();
+    group->RedistributeAfterAreaChange();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].caption, "Oznámení nulové plochy.");
+    EXPECT_FALSE(ReportZeroGroupArea());
+    EXPECT_DOUBLE_EQ(e->ETAZ_PS, 1.0);
+}
+
+TEST_F(StandValues, TheRenewalFellingAreaSetterGivesTheVolumeOfTheNewArea) {
+    TEtaz* e = storey("1");
+    TDrevina* r = species(*e, "SM");
+    r->EnsureVlastnosti(); // DR_TO may be recomputed
+    r->DR_ZAS_HA = 300;
+    r->DR_ZAS_CEL = 600;
+    // From no renewal felling: R(300 x 0 x 0 / 100 + 1.0 x 300) = 300 (the same formula as below).
+    e->SetTO_P_TAX(1.0);
+    EXPECT_EQ(r->DR_TO, 300);
+    EXPECT_DOUBLE_EQ(e->TO_P, 1.0);
+    // To the whole group area: the whole stock; above the stock it is capped.
+    e->SetTO_P_TAX(2.0);
+    EXPECT_EQ(r->DR_TO, 600);
+    e->SetTO_P_TAX(3.0);
+    EXPECT_EQ(r->DR_TO, 600);
+    // A volume typed by hand stays.
+    typedByHand(*r, "DR_TO");
+    e->SetTO_P_TAX(0.5);
+    EXPECT_EQ(r->DR_TO, 600);
+}
+
+TEST_F(StandValues, AfforestationAreasAndSharesAreBalanced) {
+    TEtaz* e = storey("1");
+    TZalesneni* a = afforestation(*e, "SM", 0, 33);
+    TZalesneni* b = afforestation(*e, "BK", 0, 33);
+    TZalesneni* c = afforestation(*e, "DB", 0, 34);
+    e->SetZAL_P(1.0);
+    EXPECT_DOUBLE_EQ(a->ZAL_P, 0.33);
+    EXPECT_DOUBLE_EQ(b->ZAL_P, 0.33);
+    EXPECT_DOUBLE_EQ(c->ZAL_P, 0.34);
+    // Shares from areas 0.3, 0.3, 0.4 of a total of 1.0 ha.
+    a->ZAL_P = 0.3;
+    b->ZAL_P = 0.3;
+    c->ZAL_P = 0.4;
+    e->GetZalesneniMN()->SharesFromAreas();
+    EXPECT_EQ(a->ZAL_DR_P, 30);
+    EXPECT_EQ(c->ZAL_DR_P, 40);
+    // Shares 50 and 40 of 1.0 ha: 0.5 and 0.4, then the largest share takes the rest, 0.6.
+    c->ZAL_DR_P = 0;
+    a->ZAL_DR_P = 50;
+    b->ZAL_DR_P = 40;
+    e->GetZalesneniMN()->SetPlochaZalesneni(1.0);
+    EXPECT_DOUBLE_EQ(a->ZAL_P, 0.6);
+    EXPECT_DOUBLE_EQ(b->ZAL_P, 0.4);
+    EXPECT_DOUBLE_EQ(c->ZAL_P, 0);
+    // Areas equal to the storey's afforestation area: the shares are made 100 on the largest.
+    e->ZAL_P_TAX = 1.0;
+    e->BalanceZalesneniShares();
+    EXPECT_EQ(a->ZAL_DR_P, 60);
+    // Shares of 100 and a storey area of 1.2: the largest area takes the difference.
+    e->ZAL_P_TAX = 1.2;
+    e->BalanceZalesneniAreas();
+    EXPECT_DOUBLE_EQ(a->ZAL_P, 0.8);
+}
+
+TEST_F(StandValues, SharesFromAreasLeaveRowsWithoutAreaAlone) {
+    TEtaz* e = storey("1");
+    TZalesneni* a = afforestation(*e, "SM", 0, 70);
+    e->GetZalesneniMN()->SharesFromAreas();
+    EXPECT_EQ(a->ZAL_DR_P, 70);
+}
+
+TEST_F(StandValues, ReducedStoreyAreasAddUpToTheGroupArea) {
+    group->SetPlocha(3.0);
+    TEtaz* clearing = storey("1");
+    clearing->ETAZ_PS = 1.0;
+    clearing->SetZAL_DRUH("1");
+    TEtaz* full = storey("2");
+    full->ETAZ_PS = 1.0;
+    full->ZAKM = 10;
+    species(*full, "SM");
+    TEtaz* half = storey("3");
+    half->ETAZ_PS = 1.0;
+    half->ZAKM = 5;
+    species(*half, "BK");
+    group->ComputeETAZ_PP();
+    EXPECT_DOUBLE_EQ(clearing->ETAZ_PP, 1.0);
+    EXPECT_DOUBLE_EQ(full->ETAZ_PP, 1.33); // R(1.0 x 2.0 x 10 / 15 x 100) / 100, then 3.0 - 3.0 + 1.33
+    EXPECT_DOUBLE_EQ(half->ETAZ_PP, 0.67);
+}
+
+TEST_F(StandValues, VolumesReadUnderBarkWhileTheSwitchIsOnAndComputationsRestoreIt) {
+    TEtaz* e = storey("1");
+    TDrevina* sm = species(*e, "SM");
+    TDrevina* bk = species(*e, "BK");
+    sm->DR_ZAS_CEL = 100;
+    bk->DR_ZAS_CEL = 100;
+    DebarkedVolumeMode() = true;
+    EXPECT_EQ(sm->GetPropertyAsInteger("DR_ZAS_CEL"), 91); // 100 x 0.90909
+    EXPECT_EQ(bk->GetPropertyAsInteger("DR_ZAS_CEL"), 87); // 100 x 0.86956
+    EXPECT_EQ(e->GetEtaz_ZAS_CELK(), 178);
+    sm->SetPropertyAsInteger("DR_TO", 91);
+    EXPECT_EQ(sm->DR_TO, 100);
+
+    // A storey recomputation with its nested species computations works over bark and leaves the
+    // switch on: DR_ZAS_CEL = R(300 x 1.0), stored as it is.
+    e->ETAZ_PS = 1.0;
+    sm->ZPZADZAS = bk->ZPZADZAS = "1";
+    sm->DR_ZAS_HA = 300;
+    e->RecomputeStocksByEntryMethod();
+    EXPECT_EQ(sm->DR_ZAS_CEL, 300);
+    EXPECT_TRUE(DebarkedVolumeMode());
+    {
+        DebarkedModeOff outer;
+        {
+            DebarkedModeOff inner;
+        }
+        EXPECT_FALSE(DebarkedVolumeMode());
+    }
+    EXPECT_TRUE(DebarkedVolumeMode());
+}
+
+TEST_F(StandValues, AnEmptySpeciesRowIsAddedOnce) {
+    TEtaz* e = storey("1");
+    e->RId = 42;
+    species(*e, "SM")->ZAST = 70;
+    e->AddEmptySpeciesRow(true);
+    auto* row = static_cast<TDrevina*>(e->GetDrevinaMN()->AktualniPrvek());
+    EXPECT_EQ(row->Vazba, 42);
+    EXPECT_EQ(row->ZAST, 30);
+    EXPECT_EQ(row->GetFieldColor("ZAST"), clAqua);
+    e->AddEmptySpeciesRow(true);
+    EXPECT_EQ(e->GetDrevinaMN()->GetCount(), 2);
+    EXPECT_EQ(dialogs.lastText(), "Prázdný dřevinný řádek existuje. Zobrazuji existujicí dřevinný řádek.");
+}
+
+} // namespace
+} // namespace ruxa::testing
