@@ -15,6 +15,7 @@
 #include "codelists/stand_model.h"
 #include "framework/string_helpers.h"
 #include "model/field_status.h"
+#include "model/forest_entries.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -168,6 +169,39 @@ int32_t TLesniPrvek::GetTezbyVychovne() {
 }
 int32_t TLesniPrvek::GetTezbyCelkem() {
     return SumProperty("Etaz_TO") + SumProperty("Etaz_TV");
+}
+
+// ---- stand ----
+
+void TPorost::DeclareComputedValues(ClassBuilder& b) {
+    b.String("HlavniKATEGORIE", &TPorost::GetHlavniKATEGORIE).NotStored();
+    b.String("HlavniZVL_STATUT", &TPorost::GetHlavniZVL_STATUT).NotStored();
+    b.String("CisHlKATEG", &TPorost::GetCisHlKATEG).NotStored();
+}
+
+std::string TPorost::GetHlavniKATEGORIE() {
+    std::vector<TKategorie1*> entries;
+    forEachRow<TKategorie1>(GetKategorie1MN(), [&](TKategorie1& k) { entries.push_back(&k); });
+    if (entries.empty()) return {};
+    const std::string first = entries.front()->KATEGORIE;
+    TLHC* unit = OwnerLHC();
+    if (unit && unit->VerzeProTormanov && (lowerCase(first) == "31a" || lowerCase(first) == "31b"))
+        for (TKategorie1* k : entries)
+            if (lowerCase(k->KATEGORIE) == "31c") return "31c";
+    return first;
+}
+
+std::string TPorost::GetHlavniZVL_STATUT() {
+    TZvlStMN* set = GetZvlStMN();
+    auto* first = set->GetCount() > 0 ? dynamic_cast<TZvlSt*>(set->GetElement(0)) : nullptr;
+    return first ? first->ZVL_STATUT : std::string();
+}
+
+std::string TPorost::GetCisHlKATEG() {
+    const std::string code = upperCase(trim(GetHlavniKATEGORIE()));
+    if (code.size() == 2) return std::to_string(DigitsToInt(code) * 10);
+    if (code.size() == 3) return std::to_string(DigitsToInt(code.substr(0, 2)) * 10 + (code[2] - 64));
+    return {};
 }
 
 // ---- stand group ----

@@ -10,6 +10,7 @@
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
 #include "model/field_status.h"
+#include "model/forest_entries.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/stand_values.h"
@@ -435,6 +436,139 @@ TEST_F(StandValues, AnEmptySpeciesRowIsAddedOnce) {
     e->AddEmptySpeciesRow(true);
     EXPECT_EQ(e->GetDrevinaMN()->GetCount(), 2);
     EXPECT_EQ(dialogs.lastText(), "Prázdný dřevinný řádek existuje. Zobrazuji existujicí dřevinný řádek.");
+}
+
+TEST_F(StandValues, StoreyCodesKindOfInterventionAndSmallValuesReadAsWorkedOut) {
+    TEtaz* first = storey(" 1 ");
+    storey(" 2 ");
+    EXPECT_EQ(group->GetPSKzEtaziProKont1(), " 2/ 1");
+    EXPECT_EQ(group->GetPSKzEtazi3(), " 2 / 1 "); // descending, blanks kept
+    EXPECT_EQ(first->GetNejmensiTabulkovaZasoba(), 0);
+
+    TDrevina* r = species(*first, "SM");
+    r->DR_TO = 50;
+    r->DR_TV = 20;
+    EXPECT_EQ(first->GetDruhVykonu(), 10);
+    r->DR_TO = r->DR_TV = 0;
+    first->TV_P = first->PRO_P = 1.0;
+    EXPECT_EQ(first->GetDruhVykonu(), 12);
+    first->TV_P = 0.5;
+    first->PRO_P = 0;
+    EXPECT_EQ(first->GetDruhVykonu(), 11);
+    EXPECT_EQ(r->GetZastoupenizRedukPl(), 0); // ZAKM 0
+
+    TPoskozeni damage;
+    for (auto [degree, tenths] : {std::pair{4, 1}, {25, 2}, {35, 4}}) {
+        damage.POSKOZ_R = degree;
+        EXPECT_EQ(damage.GetPOSKOZ_R10(), tenths) << degree; // R(2.5) = 2, R(3.5) = 4
+    }
+    r->IMISE = "0 1";
+    EXPECT_EQ(r->GetPropertyAsString("IMISE"), "0/1");
+    EXPECT_EQ(r->IMISE, "01");
+}
+
+TEST_F(StandValues, RenewalFellingFlagsAndNotesOfTheStandGroup) {
+    TEtaz* e = storey("1");
+    e->VEK = 60;
+    e->TO_P = 0.5;
+    EXPECT_TRUE(e->GetMusiBytDTO());
+    e->VEK = 90;
+    EXPECT_FALSE(e->GetMusiBytDTO());
+    e->TO_P = 1.5;
+    EXPECT_TRUE(e->GetMusiBytDTO());
+
+    group->PSK_TEXT = "pozn DTO:b NMD:a";
+    EXPECT_TRUE(group->GetJePritomenNMD_DTO());
+    EXPECT_EQ(group->GetNMD_Text(), "a");
+    EXPECT_EQ(group->GetDTO_Text(), "b ");
+    EXPECT_EQ(group->GetPoznamka_Text(), "pozn ");
+}
+
+TEST_F(StandValues, TheMainCategoryOfAStand) {
+    TPorost* stand = CurrentStandOfUnit(unit);
+    for (const char* code : {"31a", "31c"}) {
+        stand->GetKategorie1MN()->SetNovyPrvek(code);
+        static_cast<TKategorie1*>(stand->GetKategorie1MN()->AktualniPrvek())->KATEGORIE = code;
+    }
+    EXPECT_EQ(stand->GetHlavniKATEGORIE(), "31a");
+    EXPECT_EQ(stand->GetCisHlKATEG(), "311"); // 31 x 10 + 1 for "A"
+    unit.VerzeProTormanov = true;
+    EXPECT_EQ(stand->GetHlavniKATEGORIE(), "31c");
+}
+
+TEST_F(StandValues, TendingAndRenewalFellingFollowTheirEntryMethods) {
+    TEtaz* e = storey("1");
+    e->TV_P = 2.0;
+    TDrevina* r = species(*e, "SM");
+    r->N_ProcentoTV = 10;
+    r->DR_ZAS_HA = 250;
+    r->RecomputeTVByEntryMethod();
+    EXPECT_EQ(r->N_ObjemHaTV, 25); // R(250 x 10 / 100)
+    EXPECT_EQ(r->DR_TV, 50);       // R(25 x 2.0)
+    EXPECT_EQ(r->ZpZadTV, "1");
+    r->SetZpZadTVT(2);
+    EXPECT_EQ(r->ZpZadTV, "3");
+    r->ZpZadTV = "x";
+    EXPECT_EQ(r->GetZpZadTVT(), 0);
+
+    // Renewal felling by the TBH rule: R(300 x 0.5 + 300 x 0.2 x 50 / 100) = 180.
+    r->EnsureVlastnosti();
+    r->DR_ZAS_HA = 300;
+    e->TO_P = 0.5;
+    e->TBH_P = 0.2;
+    e->ProcentoTBH = 50;
+    e->RecomputeSpeciesDR_TO();
+    EXPECT_EQ(r->DR_TO, 180);
+    // A method "4" changes no row; a volume typed by hand is kept.
+    e->TO_ZPUSOB = "4";
+    r->DR_ZAS_CEL = 2000;
+    e->RecomputeTOOfSpecies();
+    EXPECT_EQ(r->DR_TO, 180);
+    r->ZpZadTO = "2";
+    typedByHand(*r, "DR_TO");
+    r->RecomputeDR_TO();
+    EXPECT_EQ(r->DR_TO, 180);
+}
+
+TEST_F(StandValues, ControlValuesFollowTheStoredMethod) {
+    TEtaz* e = storey("1");
+    e->ETAZ_PS = 1.5;
+    TDrevina* r = species(*e, "SM");
+    r->ZPZADZAS = "2";
+    r->DR_ZAS_CEL = 300;
+    EXPECT_EQ(r->GetKontrolniDR_ZAS_HADleETAZ_PS(), 200); // R(300 / 1.5)
+    EXPECT_EQ(r->GetKontrolniDR_ZAS_CEL(), 300);
+    r->ZPZADZAS = "6";
+    r->DR_ZAS_HA = 123;
+    EXPECT_EQ(r->GetKontrolniDR_ZAS_HADleETAZ_PS(), 123);
+    EXPECT_EQ(r->GetKontrolniDR_ZAS_CEL(), 0); // the table value: no table stand without diameter
+    EXPECT_EQ(dialogs.lastText(), r->GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_CEL z tabulek.");
+    EXPECT_EQ(r->GetPrumerTloustTV(), 0);
+    r->TLOUSTKA = 30;
+    r->DR_TV = r->DR_ZAS_CEL;
+    EXPECT_EQ(r->GetPrumerTloustTV(), 30);
+}
+
+TEST_F(StandValues, ClearingActionsResetTheFellingsAndTheAfforestation) {
+    TEtaz* e = storey("1");
+    TDrevina* r = species(*e, "SM");
+    e->TV_P = 1.0;
+    e->TO_P = 1.0;
+    r->DR_TV = 10;
+    r->DR_TO = 20;
+    afforestation(*e, "BK", 0.5, 100);
+    e->ZAL_P_TAX = 0.5;
+    e->ClearTending();
+    e->ClearRenewalFelling();
+    e->ClearAfforestation();
+    EXPECT_EQ(e->TV_P, 0);
+    EXPECT_EQ(e->TO_P, 0);
+    EXPECT_EQ(r->DR_TV, 0);
+    EXPECT_EQ(r->DR_TO, 0);
+    EXPECT_EQ(e->GetZalesneniMN()->GetCount(), 0);
+    EXPECT_EQ(e->GetZAL_P_TAX(), 0);
+    EXPECT_EQ(e->GetZAL_DRUH(), "-");
+    EXPECT_TRUE(e->GetBylEditovan());
 }
 
 } // namespace
