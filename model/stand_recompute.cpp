@@ -461,24 +461,26 @@ void TZalesneniMN::SharesFromAreas() {
 
 // ---- stand group: area changes ----
 
-void TPorostniSkupina::SetPSK_KVAL_Vypocet(int32_t value) {
-    const double before = GetPlocha();
-    KVAL_P = value;
-    ApplyAreaQuality();
-    if (GetPlocha() < 0.001)
-        SetPSK_P(before);
+namespace {
+// The area of the new quality; a group left with less than 0.001 ha gets its area back, else the
+// storeys follow.
+void applyGroupAreaQuality(TPorostniSkupina& group, int32_t quality, void (TPorostniSkupina::*follow)()) {
+    const double before = group.GetPlocha();
+    group.KVAL_P = quality;
+    group.ApplyAreaQuality();
+    if (group.GetPlocha() < 0.001)
+        group.SetPSK_P(before);
     else
-        RecomputeAfterAreaChange();
+        (group.*follow)();
+}
+} // namespace
+
+void TPorostniSkupina::SetPSK_KVAL_Vypocet(int32_t value) {
+    applyGroupAreaQuality(*this, value, &TPorostniSkupina::RecomputeAfterAreaChange);
 }
 
 void TPorostniSkupina::SetPSK_KVAL_BezVypoctu(int32_t value) {
-    const double before = GetPlocha();
-    KVAL_P = value;
-    ApplyAreaQuality();
-    if (GetPlocha() < 0.001)
-        SetPSK_P(before);
-    else
-        RedistributeAfterAreaChange();
+    applyGroupAreaQuality(*this, value, &TPorostniSkupina::RedistributeAfterAreaChange);
 }
 
 void TPorostniSkupina::RecomputeAfterAreaChange() {
@@ -519,8 +521,10 @@ void TPorostniSkupina::DistributeAreaChange() {
     for (TEtaz* e : storeys) {
         if (storeys.size() > 1) {
             if (manual(*e, "ETAZ_PS")) {
-                if (manual(*e, "PODIL_ET")) e->SetFieldColor("PODIL_ET", clYellow);
-                e->PODIL_ET = RoundEven(e->ETAZ_PS / p * 100);
+                if (p > 0) {
+                    if (manual(*e, "PODIL_ET")) e->SetFieldColor("PODIL_ET", clYellow);
+                    e->PODIL_ET = RoundEven(e->ETAZ_PS / p * 100);
+                }
             } else {
                 e->ETAZ_PS = RoundEven(p * e->PODIL_ET) / 100.0;
             }
