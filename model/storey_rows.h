@@ -82,6 +82,8 @@ class TEtaz : public TLesniPrvek {
     void SetMZDs(const std::string& value); // empty: -1; no whole number: EConvertError
     std::string GetMZD_xml();
     int32_t GetMZDzeZales();
+    int32_t GetMZDDleHS();
+    std::string GetVsechnyMZDr();
     void SetEtVedle(const std::string& value);
     const std::string& GetEtVedle() const { return EtVedle; }
     bool GetJeIndex_vxyz() const;

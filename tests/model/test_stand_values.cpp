@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "codelists/ciselnik.h"
+#include "fixtures/ciselnik_fixture.h"
+#include "fixtures/temp_dir.h"
 
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
@@ -569,6 +575,43 @@ TEST_F(StandValues, ClearingActionsResetTheFellingsAndTheAfforestation) {
     EXPECT_EQ(e->GetZAL_P_TAX(), 0);
     EXPECT_EQ(e->GetZAL_DRUH(), "-");
     EXPECT_TRUE(e->GetBylEditovan());
+}
+
+TEST_F(StandValues, SoilImprovingSpeciesComeFromTheTableOfTheManagementSet) {
+    TempDir dir;
+    std::vector<FieldDef> fields{{"Cislo_HS", FieldType::Long, 0}};
+    for (int i = 1; i <= 10; ++i) fields.push_back({"Mel_DR" + std::to_string(i), FieldType::Alpha, 3});
+    fields.push_back({"LT", FieldType::Alpha, 40});
+    fields.push_back({"MZD", FieldType::Long, 0});
+    auto row = [](int64_t hs, const char* first, const char* second, const char* lt, int64_t mzd) {
+        Record r(13);
+        r[0] = hs;
+        r[1] = std::string(first);
+        r[2] = std::string(second);
+        r[11] = std::string(lt);
+        r[12] = mzd;
+        return r;
+    };
+    writeTable(dir.path(), "MelDrev.DB", fields, 2,
+               {row(1, "BK", "KL", "5K1 5K2", 25), row(1, "JD", "", "X", 10), row(2, "DB", "", "", 40)});
+    auto* lists = new tciselnik;
+    unit.SetNextElement(lists);
+    auto table = std::make_unique<db::Table>(dir.path(), "MelDrev.DB");
+    table->open();
+    lists->SetTable(CodeTable::TB_Mel_Drev, std::move(table));
+
+    TEtaz* e = storey("1");
+    e->HS = 1;
+    group->LT = "5K1";
+    EXPECT_EQ(e->GetMZDDleHS(), 25);              // pass A: "5K1" inside "5K1 5K2"
+    EXPECT_EQ(e->GetVsechnyMZDr(), "BK,KL,JD");   // passes A and C, each on its own
+    EXPECT_TRUE(afforestation(*e, "JD", 1.0, 60)->GetZAL_DRjeMelioracni()); // found by pass C
+    EXPECT_FALSE(afforestation(*e, "SM", 1.0, 40)->GetZAL_DRjeMelioracni());
+    EXPECT_EQ(e->GetMZDzeZales(), 60);
+    group->LT = "6A1";
+    EXPECT_EQ(e->GetMZDDleHS(), 10); // only the row for every forest type
+    e->HS = 3;
+    EXPECT_EQ(e->GetMZDDleHS(), 0); // no row in any pass
 }
 
 } // namespace
