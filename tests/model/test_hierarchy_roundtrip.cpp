@@ -13,6 +13,7 @@
 #include "fixtures/temp_dir.h"
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
+#include "model/model_settings.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model_test_classes.h"
@@ -105,6 +106,21 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     EXPECT_EQ(read->GetDrevinaMN()->GetCount(), 2);
     EXPECT_EQ(read->GetZalesneniMN()->GetCount(), 1);
     EXPECT_EQ(read->CountOfClass(TDrevinaMN::StaticClass()), 1);
+}
+
+TEST_F(HierarchyRoundTrip, VolumesAreStoredOverBarkWhileTheDebarkedSwitchIsOn) {
+    TLesniMnozina root;
+    auto* row = new TDrevina;
+    row->SetDR_ZKR("SM");
+    row->DR_ZAS_CEL = 100;
+    root.SetNextElement(row);
+    DebarkedVolumeMode() = true;
+    roundTrip(root); // written with the switch on, read with it off
+    DebarkedVolumeMode() = false;
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    auto* read = dynamic_cast<TDrevina*>(loaded->GetElement(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->DR_ZAS_CEL, 100); // not the 91 read under bark
 }
 
 // Stand-ins of the same name lengths as two classes that are not registered: a file written with
