@@ -5,7 +5,6 @@
 #include "model/stand_values.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "codelists/ciselnik.h"
@@ -87,10 +86,9 @@ TElement* ManagementSetOfStorey(const TEtaz&) {
 
 namespace {
 
-std::string areaText(double value, const char* format) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, RoundEvenHundredths(value));
-    return CommaToDot(buffer);
+// R to hundredths, printed with `decimals` digits, "," replaced by ".".
+std::string areaText(double value, int decimals) {
+    return CommaToDot(formatFixed(RoundEvenHundredths(value), decimals));
 }
 
 // The urgency code without blanks as a number; 0 when empty or no whole number.
@@ -120,13 +118,13 @@ double TLesniPlosnyPrvek::GetPlocha() const {
     return RoundToPowerOf10(-2, PouzivatPlochuJakoVymeru ? Vymera : Plocha);
 }
 std::string TLesniPlosnyPrvek::GetP_XML() const {
-    return areaText(PouzivatPlochuJakoVymeru ? Vymera : Plocha, "%.2f");
+    return areaText(PouzivatPlochuJakoVymeru ? Vymera : Plocha, 2);
 }
 std::string TLesniPlosnyPrvek::GetV_XML() const {
-    return areaText(Vymera, "%.4f");
+    return areaText(Vymera, 4);
 }
 std::string TLesniPlosnyPrvek::GetP0_XML() const {
-    return areaText(Plocha0, "%.4f");
+    return areaText(Plocha0, 4);
 }
 void TLesniPlosnyPrvek::DeclareAreaTexts(ClassBuilder& b, const std::string& prefix) {
     using T = TLesniPlosnyPrvek;

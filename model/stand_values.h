@@ -3,9 +3,10 @@
 // debarked-volume mode off for one computation, the mean stem volume from the volume equations
 // and the management-set look-up. Nothing here raises.
 
-#include <cmath>
 #include <cstdint>
 #include <string>
+
+#include "platform/format.h"
 
 namespace ruxa {
 
@@ -15,12 +16,12 @@ namespace db {
 class Table;
 }
 
-// Nearest integer, halves to the even neighbour; and the same to hundredths.
+// Nearest integer, halves to the even neighbour; and R(x x 100) / 100.
 inline int32_t RoundEven(double x) {
-    return static_cast<int32_t>(std::nearbyint(x));
+    return static_cast<int32_t>(roundHalfEvenInt(x));
 }
 inline double RoundEvenHundredths(double x) {
-    return std::nearbyint(x * 100) / 100;
+    return roundHalfEven(x * 100) / 100;
 }
 
 // Turns the debarked-volume mode off for its lifetime and then restores the state it found, so
