@@ -409,6 +409,7 @@ TEST_F(StandValues, VolumesReadUnderBarkWhileTheSwitchIsOnAndComputationsRestore
     EXPECT_EQ(sm->GetPropertyAsInteger("DR_ZAS_CEL"), 91); // 100 x 0.90909
     EXPECT_EQ(bk->GetPropertyAsInteger("DR_ZAS_CEL"), 87); // 100 x 0.86956
     EXPECT_EQ(e->GetEtaz_ZAS_CELK(), 178);
+    EXPECT_EQ(unit.GetZasobaCelkem(), 178); // the unit's total over its storeys
     sm->SetPropertyAsInteger("DR_TO", 91);
     EXPECT_EQ(sm->DR_TO, 100);
 
