@@ -166,6 +166,13 @@ bool HasGrowthCurve(int group) {
     return group >= 0 && group <= 12 && kCurves[group].hasCoefficients;
 }
 
+bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest) {
+    if (group < 0 || group > 12) return false;
+    lowest = kCurves[group].lowest;
+    highest = kCurves[group].highest;
+    return true;
+}
+
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference) {
     int g = GrowthGroupOfSpecies(code);
     if (g == GroupKR || g == GroupXXX || age < 16) return 0;

@@ -25,6 +25,8 @@ int FromDebarkedVolume(int volume, std::string_view code);
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference);
 // True when the growth group has growth-curve coefficients of its own.
 bool HasGrowthCurve(int group);
+// The site-index range (bounds included) of growth group 0 ... 12; False for another group.
+bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest);
 
 // (K - S) / 2 limited to 1 ... 9 with the group's site-class constant K; 0 for groups 13 and 14.
 double RelativeSiteClassByDecree(int group, double absSiteIndex);

@@ -38,6 +38,17 @@ public:
         return ensure(owner, nameIsClassName(name) ? nullptr : name);
     }
 
+    // The set or the owner's child of that name read from a model file; nil, and nothing made,
+    // when there is neither.
+    S* adoptIfPresent(TEntity& owner, const char* name) {
+        if (S* set = get()) return set;
+        if (auto* loaded = dynamic_cast<S*>(owner.ElementByName(name))) {
+            handle_ = ObjectHandle(loaded);
+            return loaded;
+        }
+        return nullptr;
+    }
+
 private:
     static bool nameIsClassName(const char* name) { return S::StaticClass()->name == name; }
     int32_t handle_ = 0;

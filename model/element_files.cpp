@@ -9,6 +9,7 @@
 #include "framework/model_file_reader.h"
 #include "framework/model_file_writer.h"
 #include "model/model_messages.h"
+#include "model/stand_values.h"
 #include "platform/dialogs.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -113,6 +114,7 @@ std::string LockFileName(const std::string& fileName) {
 // ---- Loading ----
 
 std::unique_ptr<TOwnerEntity> LoadElementFile(const std::string& fileName, bool reportMissing) {
+    DebarkedModeOff overBark; // volumes are stored over bark whatever the user's setting
     std::string name = fileName;
     std::string sibling = PreferredSiblingName(fileName);
     if (fileExists(toNativeSeparators(sibling))) {
@@ -152,6 +154,7 @@ std::unique_ptr<TOwnerEntity> LoadElementFile(const std::string& fileName, bool 
 // ---- Saving ----
 
 bool SaveSetWithBackups(TLesniMnozina& set, const std::string& fileName, int backupCount) {
+    DebarkedModeOff overBark; // volumes are stored over bark whatever the user's setting
     dialogs().processMessages();
     std::string mark = "1";
     std::string written;

@@ -23,6 +23,7 @@ void TLesniPrvek::DeclareProperties(ClassBuilder& b) {
     b.Integer("KontrolaP0110", &T::KontrolaP0110);
     b.Bool("JeNactenCely", &T::JeNactenCely);
     b.Object("ciselKadex", &T::GetciselKadex).NotStored();
+    DeclareTotals(b);
 }
 
 TLesniPrvek::TLesniPrvek() {
@@ -97,7 +98,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.Float("StaraPlocha", &T::StaraPlocha);
     b.Float("Plocha0", &T::Plocha0);
     b.Float("Vymera", &T::Vymera);
-    b.Float("Plocha", &T::Plocha);
+    b.Float("Plocha", &T::GetPlocha, &T::SetPlocha);
     b.Float("PlochaDleP0110", &T::PlochaDleP0110);
     b.Float("VymeraDleP0110", &T::VymeraDleP0110);
     b.Integer("KVAL_P", &T::KVAL_P);

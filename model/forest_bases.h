@@ -47,6 +47,13 @@ class TLesniPrvek : public TObecnyLesniPrvek {
     TCiselKadex* GetciselKadex() const { return GetciselKadexOwnEnt(); }
     TLHC* OwnerLHC() const;
 
+    // Totals over the element's whole tree (stand_values.cpp).
+    static void DeclareTotals(ClassBuilder& b);
+    int32_t GetZasobaCelkem();
+    int32_t GetHektarovaZasobaCelkem();
+    int32_t GetTezbyVychovne();
+    int32_t GetTezbyCelkem();
+
     int32_t KontrolaP0110 = 0;
     bool JeNactenCely = true;
 
@@ -119,6 +126,17 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     void SetCISLO_TEL_Lom(const std::string& text);
     void SetPridejCislo_TEL(const std::string& text);
 
+    // The area and its exchange texts (stand_values.cpp). `Plocha` below is the stored area.
+    double GetPlocha() const; // Vymera or the stored area, hundredths, halves away from zero
+    void SetPlocha(double value) { Plocha = value; }
+    std::string GetP_XML() const;  // halves to even, "%.2f" with a dot
+    std::string GetV_XML() const;  // Vymera, "%.4f"
+    std::string GetP0_XML() const; // Plocha0, "%.4f"
+    // The exchange texts under the kind's prefix: prefix + "_P_XML", "_V_XML", "_P0_XML".
+    static void DeclareAreaTexts(ClassBuilder& b, const std::string& prefix);
+    // StaraPlocha := Plocha; the stored area := Plocha0 (quality not 0 or 1) or Vymera, hundredths.
+    void ApplyAreaQuality();
+
     double StaraPlocha = 0;
     double Plocha0 = 0;
     double Vymera = 0;
@@ -156,6 +174,11 @@ private:
 // Areal land that is not a stand group.
 class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
     RUXA_CLASS(TLesniPlosnyNeporostniPrvek)
+    // KVAL_P := value, then the area by the quality (stand_values.cpp).
+    void SetKVAL_Vypocet(int32_t value);
+    // The area texts and prefix + "_KVAL_Vypocet" of a kind of land.
+    static void DeclareLandAreaValues(ClassBuilder& b, const std::string& prefix);
+
     std::string VYUZITI;
     std::string INV_CIS;
 };

@@ -59,6 +59,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("PSK_XML", &T::GetPSK_XML, &T::SetPSK).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    DeclareComputedValues(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -156,7 +157,8 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     b.String("BZL_VYUZ", &T::BZL_VYUZ);
     b.Float("BZL_P0", &T::Plocha0).NotStored();
     b.Float("BZL_V", &T::Vymera).NotStored();
-    b.Float("BZL_P", &T::Plocha).NotStored();
+    b.Float("BZL_P", &T::GetPlocha, &T::SetPlocha).NotStored();
+    DeclareLandAreaValues(b, "BZL");
     declareLandAliases<T>(b, "_BZL");
     b.String("PLT_BZL", &T::PLT).NotStored();
     b.String("LT_BZL", &T::LT).NotStored();
@@ -181,7 +183,8 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("JP_VYUZ", &T::JP_VYUZ);
     b.Float("JP_P0", &T::Plocha0).NotStored();
     b.Float("JP_V", &T::Vymera).NotStored();
-    b.Float("JP_P", &T::Plocha).NotStored();
+    b.Float("JP_P", &T::GetPlocha, &T::SetPlocha).NotStored();
+    DeclareLandAreaValues(b, "JP");
     declareLandAliases<T>(b, "_JP");
     b.String("SLT_XML", &T::SLT).NotStored();
     b.Integer("LVS_JP", &T::LVS).NotStored();
@@ -206,8 +209,10 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.Float("OST_P0", &T::Plocha0).NotStored();
     b.Float("OP_V", &T::Vymera).NotStored();
     b.Float("OST_V", &T::Vymera).NotStored();
-    b.Float("OP_P", &T::Plocha).NotStored();
-    b.Float("OST_P", &T::Plocha).NotStored();
+    b.Float("OP_P", &T::GetPlocha, &T::SetPlocha).NotStored();
+    DeclareAreaTexts(b, "OP");
+    b.Float("OST_P", &T::GetPlocha, &T::SetPlocha).NotStored();
+    DeclareLandAreaValues(b, "OST");
     declareLandAliases<T>(b, "_OST");
     b.String("OP_DRUH", &T::VYUZITI).NotStored();
     declareLandTail<T>(b, "_OST");

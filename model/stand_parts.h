@@ -32,6 +32,25 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
     TEtaz* GetEtaz();
     TElement* EtazIndexem(int index);
 
+    // Computed values (stand_values.cpp) and the area changes (stand_recompute.cpp).
+    static void DeclareComputedValues(ClassBuilder& b);
+    void SetPSK_P(double value); // only above 0.001 ha
+    double GetPSK_PzEtaz_PP();
+    std::string GetPSKzEtaziProKont1();
+    std::string GetPSKzEtazi3();
+    bool GetJePritomenNMD_DTO() const;
+    std::string GetNMD_Text() const;
+    std::string GetDTO_Text() const;
+    std::string GetPoznamka_Text() const;
+    int32_t GetCelZakmZEtazi();
+    void SetPSK_KVAL_Vypocet(int32_t value);
+    void SetPSK_KVAL_BezVypoctu(int32_t value);
+    void RecomputeAfterAreaChange();
+    void RedistributeAfterAreaChange();
+    void DistributeAreaChange();
+    void ComputeETAZ_PP();
+    void SetMenitFlagsFromColours();
+
     int32_t PRIB_VZD = 0;
     int32_t CIL_HS = 0;
     std::string HOSP_TVAR;

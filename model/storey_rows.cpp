@@ -43,7 +43,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Integer("Rok_zjisteni_zasoby", &T::Rok_zjisteni_zasoby);
     b.Integer("MZD", &T::MZD);
     b.String("HOSP_TV", &T::HOSP_TV);
-    b.String("EtVedle", &T::EtVedle);
+    b.String("EtVedle", &T::GetEtVedle, &T::SetEtVedle);
     b.String("EKOL_HOD", &T::EKOL_HOD);
     b.String("STROMOVA_VRSTVA", &T::STROMOVA_VRSTVA);
     b.String("STR_VRS", &T::STROMOVA_VRSTVA).NotStored();
@@ -52,16 +52,16 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.String("PRO_NAL", &T::PRO_NAL);
     b.Integer("PRO_POC", &T::PRO_POC);
     b.Float("TV_P", &T::TV_P);
-    b.Float("TV_P_TAX", &T::TV_P).NotStored();
+    b.Float("TV_P_TAX", &T::GetTV_P_TAX, &T::SetTV_P_TAX).NotStored();
     b.Bool("TV_PMenit", &T::TV_PMenit);
     b.String("TV_NAL", &T::TV_NAL);
     b.Integer("TV_POC", &T::TV_POC);
     b.Float("TO_P", &T::TO_P);
-    b.Float("TO_P_TAX", &T::TO_P).NotStored();
+    b.Float("TO_P_TAX", &T::GetTO_P_TAX, &T::SetTO_P_TAX).NotStored();
     b.Bool("TO_PMenit", &T::TO_PMenit);
     b.String("TO_NAL", &T::GetTO_NAL, &T::SetTO_NAL);
     b.String("TO_DUVOD", &T::GetTO_DUVOD, &T::SetTO_DUVOD);
-    b.String("TO_ZPUSOB", &T::TO_ZPUSOB);
+    b.String("TO_ZPUSOB", &T::GetTO_ZPUSOB, &T::SetTO_ZPUSOB);
     b.Float("TBH_P", &T::TBH_P);
     b.Float("TBH_P_TAX", &T::TBH_P).NotStored();
     b.Integer("ProcentoTBH", &T::ProcentoTBH);
@@ -70,12 +70,13 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZP_TEZ_ST", &T::ZP_TEZ_ST);
     b.Integer("TER_TYP_ST", &T::TER_TYP_ST);
     b.Integer("NALEH_ST", &T::NALEH_ST);
-    b.Float("ZAL_P_TAX", &T::ZAL_P_TAX);
-    b.String("ZAL_DRUH", &T::ZAL_DRUH);
+    b.Float("ZAL_P_TAX", &T::GetZAL_P_TAX, &T::SetZAL_P_TAX);
+    b.String("ZAL_DRUH", &T::GetZAL_DRUH, &T::SetZAL_DRUH);
     b.String("ChybaHSDlePhs", &T::ChybaHSDlePhs);
     b.Bool("PlochaZalesneniMenit", &T::PlochaZalesneniMenit);
     b.Float("Podil_TO_P", &T::Podil_TO_P);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
+    DeclareComputedValues(b);
 }
 
 TEtaz::TEtaz() = default;
@@ -105,6 +106,12 @@ TDrevinaMN* TEtaz::GetDrevinaMN() {
 }
 TZalesneniMN* TEtaz::GetZalesneniMN() {
     return zalesneni_.adoptOrEnsure(*this, "TZalesneniMN");
+}
+TDrevinaMN* TEtaz::DrevinaIfAny() const {
+    return const_cast<ChildSet<TDrevinaMN>&>(dreviny_).adoptIfPresent(const_cast<TEtaz&>(*this), "TDrevinaMN");
+}
+TZalesneniMN* TEtaz::ZalesneniIfAny() const {
+    return const_cast<ChildSet<TZalesneniMN>&>(zalesneni_).adoptIfPresent(const_cast<TEtaz&>(*this), "TZalesneniMN");
 }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
     return smazaneDreviny_.adoptOrEnsure(*this, "SmazanyDrevinaMN");
@@ -168,17 +175,17 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZAST", &T::ZAST);
     b.Integer("TLOUSTKA", &T::TLOUSTKA);
     b.Integer("VYSKA", &T::VYSKA);
-    b.Integer("BON_A", &T::BON_A);
-    b.Integer("ZAS_TAB_HA", &T::ZAS_TAB_HA);
-    b.Integer("DR_ZAS_TAB", &T::ZAS_TAB_HA).NotStored();
-    b.Integer("DR_ZAS_HA", &T::DR_ZAS_HA);
-    b.Integer("DR_ZAS_CEL", &T::DR_ZAS_CEL);
+    b.Integer("BON_A", &T::GetBON_A, &T::SetBON_A);
+    b.Integer("ZAS_TAB_HA", &T::GetZAS_TAB_HA, &T::SetZAS_TAB_HA);
+    b.Integer("DR_ZAS_TAB", &T::GetZAS_TAB_HA, &T::SetZAS_TAB_HA).NotStored();
+    b.Integer("DR_ZAS_HA", &T::GetDR_ZAS_HA, &T::SetDR_ZAS_HA);
+    b.Integer("DR_ZAS_CEL", &T::GetDR_ZAS_CEL, &T::SetDR_ZAS_CEL);
     b.Integer("POCET_KMENU", &T::POCET_KMENU);
     b.Float("VYCETNI_ZAKLADNA", &T::VYCETNI_ZAKLADNA);
     b.String("GEN_KLAS", &T::GEN_KLAS);
     b.String("VYB_STR", &T::VYB_STR);
     b.String("DR_PUVOD", &T::DR_PUVOD);
-    b.String("IMISE", &T::IMISE);
+    b.String("IMISE", &T::GetIMISE, &T::SetIMISE);
     b.Integer("PROC_SOUS", &T::PROC_SOUS);
     b.String("DR_KVAL", &T::DR_KVAL);
     b.Integer("BON_R", &T::BON_R);
@@ -190,12 +197,12 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Integer("ROCNIKY_JEHLIC", &T::POC_JEHL).NotStored();
     b.String("ZPZADZAS", &T::ZPZADZAS);
     b.String("DR_STAV_ZPRAC", &T::DR_STAV_ZPRAC);
-    b.Integer("DR_TV", &T::DR_TV);
+    b.Integer("DR_TV", &T::GetDR_TV, &T::SetDR_TV);
     b.Integer("N_ProcentoTV", &T::N_ProcentoTV);
-    b.Integer("N_ObjemHaTV", &T::N_ObjemHaTV);
+    b.Integer("N_ObjemHaTV", &T::GetN_ObjemHaTV, &T::SetN_ObjemHaTV);
     b.String("ZpZadTV", &T::ZpZadTV);
     b.String("TV_STAV_ZPRAC", &T::TV_STAV_ZPRAC);
-    b.Integer("DR_TO", &T::DR_TO);
+    b.Integer("DR_TO", &T::GetDR_TO, &T::SetDR_TO);
     b.String("ZpZadTO", &T::ZpZadTO);
     b.String("TO_STAV_ZPRAC", &T::TO_STAV_ZPRAC);
     b.Integer("DR_TVYB", &T::DR_TVYB);
@@ -211,6 +218,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Object("SmazanyPoskozeniMN", &T::GetSmazanyPoskozeniMN).NotStored();
     b.Object("Poskozeni", &T::GetPoskozeni).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
+    DeclareComputedValues(b);
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -259,6 +267,7 @@ void TZalesneni::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZAL_DR_P", &T::ZAL_DR_P);
     b.Integer("ZpZadZal", &T::ZpZadZal);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
+    DeclareComputedValues(b);
 }
 
 std::string TZalesneni::GetZAL_DR() const {
@@ -286,6 +295,7 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
     b.Integer("POSKOZ_R", &T::POSKOZ_R);
     b.Integer("POSKOZ_ST", &T::POSKOZ_ST);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
+    DeclareComputedValues(b);
 }
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {
@@ -315,7 +325,9 @@ void TEtazMN::SetJmenoAktualnihoPrvku(const std::string& value) {
 }
 
 RUXA_DEFINE_CLASS(TDrevinaMN, TLesniMnozina, kUnit)
-void TDrevinaMN::DeclareProperties(ClassBuilder&) {}
+void TDrevinaMN::DeclareProperties(ClassBuilder& b) {
+    DeclareComputedValues(b);
+}
 TDrevinaMN::TDrevinaMN() {
     SetElementClass(TDrevina::StaticClass());
     PredponaName = "DREV";
@@ -324,6 +336,7 @@ TDrevinaMN::TDrevinaMN() {
 RUXA_DEFINE_CLASS(TZalesneniMN, TLesniMnozina, kUnit)
 void TZalesneniMN::DeclareProperties(ClassBuilder& b) {
     b.Object("Zalesneni", &TZalesneniMN::GetZalesneni).NotStored();
+    DeclareComputedValues(b);
 }
 TZalesneniMN::TZalesneniMN() {
     SetElementClass(TZalesneni::StaticClass());

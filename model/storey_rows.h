@@ -35,6 +35,9 @@ class TEtaz : public TLesniPrvek {
     // The species set; a set read from a model file (a child named "TDrevinaMN") is taken first.
     TDrevinaMN* GetDrevinaMN();
     TZalesneniMN* GetZalesneniMN();
+    // The same sets when they exist; nil, and nothing made, otherwise.
+    TDrevinaMN* DrevinaIfAny() const;
+    TZalesneniMN* ZalesneniIfAny() const;
     TDrevinaMN* GetSmazanyDrevinaMN();
     TZalesneniMN* GetSmazanyZalesneniMN();
     TDrevina* GetDrevina();
@@ -48,6 +51,72 @@ class TEtaz : public TLesniPrvek {
     std::string RecordKey() const;
     // The storey's rows of the unit's record set, cut from it on first use; nil without the set.
     TRadekLHEvidenceMN* GetRadekLHEvidenceMN();
+
+    // Computed values (stand_values.cpp) and recomputations (stand_recompute.cpp).
+    static void DeclareComputedValues(ClassBuilder& b);
+    int32_t GetEtaz_ZAS_CELK();
+    int32_t GetEtaz_ZAS_HA();
+    int32_t GetEtazN_ObjemHaTV();
+    int32_t GetEtaz_TV();
+    int32_t GetEtaz_TO();
+    int32_t GetEtazZAS_CELzeZASTaZAKM();
+    int32_t GetZastoupeniDrevin();
+    int32_t GetZastoupeniDrevinZal();
+    double GetRedukovanaPlochaT0();
+    double GetRedukovanaPlochaEtDleZasoby();
+    int32_t GetNejmensiTabulkovaZasoba();
+    double GetPocitaneZakmeneniFlo();
+    int32_t GetPocitaneZakmeneniInt();
+    int32_t GetVekovyStupen() const;
+    int32_t GetPROC_HS() const;
+    int32_t GetDruhVykonu();
+    int32_t GetPRO_NALi() const;
+    int32_t GetTV_NALi() const;
+    std::string GetTO_ZPUSOB() const;
+    void SetTO_ZPUSOB(const std::string& value) { TO_ZPUSOB = value; }
+    bool GetMusiBytDTO() const;
+    bool GetJeHolina();
+    bool GetMusiBytMZD();
+    int32_t GetMZDi() const;
+    void SetMZDi(int32_t value) { MZD = value; }
+    std::string GetMZDs() const;
+    void SetMZDs(const std::string& value); // empty: -1; no whole number: EConvertError
+    std::string GetMZD_xml();
+    int32_t GetMZDzeZales();
+    int32_t GetMZDDleHS();
+    std::string GetVsechnyMZDr();
+    void SetEtVedle(const std::string& value);
+    const std::string& GetEtVedle() const { return EtVedle; }
+    bool GetJeIndex_vxyz() const;
+    std::string GetODVOZ_TEZzHS() const;
+    bool PovolenaTezbaPod80DleObmyti() const;
+    std::string GetZAL_DRUH();
+    void SetZAL_DRUH(const std::string& value);
+    double GetZAL_P_TAX();
+    void SetZAL_P_TAX(double value);
+    double GetZAL_P();
+    void SetZAL_P(double value);
+    std::string GetDrevinaSMaxZast();
+    double GetTV_P_TAX() const { return TV_P; }
+    void SetTV_P_TAX(double value);
+    double GetTO_P_TAX() const { return TO_P; }
+    void SetTO_P_TAX(double value);
+
+    int32_t StockEntryKind();
+    void SetStockEntryFromMethod();
+    TDrevina* RemainderSpecies();
+    void RecomputeTVOfAllSpecies();
+    void RecomputeTOOfSpecies();
+    void RecomputeStocksByEntryMethod();
+    void RecomputeSpeciesShares();
+    void RecomputeSpeciesDR_TO();
+    void ClearTending();
+    void ClearRenewalFelling();
+    void ClearAfforestation();
+    // offerShareTo100: the record view's option that gives the new row the missing share.
+    void AddEmptySpeciesRow(bool offerShareTo100);
+    void BalanceZalesneniShares();
+    void BalanceZalesneniAreas();
 
     std::string ETAZ_nactene;
     int32_t HS = 0;
@@ -120,6 +189,75 @@ class TDrevina : public TLesniPrvek {
     TElement* PoskozeniIndexem(int index);
     TEtaz* OwnerEtaz() const;
 
+    // Volumes (stand_values.cpp): stored over bark in the fields below, read and written under
+    // bark while the debarked mode is on.
+    static void DeclareComputedValues(ClassBuilder& b);
+    int32_t GetZAS_TAB_HA() const;
+    void SetZAS_TAB_HA(int32_t value);
+    int32_t GetDR_ZAS_HA() const;
+    void SetDR_ZAS_HA(int32_t value);
+    int32_t GetDR_ZAS_CEL() const;
+    void SetDR_ZAS_CEL(int32_t value);
+    int32_t GetDR_TO() const;
+    void SetDR_TO(int32_t value);
+    int32_t GetDR_TV() const;
+    void SetDR_TV(int32_t value);
+    int32_t GetN_ObjemHaTV() const;
+    void SetN_ObjemHaTV(int32_t value);
+    // The "ed" setters mark the row edited when the value changes; the "_TAX" ones never do.
+    void SetDR_ZAS_TABed(int32_t value);
+    void SetDR_ZAS_HAed(int32_t value);
+    void SetDR_ZAS_CELed(int32_t value);
+    int32_t GetPOCET_KMENU() const { return POCET_KMENU; }
+    void SetPOCET_KMENUed(int32_t value);
+    void SetPOCET_KMENU_TAX(int32_t value) { POCET_KMENU = value; }
+    double GetVYCETNI_ZAKLADNA() const { return VYCETNI_ZAKLADNA; }
+    void SetVYCETNI_ZAKLADNAed(double value);
+    void SetVYCETNI_ZAKLADNA_TAX(double value) { VYCETNI_ZAKLADNA = value; }
+
+    double GetRedukovanaPlochaDrDleZasoby() const;
+    double GetRedukovanaPlochaDrevT0() const;
+    int32_t GetZastoupenizRedukPl() const;
+    int32_t GetDR_ZAS_CELzeZASTaZAKM() const;
+    int32_t GetSpocteneDR_TO() const;
+    double GetStihlKoef() const;
+    bool GetJehlicnaty() const;
+    int32_t GetVypoctenaTabulkovaZasoba() const;
+    double GetHMOT_vratTab() const;
+    double GetHMOT() const;
+    std::string GetIMISE();
+    void SetIMISE(const std::string& value);
+    int32_t GetBON_A() const { return BON_A; }
+    void SetBON_A(int32_t value);
+    int32_t GetBON_RVyhl() const;
+    void SetBON_RVyhl(int32_t value);
+    int32_t GetBON_R() const;
+    bool GetBON_AvPoradku() const;
+    int32_t GetVypoctenaDR_ZAS_HAzTabulek() const;
+    int32_t GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() const;
+    int32_t GetPOCET_KMENUVypocteny() const;
+    double GetVYCETNI_ZAKLADNATabul() const;
+    int32_t GetKontrolniDR_ZAS_HADleETAZ_PS() const;
+    int32_t GetKontrolniDR_ZAS_CEL() const;
+    int32_t GetKontrolniN_ObjemHaTV() const;
+    int32_t GetSpocteneN_ProcentoTV() const;
+    int32_t GetSpocteneN_ObjemHaTV() const;
+    int32_t GetSpocteneDR_TV() const;
+    uint8_t GetZpZadTVT() const;
+    void SetZpZadTVT(uint8_t value);
+    uint8_t GetZpZadZasT();
+    void SetZpZadZasT(uint8_t value);
+    int32_t GetBON_AVypoctena() const;
+    bool GetVyskaAVekVPoradku() const;
+    bool GetMamodrouBarvuVZasobach();
+    bool GetMamodrouBarvuVProbirkach() const { return false; }
+    int32_t GetPrumerTloustTV() const;
+    int32_t GetPrumerTloustTVzeSpoctenehoProcentaTV() const;
+
+    void RecomputeTVByEntryMethod();
+    void RecomputeDR_TO();
+    void RecomputeStockByEntryMethod();
+
     int32_t ZAST = 0;
     int32_t TLOUSTKA = 0;
     int32_t VYSKA = 0;
@@ -173,6 +311,9 @@ class TZalesneni : public TLesniPrvek {
     std::string GetZAL_DR() const; // trimmed
     void SetZAL_DR(const std::string& value);
     TEtaz* OwnerEtaz() const;
+    static void DeclareComputedValues(ClassBuilder& b);
+    bool GetJehlicnaty() const;
+    bool GetZAL_DRjeMelioracni() const;
 
     std::string ZAL_DRUH;
     double ZAL_P = 0;
@@ -189,6 +330,10 @@ class TPoskozeni : public TLesniPrvek {
     int32_t GetPOSKOZ_D() const { return poskozD_; }
     void SetPOSKOZ_D(int32_t value);
     TDrevina* OwnerDrevina() const;
+
+    static void DeclareComputedValues(ClassBuilder& b);
+    int32_t GetPOSKOZ_R10() const;
+    void SetPOSKOZ_R10(int32_t value) { POSKOZ_R = value * 10; }
 
     int32_t POSKOZ_R = 0;
     int32_t POSKOZ_ST = 0;
@@ -207,11 +352,25 @@ class TEtazMN : public TLesniMnozina {
 class TDrevinaMN : public TLesniMnozina {
     RUXA_CLASS(TDrevinaMN)
     TDrevinaMN();
+    static void DeclareComputedValues(ClassBuilder& b);
+    int32_t GetTV_jehlicnata() const;
+    int32_t GetTO_jehlicnata() const;
+    int32_t GetTV_listnata() const;
+    int32_t GetTO_listnata() const;
 };
 class TZalesneniMN : public TLesniMnozina {
     RUXA_CLASS(TZalesneniMN)
     TZalesneniMN();
     TZalesneni* GetZalesneni() const;
+    static void DeclareComputedValues(ClassBuilder& b);
+    double GetPlochaZalesneni() const;
+    // Spreads the area, rounded to hundredths, over the rows by their shares.
+    void SetPlochaZalesneni(double value);
+    int32_t GetProcentoZalesneni() const;
+    double GetPl_Listnata() const;
+    double GetPl_Jehlicnata() const;
+    // The shares from the areas, balanced to 100; nothing for a total of 0.001 ha or less.
+    void SharesFromAreas();
 };
 class TPoskozeniMN : public TLesniMnozina {
     RUXA_CLASS(TPoskozeniMN)

@@ -339,6 +339,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     b.Integer("EVCISLO_ZONY", &T::CISLO_ZONY).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    DeclareComputedValues(b);
 }
 
 TPorost::TPorost() = default;

@@ -157,6 +157,12 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string GetCeleOznaceni() const override;
     std::string GetCeleOznaceniKratce() const;
 
+    // The main category and special status (stand_values.cpp).
+    static void DeclareComputedValues(ClassBuilder& b);
+    std::string GetHlavniKATEGORIE();
+    std::string GetHlavniZVL_STATUT();
+    std::string GetCisHlKATEG();
+
     const std::string& GetPOR() const { return por_; }
     void SetPOR(const std::string& value); // a blank value is ignored
     std::string GetPAS_OHR() const;        // upper-cased, without blanks

@@ -15,6 +15,7 @@
 #include "framework/kadex_classes.h"
 #include "model/code_list_elements.h"
 #include "model/element_files.h"
+#include "model/model_settings.h"
 #include "model/owner_register.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -105,10 +106,10 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     storey->GetZalesneniMN()->SetNextElement(row);
     const std::string written = dumpTree(root);
     // The picture of what matters: species rows named by their normalised codes.
-    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T49 "
+    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T53 "
                            "PredponaName=DREV NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False "
-                           "PouzeCteni=False\n      TDrevina \"DREV T39\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
-                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T39 ZAST=40"),
+                           "PouzeCteni=False\n      TDrevina \"DREV T43\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
+                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T43 ZAST=44"),
               std::string::npos)
         << written;
     EXPECT_EQ(roundTrip(root), written);
@@ -162,6 +163,21 @@ TEST_F(HierarchyRoundTrip, AnOwnerWithAManagedStandAndANoteWithItsTextSets) {
     auto* readNote = dynamic_cast<TPoznNmdDto*>(loaded->GetElement(1));
     ASSERT_NE(readNote, nullptr);
     EXPECT_EQ(readNote->GetCount(), 3);
+}
+
+TEST_F(HierarchyRoundTrip, VolumesAreStoredOverBarkWhileTheDebarkedSwitchIsOn) {
+    TLesniMnozina root;
+    auto* row = new TDrevina;
+    row->SetDR_ZKR("SM");
+    row->DR_ZAS_CEL = 100;
+    root.SetNextElement(row);
+    DebarkedVolumeMode() = true;
+    roundTrip(root); // written with the switch on, read with it off
+    DebarkedVolumeMode() = false;
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    auto* read = dynamic_cast<TDrevina*>(loaded->GetElement(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->DR_ZAS_CEL, 100); // not the 91 read under bark
 }
 
 // Stand-ins of the same name lengths as two classes that are not registered: a file written with
