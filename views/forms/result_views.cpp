@@ -1,6 +1,7 @@
 #include "views/forms/result_views.h"
 
 #include "app/services.h"
+#include "views/forms/canvas_reports.h"
 #include "views/forms/table1_forms.h"
 
 namespace ruxa {
@@ -12,6 +13,13 @@ public:
     void ShowTable1() override { ruxa::ShowTable1(); }
     void PrintTable1() override { ruxa::PrintTable1(); }
     void CloseTable1Forms() override { ruxa::CloseTable1Forms(); }
+    void ShowTable6Report() override { ruxa::ShowTable6Report(); }
+    void ShowAfforestationBySpeciesReport() override { ruxa::ShowAfforestationBySpeciesReport(); }
+    void ShowAfforestationReport(int Kind) override { ruxa::ShowAfforestationReport(Kind); }
+    void ShowPhenotypeClassReport() override { ruxa::ShowPhenotypeClassReport(); }
+    void ShowSoilImprovingReport(bool Exceeded) override { ruxa::ShowSoilImprovingReport(Exceeded); }
+    void ShowFellingDeviationsReport(bool WithUnplaced) override { ruxa::ShowFellingDeviationsReport(WithUnplaced); }
+    void ShowTendingReport() override { ruxa::ShowTendingReport(); }
 };
 } // namespace
 

@@ -1,0 +1,353 @@
+// The canvas report engine and its list reports: pagination of table 6, the afforestation groups
+// and the tending compartments as tables of cases, the page breaks by office and paragraph, the
+// openers' checks, and a five-page report printed to PDF against its preview.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <sstream>
+
+#include "app/components.h"
+#include "app/services.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "views/forms/canvas_reports.h"
+#include "views/forms/print_frame.h"
+#include "views/forms/result_views.h"
+#include "views/forms/sest_canvas.h"
+#include "views/pdf_pages.h"
+#include "views/recording_device.h"
+#include "views/views_test_support.h"
+
+namespace ruxa {
+namespace {
+
+using testing::RecordingDevice;
+using testing::ViewsSandbox;
+
+// The open report form of that id.
+TFSestCanvas* reportForm(const std::string& id) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TFSestCanvas*>(w); f && f->ReportId == id && f->isVisible()) return f;
+    return nullptr;
+}
+
+// The trimmed texts of one page, in drawing order.
+std::vector<std::string> pageTexts(TFSestCanvas& form, int index) {
+    RecordingDevice device(96);
+    {
+        QPainter canvas(&device);
+        form.DrawPageOn(canvas, index);
+    }
+    std::vector<std::string> texts;
+    for (const auto& d : device.engine.texts) texts.push_back(trim(d.text));
+    return texts;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class CanvasReports : public ::testing::Test {
+protected:
+    CanvasReports() { testing::application(); }
+    void SetUp() override { registerResultViews(); }
+    void TearDown() override {
+        CloseCanvasReports();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setReportPrinter(nullptr);
+        setResultViewServices(nullptr);
+    }
+    void write(const std::string& description) { testing::writeResultFixture(box.work, description); }
+    // Table 6 with n territories "KÚ 1" ... of area 1,25 and acreage 2,5 each.
+    void writeTable6(int n) {
+        std::ostringstream d;
+        d << "[Vypoctene LHC]\nA6_LHC_NAZ = LHC Horka\nA6_LHC_OD = 2012\nA6_LHC_DO = 2021\n";
+        d << "table TABULKA6\nNazev | Kod | Porostni | Porostni_v\n";
+        for (int i = 1; i <= n; ++i) d << "KÚ " << i << " | " << 600000 + i << " | 1,25 | 2,5\n";
+        d << "end\n";
+        write(d.str());
+    }
+    ScriptedDialogs dialogs;
+    ViewsSandbox box;
+};
+
+// Table 6: 38 rows a page; the totals need a line and a half under the last row.
+struct Table6Case {
+    int rows;
+    size_t pages;
+    bool totalsAlone; // the last page holds the totals row and no territory
+};
+
+TEST_F(CanvasReports, Table6PagesAndTotals) {
+    for (const Table6Case& t : {Table6Case{36, 1, false}, {37, 2, true}, {38, 2, true}, {39, 2, false}}) {
+        SCOPED_TRACE(t.rows);
+        CloseCanvasReports();
+        writeTable6(t.rows);
+        resultViews().ShowTable6Report();
+        TFSestCanvas* form = reportForm("SCRuxa6");
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->PageIndex.size(), t.pages);
+        EXPECT_EQ(form->CBTiskDo->currentText().toStdString(), std::to_string(t.pages));
+        const TPageEntry& last = form->PageIndex.back();
+        if (t.totalsAlone) {
+            EXPECT_EQ(last.FirstRecNo, t.rows + 1);
+        }
+        const auto texts = pageTexts(*form, static_cast<int>(t.pages) - 1);
+        EXPECT_TRUE(has(texts, "Celkem"));
+        // 1,25 and 2,5 per territory, added once although the page is drawn again.
+        EXPECT_TRUE(has(texts, Format("%.2f", {t.rows * 1.25}))) << t.rows;
+        EXPECT_TRUE(has(texts, Format("%.2f", {t.rows * 2.5})));
+        EXPECT_EQ(has(texts, "KÚ " + std::to_string(t.rows)), !t.totalsAlone);
+        if (t.pages > 1) {
+            EXPECT_FALSE(has(pageTexts(*form, 0), "Celkem"));
+        }
+        EXPECT_TRUE(has(texts, "LHC Horka"));
+        EXPECT_TRUE(has(texts, "2012-2021"));
+    }
+}
+
+TEST_F(CanvasReports, AnEmptyTable6ShowsZeroTotalsAndHasNoPages) {
+    writeTable6(0);
+    resultViews().ShowTable6Report();
+    TFSestCanvas* form = reportForm("SCRuxa6");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->PageIndex.empty());
+    EXPECT_EQ(form->CBTiskOd->count(), 0);
+    const auto texts = pageTexts(*form, 0);
+    EXPECT_TRUE(has(texts, "Celkem"));
+    EXPECT_TRUE(has(texts, "0,00"));
+    form->SBOnClick("SBNext"); // nothing to go to
+    EXPECT_EQ(form->CurrentPageIndex, 0);
+}
+
+TEST_F(CanvasReports, OpenersTestTheirTableAndOpenEachReportOnce) {
+    resultViews().ShowTable6Report();
+    resultViews().ShowTendingReport();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, "Dosud nebyl proveden výpočet !!!"));
+    writeTable6(3);
+    resultViews().ShowTable6Report();
+    resultViews().ShowTable6Report();
+    int count = 0;
+    for (const AppComponent& c : applicationComponents().items()) count += c.className == "TFSestCanvas";
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(CanvasReportOpen("SCRuxa6"));
+    // The recompute closes every report form.
+    CloseCanvasReports();
+    EXPECT_FALSE(CanvasReportOpen("SCRuxa6"));
+}
+
+TEST_F(CanvasReports, TheFellingDeviationsWithUnplacedTestTheTableTheyRead) {
+    const char* fields = "fields Paragraf:A20 Okres:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I "
+                         "DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12\n";
+    auto table = [&](const char* name, int rows, bool alternate) {
+        std::ostringstream d;
+        d << "table " << name << "\n" << fields << "Paragraf | Okres | Odd | Dil | Etaz | PlochTO | Okr_nazev | LHC_NAZ\n";
+        for (int i = 1; i <= rows; ++i)
+            d << (alternate && i % 2 == 0 ? "§33 odstavec 4" : "§31 odstavec 2") << " | OK1 | " << i
+              << " | a | x | 1,5 | Úřad Horka | LHC Horka\n";
+        d << "end\n";
+        return d.str();
+    };
+    write(table("TBDuvTO.DB", 2, false));
+    resultViews().ShowFellingDeviationsReport(true);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
+    EXPECT_FALSE(CanvasReportOpen("SCDuvTON"));
+    // Paragraphs alternating in stand order start a page at every change, each with its title.
+    write(table("TBDuvTO_N.DB", 4, true));
+    resultViews().ShowFellingDeviationsReport(true);
+    TFSestCanvas* form = reportForm("SCDuvTON");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PageIndex.size(), 4u);
+    const auto second = pageTexts(*form, 1);
+    EXPECT_TRUE(has(second, "podle §33 odstavec 4 lesního zákona"));
+    EXPECT_TRUE(has(second, "(včetně neumístěných těžeb)"));
+    EXPECT_TRUE(has(second, "2"));
+    EXPECT_FALSE(has(second, "1"));
+}
+
+TEST_F(CanvasReports, SoilImprovingPagesFollowTheOfficeAndRoundTheShares) {
+    write("table TBMelDr1.DB\n"
+          "fields OKRES:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 ETAZ_PS:N LHC_NAZ:A80 Okr_nazev:A80 HS:I "
+          "LT:A3 MZD:N MZDDleHS:N Poznamka:A100 Platnost:A12\n"
+          "OKRES | Odd | Etaz | MZD  | MZDDleHS | Okr_nazev | Poznamka\n"
+          "A1    | 1   | 1    | 30,6 | 40       | Úřad A    | sucho\n"
+          "A1    | 2   | 1    | 50   | 40       | Úřad A    | kept out\n"
+          "B2    | 3   | 1    | 10   | 20       | Úřad B    | vítr\n"
+          "end\n");
+    resultViews().ShowSoilImprovingReport(false);
+    TFSestCanvas* form = reportForm("SCMelDrN");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PageIndex.size(), 2u);
+    const auto first = pageTexts(*form, 0), second = pageTexts(*form, 1);
+    EXPECT_TRUE(has(first, "31"));
+    EXPECT_TRUE(has(first, "40"));
+    EXPECT_TRUE(has(first, "Úřad A"));
+    EXPECT_FALSE(has(first, "kept out")); // MZD above the decree's share is not "not kept"
+    EXPECT_TRUE(has(second, "Úřad B"));
+    EXPECT_TRUE(has(second, "Důvod nedodržení:"));
+}
+
+TEST_F(CanvasReports, APhenotypeTableOfAnOlderRunSaysSoAndClosesTheForm) {
+    write("table TBGenKL.DB\n"
+          "fields Okres:A4 Majetek:I LesObl:A4 Drev:A3 Odd:I Dil:A1 Por:A1 Skup:A12 Vek:I GenKl:A1 Plocha:N "
+          "PlDrev:N HospSoub:I ZasobaDrev:N ObnTez:N LHC_NAZ:A80 Platnost:A12 StareOzn:A30\n"
+          "Okres | Odd | Drev\nA1 | 1 | SM\nend\n");
+    resultViews().ShowPhenotypeClassReport();
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Sestava vyžaduje nové položky. \nJe nutno znovu provést výpočet."});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormOfClassExists("TFSestCanvas"));
+}
+
+// Afforestation: stand records each followed by their species records; a group that would run
+// past line 74 starts the next page.
+TEST_F(CanvasReports, AnAfforestationGroupMovesWholeToTheNextPage) {
+    std::ostringstream d;
+    d << "table TBHolina.DB\nfields LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 "
+         "Procento:I PlochDrev:N LHC_NAZ:A80 Platnost:A12 StareOzn:A30\n"
+         "Odd | Dil | Zp_zal | PlochZal | Drev | Procento | PlochDrev\n";
+    // Nine groups of a stand and three species: 36 lines, the page is at line 69.
+    for (int g = 1; g <= 9; ++g) {
+        d << g << " | a | 1 | 2 | | |\n";
+        for (int s = 0; s < 3; ++s) d << " | | 1 | | SM | 30 | 0,6\n";
+    }
+    // A stand with four species needs 7,5 lines: 76,5 > 74.
+    d << "10 | b | 4 | 3 | | |\n";
+    for (int s = 0; s < 4; ++s) d << " | | 4 | | BK | 25 | 0,75\n";
+    // Only beating-up: not in the clearings' report.
+    d << "11 | c | 2 | 5 | | |\n | | 2 | | DB | 100 | 5\nend\n";
+    write(d.str());
+    resultViews().ShowAfforestationReport(1);
+    TFSestCanvas* form = reportForm("SCZalesHol");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PageIndex.size(), 2u);
+    EXPECT_EQ(form->PageIndex[0].NextRecNo, 37);
+    EXPECT_EQ(form->PageIndex[1].FirstRecNo, 37);
+    const auto first = pageTexts(*form, 0), second = pageTexts(*form, 1);
+    EXPECT_TRUE(has(first, "9"));
+    EXPECT_FALSE(has(first, "BK"));
+    EXPECT_TRUE(has(second, "10"));
+    EXPECT_TRUE(has(second, "BK"));
+    EXPECT_FALSE(has(second, "DB"));
+    EXPECT_TRUE(has(second, "Celkem"));
+    EXPECT_TRUE(has(second, "21,00")); // 9 x 2 + 3
+    EXPECT_TRUE(has(second, "Zalesnění holin"));
+}
+
+// Tending: compartments of the given sizes; rows from line 16,5, 1,5 a row, a subtotal takes 3.
+struct TendingCase {
+    const char* name;
+    std::vector<int> compartments;
+    std::vector<std::vector<std::string>> pageHas, pageLacks;
+};
+
+std::string tendingDescription(const std::vector<int>& compartments) {
+    std::ostringstream d;
+    d << "table TABVYCHO.DB\nfields LHC:A6 LHC_NAZ:A80 Platnost:A12 POddel:A3 Oddel:A3 Dilec:A1 Porost:A1 "
+         "PorSk:A15 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
+         "LHC_NAZ | Platnost | POddel | Oddel | Dilec | Porost | PorSk | Etaz | PloPor | Probir | Prorez | Naleh | PocZas\n";
+    for (size_t c = 0; c < compartments.size(); ++c)
+        for (int r = 0; r < compartments[c]; ++r) {
+            const std::string odd = std::to_string(c + 1);
+            // The first row carries the full key, the others only the storey.
+            d << "LHC Horka | 2012-2021 | " << odd << " | " << (r == 0 ? odd : "") << " | " << (r == 0 ? "a" : "")
+              << " | " << (r == 0 ? "p" : "") << " | " << (r == 0 ? "1a1" : "") << " | " << r + 1
+              << " | 1 | 0,5 | 0,25 | 7 | 8\n";
+        }
+    d << "end\n";
+    return d.str();
+}
+
+TEST_F(CanvasReports, TendingCompartmentsAreSplitByTheirRule) {
+    const std::vector<TendingCase> cases = {
+        // Four compartments of 6 rows bring the line to 64,5: the fifth (5 rows, 75 > 74) gives
+        // four rows to page 1; its last row opens page 2 with the carried key, then its subtotal
+        // ("5,00" of 5 rows) and the grand total.
+        {"split 4 + 1", {6, 6, 6, 6, 5}, {{"Celkem za oddělení:", "4"}, {"5", "a", "p", "1a1", "5,00", "Celkem", "29,00"}},
+         {{"Celkem"}, {"2", "3", "4"}}},
+        // Line 63: 5 rows and the subtotal fit (73,5); the grand total moves alone to page 2.
+        {"fits, total alone", {6, 6, 6, 5, 5}, {{"5,00"}, {"Celkem", "28,00"}}, {{"Celkem"}, {"1a1", "Celkem za oddělení:"}}},
+        // A compartment longer than a page goes on over the pages, the subtotal after its last row.
+        {"longer than a page", {80}, {{"39", "Platnost:"}, {"40", "78", "1a1"}, {"79", "80", "80,00", "Celkem"}},
+         {{"Celkem za oddělení:", "40"}, {"Celkem za oddělení:", "39", "79"}, {"78"}}},
+    };
+    for (const TendingCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        CloseCanvasReports();
+        write(tendingDescription(t.compartments));
+        resultViews().ShowTendingReport();
+        TFSestCanvas* form = reportForm("SCVych");
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->PageIndex.size(), t.pageHas.size());
+        for (size_t p = 0; p < t.pageHas.size(); ++p) {
+            SCOPED_TRACE(p);
+            const auto texts = pageTexts(*form, static_cast<int>(p));
+            for (const std::string& s : t.pageHas[p]) EXPECT_TRUE(has(texts, s)) << s;
+            for (const std::string& s : t.pageLacks[p]) EXPECT_FALSE(has(texts, s)) << s;
+        }
+    }
+    // The split compartment's page starts at its first record and continues after the fourth row.
+    CloseCanvasReports();
+    write(tendingDescription({6, 6, 6, 6, 5}));
+    resultViews().ShowTendingReport();
+    TFSestCanvas* form = reportForm("SCVych");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PageIndex[1].FirstRecNo, 25);
+    EXPECT_EQ(form->PageIndex[1].ContinueRecNo, 29);
+    // Storeys 1 to 4 were on page 1; page 2 shows storey 5 only.
+    const auto second = pageTexts(*form, 1);
+    EXPECT_TRUE(has(second, "5"));
+    EXPECT_FALSE(has(second, "4"));
+}
+
+TEST_F(CanvasReports, AFivePageReportPrintsFivePagesEqualToThePreview) {
+    writeTable6(38 * 4 + 10);
+    resultViews().ShowTable6Report();
+    TFSestCanvas* form = reportForm("SCRuxa6");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PageIndex.size(), 5u);
+    form->CBStranka->setCurrentIndex(2);
+    form->CBStrankaChange();
+
+    const std::string pdf = box.dir.file("table6.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setResolution(96);
+    printer.setPageSize(QPageSize(QSizeF(8.5, 12.0), QPageSize::Inch));
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    setReportPrinter(&printer);
+    form->BBTiskClick();
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape); // restored
+    EXPECT_EQ(form->CurrentPageIndex, 2);
+
+    const std::string info = testing::run("pdfinfo", {QString::fromStdString(pdf)}).value_or("");
+    ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) failed";
+    EXPECT_NE(info.find("Pages:           5"), std::string::npos) << info;
+    const std::string prefix = box.dir.file("page");
+    ASSERT_TRUE(testing::run("pdftoppm", {"-r", "96", "-png", "-aaVector", "no", QString::fromStdString(pdf),
+                                          QString::fromStdString(prefix)}));
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        const QImage preview = form->DrawPage(p).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(preview.size(), QSize(816, 1152));
+        QImage page(QString::fromStdString(prefix + "-" + std::to_string(p + 1) + ".png"));
+        ASSERT_FALSE(page.isNull());
+        page = page.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(page.size(), preview.size());
+        EXPECT_LT(testing::mismatchShare(preview, page), 0.002);
+        EXPECT_LT(testing::mismatchShare(page, preview), 0.002);
+    }
+}
+
+} // namespace
+} // namespace ruxa
