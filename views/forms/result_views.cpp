@@ -1,6 +1,7 @@
 #include "views/forms/result_views.h"
 
 #include "app/services.h"
+#include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/table1_forms.h"
 
@@ -20,6 +21,9 @@ public:
     void ShowSoilImprovingReport(bool Exceeded) override { ruxa::ShowSoilImprovingReport(Exceeded); }
     void ShowFellingDeviationsReport(bool WithUnplaced) override { ruxa::ShowFellingDeviationsReport(WithUnplaced); }
     void ShowTendingReport() override { ruxa::ShowTendingReport(); }
+    void OpenAreaTableLeftPage() override { ruxa::OpenAreaTableLeftPage(); }
+    void OpenAreaTableRightPage() override { ruxa::OpenAreaTableRightPage(); }
+    void OpenAreaTableSummary() override { ruxa::OpenAreaTableSummary(); }
 };
 } // namespace
 
