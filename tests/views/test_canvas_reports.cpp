@@ -205,6 +205,81 @@ TEST_F(CanvasReports, APhenotypeTableOfAnOlderRunSaysSoAndClosesTheForm) {
     EXPECT_FALSE(FormOfClassExists("TFSestCanvas"));
 }
 
+TEST_F(CanvasReports, PhenotypeClassesArePreviewedAndPrintedInLandscape) {
+    std::ostringstream d;
+    d << "table TBGenKL.DB\nfields Okres:A4 Majetek:I LesObl:A4 Drev:A3 Odd:I Dil:A1 Por:A1 Skup:A12 Vek:I GenKl:A1 "
+         "VybStr:A1 Plocha:N PlDrev:N HospSoub:I ZasobaDrev:N ObnTez:N LHC_KOD:I LHC_NAZ:A80 Platnost:A12 StareOzn:A30 "
+         "LT:A3 LVS:I\nOkres | Odd | Drev | GenKl | Vek | Plocha | LVS | LT\n";
+    for (int i = 1; i <= 25; ++i) d << "A1 | " << i << " | SM | A | 80 | 2,5 | 5 | 5K\n";
+    d << "end\n";
+    write(d.str());
+    resultViews().ShowPhenotypeClassReport();
+    TFSestCanvas* form = reportForm("SCGenKl");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PageImage.size(), QSize(1152, 816));
+    ASSERT_EQ(form->PageIndex.size(), 2u); // 24 rows a page
+    EXPECT_EQ(form->PageIndex[1].FirstRecNo, 25);
+    const auto second = pageTexts(*form, 1);
+    EXPECT_TRUE(has(second, "25"));
+    EXPECT_TRUE(has(second, "2,50"));
+    EXPECT_TRUE(has(second, "Fenotypově hodnotné porosty"));
+
+    const std::string pdf = box.dir.file("genkl.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    setReportPrinter(&printer);
+    form->BBTiskClick();
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const std::string info = testing::run("pdfinfo", {QString::fromStdString(pdf)}).value_or("");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info; // A4 landscape
+}
+
+TEST_F(CanvasReports, AfforestationBySpeciesTotalsAllConifersAndBroadleaves) {
+    write("table TBZalDre.DB key 1\n"
+          "fields DREV:A4 LHC_KOD:I LHC_NAZ:A80 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N Platnost:A12 Jehl:L Kod:I "
+          "ProcPloHol:N ProcPloVyl:N ProcPloTez:N ProcPloCel:N\n"
+          "DREV | Kod | Jehl  | PlochHol | PlochVyl | PlochTez | PlochCel | ProcPloCel | LHC_NAZ   | Platnost\n"
+          "BK   | 20  | False | 1        | 0,5      | 0,5      | 2        | 25         | LHC Horka | 2012-2021\n"
+          "SM   | 1   | True  | 4        | 1        | 1        | 6        | 75         | LHC Horka | 2012-2021\n"
+          "end\n");
+    resultViews().ShowAfforestationBySpeciesReport();
+    TFSestCanvas* form = reportForm("SCZalDre");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PageIndex.size(), 1u);
+    // Ordered by Kod: SM before BK. The totals: all 8,00 and 100,0; conifers 6,00 75,0; broadleaves 2,00 25,0.
+    const auto texts = pageTexts(*form, 0);
+    auto at = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) - texts.begin(); };
+    EXPECT_LT(at("SM"), at("BK"));
+    for (const char* s : {"Celkem", "8,00", "100,0", "Jehličnaté", "Listnaté", "LHC Horka", "Zalesnění po dřevinách"})
+        EXPECT_TRUE(has(texts, s)) << s;
+    EXPECT_GT(std::count(texts.begin(), texts.end(), "75,0"), 1); // the row and the conifers' line
+    // Drawn again, the totals are the same.
+    EXPECT_EQ(pageTexts(*form, 0), texts);
+}
+
+TEST_F(CanvasReports, NavigationRedrawsThePageFromItsFirstRecord) {
+    writeTable6(38 * 2 + 5);
+    resultViews().ShowTable6Report();
+    TFSestCanvas* form = reportForm("SCRuxa6");
+    ASSERT_NE(form, nullptr);
+    form->SBOnClick("SBLast");
+    EXPECT_EQ(form->CurrentPageIndex, 2);
+    const QImage last = form->PageImage;
+    form->SBOnClick("SBNext"); // already on the last page
+    EXPECT_EQ(form->CurrentPageIndex, 2);
+    form->SBOnClick("SBFirst");
+    EXPECT_EQ(form->CurrentPageIndex, 0);
+    EXPECT_TRUE(has(pageTexts(*form, 0), "KÚ 1"));
+    form->SBOnClick("SBNext");
+    EXPECT_EQ(form->CurrentPageIndex, 1);
+    EXPECT_TRUE(has(pageTexts(*form, 1), "KÚ 39"));
+    form->SBOnClick("SBLast");
+    EXPECT_EQ(form->PageImage, last); // the totals do not grow with each drawing
+}
+
 // Afforestation: stand records each followed by their species records; a group that would run
 // past line 74 starts the next page.
 TEST_F(CanvasReports, AnAfforestationGroupMovesWholeToTheNextPage) {
