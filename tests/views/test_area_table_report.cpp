@@ -23,7 +23,6 @@
 namespace ruxa {
 namespace {
 
-using testing::RecordingDevice;
 
 // What the modal preview showed: the trimmed texts of each page and the rules' bands.
 struct Seen {
@@ -38,14 +37,8 @@ Seen preview(void (ResultViewServices::*open)()) {
         auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
         if (!p) return;
         for (size_t i = 0; i < p->Pages.size(); ++i) {
-            RecordingDevice device(96);
-            {
-                QPainter canvas(&device);
-                p->DrawPageOn(canvas, static_cast<int>(i));
-            }
-            std::vector<std::string> texts;
-            for (const auto& d : device.engine.texts) texts.push_back(trim(d.text));
-            seen.pages.push_back(texts);
+            seen.pages.push_back(
+                testing::recordedTexts([&](QPainter& canvas) { p->DrawPageOn(canvas, static_cast<int>(i)); }));
             int rules = 0;
             for (const PlacedBand& b : p->Pages[i].bands) rules += b.band->heightMm == 1;
             seen.rules.push_back(rules);
@@ -58,9 +51,7 @@ Seen preview(void (ResultViewServices::*open)()) {
     return seen;
 }
 
-bool has(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+const auto has = testing::hasText;
 
 class AreaTableReport : public ::testing::Test {
 protected:

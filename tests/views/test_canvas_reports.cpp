@@ -27,7 +27,6 @@
 namespace ruxa {
 namespace {
 
-using testing::RecordingDevice;
 using testing::ViewsSandbox;
 
 // The open report form of that id.
@@ -39,19 +38,10 @@ TFSestCanvas* reportForm(const std::string& id) {
 
 // The trimmed texts of one page, in drawing order.
 std::vector<std::string> pageTexts(TFSestCanvas& form, int index) {
-    RecordingDevice device(96);
-    {
-        QPainter canvas(&device);
-        form.DrawPageOn(canvas, index);
-    }
-    std::vector<std::string> texts;
-    for (const auto& d : device.engine.texts) texts.push_back(trim(d.text));
-    return texts;
+    return testing::recordedTexts([&](QPainter& canvas) { form.DrawPageOn(canvas, index); });
 }
 
-bool has(const std::vector<std::string>& texts, const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+const auto has = testing::hasText;
 
 class CanvasReports : public ::testing::Test {
 protected:

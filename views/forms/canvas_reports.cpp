@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <functional>
+#include <initializer_list>
+
 #include "app/settings.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -38,6 +41,42 @@ bool hasRecords(db::Table& q) {
     return !q.isEmpty() && !q.eof();
 }
 
+struct Caption {
+    double x;
+    const char* text;
+};
+void Captions(QPainter& c, const TOMira& m, int32_t y, std::initializer_list<Caption> captions) {
+    for (const Caption& t : captions) TextOut(c, m.X(t.x), y, t.text);
+}
+
+// Odd, Díl, Por, Skup and Etáž of a stand unit, Etáž at `etazX`.
+void StandKeyCells(QPainter& c, const TOMira& m, db::Table& q, int32_t y, double etazX) {
+    TextOutRightInt(c, m.X(1.0) + W(c, "Odd"), y, Int(q, "Odd"), "4");
+    TextOut(c, m.X(1.4), y, Str(q, "Dil"));
+    TextOut(c, m.X(1.8), y, Str(q, "Por"));
+    TextOut(c, m.X(2.2), y, Str(q, "Skup"));
+    TextOut(c, m.X(etazX), y, Str(q, "Etaz"));
+}
+
+// The rows of a report without totals: from `first`, `step` lines a record, until the data end,
+// the line passes `last` or the page key of the next record differs; end of data at the data end.
+void PlainRows(TFSestCanvas& f, double first, double step, double last, const std::function<void(double)>& drawRow,
+               const std::function<std::string()>& pageKey = {}) {
+    db::Table& q = *f.Query1;
+    double line = first;
+    if (hasRecords(q)) {
+        bool keyChanges = false;
+        do {
+            drawRow(line);
+            line += step;
+            const std::string key = pageKey ? pageKey() : std::string();
+            q.next();
+            keyChanges = pageKey && !q.eof() && pageKey() != key;
+        } while (!q.eof() && line <= last && !keyChanges);
+    }
+    if (q.isEmpty() || q.eof()) f.EndOfData = true;
+}
+
 const double kTable6Bounds[9] = {0.5, 2.3, 3.2, 3.9, 4.6, 5.3, 6.0, 6.7, 7.4};
 
 void Table6Verticals(QPainter& c, const TOMira& m, int32_t y1, int32_t y2) {
@@ -60,11 +99,11 @@ void TFSestCanvas::PaintTable6Header(QPainter& c) {
     TextOut(c, m.X(5.9), m.YRow(9), "Platnost:");
     TextOut(c, m.X(6.7), m.YRow(9), Validity);
     for (int i = 0; i < 9; ++i) ColumnPositions[i] = kTable6Bounds[i];
-    struct Caption {
+    struct PlacedCaption {
         const char* text;
         double x, line;
     };
-    for (const Caption& t : {Caption{"Výčet zaujatých katastrálních území", 2.8, 12}, {"Výměra", 3.9, 13.5},
+    for (const PlacedCaption& t : {PlacedCaption{"Výčet zaujatých katastrálních území", 2.8, 12}, {"Výměra", 3.9, 13.5},
                              {"Plocha", 6.0, 13.5}, {"Název", 1.2, 15}, {"Kód", 2.7, 15},
                              {"porostní", 3.2, 15}, {"půda", 3.2, 16.2}, {"porostní", 5.3, 15}, {"půda", 5.3, 16.2},
                              {"bezlesí", 3.9, 15.5}, {"bezlesí", 6.0, 15.5}, {"jiné", 4.6, 15},
@@ -219,14 +258,8 @@ void TFSestCanvas::PaintAfforestationHeader(QPainter& c) {
     TextOut(c, m.X(2.5), m.YRow(7.5), title);
     SetFont(c, 10);
     const int32_t y = m.Y(1.6);
-    struct Caption {
-        double x;
-        const char* text;
-    };
-    for (const Caption& t : {Caption{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.1, "Skup"}, {2.8, "Staré ozn."},
-                             {3.5, "Druh zalesnění"}, {4.6, "Plocha zalesnění"}, {5.9, "Dřevina"}, {6.6, "v %"},
-                             {7.2, "ha"}})
-        TextOut(c, m.X(t.x), y, t.text);
+    Captions(c, m, y, {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.1, "Skup"}, {2.8, "Staré ozn."},
+                       {3.5, "Druh zalesnění"}, {4.6, "Plocha zalesnění"}, {5.9, "Dřevina"}, {6.6, "v %"}, {7.2, "ha"}});
     HRule(c, m, m.X(1.0), m.X(7.4), m.YRow(13), kThinPen);
 }
 
@@ -326,29 +359,23 @@ void TFSestCanvas::PaintPhenotypeClassHeader(QPainter& c) {
 void TFSestCanvas::PaintPhenotypeClassRows(QPainter& c) {
     TOMira& m = *Mira;
     db::Table& q = *Query1;
-    double line = 15;
-    if (hasRecords(q)) {
-        do {
-            const int32_t y = m.YRow(line);
-            for (const PhenotypeColumn& col : kPhenotypeColumns) {
-                const int32_t x = m.X(col.x);
-                switch (col.cell) {
-                case Cell::Text: TextOut(c, x, y, Str(q, col.field)); break;
-                case Cell::TextPlus: TextOut(c, m.X(col.x + 0.1), y, Str(q, col.field)); break;
-                case Cell::Right: TextOutRightInt(c, x + W(c, col.caption), y, Int(q, col.field), col.width); break;
-                case Cell::RightScaled:
-                    TextOutRightInt(c, x + W(c, col.caption, 0.8), y, Int(q, col.field), col.width);
-                    break;
-                case Cell::FloatScaled:
-                    TextOutRightFloat(c, x + W(c, col.caption, 0.8), y, Num(q, col.field), col.width);
-                    break;
-                }
+    PlainRows(*this, 15, 1.5, 50, [&](double line) {
+        const int32_t y = m.YRow(line);
+        for (const PhenotypeColumn& col : kPhenotypeColumns) {
+            const int32_t x = m.X(col.x);
+            switch (col.cell) {
+            case Cell::Text: TextOut(c, x, y, Str(q, col.field)); break;
+            case Cell::TextPlus: TextOut(c, m.X(col.x + 0.1), y, Str(q, col.field)); break;
+            case Cell::Right: TextOutRightInt(c, x + W(c, col.caption), y, Int(q, col.field), col.width); break;
+            case Cell::RightScaled:
+                TextOutRightInt(c, x + W(c, col.caption, 0.8), y, Int(q, col.field), col.width);
+                break;
+            case Cell::FloatScaled:
+                TextOutRightFloat(c, x + W(c, col.caption, 0.8), y, Num(q, col.field), col.width);
+                break;
             }
-            line += 1.5;
-            q.next();
-        } while (!q.eof() && line <= 50);
-    }
-    if (q.isEmpty() || q.eof()) EndOfData = true;
+        }
+    });
 }
 
 // ---- soil-improving species ------------------------------------------------------------------
@@ -366,29 +393,19 @@ void TFSestCanvas::PaintSoilImprovingHeader(QPainter& c) {
     TextOut(c, m.X(2.2), m.YRow(13.3), "Označení");
     TextOut(c, m.X(4.0), m.YRow(13.3), "Skutečná");
     TextOut(c, m.X(5.9), m.YRow(13.3), "Meliorační a zpevňující dřev.");
-    struct Caption {
-        double x;
-        const char* text;
-    };
-    for (const Caption& t : {Caption{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.3, "Etáž"},
-                             {4.0, "plocha etáže"}, {5.0, "HS"}, {5.5, "LT"}, {5.9, "% dle vyhl"}, {6.7, "% dle LHP"}})
-        TextOut(c, m.X(t.x), m.YRow(14.5), t.text);
+    Captions(c, m, m.YRow(14.5), {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.3, "Etáž"},
+                             {4.0, "plocha etáže"}, {5.0, "HS"}, {5.5, "LT"}, {5.9, "% dle vyhl"}, {6.7, "% dle LHP"}});
     HRule(c, m, m.X(1.0), m.X(6.7) + W(c, "% dle LHP"), m.YRow(16), kThinPen);
 }
 
 void TFSestCanvas::PaintSoilImprovingRows(QPainter& c) {
     TOMira& m = *Mira;
     db::Table& q = *Query1;
-    double line = 17.5;
-    if (hasRecords(q)) {
-        bool officeChanges = false;
-        do {
+    PlainRows(
+        *this, 17.5, 3.0, 74,
+        [&](double line) {
             const int32_t y = m.YRow(line);
-            TextOutRightInt(c, m.X(1.0) + W(c, "Odd"), y, Int(q, "Odd"), "4");
-            TextOut(c, m.X(1.4), y, Str(q, "Dil"));
-            TextOut(c, m.X(1.8), y, Str(q, "Por"));
-            TextOut(c, m.X(2.2), y, Str(q, "Skup"));
-            TextOut(c, m.X(3.3), y, Str(q, "Etaz"));
+            StandKeyCells(c, m, q, y, 3.3);
             TextOutRightFloat(c, m.X(4.0) + W(c, "plocha etáže"), y, Num(q, "ETAZ_PS"), "7.2");
             TextOutRightInt(c, m.X(5.0) + W(c, "HS"), y, Int(q, "HS"), "4");
             TextOut(c, m.X(5.5), y, Str(q, "LT"));
@@ -399,13 +416,8 @@ void TFSestCanvas::PaintSoilImprovingRows(QPainter& c) {
             TextOut(c, m.X(1.0), y2, ReportId == "SCMelDrP" ? "Důvod překročení:" : "Důvod nedodržení:");
             TextOut(c, m.X(2.0), y2, Str(q, "Poznamka"));
             SetFont(c, 10);
-            line += 3.0;
-            const std::string office = Str(q, "Okr_nazev");
-            q.next();
-            officeChanges = !q.eof() && Str(q, "Okr_nazev") != office;
-        } while (!q.eof() && line <= 74 && !officeChanges);
-    }
-    if (q.isEmpty() || q.eof()) EndOfData = true;
+        },
+        [&] { return Str(q, "Okr_nazev"); });
 }
 
 // ---- renewal-felling deviations --------------------------------------------------------------
@@ -419,13 +431,8 @@ void TFSestCanvas::PaintFellingDeviationsHeader(QPainter& c) {
     TextOut(c, m.X(2.0), m.YRow(9.5), "podle " + trim(Str(*Query1, "Paragraf")) + " lesního zákona");
     SetFont(c, 10);
     if (ReportId == "SCDuvTON") TextOut(c, m.X(3.0), m.YRow(11.5), "(včetně neumístěných těžeb)");
-    struct Caption {
-        double x;
-        const char* text;
-    };
-    for (const Caption& t : {Caption{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.2, "Etáž"},
-                             {4.2, "HS"}, {5.0, "Věk"}, {5.6, "důvod"}, {6.4, "pl.těž.mýt"}})
-        TextOut(c, m.X(t.x), m.YRow(13.5), t.text);
+    Captions(c, m, m.YRow(13.5), {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.2, "Etáž"},
+                             {4.2, "HS"}, {5.0, "Věk"}, {5.6, "důvod"}, {6.4, "pl.těž.mýt"}});
     HRule(c, m, m.X(1.0), m.X(6.4) + W(c, "pl.těž.mýt"), m.YRow(15), kThinPen);
 }
 
@@ -433,16 +440,11 @@ void TFSestCanvas::PaintFellingDeviationsRows(QPainter& c) {
     dialogs().processMessages();
     TOMira& m = *Mira;
     db::Table& q = *Query1;
-    double line = 16.5;
-    if (hasRecords(q)) {
-        bool groupChanges = false;
-        do {
+    PlainRows(
+        *this, 16.5, 3.0, 74,
+        [&](double line) {
             const int32_t y = m.YRow(line);
-            TextOutRightInt(c, m.X(1.0) + W(c, "Odd"), y, Int(q, "Odd"), "4");
-            TextOut(c, m.X(1.4), y, Str(q, "Dil"));
-            TextOut(c, m.X(1.8), y, Str(q, "Por"));
-            TextOut(c, m.X(2.2), y, Str(q, "Skup"));
-            TextOut(c, m.X(3.2), y, Str(q, "Etaz"));
+            StandKeyCells(c, m, q, y, 3.2);
             TextOutRightInt(c, m.X(4.2) + W(c, "HS"), y, Int(q, "HS"), "4");
             TextOutRightInt(c, m.X(5.0) + W(c, "Vek"), y, Int(q, "VEK"), "4");
             TextOutRightInt(c, m.X(5.6) + W(c, "duvod"), y, Int(q, "DuvTO"), "4");
@@ -450,13 +452,8 @@ void TFSestCanvas::PaintFellingDeviationsRows(QPainter& c) {
             SetFont(c, 8);
             TextOut(c, m.X(1.0), m.YRow(line + 1.5), Str(q, "Poznamka"));
             SetFont(c, 10);
-            line += 3.0;
-            const std::string office = Str(q, "Okr_nazev"), paragraph = Str(q, "Paragraf");
-            q.next();
-            groupChanges = !q.eof() && (Str(q, "Okr_nazev") != office || Str(q, "Paragraf") != paragraph);
-        } while (!q.eof() && line <= 74 && !groupChanges);
-    }
-    if (q.isEmpty() || q.eof()) EndOfData = true;
+        },
+        [&] { return Str(q, "Okr_nazev") + "\n" + Str(q, "Paragraf"); });
     dialogs().processMessages();
 }
 
