@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <sstream>
@@ -16,7 +18,9 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "views/forms/area_table_report.h"
+#include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"
+#include "views/pdf_pages.h"
 #include "views/recording_device.h"
 #include "views/views_test_support.h"
 
@@ -26,14 +30,15 @@ namespace {
 
 // What the modal preview showed: the trimmed texts of each page and the rules' bands.
 struct Seen {
+    std::string pdfInfo; // of the pages printed from the preview, when a PDF was asked for
     std::vector<std::vector<std::string>> pages;
     std::vector<int> rules; // per page, bands of the Podtrz rule
     bool query1 = false, query2 = false;
 };
 
-Seen preview(void (ResultViewServices::*open)()) {
+Seen preview(void (ResultViewServices::*open)(), const std::string& pdf = {}) {
     Seen seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer::singleShot(0, [&seen, pdf] {
         auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
         if (!p) return;
         for (size_t i = 0; i < p->Pages.size(); ++i) {
@@ -45,6 +50,15 @@ Seen preview(void (ResultViewServices::*open)()) {
         }
         seen.query1 = FPloRep1 && FPloRep1->Query1 && FPloRep1->Query1->active();
         seen.query2 = FPloRep1 && FPloRep1->Query2 && FPloRep1->Query2->active();
+        if (!pdf.empty()) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            setReportPrinter(&printer);
+            p->Print->click();
+            setReportPrinter(nullptr);
+            seen.pdfInfo = testing::run("pdfinfo", {QString::fromStdString(pdf)}).value_or("");
+        }
         p->accept();
     });
     (resultViews().*open)();
@@ -133,8 +147,11 @@ TEST_F(AreaTableReport, TheSummaryRunsOnItsOwnQuery) {
 
 TEST_F(AreaTableReport, PagesAreNumberedAndCarryTheirHeader) {
     writeAreaTable(60, 3);
-    const Seen seen = preview(&ResultViewServices::OpenAreaTableLeftPage);
+    const Seen seen = preview(&ResultViewServices::OpenAreaTableLeftPage, box.dir.file("area.pdf"));
     ASSERT_GE(seen.pages.size(), 2u);
+    // Printed from the preview: every page of it.
+    EXPECT_NE(seen.pdfInfo.find("Pages:           " + std::to_string(seen.pages.size())), std::string::npos)
+        << seen.pdfInfo;
     EXPECT_TRUE(has(seen.pages[1], "2"));
     EXPECT_TRUE(has(seen.pages[1], "Stránka číslo:"));
     EXPECT_TRUE(has(seen.pages[1], "Porostní půda - výměra"));

@@ -203,7 +203,10 @@ QImage TFSestCanvas::DrawPage(int index) {
 
 void TFSestCanvas::ShowPage() {
     RecreatePageImage();
-    PageImage = DrawPage(CurrentPageIndex);
+    {
+        QPainter canvas(&PageImage);
+        DrawPageOn(canvas, CurrentPageIndex);
+    }
     Image1->setPixmap(QPixmap::fromImage(PageImage));
     Image1->resize(PageImage.size());
     Image1->show();
