@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -114,6 +115,47 @@ TEST_F(CanvasReports, AnEmptyTable6ShowsZeroTotalsAndHasNoPages) {
     EXPECT_TRUE(has(texts, "0,00"));
     form->SBOnClick("SBNext"); // nothing to go to
     EXPECT_EQ(form->CurrentPageIndex, 0);
+}
+
+// Empty list tables: the preview shows the header only, and nothing is printed.
+TEST_F(CanvasReports, EmptyListTablesShowTheirHeaderOnly) {
+    struct Case {
+        const char* description;
+        void (*open)();
+        const char* id;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"table TBHolina.DB\nfields LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 Procento:I "
+         "PlochDrev:N LHC_NAZ:A80 Platnost:A12 StareOzn:A30\nOdd\nend\n",
+         [] { ShowAfforestationReport(7); }, "SCZales", "Plánované zalesnění"},
+        {"table TABVYCHO.DB\nfields LHC:A6 LHC_NAZ:A80 Platnost:A12 POddel:A3 Oddel:A3 PloPor:N Naleh:S PocZas:S\n"
+         "POddel\nend\n",
+         [] { ShowTendingReport(); }, "SCVych", "Minimální plošný rozsah výchovy do 40 let"},
+        {"table TBMelDr1.DB\nfields OKRES:A4 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 MZD:N MZDDleHS:N Okr_nazev:A80 "
+         "LHC_NAZ:A80 Platnost:A12\nOdd\nend\n",
+         [] { ShowSoilImprovingReport(true); }, "SCMelDrP",
+         "Seznam jednotek rozdělení lesa ve kterých byl překročen podíl"},
+    };
+    const std::string pdf = box.dir.file("empty.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    setReportPrinter(&printer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        write(c.description);
+        c.open();
+        TFSestCanvas* form = reportForm(c.id);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->PageIndex.empty());
+        const auto texts = pageTexts(*form, 0);
+        EXPECT_TRUE(has(texts, c.title));
+        EXPECT_FALSE(has(texts, "Celkem"));
+        form->BBTiskClick();
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf))); // no job was started
 }
 
 TEST_F(CanvasReports, OpenersTestTheirTableAndOpenEachReportOnce) {

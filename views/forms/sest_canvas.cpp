@@ -19,7 +19,6 @@
 #include "platform/format.h"
 #include "views/forms/print_frame.h"
 #include "views/result_tables.h"
-#include "views/views_messages.h"
 
 namespace ruxa {
 
