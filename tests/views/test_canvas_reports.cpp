@@ -269,6 +269,15 @@ TEST_F(CanvasReports, PhenotypeClassesArePreviewedAndPrintedInLandscape) {
     EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info; // A4 landscape
 }
 
+TEST_F(CanvasReports, ATableLackingAFieldShowsTheErrorAndLeavesNoForm) {
+    write("table TBZalDre.DB\nfields DREV:A4 Kod:I LHC_NAZ:A80 Platnost:A12\nDREV | Kod\nSM | 1\nend\n");
+    resultViews().ShowAfforestationBySpeciesReport();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.lastText().find("PlochHol"), std::string::npos) << dialogs.lastText();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormOfClassExists("TFSestCanvas"));
+}
+
 TEST_F(CanvasReports, AfforestationBySpeciesTotalsAllConifersAndBroadleaves) {
     write("table TBZalDre.DB key 1\n"
           "fields DREV:A4 LHC_KOD:I LHC_NAZ:A80 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N Platnost:A12 Jehl:L Kod:I "

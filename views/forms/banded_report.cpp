@@ -9,6 +9,7 @@
 
 #include "views/forms/print_frame.h"
 #include "views/forms/sest_canvas.h"
+#include "views/forms/view_errors.h"
 
 namespace ruxa {
 
@@ -109,9 +110,9 @@ BandedPreview::BandedPreview(const BandedReport& report, db::Table& data, const 
     panel->addWidget(Print);
     panel->addWidget(Close);
     layout->addLayout(panel);
-    connect(Prior, &QPushButton::clicked, this, [this] { ShowPage(CurrentPage - 1); });
-    connect(Next, &QPushButton::clicked, this, [this] { ShowPage(CurrentPage + 1); });
-    connect(Print, &QPushButton::clicked, this, [this] { PrintReport(); });
+    connect(Prior, &QPushButton::clicked, this, [this] { reportViewErrors([this] { ShowPage(CurrentPage - 1); }); });
+    connect(Next, &QPushButton::clicked, this, [this] { reportViewErrors([this] { ShowPage(CurrentPage + 1); }); });
+    connect(Print, &QPushButton::clicked, this, [this] { reportViewErrors([this] { PrintReport(); }); });
     connect(Close, &QPushButton::clicked, this, &QDialog::accept);
     resize(900, 700);
     ShowPage(0);

@@ -4,6 +4,7 @@
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/table1_forms.h"
+#include "views/forms/view_errors.h"
 
 namespace ruxa {
 
@@ -14,16 +15,37 @@ public:
     void ShowTable1() override { ruxa::ShowTable1(); }
     void PrintTable1() override { ruxa::PrintTable1(); }
     void CloseTable1Forms() override { ruxa::CloseTable1Forms(); }
-    void ShowTable6Report() override { ruxa::ShowTable6Report(); }
-    void ShowAfforestationBySpeciesReport() override { ruxa::ShowAfforestationBySpeciesReport(); }
-    void ShowAfforestationReport(int Kind) override { ruxa::ShowAfforestationReport(Kind); }
-    void ShowPhenotypeClassReport() override { ruxa::ShowPhenotypeClassReport(); }
-    void ShowSoilImprovingReport(bool Exceeded) override { ruxa::ShowSoilImprovingReport(Exceeded); }
-    void ShowFellingDeviationsReport(bool WithUnplaced) override { ruxa::ShowFellingDeviationsReport(WithUnplaced); }
-    void ShowTendingReport() override { ruxa::ShowTendingReport(); }
-    void OpenAreaTableLeftPage() override { ruxa::OpenAreaTableLeftPage(); }
-    void OpenAreaTableRightPage() override { ruxa::OpenAreaTableRightPage(); }
-    void OpenAreaTableSummary() override { ruxa::OpenAreaTableSummary(); }
+    // A failing table stops the report with the error box.
+    void ShowTable6Report() override {
+        reportViewErrors([=] { ruxa::ShowTable6Report(); });
+    }
+    void ShowAfforestationBySpeciesReport() override {
+        reportViewErrors([=] { ruxa::ShowAfforestationBySpeciesReport(); });
+    }
+    void ShowAfforestationReport(int Kind) override {
+        reportViewErrors([=] { ruxa::ShowAfforestationReport(Kind); });
+    }
+    void ShowPhenotypeClassReport() override {
+        reportViewErrors([=] { ruxa::ShowPhenotypeClassReport(); });
+    }
+    void ShowSoilImprovingReport(bool Exceeded) override {
+        reportViewErrors([=] { ruxa::ShowSoilImprovingReport(Exceeded); });
+    }
+    void ShowFellingDeviationsReport(bool WithUnplaced) override {
+        reportViewErrors([=] { ruxa::ShowFellingDeviationsReport(WithUnplaced); });
+    }
+    void ShowTendingReport() override {
+        reportViewErrors([=] { ruxa::ShowTendingReport(); });
+    }
+    void OpenAreaTableLeftPage() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableLeftPage(); });
+    }
+    void OpenAreaTableRightPage() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableRightPage(); });
+    }
+    void OpenAreaTableSummary() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableSummary(); });
+    }
 };
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/view_errors.h"
 #include "views/result_tables.h"
 
 namespace ruxa {
@@ -69,7 +70,7 @@ TFSestCanvas::TFSestCanvas() {
     CBStranka->setToolTip(QStringLiteral("Výběr stránky podle pořadí"));
     for (QToolButton* b : {SBFirst, SBPrior, SBNext, SBLast}) {
         buttons->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, b] { SBOnClick(b->objectName()); });
+        connect(b, &QToolButton::clicked, this, [this, b] { reportViewErrors([&] { SBOnClick(b->objectName()); }); });
     }
     buttons->addWidget(CBStranka);
     navigation->addLayout(buttons);
@@ -91,8 +92,8 @@ TFSestCanvas::TFSestCanvas() {
     panel->addWidget(BBTisk);
     panel->addWidget(BBClose);
     layout->addWidget(Panel1);
-    connect(CBStranka, &QComboBox::activated, this, [this] { CBStrankaChange(); });
-    connect(BBTisk, &QPushButton::clicked, this, [this] { BBTiskClick(); });
+    connect(CBStranka, &QComboBox::activated, this, [this] { reportViewErrors([this] { CBStrankaChange(); }); });
+    connect(BBTisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { BBTiskClick(); }); });
     connect(BBClose, &QPushButton::clicked, this, [this] { close(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     setMinimumSize(600, 300);
