@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextItem>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -113,6 +114,25 @@ private:
     int dpi_;
 };
 
+
+// The texts a drawing puts on a recording device at 96 dpi, trimmed, in drawing order.
+inline std::vector<std::string> recordedTexts(const std::function<void(QPainter&)>& draw) {
+    RecordingDevice device(96);
+    {
+        QPainter canvas(&device);
+        draw(canvas);
+    }
+    std::vector<std::string> texts;
+    for (const Drawn& d : device.engine.texts) {
+        const size_t a = d.text.find_first_not_of(' '), b = d.text.find_last_not_of(' ');
+        texts.push_back(a == std::string::npos ? std::string() : d.text.substr(a, b - a + 1));
+    }
+    return texts;
+}
+
+inline bool hasText(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
 
 inline const Drawn* findText(const std::vector<Drawn>& texts, const std::string& text) {
     for (const Drawn& d : texts)

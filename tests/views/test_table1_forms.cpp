@@ -25,6 +25,7 @@
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
 #include "views/table1_page.h"
+#include "views/pdf_pages.h"
 #include "views/recording_device.h"
 #include "views/views_test_support.h"
 
@@ -36,6 +37,8 @@ using testing::ViewsSandbox;
 using testing::Drawn;
 using testing::DrawnLine;
 using testing::findText;
+using testing::mismatchShare;
+using testing::run;
 
 
 class Table1Forms : public ::testing::Test {
@@ -137,34 +140,6 @@ TEST_P(Table1Recorded, GermanHeadingsKeepTheLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, Table1Recorded, ::testing::Values(96, 600));
-
-// The program's output; nullopt when it could not run or failed.
-std::optional<std::string> run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return p.readAllStandardOutput().toStdString();
-}
-
-// Pixels of `a` with no pixel within one step in `b` of a near grey, and the other way round.
-double mismatchShare(const QImage& a, const QImage& b) {
-    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-    auto grey = [](const QImage& img, int x, int y) { return qGray(img.pixel(x, y)); };
-    long bad = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-                    near = std::abs(grey(a, x, y) - grey(b, xx, yy)) < 96;
-                }
-            if (!near) ++bad;
-        }
-    return double(bad) / (double(w) * h);
-}
 
 TEST_F(Table1Forms, PrintsOneLandscapePageEqualToThePreview) {
     const std::string pdf = box.dir.file("table1.pdf");

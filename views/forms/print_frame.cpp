@@ -37,6 +37,10 @@ bool reportPrinterBusy() {
 }
 
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw) {
+    return PrintReportPages(orientation, [&draw](const NextPrinterPage& next) { draw(next()); });
+}
+
+bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(PrinterBusyText());
         return false;
@@ -47,7 +51,7 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
     dialogs().processMessages();
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(orientation);
-    bool done = false;
+    bool done = true;
     {
         // The job ends also when the drawing fails: the flag, the notice and the orientation are
         // put back, and the painter closes the document, before the error goes on.
@@ -63,10 +67,23 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
         } jobEnd{printer, notice, saved};
         printing = true;
         QPainter canvas;
-        if (canvas.begin(&printer)) {
+        bool started = false;
+        struct Unavailable {};
+        const NextPrinterPage next = [&]() -> QPainter& {
+            if (!started) {
+                if (!canvas.begin(&printer)) throw Unavailable{};
+                started = true;
+            } else {
+                printer.newPage();
+            }
             SetCanvasFont(canvas, "Courier New", 10);
-            draw(canvas);
-            done = canvas.end();
+            return canvas;
+        };
+        try {
+            draw(next);
+            if (started) done = canvas.end();
+        } catch (const Unavailable&) {
+            done = false;
         }
     }
     if (!done) dialogs().showMessage(PrinterUnavailableText());

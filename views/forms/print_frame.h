@@ -23,4 +23,11 @@ bool reportPrinterBusy();
 // both said to the user).
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw);
 
+// Gives the canvas of the next printer page: the job starts at the first call, every further call
+// starts a new page.
+using NextPrinterPage = std::function<QPainter&()>;
+// Prints the pages `draw` asks for; a job in which no page was asked for prints nothing. False
+// when the printer was busy or could not start the job (both said to the user).
+bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw);
+
 } // namespace ruxa

@@ -1,7 +1,10 @@
 #include "views/forms/result_views.h"
 
 #include "app/services.h"
+#include "views/forms/area_table_report.h"
+#include "views/forms/canvas_reports.h"
 #include "views/forms/table1_forms.h"
+#include "views/forms/view_errors.h"
 
 namespace ruxa {
 
@@ -12,6 +15,37 @@ public:
     void ShowTable1() override { ruxa::ShowTable1(); }
     void PrintTable1() override { ruxa::PrintTable1(); }
     void CloseTable1Forms() override { ruxa::CloseTable1Forms(); }
+    // A failing table stops the report with the error box.
+    void ShowTable6Report() override {
+        reportViewErrors([=] { ruxa::ShowTable6Report(); });
+    }
+    void ShowAfforestationBySpeciesReport() override {
+        reportViewErrors([=] { ruxa::ShowAfforestationBySpeciesReport(); });
+    }
+    void ShowAfforestationReport(int Kind) override {
+        reportViewErrors([=] { ruxa::ShowAfforestationReport(Kind); });
+    }
+    void ShowPhenotypeClassReport() override {
+        reportViewErrors([=] { ruxa::ShowPhenotypeClassReport(); });
+    }
+    void ShowSoilImprovingReport(bool Exceeded) override {
+        reportViewErrors([=] { ruxa::ShowSoilImprovingReport(Exceeded); });
+    }
+    void ShowFellingDeviationsReport(bool WithUnplaced) override {
+        reportViewErrors([=] { ruxa::ShowFellingDeviationsReport(WithUnplaced); });
+    }
+    void ShowTendingReport() override {
+        reportViewErrors([=] { ruxa::ShowTendingReport(); });
+    }
+    void OpenAreaTableLeftPage() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableLeftPage(); });
+    }
+    void OpenAreaTableRightPage() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableRightPage(); });
+    }
+    void OpenAreaTableSummary() override {
+        reportViewErrors([=] { ruxa::OpenAreaTableSummary(); });
+    }
 };
 } // namespace
 
