@@ -1,5 +1,7 @@
 #include "export/table_readers.h"
 
+#include <utility>
+
 #include "views/result_tables.h"
 #include "views/table1_page.h"
 
@@ -10,19 +12,20 @@ TitleSheetValues ReadTitleSheetValues() {
     std::unique_ptr<db::Table> q = OpenTable1TotalQuery();
     q->first();
     if (!q->eof()) {
-        auto f = [&](const char* name) { return q->field(name).asFloat(); };
-        v.Stat = f("Stat");
-        v.Obec = f("Obec");
-        v.Prav_os = f("Prav_os");
-        v.Fyz_os = f("Fyz_os");
-        v.LesniP = f("LesniP");
-        v.Plocha = f("Plocha");
-        v.Zasoba = f("Zasoba");
-        v.Plo_Sku_Pro_40N = f("Plo_Sku_Pro_40N");
-        v.Plo_Sku_Pror_N = f("Plo_Sku_Pror_N");
-        v.Plo_Pror = f("Plo_Pror");
-        v.Zal_hol = f("Zal_hol");
-        v.Zal_tez = f("Zal_tez");
+        static const std::pair<const char*, double TitleSheetValues::*> kFields[] = {
+            {"Stat", &TitleSheetValues::Stat},
+            {"Obec", &TitleSheetValues::Obec},
+            {"Prav_os", &TitleSheetValues::Prav_os},
+            {"Fyz_os", &TitleSheetValues::Fyz_os},
+            {"LesniP", &TitleSheetValues::LesniP},
+            {"Plocha", &TitleSheetValues::Plocha},
+            {"Zasoba", &TitleSheetValues::Zasoba},
+            {"Plo_Sku_Pro_40N", &TitleSheetValues::Plo_Sku_Pro_40N},
+            {"Plo_Sku_Pror_N", &TitleSheetValues::Plo_Sku_Pror_N},
+            {"Plo_Pror", &TitleSheetValues::Plo_Pror},
+            {"Zal_hol", &TitleSheetValues::Zal_hol},
+            {"Zal_tez", &TitleSheetValues::Zal_tez}};
+        for (const auto& [name, member] : kFields) v.*member = q->field(name).asFloat();
     }
     q->close();
     return v;

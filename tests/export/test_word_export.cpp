@@ -10,6 +10,7 @@
 #include "export/docx_reading.h"
 #include "export/export_messages.h"
 #include "export/word_export.h"
+#include "fixtures/header_only_unit.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -22,26 +23,6 @@ namespace {
 using testing::cellOf;
 using testing::DocTables;
 using testing::unzipTables;
-
-// A forest unit that only has a header with the unit's maximum fellings.
-class HeaderOnlyUnit : public ForestUnitServices {
-public:
-    void DetectDataSource(bool, const std::string&, bool, bool) override {}
-    int GetDataKind() const override { return DataKindFieldData98; }
-    LhcHeaderFields GetLHC() override {
-        LhcHeaderFields h;
-        h.ETAT = 61000;
-        h.ETAT_TO = 45000;
-        h.ETAT_TV = 16000;
-        return h;
-    }
-    void SetLHO(const std::string&) override {}
-    void SetCodeListTablesOvr98() override {}
-    std::string GetPHSNazev() override { return {}; }
-    void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
-    void LoadLHCHeader() override {}
-};
 
 // Records what the run puts into its progress boxes; can cancel when a text appears.
 struct RecordedBoxes {
@@ -70,7 +51,7 @@ protected:
         glo().ProgramDir = RUXA_TEMPLATE_DIR;
         testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) +
                                                       "/tests/fixtures/results/export_tables.txt");
-        setForestUnitFactory([] { return std::make_unique<HeaderOnlyUnit>(); });
+        setForestUnitFactory([this] { return std::make_unique<testing::HeaderOnlyUnit>(unitCalls, 61000, 45000, 16000); });
         // The run's check loads the computed unit that the writers take their headers from.
         ASSERT_TRUE(IsTable1Computed());
     }
@@ -90,6 +71,7 @@ protected:
     testing::ViewsSandbox box;
     ScriptedDialogs dialogs;
     RecordedBoxes boxes;
+    std::vector<std::string> unitCalls;
     WordExport run;
 };
 
