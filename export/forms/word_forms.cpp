@@ -13,6 +13,7 @@
 
 #include "app/services.h"
 #include "export/export_messages.h"
+#include "views/forms/view_errors.h"
 
 namespace ruxa {
 
@@ -49,8 +50,10 @@ public:
         return wordExport().detection.usable;
     }
     void WriteDocuments() override {
+        // An error of the documents or the tables ends the run in the error box; the documents
+        // written so far stay, the progress box goes and the menu is usable again.
         MainMenuLock lock;
-        wordExport().WriteDocuments([] { return std::make_unique<TFInfo>(); });
+        reportViewErrors([] { wordExport().WriteDocuments([] { return std::make_unique<TFInfo>(); }); });
     }
     void ShowWordSettings() override {
         TFWordOle form(wordExport(), QApplication::activeWindow());

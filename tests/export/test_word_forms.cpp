@@ -72,11 +72,22 @@ TEST(WordForms, TheProgressBoxCancelsAndTheMenuIsDisabledWhileTheExportRuns) {
     wordExport().settings.checked.fill(false);
     wordExport().settings.checked[1] = true;
     documentExport().WriteDocuments();
-    setDocumentExportServices(nullptr);
     ASSERT_FALSE(menuEnabled.empty());
     for (bool on : menuEnabled) EXPECT_FALSE(on);
     EXPECT_TRUE(main.menuBar()->isEnabled());
     EXPECT_TRUE(std::filesystem::exists(box.work + "Tabulka1.docx"));
+
+    // A template missing from the program folder: the error box, and the menu usable again.
+    testing::TempDir empty;
+    glo().ProgramDir = empty.path() + "/";
+    documentExport().WriteDocuments();
+    setDocumentExportServices(nullptr);
+    ASSERT_EQ(dialogs.events.size(), 1u);
+    EXPECT_EQ(dialogs.events[0].caption, "Chyba");
+    EXPECT_EQ(dialogs.events[0].text, "Dokument " + empty.path() + "/ftab1.docx: soubor neexistuje.");
+    EXPECT_TRUE(main.menuBar()->isEnabled());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<TFInfo*>(w)) EXPECT_EQ(other, &info); // the run's boxes are gone
 }
 
 } // namespace
