@@ -86,8 +86,11 @@ TEST(WordForms, TheProgressBoxCancelsAndTheMenuIsDisabledWhileTheExportRuns) {
     EXPECT_EQ(dialogs.events[0].caption, "Chyba");
     EXPECT_EQ(dialogs.events[0].text, "Dokument " + empty.path() + "/ftab1.docx: soubor neexistuje.");
     EXPECT_TRUE(main.menuBar()->isEnabled());
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* other = qobject_cast<TFInfo*>(w)) EXPECT_EQ(other, &info); // the run's boxes are gone
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* other = qobject_cast<TFInfo*>(w)) {
+            EXPECT_EQ(other, &info); // the run's boxes are gone
+        }
+    }
 }
 
 } // namespace
