@@ -8,7 +8,7 @@ packages=(
   libicu-dev libsqlite3-dev
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
   libzip-dev libpugixml-dev libxlsxwriter-dev libshp-dev pxlib-dev
-  fonts-liberation2 poppler-utils
+  fonts-liberation2 poppler-utils libreoffice-writer-nogui
   clang libclang-rt-14-dev
 )
 

@@ -27,6 +27,7 @@
 #include "views/table1_page.h"
 #include "views/pdf_pages.h"
 #include "views/recording_device.h"
+#include "fixtures/header_only_unit.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {
@@ -275,35 +276,11 @@ TEST_F(Table1Forms, TheGridEditsTheTableAndADeletedRowLeavesItsPageRowBlank) {
 namespace ruxa {
 namespace {
 
-// A forest unit that only has a header.
-class HeaderOnlyUnit : public ForestUnitServices {
-public:
-    explicit HeaderOnlyUnit(std::vector<std::string>& calls) : calls_(calls) {}
-    void DetectDataSource(bool, const std::string& DataDir, bool, bool) override {
-        calls_.push_back("detect " + DataDir);
-    }
-    int GetDataKind() const override { return DataKindFieldData98; }
-    LhcHeaderFields GetLHC() override {
-        LhcHeaderFields h;
-        h.ETAT = 61000;
-        h.ETAT_TO = 45000;
-        h.ETAT_TV = 0;
-        return h;
-    }
-    void SetLHO(const std::string&) override {}
-    void SetCodeListTablesOvr98() override {}
-    std::string GetPHSNazev() override { return {}; }
-    void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
-    void LoadLHCHeader() override { calls_.push_back("header"); }
-
-private:
-    std::vector<std::string>& calls_;
-};
+using testing::HeaderOnlyUnit;
 
 TEST_F(Table1Forms, TheMaximumFellingsComeFromTheUnitHeaderMadeWhenNoUnitExists) {
     std::vector<std::string> calls;
-    setForestUnitFactory([&calls] { return std::make_unique<HeaderOnlyUnit>(calls); });
+    setForestUnitFactory([&calls] { return std::make_unique<HeaderOnlyUnit>(calls, 61000, 45000, 0); });
     ASSERT_TRUE(IsTable1Computed());
     TFRuxa1 form;
     RecordingDevice device(96);

@@ -1,0 +1,400 @@
+#include "export/docx_document.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include <zip.h>
+
+namespace ruxa {
+
+namespace {
+
+constexpr const char* kMainPart = "word/document.xml";
+
+// The parts of a package that create() makes beside the main part: content types, the package
+// relation to the main part, the main part's relation to the styles, and styles in Arial 10.
+const char* const kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(</Types>)";
+const char* const kPackageRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+const char* const kDocumentRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+const char* const kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:cs="Arial"/>)"
+    R"(<w:sz w:val="20"/><w:lang w:val="cs-CZ"/></w:rPr></w:rPrDefault>)"
+    R"(<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault>)"
+    R"(</w:docDefaults>)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+    R"(<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/>)"
+    R"(<w:tblPr><w:tblCellMar><w:left w:w="60" w:type="dxa"/><w:right w:w="60" w:type="dxa"/></w:tblCellMar></w:tblPr>)"
+    R"(</w:style></w:styles>)";
+
+struct XmlText : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* name) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node n = parent.child(name); n; n = n.next_sibling(name)) nodes.push_back(n);
+    return nodes;
+}
+
+// Appends the text as runs in the given run formatting, line breaks as w:br.
+void appendRuns(pugi::xml_node paragraph, pugi::xml_node runFormat, std::string_view text) {
+    pugi::xml_node run = paragraph.append_child("w:r");
+    if (runFormat) run.append_copy(runFormat);
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find_first_of("\r\n", start);
+        std::string piece(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (!piece.empty()) {
+            pugi::xml_node t = run.append_child("w:t");
+            t.append_attribute("xml:space") = "preserve";
+            t.text().set(piece.c_str());
+        }
+        if (end == std::string_view::npos) break;
+        run.append_child("w:br");
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+}
+
+void appendNodeText(pugi::xml_node node, std::string& out) {
+    for (pugi::xml_node n : node.children()) {
+        std::string_view name = n.name();
+        if (name == "w:t")
+            out += n.text().get();
+        else if (name == "w:br" || name == "w:cr")
+            out += '\n';
+        else if (name == "w:tab")
+            out += '\t';
+        else if (name != "w:rPr" && name != "w:pPr" && name != "w:tcPr" && name != "w:trPr")
+            appendNodeText(n, out);
+    }
+}
+
+// Empties the texts of a copied row, keeping the first run's formatting of every cell.
+void emptyRow(pugi::xml_node row) {
+    for (pugi::xml_node tc : children(row, "w:tc")) {
+        std::vector<pugi::xml_node> paragraphs = children(tc, "w:p");
+        for (size_t i = 1; i < paragraphs.size(); ++i) tc.remove_child(paragraphs[i]);
+        if (paragraphs.empty()) {
+            tc.append_child("w:p");
+            continue;
+        }
+        pugi::xml_node p = paragraphs[0];
+        pugi::xml_node rPr = p.child("w:r").child("w:rPr");
+        pugi::xml_node keep;
+        if (rPr) keep = tc.append_copy(rPr);
+        for (pugi::xml_node n = p.first_child(); n;) {
+            pugi::xml_node next = n.next_sibling();
+            if (std::string_view(n.name()) != "w:pPr") p.remove_child(n);
+            n = next;
+        }
+        if (keep) {
+            pugi::xml_node run = p.append_child("w:r");
+            run.append_copy(keep);
+            tc.remove_child(keep);
+        }
+    }
+}
+
+} // namespace
+
+DocxError::DocxError(const std::string& file, const std::string& what)
+    : std::runtime_error("Dokument " + file + ": " + what) {}
+
+void DocxDocument::fail(const std::string& what) const {
+    throw DocxError(path_.empty() ? std::string("(nový)") : path_, what);
+}
+
+std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    doc->path_ = path;
+    int err = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (!zip) doc->fail(err == ZIP_ER_NOENT ? "soubor neexistuje." : "soubor nelze otevřít jako dokument.");
+    std::string main;
+    bool haveMain = false;
+    zip_int64_t n = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_file_t* f = nullptr;
+        if (zip_stat_index(zip, i, 0, &st) != 0 || !(f = zip_fopen_index(zip, i, 0))) {
+            zip_discard(zip);
+            doc->fail("poškozený obsah dokumentu.");
+        }
+        std::string bytes(static_cast<size_t>(st.size), '\0');
+        zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+        if (got != static_cast<zip_int64_t>(st.size)) {
+            zip_discard(zip);
+            doc->fail("poškozený obsah dokumentu.");
+        }
+        if (std::string_view(st.name) == kMainPart) {
+            main = std::move(bytes);
+            haveMain = true;
+        } else {
+            doc->parts_.emplace_back(st.name, std::move(bytes));
+        }
+    }
+    zip_discard(zip);
+    if (!haveMain) doc->fail("chybí hlavní část dokumentu.");
+    if (!doc->xml_.load_buffer(main.data(), main.size(), pugi::parse_default | pugi::parse_declaration |
+                                                           pugi::parse_ws_pcdata_single))
+        doc->fail("hlavní část dokumentu není platné XML.");
+    if (!doc->body()) doc->fail("dokument nemá tělo.");
+    return doc;
+}
+
+std::unique_ptr<DocxDocument> DocxDocument::create(std::string_view documentXml) {
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    doc->parts_ = {{"[Content_Types].xml", kContentTypes},
+                   {"_rels/.rels", kPackageRels},
+                   {"word/_rels/document.xml.rels", kDocumentRels},
+                   {"word/styles.xml", kStyles}};
+    if (!doc->xml_.load_buffer(documentXml.data(), documentXml.size(),
+                               pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
+        doc->fail("hlavní část dokumentu není platné XML.");
+    if (!doc->body()) doc->fail("dokument nemá tělo.");
+    return doc;
+}
+
+pugi::xml_node DocxDocument::body() const {
+    return xml_.child("w:document").child("w:body");
+}
+
+int DocxDocument::tableCount() const {
+    return static_cast<int>(children(body(), "w:tbl").size());
+}
+
+pugi::xml_node DocxDocument::tableNode(int table) const {
+    std::vector<pugi::xml_node> tables = children(body(), "w:tbl");
+    if (table < 1 || table > static_cast<int>(tables.size()))
+        fail("tabulka " + std::to_string(table) + " neexistuje.");
+    return tables[table - 1];
+}
+
+int DocxDocument::rowCount(int table) const {
+    return static_cast<int>(children(tableNode(table), "w:tr").size());
+}
+
+pugi::xml_node DocxDocument::rowNode(int table, int row) const {
+    std::vector<pugi::xml_node> rows = children(tableNode(table), "w:tr");
+    if (row < 1 || row > static_cast<int>(rows.size()))
+        fail("tabulka " + std::to_string(table) + " nemá řádek " + std::to_string(row) + ".");
+    return rows[row - 1];
+}
+
+int DocxDocument::cellCount(int table, int row) const {
+    return static_cast<int>(children(rowNode(table, row), "w:tc").size());
+}
+
+pugi::xml_node DocxDocument::cellNode(int table, int row, int column) const {
+    std::vector<pugi::xml_node> cells = children(rowNode(table, row), "w:tc");
+    if (column < 1 || column > static_cast<int>(cells.size()))
+        fail("tabulka " + std::to_string(table) + " nemá buňku (" + std::to_string(row) + ", " +
+             std::to_string(column) + ").");
+    return cells[column - 1];
+}
+
+void DocxDocument::setCellText(int table, int row, int column, std::string_view text) {
+    pugi::xml_node tc = cellNode(table, row, column);
+    std::vector<pugi::xml_node> paragraphs = children(tc, "w:p");
+    pugi::xml_node p = paragraphs.empty() ? tc.append_child("w:p") : paragraphs[0];
+    for (size_t i = 1; i < paragraphs.size(); ++i) tc.remove_child(paragraphs[i]);
+    // The formatting of the cell's first run, else of its paragraph mark.
+    pugi::xml_document format;
+    pugi::xml_node rPr = p.child("w:r").child("w:rPr");
+    if (!rPr) rPr = p.child("w:pPr").child("w:rPr");
+    pugi::xml_node kept = rPr ? format.append_copy(rPr) : pugi::xml_node();
+    for (pugi::xml_node n = p.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        if (std::string_view(n.name()) != "w:pPr") p.remove_child(n);
+        n = next;
+    }
+    appendRuns(p, kept, text);
+}
+
+std::string DocxDocument::cellText(int table, int row, int column) const {
+    std::string out;
+    bool first = true;
+    for (pugi::xml_node p : children(cellNode(table, row, column), "w:p")) {
+        if (!first) out += '\n';
+        first = false;
+        appendNodeText(p, out);
+    }
+    return out;
+}
+
+void DocxDocument::insertRowsAbove(int table, int row, int n) {
+    pugi::xml_node tr = rowNode(table, row);
+    for (int i = 0; i < n; ++i) emptyRow(tr.parent().insert_copy_before(tr, tr));
+}
+
+void DocxDocument::deleteRow(int table, int row) {
+    pugi::xml_node tr = rowNode(table, row);
+    tr.parent().remove_child(tr);
+}
+
+void DocxDocument::copyRow(int table, int from, int before) {
+    pugi::xml_node src = rowNode(table, from);
+    pugi::xml_node tbl = tableNode(table);
+    if (before == rowCount(table) + 1)
+        tbl.append_copy(src);
+    else
+        tbl.insert_copy_before(src, rowNode(table, before));
+}
+
+bool DocxDocument::hasBookmark(std::string_view name) const {
+    std::string n(name);
+    return static_cast<bool>(body().find_node([&](pugi::xml_node x) {
+        return std::string_view(x.name()) == "w:bookmarkStart" && n == x.attribute("w:name").value();
+    }));
+}
+
+void DocxDocument::setBookmarkText(std::string_view name, std::string_view text) {
+    std::string n(name);
+    pugi::xml_node start = body().find_node([&](pugi::xml_node x) {
+        return std::string_view(x.name()) == "w:bookmarkStart" && n == x.attribute("w:name").value();
+    });
+    if (!start) fail("záložka \"" + n + "\" neexistuje.");
+    std::string id = start.attribute("w:id").value();
+    pugi::xml_node p = start.parent();
+    pugi::xml_node end;
+    for (pugi::xml_node x = start.next_sibling(); x; x = x.next_sibling())
+        if (std::string_view(x.name()) == "w:bookmarkEnd" && id == x.attribute("w:id").value()) {
+            end = x;
+            break;
+        }
+    pugi::xml_document format;
+    pugi::xml_node kept;
+    for (pugi::xml_node x = start.next_sibling(); x && x != end;) {
+        pugi::xml_node next = x.next_sibling();
+        if (std::string_view(x.name()) == "w:r") {
+            if (!kept && x.child("w:rPr")) kept = format.append_copy(x.child("w:rPr"));
+            p.remove_child(x);
+        }
+        x = next;
+    }
+    pugi::xml_document runs;
+    pugi::xml_node holder = runs.append_child("w:p");
+    appendRuns(holder, kept, text);
+    pugi::xml_node after = start;
+    for (pugi::xml_node r : holder.children()) after = p.insert_copy_after(r, after);
+}
+
+void DocxDocument::appendDocument(const DocxDocument& other) {
+    pugi::xml_node b = body();
+    pugi::xml_node last = b.child("w:sectPr");
+    // The section that ends here keeps this document's page layout.
+    pugi::xml_node breakPara = last ? b.insert_child_before("w:p", last) : b.append_child("w:p");
+    pugi::xml_node pPr = breakPara.append_child("w:pPr");
+    if (last)
+        pPr.append_copy(last);
+    else
+        pPr.append_child("w:sectPr");
+    pugi::xml_node otherSect;
+    for (pugi::xml_node n : other.body().children()) {
+        if (std::string_view(n.name()) == "w:sectPr") {
+            otherSect = n;
+            continue;
+        }
+        if (last)
+            b.insert_copy_before(n, last);
+        else
+            b.append_copy(n);
+    }
+    if (otherSect) {
+        if (last) b.remove_child(last);
+        b.append_copy(otherSect);
+    }
+}
+
+std::string DocxDocument::plainText() const {
+    std::string out;
+    for (pugi::xml_node n : body().children()) {
+        std::string_view name = n.name();
+        if (name == "w:p") {
+            appendNodeText(n, out);
+            out += '\n';
+        } else if (name == "w:tbl") {
+            for (pugi::xml_node tr : children(n, "w:tr")) {
+                bool first = true;
+                for (pugi::xml_node tc : children(tr, "w:tc")) {
+                    if (!first) out += '\t';
+                    first = false;
+                    std::string cell;
+                    appendNodeText(tc, cell);
+                    out += cell;
+                }
+                out += '\n';
+            }
+        }
+    }
+    return out;
+}
+
+void DocxDocument::saveAs(const std::string& path) {
+    XmlText main;
+    xml_.save(main, "", pugi::format_raw | (xml_.first_child().type() == pugi::node_declaration
+                                               ? 0u
+                                               : pugi::format_no_declaration),
+              pugi::encoding_utf8);
+    std::string temp = path + ".tmp~";
+    std::remove(temp.c_str());
+    int err = 0;
+    zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!zip) throw DocxError(path, "soubor nelze zapsat.");
+    // The parts keep their order with the main part after the content types; fixed times keep
+    // a document written twice byte for byte the same.
+    std::vector<std::pair<const std::string*, const std::string*>> order;
+    static const std::string mainName = kMainPart;
+    for (const auto& [name, bytes] : parts_) {
+        order.emplace_back(&name, &bytes);
+        if (name == "[Content_Types].xml") order.emplace_back(&mainName, &main.out);
+    }
+    if (order.size() == parts_.size()) order.emplace_back(&mainName, &main.out);
+    for (const auto& [name, bytes] : order) {
+        zip_source_t* src = zip_source_buffer(zip, bytes->data(), bytes->size(), 0);
+        zip_int64_t idx = src ? zip_file_add(zip, name->c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (idx < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(zip);
+            std::remove(temp.c_str());
+            throw DocxError(path, "soubor nelze zapsat.");
+        }
+        zip_file_set_mtime(zip, static_cast<zip_uint64_t>(idx), 315532800 + 86400, 0);
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        std::remove(temp.c_str());
+        throw DocxError(path, "soubor nelze zapsat.");
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        throw DocxError(path, "soubor nelze zapsat (" + ec.message() + ").");
+    }
+    path_ = path;
+}
+
+} // namespace ruxa

@@ -1,0 +1,200 @@
+#include "export/word_export.h"
+
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "export/docx_document.h"
+#include "export/export_messages.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "views/computed_check.h"
+
+namespace ruxa {
+
+const std::array<WordOutputItem, kWordItemCount> WordOutputItems = {{
+    {"Tabulka 0    Titulní list", "ftab0.docx", "Tabulka0.docx", "Zapisuji tabulku 0.", false},
+    {"Tabulka 1    Základní údaje podle kategorií lesa", "ftab1.docx", "Tabulka1.docx", "Zapisuji tabulku 1.", false},
+    {"Tabulka 2    Základní údaje podle kategorií a věkových stupňů", "ftab2.docx", "Tabulka2.docx",
+     "Zapisuji tabulku 2.", true},
+    {"Tabulka 3    Základní údaje podle dřevin", "ftab3.docx", "Tabulka3.docx", "Zapisuji tabulku 3.", true},
+    {"Tabulka 4    Základní údaje dle kategorie lesa a obmýtí", "ftab4.docx", "Tabulka4.docx",
+     "Zapisuji tabulku 4.", true},
+    {"Tabulka 5    Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa", "ftab5.docx",
+     "Tabulka5.docx", "Zapisuji tabulku 5.", true},
+    {"Tabulka 6    Výčet zaujatých katastrálních území", "ftab6.docx", "Tabulka6.docx", "Zapisuji tabulku 6.",
+     false},
+    {"Tabulka 7    Těžební ukazatelé", "ftab7.docx", "Tabulka7.docx", "Zapisuji tabulku 7.", true},
+    {"Sestava 8    Meliorační dřeviny - podíl MZD nedodržen", "fMelDr.docx", "SMelDr.docx", "Zapisuji sestavu 8.",
+     false},
+    {"Sestava 9    Meliorační dřeviny - podíl MZD překročen", "fMelDr.docx", "SMelDr_h.docx",
+     "Zapisuji sestavu 9.", false},
+    {"Sestava 10   Odchylky těžby obnovní - jen umístěná těžba", "fDuvTO.docx", "SDuvTO.docx",
+     "Zapisuji sestavu 10.", false},
+    {"Sestava 11  Odchylky těžby obnovní - včetně neumístěné těžby", "fDuvTO.docx", "SDuvTO_N.docx",
+     "Zapisuji sestavu 11.", false},
+    {"Sestava 12  Plánované zalesnění", "fZales.docx", "SZales.docx", "Zapisuji sestavu 12.", false},
+    {"Sestava 13  Zalesnění holin", "fZales.docx", "SHolina.docx", "Zapisuji sestavu 13.", false},
+    {"Sestava 14  Vylepšení", "fZales.docx", "SVyleps.docx", "Zapisuji sestavu 14.", false},
+    {"Sestava 15  Zalesnění z těžby", "fZales.docx", "SZTezby.docx", "Zapisuji sestavu 15.", false},
+    {"Sestava 16  Zalesnění po dřevinách", "fZalDr.docx", "SZalDr.docx", "Zapisuji sestavu 16.", false},
+    {"Sestava 17  Fenotypové třídy", "fGenKl.docx", "SGenKl.docx", "Zapisuji sestavu 17.", false},
+    {"Sestava 18  Minimální rozsah výchovy do 40 let", "fVychova.docx", "SVychova.docx", "Zapisuji sestavu 18.",
+     false},
+}};
+
+bool WordExportCancelled = false;
+
+namespace {
+
+constexpr const char* kSettingsSection = "Word nastaveni";
+constexpr const char* kListSection = "Word seznam";
+
+// The items that have a writer in this version.
+bool hasWriter(int item) {
+    return item == 0 || item == 1 || item == 7;
+}
+
+std::string ruxaIni() {
+    return glo().WorkDir + "Ruxa.ini";
+}
+
+// "Tabulka 2" of "Tabulka 2    Základní údaje ...".
+std::string shortName(const char* caption) {
+    std::string c = caption;
+    size_t sp = c.find(' ');
+    size_t end = sp == std::string::npos ? std::string::npos : c.find(' ', sp + 1);
+    return c.substr(0, end);
+}
+
+} // namespace
+
+std::string ActualAreaVariantName(const std::string& name) {
+    size_t p = name.find(".doc");
+    if (p == std::string::npos) return name + "sk";
+    return name.substr(0, p) + "sk" + name.substr(p);
+}
+
+void SaveWordSettings(const WordSettings& s) {
+    IniFile ini(ruxaIni());
+    ini.writeString(kSettingsSection, "Ukladani dokumentu", s.oneDocument ? "VseVJednom" : "Separaty");
+    ini.writeString(kSettingsSection, "Generovani dokumentu", s.visible ? "Viditelne" : "Skryte");
+    if (ini.sectionExists(kListSection)) ini.eraseSection(kListSection);
+    for (int i = 0; i < kWordItemCount; ++i)
+        if (s.checked[i]) ini.writeString(kListSection, WordOutputItems[i].caption, std::to_string(i));
+}
+
+void LoadWordSettings(WordSettings& s) {
+    IniFile ini(ruxaIni());
+    s.oneDocument = trim(ini.readString(kSettingsSection, "Ukladani dokumentu")) == "VseVJednom";
+    s.visible = trim(ini.readString(kSettingsSection, "Generovani dokumentu")) == "Viditelne";
+    std::vector<std::string> keys = ini.keys(kListSection);
+    if (keys.empty()) return;
+    for (int i = 0; i < kWordItemCount; ++i) {
+        std::string caption = trim(WordOutputItems[i].caption);
+        s.checked[i] = false;
+        for (const std::string& k : keys)
+            if (sameText(trim(k), caption)) s.checked[i] = true;
+    }
+}
+
+void WordExport::DetectWord() {
+    // The document layer is built in; the export is usable when the templates of every built
+    // writer lie in the program folder.
+    detection = {};
+    bool templates = true;
+    for (int i = 0; i < kWordItemCount; ++i) {
+        if (!hasWriter(i)) continue;
+        std::string t = glo().ProgramDir + WordOutputItems[i].templateName;
+        templates = templates && fileExists(t);
+        if (WordOutputItems[i].actualAreaVariant)
+            templates = templates && fileExists(glo().ProgramDir + ActualAreaVariantName(WordOutputItems[i].templateName));
+    }
+    detection.usable = templates;
+    detection.version = "docx";
+    detection.tableModel = TableModel;
+    detection.versionLabel = export_messages::versionLabelPrefix() + detection.version;
+    if (detection.tableModel != detection.version) detection.versionLabel += " / (" + detection.tableModel + ")";
+    if (!glo().WorkDir.empty()) LoadWordSettings(settings);
+}
+
+bool WordExport::writeItem(int item) {
+    switch (item) {
+    case 0: WriteTable0(); return true;
+    case 1: WriteTable1(); return true;
+    case 7:
+        WriteTable7(false);
+        dialogs().processMessages();
+        WriteTable7(true);
+        return true;
+    default: return false;
+    }
+}
+
+void WordExport::WriteDocuments(const WordProgressFactory& progress) {
+    bool any = false;
+    for (bool c : settings.checked) any = any || c;
+    if (!any) return;
+    if (!IsTable1Computed()) {
+        ShowNotComputedMessage();
+        return;
+    }
+    auto makeBox = [&]() -> std::unique_ptr<WordProgressBox> {
+        std::unique_ptr<WordProgressBox> box = progress ? progress() : nullptr;
+        WordExportCancelled = false;
+        return box;
+    };
+    written_.clear();
+    std::vector<std::string> skipped;
+    {
+        std::unique_ptr<WordProgressBox> box = makeBox();
+        if (box) {
+            box->setLabel1(export_messages::writingDocuments());
+            box->show();
+        }
+        for (int i = 0; i < kWordItemCount; ++i) {
+            if (!settings.checked[i] || WordExportCancelled) continue;
+            if (!hasWriter(i)) {
+                skipped.push_back(shortName(WordOutputItems[i].caption));
+                continue;
+            }
+            if (box) box->setLabel2(WordOutputItems[i].progressText);
+            dialogs().processMessages();
+            if (writeItem(i)) written_.push_back(i);
+        }
+        if (box) box->close();
+    }
+    if (settings.oneDocument && !WordExportCancelled && !written_.empty()) {
+        std::unique_ptr<WordProgressBox> box = makeBox();
+        if (box) {
+            box->setLabel2("");
+            box->setLabel1(export_messages::mergingDocuments());
+            box->show();
+        }
+        dialogs().processMessages();
+        MergeDocuments();
+        if (box) box->close();
+    }
+    if (!skipped.empty()) dialogs().showMessage(export_messages::itemsSkipped(skipped));
+}
+
+void WordExport::MergeDocuments() {
+    std::unique_ptr<DocxDocument> merged;
+    for (int i : written_) {
+        std::unique_ptr<DocxDocument> part = DocxDocument::open(glo().WorkDir + WordOutputItems[i].outputName);
+        if (!merged)
+            merged = std::move(part);
+        else
+            merged->appendDocument(*part);
+        dialogs().processMessages();
+    }
+    if (merged) merged->saveAs(glo().WorkDir + "Tabulky.docx");
+    dialogs().processMessages();
+}
+
+WordExport& wordExport() {
+    static WordExport instance;
+    return instance;
+}
+
+} // namespace ruxa

@@ -1,0 +1,93 @@
+#pragma once
+// The Word export: the 19 output items, their settings in Ruxa.ini ("Word nastaveni", "Word
+// seznam"), the detection of the document layer and its templates, and the export run that calls
+// the writers in item order behind a progress box and joins the outputs into "Tabulky.docx".
+// Documents are .docx files filled from the templates in the program folder and saved into the
+// working folder. Errors of the document layer (DocxError) and of the table layer pass through.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ruxa {
+
+inline constexpr int kWordItemCount = 19;
+
+struct WordOutputItem {
+    const char* caption;      // the check list's caption, also the key in "Word seznam"
+    const char* templateName; // in the program folder
+    const char* outputName;   // in the working folder
+    const char* progressText;
+    bool actualAreaVariant; // written twice, the second time as the "sk" variant
+};
+extern const std::array<WordOutputItem, kWordItemCount> WordOutputItems;
+
+// The "sk" variant of a file name: the name up to its first ".doc", then "sk" and the rest.
+std::string ActualAreaVariantName(const std::string& name);
+
+// What the settings form shows and the run uses, whether stored or not.
+struct WordSettings {
+    bool oneDocument = false; // "Ukládat jako jeden dokument"
+    bool visible = false;     // "Zviditelnit zápis do  MS Word"
+    std::array<bool, kWordItemCount> checked{};
+    WordSettings() { checked.fill(true); }
+};
+
+// Writes the settings into Ruxa.ini of the working folder (the settings form's "Uložit nastavení").
+void SaveWordSettings(const WordSettings& s);
+// Reads them back; an empty or missing "Word seznam" leaves the check states as they are.
+void LoadWordSettings(WordSettings& s);
+
+// What the detection found.
+struct WordDetection {
+    bool usable = false;      // the document layer and the templates of the built writers are there
+    std::string version;      // the document layer's version text
+    std::string tableModel;   // the cell numbering of the templates' tables
+    std::string versionLabel; // the settings form's version line
+};
+
+// The progress box of a run. The run creates one per phase; creating one clears
+// WordExportCancelled, and its cancel button sets it.
+class WordProgressBox {
+public:
+    virtual ~WordProgressBox() = default;
+    virtual void setLabel1(const std::string& text) = 0;
+    virtual void setLabel2(const std::string& text) = 0;
+    virtual void show() = 0;
+    virtual void close() = 0;
+};
+using WordProgressFactory = std::function<std::unique_ptr<WordProgressBox>()>;
+
+// The cancel flag of the export; its own, not the computation's.
+extern bool WordExportCancelled;
+
+class WordExport {
+public:
+    WordSettings settings;
+    WordDetection detection;
+
+    // Sets the detection and reads the settings from Ruxa.ini.
+    void DetectWord();
+    // The export run. progress makes the boxes; without one the run shows none.
+    void WriteDocuments(const WordProgressFactory& progress = {});
+    // Joins the stand-area outputs of the items written in the last run into "Tabulky.docx".
+    void MergeDocuments();
+
+    void WriteTable0();
+    void WriteTable1();
+    void WriteTable7(bool ActualArea);
+
+    // The table model the writers of tables 1, 2 and 5 choose their columns by.
+    std::string TableModel = "9.0";
+
+private:
+    bool writeItem(int item);
+    std::vector<int> written_;
+};
+
+// The export object of the program (made on first use, living until the program ends).
+WordExport& wordExport();
+
+} // namespace ruxa

@@ -1,0 +1,266 @@
+// Writes the document templates of the Word export (ftab0, ftab1, ftab7, ftab7sk) into the
+// folder given as the only argument. Every table is laid out cell for cell as the writers
+// address it: tables in document order, rows, and the cells of each row counted from 1; cells
+// that span grid columns or continue a vertical merge are still one cell each.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "export/docx_document.h"
+
+namespace {
+
+struct Cell {
+    std::string text;
+    int span = 1;
+    int vmerge = 0; // 1 starts a vertical merge, 2 continues it
+    bool bold = false;
+    bool right = false;
+    bool center = false;
+    int size = 20; // half-points
+};
+using Row = std::vector<Cell>;
+
+struct Table {
+    std::vector<int> grid; // column widths in twentieths of a point
+    std::vector<Row> rows;
+    bool borders = true;
+};
+
+std::string esc(const std::string& s) {
+    std::string o;
+    for (char c : s) {
+        if (c == '&') o += "&amp;";
+        else if (c == '<') o += "&lt;";
+        else if (c == '>') o += "&gt;";
+        else if (c == '"') o += "&quot;";
+        else o += c;
+    }
+    return o;
+}
+
+std::string runProps(bool bold, int size) {
+    return std::string("<w:rPr>") + (bold ? "<w:b/>" : "") + "<w:sz w:val=\"" + std::to_string(size) +
+           "\"/></w:rPr>";
+}
+
+std::string paragraph(const std::string& text, bool bold = false, int size = 20, const char* jc = nullptr) {
+    std::string p = "<w:p><w:pPr>";
+    if (jc) p += std::string("<w:jc w:val=\"") + jc + "\"/>";
+    p += runProps(bold, size) + "</w:pPr>";
+    if (!text.empty())
+        p += "<w:r>" + runProps(bold, size) + "<w:t xml:space=\"preserve\">" + esc(text) + "</w:t></w:r>";
+    return p + "</w:p>";
+}
+
+std::string table(const Table& t) {
+    std::string x = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
+    if (t.borders) {
+        x += "<w:tblBorders>";
+        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            x += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
+        x += "</w:tblBorders>";
+    }
+    x += "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
+    for (int w : t.grid) x += "<w:gridCol w:w=\"" + std::to_string(w) + "\"/>";
+    x += "</w:tblGrid>";
+    for (const Row& row : t.rows) {
+        x += "<w:tr>";
+        size_t g = 0;
+        for (const Cell& c : row) {
+            int width = 0;
+            for (int i = 0; i < c.span && g + i < t.grid.size(); ++i) width += t.grid[g + i];
+            g += c.span;
+            x += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/>";
+            if (c.span > 1) x += "<w:gridSpan w:val=\"" + std::to_string(c.span) + "\"/>";
+            if (c.vmerge == 1) x += "<w:vMerge w:val=\"restart\"/>";
+            if (c.vmerge == 2) x += "<w:vMerge/>";
+            x += "<w:vAlign w:val=\"center\"/></w:tcPr>";
+            x += paragraph(c.text, c.bold, c.size, c.right ? "right" : c.center ? "center" : nullptr);
+            x += "</w:tc>";
+        }
+        x += "</w:tr>";
+    }
+    return x + "</w:tbl>";
+}
+
+std::string document(const std::vector<std::string>& blocks, bool landscape) {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    for (const std::string& b : blocks) x += b;
+    if (landscape)
+        x += "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>";
+    else
+        x += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
+    x += "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" w:footer=\"0\" "
+         "w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+    return x;
+}
+
+Cell label(std::string text, int span = 1) {
+    Cell c;
+    c.text = std::move(text);
+    c.span = span;
+    return c;
+}
+Cell head(std::string text, int span = 1, int vmerge = 0) {
+    Cell c;
+    c.text = std::move(text);
+    c.span = span;
+    c.vmerge = vmerge;
+    c.bold = true;
+    c.center = true;
+    c.size = 16;
+    return c;
+}
+Cell value(int span = 1) {
+    Cell c;
+    c.span = span;
+    c.right = true;
+    return c;
+}
+Cell merged(std::string text, int vmerge) {
+    Cell c;
+    c.text = std::move(text);
+    c.vmerge = vmerge;
+    c.bold = true;
+    return c;
+}
+Row values(Row row, int n) {
+    for (int i = 0; i < n; ++i) row.push_back(value());
+    return row;
+}
+
+// The title sheet.
+std::string titleSheet() {
+    Table unit{{3500, 6966}, {{head("Lesní hospodářský celek:"), label("")}}};
+    Cell title = head("LESNÍ HOSPODÁŘSKÝ PLÁN");
+    title.size = 36;
+    Table heading{{10466}, {{title}}, false};
+    Table facts{{3500, 6966},
+                {{head("Platnost:"), label("")},
+                 {head("Orgán státní správy lesů:"), label("")},
+                 {head("Přírodní lesní oblast:"), label("")}}};
+    Table owners{{700, 5000, 2500},
+                 {{head(""), head("Vlastnictví"), head("Výměra (ha)")},
+                  {label("1."), label("státní"), value()},
+                  {label("2."), label("obecní"), value()},
+                  {label("3."), label("právnických osob"), value()},
+                  {label("4."), label("fyzických osob"), value()}}};
+    std::vector<int> nine(9, 1160);
+    Table summary{nine,
+                  {{head("Souhrnné údaje", 9)},
+                   {head("Výměra lesních pozemků"), head("Plocha porostní půdy"), head("Zásoba"),
+                    head("Celková výše těžeb"), head("Obnovní těžba"), head("Výchovná těžba"),
+                    head("Výchova do 40 let"), head("Prořezávky"), head("Zalesnění")},
+                   {head("ha"), head("ha"), head("m³"), head("m³"), head("m³"), head("m³"), head("ha"), head("ha"),
+                    head("ha")},
+                   {head("1"), head("2"), head("3"), head("4"), head("5"), head("6"), head("7"), head("8"), head("9")},
+                   values({}, 9)}};
+    return document({table(unit), paragraph(""), table(heading), paragraph(""), table(facts), paragraph(""),
+                     table(owners), paragraph(""), table(summary)},
+                    false);
+}
+
+// Table 1: basic data by forest category.
+std::string table1() {
+    Table unit{{3500, 11800}, {{head("Lesní hospodářský celek:"), label("")}}};
+    Table years{{3500, 11800}, {{head("Platnost LHP:"), label("")}}};
+    std::vector<int> grid = {500, 600, 2300};
+    for (int i = 0; i < 10; ++i) grid.push_back(1190);
+    Table t{grid, {}};
+    t.rows.push_back({head("ZÁKLADNÍ ÚDAJE PODLE KATEGORIÍ LESA", 13)});
+    t.rows.push_back({head("Kategorie lesa", 3, 1), head("Plocha porostní půdy", 1, 1), head("Zásoba", 1, 1),
+                      head("Těžba", 3), head("Výchova", 3), head("Zalesnění", 2)});
+    t.rows.push_back({head("", 3, 2), head("", 1, 2), head("", 1, 2), head("celkem"), head("mýtní"),
+                      head("předmýtní"), head("probírky"), head("do 40 let"), head("prořezávky"), head("holiny"),
+                      head("po těžbě")});
+    t.rows.push_back({head("", 3), head("ha"), head("m³"), head("m³"), head("m³"), head("m³"), head("ha"),
+                      head("ha"), head("ha"), head("ha"), head("ha")});
+    Row numbers = {head("1", 3)};
+    for (int i = 2; i <= 11; ++i) numbers.push_back(head(std::to_string(i)));
+    t.rows.push_back(numbers);
+    t.rows.push_back(values({head("10", 2), label("hospodářský les")}, 10));
+    const char* protective[][2] = {{"21a", "mimořádně nepříznivá stanoviště"},
+                                   {"21b", "vysokohorské lesy"},
+                                   {"21c", "lesy v klečovém pásmu"},
+                                   {"", "celkem ochranné"}};
+    for (int i = 0; i < 4; ++i)
+        t.rows.push_back(values({merged(i == 0 ? "2" : "", i == 0 ? 1 : 2), label(protective[i][0]),
+                                 label(protective[i][1])},
+                                10));
+    const char* special[][2] = {{"31a", "ochranná pásma vodních zdrojů"},
+                                {"31b", "zdroje minerálních vod"},
+                                {"31c", "lázeňské lesy"},
+                                {"32a", "příměstské a rekreační lesy"},
+                                {"32b", "lesy výzkumu a výuky"},
+                                {"32c", "genové základny"},
+                                {"32d", "uznané porosty"},
+                                {"32e", "ochrana přírody"},
+                                {"32f", "ochrana vod a půdy"},
+                                {"32g", "obrana státu"},
+                                {"32h", "chov zvěře"},
+                                {"", "celkem zvláštního určení"}};
+    for (int i = 0; i < 12; ++i)
+        t.rows.push_back(
+            values({merged(i == 0 ? "3" : "", i == 0 ? 1 : 2), label(special[i][0]), label(special[i][1])}, 10));
+    t.rows.push_back(values({head("", 2), head("Celkem")}, 10));
+    t.rows.push_back({head("Maximální výše těžeb (m³): celková, obnovní, výchovná", 3), value(4), value(3), value(3)});
+    return document({table(unit), table(years), paragraph(""), table(t)}, true);
+}
+
+// Table 7: felling indicators, for the stand or the actual area.
+std::string table7(bool actual) {
+    Table unit{{3500, 8000, 3800}, {{head("Lesní hospodářský celek:"), label(""), label("")}}};
+    Cell title = head(actual ? "TĚŽEBNÍ UKAZATELÉ - SKUTEČNÁ PLOCHA" : "TĚŽEBNÍ UKAZATELÉ");
+    title.size = 28;
+    Table heading{{15300}, {{title}}, false};
+    std::vector<int> grid = {3700};
+    for (int i = 0; i < 8; ++i) grid.push_back(1450);
+    Table t{grid, {}};
+    t.rows.push_back({head("Kategorie lesa"), head(actual ? "Skutečná plocha (ha)" : "Plocha porostní půdy (ha)"),
+                      head("Výchovná těžba umístěná (m³)"), head("Výchovná těžba H (m³)"),
+                      head("Obnovní těžba umístěná (m³)"), head("Obnovní těžba podle % (m³)"),
+                      head("Normální paseka × zásoba (m³)"), head("Plocha mýtních porostů (ha)"),
+                      head("Zásoba mýtních porostů (m³)")});
+    Row numbers;
+    for (int i = 1; i <= 9; ++i) numbers.push_back(head(std::to_string(i)));
+    t.rows.push_back(numbers);
+    const char* labels[] = {"Les hospodářský a zvláštního určení", "Les hospodářský", "Les zvláštního určení",
+                            "Celkem", "  dolní mez", "  horní mez", "Les ochranný a zóny", "Les ochranný", "Zóny",
+                            "Celkem"};
+    for (const char* l : labels) t.rows.push_back(values({label(l)}, 8));
+    t.rows.push_back({head("Podklady výpočtu", 9)});
+    const char* basis[][2] = {{"Průměrné obmýtí", "roky"},
+                              {"Průměrná obnovní doba", "roky"},
+                              {"Normální paseka", ""},
+                              {"Zásoba na 1 ha mýtních porostů", "m³/ha"},
+                              {"Normální paseka", "ha"}};
+    for (const auto& b : basis) t.rows.push_back({label(b[0]), label("", 3), label(b[1]), value(4)});
+    return document({table(unit), paragraph(""), table(heading), paragraph(""), table(t)}, true);
+}
+
+void write(const std::string& folder, const char* name, const std::string& xml) {
+    ruxa::DocxDocument::create(xml)->saveAs(folder + "/" + name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_templates <folder>\n");
+        return 2;
+    }
+    try {
+        std::string folder = argv[1];
+        write(folder, "ftab0.docx", titleSheet());
+        write(folder, "ftab1.docx", table1());
+        write(folder, "ftab7.docx", table7(false));
+        write(folder, "ftab7sk.docx", table7(true));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_templates: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
