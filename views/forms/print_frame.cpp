@@ -16,6 +16,7 @@ namespace ruxa {
 namespace {
 QPrinter* chosen = nullptr;
 bool printing = false;
+std::function<void(QPrinter&)> jobHook;
 
 QPrinter& defaultPrinter() {
     static std::unique_ptr<QPrinter> printer;
@@ -32,11 +33,16 @@ void setReportPrinter(QPrinter* printer) {
     chosen = printer;
 }
 
+void setPrintJobHook(std::function<void(QPrinter&)> hook) {
+    jobHook = std::move(hook);
+}
+
 bool reportPrinterBusy() {
     return printing || reportPrinter().printerState() == QPrinter::Active;
 }
 
-bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw) {
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
+                     bool paintNotice) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(PrinterBusyText());
         return false;
@@ -44,7 +50,8 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
     QPrinter& printer = reportPrinter();
     auto* notice = new TFHlTisk;
     notice->show();
-    dialogs().processMessages();
+    if (paintNotice) dialogs().processMessages();
+    if (jobHook) jobHook(printer);
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(orientation);
     bool done = false;

@@ -19,8 +19,12 @@ void setReportPrinter(QPrinter* printer);
 // True while a job is on its way to the printer.
 bool reportPrinterBusy();
 
+// Called with the printer before each job starts (tests send each job to its own file); empty by default.
+void setPrintJobHook(std::function<void(QPrinter&)> hook);
+
 // Prints one page drawn by `draw`; false when nothing was printed (printer busy or unavailable,
-// both said to the user).
-bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw);
+// both said to the user). `paintNotice` lets the message loop run once so the notice is painted.
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
+                     bool paintNotice = true);
 
 } // namespace ruxa

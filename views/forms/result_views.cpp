@@ -1,7 +1,10 @@
 #include "views/forms/result_views.h"
 
 #include "app/services.h"
+#include "views/forms/felling_forms.h"
 #include "views/forms/table1_forms.h"
+#include "views/forms/table2_forms.h"
+#include "views/forms/title_sheet_forms.h"
 
 namespace ruxa {
 
@@ -12,6 +15,13 @@ public:
     void ShowTable1() override { ruxa::ShowTable1(); }
     void PrintTable1() override { ruxa::PrintTable1(); }
     void CloseTable1Forms() override { ruxa::CloseTable1Forms(); }
+    void ShowTitleSheet() override { ruxa::ShowTitleSheet(); }
+    void ShowFellingIndicators() override { ruxa::ShowFellingIndicators(); }
+    void PrintFellingIndicators() override { ruxa::PrintFellingIndicators(); }
+    void ShowTable2Grid() override { ruxa::ShowTable2Grid(); }
+    void ShowTable2() override { ruxa::ShowTable2(); }
+    void PrintTable2() override { ruxa::PrintTable2(); }
+    void CloseTable2Forms() override { ruxa::CloseTable2Forms(); }
 };
 } // namespace
 
