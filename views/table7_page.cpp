@@ -104,7 +104,7 @@ std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& row
     heading(69, 9, lang("dle %", "nach %"));
     heading(82, 8, lang("Těžba dle", "Nutzung"));
     heading(82, 9, lang("norm.pas.", "nach normal."));
-    heading(82, 10, lang("", "Schlagfläche"));
+    if (de) heading(82, 10, "Schlagfläche");
     heading(92, 9, lang("plocha", "Fläche"));
     heading(102, 9, lang("zásoba", "Vorrat"));
     heading(103, 8, lang("Mýtní porosty", "Bestände im Abtriebsalter"));
