@@ -65,7 +65,9 @@ TEST_F(Table7Page, TheLabelVariantsChangeOnlyTheLabels) {
     const auto inductive = page();
     ASSERT_EQ(plain.size(), inductive.size());
     for (size_t i = 0; i < plain.size(); ++i) {
-        if (plain[i].line != 29) EXPECT_EQ(testing::describe(plain[i]), testing::describe(inductive[i]));
+        if (plain[i].line != 29) {
+            EXPECT_EQ(testing::describe(plain[i]), testing::describe(inductive[i]));
+        }
     }
     EXPECT_EQ(textsOn(inductive, 29), "0:NP a CHKO (§8 odst.12), subkateg. 32e");
 

@@ -162,7 +162,8 @@ void TFRuxa0::DrawTitleSheet(QPainter& canvas) {
         canvas.setPen(p);
     };
     auto line = [&](double c1, double l1, double c2, double l2) {
-        canvas.drawLine(QPoint(m.XCol(c1), m.YRow(l1)), QPoint(m.XCol(c2), m.YRow(l2)));
+        const QPoint ends[2] = {QPoint(m.XCol(c1), m.YRow(l1)), QPoint(m.XCol(c2), m.YRow(l2))};
+        canvas.drawPolyline(ends, 2);
     };
     auto poly = [&](std::initializer_list<std::pair<double, double>> pts, bool closed) {
         QPolygon p;
