@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -82,6 +83,7 @@ TEST_F(Table2Forms, PrintsFourPortraitJobsInPageOrderOneFileEach) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(96);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     setReportPrinter(&printer);
     std::vector<std::string> files;
@@ -150,8 +152,10 @@ TEST_F(Table2Forms, TheViewOpensOnTheTotalWithGermanTabs) {
 }
 
 TEST_F(Table2Forms, TheGridsEditTheirCategory) {
+    glo().GermanCaptions = true;
     resultViews().ShowTable2Grid();
     ASSERT_NE(FRuxa2D, nullptr);
+    EXPECT_EQ(FRuxa2D->TabbedNotebook1->tabText(3).toStdString(), "Celkem");
     // Categories 1, 2, 3 and the total: Hol, the age classes and Cel of each.
     int rows[4];
     for (int i = 0; i < 4; ++i) rows[i] = FRuxa2D->Queries[i]->rowCount();

@@ -54,41 +54,19 @@ void TFRuxa1::DrawFellingIndicators(QPainter& canvas) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxaEt::TFRuxaEt() {
-    entry_.emplace("TFRuxaEt", this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ScrollBox1->setWidget(Image1);
-    layout->addWidget(ScrollBox1, 1);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panel = new QHBoxLayout(Panel1);
+TFRuxaEt::TFRuxaEt() : PageViewForm("TFRuxaEt", [this] {
+    if (FRuxaEt == this) FRuxaEt = nullptr;
+}) {
     ZaznEtat = new QPushButton(QStringLiteral("Výše těžeb a ukazatelé ZU"), Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
     BitBtn1 = new QPushButton(QStringLiteral("&Návrat"), Panel1);
-    for (QPushButton* b : {ZaznEtat, Tisk, BitBtn1}) panel->addWidget(b);
-    panel->addStretch(1);
-    layout->addWidget(Panel1);
+    for (QPushButton* b : {ZaznEtat, Tisk, BitBtn1}) PanelLayout->addWidget(b);
+    PanelLayout->addStretch(1);
     connect(ZaznEtat, &QPushButton::clicked, this, [this] { ZaznEtatClick(); });
     connect(Tisk, &QPushButton::clicked, this, [this] { TiskClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     resize(1000, 700);
-}
-
-TFRuxaEt::~TFRuxaEt() {
-    if (FRuxaEt == this) FRuxaEt = nullptr;
-}
-
-void TFRuxaEt::closeEvent(QCloseEvent* e) {
-    entry_.reset();
-    if (FRuxaEt == this) FRuxaEt = nullptr;
-    e->accept();
 }
 
 void TFRuxaEt::ZaznEtatClick() {
@@ -236,9 +214,7 @@ void drawOnImage(TFRuxa1& source, TFRuxaEt& form) {
         canvas.setFont(f);
         source.DrawFellingIndicators(canvas);
     }
-    form.PageImage = image;
-    form.Image1->setPixmap(QPixmap::fromImage(image));
-    form.Image1->resize(image.size());
+    form.ShowPage(image);
 }
 } // namespace
 

@@ -6,10 +6,9 @@
 #include <optional>
 
 #include <QDialog>
-#include <QImage>
-#include <QWidget>
 
 #include "app/forms/shell_forms.h"
+#include "views/forms/view_form.h"
 #include "views/table7_page.h"
 
 class QLabel;
@@ -22,28 +21,17 @@ namespace ruxa {
 // The rows of the last drawing of table 7.
 extern FellingIndicatorRows LastFellingIndicatorRows;
 
-class TFRuxaEt : public QWidget {
+class TFRuxaEt : public PageViewForm {
     Q_OBJECT
 public:
     TFRuxaEt();
-    ~TFRuxaEt() override;
 
     void ZaznEtatClick(); // opens the felling-totals dialog
     void TiskClick();
 
-    QScrollArea* ScrollBox1;
-    QLabel* Image1;
-    QWidget* Panel1;
     QPushButton* ZaznEtat;
     QPushButton* Tisk;
     QPushButton* BitBtn1;
-    QImage PageImage;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 class TFRuxaTez : public QDialog {

@@ -57,44 +57,21 @@ TFRuxa1* EnsureTable1Form(bool* existed) {
 
 // ---- the drawn form --------------------------------------------------------------------------
 
-TFRuxa1::TFRuxa1() {
-    entry_.emplace("TFRuxa1", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", [this] {
+    if (FRuxa1 == this) FRuxa1 = nullptr;
+}) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(13);
     f.setBold(true);
     setFont(f);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ScrollBox1->setWidget(Image1);
-    layout->addWidget(ScrollBox1, 1);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panelLayout = new QHBoxLayout(Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setObjectName(QStringLiteral("Tisk"));
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
-    panelLayout->addWidget(Tisk);
-    panelLayout->addStretch(1);
-    layout->addWidget(Panel1);
+    PanelLayout->addWidget(Tisk);
+    PanelLayout->addStretch(1);
     connect(Tisk, &QPushButton::clicked, this, [this] { Button4Click(); });
     resize(1000, 700);
-}
-
-TFRuxa1::~TFRuxa1() {
-    if (FRuxa1 == this) FRuxa1 = nullptr;
-}
-
-void TFRuxa1::closeEvent(QCloseEvent* e) {
-    // Gone for the lookups at once; the widget itself goes when the event loop frees it.
-    entry_.reset();
-    if (FRuxa1 == this) FRuxa1 = nullptr;
-    e->accept();
 }
 
 void TFRuxa1::DrawTable1(QPainter& canvas) {
@@ -115,9 +92,7 @@ void TFRuxa1::RedrawImage() {
         QPainter canvas(&image);
         DrawTable1(canvas);
     }
-    PageImage = image;
-    Image1->setPixmap(QPixmap::fromImage(PageImage));
-    Image1->resize(PageImage.size());
+    ShowPage(image);
 }
 
 void TFRuxa1::Button4Click() {
@@ -130,9 +105,9 @@ Table1GridModel::Table1GridModel(QObject* parent)
     : ResultGridModel("TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
                       gridDecimals, parent) {}
 
-TFRuxa1D::TFRuxa1D() {
-    entry_.emplace("TFRuxa1D", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa1D::TFRuxa1D() : ViewForm("TFRuxa1D", [this] {
+    if (FRuxa1D == this) FRuxa1D = nullptr;
+}) {
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(11);
@@ -168,7 +143,6 @@ TFRuxa1D::TFRuxa1D() {
 
 TFRuxa1D::~TFRuxa1D() {
     Query1->query().close();
-    if (FRuxa1D == this) FRuxa1D = nullptr;
 }
 
 void TFRuxa1D::showEvent(QShowEvent* e) {
@@ -178,9 +152,7 @@ void TFRuxa1D::showEvent(QShowEvent* e) {
 
 void TFRuxa1D::closeEvent(QCloseEvent* e) {
     reportViewErrors([this] { Query1->closeQuery(); });
-    entry_.reset();
-    if (FRuxa1D == this) FRuxa1D = nullptr;
-    e->accept();
+    ViewForm::closeEvent(e);
 }
 
 void TFRuxa1D::navigatorClick(Button b) {

@@ -12,6 +12,7 @@
 
 #include "app/forms/shell_forms.h"
 #include "views/forms/result_grid.h"
+#include "views/forms/view_form.h"
 #include "views/live_query.h"
 #include "views/page_measure.h"
 
@@ -24,11 +25,10 @@ class QToolButton;
 
 namespace ruxa {
 
-class TFRuxa1 : public QWidget {
+class TFRuxa1 : public PageViewForm {
     Q_OBJECT
 public:
     TFRuxa1();
-    ~TFRuxa1() override;
 
     // Reads "TABULKA1.DB" and the unit header and draws the page on any painter.
     void DrawTable1(QPainter& canvas);
@@ -39,18 +39,8 @@ public:
     // The print button: prints the open table without the computed check.
     void Button4Click();
 
-    QScrollArea* ScrollBox1;
-    QLabel* Image1;
-    QWidget* Panel1;
     QPushButton* Tisk;
-    QImage PageImage;
     TTableMeasure Measure;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 // The rows of "TABULKA1.DB" with an area, editable.
@@ -60,7 +50,7 @@ public:
     explicit Table1GridModel(QObject* parent = nullptr);
 };
 
-class TFRuxa1D : public QWidget {
+class TFRuxa1D : public ViewForm {
     Q_OBJECT
 public:
     TFRuxa1D();
@@ -79,9 +69,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 // The forms while they exist (nullptr otherwise).

@@ -48,9 +48,9 @@ QFont formFont() {
 
 // ---- the grid form -----------------------------------------------------------------------------
 
-TFRuxa2D::TFRuxa2D() {
-    entry_.emplace("TFRuxa2D", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", [this] {
+    if (FRuxa2D == this) FRuxa2D = nullptr;
+}) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(this);
@@ -62,7 +62,8 @@ TFRuxa2D::TFRuxa2D() {
     layout->addWidget(panel);
     TabbedNotebook1 = new QTabWidget(this);
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
-    const auto captions = Table2TabCaptions(glo().GermanCaptions);
+    // The grid's tabs are Czech in both languages; only the drawn form renames its tabs.
+    const auto captions = Table2TabCaptions(false);
     static const char* const gridNames[4] = {"DBGrid1", "DBGrid2", "DBGrid3", "DBGridC"};
     QFont titleFont(QStringLiteral("Liberation Mono"));
     for (int i = 0; i < 4; ++i) {
@@ -83,7 +84,6 @@ TFRuxa2D::TFRuxa2D() {
 
 TFRuxa2D::~TFRuxa2D() {
     for (ResultGridModel* q : Queries) q->query().close();
-    if (FRuxa2D == this) FRuxa2D = nullptr;
 }
 
 void TFRuxa2D::TabbedNotebook1Change(int NewTab) {
@@ -102,16 +102,14 @@ void TFRuxa2D::showEvent(QShowEvent* e) {
 
 void TFRuxa2D::closeEvent(QCloseEvent* e) {
     for (ResultGridModel* q : Queries) reportViewErrors([q] { q->closeQuery(); });
-    entry_.reset();
-    if (FRuxa2D == this) FRuxa2D = nullptr;
-    e->accept();
+    ViewForm::closeEvent(e);
 }
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxa2::TFRuxa2() {
-    entry_.emplace("TFRuxa2", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", [this] {
+    if (FRuxa2 == this) FRuxa2 = nullptr;
+}) {
     setFont(formFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,16 +135,6 @@ TFRuxa2::TFRuxa2() {
     layout->addWidget(panel);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Button4Click(); });
     resize(900, 900);
-}
-
-TFRuxa2::~TFRuxa2() {
-    if (FRuxa2 == this) FRuxa2 = nullptr;
-}
-
-void TFRuxa2::closeEvent(QCloseEvent* e) {
-    entry_.reset();
-    if (FRuxa2 == this) FRuxa2 = nullptr;
-    e->accept();
 }
 
 void TFRuxa2::DrawPage(QPainter& canvas, int Page) {

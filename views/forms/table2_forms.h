@@ -6,14 +6,11 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include <QImage>
-#include <QWidget>
-
-#include "app/forms/shell_forms.h"
 #include "platform/db/db.h"
 #include "views/forms/result_grid.h"
+#include "views/forms/view_form.h"
 #include "views/page_measure.h"
 
 class QLabel;
@@ -25,7 +22,7 @@ class QTableView;
 
 namespace ruxa {
 
-class TFRuxa2D : public QWidget {
+class TFRuxa2D : public ViewForm {
     Q_OBJECT
 public:
     TFRuxa2D();
@@ -44,16 +41,12 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
-class TFRuxa2 : public QWidget {
+class TFRuxa2 : public ViewForm {
     Q_OBJECT
 public:
     TFRuxa2();
-    ~TFRuxa2() override;
 
     // Draws page 1, 2 or 3 (a forest category) or 0 (the total) on any painter.
     void DrawPage(QPainter& canvas, int Page);
@@ -69,12 +62,6 @@ public:
     std::array<QImage, 4> PageImages;
     QPushButton* BitBtn1;
     TTableMeasure Measure;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 extern TFRuxa2* FRuxa2;

@@ -26,40 +26,18 @@ namespace ruxa {
 
 TFRuxa0* FRuxa0 = nullptr;
 
-TFRuxa0::TFRuxa0() {
-    entry_.emplace("TFRuxa0", this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ScrollBox1->setWidget(Image1);
-    layout->addWidget(ScrollBox1, 1);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panel = new QHBoxLayout(Panel1);
+TFRuxa0::TFRuxa0() : PageViewForm("TFRuxa0", [this] {
+    if (FRuxa0 == this) FRuxa0 = nullptr;
+}) {
     BitBtn1 = new QPushButton(QStringLiteral("&Návrat"), Panel1);
     BBTisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     BBTisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
-    panel->addWidget(BitBtn1);
-    panel->addWidget(BBTisk);
-    panel->addStretch(1);
-    layout->addWidget(Panel1);
+    PanelLayout->addWidget(BitBtn1);
+    PanelLayout->addWidget(BBTisk);
+    PanelLayout->addStretch(1);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     connect(BBTisk, &QPushButton::clicked, this, [this] { BBTiskClick(); });
     resize(850, 900);
-}
-
-TFRuxa0::~TFRuxa0() {
-    if (FRuxa0 == this) FRuxa0 = nullptr;
-}
-
-void TFRuxa0::closeEvent(QCloseEvent* e) {
-    entry_.reset();
-    if (FRuxa0 == this) FRuxa0 = nullptr;
-    e->accept();
 }
 
 void TFRuxa0::BBTiskClick() {
@@ -240,9 +218,7 @@ void ShowTitleSheet() {
             QPainter canvas(&image);
             FRuxa0->DrawTitleSheet(canvas);
         }
-        FRuxa0->PageImage = image;
-        FRuxa0->Image1->setPixmap(QPixmap::fromImage(image));
-        FRuxa0->Image1->resize(image.size());
+        FRuxa0->ShowPage(image);
         FRuxa0->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
         FRuxa0->show();
         FRuxa0->raise();

@@ -3,12 +3,7 @@
 // (the unit, its offices and regions, the ownership box and the summary row of table 1 with the
 // unit header's maximum fellings) and the entry points. The form frees itself when closed.
 
-#include <optional>
-
-#include <QImage>
-#include <QWidget>
-
-#include "app/forms/shell_forms.h"
+#include "views/forms/view_form.h"
 #include "views/page_measure.h"
 
 class QLabel;
@@ -18,29 +13,18 @@ class QScrollArea;
 
 namespace ruxa {
 
-class TFRuxa0 : public QWidget {
+class TFRuxa0 : public PageViewForm {
     Q_OBJECT
 public:
     TFRuxa0();
-    ~TFRuxa0() override;
 
     // Reads the total row of table 1 and the unit header and draws the sheet on any painter.
     void DrawTitleSheet(QPainter& canvas);
     void BBTiskClick();
 
-    QScrollArea* ScrollBox1;
-    QLabel* Image1;
-    QWidget* Panel1;
     QPushButton* BitBtn1;
     QPushButton* BBTisk;
-    QImage PageImage;
     TOMira Measure;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 extern TFRuxa0* FRuxa0;
