@@ -1,14 +1,17 @@
 #pragma once
 // A paint device that records what a painter draws on it (texts with their top-left corner, right
-// end and turn; lines with their pen) at a chosen resolution, and the tests' application object.
+// end and turn; lines with their pen) at a chosen resolution, the tests' application object, and
+// a helper that runs a program and returns its output.
 
 #include <QApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QProcess>
 #include <QTextItem>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include <climits>
@@ -113,6 +116,15 @@ private:
     int dpi_;
 };
 
+
+// The program's output; nullopt when it could not run or failed.
+inline std::optional<std::string> run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput().toStdString();
+}
 
 inline const Drawn* findText(const std::vector<Drawn>& texts, const std::string& text) {
     for (const Drawn& d : texts)

@@ -67,17 +67,11 @@ TEST_F(FellingForms, TheViewLeavesNoTable1FormBehind) {
 }
 
 // A unit whose header lives in the data folder's LHC.DB, read and written through the table layer.
-class HeaderTableUnit : public ForestUnitServices {
+class HeaderTableUnit : public testing::StubForestUnit {
 public:
     HeaderTableUnit(std::string folder, int kind) : folder_(std::move(folder)), kind_(kind) {}
-    void DetectDataSource(bool, const std::string&, bool, bool) override {}
     int GetDataKind() const override { return kind_; }
     LhcHeaderFields GetLHC() override { return h_; }
-    void SetLHO(const std::string&) override {}
-    void SetCodeListTablesOvr98() override {}
-    std::string GetPHSNazev() override { return {}; }
-    void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
     void LoadLHCHeader() override {
         db::Table t(folder_, "LHC.DB");
         t.open();

@@ -138,14 +138,7 @@ TEST_P(Table1Recorded, GermanHeadingsKeepTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, Table1Recorded, ::testing::Values(96, 600));
 
-// The program's output; nullopt when it could not run or failed.
-std::optional<std::string> run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return p.readAllStandardOutput().toStdString();
-}
+using testing::run;
 
 // Pixels of `a` with no pixel within one step in `b` of a near grey, and the other way round.
 double mismatchShare(const QImage& a, const QImage& b) {
@@ -301,13 +294,12 @@ namespace ruxa {
 namespace {
 
 // A forest unit that only has a header.
-class HeaderOnlyUnit : public ForestUnitServices {
+class HeaderOnlyUnit : public testing::StubForestUnit {
 public:
     explicit HeaderOnlyUnit(std::vector<std::string>& calls) : calls_(calls) {}
     void DetectDataSource(bool, const std::string& DataDir, bool, bool) override {
         calls_.push_back("detect " + DataDir);
     }
-    int GetDataKind() const override { return DataKindFieldData98; }
     LhcHeaderFields GetLHC() override {
         LhcHeaderFields h;
         h.ETAT = 61000;
@@ -315,11 +307,6 @@ public:
         h.ETAT_TV = 0;
         return h;
     }
-    void SetLHO(const std::string&) override {}
-    void SetCodeListTablesOvr98() override {}
-    std::string GetPHSNazev() override { return {}; }
-    void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
     void LoadLHCHeader() override { calls_.push_back("header"); }
 
 private:

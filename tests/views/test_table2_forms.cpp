@@ -72,12 +72,7 @@ TEST_F(Table2Forms, FourPagesCarryTheirCategoryCaptions) {
     }
 }
 
-std::optional<std::string> run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
-    return p.readAllStandardOutput().toStdString();
-}
+using testing::run;
 
 TEST_F(Table2Forms, PrintsFourPortraitJobsInPageOrderOneFileEach) {
     QPrinter printer(QPrinter::HighResolution);

@@ -22,22 +22,14 @@ using testing::DrawnLine;
 using testing::findText;
 using testing::RecordingDevice;
 
-class FellingHeaderUnit : public ForestUnitServices {
+class FellingHeaderUnit : public testing::StubForestUnit {
 public:
-    void DetectDataSource(bool, const std::string&, bool, bool) override {}
-    int GetDataKind() const override { return DataKindPlanRecords; }
     LhcHeaderFields GetLHC() override {
         LhcHeaderFields h;
         h.ETAT = 61000;
         h.ETAT_TO = 45000;
         return h;
     }
-    void SetLHO(const std::string&) override {}
-    void SetCodeListTablesOvr98() override {}
-    std::string GetPHSNazev() override { return {}; }
-    void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
-    void LoadLHCHeader() override {}
 };
 
 class TitleSheet : public testing::ResultForms {
