@@ -10,21 +10,9 @@
 #include <string>
 
 #include "app/shell_state.h"
+#include "sources/source_kinds.h"
 
 namespace ruxa {
-
-// Source kinds reported by the forest unit's data-source detection.
-enum DataKind : int {
-    DataKindPlanRecords = 0,
-    DataKindFieldData97 = 1,
-    DataKindFieldData98 = 2,
-    DataKindExchange1 = 3,
-    DataKindExchange2 = 4,
-    DataKindAliasDatabase = 5,
-    DataKindNone = 7,
-    DataKindExchange3 = 8,
-    DataKindEnterpriseOracle = 9,
-};
 
 // The header fields of the unit's root element that the shell reads.
 struct LhcHeaderFields {

@@ -50,7 +50,8 @@ const std::vector<std::string>& names() {
 
 RUXA_DEFINE_CLASS(TWideRecord, TElement, "bench")
 void TWideRecord::DeclareProperties(ClassBuilder& b) {
-    for (int k = 0; k < kProps; ++k) b.Custom(names()[k].c_str(), TypeKind::tkInteger, std::make_unique<SlotAccess>(k));
+    for (int k = 0; k < kProps; ++k)
+        b.Custom(names()[k].c_str(), TypeKind::tkInteger, std::make_unique<SlotAccess>(k));
 }
 
 } // namespace ruxa

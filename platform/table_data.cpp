@@ -2,12 +2,343 @@
 
 #include "platform/text.h"
 
+#include <cstring>
+
 namespace ruxa {
 
 int TableData::fieldIndex(std::string_view name) const {
     for (size_t i = 0; i < fields.size(); ++i)
         if (sameText(fields[i].name, name)) return static_cast<int>(i);
     return -1;
+}
+
+// ---- ValueRef ------------------------------------------------------------------------------------
+
+ValueRef ValueRef::of(const Value& v) {
+    ValueRef r;
+    switch (v.index()) {
+    case 1:
+        r.kind = Kind::Bool;
+        r.i = std::get<bool>(v) ? 1 : 0;
+        break;
+    case 2:
+        r.kind = Kind::Int;
+        r.i = std::get<int64_t>(v);
+        break;
+    case 3:
+        r.kind = Kind::Double;
+        r.d = std::get<double>(v);
+        break;
+    case 4:
+        r.kind = Kind::Text;
+        r.s = std::get<std::string>(v);
+        break;
+    case 5: {
+        const Bytes& b = std::get<Bytes>(v);
+        r.kind = Kind::Bytes;
+        r.s = std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+        break;
+    }
+    default:
+        break;
+    }
+    return r;
+}
+
+Value ValueRef::value() const {
+    switch (kind) {
+    case Kind::Bool:
+        return i != 0;
+    case Kind::Int:
+        return i;
+    case Kind::Double:
+        return d;
+    case Kind::Text:
+        return std::string(s);
+    case Kind::Bytes:
+        return Bytes(s.begin(), s.end());
+    default:
+        return Null{};
+    }
+}
+
+// ---- packing -------------------------------------------------------------------------------------
+// Tags: 0x00 Null, 0x01 false, 0x02 true, 0x10 + n an integer in n little-endian bytes (1..8,
+// sign-extended), 0x20 a double in 8 bytes, 0x30 text and 0x31 bytes followed by a varint length.
+
+void RecordStore::Builder::integer(int64_t v) {
+    int n = 1;
+    while (n < 8 && (v < -(int64_t(1) << (8 * n - 1)) || v >= (int64_t(1) << (8 * n - 1)))) ++n;
+    buf_.push_back(uint8_t(0x10 + n));
+    uint64_t u = uint64_t(v);
+    for (int k = 0; k < n; ++k) buf_.push_back(uint8_t(u >> (8 * k)));
+}
+
+void RecordStore::Builder::real(double v) {
+    buf_.push_back(0x20);
+    uint8_t b[8];
+    std::memcpy(b, &v, 8);
+    buf_.insert(buf_.end(), b, b + 8);
+}
+
+void RecordStore::Builder::blob(uint8_t tag, std::string_view b) {
+    buf_.push_back(tag);
+    size_t n = b.size();
+    while (n >= 0x80) {
+        buf_.push_back(uint8_t(n | 0x80));
+        n >>= 7;
+    }
+    buf_.push_back(uint8_t(n));
+    buf_.insert(buf_.end(), b.begin(), b.end());
+}
+
+void RecordStore::Builder::value(const Value& v) {
+    value(ValueRef::of(v));
+}
+
+void RecordStore::Builder::value(const ValueRef& v) {
+    switch (v.kind) {
+    case ValueRef::Kind::Bool:
+        boolean(v.i != 0);
+        break;
+    case ValueRef::Kind::Int:
+        integer(v.i);
+        break;
+    case ValueRef::Kind::Double:
+        real(v.d);
+        break;
+    case ValueRef::Kind::Text:
+        text(v.s);
+        break;
+    case ValueRef::Kind::Bytes:
+        bytes(v.s);
+        break;
+    default:
+        null();
+    }
+}
+
+const uint8_t* RecordStore::decodeOne(const uint8_t* p, ValueRef& out) {
+    uint8_t tag = *p++;
+    if (tag < 0x10) {
+        if (tag) {
+            out.kind = ValueRef::Kind::Bool;
+            out.i = tag == 0x02;
+        }
+        return p;
+    }
+    if (tag <= 0x18) {
+        int n = tag - 0x10;
+        uint64_t u = 0;
+        for (int k = 0; k < n; ++k) u |= uint64_t(p[k]) << (8 * k);
+        if (n < 8 && (u >> (8 * n - 1)) & 1) u |= ~uint64_t(0) << (8 * n);
+        out.kind = ValueRef::Kind::Int;
+        out.i = int64_t(u);
+        return p + n;
+    }
+    if (tag == 0x20) {
+        out.kind = ValueRef::Kind::Double;
+        std::memcpy(&out.d, p, 8);
+        return p + 8;
+    }
+    size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        uint8_t b = *p++;
+        n |= size_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
+    }
+    out.kind = tag == 0x30 ? ValueRef::Kind::Text : ValueRef::Kind::Bytes;
+    out.s = std::string_view(reinterpret_cast<const char*>(p), n);
+    return p + n;
+}
+
+const uint8_t* RecordStore::skipOne(const uint8_t* p) {
+    uint8_t tag = *p;
+    if (tag < 0x10) return p + 1;
+    if (tag <= 0x18) return p + 1 + (tag - 0x10);
+    if (tag == 0x20) return p + 9;
+    ++p;
+    size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        uint8_t b = *p++;
+        n |= size_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return p + n;
+}
+
+// ---- the store -----------------------------------------------------------------------------------
+
+RecordStore::RecordStore(const RecordStore& other) : fieldCount_(other.fieldCount_) {
+    reserve(other.idCount());
+    for (size_t id = 0; id < other.idCount(); ++id) {
+        if (other.alive(int(id))) {
+            addPacked(other.packed(int(id)));
+        } else {
+            slots_.push_back(Slot{});
+        }
+    }
+}
+
+RecordStore& RecordStore::operator=(const RecordStore& other) {
+    if (this != &other) *this = RecordStore(other);
+    return *this;
+}
+
+RecordStore::Slot RecordStore::place(const uint8_t* data, size_t n) {
+    // Large records get a chunk of their own; the others fill shared chunks one after the other.
+    if (n > kChunk / 4) {
+        auto own = std::make_unique<uint8_t[]>(n);
+        std::memcpy(own.get(), data, n);
+        chunks_.push_back(std::move(own));
+        chunkSize_.push_back(n);
+        return Slot{uint32_t(chunks_.size() - 1), 0, uint32_t(n)};
+    }
+    if (shared_ >= chunks_.size() || used_ + n > kChunk) {
+        chunks_.push_back(std::make_unique<uint8_t[]>(kChunk));
+        chunkSize_.push_back(kChunk);
+        shared_ = chunks_.size() - 1;
+        used_ = 0;
+    }
+    std::memcpy(chunks_[shared_].get() + used_, data, n);
+    Slot l{uint32_t(shared_), uint32_t(used_), uint32_t(n)};
+    used_ += n;
+    return l;
+}
+
+int RecordStore::addPacked(std::string_view packed) {
+    int id = int(slots_.size());
+    slots_.push_back(place(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
+    ++live_;
+    liveBytes_ += packed.size();
+    return id;
+}
+
+int RecordStore::add(const Builder& b) {
+    return addPacked(std::string_view(reinterpret_cast<const char*>(b.buf_.data()), b.buf_.size()));
+}
+
+void RecordStore::pack(const Record& r) {
+    scratch_.clear();
+    for (size_t i = 0; i < fieldCount_; ++i) {
+        if (i < r.size())
+            scratch_.value(r[i]);
+        else
+            scratch_.null();
+    }
+}
+
+int RecordStore::add(const Record& r) {
+    pack(r);
+    return add(scratch_);
+}
+
+void RecordStore::replace(int id, const Record& r) {
+    if (!alive(id)) return;
+    pack(r);
+    size_t n = scratch_.buf_.size(), old = slots_[size_t(id)].len;
+    liveBytes_ = liveBytes_ - old + n;
+    if (n <= old) { // in place
+        std::memcpy(const_cast<uint8_t*>(at(id)), scratch_.buf_.data(), n);
+        slots_[size_t(id)].len = uint32_t(n);
+        wasted_ += old - n;
+    } else {
+        slots_[size_t(id)] = place(scratch_.buf_.data(), n);
+        wasted_ += old;
+    }
+    compactIfWasteful();
+}
+
+void RecordStore::erase(int id) {
+    if (!alive(id)) return;
+    wasted_ += slots_[size_t(id)].len;
+    liveBytes_ -= slots_[size_t(id)].len;
+    slots_[size_t(id)].len = kErased;
+    --live_;
+    compactIfWasteful();
+}
+
+void RecordStore::compactIfWasteful() {
+    // Rewriting every record costs time in proportion to the bytes in use, and happens only once
+    // as many bytes were given up: a constant cost per change.
+    if (wasted_ < kChunk || wasted_ < liveBytes_) return;
+    RecordStore fresh(fieldCount_);
+    fresh.slots_.resize(slots_.size());
+    for (size_t id = 0; id < slots_.size(); ++id)
+        if (slots_[id].len != kErased) fresh.slots_[id] = fresh.place(at(int(id)), slots_[id].len);
+    chunks_ = std::move(fresh.chunks_);
+    chunkSize_ = std::move(fresh.chunkSize_);
+    shared_ = fresh.shared_;
+    used_ = fresh.used_;
+    slots_ = std::move(fresh.slots_);
+    wasted_ = 0;
+}
+
+std::string_view RecordStore::packed(int id) const {
+    if (!alive(id)) return {};
+    return std::string_view(reinterpret_cast<const char*>(at(id)), slots_[size_t(id)].len);
+}
+
+Record RecordStore::record(int id) const {
+    Record r;
+    if (!alive(id)) return r;
+    r.reserve(fieldCount_);
+    forEach(id, [&](size_t, const ValueRef& v) { r.push_back(v.value()); });
+    return r;
+}
+
+ValueRef RecordStore::ref(int id, size_t field) const {
+    ValueRef r;
+    if (!alive(id) || field >= fieldCount_) return r;
+    const uint8_t* p = at(id);
+    for (size_t i = 0; i < field; ++i) p = skipOne(p);
+    decodeOne(p, r);
+    return r;
+}
+
+size_t RecordStore::memoryBytes() const {
+    size_t n = slots_.capacity() * sizeof(Slot);
+    for (size_t s : chunkSize_) n += s;
+    return n;
+}
+
+void RecordStore::rebuild(size_t fieldCount, const std::function<void(int id, Builder& out)>& fill) {
+    std::vector<size_t> remaining(chunks_.size(), 0);
+    for (const Slot& slot : slots_)
+        if (slot.len != kErased) ++remaining[slot.chunk];
+    RecordStore fresh(fieldCount);
+    fresh.slots_.resize(slots_.size());
+    Builder out;
+    for (size_t id = 0; id < slots_.size(); ++id) {
+        const Slot old = slots_[id];
+        if (old.len == kErased) continue;
+        out.clear();
+        fill(int(id), out);
+        fresh.slots_[id] = fresh.place(out.buf_.data(), out.buf_.size());
+        ++fresh.live_;
+        fresh.liveBytes_ += out.buf_.size();
+        if (--remaining[old.chunk] == 0) chunks_[old.chunk].reset();
+    }
+    *this = std::move(fresh);
+}
+
+PackedTable packTable(TableData data) {
+    PackedTable t;
+    t.records = RecordStore(data.fields.size());
+    t.records.reserve(data.records.size());
+    for (const Record& r : data.records) t.records.add(r);
+    data.records.clear();
+    t.schema = std::move(data);
+    return t;
+}
+
+TableData unpackTable(const PackedTable& table) {
+    TableData d = table.schema;
+    d.records.clear();
+    d.records.reserve(table.records.size());
+    for (size_t id = 0; id < table.records.idCount(); ++id)
+        if (table.records.alive(int(id))) d.records.push_back(table.records.record(int(id)));
+    return d;
 }
 
 } // namespace ruxa

@@ -1,11 +1,16 @@
 #pragma once
-// The contents of one table as the table layer holds it in memory: field definitions and records
-// of typed values. The Paradox and dBase readers produce it, their writers take it, and the
-// cursors of platform/db work on it.
+// The contents of one table: field definitions and records of typed values (TableData), and the
+// packed form in which the table layer holds records in memory (RecordStore, PackedTable). The
+// Paradox and dBase readers produce them, the writers take them, and the cursors of platform/db
+// work on the packed form.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -53,6 +58,120 @@ inline bool isNull(const Value& v) {
 
 using Record = std::vector<Value>;
 
+// A value seen in place, without a copy: text and bytes point into the Value or the RecordStore it
+// was taken from and stay valid until that changes.
+struct ValueRef {
+    enum class Kind : uint8_t { Null, Bool, Int, Double, Text, Bytes };
+    Kind kind = Kind::Null;
+    int64_t i = 0;      // Bool (0 or 1) and Int
+    double d = 0;       // Double
+    std::string_view s; // Text and Bytes
+
+    bool isNull() const { return kind == Kind::Null; }
+    static ValueRef of(const Value& v);
+    Value value() const;
+};
+
+// Records in packed form, as the table layer holds a table in memory: each record is one run of
+// tagged values (a tag byte; integers in as few bytes as they need, doubles in 8, text and bytes
+// with their length) in large shared chunks, so a record costs about what its values need and no
+// allocation of its own. Records keep the id they were added under until they are erased; an
+// erased id is not given out again. Space left by replaced and erased records is reclaimed once it
+// exceeds the space in use.
+class RecordStore {
+public:
+    RecordStore() = default;
+    explicit RecordStore(size_t fieldCount) : fieldCount_(fieldCount) {}
+    RecordStore(RecordStore&&) noexcept = default;
+    RecordStore& operator=(RecordStore&&) noexcept = default;
+    RecordStore(const RecordStore& other);
+    RecordStore& operator=(const RecordStore& other);
+
+    size_t fieldCount() const { return fieldCount_; }
+    size_t idCount() const { return slots_.size(); } // ids given out, erased ones included
+    size_t size() const { return live_; }            // records present
+    bool alive(int id) const {
+        return id >= 0 && size_t(id) < slots_.size() && slots_[size_t(id)].len != kErased;
+    }
+
+    // Builds one record value by value, in field order (the readers fill it without a Record).
+    class Builder {
+    public:
+        void null() { buf_.push_back(0x00); }
+        void boolean(bool b) { buf_.push_back(b ? 0x02 : 0x01); }
+        void integer(int64_t v);
+        void real(double v);
+        void text(std::string_view utf8) { blob(0x30, utf8); }
+        void bytes(std::string_view b) { blob(0x31, b); }
+        void value(const Value& v);
+        void value(const ValueRef& v);
+        void clear() { buf_.clear(); }
+
+    private:
+        friend class RecordStore;
+        void blob(uint8_t tag, std::string_view b);
+        std::vector<uint8_t> buf_;
+    };
+
+    // Missing values are Null; values beyond fieldCount() are dropped.
+    int add(const Record& r);
+    int add(const Builder& b); // the builder must hold fieldCount() values
+    void replace(int id, const Record& r);
+    void erase(int id);
+    void reserve(size_t records) { slots_.reserve(records); }
+
+    Record record(int id) const;
+    Value value(int id, size_t field) const { return ref(id, field).value(); }
+    ValueRef ref(int id, size_t field) const; // Null for an erased id or a field beyond the record
+    // Calls f(field, ValueRef) for every value of the record in field order.
+    template <typename F> void forEach(int id, F f) const {
+        if (!alive(id)) return;
+        const uint8_t* p = at(id);
+        for (size_t i = 0; i < fieldCount_; ++i) p = decode(p, f, i);
+    }
+    // The record's values as stored (for copying records between stores of the same fields).
+    std::string_view packed(int id) const;
+    int addPacked(std::string_view packed);
+
+    size_t memoryBytes() const; // chunks and the record directory
+
+    // Packs every record anew for `fieldCount` fields: fill(id, out) puts the new values, reading
+    // the old record (through ref or forEach) while it lasts. Each chunk is freed once all its
+    // records are packed anew, so that the records are held about once, not twice. Ids stay.
+    void rebuild(size_t fieldCount, const std::function<void(int id, Builder& out)>& fill);
+
+private:
+    static constexpr uint32_t kErased = 0xFFFFFFFFu;
+    struct Slot { // where a record lies; one array, so that finding a record costs one memory access
+        uint32_t chunk = 0, offset = 0, len = kErased;
+    };
+    static constexpr size_t kChunk = size_t(1) << 18;
+    template <typename F> static const uint8_t* decode(const uint8_t* p, F& f, size_t field) {
+        ValueRef r;
+        p = decodeOne(p, r);
+        f(field, r);
+        return p;
+    }
+    static const uint8_t* decodeOne(const uint8_t* p, ValueRef& out);
+    static const uint8_t* skipOne(const uint8_t* p);
+    const uint8_t* at(int id) const {
+        const Slot& l = slots_[size_t(id)];
+        return chunks_[l.chunk].get() + l.offset;
+    }
+    Slot place(const uint8_t* data, size_t n); // copies the bytes into a chunk (len set too)
+    void compactIfWasteful();
+    void pack(const Record& r); // into scratch_
+
+    size_t fieldCount_ = 0;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks_;
+    std::vector<size_t> chunkSize_;
+    size_t shared_ = SIZE_MAX; // the chunk that small records go on filling
+    size_t used_ = 0;          // bytes used in it
+    std::vector<Slot> slots_;
+    size_t live_ = 0, liveBytes_ = 0, wasted_ = 0;
+    Builder scratch_;
+};
+
 struct TableData {
     std::vector<FieldDef> fields;
     std::vector<Record> records;
@@ -63,5 +182,14 @@ struct TableData {
 
     int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
 };
+
+// A table in packed form: the schema (records empty) and the records.
+struct PackedTable {
+    TableData schema;
+    RecordStore records;
+};
+PackedTable packTable(TableData data);
+// Every live record in id order, as a TableData.
+TableData unpackTable(const PackedTable& table);
 
 } // namespace ruxa

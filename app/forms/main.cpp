@@ -15,6 +15,8 @@
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
+#include "sources/forms/forest_unit_shell.h"
+#include "sources/known_sources.h"
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
@@ -28,10 +30,12 @@ int main(int argc, char** argv) {
     // Classes register before anything is created by name; the main window creates the world.
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
+    ruxa::registerSourcesClasses();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
+    ruxa::registerForestUnitWithShell();
     ruxa::registerResultViews();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 

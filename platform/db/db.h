@@ -3,10 +3,12 @@
 // database engine: databases (aliases naming folders), table cursors with key orders, ranges,
 // master-detail links and editing, and local SQL over table files through SQLite.
 //
-// Tables are held in memory while open. A file opened by several Table objects is loaded once
-// and shared, so every cursor sees the others' changes at once. Changes reach the file (through
-// its TableStorage, atomically) on Table::flush() or when the last Table over the file closes;
-// appending many rows therefore costs one write. ALTER TABLE and UPDATE write at once.
+// Tables are held in memory while open, as packed records with every order a counted tree, so
+// that moving to a position, finding a key, and each edit, insert and delete take logarithmic
+// time. A file opened by several Table objects is loaded once and shared, so every cursor sees the
+// others' changes at once. Changes reach the file (through its TableStorage, atomically) on
+// Table::flush() or when the last Table over the file closes; appending many rows therefore costs
+// one write. ALTER TABLE and UPDATE write at once.
 // Between processes of this program, a file being written is never read half-way, and the first
 // change to an open file locks it against the changes of other processes until it is written
 // ("Table is busy" after FileLock::waitLimit(); "Table has been changed by another program" when
@@ -42,6 +44,12 @@ public:
     virtual ~TableStorage() = default;
     virtual TableData load(const std::string& path) = 0;
     virtual void save(const std::string& path, const TableData& data) = 0;
+    // The same in the packed form the table layer holds; a storage that reads or writes records
+    // one by one overrides these to spare the copy of the whole table. `ids` are the records of
+    // `records` to write, in the order to write them.
+    virtual PackedTable loadPacked(const std::string& path) { return packTable(load(path)); }
+    virtual void savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                            const std::vector<int>& ids);
     // The existing table file for `path` (found case-insensitively), nullopt when there is none.
     virtual std::optional<std::string> locate(const std::string& path);
     // The path under which a new table is created.
@@ -299,11 +307,11 @@ private:
     void syncView() const; // follows changes other cursors made
     void computeRange() const;
     void moveTo(int pos);
-    void repositionOn(int rowId);
+    void repositionOn(int rowId, int knownPos = -1); // knownPos: its position in the order when known
     void checkBrowse(); // posts a pending edit before a move
     void notifyDetails();
     void masterMoved();
-    const Record* currentRecord() const;
+    int currentRow() const; // -1 when there is no current record
     Value readField(int index) const;
     void writeField(int index, Value v);
     std::vector<Value> coerceKey(const std::vector<Value>& key) const;
@@ -353,5 +361,8 @@ Value convertValue(const Value& v, const FieldDef& def); // to the field's type;
 // collation (the Czech one when null; case-insensitive when asked). Distinct texts never compare
 // equal unless `caseInsensitive`.
 int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation = nullptr);
+// The same comparison over values seen in place; it allocates nothing.
+int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
+                     const TextCollation* collation = nullptr);
 
 } // namespace ruxa::db

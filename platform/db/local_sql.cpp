@@ -1,7 +1,9 @@
-// Local SQL: the named tables are copied into an in-memory SQLite database, the statement runs
-// there with its table names replaced, and a changed table is written back through its storage.
-// ALTER TABLE is applied to the table model directly (SQLite allows one clause per statement).
+// Local SQL: the rows of the named tables are streamed into an in-memory SQLite database, the
+// statement runs there with its table names replaced, and the rows of a changed table are streamed
+// back and written through its storage. ALTER TABLE is applied to the records directly, one record
+// at a time (SQLite allows one clause per statement).
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -160,11 +162,26 @@ std::string quoteIdent(std::string_view s) {
 
 // ---- the tables of a statement ---------------------------------------------------------------
 
+// A table named in a statement: the records of the file as open in this process, else as loaded
+// for the statement.
 struct Source {
     std::string path;
     std::shared_ptr<TableStorage> storage;
-    TableData data;
-    std::string stamp; // as read; empty for the snapshot of a table open here
+    std::shared_ptr<Table::File> open; // the shared file of open cursors, or null
+    PackedTable loaded;                // when not open
+    std::string stamp;                 // as read; empty for a table open here
+
+    const TableData& schema() const { return open ? open->meta : loaded.schema; }
+    const RecordStore& records() const { return open ? open->rows : loaded.records; }
+    std::vector<int> ids() const { // in the table's default order
+        if (open) return open->defaultOrder();
+        std::vector<int> out;
+        out.reserve(loaded.records.size());
+        for (size_t id = 0; id < loaded.records.idCount(); ++id)
+            if (loaded.records.alive(int(id))) out.push_back(int(id));
+        return out;
+    }
+    void drop() { loaded.records = RecordStore(); } // the records once SQLite holds them
 };
 
 Source loadSource(std::string_view databaseName, const std::string& name) {
@@ -172,28 +189,27 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
     auto storage = session().storageFor(path);
     auto found = storage->locate(path);
     if (!found) throw DbError("Table does not exist", path);
-    Source s{*found, storage, {}, {}};
-    if (auto open = openFile(storage.get(), *found)) {
-        s.data = open->snapshot();
-    } else {
+    Source s{*found, storage, openFile(storage.get(), *found), {}, {}};
+    if (!s.open) {
         LoadedTable loaded = loadTableFile(*storage, *found);
-        s.data = std::move(loaded.data);
+        s.loaded = std::move(loaded.data);
         s.stamp = std::move(loaded.stamp);
     }
     return s;
 }
 
 void requireWritable(std::string_view databaseName, const Source& s) {
-    if (openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
+    if (s.open || openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
     if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
         throw DbError("Table is read-only", s.path);
-    if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty()) throw DbError(refusal, s.path);
+    if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty())
+        throw DbError(refusal, s.path);
 }
 
-void writeBack(Source& s, TableData data) {
-    data = sortedByKey(std::move(data), s.path, &s.storage->collation(s.path));
+void writeBack(Source& s, PackedTable data) {
     // Not over what another process wrote since the statement read the table.
-    saveTableFile(*s.storage, s.path, data, s.stamp.empty() ? nullptr : &s.stamp);
+    writeSortedTable(*s.storage, s.path, std::move(data), &s.storage->collation(s.path),
+                     s.stamp.empty() ? nullptr : &s.stamp);
 }
 
 // ---- types -----------------------------------------------------------------------------------
@@ -302,11 +318,17 @@ struct SqliteDb {
         if (sqlite3_open(":memory:", &db) != SQLITE_OK)
             throw DbError("Cannot start the local SQL engine", std::string());
         // Text compares as the keys do: by the Czech collation, distinct texts never equal.
-        sqlite3_create_collation(
-            db, "RUXA", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-                std::string x(static_cast<const char*>(a), na), y(static_cast<const char*>(b), nb);
-                return compareValues(x, y, false);
-            });
+        sqlite3_create_collation(db, "RUXA", SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     ValueRef x, y;
+                                     x.kind = y.kind = ValueRef::Kind::Text;
+                                     x.s = std::string_view(static_cast<const char*>(a), size_t(na));
+                                     y.s = std::string_view(static_cast<const char*>(b), size_t(nb));
+                                     return compareValueRefs(x, y, false);
+                                 });
+        // No rollback journal: a failed statement discards this copy anyway, and an UPDATE need not
+        // keep a second copy of the pages it changes.
+        sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     }
     ~SqliteDb() { sqlite3_close(db); }
     void exec(const std::string& sql, const std::string& table) {
@@ -328,7 +350,9 @@ struct Stmt {
     ~Stmt() { sqlite3_finalize(st); }
 };
 
-void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& table) {
+void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table) {
+    const TableData& data = source.schema();
+    const RecordStore& records = source.records();
     std::string create = "CREATE TABLE \"t" + std::to_string(slot) + "\" (";
     std::string insert = "INSERT INTO \"t" + std::to_string(slot) + "\" VALUES (";
     for (size_t i = 0; i < data.fields.size(); ++i) {
@@ -341,36 +365,30 @@ void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& 
     db.exec(create + ")", table);
     db.exec("BEGIN", table);
     Stmt ins(db, insert + ")", table);
-    for (const Record& r : data.records) {
+    // The values are bound in place: each row is stepped before the next is bound.
+    for (int id : source.ids()) {
         sqlite3_reset(ins.st);
-        for (size_t i = 0; i < data.fields.size(); ++i) {
-            const Value& v = i < r.size() ? r[i] : Value(Null{});
+        records.forEach(id, [&](size_t i, const ValueRef& v) {
             int k = static_cast<int>(i) + 1;
-            switch (v.index()) {
-            case 0:
+            switch (v.kind) {
+            case ValueRef::Kind::Null:
                 sqlite3_bind_null(ins.st, k);
                 break;
-            case 1:
-                sqlite3_bind_int64(ins.st, k, std::get<bool>(v) ? 1 : 0);
+            case ValueRef::Kind::Bool:
+            case ValueRef::Kind::Int:
+                sqlite3_bind_int64(ins.st, k, v.i);
                 break;
-            case 2:
-                sqlite3_bind_int64(ins.st, k, std::get<int64_t>(v));
+            case ValueRef::Kind::Double:
+                sqlite3_bind_double(ins.st, k, v.d);
                 break;
-            case 3:
-                sqlite3_bind_double(ins.st, k, std::get<double>(v));
+            case ValueRef::Kind::Text:
+                sqlite3_bind_text(ins.st, k, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
                 break;
-            case 4: {
-                const auto& s = std::get<std::string>(v);
-                sqlite3_bind_text(ins.st, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const auto& b = std::get<Bytes>(v);
-                sqlite3_bind_blob(ins.st, k, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            case ValueRef::Kind::Bytes:
+                sqlite3_bind_blob(ins.st, k, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
                 break;
             }
-            }
-        }
+        });
         if (sqlite3_step(ins.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), table);
     }
     db.exec("COMMIT", table);
@@ -437,7 +455,10 @@ void alterTable(std::string_view databaseName, Statement& st) {
     while (i < t.size() && t[i].begin < st.refs[0].end) ++i;
     Source src = loadSource(databaseName, st.refs[0].name);
     requireWritable(databaseName, src);
-    TableData data = src.data;
+    TableData data = src.schema();
+    // Where each field of the new table comes from (-1: added, Null).
+    std::vector<int> from(data.fields.size());
+    for (size_t f = 0; f < from.size(); ++f) from[f] = static_cast<int>(f);
     auto fieldName = [&](size_t& j) {
         if (j >= t.size() || (t[j].kind != Tok::Word && t[j].kind != Tok::Quoted))
             throw DbError("Field name expected in ALTER TABLE", src.path);
@@ -474,19 +495,33 @@ void alterTable(std::string_view databaseName, Statement& st) {
                               src.path);
             def->name = name;
             data.fields.push_back(*def);
-            for (Record& r : data.records) r.resize(data.fields.size());
+            from.push_back(-1);
         } else {
             if (existing < 0) throw DbError("Field " + name + " not found", src.path);
             if (data.fields.size() == 1) throw DbError("A table needs at least one field", src.path);
             data.fields.erase(data.fields.begin() + existing);
-            for (Record& r : data.records)
-                if (existing < static_cast<int>(r.size())) r.erase(r.begin() + existing);
+            from.erase(from.begin() + existing);
             if (existing < data.keyFieldCount) data.keyFieldCount = existing;
         }
         any = true;
     }
     if (!any) throw DbError("ALTER TABLE without a clause", src.path);
-    writeBack(src, std::move(data));
+    // The records are packed anew one by one; the old ones go as they are copied.
+    PackedTable out;
+    out.schema = std::move(data);
+    RecordStore& records = src.loaded.records;
+    std::vector<ValueRef> values(src.loaded.schema.fields.size());
+    records.rebuild(out.schema.fields.size(), [&](int id, RecordStore::Builder& row) {
+        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
+        for (int f : from) {
+            if (f < 0)
+                row.null();
+            else
+                row.value(values[size_t(f)]);
+        }
+    });
+    out.records = std::move(records);
+    writeBack(src, std::move(out));
 }
 
 void updateTable(std::string_view databaseName, Statement& st) {
@@ -498,25 +533,36 @@ void updateTable(std::string_view databaseName, Statement& st) {
     }
     Source& target = sources.front();
     requireWritable(databaseName, target);
-    SqliteDb db;
-    for (size_t i = 0; i < sources.size(); ++i)
-        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
-    db.exec(rewrite(st), target.path);
-    TableData data = target.data;
-    data.records.clear();
-    Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
-    while (sqlite3_step(sel.st) == SQLITE_ROW) {
-        Record r;
-        for (size_t c = 0; c < data.fields.size(); ++c) {
-            try {
-                r.push_back(convertValue(columnValue(sel.st, static_cast<int>(c)), data.fields[c]));
-            } catch (const std::invalid_argument& e) {
-                throw DbError(std::string(e.what()) + " (field " + data.fields[c].name + ")", target.path);
-            }
+    PackedTable out;
+    out.schema = target.schema();
+    {
+        // The rows go once into SQLite and once back; the loaded copies go as soon as SQLite holds
+        // them, and SQLite's copy before the table is written.
+        SqliteDb db;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
+            sources[i].drop();
         }
-        data.records.push_back(std::move(r));
+        db.exec(rewrite(st), target.path);
+        const std::vector<FieldDef>& fields = out.schema.fields;
+        out.records = RecordStore(fields.size());
+        RecordStore::Builder row;
+        Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
+        while (sqlite3_step(sel.st) == SQLITE_ROW) {
+            row.clear();
+            for (size_t c = 0; c < fields.size(); ++c) {
+                try {
+                    row.value(convertValue(columnValue(sel.st, static_cast<int>(c)), fields[c]));
+                } catch (const std::invalid_argument& e) {
+                    throw DbError(std::string(e.what()) + " (field " + fields[c].name + ")", target.path);
+                }
+            }
+            out.records.add(row);
+        }
     }
-    writeBack(target, std::move(data));
+    // SQLite's copy is gone: its memory goes back to the system before the table file is made.
+    malloc_trim(0);
+    writeBack(target, std::move(out));
 }
 
 std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st) {
@@ -526,8 +572,10 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
         sources.push_back(loadSource(databaseName, r.name));
     }
     SqliteDb db;
-    for (size_t i = 0; i < sources.size(); ++i)
-        loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
+        sources[i].drop();
+    }
     std::string names = refNames(st);
     Stmt sel(db, rewrite(st), names);
     const int n = sqlite3_column_count(sel.st);

@@ -35,19 +35,23 @@ void warn(const std::string& text) {
 } // namespace
 
 TableData ParadoxStorage::load(const std::string& path) {
+    return unpackTable(loadPacked(path));
+}
+
+PackedTable ParadoxStorage::loadPacked(const std::string& path) {
     ParadoxReadNotes notes;
     ParadoxOptions options = readOptions(path);
-    TableData data;
+    PackedTable data;
     try {
         if (!readParadoxInfo(path, options).schema.encrypted) {
-            data = readParadoxTable(path, options, &notes);
+            data = readParadoxPacked(path, options, &notes);
         } else {
             // An encrypted table opens with the first session password that fits.
             std::vector<std::string> passwords = candidatePasswords();
             for (size_t i = 0;; ++i) {
                 options.password = passwords[i];
                 try {
-                    data = readParadoxTable(path, options, &notes);
+                    data = readParadoxPacked(path, options, &notes);
                     passwordOf_[upperCase(path)] = passwords[i];
                     break;
                 } catch (const ParadoxError&) {
@@ -64,12 +68,12 @@ TableData ParadoxStorage::load(const std::string& path) {
     } else {
         missingMemo_[key] = notes.missingBlobFile;
         if (warned_.insert("memo|" + key).second)
-            warn("Chybí soubor „" + notes.missingBlobFile + "“ s poli memo a blob tabulky „" + fileName(path) +
-                 "“. Tabulka je otevřena jen pro čtení a tato pole jsou prázdná.");
+            warn("Chybí soubor „" + notes.missingBlobFile + "“ s poli memo a blob tabulky „" +
+                 fileName(path) + "“. Tabulka je otevřena jen pro čtení a tato pole jsou prázdná.");
     }
     if (notes.unknownSortOrder && warned_.insert("sort|" + key).second)
         warn("Tabulka „" + path + "“ má neznámý jazykový ovladač (řazení " + std::to_string(notes.sortOrder) +
-             "). Texty se čtou v kódové stránce " + std::to_string(data.codePage) +
+             "). Texty se čtou v kódové stránce " + std::to_string(data.schema.codePage) +
              " a klíče se řadí podle češtiny.");
     return data;
 }
@@ -82,6 +86,14 @@ std::string ParadoxStorage::writeRefusal(const std::string& path) {
 }
 
 void ParadoxStorage::save(const std::string& path, const TableData& data) {
+    PackedTable packed = packTable(data);
+    std::vector<int> ids(packed.records.idCount());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = int(i);
+    savePacked(path, packed.schema, packed.records, ids);
+}
+
+void ParadoxStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                                const std::vector<int>& ids) {
     // A table read without its memo file is not written over while that file is still missing.
     auto missing = missingMemo_.find(upperCase(path));
     if (missing != missingMemo_.end()) {
@@ -100,7 +112,7 @@ void ParadoxStorage::save(const std::string& path, const TableData& data) {
         // a new table, or one that cannot be read: the driver of its code page
     }
     try {
-        writeParadoxTable(path, data, options);
+        writeParadoxPacked(path, schema, records, ids, options);
     } catch (const ParadoxError& e) {
         throw DbError::naming(e.what(), e.path);
     }

@@ -18,6 +18,9 @@ class ParadoxStorage : public TableStorage {
 public:
     TableData load(const std::string& path) override;
     void save(const std::string& path, const TableData& data) override; // .DB, .PX, .MB replaced together
+    PackedTable loadPacked(const std::string& path) override;
+    void savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                    const std::vector<int>& ids) override;
     bool remove(const std::string& path) override;
     const TextCollation& collation(const std::string& path) override; // that of the table's language driver
     std::string writeRefusal(const std::string& path) override;       // the memo file is missing

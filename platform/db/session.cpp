@@ -31,6 +31,15 @@ std::string TableStorage::stamp(const std::string& path) {
            ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
+void TableStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,
+                              const std::vector<int>& ids) {
+    TableData data = schema;
+    data.records.clear();
+    data.records.reserve(ids.size());
+    for (int id : ids) data.records.push_back(records.record(id));
+    save(path, data);
+}
+
 std::string TableStorage::pathForCreate(const std::string& path) {
     return resolvePathForWrite(path);
 }

@@ -42,7 +42,7 @@ std::vector<std::string> splitFields(const std::string& list) {
     return out;
 }
 
-TableData loadFrom(TableStorage& storage, const std::string& path) {
+PackedTable loadFrom(TableStorage& storage, const std::string& path) {
     return loadTableFile(storage, path).data;
 }
 
@@ -209,7 +209,7 @@ std::unique_ptr<Table> Table::fromData(TableData data, std::string name) {
     auto t = std::make_unique<Table>();
     t->tableName_ = name;
     t->readOnly_ = true;
-    auto file = std::make_shared<File>(std::string(), name, nullptr, std::move(data));
+    auto file = std::make_shared<File>(std::string(), name, nullptr, packTable(std::move(data)));
     file->readOnlyData = true;
     t->attach(file);
     return t;
@@ -403,20 +403,20 @@ void Table::syncView() const {
         pos_ = p - lo_;
     else
         pos_ = size == 0 ? -1 : std::clamp(pos_, 0, size - 1);
-    curRow_ = pos_ < 0 ? -1 : order_->rows[lo_ + pos_];
+    curRow_ = pos_ < 0 ? -1 : file_->rowAt(*order_, lo_ + pos_);
 }
 
 void Table::moveTo(int pos) {
     int size = hi_ - lo_;
     pos_ = size == 0 ? -1 : std::clamp(pos, 0, size - 1);
-    curRow_ = pos_ < 0 ? -1 : order_->rows[lo_ + pos_];
+    curRow_ = pos_ < 0 ? -1 : file_->rowAt(*order_, lo_ + pos_);
     notifyDetails();
 }
 
-void Table::repositionOn(int rowId) {
+void Table::repositionOn(int rowId, int knownPos) {
     computeRange();
     int size = hi_ - lo_;
-    int p = file_->positionOf(*order_, rowId);
+    int p = knownPos >= 0 ? knownPos : file_->positionOf(*order_, rowId);
     if (p >= lo_ && p < hi_)
         moveTo(p - lo_);
     else if (p >= hi_)
@@ -426,16 +426,16 @@ void Table::repositionOn(int rowId) {
     eof_ = bof_ = size == 0;
 }
 
-const Record* Table::currentRecord() const {
+int Table::currentRow() const {
     syncView();
-    if (curRow_ < 0) return nullptr;
-    return &file_->rows[curRow_];
+    return curRow_;
 }
 
 Value Table::readField(int index) const {
     if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_.at(index);
-    const Record* r = currentRecord();
-    return r ? r->at(index) : Value(Null{});
+    if (index < 0 || index >= fieldCount()) throw std::out_of_range("field index");
+    int row = currentRow();
+    return row >= 0 ? file_->rows.value(row, size_t(index)) : Value(Null{});
 }
 
 void Table::writeField(int index, Value v) {
@@ -531,7 +531,8 @@ Bookmark Table::bookmark() const {
 }
 
 bool Table::bookmarkValid(Bookmark b) const {
-    if (!file_ || b < 0 || b >= static_cast<Bookmark>(file_->rows.size()) || !file_->alive[b]) return false;
+    if (!file_ || b < 0 || b >= static_cast<Bookmark>(file_->rows.idCount()) || !file_->rows.alive(int(b)))
+        return false;
     syncView();
     int p = file_->positionOf(*order_, static_cast<int>(b));
     return p >= lo_ && p < hi_;
@@ -554,7 +555,7 @@ bool Table::findKey(const std::vector<Value>& key) {
     syncView();
     std::vector<Value> k = coerceKey(key);
     int p = std::max(lo_, file_->lowerBound(*order_, k));
-    if (p >= hi_ || file_->compareKey(*order_, order_->rows[p], k) != 0) return false;
+    if (p >= hi_ || file_->compareKey(*order_, file_->rowAt(*order_, p), k) != 0) return false;
     moveTo(p - lo_);
     eof_ = bof_ = false;
     return true;
@@ -622,8 +623,8 @@ void Table::masterMoved() {
     linkKey_.reset();
     linkEmpty_ = false;
     if (master_ && !masterFields_.empty()) {
-        const Record* m = master_->active() ? master_->currentRecord() : nullptr;
-        if (!m || (master_->state_ == TableState::Insert)) {
+        int m = master_->active() ? master_->currentRow() : -1;
+        if (m < 0 || (master_->state_ == TableState::Insert)) {
             linkEmpty_ = true;
         } else {
             if (masterFields_.size() > orderFields_.size())
@@ -632,7 +633,7 @@ void Table::masterMoved() {
             for (const std::string& f : masterFields_) {
                 int i = master_->fieldIndex(f);
                 if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
-                key.push_back((*m)[i]);
+                key.push_back(master_->file_->rows.value(m, size_t(i)));
             }
             linkKey_ = coerceKey(key);
         }
@@ -669,9 +670,9 @@ void Table::insert() {
 void Table::edit() {
     requireEditable();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return;
-    const Record* r = currentRecord();
-    if (!r) throw DbError("No current record", file_->name);
-    buffer_ = *r;
+    int row = currentRow();
+    if (row < 0) throw DbError("No current record", file_->name);
+    buffer_ = file_->rows.record(row);
     editRow_ = curRow_;
     state_ = TableState::Edit;
 }
@@ -679,14 +680,23 @@ void Table::edit() {
 void Table::post() {
     requireActive();
     if (state_ == TableState::Insert) {
-        int id = file_->insertRow(buffer_, insertBeforeRow_);
+        int at = -1;
+        int id = file_->insertRow(buffer_, insertBeforeRow_, order_, &at);
         state_ = TableState::Browse;
-        repositionOn(id);
+        repositionOn(id, at);
     } else if (state_ == TableState::Edit) {
-        if (!file_->alive[editRow_]) throw DbError("Record has been deleted", file_->name);
-        file_->updateRow(editRow_, buffer_);
+        if (!file_->rows.alive(editRow_)) throw DbError("Record has been deleted", file_->name);
+        bool current = seenVersion_ == file_->version && curRow_ == editRow_;
+        bool keyChanged = file_->updateRow(editRow_, buffer_, order_);
         state_ = TableState::Browse;
-        repositionOn(editRow_);
+        if (current && !keyChanged) {
+            // The fields of this order kept their values: the row, the range and the view stay.
+            seenVersion_ = file_->version;
+            eof_ = bof_ = false;
+            notifyDetails();
+        } else {
+            repositionOn(editRow_);
+        }
     }
 }
 
@@ -764,23 +774,11 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (!t.exists) throw DbError("Table does not exist", t.path);
-    TableData data = loadFrom(*t.storage, t.path);
-    if (std::string refusal = t.storage->writeRefusal(t.path); !refusal.empty()) throw DbError(refusal, t.path);
-    data.keyFieldCount = leadingKeyCount(data.fields, keyFields, t.path);
-    data = sortedByKey(std::move(data), t.path, &t.storage->collation(t.path));
-    saveTableFile(*t.storage, t.path, data);
-}
-
-TableData sortedByKey(TableData data, const std::string& name, const TextCollation* collation) {
-    if (data.keyFieldCount <= 0) return data;
-    Table::File f(std::string(), name, nullptr, std::move(data), collation);
-    const Table::Order& pk = *f.orders.front();
-    for (size_t i = 1; i < pk.rows.size(); ++i)
-        if (f.compareKey(pk, pk.rows[i],
-                         std::vector<Value>(f.rows[pk.rows[i - 1]].begin(),
-                                            f.rows[pk.rows[i - 1]].begin() + f.keyCount())) == 0)
-            throw DbError("Key violation", name);
-    return f.snapshot();
+    PackedTable data = loadFrom(*t.storage, t.path);
+    if (std::string refusal = t.storage->writeRefusal(t.path); !refusal.empty())
+        throw DbError(refusal, t.path);
+    data.schema.keyFieldCount = leadingKeyCount(data.schema.fields, keyFields, t.path);
+    writeSortedTable(*t.storage, t.path, std::move(data), &t.storage->collation(t.path));
 }
 
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path) {

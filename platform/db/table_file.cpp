@@ -7,16 +7,24 @@
 
 namespace ruxa::db {
 
-Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data,
+Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
                   const TextCollation* textOrder)
     : path(std::move(p)), name(std::move(n)), storage(std::move(s)), collation(textOrder) {
+    meta = std::move(data.schema);
+    meta.records.clear();
     rows = std::move(data.records);
-    data.records.clear();
-    meta = std::move(data);
+    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
+        RecordStore fitted(meta.fields.size());
+        for (size_t id = 0; id < rows.idCount(); ++id)
+            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
+        rows = std::move(fitted);
+    }
     if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
         meta.keyFieldCount = 0;
-    for (Record& r : rows) r.resize(meta.fields.size());
-    alive.assign(rows.size(), 1);
+    std::vector<int> live;
+    live.reserve(rows.size());
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) live.push_back(int(id));
     auto def = std::make_unique<Order>();
     if (keyCount() > 0) {
         def->fields.resize(keyCount());
@@ -24,54 +32,46 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     } else {
         def->stored = true;
     }
-    def->rows.resize(rows.size());
-    std::iota(def->rows.begin(), def->rows.end(), 0);
     orders.push_back(std::move(def));
-    Order& o = *orders.front();
-    if (!o.stored)
-        std::sort(o.rows.begin(), o.rows.end(), [&](int a, int b) { return compareRows(o, a, b) < 0; });
+    sortInto(*orders.front(), std::move(live));
+}
+
+void Table::File::sortInto(Order& o, std::vector<int> ids) {
+    auto less = [&](int a, int b) { return compareRows(o, a, b) < 0; };
+    if (!std::is_sorted(ids.begin(), ids.end(), less)) std::sort(ids.begin(), ids.end(), less);
+    o.rows.assign(ids);
 }
 
 int Table::File::compareRows(const Order& o, int a, int b) const {
-    const Record& ra = rows[a];
-    const Record& rb = rows[b];
+    if (o.stored) return a < b ? -1 : (a > b ? 1 : 0); // as loaded; later inserts go by position
     for (int f : o.fields)
-        if (int c = compareValues(ra[f], rb[f], o.caseInsensitive, collation)) return c;
+        if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), o.caseInsensitive, collation)) return c;
     if (&o != orders.front().get())
         for (int f = 0; f < keyCount(); ++f)
-            if (int c = compareValues(ra[f], rb[f], false, collation)) return c;
+            if (int c = compareValueRefs(rows.ref(a, f), rows.ref(b, f), false, collation)) return c;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int Table::File::compareKey(const Order& o, int row, const std::vector<Value>& key) const {
-    const Record& r = rows[row];
-    for (size_t i = 0; i < key.size() && i < o.fields.size(); ++i)
-        if (int c = compareValues(r[o.fields[i]], key[i], o.caseInsensitive, collation)) return c;
+int Table::File::compareKey(const Order& o, int row, const Value* key, size_t n) const {
+    for (size_t i = 0; i < n && i < o.fields.size(); ++i)
+        if (int c = compareValueRefs(rows.ref(row, o.fields[i]), ValueRef::of(key[i]), o.caseInsensitive,
+                                     collation))
+            return c;
     return 0;
 }
 
-int Table::File::lowerBound(const Order& o, const std::vector<Value>& key) const {
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) < 0; });
-    return static_cast<int>(it - o.rows.begin());
+int Table::File::lowerBound(const Order& o, const Value* key, size_t n) const {
+    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key, n) < 0; }));
 }
 
 int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const {
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareKey(o, r, key) <= 0; });
-    return static_cast<int>(it - o.rows.begin());
+    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key) <= 0; }));
 }
 
 int Table::File::positionOf(const Order& o, int row) const {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || !alive[row]) return -1;
-    if (o.stored) {
-        if (!o.rows.empty() && o.rows.back() == row) return static_cast<int>(o.rows.size()) - 1;
-        auto it = std::find(o.rows.begin(), o.rows.end(), row);
-        return it == o.rows.end() ? -1 : static_cast<int>(it - o.rows.begin());
-    }
-    auto it =
-        std::partition_point(o.rows.begin(), o.rows.end(), [&](int r) { return compareRows(o, r, row) < 0; });
-    return (it != o.rows.end() && *it == row) ? static_cast<int>(it - o.rows.begin()) : -1;
+    if (!rows.alive(row)) return -1;
+    size_t p = o.rows.positionOf(row);
+    return p == OrderTree::npos ? -1 : static_cast<int>(p);
 }
 
 Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseInsensitive) {
@@ -81,82 +81,112 @@ Table::Order& Table::File::orderFor(const std::vector<int>& fields, bool caseIns
     auto o = std::make_unique<Order>();
     o->fields = fields;
     o->caseInsensitive = caseInsensitive;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (alive[i]) o->rows.push_back(i);
-    std::sort(o->rows.begin(), o->rows.end(), [&](int a, int b) { return compareRows(*o, a, b) < 0; });
     orders.push_back(std::move(o));
+    sortInto(*orders.back(), orders.front()->rows.ids());
     return *orders.back();
 }
 
-void Table::File::checkKey(const Record& r, int self) const {
-    if (keyCount() == 0) return;
+int Table::File::checkKey(const Record& r, int self) const {
+    if (keyCount() == 0) return -1;
     const Order& pk = *orders.front();
-    std::vector<Value> key(r.begin(), r.begin() + keyCount());
-    int p = lowerBound(pk, key);
-    for (; p < static_cast<int>(pk.rows.size()) && compareKey(pk, pk.rows[p], key) == 0; ++p)
-        if (pk.rows[p] != self) throw DbError("Key violation", name);
+    const size_t n = size_t(keyCount());
+    int p = lowerBound(pk, r.data(), n);
+    for (int q = p; q < static_cast<int>(pk.rows.size()) && compareKey(pk, rowAt(pk, q), r.data(), n) == 0;
+         ++q)
+        if (rowAt(pk, q) != self) throw DbError("Key violation", name);
+    return p;
 }
 
-int Table::File::insertRow(Record r, int beforeRow) {
-    r.resize(meta.fields.size());
-    checkKey(r, -1);
-    holdChanges();
-    int id = static_cast<int>(rows.size());
-    rows.push_back(std::move(r));
-    alive.push_back(1);
-    for (auto& o : orders) {
-        if (o->stored) {
-            auto it = beforeRow >= 0 ? std::find(o->rows.begin(), o->rows.end(), beforeRow) : o->rows.end();
-            o->rows.insert(it, id);
-        } else {
-            auto it = std::partition_point(o->rows.begin(), o->rows.end(),
-                                           [&](int x) { return compareRows(*o, x, id) < 0; });
-            o->rows.insert(it, id);
+void Table::File::requireUniqueKeys() const {
+    if (keyCount() == 0) return;
+    const Order& pk = *orders.front();
+    int previous = -1;
+    pk.rows.forEach([&](int row) {
+        if (previous >= 0) {
+            for (int f = 0; f < keyCount(); ++f)
+                if (compareValueRefs(rows.ref(previous, f), rows.ref(row, f), false, collation) != 0) {
+                    previous = row;
+                    return;
+                }
+            throw DbError("Key violation", name);
         }
+        previous = row;
+    });
+}
+
+bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
+    if (o.stored) return true;
+    auto same = [&](int f) {
+        return compareValueRefs(rows.ref(row, f), ValueRef::of(r[size_t(f)]), false, collation) == 0;
+    };
+    for (int f : o.fields)
+        if (!same(f)) return false;
+    if (&o != orders.front().get())
+        for (int f = 0; f < keyCount(); ++f)
+            if (!same(f)) return false;
+    return true;
+}
+
+int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at) {
+    r.resize(meta.fields.size());
+    // No record has the new key: where its key would go is where the record goes in key order.
+    int keyPos = checkKey(r, -1);
+    holdChanges();
+    int id = rows.add(r);
+    for (auto& o : orders) {
+        size_t pos;
+        if (o->stored) {
+            int before = beforeRow >= 0 ? positionOf(*o, beforeRow) : -1;
+            pos = before >= 0 ? size_t(before) : o->rows.size();
+        } else if (o == orders.front()) {
+            pos = size_t(keyPos);
+        } else {
+            pos = o->rows.partitionPoint([&](int x) { return compareRows(*o, x, id) < 0; });
+        }
+        o->rows.insertAt(pos, id);
+        if (o.get() == watch && at) *at = static_cast<int>(pos);
     }
     ++version;
     dirty = true;
     return id;
 }
 
-void Table::File::updateRow(int row, Record r) {
+bool Table::File::updateRow(int row, Record r, const Order* watch) {
     r.resize(meta.fields.size());
-    checkKey(r, row);
+    // Orders whose fields keep their values keep the row where it is: no search at all.
+    std::vector<int> before(orders.size(), -1);
+    for (size_t i = 0; i < orders.size(); ++i)
+        if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
+    if (before.front() >= 0) checkKey(r, row);
     holdChanges();
-    for (auto& o : orders)
-        if (!o->stored) {
-            int p = positionOf(*o, row);
-            if (p >= 0) o->rows.erase(o->rows.begin() + p);
-        }
-    rows[row] = std::move(r);
-    for (auto& o : orders)
-        if (!o->stored) {
-            auto it = std::partition_point(o->rows.begin(), o->rows.end(),
-                                           [&](int x) { return compareRows(*o, x, row) < 0; });
-            o->rows.insert(it, row);
-        }
+    rows.replace(row, r);
+    bool moved = false;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        Order& o = *orders[i];
+        int p = before[i];
+        if (p < 0) continue;
+        if (&o == watch) moved = true;
+        // A row whose neighbours still enclose it keeps its place.
+        bool after = p == 0 || compareRows(o, rowAt(o, p - 1), row) < 0;
+        bool ahead = p + 1 == static_cast<int>(o.rows.size()) || compareRows(o, row, rowAt(o, p + 1)) < 0;
+        if (after && ahead) continue;
+        o.rows.eraseAt(size_t(p));
+        o.rows.insertAt(o.rows.partitionPoint([&](int x) { return compareRows(o, x, row) < 0; }), row);
+    }
     ++version;
     dirty = true;
+    return moved;
 }
 
 void Table::File::eraseRow(int row) {
     holdChanges();
     for (auto& o : orders) {
         int p = positionOf(*o, row);
-        if (p >= 0) o->rows.erase(o->rows.begin() + p);
+        if (p >= 0) o->rows.eraseAt(size_t(p));
     }
-    alive[row] = 0;
-    rows[row].clear();
+    rows.erase(row);
     ++version;
     dirty = true;
-}
-
-TableData Table::File::snapshot() const {
-    TableData d = meta;
-    const Order& o = *orders.front();
-    d.records.reserve(o.rows.size());
-    for (int r : o.rows) d.records.push_back(rows[r]);
-    return d;
 }
 
 DbError tableError(const std::exception& e, const std::string& path) {
@@ -214,23 +244,24 @@ void Table::File::holdChanges() {
 void Table::File::save() {
     if (!dirty || !storage) return;
     // A file that another program replaced or removed meanwhile is not overwritten.
-    stamp = saveTableFile(*storage, path, snapshot(), &stamp, changes.get());
+    stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get());
     dirty = false;
     changes.reset();
 }
 
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
     try {
-        if (!storage.onDisk()) return LoadedTable{storage.load(path), storage.stamp(path)};
+        if (!storage.onDisk()) return LoadedTable{storage.loadPacked(path), storage.stamp(path)};
         tidyAfterCrash(path);
         Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Shared);
-        return LoadedTable{storage.load(path), storage.stamp(path)};
+        return LoadedTable{storage.loadPacked(path), storage.stamp(path)};
     } catch (const std::exception& e) {
         throw tableError(e, path);
     }
 }
 
-std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data,
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
+                          const RecordStore& records, const std::vector<int>& ids,
                           const std::string* expectedStamp, const FileLock* held) {
     try {
         Lock changes, content;
@@ -241,7 +272,7 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
             throw DbError("Table has been changed by another program", path);
-        storage.save(path, data);
+        storage.savePacked(path, schema, records, ids);
         return storage.stamp(path);
     } catch (const std::exception& e) {
         throw tableError(e, path);
@@ -261,6 +292,20 @@ bool removeTableFile(TableStorage& storage, const std::string& path) {
     } catch (const std::exception& e) {
         throw tableError(e, path);
     }
+}
+
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data) {
+    PackedTable packed = packTable(data);
+    std::vector<int> ids(packed.records.idCount());
+    std::iota(ids.begin(), ids.end(), 0);
+    return saveTableFile(storage, path, packed.schema, packed.records, ids);
+}
+
+void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
+                      const TextCollation* collation, const std::string* expectedStamp) {
+    Table::File f(path, path, nullptr, std::move(data), collation);
+    f.requireUniqueKeys();
+    saveTableFile(storage, path, f.meta, f.rows, f.defaultOrder(), expectedStamp);
 }
 
 } // namespace ruxa::db

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "platform/db/order_tree.h"
 #include "platform/file_lock.h"
 
 namespace ruxa::db {
@@ -15,16 +16,15 @@ struct Table::Order {
     std::vector<int> fields; // empty with `stored`: the stored order
     bool caseInsensitive = false;
     bool stored = false;
-    std::vector<int> rows; // row ids in order
+    OrderTree rows; // row ids in order
 };
 
 struct Table::File {
     std::string path; // as located; empty for query results
     std::string name; // for messages
     std::shared_ptr<TableStorage> storage;
-    TableData meta; // fields, key and header data; records live in `rows`
-    std::vector<Record> rows;
-    std::vector<char> alive;
+    TableData meta;                             // fields, key and header data; records live in `rows`
+    RecordStore rows;                           // by row id
     std::vector<std::unique_ptr<Order>> orders; // orders[0]: primary key order or stored order
     uint64_t version = 1;
     bool dirty = false;
@@ -33,52 +33,74 @@ struct Table::File {
     std::string readOnlyReason;               // why the storage refuses to write the table
     int users = 0;
     bool exclusive = false;
-    std::string key;   // of the table of open files
-    std::string stamp; // the storage's stamp of the file as loaded or last written
+    std::string key;                   // of the table of open files
+    std::string stamp;                 // the storage's stamp of the file as loaded or last written
     std::unique_ptr<FileLock> changes; // held from the first change until the file is written
 
-    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, TableData data,
+    // Records already in key order (as a keyed table is stored) are not sorted again.
+    File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
          const TextCollation* textOrder = nullptr);
 
     int keyCount() const { return meta.keyFieldCount; }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
     // Row comparison within an order: its fields, then the primary key, then the row id.
     int compareRows(const Order& o, int a, int b) const;
-    int compareKey(const Order& o, int row, const std::vector<Value>& key) const; // first key.size() fields
-    int lowerBound(const Order& o, const std::vector<Value>& key) const;
+    int compareKey(const Order& o, int row, const Value* key, size_t n) const; // the first n fields
+    int compareKey(const Order& o, int row, const std::vector<Value>& key) const {
+        return compareKey(o, row, key.data(), key.size());
+    }
+    int lowerBound(const Order& o, const Value* key, size_t n) const;
+    int lowerBound(const Order& o, const std::vector<Value>& key) const {
+        return lowerBound(o, key.data(), key.size());
+    }
     int upperBound(const Order& o, const std::vector<Value>& key) const;
-    int positionOf(const Order& o, int row) const; // -1 when absent
+    int positionOf(const Order& o, int row) const; // -1 when absent; found without comparing rows
+    int rowAt(const Order& o, int pos) const { return o.rows.at(size_t(pos)); }
 
-    // Changes; every one checks the primary key first and changes nothing on a violation.
-    int insertRow(Record r, int beforeRow);
-    void updateRow(int row, Record r);
+    // Changes, each in logarithmic time in every order; every one checks the primary key first and
+    // changes nothing on a violation.
+    // insertRow gives the new row's id and, through `at`, its position in `watch`; updateRow tells
+    // whether the row's values in the fields of `watch` changed (else it kept its place there).
+    int insertRow(Record r, int beforeRow, const Order* watch = nullptr, int* at = nullptr);
+    bool updateRow(int row, Record r, const Order* watch = nullptr);
     void eraseRow(int row);
-    void checkKey(const Record& r, int self) const;
-    void holdChanges(); // before the first change: DbError when another process holds the file
+    int checkKey(const Record& r, int self) const; // where r's key goes in key order (-1 unkeyed)
+    void requireUniqueKeys() const;
+    void holdChanges(); // before the first change: DbError when another process holds the file // DbError
+                        // "Key violation" when two records share a key
 
-    TableData snapshot() const; // records in the default order
-    void save();                // writes when dirty
+    std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
+    void save(); // writes when dirty
+
+private:
+    bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
+    void sortInto(Order& o, std::vector<int> ids);
 };
 
 // Reading and writing a table file under the locks between this program's processes. Loading
 // first finishes a group rewrite that a crash interrupted and removes temporaries that killed
 // writers left. Saving holds the file's `Changes` lock (`held` when the caller has it already) and
 // its exclusive `Content` lock, and refuses with "Table has been changed by another program" when
-// `expectedStamp` is given and the file no longer has it; it returns the new stamp.
+// `expectedStamp` is given and the file no longer has it; it returns the new stamp. The records
+// `ids` of `records` are written in that order.
 struct LoadedTable {
-    TableData data;
+    PackedTable data;
     std::string stamp;
 };
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
-std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data,
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
+                          const RecordStore& records, const std::vector<int>& ids,
                           const std::string* expectedStamp = nullptr, const FileLock* held = nullptr);
+std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
 // Deletes the table's files under the same locks (what a crashed writer left goes too).
 bool removeTableFile(TableStorage& storage, const std::string& path);
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path);
 
-// The records ordered by the primary key; DbError "Key violation" naming `name` when two share it.
-TableData sortedByKey(TableData data, const std::string& name, const TextCollation* collation = nullptr);
+// Writes a whole table in key order (records already in it are not sorted); DbError "Key
+// violation" naming `path` when two records share a key.
+void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
+                      const TextCollation* collation, const std::string* expectedStamp = nullptr);
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

@@ -47,19 +47,23 @@ std::string numberText(double d, FieldType type) {
     }
 }
 
-int typeRank(const Value& v) {
-    switch (v.index()) {
-    case 0:
-        return 0; // Null
-    case 1:
-    case 2:
-    case 3:
+int typeRank(const ValueRef& v) {
+    switch (v.kind) {
+    case ValueRef::Kind::Null:
+        return 0;
+    case ValueRef::Kind::Bool:
+    case ValueRef::Kind::Int:
+    case ValueRef::Kind::Double:
         return 1; // numbers and logicals
-    case 4:
-        return std::get<std::string>(v).empty() ? 0 : 2; // empty text counts as Null
+    case ValueRef::Kind::Text:
+        return v.s.empty() ? 0 : 2; // empty text counts as Null
     default:
         return 3; // bytes
     }
+}
+
+double numeric(const ValueRef& v) {
+    return v.kind == ValueRef::Kind::Double ? v.d : static_cast<double>(v.i);
 }
 
 double numeric(const Value& v) {
@@ -210,29 +214,30 @@ Value convertValue(const Value& v, const FieldDef& def) {
 }
 
 int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation) {
+    return compareValueRefs(ValueRef::of(a), ValueRef::of(b), caseInsensitive, collation);
+}
+
+int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
+                     const TextCollation* collation) {
     int ra = typeRank(a), rb = typeRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
     switch (ra) {
     case 0:
         return 0;
     case 1: {
-        if (std::holds_alternative<int64_t>(a) && std::holds_alternative<int64_t>(b)) {
-            int64_t x = std::get<int64_t>(a), y = std::get<int64_t>(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
+        if (a.kind != ValueRef::Kind::Double && b.kind != ValueRef::Kind::Double)
+            return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
         double x = numeric(a), y = numeric(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case 2: {
-        const auto& x = std::get<std::string>(a);
-        const auto& y = std::get<std::string>(b);
         const TextCollation& order = collation ? *collation : TextCollation::czech();
-        return caseInsensitive ? order.compareNoCase(x, y) : order.compare(x, y);
+        return caseInsensitive ? order.compareNoCase(a.s, b.s) : order.compare(a.s, b.s);
     }
     default: {
-        const auto& x = std::get<Bytes>(a);
-        const auto& y = std::get<Bytes>(b);
-        return x < y ? -1 : (x == y ? 0 : 1);
+        // Bytes in unsigned byte order.
+        int c = a.s.compare(b.s);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     }
 }

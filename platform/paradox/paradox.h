@@ -72,10 +72,10 @@ struct ParadoxInfo {
     int64_t recordCount = 0; // as the header states it
     int recordSize = 0;
     int blockSize = 0;
-    int sortOrder = 0;         // the sort-order byte
-    std::string sortOrderName; // e.g. "anczech", "ascii"; empty when the header holds none
+    int sortOrder = 0;                      // the sort-order byte
+    std::string sortOrderName;              // e.g. "anczech", "ascii"; empty when the header holds none
     const LanguageDriver* driver = nullptr; // the language driver they name; nullptr when unknown
-    int autoIncrement = 0;     // last value given to an auto-increment field
+    int autoIncrement = 0;                  // last value given to an auto-increment field
 };
 
 ParadoxInfo readParadoxInfo(const std::string& dbPath, const ParadoxOptions& options = {});
@@ -92,6 +92,10 @@ const TextCollation& paradoxCollation(const ParadoxInfo& info);
 // .MB file is an error; with them its fields read as Null and the notes say so.
 TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options = {},
                            ParadoxReadNotes* notes = nullptr);
+// The same into packed records (ids in file order), the form the table layer holds in memory; the
+// data blocks are read a window at a time, not the whole file at once.
+PackedTable readParadoxPacked(const std::string& dbPath, const ParadoxOptions& options = {},
+                              ParadoxReadNotes* notes = nullptr);
 
 // Writes the table anew: .DB, the .PX of a keyed table (a stale .PX of an unkeyed one is removed)
 // and the .MB when a memo or blob does not fit its leader. Records of keyed tables are written in
@@ -99,6 +103,10 @@ TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& opti
 // when 0). The files are replaced together only once all are complete (replaceFileGroup); a
 // failure to write them throws FileError naming the table and the system's reason.
 void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options = {});
+// The same for the records `ids` of `records` (fields and header data from `schema`); records
+// already in key order are not sorted again, and the data blocks are written as they fill.
+void writeParadoxPacked(const std::string& dbPath, const TableData& schema, const RecordStore& records,
+                        const std::vector<int>& ids, const ParadoxOptions& options = {});
 
 // One entry of the primary index: the key of the first record of the block it points to.
 struct ParadoxIndexEntry {
@@ -123,10 +131,13 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
 // page for 'ascii', the Czech collation for the Czech drivers and for unknown ones).
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, const TextCollation& collation);
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder);
+// The same over values seen in place; it allocates nothing.
+int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, const TextCollation& collation);
 // Compares the first keyFieldCount fields of two records (text by the driver of `sortOrder` in
 // the table's code page).
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
-int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation);
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table,
+                       const TextCollation& collation);
 // The sort order the writer sets for a code page.
 int paradoxSortOrderForCodePage(int codePage);
 

@@ -506,26 +506,41 @@ int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sor
 }
 
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, const TextCollation& collation) {
-    bool na = isNull(a), nb = isNull(b);
+    return compareParadoxRefs(ValueRef::of(a), ValueRef::of(b), type, collation);
+}
+
+int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, const TextCollation& collation) {
+    bool na = a.isNull(), nb = b.isNull();
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    auto viewOf = [](const ValueRef& v, ValueRef::Kind kind) {
+        return v.kind == kind ? v.s : std::string_view();
+    };
     switch (type) {
     case FieldType::Alpha: {
-        const std::string* sa = std::get_if<std::string>(&a);
-        const std::string* sb = std::get_if<std::string>(&b);
-        return collation.compare(sa ? std::string_view(*sa) : std::string_view(),
-                                 sb ? std::string_view(*sb) : std::string_view());
+        return collation.compare(viewOf(a, ValueRef::Kind::Text), viewOf(b, ValueRef::Kind::Text));
     }
     case FieldType::Bytes:
     case FieldType::Blob:
     case FieldType::Ole:
     case FieldType::Graphic: {
-        const Bytes* ba = std::get_if<Bytes>(&a);
-        const Bytes* bb = std::get_if<Bytes>(&b);
-        Bytes x = ba ? *ba : Bytes(), y = bb ? *bb : Bytes();
-        return x < y ? -1 : (y < x ? 1 : 0);
+        int c = viewOf(a, ValueRef::Kind::Bytes).compare(viewOf(b, ValueRef::Kind::Bytes));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {
-        double x = toDouble(a), y = toDouble(b);
+        auto number = [](const ValueRef& v) {
+            switch (v.kind) {
+            case ValueRef::Kind::Double:
+                return v.d;
+            case ValueRef::Kind::Int:
+            case ValueRef::Kind::Bool:
+                return double(v.i);
+            case ValueRef::Kind::Text:
+                return parseLoose(std::string(v.s));
+            default:
+                return 0.0;
+            }
+        };
+        double x = number(a), y = number(b);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     }
@@ -536,7 +551,8 @@ int compareParadoxKeys(const Record& a, const Record& b, const TableData& table,
                               collationOf(findLanguageDriver(sortOrder, {}, table.codePage), table.codePage));
 }
 
-int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, const TextCollation& collation) {
+int compareParadoxKeys(const Record& a, const Record& b, const TableData& table,
+                       const TextCollation& collation) {
     for (int i = 0; i < table.keyFieldCount && i < int(table.fields.size()); ++i) {
         Value na, nb;
         const Value& va = i < int(a.size()) ? a[size_t(i)] : na;

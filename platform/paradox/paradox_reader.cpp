@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace ruxa {
@@ -184,10 +189,53 @@ void checkPassword(const Layout& L, const std::string& path, const ParadoxOption
         throw ParadoxError(path, "the table is encrypted and the session password does not open it");
 }
 
+// The data blocks of a table file, read from the file a window of consecutive blocks at a time
+// (blocks in chain order are mostly consecutive), so that a table is never held whole as bytes.
+class BlockReader {
+public:
+    BlockReader(const std::string& path, const Layout& L) : path_(path), L_(L) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw ParadoxError(path, "the table cannot be opened");
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) throw ParadoxError(path, "the table cannot be read");
+        size_ = size_t(st.st_size);
+        perWindow_ = std::max<size_t>(1, (size_t(1) << 20) / size_t(L.blockSize));
+    }
+    ~BlockReader() { ::close(fd_); }
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+    size_t fileSize() const { return size_; }
+    // Block n (1-based), which the caller has checked to lie within the file.
+    const uint8_t* block(int n) {
+        if (n < first_ || n >= first_ + int(count_)) {
+            size_t available = (size_ - size_t(L_.headerSize)) / size_t(L_.blockSize) - size_t(n - 1);
+            count_ = std::min(perWindow_, available);
+            window_.resize(count_ * size_t(L_.blockSize));
+            off_t at = off_t(L_.headerSize) + off_t(n - 1) * off_t(L_.blockSize);
+            size_t done = 0;
+            while (done < window_.size()) {
+                ssize_t got = ::pread(fd_, window_.data() + done, window_.size() - done, at + off_t(done));
+                if (got <= 0) throw ParadoxError(path_, "the table cannot be read");
+                done += size_t(got);
+            }
+            first_ = n;
+        }
+        return window_.data() + size_t(n - first_) * size_t(L_.blockSize);
+    }
+
+private:
+    std::string path_;
+    const Layout& L_;
+    int fd_ = -1;
+    size_t size_ = 0, perWindow_ = 1, count_ = 0;
+    int first_ = 0;
+    std::vector<uint8_t> window_;
+};
+
 // Calls visit(blockNumber, blockBytes, recordCount) for each data block in chain order.
-template <typename Visit>
-void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::string& path, Visit visit) {
-    size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
+void walkBlocks(BlockReader& blocks, const Layout& L, const std::string& path,
+                const std::function<void(int, const uint8_t*, size_t)>& visit) {
+    size_t physical = (blocks.fileSize() - size_t(L.headerSize)) / size_t(L.blockSize);
     if (size_t(L.fileBlocks) > physical)
         throw ParadoxError(path, "the file is truncated (" + std::to_string(L.fileBlocks) +
                                      " blocks named, " + std::to_string(physical) + " present)");
@@ -206,7 +254,7 @@ void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::strin
         if (seen[size_t(block)])
             throw ParadoxError(path, "the block chain returns to block " + std::to_string(block));
         seen[size_t(block)] = true;
-        const uint8_t* raw = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
+        const uint8_t* raw = blocks.block(block);
         const uint8_t* b = raw;
         if (L.encryption) {
             std::memcpy(plain.data(), raw, plain.size());
@@ -221,6 +269,33 @@ void walkBlocks(const std::vector<uint8_t>& f, const Layout& L, const std::strin
         block = getU16(b);
     }
 }
+
+// Text of the table's code page to UTF-8 through a table of the 256 byte values, made once per
+// read from the code page's own conversion.
+class TextDecoder {
+public:
+    explicit TextDecoder(int codePage) {
+        for (int b = 0; b < 256; ++b) {
+            char c = char(b);
+            std::string u = b < 0x80 ? std::string(1, c) : decodeText(std::string_view(&c, 1), codePage);
+            len_[b] = uint8_t(std::min<size_t>(u.size(), 4));
+            std::memcpy(bytes_[b], u.data(), len_[b]);
+        }
+    }
+    // The text of n bytes, in `scratch` unless it is plain ASCII (then in place).
+    std::string_view decode(const uint8_t* p, size_t n, std::string& scratch) const {
+        size_t i = 0;
+        while (i < n && p[i] < 0x80) ++i;
+        if (i == n) return std::string_view(reinterpret_cast<const char*>(p), n);
+        scratch.assign(reinterpret_cast<const char*>(p), i);
+        for (; i < n; ++i) scratch.append(bytes_[p[i]], len_[p[i]]);
+        return scratch;
+    }
+
+private:
+    uint8_t len_[256];
+    char bytes_[256][4];
+};
 
 struct BlobFile {
     std::string path;
@@ -263,14 +338,13 @@ const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryp
     return d.data() + start;
 }
 
-void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::string& path,
-                 const ParadoxOptions& options, ParadoxReadNotes* notes, std::vector<Record>& out) {
+void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, const ParadoxOptions& options,
+                 ParadoxReadNotes* notes, RecordStore& out) {
     BlobFile mb;
     size_t nf = L.fields.size();
     bool readBlobs = options.readBlobs;
-    if (readBlobs && notes && std::any_of(L.fields.begin(), L.fields.end(), [](const FieldDef& d) {
-            return isBlobType(d.type);
-        })) {
+    if (readBlobs && notes &&
+        std::any_of(L.fields.begin(), L.fields.end(), [](const FieldDef& d) { return isBlobType(d.type); })) {
         std::string mbPath = companionFile(path, ".MB");
         if (!std::filesystem::exists(mbPath)) {
             notes->missingBlobFile = mbPath;
@@ -285,23 +359,40 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
     }
     // The header's count is checked against the blocks only while walking them; reserve no more
     // than the file can hold.
-    size_t capacity = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize) *
+    size_t capacity = (blocks.fileSize() - size_t(L.headerSize)) / size_t(L.blockSize) *
                       ((size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize));
     out.reserve(std::min(size_t(L.numRecords), capacity));
-    walkBlocks(f, L, path, [&](int, const uint8_t* b, size_t count) {
+    TextDecoder text(L.codePage);
+    std::string scratch;
+    RecordStore::Builder row;
+    walkBlocks(blocks, L, path, [&](int, const uint8_t* b, size_t count) {
         for (size_t r = 0; r < count; ++r) {
             const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
-            Record row(nf);
+            row.clear();
             for (size_t i = 0; i < nf; ++i) {
                 const FieldDef& fd = L.fields[i];
                 const uint8_t* p = rec + offsets[i];
+                size_t width = size_t(L.widths[i]);
+                if (fd.type == FieldType::Alpha) {
+                    // Blank (all zero) is Null; the text ends at the first zero byte.
+                    size_t n = 0;
+                    while (n < width && p[n]) ++n;
+                    if (n == 0 && std::all_of(p, p + width, [](uint8_t c) { return c == 0; }))
+                        row.null();
+                    else
+                        row.text(text.decode(p, n, scratch));
+                    continue;
+                }
                 if (!isBlobType(fd.type)) {
-                    row[i] = decodeValue(p, fd, L.widths[i], L.codePage);
+                    row.value(decodeValue(p, fd, L.widths[i], L.codePage));
                     continue;
                 }
                 size_t leader = size_t(fd.size);
                 uint32_t blobOffset = getU32(p + leader), length = getU32(p + leader + 4);
-                if (length == 0 || !readBlobs) continue;
+                if (length == 0 || !readBlobs) {
+                    row.null();
+                    continue;
+                }
                 const uint8_t* src;
                 if (blobOffset == 0) {
                     if (length > leader)
@@ -313,12 +404,12 @@ void readRecords(const std::vector<uint8_t>& f, const Layout& L, const std::stri
                 }
                 if (fd.type == FieldType::Graphic) stripGraphicHeader(src, length);
                 if (fd.type == FieldType::Memo)
-                    row[i] =
-                        decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage);
+                    row.text(
+                        decodeText(std::string_view(reinterpret_cast<const char*>(src), length), L.codePage));
                 else
-                    row[i] = Bytes(src, src + length);
+                    row.bytes(std::string_view(reinterpret_cast<const char*>(src), length));
             }
-            out.push_back(std::move(row));
+            out.add(row);
         }
     });
 }
@@ -354,17 +445,26 @@ const TextCollation& paradoxCollation(const ParadoxInfo& info) {
     return collationOf(info.driver, info.schema.codePage);
 }
 
-TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options, ParadoxReadNotes* notes) {
-    std::vector<uint8_t> f = loadFile(dbPath, "the table");
-    Layout L = parseLayout(f, dbPath, false, options);
+PackedTable readParadoxPacked(const std::string& dbPath, const ParadoxOptions& options,
+                              ParadoxReadNotes* notes) {
+    std::vector<uint8_t> header = loadFile(dbPath, "the table", 0x10000); // a header is at most 64 KB
+    Layout L = parseLayout(header, dbPath, false, options);
     checkPassword(L, dbPath, options);
-    TableData t = schemaOf(L);
+    PackedTable t;
+    t.schema = schemaOf(L);
     if (notes) {
         notes->unknownSortOrder = L.driver == nullptr;
         notes->sortOrder = L.sortOrder;
     }
-    readRecords(f, L, dbPath, options, notes, t.records);
+    t.records = RecordStore(L.fields.size());
+    BlockReader blocks(dbPath, L);
+    readRecords(blocks, L, dbPath, options, notes, t.records);
     return t;
+}
+
+TableData readParadoxTable(const std::string& dbPath, const ParadoxOptions& options,
+                           ParadoxReadNotes* notes) {
+    return unpackTable(readParadoxPacked(dbPath, options, notes));
 }
 
 ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<FieldDef>& keyFields, int codePage,

@@ -88,6 +88,14 @@ void putShortFlipped(uint8_t* p, uint32_t v) {
 } // namespace
 
 void writeParadoxTable(const std::string& dbPath, const TableData& data, const ParadoxOptions& options) {
+    PackedTable packed = packTable(data);
+    std::vector<int> ids(packed.records.idCount());
+    std::iota(ids.begin(), ids.end(), 0);
+    writeParadoxPacked(dbPath, packed.schema, packed.records, ids, options);
+}
+
+void writeParadoxPacked(const std::string& dbPath, const TableData& data, const RecordStore& records,
+                        const std::vector<int>& ids, const ParadoxOptions& options) {
     Plan plan;
     plan.codePage = data.codePage ? data.codePage : 1250;
     if (!isSupportedCodePage(plan.codePage))
@@ -134,23 +142,31 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         if (plan.encryption == 0) throw ParadoxError(dbPath, "an encrypted table needs a session password");
     }
 
-    // Records in key order.
-    const size_t nr = data.records.size();
-    std::vector<size_t> order(nr);
-    std::iota(order.begin(), order.end(), size_t(0));
-    TableData keyView;
+    // Records in key order; records that are in it already are not sorted.
+    const size_t nr = ids.size();
+    std::vector<int> order;
+    const std::vector<int>* rows = &ids;
     if (data.keyFieldCount > 0) {
-        keyView.fields = data.fields;
-        keyView.keyFieldCount = data.keyFieldCount;
-        keyView.codePage = plan.codePage;
         const TextCollation& keyOrder = collationOf(driver, plan.codePage);
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return compareParadoxKeys(data.records[a], data.records[b], keyView, keyOrder) < 0;
-        });
+        auto compare = [&](int a, int b) {
+            for (int i = 0; i < data.keyFieldCount; ++i)
+                if (int c = compareParadoxRefs(records.ref(a, size_t(i)), records.ref(b, size_t(i)),
+                                               data.fields[size_t(i)].type, keyOrder))
+                    return c;
+            return 0;
+        };
+        auto less = [&](int a, int b) { return compare(a, b) < 0; };
+        if (!std::is_sorted(ids.begin(), ids.end(), less)) {
+            order = ids;
+            std::stable_sort(order.begin(), order.end(), less);
+            rows = &order;
+        }
         for (size_t i = 1; i < nr; ++i)
-            if (compareParadoxKeys(data.records[order[i - 1]], data.records[order[i]], keyView, keyOrder) == 0)
-                throw ParadoxError(dbPath, "two records have the same key (record " +
-                                               std::to_string(order[i] + 1) + ")");
+            if (compare((*rows)[i - 1], (*rows)[i]) == 0) {
+                size_t at = size_t(std::find(ids.begin(), ids.end(), (*rows)[i]) - ids.begin());
+                throw ParadoxError(dbPath,
+                                   "two records have the same key (record " + std::to_string(at + 1) + ")");
+            }
     }
 
     // Block size: the smallest that holds a record, keeps block numbers in 16 bits and takes a key
@@ -178,10 +194,13 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     plan.versionId = level == 4 ? 0x09 : (level == 5 ? 0x0B : 0x0C);
     plan.tableNameLen = level == 7 ? 261 : 79;
 
-    // Record bytes and the blob file.
-    std::vector<uint8_t> rows(nr * size_t(plan.recordSize), 0);
+    // The blob file, filled as the records are encoded.
     std::vector<uint8_t> mb;
-    if (plan.hasBlobFields) {
+    int autoInc = 0;
+    auto startBlobs = [&] {
+        autoInc = 0;
+        mb.clear();
+        if (!plan.hasBlobFields) return;
         mb.assign(kMbChunk, 0);
         putU16(mb.data() + 1, 1);
         putU16(mb.data() + 3, 1);
@@ -190,20 +209,22 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
         mb[0x10] = 0x10;
         putU16(mb.data() + 0x11, 0x40);
         putU16(mb.data() + 0x13, 0x800);
-    }
-    int autoInc = 0;
-    for (size_t r = 0; r < nr; ++r) {
-        const Record& rec = data.records[order[r]];
-        uint8_t* dst = rows.data() + r * size_t(plan.recordSize);
+    };
+    // One record's bytes; memos and blobs longer than their leader go to the blob file.
+    std::vector<ValueRef> refs(nf);
+    auto encodeRecord = [&](uint8_t* dst, int id) {
+        std::fill(refs.begin(), refs.end(), ValueRef{});
+        records.forEach(id, [&](size_t i, const ValueRef& v) {
+            if (i < nf) refs[i] = v;
+        });
         for (size_t i = 0; i < nf; ++i) {
             const FieldDef& fd = data.fields[i];
-            Value none;
-            const Value& v = i < rec.size() ? rec[i] : none;
+            Value v = refs[i].value();
             int w = plan.widths[i];
             if (!isBlobType(fd.type)) {
                 encodeValue(dst, fd, w, v, plan.codePage);
                 if (fd.type == FieldType::AutoInc)
-                    if (auto p = std::get_if<int64_t>(&v)) autoInc = std::max<int64_t>(autoInc, *p);
+                    if (auto p = std::get_if<int64_t>(&v)) autoInc = int(std::max<int64_t>(autoInc, *p));
             } else if (!isNull(v)) {
                 std::string bytes;
                 if (auto s = std::get_if<std::string>(&v))
@@ -235,12 +256,11 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
             }
             dst += w;
         }
-    }
-    if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
+    };
 
-    // .DB: header and data blocks.
-    Blocks blocks = packBlocks(rows, size_t(plan.recordSize), nr, size_t(plan.blockSize), 1);
-    const size_t fileBlocks = blocks.rowCount.size();
+    const size_t perBlock = (size_t(plan.blockSize) - kBlockHeader) / size_t(plan.recordSize);
+    const size_t fileBlocks = (nr + perBlock - 1) / perBlock;
+    const bool keyed = data.keyFieldCount > 0;
     std::string tableName = encodeText(std::filesystem::path(dbPath).filename().string(), plan.codePage);
     if (tableName.size() >= size_t(plan.tableNameLen)) tableName.resize(size_t(plan.tableNameLen) - 1);
     const char* sortName = driver->id;
@@ -280,160 +300,193 @@ void writeParadoxTable(const std::string& dbPath, const TableData& data, const P
     size_t contentEnd = 0x78 + tail.size();
     size_t headerSize = std::max<size_t>(0x800, (contentEnd + 0x7FF) & ~size_t(0x7FF));
     if (headerSize > 0xF800) throw ParadoxError(dbPath, "the field names do not fit a table header");
-    std::vector<uint8_t> db(headerSize, 0);
-    uint8_t* h = db.data();
-    bool keyed = data.keyFieldCount > 0;
-    putU16(h + oRecordSize, uint32_t(plan.recordSize));
-    putU16(h + oHeaderSize, uint32_t(headerSize));
-    h[oFileType] = keyed ? 0 : 2;
-    h[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
-    putU32(h + oNumRecords, uint32_t(nr));
-    putU16(h + oNextBlock, uint32_t(fileBlocks));
-    putU16(h + oFileBlocks, uint32_t(fileBlocks));
-    putU16(h + oFirstBlock, fileBlocks ? 1 : 0);
-    putU16(h + oLastBlock, uint32_t(fileBlocks));
-    if (keyed) putU32(h + oPrimaryIndexWorkspace, kFakeBase - 0x100);
-    putU16(h + oNumFields, uint32_t(nf));
-    putU16(h + oKeyFields, uint32_t(data.keyFieldCount));
-    putU32(h + oEncryption1, kEncryptionMoved);
-    h[oSortOrder] = uint8_t(plan.sortOrder);
-    h[oChangeCount1] = 2;
-    h[oChangeCount2] = 1;
-    putU32(h + oTableNamePtrPtr, kFakeBase + 0x78 + uint32_t(nf) * 2);
-    putU32(h + oFieldInfoPtr, kFakeBase + 0x78);
-    h[oFileVersion] = uint8_t(plan.versionId);
-    putU16(h + oMaxBlocks, uint32_t(fileBlocks));
-    h[oUnknown3E] = 0x1F;
-    h[oUnknown3E + 1] = 0x0F;
-    putU32(h + oAutoInc, uint32_t(autoInc));
-    putU16(h + oRealHeaderSize, uint32_t(contentEnd));
-    h[oUnknown56] = 0x20;
-    putU16(h + oFileVerId3, 0x0100 | uint32_t(plan.versionId));
-    putU16(h + oFileVerId4, 0x0100 | uint32_t(plan.versionId));
-    putU32(h + oEncryption2, plan.encryption);
-    putU32(h + oFileUpdateTime, uint32_t(std::time(nullptr)));
-    putU16(h + oHiFieldId, uint32_t(nf + 1));
-    putU16(h + oHiFieldIdInfo, uint32_t(0x20 + nf * 6 + 4 + size_t(plan.tableNameLen) + sumNames));
-    putU16(h + oDosCodePage, uint32_t(plan.codePage));
-    h[oUnknown6C] = 1;
-    h[oUnknown6C + 1] = 1;
-    putU16(h + oUnknown6E,
-           uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
-    std::memcpy(h + 0x78, tail.data(), tail.size());
-    if (plan.encryption)
-        for (size_t b = 0; b < fileBlocks; ++b)
-            encryptDbBlock(blocks.data.data() + b * size_t(plan.blockSize), size_t(plan.blockSize),
-                           plan.encryption, uint32_t(b + 1));
-    db.insert(db.end(), blocks.data.begin(), blocks.data.end());
+    auto makeHeader = [&](int autoIncrement) {
+        std::vector<uint8_t> db(headerSize, 0);
+        uint8_t* h = db.data();
+        putU16(h + oRecordSize, uint32_t(plan.recordSize));
+        putU16(h + oHeaderSize, uint32_t(headerSize));
+        h[oFileType] = keyed ? 0 : 2;
+        h[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
+        putU32(h + oNumRecords, uint32_t(nr));
+        putU16(h + oNextBlock, uint32_t(fileBlocks));
+        putU16(h + oFileBlocks, uint32_t(fileBlocks));
+        putU16(h + oFirstBlock, fileBlocks ? 1 : 0);
+        putU16(h + oLastBlock, uint32_t(fileBlocks));
+        if (keyed) putU32(h + oPrimaryIndexWorkspace, kFakeBase - 0x100);
+        putU16(h + oNumFields, uint32_t(nf));
+        putU16(h + oKeyFields, uint32_t(data.keyFieldCount));
+        putU32(h + oEncryption1, kEncryptionMoved);
+        h[oSortOrder] = uint8_t(plan.sortOrder);
+        h[oChangeCount1] = 2;
+        h[oChangeCount2] = 1;
+        putU32(h + oTableNamePtrPtr, kFakeBase + 0x78 + uint32_t(nf) * 2);
+        putU32(h + oFieldInfoPtr, kFakeBase + 0x78);
+        h[oFileVersion] = uint8_t(plan.versionId);
+        putU16(h + oMaxBlocks, uint32_t(fileBlocks));
+        h[oUnknown3E] = 0x1F;
+        h[oUnknown3E + 1] = 0x0F;
+        putU32(h + oAutoInc, uint32_t(autoIncrement));
+        putU16(h + oRealHeaderSize, uint32_t(contentEnd));
+        h[oUnknown56] = 0x20;
+        putU16(h + oFileVerId3, 0x0100 | uint32_t(plan.versionId));
+        putU16(h + oFileVerId4, 0x0100 | uint32_t(plan.versionId));
+        putU32(h + oEncryption2, plan.encryption);
+        putU32(h + oFileUpdateTime, uint32_t(std::time(nullptr)));
+        putU16(h + oHiFieldId, uint32_t(nf + 1));
+        putU16(h + oHiFieldIdInfo, uint32_t(0x20 + nf * 6 + 4 + size_t(plan.tableNameLen) + sumNames));
+        putU16(h + oDosCodePage, uint32_t(plan.codePage));
+        h[oUnknown6C] = 1;
+        h[oUnknown6C + 1] = 1;
+        putU16(h + oUnknown6E,
+               uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
+        std::memcpy(h + 0x78, tail.data(), tail.size());
+        return db;
+    };
+
+    // Data blocks, packed and chained in order, encoded straight into the bytes of the .DB.
+    std::vector<uint8_t> firstKeys(keyed ? fileBlocks * keySize : 0); // first key of every data block
+    std::vector<int> blockRows(fileBlocks);
+    auto makeDb = [&] {
+        startBlobs();
+        std::vector<uint8_t> db;
+        db.reserve(size_t(headerSize) + fileBlocks * size_t(plan.blockSize));
+        db.resize(size_t(headerSize)); // the header follows once the blocks are made
+        for (size_t b = 0; b < fileBlocks; ++b) {
+            size_t at = db.size();
+            db.resize(at + size_t(plan.blockSize), 0);
+            uint8_t* blk = db.data() + at;
+            size_t first = b * perBlock, n = std::min(perBlock, nr - first);
+            putU16(blk, b + 1 < fileBlocks ? uint32_t(b + 2) : 0);
+            putU16(blk + 2, b > 0 ? uint32_t(b) : 0);
+            putU16(blk + 4, uint32_t(int((n - 1) * size_t(plan.recordSize))));
+            for (size_t r = 0; r < n; ++r)
+                encodeRecord(blk + kBlockHeader + r * size_t(plan.recordSize), (*rows)[first + r]);
+            if (keyed) std::memcpy(firstKeys.data() + b * keySize, blk + kBlockHeader, keySize);
+            blockRows[b] = int(n);
+            if (plan.encryption)
+                encryptDbBlock(blk, size_t(plan.blockSize), plan.encryption, uint32_t(b + 1));
+        }
+        std::vector<uint8_t> h = makeHeader(autoInc);
+        std::memcpy(db.data(), h.data(), h.size());
+        return db;
+    };
 
     // .PX: one level-1 entry per data block, upper levels until one block holds the root.
     std::vector<uint8_t> px;
-    if (keyed) {
-        size_t entrySize = keySize + 6;
-        // Blocks per level from the leaves up; the root gets block 1, each level below follows,
-        // the leaves come last, and all blocks form one chain in that order.
-        const size_t bs = size_t(plan.blockSize);
-        const size_t perBlock = (bs - kBlockHeader) / entrySize;
-        std::vector<size_t> levelBlocks{std::max<size_t>(1, (fileBlocks + perBlock - 1) / perBlock)};
-        while (levelBlocks.back() > 1) levelBlocks.push_back((levelBlocks.back() + perBlock - 1) / perBlock);
-        const int levels = int(levelBlocks.size());
-        std::vector<int> firstNumber(levelBlocks.size());
-        int next = 1;
-        for (int lv = levels - 1; lv >= 0; --lv) {
-            firstNumber[size_t(lv)] = next;
-            next += int(levelBlocks[size_t(lv)]);
-        }
-
-        std::vector<std::vector<uint8_t>> levelData(levelBlocks.size());
-        std::vector<uint8_t> entries(fileBlocks * entrySize, 0); // level 1: one entry per data block
-        std::vector<uint32_t> counts(blocks.rowCount.begin(), blocks.rowCount.end());
-        for (size_t b = 0; b < fileBlocks; ++b) {
-            uint8_t* e = entries.data() + b * entrySize;
-            std::memcpy(e, rows.data() + size_t(blocks.firstRow[b]) * size_t(plan.recordSize), keySize);
-            putShortFlipped(e + keySize, uint32_t(b + 1));
-            putShortFlipped(e + keySize + 2, uint32_t(blocks.rowCount[b]));
-            putShortFlipped(e + keySize + 4, 0);
-        }
-        size_t entryCount = fileBlocks, totalEntries = 0;
-        for (int lv = 0; lv < levels; ++lv) {
-            totalEntries += entryCount;
-            if (entryCount == 0) { // an empty keyed table still has an empty root block
-                levelData[0].assign(bs, 0);
-                putU16(levelData[0].data() + 4, uint32_t(-int(entrySize)));
-                break;
+    auto makeIndex = [&] {
+        if (keyed) {
+            size_t entrySize = keySize + 6;
+            // Blocks per level from the leaves up; the root gets block 1, each level below follows,
+            // the leaves come last, and all blocks form one chain in that order.
+            const size_t bs = size_t(plan.blockSize);
+            const size_t perBlock = (bs - kBlockHeader) / entrySize;
+            std::vector<size_t> levelBlocks{std::max<size_t>(1, (fileBlocks + perBlock - 1) / perBlock)};
+            while (levelBlocks.back() > 1)
+                levelBlocks.push_back((levelBlocks.back() + perBlock - 1) / perBlock);
+            const int levels = int(levelBlocks.size());
+            std::vector<int> firstNumber(levelBlocks.size());
+            int next = 1;
+            for (int lv = levels - 1; lv >= 0; --lv) {
+                firstNumber[size_t(lv)] = next;
+                next += int(levelBlocks[size_t(lv)]);
             }
-            Blocks packed = packBlocks(entries, entrySize, entryCount, bs, firstNumber[size_t(lv)]);
-            levelData[size_t(lv)] = std::move(packed.data);
-            if (lv + 1 == levels) break;
-            size_t made = packed.rowCount.size();
-            std::vector<uint8_t> up(made * entrySize, 0);
-            std::vector<uint32_t> upCounts(made, 0);
-            for (size_t b = 0; b < made; ++b) {
-                uint8_t* e = up.data() + b * entrySize;
-                std::memcpy(e, entries.data() + size_t(packed.firstRow[b]) * entrySize, keySize);
-                for (int k = 0; k < packed.rowCount[b]; ++k)
-                    upCounts[b] += counts[size_t(packed.firstRow[b] + k)];
-                putShortFlipped(e + keySize, uint32_t(firstNumber[size_t(lv)] + int(b)));
-                putShortFlipped(e + keySize + 2, std::min<uint32_t>(upCounts[b], 0xFFFF));
+
+            std::vector<std::vector<uint8_t>> levelData(levelBlocks.size());
+            std::vector<uint8_t> entries(fileBlocks * entrySize, 0); // level 1: one entry per data block
+            std::vector<uint32_t> counts(blockRows.begin(), blockRows.end());
+            for (size_t b = 0; b < fileBlocks; ++b) {
+                uint8_t* e = entries.data() + b * entrySize;
+                std::memcpy(e, firstKeys.data() + b * keySize, keySize);
+                putShortFlipped(e + keySize, uint32_t(b + 1));
+                putShortFlipped(e + keySize + 2, uint32_t(blockRows[b]));
                 putShortFlipped(e + keySize + 4, 0);
             }
-            entries = std::move(up);
-            counts = std::move(upCounts);
-            entryCount = made;
+            size_t entryCount = fileBlocks, totalEntries = 0;
+            for (int lv = 0; lv < levels; ++lv) {
+                totalEntries += entryCount;
+                if (entryCount == 0) { // an empty keyed table still has an empty root block
+                    levelData[0].assign(bs, 0);
+                    putU16(levelData[0].data() + 4, uint32_t(-int(entrySize)));
+                    break;
+                }
+                Blocks packed = packBlocks(entries, entrySize, entryCount, bs, firstNumber[size_t(lv)]);
+                levelData[size_t(lv)] = std::move(packed.data);
+                if (lv + 1 == levels) break;
+                size_t made = packed.rowCount.size();
+                std::vector<uint8_t> up(made * entrySize, 0);
+                std::vector<uint32_t> upCounts(made, 0);
+                for (size_t b = 0; b < made; ++b) {
+                    uint8_t* e = up.data() + b * entrySize;
+                    std::memcpy(e, entries.data() + size_t(packed.firstRow[b]) * entrySize, keySize);
+                    for (int k = 0; k < packed.rowCount[b]; ++k)
+                        upCounts[b] += counts[size_t(packed.firstRow[b] + k)];
+                    putShortFlipped(e + keySize, uint32_t(firstNumber[size_t(lv)] + int(b)));
+                    putShortFlipped(e + keySize + 2, std::min<uint32_t>(upCounts[b], 0xFFFF));
+                    putShortFlipped(e + keySize + 4, 0);
+                }
+                entries = std::move(up);
+                counts = std::move(upCounts);
+                entryCount = made;
+            }
+            std::vector<uint8_t> pxBlocks;
+            for (int lv = levels - 1; lv >= 0; --lv)
+                pxBlocks.insert(pxBlocks.end(), levelData[size_t(lv)].begin(), levelData[size_t(lv)].end());
+            const size_t chained = pxBlocks.size() / bs;
+            for (size_t b = 0; b < chained; ++b) {
+                putU16(pxBlocks.data() + b * bs, b + 1 < chained ? uint32_t(b + 2) : 0);
+                putU16(pxBlocks.data() + b * bs + 2, uint32_t(b));
+            }
+            const int root = 1;
+            size_t pxFileBlocks = pxBlocks.size() / size_t(plan.blockSize);
+            if (pxFileBlocks > 0xFFFF) throw ParadoxError(dbPath, "the primary index is too large");
+            px.assign(0x800, 0);
+            uint8_t* x = px.data();
+            putU16(x + oRecordSize, uint32_t(entrySize));
+            putU16(x + oHeaderSize, 0x800);
+            x[oFileType] = 1;
+            x[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
+            putU32(x + oNumRecords, uint32_t(totalEntries));
+            putU16(x + oNextBlock, uint32_t(pxFileBlocks));
+            putU16(x + oFileBlocks, uint32_t(pxFileBlocks));
+            putU16(x + oFirstBlock, 1);
+            putU16(x + oLastBlock, uint32_t(pxFileBlocks));
+            putU16(x + oIndexRoot, uint32_t(root));
+            x[oIndexLevels] = uint8_t(levels);
+            putU16(x + oNumFields, uint32_t(data.keyFieldCount));
+            x[oSortOrder] = uint8_t(plan.sortOrder);
+            x[oFileVersion] = uint8_t(plan.versionId);
+            putU16(x + oMaxBlocks, uint32_t(pxFileBlocks));
+            putU32(x + oFieldInfoPtr, kFakeBase + 0x58);
+            size_t p = 0x58;
+            for (int i = 0; i < data.keyFieldCount; ++i) {
+                const FieldDef& fd = data.fields[size_t(i)];
+                x[p++] = typeCode(fd.type);
+                x[p++] = uint8_t(fd.type == FieldType::Bcd ? fd.size : plan.widths[size_t(i)]);
+            }
+            putU32(x + p, kFakeBase + uint32_t(p) + 4);
+            p += 4;
+            std::memcpy(x + p, tableName.data(), tableName.size());
+            px.insert(px.end(), pxBlocks.begin(), pxBlocks.end());
         }
-        std::vector<uint8_t> pxBlocks;
-        for (int lv = levels - 1; lv >= 0; --lv)
-            pxBlocks.insert(pxBlocks.end(), levelData[size_t(lv)].begin(), levelData[size_t(lv)].end());
-        const size_t chained = pxBlocks.size() / bs;
-        for (size_t b = 0; b < chained; ++b) {
-            putU16(pxBlocks.data() + b * bs, b + 1 < chained ? uint32_t(b + 2) : 0);
-            putU16(pxBlocks.data() + b * bs + 2, uint32_t(b));
-        }
-        const int root = 1;
-        size_t pxFileBlocks = pxBlocks.size() / size_t(plan.blockSize);
-        if (pxFileBlocks > 0xFFFF) throw ParadoxError(dbPath, "the primary index is too large");
-        px.assign(0x800, 0);
-        uint8_t* x = px.data();
-        putU16(x + oRecordSize, uint32_t(entrySize));
-        putU16(x + oHeaderSize, 0x800);
-        x[oFileType] = 1;
-        x[oMaxTableSize] = uint8_t(plan.blockSize / 0x400);
-        putU32(x + oNumRecords, uint32_t(totalEntries));
-        putU16(x + oNextBlock, uint32_t(pxFileBlocks));
-        putU16(x + oFileBlocks, uint32_t(pxFileBlocks));
-        putU16(x + oFirstBlock, 1);
-        putU16(x + oLastBlock, uint32_t(pxFileBlocks));
-        putU16(x + oIndexRoot, uint32_t(root));
-        x[oIndexLevels] = uint8_t(levels);
-        putU16(x + oNumFields, uint32_t(data.keyFieldCount));
-        x[oSortOrder] = uint8_t(plan.sortOrder);
-        x[oFileVersion] = uint8_t(plan.versionId);
-        putU16(x + oMaxBlocks, uint32_t(pxFileBlocks));
-        putU32(x + oFieldInfoPtr, kFakeBase + 0x58);
-        size_t p = 0x58;
-        for (int i = 0; i < data.keyFieldCount; ++i) {
-            const FieldDef& fd = data.fields[size_t(i)];
-            x[p++] = typeCode(fd.type);
-            x[p++] = uint8_t(fd.type == FieldType::Bcd ? fd.size : plan.widths[size_t(i)]);
-        }
-        putU32(x + p, kFakeBase + uint32_t(p) + 4);
-        p += 4;
-        std::memcpy(x + p, tableName.data(), tableName.size());
-        px.insert(px.end(), pxBlocks.begin(), pxBlocks.end());
-    }
+    };
 
     // An existing index or blob file is replaced under its own name, whatever its letter case.
     std::string pxPath = companionFile(dbPath, ".PX");
     std::string mbPath = companionFile(dbPath, ".MB");
     // The index and blob file of the old table go when the new one has none.
     std::vector<std::string> paths{dbPath, pxPath, mbPath};
-    std::vector<const std::vector<uint8_t>*> contents{&db, keyed ? &px : nullptr,
+    std::vector<const std::vector<uint8_t>*> contents{nullptr, keyed ? &px : nullptr,
                                                       plan.hasBlobFields ? &mb : nullptr};
+    std::vector<uint8_t> db = makeDb();
+    makeIndex();
+    if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
+    contents[0] = &db;
     std::vector<FileReplacement> files;
     for (size_t i = 0; i < paths.size(); ++i) {
         FileReplacement f{paths[i], std::nullopt};
         if (contents[i])
-            f.content = std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
+            f.content =
+                std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
         files.push_back(std::move(f));
     }
     // FileError names the table and the system's reason.

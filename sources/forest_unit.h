@@ -1,0 +1,134 @@
+#pragma once
+// The forest unit being worked on: where the plan data of one unit lie, the kind of their source,
+// and the walk that brings the unit header and then one compartment at a time into the model.
+// The unit owns its header, code-list objects, lists and owner transformations as child elements;
+// the loaders are the registry's (source_reader.h) and are reached by the detected kind. A kind
+// whose loader is missing is told once in a message and loads nothing. Failures are messages.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/child_sets.h"
+#include "model/forest_element.h"
+#include "model/forest_set.h"
+#include "sources/source_kinds.h"
+
+namespace ruxa {
+
+class TLHC;
+class TLHCMoje;
+class TOddeleni;
+class TLesniStringListElement;
+class SourceReader;
+class PlanRecordCursor;
+class tciselnik;
+
+class TLesniCelek : public TObecnyLesniPrvek {
+    RUXA_CLASS(TLesniCelek)
+    TLesniCelek();
+    ~TLesniCelek() override;
+
+    // Detection (data_source_detection.cpp).
+    void DetectDataSource(bool ShowNewDirButton, const std::string& DataDir, bool WriteManagerNe,
+                          bool SkipCompatCheck);
+
+    // Loading by source kind.
+    void LoadLHCHeader();
+    void SaveLHCHeader();
+
+    // The walk (compartment_walk.cpp).
+    const std::vector<std::string>& GetCompartmentList();
+    void RebuildCompartmentList();
+    void RestartLoading();
+    void LoadFirstCompartment();
+    void LoadNextCompartment(bool ShowProgress);
+    bool IsEndOfData();
+
+    // Children made on first use.
+    TLHC* GetLHC();
+    void SetLHC(TLHC* header); // stores the reference only
+    tciselnik* GetCiselnik() const override;
+    TLesniMnozina* GetTransforDleMajiteleMN();
+    // Replaces the owner transformations (the unit owns the set; nil empties them).
+    void SetOwnerTransformations(std::unique_ptr<TLesniMnozina> rows);
+
+    // Published texts.
+    const std::string& GetJakBylNacten() const { return JakBylNacten; }
+    void SetJakBylNacten(const std::string& v) { JakBylNacten = v; }
+    std::string GetAdresarIshulu() const;
+    std::string GetAdresarTabulky_TBSepMaj() const;
+    std::string GetZdrojNazev() const;
+    std::string GetPHSNazev() const;
+    int32_t GetstareOddeleni();
+    const std::string& GetAdresarMapy() const { return AdresarMapy; }
+    void SetAdresarMapy(const std::string& v) { AdresarMapy = v; }
+
+    // The standard-field lists, read from their ini sections on first use.
+    TElement* GetSeznamExportStandard() const override;
+    TLesniStringListElement* GetSeznamStandardPP_FST();
+    TLesniStringListElement* GetSeznamStandardBZL_FST();
+    TLesniStringListElement* GetSeznamStandardCPP_FST();
+    TLesniStringListElement* GetSeznamStandardCPB_FST();
+    TLesniStringListElement* GetSeznamStandardCPJ_FST();
+    TLesniStringListElement* GetSeznamStandardJP_FST();
+    TLesniStringListElement* GetSeznamStandardOST_FST();
+    TLesniStringListElement* GetSeznamStandardLHC_FST();
+
+    // The loader of the detected kind (kind 8 reads with the IS 98 loader); nil when none is there.
+    SourceReader* Reader() const;
+    // The loader of the detected kind, or the one message that there is none (once per unit).
+    SourceReader* ReaderOrTell();
+
+    std::string JakBylNacten;
+    std::string adresarObecnychDatLHP;
+    std::string AdresarStandardu;
+    std::string AdrStandardIniFile;
+    std::string AdresarMapy;
+    bool NenacitatBarvy = true; // the skip-colours flag of the 98 loader
+
+private:
+    // The walk over the 160-character records (compartment_walk.cpp).
+    void loadFirstCompartmentLHP160();
+    void buildLHP160Index();
+    std::unique_ptr<TOddeleni> loadLHP160CompartmentByNumber(int number);
+    std::unique_ptr<TOddeleni> loadLHP160Compartment();
+    std::vector<std::string> recordFiles() const; // the unit's record files that parse
+    int lowestLHP160FileNumber() const;
+    int highestLHP160FileNumber() const;
+    std::string nextLHP160FileName() const;
+    bool isLastLHP160File() const;
+    std::string recordFilePath(const std::string& sequence) const;
+    bool openRecordFile(const std::string& path);
+    void buildCompartmentList();
+    void addCompartment(std::unique_ptr<TOddeleni> compartment);
+    void afterStep(bool first);
+    TLesniStringListElement* standardList(const char* section, const char* name, bool tell, int slot) const;
+
+    ChildSet<TLHCMoje> lhc_;
+    int32_t lhcRef_ = 0; // handle of a header set from outside
+    mutable ChildSet<tciselnik> ciselnik_;
+    ChildSet<TLesniMnozina> transformations_;
+    mutable int32_t lists_[9] = {};
+
+    bool listBuilt_ = false;
+    std::vector<std::string> compartmentList_;
+    std::vector<std::string> lhp160Index_; // "  7=01", sorted
+    std::unique_ptr<PlanRecordCursor> cursor_;
+    std::string cursorFile_;
+    bool toldMissingLoader_ = false;
+};
+
+// True once detection found a Paradox source without writing MANAGER=NE: the data modules then
+// offer no data-folder dialog.
+bool DataModulesSkipFolderDialog();
+
+// Pads a compartment number on the left with blanks to 3 characters ("  7").
+std::string PaddedCompartment(const std::string& number);
+
+// Splits a record file name at its first "."; the name part and the extension without its last
+// character, both trimmed, must be digits. False otherwise.
+bool ParseLHP160FileName(const std::string& name, int& code, int& number);
+
+} // namespace ruxa

@@ -1,0 +1,302 @@
+#include "sources/forms/directory_chooser_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/forms/small_dialogs.h"
+#include "sources/known_sources.h"
+#include "sources/source_paths.h"
+#include "sources/sources_messages.h"
+
+namespace ruxa {
+
+namespace fs = std::filesystem;
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The places the drive box offers: the home folder, then the mount points of the machine.
+std::vector<std::string> drives() {
+    std::vector<std::string> out = {localStartFolder("C:")};
+    std::ifstream mounts("/proc/mounts");
+    std::string device, point, rest;
+    while (mounts >> device >> point && std::getline(mounts, rest)) {
+        if (point.rfind("/proc", 0) == 0 || point.rfind("/sys", 0) == 0 || point.rfind("/dev", 0) == 0 ||
+            point.rfind("/run", 0) == 0)
+            continue;
+        if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
+    }
+    if (std::find(out.begin(), out.end(), "/") == out.end()) out.push_back("/");
+    return out;
+}
+
+// The mount point (or the home folder) that holds a folder: the longest that begins it.
+int driveOf(const QComboBox& box, const std::string& folder) {
+    int best = -1;
+    size_t bestLength = 0;
+    for (int i = 0; i < box.count(); ++i) {
+        std::string d = box.itemText(i).toStdString();
+        bool holds = folder == d || folder.rfind(d == "/" ? d : d + "/", 0) == 0;
+        if (holds && d.size() >= bestLength) {
+            best = i;
+            bestLength = d.size();
+        }
+    }
+    return best;
+}
+
+struct Column {
+    const char* property;
+    int width;
+    const char* caption;
+    Qt::Alignment alignment;
+};
+constexpr Column kColumns[] = {
+    {"LHC_KOD", 35, "LHC_KOD", Qt::AlignCenter},
+    {"LHC_NAZ", 140, "LHC_NAZ", Qt::AlignCenter},
+    {"ZDROJ_ADR", 511, "Adresář zdroje dat LHC", Qt::AlignLeft | Qt::AlignVCenter},
+    {"SDateTime", 140, "Poslední přihlášení", Qt::AlignCenter},
+};
+} // namespace
+
+TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
+    setObjectName("S_VyhlSoub1");
+    setWindowTitle(q(sources_messages::ChooserCaption()));
+    resize(360, 404);
+
+    Panel2 = new QWidget(this);
+    Edit1 = new QLineEdit(Panel2);
+    (new QHBoxLayout(Panel2))->addWidget(Edit1);
+
+    Panel3 = new QWidget(this);
+    DirectoryListBox1 = new QListWidget(Panel3);
+    FileListBox1 = new QListWidget(Panel3);
+    auto* lists = new QHBoxLayout(Panel3);
+    lists->addWidget(DirectoryListBox1);
+    lists->addWidget(FileListBox1);
+
+    PanelStrGrm = new QWidget(this);
+    StGrmZdroje = new QTableWidget(PanelStrGrm);
+    StGrmZdroje->setObjectName("StGrmZdroje");
+    StGrmZdroje->setColumnCount(4);
+    for (int i = 0; i < 4; ++i) {
+        StGrmZdroje->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(kColumns[i].caption)));
+        StGrmZdroje->setColumnWidth(i, kColumns[i].width);
+    }
+    StGrmZdroje->verticalHeader()->setVisible(false);
+    StGrmZdroje->setSelectionBehavior(QAbstractItemView::SelectItems);
+    (new QVBoxLayout(PanelStrGrm))->addWidget(StGrmZdroje);
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(64);
+    DriveComboBox1 = new QComboBox(Panel1);
+    ButNovAdr = new QPushButton(QStringLiteral("Vytvoř nový adresář"), Panel1);
+    OKBtn = new QPushButton(QStringLiteral("Vybrat"), Panel1);
+    CancelBtn = new QPushButton(QStringLiteral("Opustit"), Panel1);
+    ButAlias = new QPushButton(QStringLiteral("ALIAS"), Panel1);
+    ButUbRad = new QPushButton(QStringLiteral("Uber řádek"), Panel1);
+    OKBtn->setDefault(true);
+    ButAlias->setVisible(false);
+    auto* buttons = new QHBoxLayout(Panel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{DriveComboBox1, ButNovAdr, OKBtn, CancelBtn, ButAlias, ButUbRad})
+        buttons->addWidget(w);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(Panel3);
+    middle->addWidget(PanelStrGrm, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel2);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Panel1);
+
+    fillDrives();
+    sources_ = LoadKnownSources(knownSourcesFile());
+    RefreshSourceGrid();
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(ButAlias, &QPushButton::clicked, this, [this] { ButAliasClick(); });
+    connect(ButNovAdr, &QPushButton::clicked, this, [this] { ButNovAdrClick(); });
+    connect(ButUbRad, &QPushButton::clicked, this, [this] { ButUbRadClick(); });
+    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) { DriveComboBox1Change(i); });
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const std::string name = item->text().toStdString();
+        DirectoryListBox1Change(name == ".." ? extractFileDir(excludeTrailingSeparator(currentDir_))
+                                             : joinPath(currentDir_, name));
+    });
+    connect(FileListBox1, &QListWidget::currentRowChanged, this, [this](int) { FileListBox1Change(); });
+    connect(StGrmZdroje, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (StGrmZdroje->hasFocus()) SourceGridClick(row);
+    });
+}
+
+TS_VyhlSoub1::~TS_VyhlSoub1() = default;
+
+void TS_VyhlSoub1::Configure(const DirectoryChoice& choice) {
+    SetCompactMode(choice.compactMode);
+    setWindowTitle(q(choice.caption));
+    mask_ = choice.mask.empty() ? "*.*" : choice.mask;
+    ButAlias->setVisible(choice.showNewDirAndAlias && choice.showAliasButton);
+    std::string start = toNativeSeparators(choice.startDir);
+    DirectoryListBox1Change(directoryExists(start) ? start : localStartFolder("C:\\"));
+    ButNovAdr->setVisible(choice.showNewDirAndAlias && choice.showNewDirButton);
+}
+
+void TS_VyhlSoub1::SetCompactMode(uint8_t mode) {
+    const bool compact = mode == 1;
+    PanelStrGrm->setVisible(!compact);
+    ButUbRad->setVisible(!compact);
+    resize(compact ? 360 : 665, height());
+}
+
+std::string TS_VyhlSoub1::Answer() const {
+    if (!ok_) return kNothingChosen;
+    if (alias_) return kAliasChosen;
+    return currentDir_;
+}
+
+void TS_VyhlSoub1::showEvent(QShowEvent* event) {
+    ok_ = alias_ = newDir_ = false;
+    RefreshSourceGrid();
+    QDialog::showEvent(event);
+}
+
+void TS_VyhlSoub1::fillDrives() {
+    DriveComboBox1->blockSignals(true);
+    DriveComboBox1->clear();
+    for (const std::string& d : drives()) DriveComboBox1->addItem(q(d));
+    DriveComboBox1->blockSignals(false);
+}
+
+void TS_VyhlSoub1::fillLists() {
+    DirectoryListBox1->clear();
+    FileListBox1->blockSignals(true);
+    FileListBox1->clear();
+    if (currentDir_ != "/") DirectoryListBox1->addItem(QStringLiteral(".."));
+    for (const std::string& name : listFolder(currentDir_, "*", true)) DirectoryListBox1->addItem(q(name));
+    std::vector<std::string> masks;
+    for (size_t start = 0; start <= mask_.size();) {
+        size_t end = mask_.find(';', start);
+        if (end == std::string::npos) end = mask_.size();
+        masks.push_back(trim(mask_.substr(start, end - start)));
+        start = end + 1;
+    }
+    for (const std::string& name : listFolder(currentDir_, "*"))
+        for (const std::string& m : masks)
+            if (wildcardMatch(name, m)) {
+                FileListBox1->addItem(q(name));
+                break;
+            }
+    FileListBox1->blockSignals(false);
+}
+
+void TS_VyhlSoub1::DirectoryListBox1Change(const std::string& folder) {
+    currentDir_ = folder.empty() ? "/" : folder;
+    DriveComboBox1->blockSignals(true);
+    DriveComboBox1->setCurrentIndex(driveOf(*DriveComboBox1, currentDir_));
+    DriveComboBox1->blockSignals(false);
+    fillLists();
+    Edit1->setText(q(currentDir_));
+}
+
+void TS_VyhlSoub1::DriveComboBox1Change(int index) {
+    if (index >= 0) DirectoryListBox1Change(DriveComboBox1->itemText(index).toStdString());
+}
+
+void TS_VyhlSoub1::FileListBox1Change() {
+    if (QListWidgetItem* item = FileListBox1->currentItem())
+        Edit1->setText(q(joinPath(currentDir_, item->text().toStdString())));
+}
+
+void TS_VyhlSoub1::SourceGridClick(int row) {
+    if (row < 0 || row >= sources_->GetCount()) return;
+    const std::string folder = static_cast<TZdroje*>(sources_->GetElement(row))->ZDROJ_ADR;
+    Edit1->setText(q(folder));
+    if (directoryExists(folder)) DirectoryListBox1Change(folder);
+}
+
+void TS_VyhlSoub1::RefreshSourceGrid() {
+    StGrmZdroje->setRowCount(sources_->GetCount());
+    for (int r = 0; r < sources_->GetCount(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(q(sources_->GetElement(r)->GetPropertyAsString(kColumns[c].property)));
+            item->setTextAlignment(kColumns[c].alignment);
+            StGrmZdroje->setItem(r, c, item);
+        }
+}
+
+void TS_VyhlSoub1::OKBtnClick() {
+    const std::string chosen = Edit1->text().toStdString();
+    if (newDir_) CreateSourceFromTemplates(chosen);
+    ok_ = true;
+    RecordChosenSource(*sources_, chosen, knownSourcesFile());
+    accept();
+}
+
+void TS_VyhlSoub1::CancelBtnClick() {
+    ok_ = false;
+    reject();
+}
+
+void TS_VyhlSoub1::ButAliasClick() {
+    ok_ = true;
+    alias_ = true;
+    accept();
+}
+
+void TS_VyhlSoub1::ButUbRadClick() {
+    const int row = StGrmZdroje->currentRow();
+    if (row < 0 || row >= sources_->GetCount()) return;
+    sources_->FreeElement(sources_->GetElement(row));
+    RefreshSourceGrid();
+}
+
+void TS_VyhlSoub1::ButNovAdrClick() {
+    TFdotazZad ask(this);
+    ask.setWindowTitle(q(sources_messages::NewFolderCaption()));
+    ask.Label1->setText(q(sources_messages::NewFolderPrompt()));
+    ask.Edit2->setVisible(false);
+    ask.CheckBox1->setVisible(false);
+    ask.Edit1->setText(QStringLiteral("zdroj"));
+    ask.Edit1->setFocus();
+    ask.exec();
+    if (!ask.OK) return;
+    const std::string name = trim(ask.Edit1->text().toStdString());
+    const std::string path = joinPath(currentDir_, name);
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (name.empty() || !directoryExists(path) || ::access(path.c_str(), X_OK) != 0) {
+        dialogs().showMessage(sources_messages::FolderNotCreated(path));
+        return;
+    }
+    newDir_ = true;
+    DirectoryListBox1Change(path);
+}
+
+std::string RunDirectoryChooser(const DirectoryChoice& choice) {
+    TS_VyhlSoub1 window;
+    window.Configure(choice);
+    window.exec();
+    return window.Answer();
+}
+
+} // namespace ruxa

@@ -1,0 +1,10 @@
+#pragma once
+// Connects the forest unit to the shell: the factory of ForestUnitServices over one TLesniCelek
+// and the chooser window as the folder-choice port. Called once at start, after the classes
+// are registered.
+
+namespace ruxa {
+
+void registerForestUnitWithShell();
+
+} // namespace ruxa

@@ -1,0 +1,235 @@
+#include "sources/forms/small_dialogs.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+
+namespace ruxa {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void boldFont(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+// The rows of an open table as a grid; an edited cell is posted at once, a refusal is a message.
+class TableModel : public QAbstractTableModel {
+public:
+    explicit TableModel(db::Table* table) : table_(table) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !table_ || !table_->active() ? 0 : table_->recordCount();
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() || !table_ || !table_->active() ? 0 : table_->fieldCount();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Vertical) return section + 1;
+        return q(table_->fieldDefs()[static_cast<size_t>(section)].name);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        if (!moveTo(index.row())) return {};
+        return q(table_->fieldAt(index.column()).asString());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        return table_->readOnly() ? f : f | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !moveTo(index.row())) return false;
+        try {
+            table_->edit();
+            table_->fieldAt(index.column()).setString(value.toString().toStdString());
+            table_->post();
+        } catch (const std::exception& e) {
+            table_->cancel();
+            dialogs().showMessage(e.what());
+            return false;
+        }
+        emit dataChanged(index, index);
+        return true;
+    }
+
+private:
+    bool moveTo(int row) const {
+        if (!table_ || !table_->active()) return false;
+        table_->first();
+        return table_->moveBy(row) == row && !table_->eof();
+    }
+    db::Table* table_;
+};
+} // namespace
+
+// ---- Progress window ----
+
+TF_gaugeForm::TF_gaugeForm(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName("F_gaugeForm");
+    setFixedSize(461, 19);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setGeometry(4, 2, 453, 16);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    if (QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+}
+
+TF_gaugeForm::~TF_gaugeForm() {
+    if (isVisible()) close();
+    if (cursorSet_) QApplication::restoreOverrideCursor();
+}
+
+int TF_gaugeForm::MaxValue() const {
+    return ProgressBar->maximum();
+}
+
+void TF_gaugeForm::SetMaxValue(int value) {
+    ProgressBar->setMaximum(value);
+}
+
+int TF_gaugeForm::Progress() const {
+    return ProgressBar->value();
+}
+
+void TF_gaugeForm::SetProgress(int value) {
+    if (ProgressBar->maximum() > 0) ProgressBar->setValue(value);
+}
+
+void TF_gaugeForm::showEvent(QShowEvent* event) {
+    if (!cursorSet_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorSet_ = true;
+    QWidget::showEvent(event);
+}
+
+void TF_gaugeForm::closeEvent(QCloseEvent* event) {
+    DoCloseQuery = true;
+    if (cursorSet_) QApplication::restoreOverrideCursor();
+    cursorSet_ = false;
+    event->accept();
+}
+
+// ---- Dialogs with an OK flag ----
+
+void OkFlagDialog::showEvent(QShowEvent* event) {
+    OK = false;
+    QDialog::showEvent(event);
+}
+
+void OkFlagDialog::confirm() {
+    OK = true;
+    accept();
+}
+
+void OkFlagDialog::leave() {
+    OK = false;
+    reject();
+}
+
+// ---- Login dialog ----
+
+TFVybBase::TFVybBase(QWidget* parent) : OkFlagDialog(parent) {
+    setObjectName("FVybBase");
+    setWindowTitle(QStringLiteral("Vyběr database LHP :"));
+    resize(544, 184);
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    for (auto [caption, edit, name] : {std::tuple{"ALIAS :", &EAlias, "EAlias"},
+                                       std::tuple{"USER NAME :", &EUserName, "EUserName"},
+                                       std::tuple{"PASSWORD :", &EPassword, "EPassword"}}) {
+        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        boldFont(label);
+        *edit = new QLineEdit(this);
+        (*edit)->setObjectName(name);
+        (*edit)->setFrame(false);
+        boldFont(*edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(*edit, row++, 1);
+    }
+    EPassword->setEchoMode(QLineEdit::Password);
+    ButOK = new QPushButton(QStringLiteral("OK"), this);
+    ButStorno = new QPushButton(QStringLiteral("Storno"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButOK);
+    buttons->addWidget(ButStorno);
+    grid->addLayout(buttons, row, 0, 1, 2);
+    connect(ButOK, &QPushButton::clicked, this, [this] { ButOKClick(); });
+    connect(ButStorno, &QPushButton::clicked, this, [this] { ButStornoClick(); });
+}
+
+// ---- Input dialog ----
+
+TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
+    setObjectName("FdotazZad");
+    setFixedSize(505, 183);
+    boldFont(this);
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::Box);
+    auto* outer = new QVBoxLayout(this);
+    auto* inner = new QVBoxLayout(Bevel1);
+    Label1 = new QLabel(Bevel1);
+    Label2 = new QLabel(Bevel1);
+    Edit1 = new QLineEdit(Bevel1);
+    Label3 = new QLabel(Bevel1);
+    Label4 = new QLabel(Bevel1);
+    Edit2 = new QLineEdit(Bevel1);
+    CheckBox1 = new QCheckBox(Bevel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Edit1, Label3, Label4, Edit2, CheckBox1})
+        inner->addWidget(w);
+    outer->addWidget(Bevel1);
+    OKBtn = new QPushButton(QStringLiteral("Aplikuj"), this);
+    CancelBtn = new QPushButton(QStringLiteral("Storno"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    outer->addLayout(buttons);
+    CancelBtn->setDefault(true);
+    CancelBtn->setFocus();
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    if (QScreen* screen = QApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+}
+
+// ---- Table window ----
+
+TTabulkaForm::TTabulkaForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("TabulkaForm");
+    setWindowTitle(QStringLiteral("Tabulka"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    DBGrid1 = new QTableView(this);
+    layout->addWidget(Label1);
+    layout->addWidget(DBGrid1);
+}
+
+TTabulkaForm::~TTabulkaForm() {
+    DBGrid1->setModel(nullptr);
+}
+
+void TTabulkaForm::SetTable(db::Table* table) {
+    DBGrid1->setModel(nullptr);
+    model_ = std::make_unique<TableModel>(table);
+    DBGrid1->setModel(model_.get());
+}
+
+} // namespace ruxa

@@ -1,0 +1,91 @@
+#pragma once
+// The loaders of the forest unit, one per source kind, behind one small interface; a registry keyed
+// by source kind holds them and refuses a second loader for a kind. The loaders' libraries register
+// from their registration function, which the program calls at start; nothing else names a
+// concrete loader. The registry owns what is registered. A loader fills the model only through
+// its own operations and talks to the user only through dialogs().
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/unit_levels.h"
+
+namespace ruxa {
+
+class TLesniCelek;
+
+class SourceReader {
+public:
+    virtual ~SourceReader() = default;
+    // The source kind this loader reads (a DataKind value).
+    virtual int kind() const = 0;
+    // Reads the unit header of the detected source into the unit's TLHC; false after a failure,
+    // whose sentence lastError() gives.
+    virtual bool loadHeader(TLesniCelek& unit) = 0;
+    // Writes the unit header back into the source (the 98 structure only); false after a failure.
+    virtual bool saveHeader(TLesniCelek&) { return true; }
+    // The compartment numbers of the unit, in the order the walk yields them (each as text; the
+    // unit pads them to 3 characters).
+    virtual std::vector<std::string> compartmentNumbers(TLesniCelek& unit) = 0;
+    // Positions on the first compartment and returns it; nil when the unit has none.
+    virtual std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) = 0;
+    // The compartment after the last one returned; nil at the end. ShowProgress is for the
+    // exchange-standard merge.
+    virtual std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) = 0;
+    // True when no further compartment can be loaded.
+    virtual bool isEndOfData(TLesniCelek& unit) = 0;
+    // The reason of the last failure, as a sentence; empty when there was none.
+    virtual std::string lastError() const { return {}; }
+};
+
+// The cursor over the 160-character plan records that the kind-0 walk drives: one file at a time,
+// one record per line. The walk itself (the index, the file numbering) belongs to the forest unit.
+class PlanRecordCursor {
+public:
+    virtual ~PlanRecordCursor() = default;
+    // Opens a record file (full path); false when it cannot be read.
+    virtual bool open(const std::string& path) = 0;
+    virtual void close() = 0;
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    // The compartment field D7 of the current record (3 characters).
+    virtual std::string compartmentField() const = 0;
+    // The unit header from the current record.
+    virtual void readHeader(TLHC& header) = 0;
+    // The compartment of the current record with every following record of the same D7; the cursor
+    // stands after them.
+    virtual std::unique_ptr<TOddeleni> readCompartment() = 0;
+};
+
+// The loader of the plan records gives the walk its cursor.
+class PlanRecordReader : public SourceReader {
+public:
+    int kind() const override { return 0; }
+    virtual std::unique_ptr<PlanRecordCursor> createCursor() = 0;
+    // The walk of kind 0 is the forest unit's; these are never called.
+    std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override { return nullptr; }
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return nullptr; }
+    bool isEndOfData(TLesniCelek&) override { return true; }
+};
+
+class SourceReaderRegistry {
+public:
+    // Takes the loader; false (the loader dropped) when its kind already has one or it is nil.
+    bool add(std::unique_ptr<SourceReader> reader);
+    // The loader of a kind, nil when none is registered (not owned).
+    SourceReader* find(int kind) const;
+    // Drops the loader of a kind (tests).
+    void remove(int kind);
+
+private:
+    std::map<int, std::unique_ptr<SourceReader>> readers_;
+};
+
+// The program's registry.
+SourceReaderRegistry& sourceReaders();
+
+} // namespace ruxa

@@ -1,0 +1,85 @@
+#include "sources/sources_messages.h"
+
+namespace ruxa::sources_messages {
+
+std::string TwoUnitCodes(const std::string& folder, int reference, int other) {
+    const std::string ref = std::to_string(reference);
+    return "V adresáři " + folder + "jsou data lhc č." + ref + " i lhc č." + std::to_string(other) +
+           ". Načítám pouze lhc č." + ref + " .";
+}
+
+std::string NotCompatible() {
+    return "Data nejsou kompatibilní s vun2011.";
+}
+
+std::string CatalogueUnreadable(const std::string& file) {
+    return "Soubor " + file + " chybí nebo jej nelze přečíst, data beru jako IS 98 bez katalogu 2000.";
+}
+
+std::string TableUnreadable(const std::string& error) {
+    return "Tabulky zdroje dat nelze přečíst: " + error;
+}
+
+std::string NoCompartmentList() {
+    return "Neumím načíst seznam oddělení.";
+}
+
+std::string UnknownLoadWay() {
+    return "Nevím jak byl načten lesní celek.";
+}
+
+std::string KindName(int kind) {
+    switch (kind) {
+    case 0: return "záznamy LHP po 160 znacích";
+    case 1: return "databáze VUN 97";
+    case 2: return "databáze VUN 98";
+    case 3: return "soubory IS 97";
+    case 4: return "soubory IS 98";
+    case 5: return "databáze LHP (ALIAS)";
+    case 8: return "soubory IS 98 (katalog 2000)";
+    case 9: return "databáze Oracle";
+    default: return "žádný zdroj";
+    }
+}
+
+std::string NoLoaderForKind(int kind) {
+    return "Zdroj dat (" + KindName(kind) + ") tato verze programu zatím neumí načíst, nic se nenačte.";
+}
+
+std::string ChooserCaption() {
+    return "Vyhledávání souboru";
+}
+
+std::string DetectionCaption() {
+    return "Obecné hledání";
+}
+
+std::string NewFolderCaption() {
+    return "Vyhledání řetězce";
+}
+
+std::string NewFolderPrompt() {
+    return "Zadej název nového adresáře:";
+}
+
+std::string OverwriteCaption() {
+    return "Dotaz na přepsání zdroje";
+}
+
+std::string OverwriteLine1(const std::string& folder) {
+    return "Adresář " + folder + " už obsahuje .DB soubory.";
+}
+
+std::string OverwriteLine2() {
+    return "Mám je přepsat ?";
+}
+
+std::string PhsChooserCaption() {
+    return "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS";
+}
+
+std::string FolderNotCreated(const std::string& folder) {
+    return "Adresář " + folder + " nelze vytvořit.";
+}
+
+} // namespace ruxa::sources_messages

@@ -1,0 +1,37 @@
+#pragma once
+// The Czech texts that the forest unit, the detection, the walk and the chooser show, in one place;
+// code and tests call the same functions.
+
+#include <string>
+
+namespace ruxa::sources_messages {
+
+// Record files of two unit codes in one folder.
+std::string TwoUnitCodes(const std::string& folder, int reference, int other);
+// A field-data database without the storey column PODIL_ET.
+std::string NotCompatible();
+// KATALOG.FST missing or unreadable while JP.FST has the column POR.
+std::string CatalogueUnreadable(const std::string& file);
+// LHC.DB or ETAZ.DB of a field-data folder could not be read.
+std::string TableUnreadable(const std::string& error);
+// The compartment list of a kind without a source.
+std::string NoCompartmentList();
+// A standard-field list read while the source is not a Paradox one.
+std::string UnknownLoadWay();
+// A detected kind whose loader this program does not have.
+std::string NoLoaderForKind(int kind);
+// The readable name of a source kind.
+std::string KindName(int kind);
+
+// The directory chooser.
+std::string ChooserCaption();     // "Vyhledávání souboru"
+std::string DetectionCaption();   // "Obecné hledání"
+std::string NewFolderCaption();   // "Vyhledání řetězce"
+std::string NewFolderPrompt();    // "Zadej název nového adresáře:"
+std::string OverwriteCaption();   // "Dotaz na přepsání zdroje"
+std::string OverwriteLine1(const std::string& folder);
+std::string OverwriteLine2();     // "Mám je přepsat ?"
+std::string PhsChooserCaption();
+std::string FolderNotCreated(const std::string& folder);
+
+} // namespace ruxa::sources_messages

@@ -1,0 +1,156 @@
+// The chooser window and the small dialogs, offscreen.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "model/unit_levels.h"
+#include "sources/forest_unit.h"
+#include "sources/forms/directory_chooser_form.h"
+#include "sources/forms/enter_tab_edits.h"
+#include "sources/forms/small_dialogs.h"
+#include "sources/known_sources.h"
+#include "sources/source_paths.h"
+#include "sources_test_support.h"
+
+using namespace ruxa;
+using namespace ruxa::testing;
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_sources";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class Chooser : public SourcesTest {
+protected:
+    void SetUp() override {
+        application();
+        SourcesTest::SetUp();
+    }
+    std::string unitFolder(int i) {
+        std::string dir = folder("unit" + std::to_string(i));
+        writeTable(dir, "LHC", {alpha("LHC_KOD", 6), alpha("LHC_NAZ", 30)}, {std::to_string(100 + i), "LHC"});
+        return dir;
+    }
+    // Runs the chooser; once it is shown, the action gets the window.
+    static std::string choose(const DirectoryChoice& c, std::function<void(TS_VyhlSoub1&)> act) {
+        QTimer::singleShot(0, [act] {
+            if (auto* w = qobject_cast<TS_VyhlSoub1*>(QApplication::activeModalWidget())) act(*w);
+        });
+        return RunDirectoryChooser(c);
+    }
+};
+
+TEST_F(Chooser, TheThreeAnswers) {
+    const std::string dir = unitFolder(1);
+    DirectoryChoice c{false, dir, "Obecné hledání", "*.*", true, true, 0};
+    EXPECT_EQ(choose(c, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }), dir);
+    EXPECT_EQ(choose(c, [](TS_VyhlSoub1& w) { w.ButAlias->click(); }), "ALIAS");
+    EXPECT_EQ(choose(c, [](TS_VyhlSoub1& w) { w.CancelBtn->click(); }), "NicSeNevybralo");
+    // Detection asks the window when no folder is given.
+    setDirectoryChooser(RunDirectoryChooser);
+    writeFieldData(dir, true, true);
+    QTimer::singleShot(0, [dir] {
+        if (auto* w = qobject_cast<TS_VyhlSoub1*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(w->windowTitle().toStdString(), "Obecné hledání");
+            EXPECT_FALSE(w->ButAlias->isHidden());
+            EXPECT_TRUE(w->ButNovAdr->isHidden());
+            w->DirectoryListBox1Change(dir);
+            w->OKBtn->click();
+        }
+    });
+    TLesniCelek unit;
+    unit.DetectDataSource(false, "", false, false);
+    setDirectoryChooser(nullptr);
+    EXPECT_EQ(unit.StoredDataKind(), DataKindFieldData98);
+    EXPECT_EQ(unit.adresarObecnychDatLHP, dir);
+    EXPECT_EQ(LoadKnownSources(knownSourcesFile())->GetCount(), 1);
+}
+
+TEST_F(Chooser, NineSourcesTheLeastRecentOneReplacedAndOnlyFoldersWithLHC) {
+    const std::string file = knownSourcesFile();
+    for (int i = 1; i <= 9; ++i) {
+        auto set = LoadKnownSources(file);
+        ASSERT_TRUE(RecordChosenSource(*set, unitFolder(i), file, 1000.0 + i));
+    }
+    {
+        TS_VyhlSoub1 w;
+        EXPECT_EQ(w.StGrmZdroje->rowCount(), 9);
+        EXPECT_EQ(w.StGrmZdroje->horizontalHeaderItem(2)->text().toStdString(), "Adresář zdroje dat LHC");
+        EXPECT_EQ(w.StGrmZdroje->item(0, 0)->text().toStdString(), "101");
+        // A click on a row takes its folder.
+        w.SourceGridClick(4);
+        EXPECT_EQ(w.CurrentFolder(), (root / "unit5").string());
+    }
+    // A folder without LHC.DB is the answer, but not recorded.
+    const std::string before = readFile(file);
+    const std::string empty = folder("empty");
+    EXPECT_EQ(choose({false, empty, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }), empty);
+    EXPECT_EQ(readFile(file), before);
+    // A tenth folder replaces the least recently chosen one.
+    const std::string tenth = unitFolder(10);
+    EXPECT_EQ(choose({false, tenth, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }), tenth);
+    auto set = LoadKnownSources(file);
+    ASSERT_EQ(set->GetCount(), 9);
+    EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(0))->LHC_KOD, 110);
+    EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(1))->LHC_KOD, 102);
+    // "Uber řádek" drops a row; the file changes only with the next "Vybrat" on a unit folder.
+    TS_VyhlSoub1 w;
+    w.StGrmZdroje->setCurrentCell(1, 0);
+    w.ButUbRadClick();
+    EXPECT_EQ(w.StGrmZdroje->rowCount(), 8);
+    EXPECT_EQ(LoadKnownSources(file)->GetCount(), 9);
+}
+
+TEST_F(Chooser, CompactModeAndTheStartFolder) {
+    TS_VyhlSoub1 w;
+    w.Configure({false, (root / "missing").string(), "Vyhledej", "*.DB", false, true, 1});
+    EXPECT_EQ(w.width(), 360);
+    EXPECT_TRUE(w.PanelStrGrm->isHidden());
+    EXPECT_TRUE(w.ButUbRad->isHidden());
+    EXPECT_EQ(w.CurrentFolder(), localStartFolder("C:\\")); // a missing start folder: the home folder
+    w.Configure({false, (root / "prog").string(), "Vyhledej", "*.DB", false, true, 0});
+    EXPECT_EQ(w.width(), 665);
+    EXPECT_FALSE(w.PanelStrGrm->isHidden());
+    EXPECT_EQ(w.Edit1->text().toStdString(), (root / "prog").string());
+}
+
+TEST_F(Chooser, ProgressWindowAndEnterAsTab) {
+    {
+        auto* gauge = new TF_gaugeForm;
+        gauge->SetMaxValue(0);
+        gauge->SetProgress(40);
+        EXPECT_NE(gauge->ProgressBar->value(), 40);
+        gauge->SetMaxValue(100);
+        gauge->SetProgress(40);
+        EXPECT_EQ(gauge->Progress(), 40);
+        gauge->show();
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        delete gauge; // freeing a shown window closes it first
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    QWidget form;
+    auto* first = new TKEdit(&form);
+    auto* second = new TKComboBox(&form);
+    form.show();
+    first->setFocus();
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(first, &enter);
+    EXPECT_TRUE(second->hasFocus());
+
+    TFVybBase login;
+    EXPECT_EQ(login.EPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(login.windowTitle().toStdString(), "Vyběr database LHP :");
+}
+
+} // namespace
