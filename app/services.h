@@ -22,6 +22,9 @@ struct LhcHeaderFields {
     std::string LHP_DO;
     std::string LHO;
     int ETAT = 0, ETAT_TO = 0, ETAT_TV = 0; // maximum fellings: total, final, pre-final
+    // The indicators the felling-totals dialog shows.
+    int TEZ_PROC = 0, NOR_PAS = 0, LHC_IND = 0, LHC_IND_TO = 0, LHC_IND_TV = 0, LHC_MAX = 0, ETAT_TVYB = 0;
+    double MVYCH_DO40 = 0;
 };
 
 // The forest unit being worked on, as the shell's start-up uses it.
@@ -47,6 +50,13 @@ public:
     virtual void FillCiselKadexFromOvr98() = 0;
     // Loads the unit header according to the source kind.
     virtual void LoadLHCHeader() = 0;
+    // The maximum fellings entered by the planner, into the header in memory.
+    virtual void SetMaxFellings(int ETAT_TO, int ETAT_TV, int LHC_MAX, int ETAT) {
+        (void)ETAT_TO, (void)ETAT_TV, (void)LHC_MAX, (void)ETAT;
+    }
+    // Stores the header back into the data source; only the newer field-data structure
+    // (DataKindFieldData98) can hold it, for every other kind nothing is stored.
+    virtual void SaveLHCHeader() {}
 };
 
 // The summary-table computation.

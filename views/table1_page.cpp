@@ -4,6 +4,7 @@
 #include "app/shell_state.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "views/page_builder.h"
 #include "views/result_tables.h"
 
 namespace ruxa {
@@ -41,15 +42,21 @@ Table1Data ReadTable1Values() {
     return data;
 }
 
-std::optional<std::array<int, 3>> ReadUnitMaxFelling() {
+ForestUnitServices* ForestUnitForViews() {
     ShellState& g = glo();
     if (!g.ForestUnit) {
         if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
-        if (!g.ForestUnit) return std::nullopt;
+        if (!g.ForestUnit) return nullptr;
         g.ForestUnit->DetectDataSource(false, g.DataDir, false, false);
     }
-    g.ForestUnit->LoadLHCHeader();
-    LhcHeaderFields lhc = g.ForestUnit->GetLHC();
+    return g.ForestUnit.get();
+}
+
+std::optional<std::array<int, 3>> ReadUnitMaxFelling() {
+    ForestUnitServices* unit = ForestUnitForViews();
+    if (!unit) return std::nullopt;
+    unit->LoadLHCHeader();
+    LhcHeaderFields lhc = unit->GetLHC();
     return std::array<int, 3>{lhc.ETAT, lhc.ETAT_TO, lhc.ETAT_TV};
 }
 
@@ -61,37 +68,6 @@ std::unique_ptr<db::Table> OpenTable1TotalQuery() {
 }
 
 namespace {
-
-class PageBuilder {
-public:
-    std::vector<PageItem> items;
-
-    void text(double col, double line, std::string s, int size = 10, bool bold = false, bool vertical = false) {
-        PageItem it;
-        it.col = col;
-        it.line = line;
-        it.text = std::move(s);
-        it.size = size;
-        it.bold = bold;
-        it.vertical = vertical;
-        items.push_back(std::move(it));
-    }
-    void rightText(double col, double line, std::string s, int size, bool bold) {
-        text(col, line, std::move(s), size, bold);
-        items.back().right = true;
-    }
-    void line(double c1, double l1, double c2, double l2, PenKind pen, bool dotted = false) {
-        poly({{c1, l1}, {c2, l2}}, pen, dotted);
-    }
-    void poly(std::vector<std::pair<double, double>> pts, PenKind pen, bool dotted = false) {
-        PageItem it;
-        it.kind = PageItem::Line;
-        it.points = std::move(pts);
-        it.pen = pen;
-        it.dotted = dotted;
-        items.push_back(std::move(it));
-    }
-};
 
 constexpr PenKind thin = PenKind::OnePixel, twin = PenKind::Scaled2, heavy = PenKind::Scaled4;
 

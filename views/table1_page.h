@@ -33,13 +33,19 @@ struct Table1Data {
 
 // Reads the categories of "TABULKA1.DB" of the working folder.
 Table1Data ReadTable1Values();
+class ForestUnitServices;
+// The shell's forest unit; created and pointed at the data folder when none exists yet; nullptr
+// when no forest unit can be had.
+ForestUnitServices* ForestUnitForViews();
 // The unit header's maximum fellings through the forest unit, which is created and pointed at
 // the data folder when none exists yet; nullopt when no forest unit can be had.
 std::optional<std::array<int, 3>> ReadUnitMaxFelling();
 // The total row of table 1 ("Cel") with the fields the title sheet and the documents read.
 std::unique_ptr<db::Table> OpenTable1TotalQuery();
 
-enum class PenKind { OnePixel, Scaled2, Scaled4 };
+// OnePixel, Scaled2 and Scaled4 follow the shared line scale; DeviceThin is the device's
+// resolution / 125 pixels; Columns is `penColumns` character columns of the measure.
+enum class PenKind { OnePixel, Scaled2, Scaled4, DeviceThin, Columns };
 
 // One drawing step of a page, in columns and lines of the page measure.
 struct PageItem {
@@ -51,10 +57,12 @@ struct PageItem {
     bool bold = false;
     bool right = false;
     bool vertical = false;
+    bool italic = false;
     // Line: a polyline through the points (column, line), with a pen width and style.
     std::vector<std::pair<double, double>> points;
     PenKind pen = PenKind::OnePixel;
     bool dotted = false;
+    double penColumns = 0;
 };
 
 struct Table1Captions {

@@ -12,4 +12,8 @@ std::string InvalidNumberText(const std::string& text) {
     return "'" + text + "' není platné číslo.";
 }
 
+std::string CannotStoreMaxFellingsText() {
+    return "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy.";
+}
+
 } // namespace ruxa

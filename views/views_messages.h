@@ -9,4 +9,7 @@ std::string PrinterBusyText();                        // a job is already on its
 std::string PrinterUnavailableText();                 // the printer cannot start a job
 std::string InvalidNumberText(const std::string& text); // a grid cell typed with no number
 
+// The felling-totals dialog on a data source that cannot store the unit header.
+std::string CannotStoreMaxFellingsText();
+
 } // namespace ruxa

@@ -24,8 +24,28 @@ public:
     int GetDataKind() const override { return unit_->StoredDataKind(); }
     LhcHeaderFields GetLHC() override {
         TLHC* h = unit_->GetLHC();
-        return {h->LHC_KOD, h->LHC_NAZ, h->LHP_OD, h->LHP_DO, h->GetLHO()};
+        LhcHeaderFields f{h->LHC_KOD, h->LHC_NAZ, h->LHP_OD, h->LHP_DO, h->GetLHO()};
+        f.ETAT = h->ETAT;
+        f.ETAT_TO = h->ETAT_TO;
+        f.ETAT_TV = h->ETAT_TV;
+        f.TEZ_PROC = h->TEZ_PROC;
+        f.NOR_PAS = h->NOR_PAS;
+        f.LHC_IND = h->LHC_IND;
+        f.LHC_IND_TO = h->LHC_IND_TO;
+        f.LHC_IND_TV = h->LHC_IND_TV;
+        f.LHC_MAX = h->LHC_MAX;
+        f.ETAT_TVYB = h->ETAT_TVYB;
+        f.MVYCH_DO40 = h->MVYCH_DO40;
+        return f;
     }
+    void SetMaxFellings(int ETAT_TO, int ETAT_TV, int LHC_MAX, int ETAT) override {
+        TLHC* h = unit_->GetLHC();
+        h->ETAT_TO = ETAT_TO;
+        h->ETAT_TV = ETAT_TV;
+        h->LHC_MAX = LHC_MAX;
+        h->ETAT = ETAT;
+    }
+    void SaveLHCHeader() override { unit_->SaveLHCHeader(); }
     void SetLHO(const std::string& value) override { unit_->GetLHC()->SetLHO(value); }
     void SetCodeListTablesOvr98() override {}
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }

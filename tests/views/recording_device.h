@@ -1,6 +1,7 @@
 #pragma once
 // A paint device that records what a painter draws on it (texts with their top-left corner, right
-// end and turn; lines with their pen) at a chosen resolution, and the tests' application object.
+// end and turn; lines with their pen) at a chosen resolution, the tests' application object, and
+// a helper that runs a program and returns its output.
 
 #include <QApplication>
 #include <QPaintDevice>
@@ -133,6 +134,7 @@ inline std::vector<std::string> recordedTexts(const std::function<void(QPainter&
 inline bool hasText(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
+
 
 inline const Drawn* findText(const std::vector<Drawn>& texts, const std::string& text) {
     for (const Drawn& d : texts)

@@ -14,6 +14,7 @@
 #include "views/computed_check.h"
 #include "views/result_tables.h"
 #include "views/table1_page.h"
+#include "views/page_dump.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {
@@ -21,34 +22,8 @@ namespace {
 
 using testing::ViewsSandbox;
 
-// Positions with a decimal point.
-std::string num(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-std::string describe(const PageItem& it) {
-    std::ostringstream s;
-    if (it.kind == PageItem::Text) {
-        s << (it.vertical ? "V " : it.right ? "R " : "T ") << num(it.col) << " " << num(it.line) << " "
-          << (it.bold ? "b" : "") << it.size << " '" << it.text << "'";
-    } else {
-        s << "L " << (it.pen == PenKind::OnePixel ? "thin" : it.pen == PenKind::Scaled2 ? "double" : "heavy")
-          << (it.dotted ? " dotted" : "");
-        for (const auto& [c, l] : it.points) s << " " << num(c) << ";" << num(l);
-    }
-    return s.str();
-}
-
-// The texts on one line, "column:text" in drawing order.
-std::string textsOn(const std::vector<PageItem>& items, double line) {
-    std::string out;
-    for (const PageItem& it : items)
-        if (it.kind == PageItem::Text && it.line == line)
-            out += (out.empty() ? "" : " | ") + num(it.col) + ":" + trim(it.text);
-    return out;
-}
+using testing::describe;
+using testing::textsOn;
 
 std::vector<PageItem> page(bool german = false) {
     glo().GermanCaptions = german;
@@ -113,12 +88,7 @@ TEST(Table1Page, MatchesTheGoldenDump) {
     box.writeTable1();
     ASSERT_TRUE(IsTable1Computed());
     for (bool german : {false, true}) {
-        std::string dump;
-        for (const PageItem& it : page(german)) dump += describe(it) + "\n";
-        const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table1_page" +
-                                   (german ? "_de" : "") + ".txt";
-        if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
-        EXPECT_EQ(dump, readFile(golden)) << golden;
+        testing::expectGoldenPage(page(german), german ? "table1_page_de.txt" : "table1_page.txt");
     }
 }
 

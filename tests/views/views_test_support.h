@@ -12,6 +12,20 @@
 
 namespace ruxa::testing {
 
+// A forest unit that does nothing; a test's unit overrides what it needs.
+class StubForestUnit : public ForestUnitServices {
+public:
+    void DetectDataSource(bool, const std::string&, bool, bool) override {}
+    int GetDataKind() const override { return DataKindFieldData98; }
+    LhcHeaderFields GetLHC() override { return {}; }
+    void SetLHO(const std::string&) override {}
+    void SetCodeListTablesOvr98() override {}
+    std::string GetPHSNazev() override { return {}; }
+    void LoadPhsFiles(const std::string&) override {}
+    void FillCiselKadexFromOvr98() override {}
+    void LoadLHCHeader() override {}
+};
+
 class ViewsSandbox {
 public:
     ViewsSandbox() {

@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include "app/shell_state.h"
+#include "platform/format.h"
 #include "views/forms/canvas_text.h"
 
 namespace ruxa {
@@ -14,6 +15,11 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<
     for (const PageItem& it : items) {
         if (it.kind == PageItem::Text) {
             SetCanvasFont(canvas, fontName, it.size, it.bold);
+            if (it.italic) {
+                QFont f = canvas.font();
+                f.setItalic(true);
+                canvas.setFont(f);
+            }
             const int32_t x = m.XCol(it.col), y = m.YRow(it.line);
             if (it.vertical)
                 TextOutAngle(canvas, x, y, 900, it.text);
@@ -28,6 +34,10 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<
         case PenKind::OnePixel: SetPenOnePixel(pen); break;
         case PenKind::Scaled2: SetPenScaled2(pen); break;
         case PenKind::Scaled4: SetPenScaled4(pen); break;
+        case PenKind::DeviceThin:
+            pen.setWidth(static_cast<int>(roundHalfEvenInt(CanvasPixelsPerInch(canvas) / 125.0)));
+            break;
+        case PenKind::Columns: pen.setWidth(m.XCol(it.penColumns) - m.XCol(0)); break;
         }
         pen.setStyle(it.dotted ? Qt::DotLine : Qt::SolidLine);
         pen.setCapStyle(Qt::SquareCap);

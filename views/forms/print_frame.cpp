@@ -16,6 +16,7 @@ namespace ruxa {
 namespace {
 QPrinter* chosen = nullptr;
 bool printing = false;
+std::function<void(QPrinter&)> jobHook;
 
 QPrinter& defaultPrinter() {
     static std::unique_ptr<QPrinter> printer;
@@ -32,15 +33,21 @@ void setReportPrinter(QPrinter* printer) {
     chosen = printer;
 }
 
+void setPrintJobHook(std::function<void(QPrinter&)> hook) {
+    jobHook = std::move(hook);
+}
+
 bool reportPrinterBusy() {
     return printing || reportPrinter().printerState() == QPrinter::Active;
 }
 
-bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw) {
-    return PrintReportPages(orientation, [&draw](const NextPrinterPage& next) { draw(next()); });
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
+                     bool paintNotice) {
+    return PrintReportPages(orientation, [&draw](const NextPrinterPage& next) { draw(next()); }, paintNotice);
 }
 
-bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw) {
+bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw,
+                      bool paintNotice) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(PrinterBusyText());
         return false;
@@ -48,7 +55,8 @@ bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<
     QPrinter& printer = reportPrinter();
     auto* notice = new TFHlTisk;
     notice->show();
-    dialogs().processMessages();
+    if (paintNotice) dialogs().processMessages();
+    if (jobHook) jobHook(printer);
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(orientation);
     bool done = true;

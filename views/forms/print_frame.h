@@ -19,15 +19,20 @@ void setReportPrinter(QPrinter* printer);
 // True while a job is on its way to the printer.
 bool reportPrinterBusy();
 
+// Called with the printer before each job starts (tests send each job to its own file); empty by default.
+void setPrintJobHook(std::function<void(QPrinter&)> hook);
+
 // Prints one page drawn by `draw`; false when nothing was printed (printer busy or unavailable,
-// both said to the user).
-bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw);
+// both said to the user). `paintNotice` lets the message loop run once so the notice is painted.
+bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
+                     bool paintNotice = true);
 
 // Gives the canvas of the next printer page: the job starts at the first call, every further call
 // starts a new page.
 using NextPrinterPage = std::function<QPainter&()>;
 // Prints the pages `draw` asks for; a job in which no page was asked for prints nothing. False
 // when the printer was busy or could not start the job (both said to the user).
-bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw);
+bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw,
+                      bool paintNotice = true);
 
 } // namespace ruxa

@@ -3,7 +3,10 @@
 #include "app/services.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
+#include "views/forms/felling_forms.h"
 #include "views/forms/table1_forms.h"
+#include "views/forms/table2_forms.h"
+#include "views/forms/title_sheet_forms.h"
 #include "views/forms/view_errors.h"
 
 namespace ruxa {
@@ -46,6 +49,13 @@ public:
     void OpenAreaTableSummary() override {
         reportViewErrors([=] { ruxa::OpenAreaTableSummary(); });
     }
+    void ShowTitleSheet() override { ruxa::ShowTitleSheet(); }
+    void ShowFellingIndicators() override { ruxa::ShowFellingIndicators(); }
+    void PrintFellingIndicators() override { ruxa::PrintFellingIndicators(); }
+    void ShowTable2Grid() override { ruxa::ShowTable2Grid(); }
+    void ShowTable2() override { ruxa::ShowTable2(); }
+    void PrintTable2() override { ruxa::PrintTable2(); }
+    void CloseTable2Forms() override { ruxa::CloseTable2Forms(); }
 };
 } // namespace
 

@@ -19,8 +19,10 @@
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "views/computed_check.h"
+#include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/result_grid.h"
 #include "views/forms/view_errors.h"
 #include "views/table1_page.h"
 #include "views/views_messages.h"
@@ -31,16 +33,6 @@ TFRuxa1* FRuxa1 = nullptr;
 TFRuxa1D* FRuxa1D = nullptr;
 
 namespace {
-
-int screenPixelsPerInch() {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? static_cast<int>(roundHalfEvenInt(s->logicalDotsPerInchY())) : 96;
-}
-
-TFRuxa1* ensureTable1Form() {
-    if (!FormOfClassExists("TFRuxa1") || !FRuxa1) FRuxa1 = new TFRuxa1;
-    return FRuxa1;
-}
 
 void printTable1Form(TFRuxa1& form) {
     PrintReportPage(QPageLayout::Landscape, [&form](QPainter& canvas) { form.DrawTable1(canvas); });
@@ -56,46 +48,30 @@ int gridDecimals(int column) {
 
 } // namespace
 
+TFRuxa1* EnsureTable1Form(bool* existed) {
+    const bool there = FormOfClassExists("TFRuxa1") && FRuxa1;
+    if (existed) *existed = there;
+    if (!there) FRuxa1 = new TFRuxa1;
+    return FRuxa1;
+}
+
 // ---- the drawn form --------------------------------------------------------------------------
 
-TFRuxa1::TFRuxa1() {
-    entry_.emplace("TFRuxa1", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", [this] {
+    if (FRuxa1 == this) FRuxa1 = nullptr;
+}) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(13);
     f.setBold(true);
     setFont(f);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ScrollBox1->setWidget(Image1);
-    layout->addWidget(ScrollBox1, 1);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panelLayout = new QHBoxLayout(Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setObjectName(QStringLiteral("Tisk"));
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
-    panelLayout->addWidget(Tisk);
-    panelLayout->addStretch(1);
-    layout->addWidget(Panel1);
+    PanelLayout->addWidget(Tisk);
+    PanelLayout->addStretch(1);
     connect(Tisk, &QPushButton::clicked, this, [this] { Button4Click(); });
     resize(1000, 700);
-}
-
-TFRuxa1::~TFRuxa1() {
-    if (FRuxa1 == this) FRuxa1 = nullptr;
-}
-
-void TFRuxa1::closeEvent(QCloseEvent* e) {
-    // Gone for the lookups at once; the widget itself goes when the event loop frees it.
-    entry_.reset();
-    if (FRuxa1 == this) FRuxa1 = nullptr;
-    e->accept();
 }
 
 void TFRuxa1::DrawTable1(QPainter& canvas) {
@@ -111,19 +87,12 @@ void TFRuxa1::DrawTable1(QPainter& canvas) {
 }
 
 void TFRuxa1::RedrawImage() {
-    const int ppi = screenPixelsPerInch();
-    QImage image(static_cast<int>(roundHalfEvenInt(ppi * 12.0)), static_cast<int>(roundHalfEvenInt(ppi * 8.25)),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(roundHalfEvenInt(ppi / 0.0254)));
-    image.setDotsPerMeterY(image.dotsPerMeterX());
-    image.fill(Qt::white);
+    QImage image = NewPageImage(12, 8.25);
     {
         QPainter canvas(&image);
         DrawTable1(canvas);
     }
-    PageImage = image;
-    Image1->setPixmap(QPixmap::fromImage(PageImage));
-    Image1->resize(PageImage.size());
+    ShowPage(image);
 }
 
 void TFRuxa1::Button4Click() {
@@ -133,109 +102,12 @@ void TFRuxa1::Button4Click() {
 // ---- the grid --------------------------------------------------------------------------------
 
 Table1GridModel::Table1GridModel(QObject* parent)
-    : QAbstractTableModel(parent),
-      query_("TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }) {}
+    : ResultGridModel("TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
+                      gridDecimals, parent) {}
 
-void Table1GridModel::reopen() {
-    beginResetModel();
-    try {
-        query_.open();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-void Table1GridModel::closeQuery() {
-    beginResetModel();
-    query_.close();
-    endResetModel();
-}
-
-int Table1GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : query_.rowCount();
-}
-int Table1GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(kGridFields.size());
-}
-
-QVariant Table1GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    Value v;
-    try {
-        v = query_.value(index.row(), index.column());
-    } catch (const std::exception&) {
-        return {}; // a record another cursor removed shows empty until the grid is refreshed
-    }
-    if (isNull(v)) return QString();
-    if (index.column() == 0) return QString::fromStdString(std::get<std::string>(v));
-    double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
-    if (role == Qt::EditRole) return QString::fromStdString(FloatToStr(d));
-    return QString::fromStdString(formatFixed(d, gridDecimals(index.column())));
-}
-
-QVariant Table1GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(kGridFields.size()))
-        return QString::fromStdString(kGridFields[section]);
-    return {};
-}
-
-Qt::ItemFlags Table1GridModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags;
-}
-
-bool Table1GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole) return false;
-    const std::string text = value.toString().toStdString();
-    Value v;
-    if (index.column() == 0) {
-        v = text;
-    } else if (!trim(text).empty()) {
-        std::optional<double> d = parseNumber(text);
-        if (!d) {
-            dialogs().showMessage(InvalidNumberText(text));
-            return false;
-        }
-        v = *d;
-    }
-    bool ok = false;
-    reportViewErrors([&] {
-        query_.setValue(index.row(), index.column(), v);
-        ok = true;
-    });
-    if (ok) emit dataChanged(index, index);
-    return ok;
-}
-
-bool Table1GridModel::insertRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || count != 1) return false;
-    bool ok = false;
-    beginInsertRows(parent, row, row);
-    reportViewErrors([&] {
-        query_.insertRow(row);
-        ok = true;
-    });
-    endInsertRows();
-    return ok;
-}
-
-bool Table1GridModel::removeRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || count != 1 || row < 0 || row >= query_.rowCount()) return false;
-    bool ok = false;
-    beginRemoveRows(parent, row, row);
-    reportViewErrors([&] {
-        query_.deleteRow(row);
-        ok = true;
-    });
-    endRemoveRows();
-    return ok;
-}
-
-TFRuxa1D::TFRuxa1D() {
-    entry_.emplace("TFRuxa1D", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFRuxa1D::TFRuxa1D() : ViewForm("TFRuxa1D", [this] {
+    if (FRuxa1D == this) FRuxa1D = nullptr;
+}) {
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(11);
@@ -245,20 +117,8 @@ TFRuxa1D::TFRuxa1D() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* top = new QHBoxLayout(Panel1);
-    DBNavigator1 = new QWidget(Panel1);
+    DBNavigator1 = NewDBNavigator(Panel1, [this](NavigatorButton b) { navigatorClick(static_cast<Button>(b)); });
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    static const char* const hints[] = {"Začátek", "Předchozí", "Následující", "Konec", "Vložit řádek",
-                                        "Zrušit řádek", "Editace", "Uložit", "Zpět", "Obnovit"};
-    static const char* const glyphs[] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QToolButton(DBNavigator1);
-        b->setText(QString::fromUtf8(glyphs[i]));
-        b->setToolTip(QString::fromUtf8(hints[i]));
-        nav->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i] { navigatorClick(static_cast<Button>(i)); });
-    }
     top->addWidget(DBNavigator1);
     top->addStretch(1);
     layout->addWidget(Panel1);
@@ -283,7 +143,6 @@ TFRuxa1D::TFRuxa1D() {
 
 TFRuxa1D::~TFRuxa1D() {
     Query1->query().close();
-    if (FRuxa1D == this) FRuxa1D = nullptr;
 }
 
 void TFRuxa1D::showEvent(QShowEvent* e) {
@@ -293,47 +152,11 @@ void TFRuxa1D::showEvent(QShowEvent* e) {
 
 void TFRuxa1D::closeEvent(QCloseEvent* e) {
     reportViewErrors([this] { Query1->closeQuery(); });
-    entry_.reset();
-    if (FRuxa1D == this) FRuxa1D = nullptr;
-    e->accept();
+    ViewForm::closeEvent(e);
 }
 
 void TFRuxa1D::navigatorClick(Button b) {
-    const int rows = Query1->rowCount();
-    QModelIndex cur = DBGrid1->currentIndex();
-    const int row = cur.isValid() ? cur.row() : -1;
-    const int col = cur.isValid() ? cur.column() : 0;
-    auto go = [&](int r) {
-        if (rows > 0) DBGrid1->setCurrentIndex(Query1->index(std::clamp(r, 0, rows - 1), col));
-    };
-    switch (b) {
-    case First: go(0); break;
-    case Prior: go(row - 1); break;
-    case Next: go(row + 1); break;
-    case Last: go(rows - 1); break;
-    case Insert: {
-        int at = row < 0 ? 0 : row;
-        if (Query1->insertRows(at, 1)) DBGrid1->setCurrentIndex(Query1->index(at, col));
-        break;
-    }
-    case Delete:
-        if (row >= 0 && dialogs().messageBox("Zrušit záznam?", "", MessageKind::Confirmation, BtnsOkCancel,
-                                             DialogResult::Ok) == DialogResult::Ok)
-            Query1->removeRows(row, 1);
-        break;
-    case Edit:
-        if (cur.isValid()) DBGrid1->edit(cur);
-        break;
-    case Post:
-        // A cell goes to the table when its editor loses the focus.
-        DBGrid1->setFocus();
-        break;
-    case Cancel:
-        // Nothing waits to be posted: every cell was written when its editor closed (Escape in
-        // the editor drops what was typed).
-        break;
-    case Refresh: reportViewErrors([this] { Query1->reopen(); }); break;
-    }
+    NavigatorClick(*DBGrid1, *Query1, static_cast<NavigatorButton>(b));
 }
 
 // ---- entry points ----------------------------------------------------------------------------
@@ -341,9 +164,7 @@ void TFRuxa1D::navigatorClick(Button b) {
 namespace {
 // The computed check of every entry point; says so when it fails.
 bool table1Computed() {
-    if (IsTable1Computed()) return true;
-    ShowNotComputedMessage();
-    return false;
+    return ComputedOrSay(IsTable1Computed());
 }
 } // namespace
 
@@ -358,7 +179,7 @@ void ShowTable1Grid() {
 void ShowTable1() {
     if (!table1Computed()) return;
     reportViewErrors([] {
-        TFRuxa1* form = ensureTable1Form();
+        TFRuxa1* form = EnsureTable1Form();
         FillCategoryLabels();
         form->RedrawImage();
         form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
@@ -369,8 +190,8 @@ void ShowTable1() {
 
 void PrintTable1() {
     if (!table1Computed()) return;
-    const bool existed = FormOfClassExists("TFRuxa1") && FRuxa1;
-    TFRuxa1* form = ensureTable1Form();
+    bool existed = false;
+    TFRuxa1* form = EnsureTable1Form(&existed);
     FillCategoryLabels();
     reportViewErrors([form] { printTable1Form(*form); });
     if (!existed) form->close();

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "app/forms/shell_forms.h"
+#include "views/forms/result_grid.h"
+#include "views/forms/view_form.h"
 #include "views/live_query.h"
 #include "views/page_measure.h"
 
@@ -23,56 +25,32 @@ class QToolButton;
 
 namespace ruxa {
 
-class TFRuxa1 : public QWidget {
+class TFRuxa1 : public PageViewForm {
     Q_OBJECT
 public:
     TFRuxa1();
-    ~TFRuxa1() override;
 
     // Reads "TABULKA1.DB" and the unit header and draws the page on any painter.
     void DrawTable1(QPainter& canvas);
+    // Reads "TABULKAE.DB" and draws table 7 on any painter; the rows stay for the felling dialog.
+    void DrawFellingIndicators(QPainter& canvas);
     // Draws the page into the image, 12 by 8.25 inches at the screen's resolution.
     void RedrawImage();
     // The print button: prints the open table without the computed check.
     void Button4Click();
 
-    QScrollArea* ScrollBox1;
-    QLabel* Image1;
-    QWidget* Panel1;
     QPushButton* Tisk;
-    QImage PageImage;
     TTableMeasure Measure;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
-// The rows of "TABULKA1.DB" with an area, editable; a grid model over a live query.
-class Table1GridModel : public QAbstractTableModel {
+// The rows of "TABULKA1.DB" with an area, editable.
+class Table1GridModel : public ResultGridModel {
     Q_OBJECT
 public:
     explicit Table1GridModel(QObject* parent = nullptr);
-    LiveQuery& query() { return query_; }
-    void reopen(); // throws db::DbError
-    void closeQuery();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
-
-private:
-    mutable LiveQuery query_;
 };
 
-class TFRuxa1D : public QWidget {
+class TFRuxa1D : public ViewForm {
     Q_OBJECT
 public:
     TFRuxa1D();
@@ -91,14 +69,14 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    std::optional<ComponentEntry> entry_;
 };
 
 // The forms while they exist (nullptr otherwise).
 extern TFRuxa1* FRuxa1;
 extern TFRuxa1D* FRuxa1D;
+
+// The drawn form of table 1, made when none exists; `existed` tells whether it did.
+TFRuxa1* EnsureTable1Form(bool* existed = nullptr);
 
 void ShowTable1Grid();
 void ShowTable1();

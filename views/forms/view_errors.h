@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+#include "app/settings.h"
 #include "platform/dialogs.h"
 
 namespace ruxa {
@@ -15,6 +16,12 @@ inline void reportViewErrors(const std::function<void()>& work) {
     } catch (const std::exception& e) {
         dialogs().messageBox(e.what(), "Chyba", MessageKind::Error, BtnsOk, DialogResult::Ok);
     }
+}
+
+// A view's computed check: when it failed, says "Dosud nebyl proveden výpočet !!!".
+inline bool ComputedOrSay(bool computed) {
+    if (!computed) ShowNotComputedMessage();
+    return computed;
 }
 
 } // namespace ruxa

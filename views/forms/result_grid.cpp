@@ -1,0 +1,174 @@
+#include "views/forms/result_grid.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QToolButton>
+
+#include "platform/dialogs.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "views/forms/view_errors.h"
+#include "views/views_messages.h"
+
+namespace ruxa {
+
+ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
+                                 int textColumns, std::function<int(int)> decimals, QObject* parent)
+    : QAbstractTableModel(parent), fields_(fields), textColumns_(textColumns), decimals_(std::move(decimals)),
+      query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
+
+void ResultGridModel::reopen() {
+    beginResetModel();
+    try {
+        query_.open();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ResultGridModel::closeQuery() {
+    beginResetModel();
+    query_.close();
+    endResetModel();
+}
+
+int ResultGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : query_.rowCount();
+}
+int ResultGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(fields_.size());
+}
+
+QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    Value v;
+    try {
+        v = query_.value(index.row(), index.column());
+    } catch (const std::exception&) {
+        return {}; // a record another cursor removed shows empty until the grid is refreshed
+    }
+    if (isNull(v)) return QString();
+    if (index.column() < textColumns_) return QString::fromStdString(std::get<std::string>(v));
+    double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+    if (role == Qt::EditRole) return QString::fromStdString(FloatToStr(d));
+    return QString::fromStdString(formatFixed(d, decimals_(index.column())));
+}
+
+QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(fields_.size()))
+        return QString::fromStdString(fields_[section]);
+    return {};
+}
+
+Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags;
+}
+
+bool ResultGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    const std::string text = value.toString().toStdString();
+    Value v;
+    if (index.column() < textColumns_) {
+        v = text;
+    } else if (!trim(text).empty()) {
+        std::optional<double> d = parseNumber(text);
+        if (!d) {
+            dialogs().showMessage(InvalidNumberText(text));
+            return false;
+        }
+        v = *d;
+    }
+    bool ok = false;
+    reportViewErrors([&] {
+        query_.setValue(index.row(), index.column(), v);
+        ok = true;
+    });
+    if (ok) emit dataChanged(index, index);
+    return ok;
+}
+
+bool ResultGridModel::insertRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || count != 1) return false;
+    bool ok = false;
+    beginInsertRows(parent, row, row);
+    reportViewErrors([&] {
+        query_.insertRow(row);
+        ok = true;
+    });
+    endInsertRows();
+    return ok;
+}
+
+bool ResultGridModel::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || count != 1 || row < 0 || row >= query_.rowCount()) return false;
+    bool ok = false;
+    beginRemoveRows(parent, row, row);
+    reportViewErrors([&] {
+        query_.deleteRow(row);
+        ok = true;
+    });
+    endRemoveRows();
+    return ok;
+}
+
+QWidget* NewDBNavigator(QWidget* parent, std::function<void(NavigatorButton)> onClick) {
+    auto* navigator = new QWidget(parent);
+    auto* nav = new QHBoxLayout(navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    static const char* const hints[] = {"Začátek", "Předchozí", "Následující", "Konec", "Vložit řádek",
+                                        "Zrušit řádek", "Editace", "Uložit", "Zpět", "Obnovit"};
+    static const char* const glyphs[] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QToolButton(navigator);
+        b->setText(QString::fromUtf8(glyphs[i]));
+        b->setToolTip(QString::fromUtf8(hints[i]));
+        nav->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, navigator, [onClick, i] { onClick(static_cast<NavigatorButton>(i)); });
+    }
+    return navigator;
+}
+
+void NavigatorClick(QTableView& grid, ResultGridModel& model, NavigatorButton b) {
+    const int rows = model.rowCount();
+    QModelIndex cur = grid.currentIndex();
+    const int row = cur.isValid() ? cur.row() : -1;
+    const int col = cur.isValid() ? cur.column() : 0;
+    auto go = [&](int r) {
+        if (rows > 0) grid.setCurrentIndex(model.index(std::clamp(r, 0, rows - 1), col));
+    };
+    switch (b) {
+    case NavigatorButton::First: go(0); break;
+    case NavigatorButton::Prior: go(row - 1); break;
+    case NavigatorButton::Next: go(row + 1); break;
+    case NavigatorButton::Last: go(rows - 1); break;
+    case NavigatorButton::Insert: {
+        int at = row < 0 ? 0 : row;
+        if (model.insertRows(at, 1)) grid.setCurrentIndex(model.index(at, col));
+        break;
+    }
+    case NavigatorButton::Delete:
+        if (row >= 0 && dialogs().messageBox("Zrušit záznam?", "", MessageKind::Confirmation, BtnsOkCancel,
+                                             DialogResult::Ok) == DialogResult::Ok)
+            model.removeRows(row, 1);
+        break;
+    case NavigatorButton::Edit:
+        if (cur.isValid()) grid.edit(cur);
+        break;
+    case NavigatorButton::Post:
+        // A cell goes to the table when its editor loses the focus.
+        grid.setFocus();
+        break;
+    case NavigatorButton::Cancel:
+        // Nothing waits to be posted: every cell was written when its editor closed (Escape in
+        // the editor drops what was typed).
+        break;
+    case NavigatorButton::Refresh: reportViewErrors([&model] { model.reopen(); }); break;
+    }
+}
+
+} // namespace ruxa

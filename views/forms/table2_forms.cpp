@@ -1,0 +1,219 @@
+#include "views/forms/table2_forms.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/components.h"
+#include "app/shell_state.h"
+#include "platform/text.h"
+#include "views/forms/canvas_text.h"
+#include "views/forms/page_image.h"
+#include "views/forms/page_painter.h"
+#include "views/forms/print_frame.h"
+#include "views/forms/view_errors.h"
+#include "views/table2_page.h"
+
+namespace ruxa {
+
+TFRuxa2* FRuxa2 = nullptr;
+TFRuxa2D* FRuxa2D = nullptr;
+
+namespace {
+
+const std::vector<std::string> kGridFields = {"Vek_st",  "Zas_Jehl", "TO_Jehl", "TV_Jehl",  "Plo_Por_Jehl", "Zas_List",
+                                              "TO_List", "TV_List",  "Plo_Por_List", "Plo_Tez", "Zakm"};
+// The stocks and fellings show no decimals, the areas and the stocking two.
+int gridDecimals(int column) {
+    const std::string& f = kGridFields[column];
+    return f == "Plo_Por_Jehl" || f == "Plo_Por_List" || f == "Plo_Tez" || f == "Zakm" ? 2 : 0;
+}
+const char* const kCategories[4] = {"1", "2", "3", "C"};
+
+QFont formFont() {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+// ---- the grid form -----------------------------------------------------------------------------
+
+TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", [this] {
+    if (FRuxa2D == this) FRuxa2D = nullptr;
+}) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(this);
+    auto* top = new QHBoxLayout(panel);
+    DBNavigator1 = NewDBNavigator(panel, [this](NavigatorButton b) { navigatorClick(b); });
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    top->addWidget(DBNavigator1);
+    top->addStretch(1);
+    layout->addWidget(panel);
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    // The grid's tabs are Czech in both languages; only the drawn form renames its tabs.
+    const auto captions = Table2TabCaptions(false);
+    static const char* const gridNames[4] = {"DBGrid1", "DBGrid2", "DBGrid3", "DBGridC"};
+    QFont titleFont(QStringLiteral("Liberation Mono"));
+    for (int i = 0; i < 4; ++i) {
+        const std::string category = kCategories[i];
+        Queries[i] = new ResultGridModel(
+            "TABULKA2.DB", kGridFields,
+            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, 1, gridDecimals, this);
+        DBGrids[i] = new QTableView;
+        DBGrids[i]->setObjectName(QString::fromUtf8(gridNames[i]));
+        DBGrids[i]->horizontalHeader()->setFont(titleFont);
+        DBGrids[i]->setModel(Queries[i]);
+        TabbedNotebook1->addTab(DBGrids[i], QString::fromStdString(captions[i]));
+    }
+    layout->addWidget(TabbedNotebook1, 1);
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int tab) { TabbedNotebook1Change(tab); });
+    resize(900, 520);
+}
+
+TFRuxa2D::~TFRuxa2D() {
+    for (ResultGridModel* q : Queries) q->query().close();
+}
+
+void TFRuxa2D::TabbedNotebook1Change(int NewTab) {
+    if (NewTab >= 0 && NewTab < 4) NavigatorTab = NewTab;
+}
+
+void TFRuxa2D::navigatorClick(NavigatorButton b) {
+    NavigatorClick(*DBGrids[NavigatorTab], *Queries[NavigatorTab], b);
+}
+
+void TFRuxa2D::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    for (ResultGridModel* q : Queries)
+        if (!q->query().active()) reportViewErrors([q] { q->reopen(); });
+}
+
+void TFRuxa2D::closeEvent(QCloseEvent* e) {
+    for (ResultGridModel* q : Queries) reportViewErrors([q] { q->closeQuery(); });
+    ViewForm::closeEvent(e);
+}
+
+// ---- the drawn form ----------------------------------------------------------------------------
+
+TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", [this] {
+    if (FRuxa2 == this) FRuxa2 = nullptr;
+}) {
+    setFont(formFont());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    const auto captions = Table2TabCaptions(glo().GermanCaptions);
+    static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
+    for (int i = 0; i < 4; ++i) {
+        auto* scroll = new QScrollArea;
+        Images[i] = new QLabel;
+        Images[i]->setObjectName(QString::fromUtf8(imageNames[i]));
+        scroll->setWidget(Images[i]);
+        TabbedNotebook1->addTab(scroll, QString::fromStdString(captions[i]));
+    }
+    TabbedNotebook1->setCurrentIndex(3);
+    layout->addWidget(TabbedNotebook1, 1);
+    auto* panel = new QWidget(this);
+    auto* bottom = new QHBoxLayout(panel);
+    BitBtn1 = new QPushButton(QStringLiteral("Tisk"), panel);
+    BitBtn1->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
+    bottom->addWidget(BitBtn1);
+    bottom->addStretch(1);
+    layout->addWidget(panel);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Button4Click(); });
+    resize(900, 900);
+}
+
+void TFRuxa2::DrawPage(QPainter& canvas, int Page) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    Measure.InitMeasure(MetricsOf(canvas));
+    Measure.SetMargins(1, 0.75);
+    const ShellState& g = glo();
+    Table2Captions c;
+    c.german = g.GermanCaptions;
+    c.unitName = g.ComputedLhcName;
+    c.validity = g.ComputedValidFrom + "-" + g.ComputedValidTo;
+    c.category = TabbedNotebook1->tabText(Page == 0 ? 3 : Page - 1).toStdString();
+    PaintPageItems(canvas, Measure, BuildTable2Page(ReadTable2Page(Page), c));
+}
+
+void TFRuxa2::RedrawImages() {
+    for (int i = 0; i < 4; ++i) {
+        QImage image = NewPageImage(8.25, 12);
+        {
+            QPainter canvas(&image);
+            canvas.setFont(formFont());
+            DrawPage(canvas, Table2PageOfTab(i));
+        }
+        PageImages[i] = image;
+        Images[i]->setPixmap(QPixmap::fromImage(image));
+        Images[i]->resize(image.size());
+    }
+}
+
+void TFRuxa2::Button4Click() {
+    const int page = Table2PageOfTab(TabbedNotebook1->currentIndex());
+    reportViewErrors([this, page] {
+        PrintReportPage(QPageLayout::Portrait, [this, page](QPainter& canvas) { DrawPage(canvas, page); }, false);
+    });
+}
+
+std::unique_ptr<db::Table> TFRuxa2::QSoucty() {
+    return OpenTable2Sums();
+}
+
+// ---- entry points ------------------------------------------------------------------------------
+
+void ShowTable2Grid() {
+    if (!ComputedOrSay(IsTable2Computed())) return;
+    if (!FormOfClassExists("TFRuxa2D") || !FRuxa2D) FRuxa2D = new TFRuxa2D;
+    FRuxa2D->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+    FRuxa2D->show();
+    FRuxa2D->raise();
+}
+
+void ShowTable2() {
+    if (!ComputedOrSay(IsTable2Computed())) return;
+    if (!FormOfClassExists("TFRuxa2") || !FRuxa2) FRuxa2 = new TFRuxa2;
+    reportViewErrors([] {
+        FRuxa2->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+        FRuxa2->RedrawImages();
+        FRuxa2->show();
+        FRuxa2->raise();
+    });
+}
+
+void PrintTable2() {
+    if (!ComputedOrSay(IsTable2Computed())) return;
+    const bool existed = FormOfClassExists("TFRuxa2") && FRuxa2;
+    TFRuxa2* form = existed ? FRuxa2 : new TFRuxa2;
+    // Pages 1, 2, 3 and then the total; a busy printer skips the page it refuses.
+    for (int i = 1; i <= 4; ++i) {
+        const int page = i % 4;
+        reportViewErrors([form, page] {
+            PrintReportPage(QPageLayout::Portrait, [form, page](QPainter& canvas) { form->DrawPage(canvas, page); },
+                            false);
+        });
+    }
+    if (!existed) form->close();
+}
+
+void CloseTable2Forms() {
+    if (FormOfClassExists("TFRuxa2") && FRuxa2) FRuxa2->close();
+    if (FormOfClassExists("TFRuxa2d") && FRuxa2D) FRuxa2D->close();
+}
+
+} // namespace ruxa

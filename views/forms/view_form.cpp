@@ -1,0 +1,49 @@
+#include "views/forms/view_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ruxa {
+
+ViewForm::ViewForm(const char* className, std::function<void()> forget) : forget_(std::move(forget)) {
+    entry_.emplace(className, this);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ViewForm::~ViewForm() {
+    if (forget_) forget_();
+}
+
+void ViewForm::closeEvent(QCloseEvent* e) {
+    entry_.reset();
+    if (forget_) forget_();
+    e->accept();
+}
+
+PageViewForm::PageViewForm(const char* className, std::function<void()> forget)
+    : ViewForm(className, std::move(forget)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    ScrollBox1->setWidget(Image1);
+    layout->addWidget(ScrollBox1, 1);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    PanelLayout = new QHBoxLayout(Panel1);
+    layout->addWidget(Panel1);
+}
+
+void PageViewForm::ShowPage(const QImage& image) {
+    PageImage = image;
+    Image1->setPixmap(QPixmap::fromImage(PageImage));
+    Image1->resize(PageImage.size());
+}
+
+} // namespace ruxa

@@ -1,0 +1,49 @@
+#pragma once
+// The base of the view forms: a window the shell finds by its class name while it is open, which
+// frees itself when closed and then clears its global reference (`forget`); and a drawn view's
+// form: its page image in a scroll box over a bottom panel for the buttons.
+
+#include <functional>
+#include <optional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/forms/shell_forms.h"
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+
+namespace ruxa {
+
+class ViewForm : public QWidget {
+    Q_OBJECT
+public:
+    ViewForm(const char* className, std::function<void()> forget);
+    ~ViewForm() override;
+
+protected:
+    // Gone for the lookups at once; the widget itself goes when the event loop frees it.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::optional<ComponentEntry> entry_;
+    std::function<void()> forget_;
+};
+
+class PageViewForm : public ViewForm {
+    Q_OBJECT
+public:
+    PageViewForm(const char* className, std::function<void()> forget);
+    // The page drawn last, shown in Image1 at its size.
+    void ShowPage(const QImage& image);
+
+    QScrollArea* ScrollBox1;
+    QLabel* Image1;
+    QWidget* Panel1;
+    QHBoxLayout* PanelLayout; // the buttons go here, left to right
+    QImage PageImage;
+};
+
+} // namespace ruxa
