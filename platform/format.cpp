@@ -445,11 +445,20 @@ double roundHalfEven(double x) {
 double roundHalfAwayFromZero(double x) {
     return std::round(x);
 }
+namespace {
+int64_t wholeToInt64(double whole) {
+    // 2^63 itself is out of range; every double below it converts exactly.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        throw IntegerRangeError(FloatToStr(whole) + " is out of the range of an integer");
+    return static_cast<int64_t>(whole);
+}
+} // namespace
+
 int64_t roundHalfEvenInt(double x) {
-    return static_cast<int64_t>(roundHalfEven(x));
+    return wholeToInt64(roundHalfEven(x));
 }
 int64_t roundHalfAwayFromZeroInt(double x) {
-    return static_cast<int64_t>(std::round(x));
+    return wholeToInt64(std::round(x));
 }
 
 double roundToDecimalsHalfEven(double x, int decimals) {

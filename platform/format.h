@@ -65,8 +65,13 @@ inline int digitValue(char c, int base) {
 // The two named roundings of the program.
 double roundHalfEven(double x);         // Round: halves to the even neighbour
 double roundHalfAwayFromZero(double x); // halves away from zero
+// As whole numbers: a value no 64-bit integer holds (infinite, not a number, beyond about 9.2e18)
+// throws IntegerRangeError, as the platform's Round raises an invalid operation.
 int64_t roundHalfEvenInt(double x);
 int64_t roundHalfAwayFromZeroInt(double x);
+struct IntegerRangeError : std::range_error {
+    using std::range_error::range_error;
+};
 // Rounding to a number of decimals (decimals may be negative: tens, hundreds ...).
 double roundToDecimalsHalfEven(double x, int decimals);
 double roundToDecimalsHalfAwayFromZero(double x, int decimals);

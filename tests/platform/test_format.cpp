@@ -78,6 +78,17 @@ TEST(Format, Roundings) {
     EXPECT_DOUBLE_EQ(roundToDecimalsHalfAwayFromZero(0.04, 1), 0.0);
 }
 
+// Whole numbers from values no 64-bit integer holds are an error, never an undefined conversion.
+TEST(Format, RoundingsToIntegersRefuseWhatNoIntegerHolds) {
+    for (double x : {1e300, -1e300, 9223372036854775808.0, double(INFINITY), double(-INFINITY), double(NAN)}) {
+        EXPECT_THROW(roundHalfEvenInt(x), IntegerRangeError) << x;
+        EXPECT_THROW(roundHalfAwayFromZeroInt(x), IntegerRangeError) << x;
+    }
+    EXPECT_EQ(roundHalfEvenInt(-9223372036854775808.0), INT64_MIN);
+    EXPECT_EQ(roundHalfEvenInt(9223372036854774784.0), 9223372036854774784);
+    EXPECT_EQ(roundHalfAwayFromZeroInt(-2.5), -3);
+}
+
 TEST(Format, Parsing) {
     struct Case {
         const char* text;

@@ -64,6 +64,25 @@ TEST_F(ParadoxFolder, RowsWrittenThroughACursorAreInTheFileAfterClose) {
     EXPECT_TRUE(listFolder(dir.string(), "PorKtg.*").empty());
 }
 
+// A number no integer holds, read as an integer, is a conversion error of the field.
+TEST_F(ParadoxFolder, HugeNumbersReadAsIntegersAreRefused) {
+    TableData d;
+    d.fields = {number("OBJEM")};
+    d.records = {{1e300}, {-1e300}, {2.5}};
+    writeParadoxTable((dir / "OBJEMY.DB").string(), d);
+    Table t("RuxaPracovni", "OBJEMY");
+    t.open();
+    for (int i = 0; i < 2; ++i, t.next()) {
+        try {
+            t.field("OBJEM").asInteger();
+            ADD_FAILURE() << "no error for record " << i + 1;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.table, "OBJEM");
+        }
+    }
+    EXPECT_EQ(t.field("OBJEM").asInteger(), 2);
+}
+
 TEST_F(ParadoxFolder, EverySpellingOfAPathSharesTheOpenTable) {
     Table::createTable("RuxaPracovni", "PS", {longField("ID"), alpha("PSK", 15)}, 1);
     Table open("RuxaPracovni", "PS");
