@@ -301,6 +301,8 @@ std::optional<FieldDef> typeFromSql(std::string decl) {
     return f;
 }
 
+constexpr const char* kOneStatement = "Only one SQL statement can be run at a time";
+
 // ---- SQLite ----------------------------------------------------------------------------------
 
 struct SqliteDb {
@@ -326,13 +328,19 @@ struct SqliteDb {
     }
 };
 
+// One statement; text after it (another statement) is refused before anything runs.
 struct Stmt {
     sqlite3_stmt* st = nullptr;
     Stmt(SqliteDb& db, const std::string& sql, const std::string& table) {
-        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db.db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK)
             throw DbError(sqlite3_errmsg(db.db), table);
+        if (!st || std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
+            throw DbError(kOneStatement, table);
     }
     ~Stmt() { sqlite3_finalize(st); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
 };
 
 void loadInto(SqliteDb& db, int slot, const TableData& data, const std::string& table) {
@@ -410,6 +418,8 @@ Statement parse(std::string_view sql) {
     while (!st.sql.empty() && st.sql.back() == ';') st.sql = trimRight(st.sql.substr(0, st.sql.size() - 1));
     st.tokens = tokenize(st.sql);
     if (st.tokens.empty()) throw DbError("Empty SQL statement", std::string());
+    for (const Token& t : st.tokens)
+        if (isPunct(t, ';')) throw DbError(kOneStatement, std::string());
     collectRefs(st);
     return st;
 }
@@ -508,7 +518,10 @@ void updateTable(std::string_view databaseName, Statement& st) {
     SqliteDb db;
     for (size_t i = 0; i < sources.size(); ++i)
         loadInto(db, static_cast<int>(i), sources[i].data, sources[i].path);
-    db.exec(rewrite(st), target.path);
+    {
+        Stmt update(db, rewrite(st), target.path);
+        if (sqlite3_step(update.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
+    }
     TableData data = target.data;
     data.records.clear();
     Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
