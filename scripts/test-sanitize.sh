@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ (BUILD_DIR to change it) and runs every test there. The first report of a
+# sanitizer ends the test that made it; leaks are suppressed only inside the system libraries
+# that tests/sanitizer/lsan.supp names. Extra arguments go to cmake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export BUILD_DIR=${BUILD_DIR:-build-sanitize}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+scripts/build.sh -DRUXA_SANITIZE=ON "$@"
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)"
