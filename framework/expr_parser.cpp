@@ -205,8 +205,8 @@ TOperator* TExpressionCreator::parse(const Span& s) {
         const int after = f.start + f.length;
         if (ix.firstNonBlank(after, s.last) == 0) fail("Ocekavam vyraz", s.last + 1);
         if (f.start == s.first) fail("Ocekavam vyraz", s.first);
-        node.reset(binaryOperator(ParseKeyword(ix.text().substr(static_cast<size_t>(f.start - 1),
-                                                                static_cast<size_t>(f.length)))));
+        node.reset(binaryOperator(
+            ParseKeyword(ix.text().substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length)))));
         node->SetOperand1(parse({s.index, s.first, f.start - 1, s.walk}));
         node->SetOperand2(parse({s.index, after, s.last, s.walk}));
     } else {

@@ -79,7 +79,8 @@ bool isSignOrFactor(char c) {
 constexpr std::string_view kLogicalWords[] = {"AND", "OR"};
 constexpr std::string_view kTextWords[] = {"CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "IS", "MOD", "DIV"};
 
-template <size_t N> int wordOperatorLength(std::string_view text, int pos, const std::string_view (&words)[N]) {
+template <size_t N>
+int wordOperatorLength(std::string_view text, int pos, const std::string_view (&words)[N]) {
     for (std::string_view w : words)
         if (wordOperatorAt(text, pos, w)) return len(w);
     return 0;
@@ -167,7 +168,8 @@ SplitIndex::SplitIndex(std::string_view text) : text_(text) {
     prevNonBlank_.assign(size, 0);
     std::vector<int> open;
     for (int i = 1; i <= n; ++i) {
-        prevNonBlank_[static_cast<size_t>(i)] = i > 1 && at(text, i - 1) != ' ' ? i - 1 : (i > 1 ? prevNonBlank_[static_cast<size_t>(i - 1)] : 0);
+        prevNonBlank_[static_cast<size_t>(i)] =
+            i > 1 && at(text, i - 1) != ' ' ? i - 1 : (i > 1 ? prevNonBlank_[static_cast<size_t>(i - 1)] : 0);
         if (at(text, i) == '(') {
             open.push_back(i);
         } else if (at(text, i) == ')' && !open.empty()) {
@@ -176,7 +178,8 @@ SplitIndex::SplitIndex(std::string_view text) : text_(text) {
         }
     }
     for (int i = n; i >= 1; --i)
-        nextNonBlank_[static_cast<size_t>(i)] = at(text, i) != ' ' ? i : nextNonBlank_[static_cast<size_t>(i + 1)];
+        nextNonBlank_[static_cast<size_t>(i)] =
+            at(text, i) != ' ' ? i : nextNonBlank_[static_cast<size_t>(i + 1)];
 
     // The walks, as the scans go: literals and groups are jumped over, a group's inside is a walk
     // of its own. A stack instead of recursion: groups may nest without limit here.

@@ -70,7 +70,8 @@ bool ScriptedDialogs::inputText(const std::string& caption, const std::string& p
     return true;
 }
 
-bool ScriptedDialogs::inputPassword(const std::string& caption, const std::string& prompt, std::string& value) {
+bool ScriptedDialogs::inputPassword(const std::string& caption, const std::string& prompt,
+                                    std::string& value) {
     bool ok = inputText(caption, prompt, value);
     events.back().kind = "password";
     return ok;

@@ -517,6 +517,8 @@ std::optional<DateTime> encodeDate(int y, int m, int d) {
 }
 
 void decodeDate(DateTime dt, int& y, int& m, int& d) {
+    // Beyond some five million years the year no longer fits; infinities and NaN are no day.
+    if (!(std::fabs(dt) < 2e9)) throw IntegerRangeError(FloatToStr(dt) + " is not a valid date");
     civilFromDays(static_cast<int64_t>(std::floor(dt)) - kEpochOffset, y, m, d);
 }
 
@@ -525,6 +527,7 @@ DateTime encodeTime(int h, int mi, int s, int ms) {
 }
 
 void decodeTime(DateTime dt, int& h, int& mi, int& s, int& ms) {
+    if (!std::isfinite(dt)) throw IntegerRangeError(FloatToStr(dt) + " is not a valid time");
     double frac = dt - std::floor(dt);
     int64_t total = static_cast<int64_t>(std::llround(frac * 86400000.0));
     if (total >= 86400000) total = 86399999;

@@ -80,6 +80,8 @@ double roundToDecimalsHalfAwayFromZero(double x, int decimals);
 using DateTime = double;
 bool isValidDate(int year, int month, int day);
 std::optional<DateTime> encodeDate(int year, int month, int day);
+// decodeDate and decodeTime throw IntegerRangeError for infinities, NaN and (the date) day numbers
+// beyond 2e9, whose year no integer holds.
 void decodeDate(DateTime d, int& year, int& month, int& day);
 DateTime encodeTime(int hour, int minute, int second, int msec = 0);
 void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);

@@ -114,7 +114,8 @@ QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
 }
 
 namespace {
-bool askText(const std::string& caption, const std::string& prompt, std::string& value, QLineEdit::EchoMode echo) {
+bool askText(const std::string& caption, const std::string& prompt, std::string& value,
+             QLineEdit::EchoMode echo) {
     bool ok = false;
     QString text =
         QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt), echo, q(value), &ok);

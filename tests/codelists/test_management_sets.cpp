@@ -132,10 +132,10 @@ TEST_F(MzdRules, RowsPastTheTableAreReportedAndIgnored) {
 // ---------------------------------------------------------------------------------------------
 // PHS.POM, written in code page 852 from the parts in fixtures/phs_pom_fixture.h.
 
-using testing::PhsParts;
 using testing::kS1;
 using testing::kS2;
 using testing::kS3;
+using testing::PhsParts;
 using testing::times;
 
 TEST(PhsPom, SeparatorLinesHaveTheirLengths) {

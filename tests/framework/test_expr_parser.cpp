@@ -16,7 +16,9 @@ namespace {
 
 // The value an expression gives, as "Type value", "none", "error <message> @<position>" or
 // "raises <exception>".
-std::string describe(const TElement* out) { return test::describeValue(out); }
+std::string describe(const TElement* out) {
+    return test::describeValue(out);
+}
 
 std::string evaluate(const std::string& text, TEntity* vars = nullptr) {
     TOwnerEntity record;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
@@ -128,10 +128,17 @@ TEST(Dbase, NumbersOutOfRangeAreRefused) {
         const char* expected; // the value read, or "refused"
     };
     const Case cases[] = {
-        {5, 0, "1e999", "refused"},     {10, 2, "1e999", "refused"},  {10, 2, "-1e999", "refused"},
-        {9, 0, "3e9", "refused"},       {9, 0, "-3e9", "refused"},    {10, 2, "nan", "refused"},
-        {9, 0, "999999999", "999999999"}, {9, 0, "-99999999", "-99999999"},   {9, 0, "12.9", "12"},
-        {12, 0, "1e300", "1e+300"},     {10, 2, "2,5", "2.5"},
+        {5, 0, "1e999", "refused"},
+        {10, 2, "1e999", "refused"},
+        {10, 2, "-1e999", "refused"},
+        {9, 0, "3e9", "refused"},
+        {9, 0, "-3e9", "refused"},
+        {10, 2, "nan", "refused"},
+        {9, 0, "999999999", "999999999"},
+        {9, 0, "-99999999", "-99999999"},
+        {9, 0, "12.9", "12"},
+        {12, 0, "1e300", "1e+300"},
+        {10, 2, "2,5", "2.5"},
     };
     int n = 0;
     for (const Case& c : cases) {
