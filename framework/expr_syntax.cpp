@@ -197,8 +197,8 @@ SplitIndex::SplitIndex(std::string_view text) : text_(text) {
         const int i = f.pos;
         const char c = at(text, i);
         if (c == '\'') {
-            size_t close = text.find('\'', static_cast<size_t>(i));
-            if (close == std::string_view::npos || static_cast<int>(close) + 1 > f.last) {
+            size_t close = text.substr(0, static_cast<size_t>(f.last)).find('\'', static_cast<size_t>(i));
+            if (close == std::string_view::npos) {
                 stack.pop_back(); // the literal runs to the end
                 continue;
             }
