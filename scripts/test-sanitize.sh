@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ (BUILD_DIR to change it) and runs every test there. The first report of a
+# build-sanitize/ (BUILD_DIR to change it) and runs every test there, JOBS at a time (default: one
+# per core). The first report of a
 # sanitizer ends the test that made it; leaks are suppressed only inside the system libraries
 # that tests/sanitizer/lsan.supp names. Extra arguments go to cmake.
 set -euo pipefail
@@ -12,4 +13,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh -DRUXA_SANITIZE=ON "$@"
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${JOBS:-$(nproc)}"
