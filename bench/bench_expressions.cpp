@@ -93,9 +93,9 @@ template <typename F> double bestSeconds(F compile) {
 }
 
 // ratio_to_pieces: the time to compile the deep text over the time to compile as many characters
-// of the flat condition as separate texts. It stays near 1 when compiling costs about the length of
-// the text whatever its depth; a compiler that rescans the rest of the text at every level of
-// nesting gives a ratio that grows with the depth.
+// of the flat condition as separate texts. It stays at 1 or below when compiling costs about the
+// length of the text whatever its depth; a compiler that rescans the rest of the text at every
+// level of nesting gives a ratio that grows with the depth (12 for the one this replaced).
 void BM_CompileNestedCondition(benchmark::State& state) {
     const int copies = static_cast<int>(kDeep.size() / kPiece.size());
     auto deep = [&](Kept& kept) { kept.push_back(CreateCondition(kDeep)); };
