@@ -56,7 +56,8 @@ std::string text(const uint8_t* data, size_t size) {
 }
 
 // A keyed table with three key fields of different types and some memos and blobs too long for
-// their leaders, written by our writer once per process: its .PX and .MB are the files the index and memo entries replace.
+// their leaders, written by our writer once per process: the index and memo entries replace its
+// .PX and .MB.
 const TableData& sampleTable() {
     static const TableData table = [] {
         TableData t;
