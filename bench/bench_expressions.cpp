@@ -1,7 +1,11 @@
 // A condition of five comparisons joined by AND and OR, compiled once and evaluated on 1,000,000
-// stand records read by property name.
+// stand records read by property name; and the compiling of a deeply nested condition against the
+// compiling of flat conditions of the same length.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +73,46 @@ void BM_ConditionOnMillionRecords(benchmark::State& state) {
     state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_ConditionOnMillionRecords)->Unit(benchmark::kMillisecond);
+
+// One condition inside 900 pairs of parentheses, nested as deep as the compiler allows nearly.
+const std::string kPiece = "VEK > 40 AND PLOCHA >= 1.5 OR DR_ZKR = 'SM ' AND NOT (ZAKM < 8)";
+const std::string kDeep = std::string(900, '(') + kPiece + std::string(900, ')');
+
+// The best of five runs of Compile, which keeps what it compiles in the given list; the trees are
+// freed outside the timing.
+using Kept = std::vector<std::unique_ptr<TCondition>>;
+template <typename F> double bestSeconds(F compile) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        Kept kept;
+        auto t0 = std::chrono::steady_clock::now();
+        compile(kept);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+// ratio_to_pieces: the time to compile the deep text over the time to compile as many characters
+// of the flat condition as separate texts. It stays at 1 or below when compiling costs about the
+// length of the text whatever its depth; a compiler that rescans the rest of the text at every
+// level of nesting gives a ratio that grows with the depth (12 for the one this replaced).
+void BM_CompileNestedCondition(benchmark::State& state) {
+    const int copies = static_cast<int>(kDeep.size() / kPiece.size());
+    auto deep = [&](Kept& kept) { kept.push_back(CreateCondition(kDeep)); };
+    auto pieces = [&](Kept& kept) {
+        for (int i = 0; i < copies; ++i) kept.push_back(CreateCondition(kPiece));
+    };
+    for (auto _ : state) {
+        Kept kept;
+        deep(kept);
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kDeep.size()));
+    state.counters["ratio_to_pieces"] = bestSeconds(deep) / bestSeconds(pieces);
+}
+BENCHMARK(BM_CompileNestedCondition)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ruxa

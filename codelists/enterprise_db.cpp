@@ -49,7 +49,7 @@ std::optional<std::string> EnterpriseDbPassword(const EnterpriseDbSettings& sett
         return password;
     }
     std::string value;
-    if (!dialogs().inputText(settings.databaseName, "Heslo uživatele " + settings.userName + ":", value))
+    if (!dialogs().inputPassword(settings.databaseName, "Heslo uživatele " + settings.userName + ":", value))
         return std::nullopt;
     return value;
 }

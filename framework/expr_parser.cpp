@@ -29,9 +29,9 @@ bool isLetter(char c) {
     throw SyntaxExcept(message, position);
 }
 
-// Raises "Chyba v syntaxi" when anything but blanks is left from Pos on.
-void requireRestBlank(std::string_view text, int pos) {
-    if (int p = FirstNonBlank(text, pos); p != 0) fail("Chyba v syntaxi", p);
+// The text of a span up to its end: positions in it are positions in the whole text.
+std::string_view upTo(std::string_view text, int last) {
+    return text.substr(0, static_cast<size_t>(last));
 }
 
 // The character position of a 1-based byte position in UTF-8 text (0 stays 0).
@@ -176,79 +176,103 @@ void TCondCreator::Execute() {
 
 TOperator* TExpressionCreator::ParseExpression(std::string_view text) {
     try {
-        return parse(text);
+        depth_ = 0;
+        return parseText(text);
     } catch (SyntaxExcept& e) {
         e.Position = characterPosition(text, e.Position);
         throw;
     }
 }
 
-// Compiles a part of the text; its errors are moved to their positions in the enclosing text.
-TOperator* TExpressionCreator::parseAt(std::string_view text, int offset) {
-    try {
-        return parse(text);
-    } catch (SyntaxExcept& e) {
-        e.Position += offset;
-        throw;
-    }
+TOperator* TExpressionCreator::parseText(std::string_view text) {
+    SplitIndex index(text);
+    return parse({&index, 1, len(text), 0});
 }
 
-TOperator* TExpressionCreator::parse(std::string_view text) {
-    if (IsRestBlank(text, 1)) fail("Ocekavam vyraz", 1);
-    int pos = 0, start = 0;
-    std::string op;
+TOperator* TExpressionCreator::parse(const Span& s) {
+    const SplitIndex& ix = *s.index;
+    const int p = ix.firstNonBlank(s.first, s.last);
+    if (p == 0) fail("Ocekavam vyraz", s.first);
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(depth_);
+    if (depth_ > MaxExpressionNesting) fail("Vyraz je vnoren prilis hluboko", p);
+
     std::unique_ptr<TOperator> node;
-    if (FindSplitOperator(text, pos, op, start)) {
-        if (pos == 0 || IsRestBlank(text, pos)) fail("Ocekavam vyraz", len(text) + 1);
-        if (start == 1) fail("Ocekavam vyraz", 1);
-        node.reset(binaryOperator(ParseKeyword(op)));
-        node->SetVarIndex(0);
-        node->SetOperand1(parseAt(text.substr(0, static_cast<size_t>(start - 1)), 0));
-        node->SetOperand2(parseAt(text.substr(static_cast<size_t>(pos - 1)), pos - 1));
+    if (SplitIndex::Split f = ix.find(s.first, s.last, s.walk); f.length > 0) {
+        const int after = f.start + f.length;
+        if (ix.firstNonBlank(after, s.last) == 0) fail("Ocekavam vyraz", s.last + 1);
+        if (f.start == s.first) fail("Ocekavam vyraz", s.first);
+        node.reset(binaryOperator(
+            ParseKeyword(ix.text().substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length)))));
+        node->SetOperand1(parse({s.index, s.first, f.start - 1, s.walk}));
+        node->SetOperand2(parse({s.index, after, s.last, s.walk}));
     } else {
-        node.reset(parsePrefix(text));
+        node.reset(parsePrefix(s));
     }
     node->SetVarIndex(0);
     return node.release();
 }
 
-TOperator* TExpressionCreator::parsePrefix(std::string_view text) {
-    int p = FirstNonBlank(text, 1);
-    char c = at(text, p);
+// The inside of the group that opens at Open.
+TOperator* TExpressionCreator::parseGroup(const Span& s, int open) {
+    const SplitIndex& ix = *s.index;
+    const int end = ix.groupEnd(open);
+    if (end == 0 || end > s.last) fail("Ocekavam: )", s.last + 1);
+    if (int walk = ix.groupWalk(open); walk >= 0) return parse({s.index, open + 1, end - 1, walk});
+    // A group no scan reached (never the case for the groups the compiler opens): its own index.
+    std::string inner(ix.text().substr(static_cast<size_t>(open), static_cast<size_t>(end - open - 1)));
+    try {
+        return parseText(inner);
+    } catch (SyntaxExcept& e) {
+        e.Position += open;
+        throw;
+    }
+}
+
+TOperator* TExpressionCreator::parsePrefix(const Span& s) {
+    const SplitIndex& ix = *s.index;
+    const std::string_view text = upTo(ix.text(), s.last);
+    // Raises "Chyba v syntaxi" when anything but blanks is left from Pos on.
+    auto requireRestBlank = [&](int pos) {
+        if (int p = ix.firstNonBlank(pos, s.last); p != 0) fail("Chyba v syntaxi", p);
+    };
+    const int p = ix.firstNonBlank(s.first, s.last);
+    const char c = at(text, p);
     if (c == '\'') {
         int q = p;
         std::string literal = ReadQuoted(text, q);
-        requireRestBlank(text, q);
+        if (q != 0) requireRestBlank(q);
         return constant(new TStringElement(literal));
     }
     if (c == '(') {
-        int q = p;
-        std::string inner = ReadGroup(text, q);
-        std::unique_ptr<TOperator> node(parseAt(inner, p));
-        requireRestBlank(text, q);
+        std::unique_ptr<TOperator> node(parseGroup(s, p));
+        requireRestBlank(ix.groupEnd(p) + 1);
         return node.release();
     }
     if (c == '+' || c == '-') {
-        int q = p + 1;
-        SkipBlanks(text, q);
-        if (q == 0) fail("Ocekavam vyraz", len(text) + 1);
+        const int q = ix.firstNonBlank(p + 1, s.last);
+        if (q == 0) fail("Ocekavam vyraz", s.last + 1);
         if (at(text, q) == '\'') fail("Vyraz nema smysl", q);
-        if (c == '-' && isDigit(at(text, q))) return parseNumber(text, q, true);
-        TOperator* rest = parseAt(text.substr(static_cast<size_t>(p)), p);
+        if (c == '-' && isDigit(at(text, q))) return parseNumber(s, q, true);
+        TOperator* rest = parse({s.index, p + 1, s.last, s.walk});
         if (c == '+') return rest; // unary plus has no operator of its own
         auto* minus = new TUnMinusOperator;
         minus->SetOperand1(rest);
         return minus;
     }
-    if (isDigit(c)) return parseNumber(text, p, false);
-    if (isLetter(c) || c == '_') return parseWord(text, p);
+    if (isDigit(c)) return parseNumber(s, p, false);
+    if (isLetter(c) || c == '_') return parseWord(s, p);
     fail("Nesmyslny znak", p);
 }
 
-TOperator* TExpressionCreator::parseNumber(std::string_view text, int pos, bool negative) {
+TOperator* TExpressionCreator::parseNumber(const Span& s, int pos, bool negative) {
+    const std::string_view text = upTo(s.index->text(), s.last);
     int q = pos;
     std::string run = ReadNumberText(text, q);
-    if (int rest = FirstNonBlank(text, q); rest != 0) fail("Chyba v sytaxi", rest);
+    if (int rest = q == 0 ? 0 : s.index->firstNonBlank(q, s.last); rest != 0) fail("Chyba v sytaxi", rest);
     double value = 0;
     const char* first = run.data();
     const char* last = first + run.size();
@@ -263,7 +287,12 @@ TOperator* TExpressionCreator::parseNumber(std::string_view text, int pos, bool 
     return constant(new TFloatElement(value));
 }
 
-TOperator* TExpressionCreator::parseWord(std::string_view text, int pos) {
+TOperator* TExpressionCreator::parseWord(const Span& s, int pos) {
+    const SplitIndex& ix = *s.index;
+    const std::string_view text = upTo(ix.text(), s.last);
+    auto requireRestBlank = [&](int from) {
+        if (int p = from == 0 ? 0 : ix.firstNonBlank(from, s.last); p != 0) fail("Chyba v syntaxi", p);
+    };
     int q = pos;
     std::string word = ReadName(text, q);
     std::string upper = upperAscii(word);
@@ -271,24 +300,35 @@ TOperator* TExpressionCreator::parseWord(std::string_view text, int pos) {
 
     if (std::unique_ptr<TOperator> fn{functionOperator(code)}) {
         // The argument follows the word directly in parentheses.
-        if (q == 0) fail("Ocekavam: (", 0);
+        if (q == 0) fail("Ocekavam: (", s.first - 1);
         if (at(text, q) != '(') fail("Ocekavam: (", q);
-        int paren = q;
-        std::string argument = ReadGroup(text, q);
-        requireRestBlank(text, q);
-        if (code == kwClass || code == kwAncestor || code == kwExistsProp)
-            fn->SetOperand1(parseAt("'" + argument + "'", paren - 1)); // a plain name taken as text
-        else
-            fn->SetOperand1(parseAt(argument, paren));
+        const int paren = q;
+        const int end = ix.groupEnd(paren);
+        if (end == 0 || end > s.last) fail("Ocekavam: )", s.last + 1);
+        requireRestBlank(end + 1 > s.last ? 0 : end + 1);
+        if (code == kwClass || code == kwAncestor || code == kwExistsProp) {
+            // A plain name, taken as text.
+            std::string quoted = "'";
+            quoted.append(ix.text().substr(static_cast<size_t>(paren), static_cast<size_t>(end - paren - 1)));
+            quoted += "'";
+            try {
+                fn->SetOperand1(parseText(quoted));
+            } catch (SyntaxExcept& e) {
+                e.Position += paren - 1;
+                throw;
+            }
+        } else {
+            fn->SetOperand1(parseGroup(s, paren));
+        }
         return fn.release();
     }
     if (code == kwNot) {
-        if (q == 0 || IsRestBlank(text, q)) fail("Ocekavam vyraz", len(text) + 1);
+        if (q == 0 || ix.firstNonBlank(q, s.last) == 0) fail("Ocekavam vyraz", s.last + 1);
         auto node = std::make_unique<TNotOperator>();
-        node->SetOperand1(parseAt(text.substr(static_cast<size_t>(q - 1)), q - 1));
+        node->SetOperand1(parse({s.index, q, s.last, s.walk}));
         return node.release();
     }
-    requireRestBlank(text, q);
+    requireRestBlank(q);
     if (code == kwNil) return constant(new TPointerElement(nullptr));
     if (vars_) {
         if (TElement* named = vars_->ElementByName(word)) {

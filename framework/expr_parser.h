@@ -7,7 +7,9 @@
 // STARTSTEXT, ENDSTEXT, IS, MOD, DIV; + and -; * and /; then literals ('text', numbers), names
 // (properties of the record, dotted paths, named values), parentheses, the functions written
 // directly before '(' and the prefixes NOT, + and -. Operators of one level associate to the left.
-// Bad text raises SyntaxExcept with a Czech message and the character position of the fault.
+// Bad text raises SyntaxExcept with a Czech message and the character position of the fault; so
+// does a text nesting more than MaxExpressionNesting levels (each operator, prefix and pair of
+// parentheses is one). Compiling costs about the length of the text.
 
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "framework/expr_syntax.h"
 
 namespace ruxa {
+
+inline constexpr int MaxExpressionNesting = 1000;
 
 class TExpressionCreator : public TTool {
     RUXA_CLASS(TExpressionCreator)
@@ -34,13 +38,20 @@ class TExpressionCreator : public TTool {
     virtual TOperator* ParseExpression(std::string_view text);
 
 private:
-    TOperator* parse(std::string_view text);
-    TOperator* parseAt(std::string_view text, int offset);
-    TOperator* parsePrefix(std::string_view text);
-    TOperator* parseNumber(std::string_view text, int pos, bool negative);
-    TOperator* parseWord(std::string_view text, int pos);
+    // A part of an indexed text: positions First .. Last of one walk of the index.
+    struct Span {
+        const SplitIndex* index;
+        int first, last, walk;
+    };
+    TOperator* parse(const Span& s);
+    TOperator* parseText(std::string_view text);
+    TOperator* parseGroup(const Span& s, int open);
+    TOperator* parsePrefix(const Span& s);
+    TOperator* parseNumber(const Span& s, int pos, bool negative);
+    TOperator* parseWord(const Span& s, int pos);
 
     TEntity* vars_ = nullptr;
+    int depth_ = 0;
 };
 
 // Compiles a condition: Output := a new TCondition named "Condition" (without operand, never true,

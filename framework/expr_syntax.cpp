@@ -1,5 +1,6 @@
 #include "framework/expr_syntax.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text.h"
@@ -71,80 +72,18 @@ bool wordOperatorAt(std::string_view text, int pos, std::string_view word) {
     return true;
 }
 
-struct Found {
-    int start = 0;
-    int length = 0;
-};
-
-// Walks the text, jumping over literals and parenthesised groups, and lets Match look at every
-// other position. Match returns the length of an operator found there (0 for none).
-template <class Match> Found scan(std::string_view text, int last, Match match) {
-    Found found;
-    int i = 1;
-    while (i <= last) {
-        char c = at(text, i);
-        if (c == '\'') {
-            size_t close = text.find('\'', static_cast<size_t>(i));
-            if (close == std::string_view::npos) break;
-            i = static_cast<int>(close) + 2;
-            continue;
-        }
-        if (c == '(') {
-            int p = i;
-            ReadGroup(text, p);
-            if (p == 0) break;
-            i = p;
-            continue;
-        }
-        int n = match(i);
-        if (n > 0) {
-            found = {i, n};
-            i += n;
-        } else {
-            ++i;
-        }
-    }
-    return found;
+bool isSignOrFactor(char c) {
+    return c == '+' || c == '-' || c == '*' || c == '/';
 }
 
-Found scanWords(std::string_view text, std::initializer_list<std::string_view> words) {
-    // The word groups do not look at the last character of the text.
-    return scan(text, len(text) - 1, [&](int i) {
-        for (std::string_view w : words)
-            if (wordOperatorAt(text, i, w)) return len(w);
-        return 0;
-    });
-}
+constexpr std::string_view kLogicalWords[] = {"AND", "OR"};
+constexpr std::string_view kTextWords[] = {"CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "IS", "MOD", "DIV"};
 
-Found scanComparisons(std::string_view text) {
-    return scan(text, len(text), [&](int i) {
-        char c = at(text, i);
-        char next = i < len(text) ? at(text, i + 1) : '\0';
-        if (c == '<') return (next == '=' || next == '>') ? 2 : 1;
-        if (c == '>') return next == '=' ? 2 : 1;
-        if (c == '=') return 1;
-        return 0;
-    });
-}
-
-Found scanAdditive(std::string_view text) {
-    return scan(text, len(text), [&](int i) {
-        char c = at(text, i);
-        if (c != '+' && c != '-') return 0;
-        int j = i - 1;
-        while (j >= 1 && at(text, j) == ' ') --j;
-        if (j < 1) return 0; // a leading sign
-        char before = at(text, j);
-        if (before == '+' || before == '-' || before == '*' || before == '/') return 0;
-        return 1;
-    });
-}
-
-Found scanMultiplicative(std::string_view text) {
-    return scan(text, len(text), [&](int i) {
-        char c = at(text, i);
-        return (c == '*' || c == '/') ? 1 : 0;
-    });
+template <size_t N>
+int wordOperatorLength(std::string_view text, int pos, const std::string_view (&words)[N]) {
+    for (std::string_view w : words)
+        if (wordOperatorAt(text, pos, w)) return len(w);
+    return 0;
 }
 
 } // namespace
@@ -220,12 +159,129 @@ std::string ReadGroup(std::string_view text, int& pos) {
     throw SyntaxExcept("Ocekavam: )", len(text) + 1);
 }
 
+SplitIndex::SplitIndex(std::string_view text) : text_(text) {
+    const int n = len(text);
+    const size_t size = static_cast<size_t>(n) + 2;
+    match_.assign(size, 0);
+    groupWalk_.assign(size, -1);
+    nextNonBlank_.assign(size, 0);
+    prevNonBlank_.assign(size, 0);
+    std::vector<int> open;
+    for (int i = 1; i <= n; ++i) {
+        prevNonBlank_[static_cast<size_t>(i)] =
+            i > 1 && at(text, i - 1) != ' ' ? i - 1 : (i > 1 ? prevNonBlank_[static_cast<size_t>(i - 1)] : 0);
+        if (at(text, i) == '(') {
+            open.push_back(i);
+        } else if (at(text, i) == ')' && !open.empty()) {
+            match_[static_cast<size_t>(open.back())] = i;
+            open.pop_back();
+        }
+    }
+    for (int i = n; i >= 1; --i)
+        nextNonBlank_[static_cast<size_t>(i)] =
+            at(text, i) != ' ' ? i : nextNonBlank_[static_cast<size_t>(i + 1)];
+
+    // The walks, as the scans go: literals and groups are jumped over, a group's inside is a walk
+    // of its own. A stack instead of recursion: groups may nest without limit here.
+    struct Frame {
+        int pos, last, walk;
+    };
+    std::vector<Frame> stack{{1, n, 0}};
+    unclosed_.push_back(0);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.pos > f.last) {
+            stack.pop_back();
+            continue;
+        }
+        const int i = f.pos;
+        const char c = at(text, i);
+        if (c == '\'') {
+            size_t close = text.substr(0, static_cast<size_t>(f.last)).find('\'', static_cast<size_t>(i));
+            if (close == std::string_view::npos) {
+                stack.pop_back(); // the literal runs to the end
+                continue;
+            }
+            f.pos = static_cast<int>(close) + 2;
+            continue;
+        }
+        if (c == '(') {
+            int end = match_[static_cast<size_t>(i)];
+            if (end == 0 || end > f.last) {
+                unclosed_[static_cast<size_t>(f.walk)] = i;
+                stack.pop_back();
+                continue;
+            }
+            const int walk = static_cast<int>(unclosed_.size());
+            unclosed_.push_back(0);
+            groupWalk_[static_cast<size_t>(i)] = walk;
+            f.pos = end + 1;
+            stack.push_back({i + 1, end - 1, walk}); // f is not used after this
+            continue;
+        }
+        f.pos = i + 1;
+        addCandidates(i, f.last, f.walk);
+    }
+    for (auto& g : groups_) std::sort(g.begin(), g.end());
+}
+
+void SplitIndex::addCandidates(int i, int last, int walk) {
+    const std::string_view text = text_;
+    if (int n = wordOperatorLength(text, i, kLogicalWords)) groups_[0].push_back({walk, i, n, 0});
+    const char c = at(text, i);
+    const char next = i < last ? at(text, i + 1) : '\0';
+    if (i != comparisonSkip_) {
+        int n = 0;
+        if (c == '<') n = (next == '=' || next == '>') ? 2 : 1;
+        if (c == '>') n = next == '=' ? 2 : 1;
+        if (c == '=') n = 1;
+        if (n > 0) groups_[1].push_back({walk, i, n, 0});
+        if (n == 2) comparisonSkip_ = i + 1; // "<=" is one operator, not "<" and "="
+    }
+    if (int n = wordOperatorLength(text, i, kTextWords)) groups_[2].push_back({walk, i, n, 0});
+    if (c == '+' || c == '-') {
+        // A sign after another sign or factor operator belongs to its operand.
+        int before = prevNonBlank_[static_cast<size_t>(i)];
+        if (before > 0 && !isSignOrFactor(at(text, before))) groups_[3].push_back({walk, i, 1, before});
+    }
+    if (c == '*' || c == '/') groups_[4].push_back({walk, i, 1, 0});
+}
+
+const SplitIndex::Candidate* SplitIndex::lastIn(int group, int walk, int first, int last) const {
+    const auto& g = groups_[group];
+    auto it = std::upper_bound(g.begin(), g.end(), Candidate{walk, last, 0, 0});
+    while (it != g.begin()) {
+        --it;
+        if (it->walk != walk || it->pos < first) return nullptr;
+        if (it->pos + it->length - 1 > last) continue;
+        // A sign with nothing before it in the part is the sign of its first operand.
+        if (group == 3 && it->before < first) return nullptr;
+        return &*it;
+    }
+    return nullptr;
+}
+
+SplitIndex::Split SplitIndex::find(int first, int last, int walk) const {
+    // The scans of the word groups stop before the last character; the others reach it.
+    const int unclosed = unclosed_[static_cast<size_t>(walk)];
+    const bool meetsUnclosed = unclosed >= first && unclosed <= last;
+    if (meetsUnclosed && unclosed < last) throw SyntaxExcept("Ocekavam: )", last + 1);
+    for (int group = 0; group < 5; ++group) {
+        if (group == 1 && meetsUnclosed) throw SyntaxExcept("Ocekavam: )", last + 1);
+        if (const Candidate* c = lastIn(group, walk, first, last)) return {c->pos, c->length};
+    }
+    return {};
+}
+
+int SplitIndex::firstNonBlank(int pos, int last) const {
+    if (pos < 1 || pos > last) return 0;
+    int p = nextNonBlank_[static_cast<size_t>(pos)];
+    return p != 0 && p <= last ? p : 0;
+}
+
 bool FindSplitOperator(std::string_view text, int& pos, std::string& op, int& start) {
-    Found f = scanWords(text, {"AND", "OR"});
-    if (f.length == 0) f = scanComparisons(text);
-    if (f.length == 0) f = scanWords(text, {"CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "IS", "MOD", "DIV"});
-    if (f.length == 0) f = scanAdditive(text);
-    if (f.length == 0) f = scanMultiplicative(text);
+    SplitIndex index(text);
+    SplitIndex::Split f = index.find(1, len(text), 0);
     if (f.length == 0) return false;
     op = upperAscii(text.substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length)));
     start = f.start;

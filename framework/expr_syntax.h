@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ruxa {
 
@@ -88,6 +89,47 @@ std::string ReadQuoted(std::string_view text, int& pos);
 // Skips blanks, expects '(' and returns the text up to the matching ')'; Pos goes past it (0 at the
 // end). Raises "Ocekavam: (" when no '(' is there and "Ocekavam: )" when it is not closed.
 std::string ReadGroup(std::string_view text, int& pos);
+
+// The operators, groups and literals of one text, found in one pass over it, so that compiling a
+// text costs about its length however deeply it nests. A walk is what one scan of the text sees:
+// walk 0 is the text itself, every other walk the inside of one parenthesised group that a walk
+// reaches (outside literals). Positions are 1-based positions in the text. The text is not copied:
+// it must outlive the index.
+class SplitIndex {
+public:
+    explicit SplitIndex(std::string_view text);
+
+    struct Split {
+        int start = 0;  // first position of the operator
+        int length = 0; // 0 when there is none
+    };
+    // The loosest two-operand operator in First .. Last of a walk, outside literals and groups, the
+    // last of its group. Raises "Ocekavam: )" (at Last + 1) where the scan meets a group that is
+    // never closed.
+    Split find(int first, int last, int walk) const;
+    // The ')' that closes the '(' at Open (parentheses counted, literals not skipped); 0 for none.
+    int groupEnd(int open) const { return match_[static_cast<size_t>(open)]; }
+    // The walk inside the group that opens at Open; -1 when no walk reaches it.
+    int groupWalk(int open) const { return groupWalk_[static_cast<size_t>(open)]; }
+    // The first non-blank position in Pos .. Last; 0 when there is none.
+    int firstNonBlank(int pos, int last) const;
+    std::string_view text() const { return text_; }
+
+private:
+    struct Candidate {
+        int walk, pos, length;
+        int before; // the additive group: the non-blank position before the sign
+        bool operator<(const Candidate& o) const { return walk != o.walk ? walk < o.walk : pos < o.pos; }
+    };
+    void addCandidates(int pos, int last, int walk);
+    const Candidate* lastIn(int group, int walk, int first, int last) const;
+
+    std::string_view text_;
+    std::vector<int> match_, groupWalk_, nextNonBlank_, prevNonBlank_;
+    std::vector<int> unclosed_;        // per walk: the '(' at which it stops unclosed (0: none)
+    std::vector<Candidate> groups_[5]; // AND OR; comparisons; word operators; + -; * /
+    int comparisonSkip_ = 0;
+};
 
 // Finds the loosest two-operand operator outside literals and parentheses, the last of its group.
 // Operator is its text upper-cased, Start its first position, Pos the position just after it (0

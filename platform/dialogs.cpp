@@ -13,6 +13,7 @@ public:
     }
     QuestionAnswer question(const QuestionRequest&) override { return {}; }
     bool inputText(const std::string&, const std::string&, std::string&) override { return false; }
+    bool inputPassword(const std::string&, const std::string&, std::string&) override { return false; }
     bool chooseFolder(const std::string&, const std::string&, std::string&) override { return false; }
     void beep(unsigned) override {}
     void setStatusText(const std::string&) override {}
@@ -67,6 +68,13 @@ bool ScriptedDialogs::inputText(const std::string& caption, const std::string& p
     value = inputAnswers.front();
     inputAnswers.pop_front();
     return true;
+}
+
+bool ScriptedDialogs::inputPassword(const std::string& caption, const std::string& prompt,
+                                    std::string& value) {
+    bool ok = inputText(caption, prompt, value);
+    events.back().kind = "password";
+    return ok;
 }
 
 bool ScriptedDialogs::chooseFolder(const std::string& caption, const std::string& start,

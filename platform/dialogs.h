@@ -59,6 +59,8 @@ public:
     virtual QuestionAnswer question(const QuestionRequest& request) = 0;
     // A text the user types (InputBox); false when cancelled.
     virtual bool inputText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // A password the user types: what is typed is not shown. False when cancelled.
+    virtual bool inputPassword(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     // A folder chosen by the user, starting at `start`; false when cancelled.
     virtual bool chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) = 0;
     virtual void beep(unsigned kind = 0) = 0;
@@ -76,7 +78,7 @@ void setDialogs(Dialogs* d);
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {
-        std::string kind; // "message", "box", "question", "input", "folder", "status"
+        std::string kind; // "message", "box", "question", "input", "password", "folder", "status"
         std::string caption;
         std::string text; // the message, or the question's lines joined by "\n"
         MessageKind messageKind = MessageKind::Plain;
@@ -92,6 +94,8 @@ public:
                             unsigned buttons, DialogResult defaultButton) override;
     QuestionAnswer question(const QuestionRequest& request) override;
     bool inputText(const std::string& caption, const std::string& prompt, std::string& value) override;
+    // Recorded as "password"; answered from inputAnswers like inputText.
+    bool inputPassword(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) override;
     void beep(unsigned kind) override;
     void setStatusText(const std::string& text) override;

@@ -445,11 +445,20 @@ double roundHalfEven(double x) {
 double roundHalfAwayFromZero(double x) {
     return std::round(x);
 }
+namespace {
+int64_t wholeToInt64(double whole) {
+    // 2^63 itself is out of range; every double below it converts exactly.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        throw IntegerRangeError(FloatToStr(whole) + " is out of the range of an integer");
+    return static_cast<int64_t>(whole);
+}
+} // namespace
+
 int64_t roundHalfEvenInt(double x) {
-    return static_cast<int64_t>(roundHalfEven(x));
+    return wholeToInt64(roundHalfEven(x));
 }
 int64_t roundHalfAwayFromZeroInt(double x) {
-    return static_cast<int64_t>(std::round(x));
+    return wholeToInt64(std::round(x));
 }
 
 double roundToDecimalsHalfEven(double x, int decimals) {
@@ -508,6 +517,8 @@ std::optional<DateTime> encodeDate(int y, int m, int d) {
 }
 
 void decodeDate(DateTime dt, int& y, int& m, int& d) {
+    // Beyond some five million years the year no longer fits; infinities and NaN are no day.
+    if (!(std::fabs(dt) < 2e9)) throw IntegerRangeError(FloatToStr(dt) + " is not a valid date");
     civilFromDays(static_cast<int64_t>(std::floor(dt)) - kEpochOffset, y, m, d);
 }
 
@@ -516,6 +527,7 @@ DateTime encodeTime(int h, int mi, int s, int ms) {
 }
 
 void decodeTime(DateTime dt, int& h, int& mi, int& s, int& ms) {
+    if (!std::isfinite(dt)) throw IntegerRangeError(FloatToStr(dt) + " is not a valid time");
     double frac = dt - std::floor(dt);
     int64_t total = static_cast<int64_t>(std::llround(frac * 86400000.0));
     if (total >= 86400000) total = 86399999;

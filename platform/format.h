@@ -65,8 +65,13 @@ inline int digitValue(char c, int base) {
 // The two named roundings of the program.
 double roundHalfEven(double x);         // Round: halves to the even neighbour
 double roundHalfAwayFromZero(double x); // halves away from zero
+// As whole numbers: a value no 64-bit integer holds (infinite, not a number, beyond about 9.2e18)
+// throws IntegerRangeError, as the platform's Round raises an invalid operation.
 int64_t roundHalfEvenInt(double x);
 int64_t roundHalfAwayFromZeroInt(double x);
+struct IntegerRangeError : std::range_error {
+    using std::range_error::range_error;
+};
 // Rounding to a number of decimals (decimals may be negative: tens, hundreds ...).
 double roundToDecimalsHalfEven(double x, int decimals);
 double roundToDecimalsHalfAwayFromZero(double x, int decimals);
@@ -75,6 +80,8 @@ double roundToDecimalsHalfAwayFromZero(double x, int decimals);
 using DateTime = double;
 bool isValidDate(int year, int month, int day);
 std::optional<DateTime> encodeDate(int year, int month, int day);
+// decodeDate and decodeTime throw IntegerRangeError for infinities, NaN and (the date) day numbers
+// beyond 2e9, whose year no integer holds.
 void decodeDate(DateTime d, int& year, int& month, int& day);
 DateTime encodeTime(int hour, int minute, int second, int msec = 0);
 void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);

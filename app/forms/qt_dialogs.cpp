@@ -89,12 +89,24 @@ QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
     return ShowQuestionForm(request, QApplication::activeWindow());
 }
 
-bool QtDialogs::inputText(const std::string& caption, const std::string& prompt, std::string& value) {
+namespace {
+bool askText(const std::string& caption, const std::string& prompt, std::string& value,
+             QLineEdit::EchoMode echo) {
     bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt),
-                                         QLineEdit::Normal, q(value), &ok);
+    QString text =
+        QInputDialog::getText(QApplication::activeWindow(), q(caption), q(prompt), echo, q(value), &ok);
     if (ok) value = text.toStdString();
     return ok;
+}
+} // namespace
+
+bool QtDialogs::inputText(const std::string& caption, const std::string& prompt, std::string& value) {
+    return askText(caption, prompt, value, QLineEdit::Normal);
+}
+
+bool QtDialogs::inputPassword(const std::string& caption, const std::string& prompt, std::string& value) {
+    value.clear(); // never shown as a starting text
+    return askText(caption, prompt, value, QLineEdit::Password);
 }
 
 bool QtDialogs::chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) {

@@ -15,6 +15,7 @@ public:
                             unsigned buttons, DialogResult defaultButton) override;
     QuestionAnswer question(const QuestionRequest& request) override;
     bool inputText(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool inputPassword(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) override;
     void beep(unsigned kind) override;
     void setStatusText(const std::string& text) override;

@@ -310,6 +310,8 @@ std::optional<FieldDef> typeFromSql(std::string decl) {
     return f;
 }
 
+constexpr const char* kOneStatement = "Only one SQL statement can be run at a time";
+
 // ---- SQLite ----------------------------------------------------------------------------------
 
 struct SqliteDb {
@@ -341,13 +343,19 @@ struct SqliteDb {
     }
 };
 
+// One statement; text after it (another statement) is refused before anything runs.
 struct Stmt {
     sqlite3_stmt* st = nullptr;
     Stmt(SqliteDb& db, const std::string& sql, const std::string& table) {
-        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db.db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK)
             throw DbError(sqlite3_errmsg(db.db), table);
+        if (!st || std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
+            throw DbError(kOneStatement, table);
     }
     ~Stmt() { sqlite3_finalize(st); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
 };
 
 void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table) {
@@ -421,6 +429,8 @@ Statement parse(std::string_view sql) {
     while (!st.sql.empty() && st.sql.back() == ';') st.sql = trimRight(st.sql.substr(0, st.sql.size() - 1));
     st.tokens = tokenize(st.sql);
     if (st.tokens.empty()) throw DbError("Empty SQL statement", std::string());
+    for (const Token& t : st.tokens)
+        if (isPunct(t, ';')) throw DbError(kOneStatement, std::string());
     collectRefs(st);
     return st;
 }
@@ -543,7 +553,11 @@ void updateTable(std::string_view databaseName, Statement& st) {
             loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
             sources[i].drop();
         }
-        db.exec(rewrite(st), target.path);
+        {
+            // Prepared and stepped alone: a text holding a second statement is refused, never run.
+            Stmt update(db, rewrite(st), target.path);
+            if (sqlite3_step(update.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
+        }
         const std::vector<FieldDef>& fields = out.schema.fields;
         out.records = RecordStore(fields.size());
         RecordStore::Builder row;

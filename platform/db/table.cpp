@@ -84,7 +84,13 @@ int64_t Field::asInteger() const {
     Value v = value();
     if (ruxa::isNull(v)) return 0;
     if (auto i = std::get_if<int64_t>(&v)) return *i;
-    if (auto d = std::get_if<double>(&v)) return roundHalfEvenInt(*d);
+    if (auto d = std::get_if<double>(&v)) {
+        try {
+            return roundHalfEvenInt(*d);
+        } catch (const IntegerRangeError& e) {
+            throw DbError(e.what(), name());
+        }
+    }
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     if (auto s = std::get_if<std::string>(&v)) {
         if (auto i = parseInt64(*s)) return *i;

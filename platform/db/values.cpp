@@ -190,6 +190,8 @@ Value convertValue(const Value& v, const FieldDef& def) {
         }
         if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a date");
         double d = numeric(v);
+        if (t != FieldType::Timestamp && !(std::fabs(d) < 9e18))
+            throw std::invalid_argument(t == FieldType::Date ? "not a valid date" : "not a valid time");
         if (t == FieldType::Date) return static_cast<int64_t>(std::floor(d));
         if (t == FieldType::Time) return static_cast<int64_t>(std::llround(d));
         return d;

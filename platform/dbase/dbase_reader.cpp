@@ -2,6 +2,8 @@
 
 #include <shapefil.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +92,10 @@ std::string rightTrimmed(const char* p, int n) {
     return std::string(p, static_cast<size_t>(n));
 }
 
+// A number that no field of its type can hold (infinite, not a number, or a whole number outside
+// 32 bits): the caller names the field and the record.
+struct NumberOutOfRange {};
+
 Value parseNumberField(const std::string& raw, bool integral) {
     std::string t = trim(raw);
     if (t.empty() || t.find_first_not_of('*') == std::string::npos) return Null{};
@@ -98,7 +104,12 @@ Value parseNumberField(const std::string& raw, bool integral) {
     char* end = nullptr;
     double d = std::strtod(t.c_str(), &end);
     if (end == t.c_str()) return Null{};
-    if (integral) return static_cast<int64_t>(d);
+    if (!std::isfinite(d)) throw NumberOutOfRange{};
+    if (integral) {
+        d = std::trunc(d);
+        if (d < INT32_MIN || d > INT32_MAX) throw NumberOutOfRange{};
+        return static_cast<int64_t>(d);
+    }
     return d;
 }
 
@@ -203,9 +214,16 @@ TableData readDbaseTable(const std::string& path, int defaultCodePage) {
         if (raw[0] == '*') continue;
         Record rec;
         rec.reserve(fieldCount);
-        for (int i = 0; i < fieldCount; ++i)
-            rec.push_back(
-                fieldValue(types[i], rightTrimmed(raw + h->panFieldOffset[i], h->panFieldSize[i]), cp));
+        for (int i = 0; i < fieldCount; ++i) {
+            try {
+                rec.push_back(
+                    fieldValue(types[i], rightTrimmed(raw + h->panFieldOffset[i], h->panFieldSize[i]), cp));
+            } catch (const NumberOutOfRange&) {
+                throw DbaseError("The number in field " + data.fields[static_cast<size_t>(i)].name +
+                                     " of record " + std::to_string(r + 1) + " is out of range",
+                                 path);
+            }
+        }
         data.records.push_back(std::move(rec));
     }
     return data;

@@ -20,8 +20,9 @@ int codePageOfLanguageDriver(int languageDriverId);
 // Reads the whole table. Field types: C -> Alpha (its width), N/F with decimals -> Number,
 // N without decimals up to 9 digits -> Long, wider ones -> Number, L -> Logical, D -> Date,
 // M and others -> Memo (null: memo files are not read). Blank values are null. Records marked
-// deleted are skipped. A file shorter than its header promises, or an unreadable header, throws
-// DbaseError naming the file.
+// deleted are skipped. A file shorter than its header promises, an unreadable header, or a number
+// that no field of its type holds (infinite, NaN, a Long beyond 32 bits) throws DbaseError naming
+// the file.
 TableData readDbaseTable(const std::string& path, int defaultCodePage = 1250);
 
 } // namespace ruxa

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHelpEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -442,6 +443,35 @@ TEST_F(Forms, StartUpFillsThePanel) {
     EXPECT_FALSE(glo().OsnovaFlag);
     EXPECT_EQ(OneUnit::lho, "N");
     EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// A password prompt masks what is typed and starts empty.
+TEST(QtDialogsPort, PasswordsAreTypedIntoAMaskedField) {
+    application();
+    QtDialogs port;
+    for (bool password : {true, false}) {
+        QLineEdit::EchoMode echo = QLineEdit::Password;
+        QString shown = "?";
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* input = qobject_cast<QInputDialog*>(w);
+                if (!input || !input->isVisible()) continue;
+                poll.stop();
+                echo = input->textEchoMode();
+                shown = input->textValue();
+                input->setTextValue("tajne");
+                input->accept();
+            }
+        });
+        poll.start(5);
+        std::string value = "predchozi";
+        bool ok = password ? port.inputPassword("Db", "Heslo:", value) : port.inputText("Db", "Text:", value);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(value, "tajne");
+        EXPECT_EQ(echo, password ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(shown, password ? "" : "predchozi");
+    }
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(EnterpriseDb, PasswordOnlyFromAFileOfItsOwner) {
     dialogs.inputAnswers.push_back("Zadane");
     EXPECT_EQ(EnterpriseDbPassword(s), "Zadane");
     EXPECT_EQ(EnterpriseDbPassword(s), std::nullopt); // cancelled
-    EXPECT_EQ(dialogs.events.back().kind, "input");
+    EXPECT_EQ(dialogs.events.back().kind, "password"); // typed into a masked field
 }
 
 TEST(EnterpriseDb, LookupStatements) {

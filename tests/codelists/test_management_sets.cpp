@@ -2,6 +2,7 @@
 
 #include "codelists/management_sets.h"
 #include "codelists/species_tables.h"
+#include "fixtures/phs_pom_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
@@ -129,48 +130,13 @@ TEST_F(MzdRules, RowsPastTheTableAreReportedAndIgnored) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// PHS.POM, written in code page 852 from the parts below.
+// PHS.POM, written in code page 852 from the parts in fixtures/phs_pom_fixture.h.
 
-std::string times(const std::string& s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
-}
-
-const std::string kS1 = "├" + times("─", 5) + "┼" + times("─", 7) + times("┼────", 42) + "┤\r\n";
-const std::string kS2 = "├" + times("─", 11) +
-                        "┼────┬────┼────┬────┬────┬────┼────┬────┬────┬────┼────┬────┬────┬────"
-                        "┼────┬────┬────┼────┬────┼────┬────┤\r\n";
-const std::string kS3 = "┌──┬" + times("─", 29) + "┬" + times("─", 134) + "┐\r\n";
-
-struct PhsParts {
-    std::string head = "Hospodářské soubory - přehled\r\n┌─────┬───────┬────┐\r\n│ HS  │ typ   │    │\r\n";
-    std::string s1 = kS1;
-    std::string sets = "│  13 │   5   │A12 │B3  │    │C 7 │\r\n"
-                       "│     │ pozn. │    │\r\n"
-                       "│  21 │       │d1  │\r\n"
-                       "│  13 │   2   │\r\n";
-    std::string end1 = "└─────┴───────┴────┘\r\n\r\nSloupce\r\n";
-    std::string s2 = kS2;
-    std::string columns = "│ řádek 1   │1A  │1A1 │1A1A│2B  │\r\n"
-                          "│ řádek 2   │3cc │    │4D4D│x   │\r\n";
-    std::string matrix = "├───────────┼────┼────┼────┼────┤\r\n"
-                         "│ 1 │13 │21 │   │99 │\r\n"
-                         "├───┼───┼───┼───┼───┤\r\n"
-                         "│ 2 │21 │\r\n"
-                         "└───┴───┘\r\n";
-    std::string between = "Dřeviny\r\n";
-    std::string s3 = kS3;
-    std::string species = "│ 1│SM, SM:a  │SM BK   │\r\n"
-                          "│  │BO        │DB, jd  │\r\n"
-                          "├──┼──────────┼────────┤\r\n"
-                          "│ 2│SM:a      │KR      │\r\n"
-                          "└──┴──────────┴────────┘\r\n";
-
-    std::string bytes() const {
-        return utf8ToCp852(head + s1 + sets + end1 + s2 + columns + matrix + between + s3 + species);
-    }
-};
+using testing::kS1;
+using testing::kS2;
+using testing::kS3;
+using testing::PhsParts;
+using testing::times;
 
 TEST(PhsPom, SeparatorLinesHaveTheirLengths) {
     EXPECT_EQ(utf8ToCp852(kS1).size(), 225u + 2);

@@ -16,7 +16,9 @@ namespace {
 
 // The value an expression gives, as "Type value", "none", "error <message> @<position>" or
 // "raises <exception>".
-std::string describe(const TElement* out) { return test::describeValue(out); }
+std::string describe(const TElement* out) {
+    return test::describeValue(out);
+}
 
 std::string evaluate(const std::string& text, TEntity* vars = nullptr) {
     TOwnerEntity record;
@@ -187,6 +189,36 @@ const Case kCases[] = {
 
 TEST(ExpressionLanguage, TableOfCases) {
     for (const Case& c : kCases) EXPECT_EQ(evaluate(c.text), c.expected) << "expression: " << c.text;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Texts from model files may nest without end: past MaxExpressionNesting levels they are refused
+// with the position where the level is passed, at once however long the text is.
+TEST(ExpressionLanguage, DeepNestingIsRefusedAtAFixedDepth) {
+    const int limit = MaxExpressionNesting;
+    struct Deep {
+        std::string text;
+        std::string expected;
+    };
+    const Deep rows[] = {
+        {repeat("(", 48000) + "1" + repeat(")", 48000), "error Vyraz je vnoren prilis hluboko @1001"},
+        {repeat("-", 64000) + "a", "error Vyraz je vnoren prilis hluboko @1001"},
+        {repeat("NOT ", 16000) + "a", "error Vyraz je vnoren prilis hluboko @4001"},
+        {repeat("NOT a AND ", 16000) + "a", "error Vyraz je vnoren prilis hluboko @1"},
+        // Unclosed: the missing ')' is found before anything is compiled.
+        {repeat("(", 48000) + "1", "error Ocekavam: ) @48002"},
+        // Up to the limit everything compiles and evaluates.
+        {repeat("(", limit - 1) + "2" + repeat(")", limit - 1), "Integer 2"},
+        {repeat("- ", limit - 2) + "2", "Integer 2"},
+        {repeat("1 + ", limit - 1) + "1", "Integer 1000"},
+        {repeat("1 + ", limit) + "1", "error Vyraz je vnoren prilis hluboko @1"},
+    };
+    for (const Deep& d : rows) EXPECT_EQ(evaluate(d.text), d.expected) << d.text.substr(0, 40);
 }
 
 TEST(ExpressionLanguage, NamedValuesAreReadWhenEvaluated) {

@@ -78,6 +78,26 @@ TEST(Format, Roundings) {
     EXPECT_DOUBLE_EQ(roundToDecimalsHalfAwayFromZero(0.04, 1), 0.0);
 }
 
+// Whole numbers from values no 64-bit integer holds are an error, never an undefined conversion.
+TEST(Format, RoundingsToIntegersRefuseWhatNoIntegerHolds) {
+    for (double x :
+         {1e300, -1e300, 9223372036854775808.0, double(INFINITY), double(-INFINITY), double(NAN)}) {
+        EXPECT_THROW(roundHalfEvenInt(x), IntegerRangeError) << x;
+        EXPECT_THROW(roundHalfAwayFromZeroInt(x), IntegerRangeError) << x;
+    }
+    EXPECT_EQ(roundHalfEvenInt(-9223372036854775808.0), INT64_MIN);
+    EXPECT_EQ(roundHalfEvenInt(9223372036854774784.0), 9223372036854774784);
+    EXPECT_EQ(roundHalfAwayFromZeroInt(-2.5), -3);
+    int y, m, d, h, mi, sec, ms;
+    for (double day : {1e300, -3e9, double(INFINITY), double(NAN)}) {
+        EXPECT_THROW(decodeDate(day, y, m, d), IntegerRangeError) << day;
+        EXPECT_THROW(formatDateTime(day), IntegerRangeError) << day;
+    }
+    EXPECT_THROW(decodeTime(double(NAN), h, mi, sec, ms), IntegerRangeError);
+    decodeTime(1e300, h, mi, sec, ms); // a whole day number: midnight
+    EXPECT_EQ(h * 3600 + mi * 60 + sec + ms, 0);
+}
+
 TEST(Format, Parsing) {
     struct Case {
         const char* text;

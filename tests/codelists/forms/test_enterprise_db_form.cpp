@@ -136,7 +136,7 @@ TEST(EnterpriseDbForm, ConnectionFailuresKeepThePasswordOut) {
     if (QSqlDatabase::isDriverAvailable("QPSQL")) {
         EXPECT_FALSE(asked.Connect());
         ASSERT_FALSE(dialogs.events.empty());
-        EXPECT_EQ(dialogs.events.back().kind, "input");
+        EXPECT_EQ(dialogs.events.back().kind, "password");
         EXPECT_NE(asked.lastError().indexOf("zrušeno"), -1);
     }
 }

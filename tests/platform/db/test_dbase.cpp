@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "platform/db/db.h"
 #include "platform/dbase/dbase_reader.h"
@@ -113,6 +115,55 @@ TEST(Dbase, FilesShorterThanTheirHeaderSaysAreRefused) {
             FAIL() << size;
         } catch (const DbError& e) {
             EXPECT_EQ(e.table, path);
+        }
+    }
+}
+
+// Numbers no field can hold are refused with the field and the record named; what fits is read.
+TEST(Dbase, NumbersOutOfRangeAreRefused) {
+    TempDir tmp;
+    struct Case {
+        int width, decimals;
+        const char* text;
+        const char* expected; // the value read, or "refused"
+    };
+    const Case cases[] = {
+        {5, 0, "1e999", "refused"},
+        {10, 2, "1e999", "refused"},
+        {10, 2, "-1e999", "refused"},
+        {9, 0, "3e9", "refused"},
+        {9, 0, "-3e9", "refused"},
+        {10, 2, "nan", "refused"},
+        {9, 0, "999999999", "999999999"},
+        {9, 0, "-99999999", "-99999999"},
+        {9, 0, "12.9", "12"},
+        {12, 0, "1e300", "1e+300"},
+        {10, 2, "2,5", "2.5"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = (tmp.dir / ("N" + std::to_string(n++) + ".DBF")).string();
+        DBFHandle h = DBFCreate(path.c_str());
+        ASSERT_NE(h, nullptr);
+        DBFAddField(h, "KOD", FTString, 2, 0);
+        DBFAddField(h, "CISLO", FTDouble, c.width, c.decimals);
+        DBFWriteStringAttribute(h, 0, 0, "a");
+        std::string padded = std::string(static_cast<size_t>(c.width) - std::strlen(c.text), ' ') + c.text;
+        DBFWriteAttributeDirectly(h, 0, 1, padded.data());
+        DBFClose(h);
+        path = resolvePath(path).value_or(path);
+        SCOPED_TRACE(c.text);
+        try {
+            TableData d = readDbaseTable(path);
+            ASSERT_EQ(d.records.size(), 1u);
+            const Value& v = d.records[0][1];
+            std::ostringstream got;
+            if (auto i = std::get_if<int64_t>(&v)) got << *i;
+            if (auto f = std::get_if<double>(&v)) got << *f;
+            EXPECT_EQ(got.str(), c.expected);
+        } catch (const DbaseError& e) {
+            EXPECT_STREQ(c.expected, "refused");
+            EXPECT_NE(std::string(e.what()).find("field CISLO of record 1"), std::string::npos) << e.what();
         }
     }
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "db_test_support.h"
 #include "platform/db/db.h"
 
 using namespace ruxa;
 using namespace ruxa::db;
 using namespace ruxa::db::testing;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -171,6 +176,39 @@ TEST_F(AlterTest, AFailingStatementLeavesTheTableAsItWas) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.table, path);
     }
+}
+
+// A text runs as one statement or not at all: nothing after the first statement is run.
+TEST_F(AlterTest, StatementsAfterTheFirstAreRefused) {
+    const fs::path folder = fs::temp_directory_path() / ("ruxa_sql_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string attached = (folder / "cizi.db").string();
+    const std::vector<std::string> statements = {
+        "UPDATE '" + path + "' SET S = 1; ATTACH DATABASE '" + attached + "' AS x",
+        "UPDATE '" + path + "' SET S = 1;ATTACH DATABASE '" + attached + "' AS x;",
+        "SELECT * FROM '" + path + "'; ATTACH DATABASE '" + attached + "' AS x",
+        "SELECT * FROM '" + path + "' -- ; ATTACH DATABASE '" + attached + "' AS x",
+        "UPDATE '" + path + "' SET S = 1 /* ; */",
+        "ATTACH DATABASE '" + attached + "' AS x",
+    };
+    const TableData before = data();
+    for (const std::string& sql : statements) {
+        EXPECT_THROW(execSql("", sql), DbError) << sql;
+        EXPECT_FALSE(fs::exists(attached)) << sql;
+        EXPECT_EQ(data().records, before.records) << sql;
+    }
+    try {
+        openQuery("", statements[2]);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_STREQ(e.what(), "Only one SQL statement can be run at a time");
+    }
+    EXPECT_FALSE(fs::exists(attached));
+    fs::remove_all(folder);
+
+    // A semicolon in a literal and semicolons closing the one statement are no second statement.
+    execSql("", "UPDATE '" + path + "' SET EKOL_HOD = 'a;b' WHERE ID = 2;;");
+    EXPECT_EQ(data().records[1][2], Value(std::string("a;b")));
 }
 
 TEST(LocalSql, SelectByFileNameSeesUnwrittenRowsAndOrders) {

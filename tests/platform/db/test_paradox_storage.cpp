@@ -67,6 +67,39 @@ TEST_F(ParadoxFolder, RowsWrittenThroughACursorAreInTheFileAfterClose) {
     EXPECT_TRUE(listFolder(dir.string(), "PorKtg.*").empty());
 }
 
+// A number no integer holds, read as an integer, is a conversion error of the field.
+TEST_F(ParadoxFolder, HugeNumbersReadAsIntegersAreRefused) {
+    TableData d;
+    d.fields = {number("OBJEM")};
+    d.records = {{1e300}, {-1e300}, {2.5}};
+    writeParadoxTable((dir / "OBJEMY.DB").string(), d);
+    Table t("RuxaPracovni", "OBJEMY");
+    t.open();
+    for (int i = 0; i < 2; ++i, t.next()) {
+        try {
+            t.field("OBJEM").asInteger();
+            ADD_FAILURE() << "no error for record " << i + 1;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.table, "OBJEM");
+        }
+    }
+    EXPECT_EQ(t.field("OBJEM").asInteger(), 2);
+    t.close();
+
+    // Nor does a date or a time take such a number.
+    Table::createTable("RuxaPracovni", "DATA",
+                       {FieldDef{"DEN", FieldType::Date, 0}, FieldDef{"CAS", FieldType::Time, 0}}, 0);
+    Table dates("RuxaPracovni", "DATA");
+    dates.open();
+    dates.append();
+    for (const char* field : {"DEN", "CAS"})
+        for (double v : {1e300, double(INFINITY), double(NAN)})
+            EXPECT_THROW(dates.field(field).setFloat(v), DbError) << field << " " << v;
+    dates.field("DEN").setFloat(45000.7);
+    EXPECT_EQ(dates.field("DEN").asInteger(), 45000);
+    dates.cancel();
+}
+
 TEST_F(ParadoxFolder, EverySpellingOfAPathSharesTheOpenTable) {
     Table::createTable("RuxaPracovni", "PS", {longField("ID"), alpha("PSK", 15)}, 1);
     Table open("RuxaPracovni", "PS");
@@ -153,8 +186,9 @@ TEST_F(ParadoxFolder, SchemaUpgradesRewriteTheFile) {
 TEST_F(ParadoxFolder, ListTablesWrittenIndexedAndSelectedAsTheReportsDo) {
     auto sh = [](const char* n) { return FieldDef{n, FieldType::Short, 0}; };
     Table::createTable("RuxaPracovni", "TBMelDr1.DB",
-                       {alpha("OKRES", 4), alpha("LHC_KOD", 6), longField("Odd"), alpha("Dil", 1), alpha("Por", 1),
-                        alpha("Skup", 15), alpha("ETaz", 3), sh("MZD"), sh("MZDDleHS"), alpha("Pozn", 255)});
+                       {alpha("OKRES", 4), alpha("LHC_KOD", 6), longField("Odd"), alpha("Dil", 1),
+                        alpha("Por", 1), alpha("Skup", 15), alpha("ETaz", 3), sh("MZD"), sh("MZDDleHS"),
+                        alpha("Pozn", 255)});
     {
         Table t("RuxaPracovni", "TBMelDr1.DB");
         t.open();
@@ -195,13 +229,15 @@ TEST_F(ParadoxFolder, ListTablesWrittenIndexedAndSelectedAsTheReportsDo) {
             t.post();
         }
     }
-    auto holina = openQuery("RuxaPracovni", joinSqlLines({"select * from Tbholina", "where (zp_zal=1)or(zp_zal=4)"}));
+    auto holina =
+        openQuery("RuxaPracovni", joinSqlLines({"select * from Tbholina", "where (zp_zal=1)or(zp_zal=4)"}));
     EXPECT_EQ(holina->recordCount(), 2);
     auto stored = openQuery("RuxaPracovni", "select * from TBHolina.DB");
     std::string order;
     for (stored->first(); !stored->eof(); stored->next()) order += stored->field("Odd").asString();
     EXPECT_EQ(order, "142350"); // the order written
-    auto sums = openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk, count(ZAL_P) n, count(*) c from TBHolina");
+    auto sums =
+        openQuery("RuxaPracovni", "select sum(ZAL_P) ZalCelk, count(ZAL_P) n, count(*) c from TBHolina");
     EXPECT_EQ(sums->field("ZalCelk").asString(), "5,5"); // the empty area of 4 is left out
     EXPECT_EQ(sums->field("n").asInteger(), 5);
     EXPECT_EQ(sums->field("c").asInteger(), 6);
