@@ -13,6 +13,7 @@
 #include "codelists/species_tables.h"
 #include "codelists/stand_model.h"
 #include "framework/string_helpers.h"
+#include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
@@ -80,8 +81,10 @@ double StemVolumeFromTables(db::Table* speciesTable, const std::string& species,
     return StemVolumeOfGroup(VolumeGroupOfNumericCode(SpeciesNumericCode(speciesTable, species)), d, h);
 }
 
-TElement* ManagementSetOfStorey(const TEtaz&) {
-    return nullptr;
+TElement* ManagementSetOfStorey(const TEtaz& storey) {
+    TCiselKadex* lists = storey.GetciselKadexOwnEnt();
+    if (!lists) return nullptr;
+    return lists->GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(storey.HS));
 }
 
 namespace {
