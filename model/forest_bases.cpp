@@ -83,6 +83,7 @@ RUXA_DEFINE_CLASS(TLesniSlozenyPrvek, TLesniPrvek, kUnit)
 
 void TLesniSlozenyPrvek::DeclareProperties(ClassBuilder& b) {
     b.Integer("PoradiAktualnihoKatastruZeSkupin", &TLesniSlozenyPrvek::PoradiAktualnihoKatastruZeSkupin);
+    DeclareAreaSums(b);
 }
 
 TFPole* TLesniSlozenyPrvek::GetFPole() {

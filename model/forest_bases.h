@@ -100,6 +100,11 @@ class TLesniSlozenyPrvek : public TLesniPrvek {
     // The per-cadastre area table, made on first use and held as a child.
     TFPole* GetFPole();
 
+    // The area of land for forest functions: stand groups, non-forest and other land (area_sums.cpp).
+    static void DeclareAreaSums(ClassBuilder& b);
+    double GetPlochaPUPFL() const;
+    double GetVymeraPUPFL() const;
+
     int32_t PocetKatastruZeSkupin = 0; // read through its accessor
     int32_t PoradiAktualnihoKatastruZeSkupin = 0;
 

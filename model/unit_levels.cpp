@@ -340,6 +340,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
+    DeclareAreaSums(b);
 }
 
 TPorost::TPorost() = default;

@@ -163,6 +163,21 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string GetHlavniZVL_STATUT();
     std::string GetCisHlKATEG();
 
+    // Area sums, the per-cadastre table and the organisational levels 1 to 3 (area_sums.cpp).
+    static void DeclareAreaSums(ClassBuilder& b);
+    double GetPOR_P() const; // stand groups only, the running sum rounded to hundredths
+    double GetPOR_V() const;
+    // Rebuilds the per-cadastre table and gives the number of distinct cadastres.
+    int32_t GetPocetKatastruZeSkupin();
+    std::string GetORG_UROVEN(int level); // empty when the stand has fewer levels
+    void SetORG_UROVEN(int level, const std::string& value);
+    std::string GetORG_UROVEN1() { return GetORG_UROVEN(1); }
+    std::string GetORG_UROVEN2() { return GetORG_UROVEN(2); }
+    std::string GetORG_UROVEN3() { return GetORG_UROVEN(3); }
+    void SetORG_UROVEN1(const std::string& v) { SetORG_UROVEN(1, v); }
+    void SetORG_UROVEN2(const std::string& v) { SetORG_UROVEN(2, v); }
+    void SetORG_UROVEN3(const std::string& v) { SetORG_UROVEN(3, v); }
+
     const std::string& GetPOR() const { return por_; }
     void SetPOR(const std::string& value); // a blank value is ignored
     std::string GetPAS_OHR() const;        // upper-cased, without blanks
