@@ -130,6 +130,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("CISLO_TEL_XML", &T::GetCISLO_TEL_XML, &T::SetCISLO_TEL_XML).NotStored();
     b.String("CISLO_TEL_Lom", &T::GetCISLO_TEL_Lom, &T::SetCISLO_TEL_Lom).NotStored();
     b.String("PridejCislo_TEL", nullptr, &T::SetPridejCislo_TEL).NotStored();
+    DeclareCodeNames(b);
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {

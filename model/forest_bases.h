@@ -133,6 +133,12 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
 
     // The area and its exchange texts (stand_values.cpp). `Plocha` below is the stored area.
     double GetPlocha() const; // Vymera or the stored area, hundredths, halves away from zero
+    // Names of the cadastre and the forest office, and the region (code_names.cpp).
+    static void DeclareCodeNames(ClassBuilder& b);
+    std::string GetNazevKatastru() const;
+    std::string GetLES_URAD_Nazev() const;
+    std::string GetLES_URAD_NazevBezCisla() const; // the text after the last "-"
+    std::string GetKRAJ() const;                   // "*++" for a forest-office code up to 199999
     void SetPlocha(double value) { Plocha = value; }
     std::string GetP_XML() const;  // halves to even, "%.2f" with a dot
     std::string GetV_XML() const;  // Vymera, "%.4f"

@@ -47,6 +47,8 @@ void TZvlSt::DeclareProperties(ClassBuilder& b) {
     b.String("ZVL_STATUT", &TZvlSt::ZVL_STATUT);
     b.Bool("Z_Porostu", &TZvlSt::Z_Porostu);
     b.String("CeleOznaceni", &TZvlSt::GetCeleOznaceni).NotStored();
+    b.String("ZVL_STATUT_nazevZkr", &TZvlSt::GetZVL_STATUT_nazevZkr).NotStored();
+    b.String("ZVL_STATUT_nazev", &TZvlSt::GetZVL_STATUT_nazev).NotStored();
 }
 
 TPorost* TZvlSt::OwnerPorost() const {

@@ -27,6 +27,8 @@ class TZvlSt : public TLesniPrvek {
     RUXA_CLASS(TZvlSt)
     TPorost* OwnerPorost() const;
     std::string GetCeleOznaceni() const override;
+    std::string GetZVL_STATUT_nazevZkr() const; // code_names.cpp
+    std::string GetZVL_STATUT_nazev() const;
     std::string ZVL_STATUT;
     bool Z_Porostu = false;
 };

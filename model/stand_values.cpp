@@ -327,6 +327,8 @@ void TEtaz::DeclareComputedValues(ClassBuilder& b) {
     b.String("ODVOZ_TEZzHS", &T::GetODVOZ_TEZzHS).NotStored();
     b.Float("ZAL_P", &T::GetZAL_P, &T::SetZAL_P).NotStored();
     b.String("DrevinaSMaxZast", &T::GetDrevinaSMaxZast).NotStored();
+    b.String("HS_nazev", &T::GetHS_nazev).NotStored();
+    b.Bool("HS_JdeDoSestavDTO", &T::GetHS_JdeDoSestavDTO).NotStored();
 }
 
 namespace {
@@ -546,6 +548,7 @@ void TZalesneni::DeclareComputedValues(ClassBuilder& b) {
     b.Bool("Jehlicnaty", &TZalesneni::GetJehlicnaty).NotStored();
     b.Bool("Jehlicnaty_ZAL", &TZalesneni::GetJehlicnaty).NotStored();
     b.Bool("ZAL_DRjeMelioracni", &TZalesneni::GetZAL_DRjeMelioracni).NotStored();
+    b.Bool("ZAL_DRvPoradku", &TZalesneni::GetZAL_DRvPoradku).NotStored();
 }
 bool TZalesneni::GetJehlicnaty() const {
     return IsConiferSpecies(GetZAL_DR());

@@ -341,6 +341,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
     DeclareAreaSums(b);
+    DeclareCodeNames(b);
 }
 
 TPorost::TPorost() = default;

@@ -165,6 +165,15 @@ class TPorost : public TLesniSlozenyPrvek {
 
     // Area sums, the per-cadastre table and the organisational levels 1 to 3 (area_sums.cpp).
     static void DeclareAreaSums(ClassBuilder& b);
+    // Names of the stand's codes (code_names.cpp).
+    static void DeclareCodeNames(ClassBuilder& b);
+    std::string GetSDR_POR_nazev() const;
+    std::string GetPAS_OHR_nazev() const;
+    std::string GetMAJ_DR_NAZ() const;
+    std::string GetOlH_DleTb_Majetky() const;
+    std::string GetMAJ_NAZ() const; // the owner register first, then tb_Majetky
+    void SetMAJ_NAZ_xml(const std::string& value); // adds an owner the register lacks
+    std::string GetZVL_STATUT_nazev();
     double GetPOR_P() const; // stand groups only, the running sum rounded to hundredths
     double GetPOR_V() const;
     // Rebuilds the per-cadastre table and gives the number of distinct cadastres.
