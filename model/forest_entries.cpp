@@ -31,6 +31,7 @@ RUXA_DEFINE_CLASS(TKategorie1MN, TLesniMnozina, kUnit)
 
 void TKategorie1MN::DeclareProperties(ClassBuilder& b) {
     b.Object("Kategorie1", &TKategorie1MN::GetKategorie1).NotStored();
+    DeclareListTexts(b);
 }
 
 TKategorie1MN::TKategorie1MN() {
@@ -62,6 +63,7 @@ RUXA_DEFINE_CLASS(TZvlStMN, TLesniMnozina, kUnit)
 
 void TZvlStMN::DeclareProperties(ClassBuilder& b) {
     b.Object("ZvlSt", &TZvlStMN::GetZvlSt).NotStored();
+    DeclareListTexts(b);
 }
 
 TZvlStMN::TZvlStMN() {

@@ -11,6 +11,7 @@
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "model/code_list_elements.h"
+#include "model/forest_entries.h"
 #include "model/model_settings.h"
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
@@ -149,6 +150,31 @@ TEST_F(CodeNames, SpeciesCodesAreCheckedAgainstTheSpeciesTable) {
     EXPECT_EQ(row->GetDR_KOD(), -1);
     row->SetDR_ZKR("BK");
     EXPECT_TRUE(row->GetPropertyAsBoolean("DR_ZKRvPoradku"));
+}
+
+TEST_F(CodeNames, CategoryAndSpecialStatusListsReplaceOrKeepTheirEntries) {
+    TKategorie1MN* categories = stand->GetKategorie1MN();
+    categories->SetNovyPrvek("10");
+    static_cast<TKategorie1*>(categories->AktualniPrvek())->KATEGORIE = "10";
+    EXPECT_EQ(categories->GetKATEGORIEint(), 100);
+    categories->SetPropertyAsString("NovaKategorieVcetnePrekryvu", "31a/32b");
+    auto names = [](TLesniMnozina* set, const char* property) {
+        std::string out;
+        for (TElement* e : set->Elements()) out += e->GetName() + "=" + e->GetPropertyAsString(property) + ";";
+        return out;
+    };
+    EXPECT_EQ(names(categories, "KATEGORIE"), "KTG 31a=31a;KTG 32b=32b;");
+    EXPECT_EQ(categories->GetPropertyAsString("KategorieVcetnePrekryvu"), "31a/32b");
+    EXPECT_EQ(categories->GetKategorieVcetnePrekryvuSMezerama(), "31a 32b");
+    EXPECT_EQ(categories->GetKATEGORIEint(), 311);
+    categories->SetNovaKategorieVcetnePrekryvuSCarkama("21c");
+    EXPECT_EQ(names(categories, "KATEGORIE"), "KTG 21c=21c;");
+
+    TZvlStMN* statuses = stand->GetZvlStMN();
+    statuses->SetNovaZvlStVcetnePrekryvu("1");
+    statuses->SetPropertyAsString("ZvlStVcetnePrekryvuBezMazani", "2");
+    EXPECT_EQ(names(statuses, "ZVL_STATUT"), "ZVLST 2=2;ZVLST 1=1;");
+    EXPECT_EQ(statuses->GetZvlStVcetnePrekryvu(), "2/1");
 }
 
 } // namespace
