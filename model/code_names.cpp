@@ -101,6 +101,7 @@ void TLesniPlosnyPrvek::DeclareCodeNames(ClassBuilder& b) {
     b.String("LES_URAD_Nazev", &T::GetLES_URAD_Nazev).NotStored();
     b.String("LES_URAD_NazevBezCisla", &T::GetLES_URAD_NazevBezCisla).NotStored();
     b.String("KRAJ", &T::GetKRAJ).NotStored();
+    b.String("PLTFromLT", &T::GetPLTFromLT).NotStored();
 }
 
 // ---- stand ----

@@ -139,6 +139,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     std::string GetLES_URAD_Nazev() const;
     std::string GetLES_URAD_NazevBezCisla() const; // the text after the last "-"
     std::string GetKRAJ() const;                   // "*++" for a forest-office code up to 199999
+    // The forest-type group of LT in the owning stand's region (stand_category_table.cpp).
+    std::string GetPLTFromLT();
     void SetPlocha(double value) { Plocha = value; }
     std::string GetP_XML() const;  // halves to even, "%.2f" with a dot
     std::string GetV_XML() const;  // Vymera, "%.4f"

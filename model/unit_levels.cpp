@@ -342,6 +342,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     DeclareComputedValues(b);
     DeclareAreaSums(b);
     DeclareCodeNames(b);
+    DeclareStandTableValues(b);
 }
 
 TPorost::TPorost() = default;

@@ -165,6 +165,11 @@ class TPorost : public TLesniSlozenyPrvek {
 
     // Area sums, the per-cadastre table and the organisational levels 1 to 3 (area_sums.cpp).
     static void DeclareAreaSums(ClassBuilder& b);
+    // Values of the stand-category table (stand_category_table.cpp); empty without code lists.
+    static void DeclareStandTableValues(ClassBuilder& b);
+    std::string GetKategorieVcetnePrekryvu_zTabulkyPorostu();
+    std::string GetZvlStVcetnePrekryvu_zTabulkyPorostu();
+    std::string GetTexty_Z_KategPor(); // each text ended by ";"
     // Names of the stand's codes (code_names.cpp).
     static void DeclareCodeNames(ClassBuilder& b);
     std::string GetSDR_POR_nazev() const;

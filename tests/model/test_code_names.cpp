@@ -177,5 +177,31 @@ TEST_F(CodeNames, CategoryAndSpecialStatusListsReplaceOrKeepTheirEntries) {
     EXPECT_EQ(statuses->GetZvlStVcetnePrekryvu(), "2/1");
 }
 
+TEST_F(CodeNames, StandTableValuesFollowTheStandsCodesAndTheForestTypeItsRegion) {
+    EXPECT_EQ(stand->GetKategorieVcetnePrekryvu_zTabulkyPorostu(), "");
+    EXPECT_EQ(group->GetPLTFromLT(), "není čísel");
+    const CiselnikFolders folders = writeCiselnikFixture(dir.path());
+    lists = new tciselnik;
+    unit.SetNextElement(lists);
+    for (auto [id, name] : {std::pair{CodeTable::Tb_PorKtg1, "PorKtg1.DB"}, {CodeTable::tb_PLT_LT, "PLT_LT.DB"}}) {
+        auto t = std::make_unique<db::Table>(folders.data, name);
+        t->open();
+        lists->SetTable(id, std::move(t));
+    }
+    static_cast<TOddeleni*>(stand->OwnerOfClass(TOddeleni::StaticClass()))->SetODD(1);
+    stand->OwnerDilec()->SetDIL("a");
+    stand->SetPOR("1");
+    EXPECT_EQ(stand->GetPropertyAsString("KategorieVcetnePrekryvu_zTabulkyPorostu"), "32a/32c");
+    EXPECT_EQ(stand->GetTexty_Z_KategPor(), "Ochranné pásmo;Rekreace;");
+    EXPECT_EQ(stand->GetZvlStVcetnePrekryvu_zTabulkyPorostu(), "NPR");
+    stand->OwnerDilec()->SetDIL("x"); // no rows of its own: the compartment's
+    EXPECT_EQ(stand->GetKategorieVcetnePrekryvu_zTabulkyPorostu(), "31a");
+
+    group->LT = "5K1";
+    stand->SetLES_OBL("16");
+    stand->SetLES_PODOBL("16a");
+    EXPECT_EQ(group->GetPropertyAsString("PLTFromLT"), "L6");
+}
+
 } // namespace
 } // namespace ruxa::testing
