@@ -126,6 +126,12 @@ std::string TPorost::GetMAJ_NAZ() const {
     return name;
 }
 
+std::string TLesniPlosnyNeporostniPrvek::GetMAJ_NAZ() const {
+    TPorost* stand = OwnerPorost();
+    bool found = false;
+    return stand ? ownerName(*this, stand->MAJ_KOD, found) : std::string();
+}
+
 void TPorost::SetMAJ_NAZ_xml(const std::string& value) {
     TCiselKadex* kadex = GetciselKadexOwnEnt();
     if (!kadex) return;

@@ -187,6 +187,8 @@ private:
 // Areal land that is not a stand group.
 class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
     RUXA_CLASS(TLesniPlosnyNeporostniPrvek)
+    // The owner name of the owning stand's owner code; empty when no source applies (code_names.cpp).
+    std::string GetMAJ_NAZ() const;
     // KVAL_P := value, then the area by the quality (stand_values.cpp).
     void SetKVAL_Vypocet(int32_t value);
     // The area texts and prefix + "_KVAL_Vypocet" of a kind of land.

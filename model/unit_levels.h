@@ -98,6 +98,8 @@ class TOddeleni : public TLesniSlozenyPrvek {
 
     // Nil (after the message "Chyba v dílecMN") when the set cannot be made.
     TDilecMN* GetDilecMN();
+    // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand (multi_valued_codes.cpp).
+    void RemoveZeroProtectionCodes();
     TDilecMN* GetSmazanyDilecMN();
     TDilec* GetDilec();
     TElement* DilecIndexem(int index);

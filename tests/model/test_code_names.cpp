@@ -13,6 +13,7 @@
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
+#include "model/multi_valued_codes.h"
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -126,6 +127,8 @@ TEST_F(CodeNames, OwnerNamesAreAddedToTheRegisterOnceAndReadFromIt) {
     stand->MAJ_DRUH = 3;
     EXPECT_EQ(stand->GetMAJ_NAZ(), "Obec Lhota");
     EXPECT_EQ(stand->GetOlH_DleTb_Majetky(), "L7");
+    stand->GetBezlesiMN()->SetNovyPrvek("a");
+    EXPECT_EQ(stand->GetBezlesiMN()->AktualniPrvek()->GetPropertyAsString("MAJ_NAZ_BZL"), "Obec Lhota");
 
     auto* kadex = new TCiselKadex;
     kadex->SetName("CiselKadex");
@@ -201,6 +204,16 @@ TEST_F(CodeNames, StandTableValuesFollowTheStandsCodesAndTheForestTypeItsRegion)
     stand->SetLES_OBL("16");
     stand->SetLES_PODOBL("16a");
     EXPECT_EQ(group->GetPropertyAsString("PLTFromLT"), "L6");
+}
+
+TEST_F(CodeNames, ZeroProtectionCodesAreRemovedFromEveryPartOfTheCompartment) {
+    group->GetEVL_KODmn()->SetSlashList("0/12/0");
+    stand->GetBezlesiMN()->SetNovyPrvek("a");
+    auto* land = static_cast<TBezlesi*>(stand->GetBezlesiMN()->AktualniPrvek());
+    land->GetEVL_KODmn()->SetSlashList("0");
+    static_cast<TOddeleni*>(stand->OwnerOfClass(TOddeleni::StaticClass()))->RemoveZeroProtectionCodes();
+    EXPECT_EQ(group->GetEVL_KODmn()->GetSlashList(), "12");
+    EXPECT_EQ(land->GetEVL_KODmn()->GetCount(), 0);
 }
 
 } // namespace
