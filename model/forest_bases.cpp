@@ -4,6 +4,7 @@
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_levels.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -197,6 +198,7 @@ void TRadekPole::DeclareProperties(ClassBuilder& b) {
 }
 
 void TRadekPole::SetKlasifikator(const std::string& text) {
+    if (charLength(text) > static_cast<size_t>(kKlasifikatorLength)) dialogs().showMessage("Pozor uřezávám Klasifikátor");
     klasifikator_ = charLeft(text, kKlasifikatorLength);
 }
 

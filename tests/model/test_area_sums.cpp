@@ -84,6 +84,11 @@ TEST_F(AreaSums, CadastreTableAddsTheAreasOfGroupsInOneCadastreAndGrowsBeyondFor
     EXPECT_EQ(table->GetCount(), 41);
     EXPECT_EQ(table->Row(41)->GetKlasifikator(), "1042");
     EXPECT_DOUBLE_EQ(table->Row(1)->ProPlocha, 4.0); // rebuilt, not added twice
+    EXPECT_TRUE(dialogs.events.empty());
+    table->Row(1)->SetKlasifikator(std::string(31, '7'));
+    EXPECT_EQ(table->Row(1)->GetKlasifikator(), std::string(30, '7'));
+    ASSERT_EQ(dialogs.events.size(), 1u);
+    EXPECT_EQ(dialogs.events[0].text, "Pozor uřezávám Klasifikátor");
 }
 
 TEST_F(AreaSums, OrganisationalLevelsAreMadeUpToTheWrittenOne) {
