@@ -4,6 +4,7 @@
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_levels.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -83,6 +84,7 @@ RUXA_DEFINE_CLASS(TLesniSlozenyPrvek, TLesniPrvek, kUnit)
 
 void TLesniSlozenyPrvek::DeclareProperties(ClassBuilder& b) {
     b.Integer("PoradiAktualnihoKatastruZeSkupin", &TLesniSlozenyPrvek::PoradiAktualnihoKatastruZeSkupin);
+    DeclareAreaSums(b);
 }
 
 TFPole* TLesniSlozenyPrvek::GetFPole() {
@@ -129,6 +131,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("CISLO_TEL_XML", &T::GetCISLO_TEL_XML, &T::SetCISLO_TEL_XML).NotStored();
     b.String("CISLO_TEL_Lom", &T::GetCISLO_TEL_Lom, &T::SetCISLO_TEL_Lom).NotStored();
     b.String("PridejCislo_TEL", nullptr, &T::SetPridejCislo_TEL).NotStored();
+    DeclareCodeNames(b);
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {
@@ -195,6 +198,7 @@ void TRadekPole::DeclareProperties(ClassBuilder& b) {
 }
 
 void TRadekPole::SetKlasifikator(const std::string& text) {
+    if (charLength(text) > static_cast<size_t>(kKlasifikatorLength)) dialogs().showMessage("Pozor uřezávám Klasifikátor");
     klasifikator_ = charLeft(text, kKlasifikatorLength);
 }
 

@@ -100,6 +100,11 @@ class TLesniSlozenyPrvek : public TLesniPrvek {
     // The per-cadastre area table, made on first use and held as a child.
     TFPole* GetFPole();
 
+    // The area of land for forest functions: stand groups, non-forest and other land (area_sums.cpp).
+    static void DeclareAreaSums(ClassBuilder& b);
+    double GetPlochaPUPFL() const;
+    double GetVymeraPUPFL() const;
+
     int32_t PocetKatastruZeSkupin = 0; // read through its accessor
     int32_t PoradiAktualnihoKatastruZeSkupin = 0;
 
@@ -128,6 +133,14 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
 
     // The area and its exchange texts (stand_values.cpp). `Plocha` below is the stored area.
     double GetPlocha() const; // Vymera or the stored area, hundredths, halves away from zero
+    // Names of the cadastre and the forest office, and the region (code_names.cpp).
+    static void DeclareCodeNames(ClassBuilder& b);
+    std::string GetNazevKatastru() const;
+    std::string GetLES_URAD_Nazev() const;
+    std::string GetLES_URAD_NazevBezCisla() const; // the text after the last "-"
+    std::string GetKRAJ() const;                   // "*++" for a forest-office code up to 199999
+    // The forest-type group of LT in the owning stand's region (stand_category_table.cpp).
+    std::string GetPLTFromLT();
     void SetPlocha(double value) { Plocha = value; }
     std::string GetP_XML() const;  // halves to even, "%.2f" with a dot
     std::string GetV_XML() const;  // Vymera, "%.4f"
@@ -174,6 +187,8 @@ private:
 // Areal land that is not a stand group.
 class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
     RUXA_CLASS(TLesniPlosnyNeporostniPrvek)
+    // The owner name of the owning stand's owner code; empty when no source applies (code_names.cpp).
+    std::string GetMAJ_NAZ() const;
     // KVAL_P := value, then the area by the quality (stand_values.cpp).
     void SetKVAL_Vypocet(int32_t value);
     // The area texts and prefix + "_KVAL_Vypocet" of a kind of land.

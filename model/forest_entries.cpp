@@ -31,6 +31,7 @@ RUXA_DEFINE_CLASS(TKategorie1MN, TLesniMnozina, kUnit)
 
 void TKategorie1MN::DeclareProperties(ClassBuilder& b) {
     b.Object("Kategorie1", &TKategorie1MN::GetKategorie1).NotStored();
+    DeclareListTexts(b);
 }
 
 TKategorie1MN::TKategorie1MN() {
@@ -47,6 +48,8 @@ void TZvlSt::DeclareProperties(ClassBuilder& b) {
     b.String("ZVL_STATUT", &TZvlSt::ZVL_STATUT);
     b.Bool("Z_Porostu", &TZvlSt::Z_Porostu);
     b.String("CeleOznaceni", &TZvlSt::GetCeleOznaceni).NotStored();
+    b.String("ZVL_STATUT_nazevZkr", &TZvlSt::GetZVL_STATUT_nazevZkr).NotStored();
+    b.String("ZVL_STATUT_nazev", &TZvlSt::GetZVL_STATUT_nazev).NotStored();
 }
 
 TPorost* TZvlSt::OwnerPorost() const {
@@ -60,6 +63,7 @@ RUXA_DEFINE_CLASS(TZvlStMN, TLesniMnozina, kUnit)
 
 void TZvlStMN::DeclareProperties(ClassBuilder& b) {
     b.Object("ZvlSt", &TZvlStMN::GetZvlSt).NotStored();
+    DeclareListTexts(b);
 }
 
 TZvlStMN::TZvlStMN() {

@@ -21,12 +21,21 @@ class TKategorie1MN : public TLesniMnozina {
     RUXA_CLASS(TKategorie1MN)
     TKategorie1MN();
     TKategorie1* GetKategorie1() const;
+    // The categories as lists (category_lists.cpp); a new list replaces every entry.
+    static void DeclareListTexts(ClassBuilder& b);
+    std::string GetKategorieVcetnePrekryvu() const; // "/"-joined
+    std::string GetKategorieVcetnePrekryvuSMezerama() const;
+    void SetNovaKategorieVcetnePrekryvu(const std::string& list);
+    void SetNovaKategorieVcetnePrekryvuSCarkama(const std::string& list);
+    int32_t GetKATEGORIEint() const; // the owning stand's main category as a number; 0 when empty
 };
 
 class TZvlSt : public TLesniPrvek {
     RUXA_CLASS(TZvlSt)
     TPorost* OwnerPorost() const;
     std::string GetCeleOznaceni() const override;
+    std::string GetZVL_STATUT_nazevZkr() const; // code_names.cpp
+    std::string GetZVL_STATUT_nazev() const;
     std::string ZVL_STATUT;
     bool Z_Porostu = false;
 };
@@ -35,6 +44,13 @@ class TZvlStMN : public TLesniMnozina {
     RUXA_CLASS(TZvlStMN)
     TZvlStMN();
     TZvlSt* GetZvlSt() const;
+    // The special statuses as lists (category_lists.cpp).
+    static void DeclareListTexts(ClassBuilder& b);
+    std::string GetZvlStVcetnePrekryvu() const;
+    void SetNovaZvlStVcetnePrekryvu(const std::string& list);
+    void SetNovaZvlStVcetnePrekryvuSCarkama(const std::string& list);
+    // Puts the list's entries before the ones held, which all stay.
+    void SetZvlStVcetnePrekryvuBezMazani(const std::string& list);
 };
 
 class TOrg_Uroven : public TLesniPrvek {

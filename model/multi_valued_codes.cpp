@@ -1,6 +1,7 @@
 #include "model/multi_valued_codes.h"
 
 #include "codelists/common_helpers.h"
+#include "model/unit_levels.h"
 
 namespace ruxa {
 
@@ -99,6 +100,13 @@ void TNasobny_LongIntMN::DeclareProperties(ClassBuilder&) {}
 TNasobny_LongIntMN::TNasobny_LongIntMN() : TNasobnyMN(kCode, false, true) {
     SetElementClass(TNasobny_LongInt::StaticClass());
     PredponaName = "NasLongInt";
+}
+
+void TOddeleni::RemoveZeroProtectionCodes() {
+    for (TElement* d : GetDilecMN()->Elements())
+        if (auto* sub = dynamic_cast<TDilec*>(d))
+            for (TElement* p : sub->GetPorostMN()->Elements())
+                if (auto* stand = dynamic_cast<TPorost*>(p)) stand->RemoveZeroCodesOfParts();
 }
 
 } // namespace ruxa

@@ -94,6 +94,8 @@ void TDrevina::DeclareComputedValues(ClassBuilder& b) {
     b.Bool("MamodrouBarvuVProbirkach", &T::GetMamodrouBarvuVProbirkach).NotStored();
     b.Integer("PrumerTloustTV", &T::GetPrumerTloustTV).NotStored();
     b.Integer("PrumerTloustTVzeSpoctenehoProcentaTV", &T::GetPrumerTloustTVzeSpoctenehoProcentaTV).NotStored();
+    b.Integer("DR_KOD", &T::GetDR_KOD).NotStored();
+    b.Bool("DR_ZKRvPoradku", &T::GetDR_ZKRvPoradku).NotStored();
 }
 
 // ---- volumes ----

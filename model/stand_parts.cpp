@@ -170,6 +170,7 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     declareLandTail<T>(b, "_BZL");
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    b.String("MAJ_NAZ_BZL", &TBezlesi::GetMAJ_NAZ).NotStored();
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -193,6 +194,7 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     declareLandTail<T>(b, "_JP");
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    b.String("MAJ_NAZ_JP", &TJinyPozemek::GetMAJ_NAZ).NotStored();
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -218,6 +220,7 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     declareLandTail<T>(b, "_OST");
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
+    b.String("MAJ_NAZ_OST", &TOstatni::GetMAJ_NAZ).NotStored();
 }
 
 // ---- The sets ----

@@ -13,6 +13,7 @@
 #include "codelists/species_tables.h"
 #include "codelists/stand_model.h"
 #include "framework/string_helpers.h"
+#include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
@@ -80,8 +81,10 @@ double StemVolumeFromTables(db::Table* speciesTable, const std::string& species,
     return StemVolumeOfGroup(VolumeGroupOfNumericCode(SpeciesNumericCode(speciesTable, species)), d, h);
 }
 
-TElement* ManagementSetOfStorey(const TEtaz&) {
-    return nullptr;
+TElement* ManagementSetOfStorey(const TEtaz& storey) {
+    TCiselKadex* lists = storey.GetciselKadexOwnEnt();
+    if (!lists) return nullptr;
+    return lists->GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(storey.HS));
 }
 
 namespace {
@@ -324,6 +327,8 @@ void TEtaz::DeclareComputedValues(ClassBuilder& b) {
     b.String("ODVOZ_TEZzHS", &T::GetODVOZ_TEZzHS).NotStored();
     b.Float("ZAL_P", &T::GetZAL_P, &T::SetZAL_P).NotStored();
     b.String("DrevinaSMaxZast", &T::GetDrevinaSMaxZast).NotStored();
+    b.String("HS_nazev", &T::GetHS_nazev).NotStored();
+    b.Bool("HS_JdeDoSestavDTO", &T::GetHS_JdeDoSestavDTO).NotStored();
 }
 
 namespace {
@@ -543,6 +548,7 @@ void TZalesneni::DeclareComputedValues(ClassBuilder& b) {
     b.Bool("Jehlicnaty", &TZalesneni::GetJehlicnaty).NotStored();
     b.Bool("Jehlicnaty_ZAL", &TZalesneni::GetJehlicnaty).NotStored();
     b.Bool("ZAL_DRjeMelioracni", &TZalesneni::GetZAL_DRjeMelioracni).NotStored();
+    b.Bool("ZAL_DRvPoradku", &TZalesneni::GetZAL_DRvPoradku).NotStored();
 }
 bool TZalesneni::GetJehlicnaty() const {
     return IsConiferSpecies(GetZAL_DR());

@@ -47,9 +47,9 @@ int SpeciesNumericCode(db::Table* speciesTable, const std::string& species);
 double StemVolumeFromTables(db::Table* speciesTable, const std::string& species, double d, double h);
 
 // The management set of the storey's HS in the code lists held as elements. Will read
-// TCiselKadex's management-set list TCisHsMN (PrvekPodleHodnotyProperty on "CISLO_HS" with HS in
-// decimal, which also makes it the list's current element) and its ODVOZ_TEZ and
-// PovolenaTezbaPod80DleObmyti; nil until those lists are built as elements.
+// The storey's management set HS in the management-set list TCisHsMN of the code lists held as
+// elements (PrvekPodleHodnotyProperty on "CISLO_HS" with HS in decimal); nil when the code lists
+// are not loaded as elements or hold no such set.
 TElement* ManagementSetOfStorey(const TEtaz& storey);
 
 } // namespace ruxa

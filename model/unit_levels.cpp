@@ -340,6 +340,9 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
+    DeclareAreaSums(b);
+    DeclareCodeNames(b);
+    DeclareStandTableValues(b);
 }
 
 TPorost::TPorost() = default;

@@ -98,6 +98,8 @@ class TOddeleni : public TLesniSlozenyPrvek {
 
     // Nil (after the message "Chyba v dílecMN") when the set cannot be made.
     TDilecMN* GetDilecMN();
+    // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand (multi_valued_codes.cpp).
+    void RemoveZeroProtectionCodes();
     TDilecMN* GetSmazanyDilecMN();
     TDilec* GetDilec();
     TElement* DilecIndexem(int index);
@@ -162,6 +164,35 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string GetHlavniKATEGORIE();
     std::string GetHlavniZVL_STATUT();
     std::string GetCisHlKATEG();
+
+    // Area sums, the per-cadastre table and the organisational levels 1 to 3 (area_sums.cpp).
+    static void DeclareAreaSums(ClassBuilder& b);
+    // Values of the stand-category table (stand_category_table.cpp); empty without code lists.
+    static void DeclareStandTableValues(ClassBuilder& b);
+    std::string GetKategorieVcetnePrekryvu_zTabulkyPorostu();
+    std::string GetZvlStVcetnePrekryvu_zTabulkyPorostu();
+    std::string GetTexty_Z_KategPor(); // each text ended by ";"
+    // Names of the stand's codes (code_names.cpp).
+    static void DeclareCodeNames(ClassBuilder& b);
+    std::string GetSDR_POR_nazev() const;
+    std::string GetPAS_OHR_nazev() const;
+    std::string GetMAJ_DR_NAZ() const;
+    std::string GetOlH_DleTb_Majetky() const;
+    std::string GetMAJ_NAZ() const; // the owner register first, then tb_Majetky
+    void SetMAJ_NAZ_xml(const std::string& value); // adds an owner the register lacks
+    std::string GetZVL_STATUT_nazev();
+    double GetPOR_P() const; // stand groups only, the running sum rounded to hundredths
+    double GetPOR_V() const;
+    // Rebuilds the per-cadastre table and gives the number of distinct cadastres.
+    int32_t GetPocetKatastruZeSkupin();
+    std::string GetORG_UROVEN(int level); // empty when the stand has fewer levels
+    void SetORG_UROVEN(int level, const std::string& value);
+    std::string GetORG_UROVEN1() { return GetORG_UROVEN(1); }
+    std::string GetORG_UROVEN2() { return GetORG_UROVEN(2); }
+    std::string GetORG_UROVEN3() { return GetORG_UROVEN(3); }
+    void SetORG_UROVEN1(const std::string& v) { SetORG_UROVEN(1, v); }
+    void SetORG_UROVEN2(const std::string& v) { SetORG_UROVEN(2, v); }
+    void SetORG_UROVEN3(const std::string& v) { SetORG_UROVEN(3, v); }
 
     const std::string& GetPOR() const { return por_; }
     void SetPOR(const std::string& value); // a blank value is ignored

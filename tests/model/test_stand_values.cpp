@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "codelists/ciselnik.h"
@@ -15,6 +16,7 @@
 
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
+#include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
@@ -153,6 +155,43 @@ TEST_F(StandValues, MusiBytMZDFollowsTheUnitsMode) {
     EXPECT_EQ(e->MZD, 20);
     e->SetZAL_DRUH("2");
     EXPECT_FALSE(e->GetJeHolina());
+}
+
+TEST_F(StandValues, HaulingAndFellingBelow80ComeFromTheManagementSetOfTheStorey) {
+    TEtaz* e = storey("1");
+    e->HS = 25;
+    // Code lists not loaded as elements: the defaults.
+    EXPECT_EQ(e->GetODVOZ_TEZzHS(), "D");
+    EXPECT_TRUE(e->PovolenaTezbaPod80DleObmyti());
+
+    auto* lists = new TCiselKadex;
+    lists->SetName("CiselKadex");
+    unit.SetNextElement(lists);
+    TCisHsMN* sets = lists->GetCisHsMN();
+    for (auto [number, hauling, below80] :
+         std::vector<std::tuple<int32_t, const char*, const char*>>{{21, "K", "A"}, {25, "P", "N"}}) {
+        sets->SetNovyPrvek(std::to_string(number));
+        auto* hs = static_cast<TCisHs*>(sets->AktualniPrvek());
+        hs->CISLO_HS = number;
+        hs->ODVOZ_TEZ = hauling;
+        hs->PovolenaTezbaPod80DleObmyti = below80;
+    }
+    EXPECT_EQ(e->GetODVOZ_TEZzHS(), "P");
+    EXPECT_FALSE(e->PovolenaTezbaPod80DleObmyti());
+    // Mode 2: the renewal felling of a storey up to 80 years makes MZD obligatory only where the set allows it.
+    unit.ZpusobVyplneniPovinnehoMZD = dleMitrenky2011;
+    e->MZD = -1;
+    e->VEK = 60;
+    e->POC_OBNOVY = 50;
+    EXPECT_FALSE(e->GetMusiBytMZD());
+    e->HS = 21;
+    EXPECT_EQ(e->GetODVOZ_TEZzHS(), "K");
+    EXPECT_TRUE(e->PovolenaTezbaPod80DleObmyti());
+    EXPECT_TRUE(e->GetMusiBytMZD());
+    // A set the list does not hold: the defaults again.
+    e->HS = 99;
+    EXPECT_EQ(e->GetODVOZ_TEZzHS(), "D");
+    EXPECT_TRUE(e->PovolenaTezbaPod80DleObmyti());
 }
 
 TEST_F(StandValues, UrgencyCodesThatAreNoWholeNumberReadZero) {
