@@ -207,7 +207,7 @@ TEST(FieldDataGenerator, WrittenFoldersReadBackByPxlibEqualTheDescription) {
     std::ifstream ini(f.phs + "/phs.ini", std::ios::binary);
     std::stringstream text;
     text << ini.rdbuf();
-    EXPECT_EQ("[ObecneParametry]\r\nVerzeProNarodniPark=a n o\r\nZpusobVyplneniPovinnehoMZD=dleMitrenky2011 \r\n",
+    EXPECT_EQ("[ObecneParametry]\r\nVerzeProNarodniPark=a n o\r\nZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"\r\n",
               text.str());
 }
 
