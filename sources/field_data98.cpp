@@ -103,6 +103,52 @@ const CodeListSpec kWorkTables[] = {
     {"Tb_PorNP", kPhs, "PorNP.DB"},     {"Tb_PorZvl", kPhs, "PorZvl.DB"},   {"TB_PorKtg", kPhs, "PorKtg.DB"},
 };
 
+// A work table that the module makes when it is missing: fields in the compact form of
+// workFields() and the primary key.
+struct WorkTableSpec {
+    const char* alias;
+    const char* file;
+    const char* fields;
+    const char* key;
+};
+constexpr const char* kPorKey = "ODDELENI;DILEC;POROST;PSKBzlJP;ID";
+const WorkTableSpec kWorkTableSpecs[] = {
+    {kPhs, "CisSCHU.db", "SCHU_KOD:N SCHU_NAZEV:A50 SCHU_SML:A50 SCHU_POPIS:A255", "SCHU_KOD"},
+    {kPhs, "PorPO.DB", "PART PO_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorPP.DB", "PART PP_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorPR.DB", "PART PR_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorNPR.DB", "PART NPR_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorNPP.DB", "PART NPP_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorEVL.DB", "PART EVL_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorSCHU.DB", "PART SCHU_KOD:N NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorCHKO.DB", "PART CHKO_KOD:N CHKO_Z_KOD:I NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorNP.DB", "PART NP_KOD:N NP_Z_KOD:I NAZEV:A30 TEXT:A50", kPorKey},
+    {kPhs, "PorZvl.DB", "ODDELENI:I DILEC:A1 POROST:A1 ID:I ZVL_KOD:N TEXT:A50", "ODDELENI;DILEC;POROST;ID"},
+    {kPhs, "PorKtg.DB", "ODDELENI:I DILEC:A1 POROST:A1 ID:I KTG:A4 TEXT:A50", "ODDELENI;DILEC;POROST;ID"},
+    {kData, "ZvlSt.DB", "VAZBA:N ID:N ZVL_STATUT:A4 ZVL_STATUT_BR:I", "VAZBA;ID"},
+};
+
+// "NAME:TYPE" items (I long integer, A<n> text, N number); PART stands for the stand-part fields
+// that begin every Por table.
+std::vector<FieldDef> workFields(const std::string& spec) {
+    std::vector<FieldDef> out;
+    std::string items = spec;
+    if (items.rfind("PART ", 0) == 0) items = "ODDELENI:I DILEC:A1 POROST:A1 PSKBzlJP:A12 ID:I " + items.substr(5);
+    size_t pos = 0;
+    while (pos < items.size()) {
+        size_t end = items.find(' ', pos);
+        if (end == std::string::npos) end = items.size();
+        const std::string item = items.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t colon = item.find(':');
+        const char type = item[colon + 1];
+        FieldDef f{item.substr(0, colon), type == 'A' ? FieldType::Alpha : type == 'I' ? FieldType::Long : FieldType::Number,
+                   type == 'A' ? std::stoi(item.substr(colon + 2)) : 0};
+        out.push_back(f);
+    }
+    return out;
+}
+
 // Opens a table and turns an engine failure into the message that stops the loading.
 void openOrStop(db::Table& t) {
     try {
@@ -285,9 +331,27 @@ void TOvr98::openCodeLists(const std::string& programDir) {
     openList({"TB_HS", kPhs, "TAB_HS.DB"});
     for (const CodeListSpec& s : kWorkTables) {
         db::Table& t = add(s.component, s.alias, s.file);
-        if (db::Table::tableExists(s.alias, s.file)) openOrStop(t);
+        try {
+            t.open();
+        } catch (const db::DbError&) {
+            if (CreateWorkTable(s.file)) openOrStop(t);
+        }
     }
     for (const CodeListSpec& s : kCodeListsTail) openList(s);
+}
+
+bool TOvr98::CreateWorkTable(const std::string& file) {
+    for (const WorkTableSpec& w : kWorkTableSpecs) {
+        if (!sameText(w.file, file)) continue;
+        try {
+            db::Table::createTable(w.alias, w.file, workFields(w.fields), w.key);
+            return true;
+        } catch (const db::DbError&) {
+            dialogs().showMessage("nemuzu vytvorit tabulku \"" + std::string(w.file) + "\"");
+            return false;
+        }
+    }
+    return false;
 }
 
 void TOvr98::OpenDataTables() {
@@ -295,6 +359,7 @@ void TOvr98::OpenDataTables() {
         db::Table& t = table(s.component);
         if (t.active()) continue;
         if (std::string(s.component) == "Tb_ZvlSt") {
+            if (!db::Table::tableExists(kData, s.file)) CreateWorkTable(s.file);
             try {
                 t.open();
             } catch (const db::DbError&) {

@@ -72,6 +72,9 @@ public:
     bool HasThinningProposal(const TDrevina& species);
     bool HasFellingProposal(const TDrevina& species);
 
+    // Makes an empty work table (CisSCHU.db, the Por tables of the PHS folder, ZvlSt.DB of the
+    // data folder); false, after the message, when it cannot be made.
+    bool CreateWorkTable(const std::string& file);
     void OpenDataTables();
     void CloseDataTables();
     void CloseCodeListTables();

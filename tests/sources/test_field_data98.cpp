@@ -11,6 +11,7 @@
 #include "model/model_settings.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace ruxa::testing {
 namespace {
@@ -42,10 +43,25 @@ odd 2
 
 class FieldData98 : public SourcesTest {
 protected:
+    // The unit is written to memory-backed storage where there is one: the table writer syncs
+    // every file, which on a busy disk costs seconds for the seventy tables of a unit.
     FieldDataFolders write(const std::string& description) {
         ResetModelSettings();
-        return writeFieldDataFolders(description, (root / "unit").string());
+        if (unitRoot.empty()) {
+            unitRoot = (root / "unit").string();
+            if (std::filesystem::is_directory("/dev/shm"))
+                unitRoot = "/dev/shm/ruxa_fd98_" + std::to_string(::getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        }
+        std::filesystem::remove_all(unitRoot);
+        return writeFieldDataFolders(description, unitRoot);
     }
+    void TearDown() override {
+        std::error_code ec;
+        if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
+        SourcesTest::TearDown();
+    }
+    std::string unitRoot;
     // The column's texts over the rows the table shows now.
     static std::vector<std::string> column(db::Table& t, const char* name) {
         std::vector<std::string> out;
@@ -191,14 +207,20 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
         EXPECT_TRUE(m.table("TB_OrgUr2").active()); // made empty
         EXPECT_TRUE(m.table("TB_OrgUr2").hasField("POPIS"));
         EXPECT_FALSE(m.table("TB_OLH").active());
-        EXPECT_FALSE(m.table("Tb_ZvlSt").active());
+        // The missing work tables are made empty with their primary keys.
+        EXPECT_TRUE(m.table("Tb_ZvlSt").active());
+        EXPECT_EQ(2, m.table("Tb_ZvlSt").keyFieldCount());
+        EXPECT_TRUE(m.table("Tb_ZvlSt").hasField("ZVL_STATUT_BR"));
+        EXPECT_EQ(5, m.table("Tb_PorCHKO").keyFieldCount());
+        EXPECT_TRUE(m.table("Tb_PorCHKO").hasField("CHKO_Z_KOD"));
+        EXPECT_EQ(1, m.table("Tb_cisSchu").keyFieldCount());
         ASSERT_EQ(1u, dialogs.events.size());
         EXPECT_EQ("Nelze otevřít tabulku OLH", dialogs.events[0].text);
     }
     for (const char* file : {"/DATA/ZDROJ/ETAZ.DB", "/PROG/CISELNIK/CIS_LT.DB"}) {
         SCOPED_TRACE(file);
         f = write(kUnit);
-        std::filesystem::remove((root / "unit").string() + file);
+        std::filesystem::remove(unitRoot + file);
         try {
             TOvr98 m(f.data, f.programDir);
             ADD_FAILURE();
