@@ -340,6 +340,22 @@ void TOvr98::openCodeLists(const std::string& programDir) {
     for (const CodeListSpec& s : kCodeListsTail) openList(s);
 }
 
+std::vector<std::string> WorkTableFiles() {
+    std::vector<std::string> out;
+    for (const WorkTableSpec& w : kWorkTableSpecs) out.push_back(w.file);
+    return out;
+}
+
+std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyFields) {
+    for (const WorkTableSpec& w : kWorkTableSpecs) {
+        if (!sameText(w.file, file)) continue;
+        keyFields = w.key;
+        return workFields(w.fields);
+    }
+    keyFields.clear();
+    return {};
+}
+
 bool TOvr98::CreateWorkTable(const std::string& file) {
     for (const WorkTableSpec& w : kWorkTableSpecs) {
         if (!sameText(w.file, file)) continue;

@@ -38,6 +38,11 @@ struct Ovr98Editions {
 // is missing. A missing file or key gives the defaults.
 Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& programDir);
 
+// The work tables the module makes when they are missing: the file names (the data folder's
+// ZvlSt.DB last), and the fields and primary key of one (empty for an unknown file).
+std::vector<std::string> WorkTableFiles();
+std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyFields);
+
 // The PHS folder of a data folder: the folder up to its last separator followed by "PHS" (the
 // subfolder PHS when the folder ends with a separator; the name "PHS" alone when it has none).
 std::string PhsFolderOf(const std::string& dataFolder);
