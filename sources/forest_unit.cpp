@@ -39,11 +39,6 @@ constexpr StandardList kStandardLists[9] = {
     {"PolozkyStandarduLHC_FST", "SeznamStandardLHC_FST", true},
 };
 
-// The folder of a data-module parameter "PATH=<folder>": the text after the first "=".
-std::string folderOfPathParameter(const std::string& parameter) {
-    size_t eq = parameter.find('=');
-    return eq == std::string::npos ? std::string() : parameter.substr(eq + 1);
-}
 } // namespace
 
 RUXA_DEFINE_CLASS(TLesniCelek, TObecnyLesniPrvek, kUnit)

@@ -28,4 +28,9 @@ std::string localStartFolder(const std::string& stored) {
     return s;
 }
 
+std::string folderOfPathParameter(const std::string& parameter) {
+    size_t eq = parameter.find('=');
+    return eq == std::string::npos ? std::string() : parameter.substr(eq + 1);
+}
+
 } // namespace ruxa

@@ -14,4 +14,7 @@ std::string knownSourcesFile();
 // The start folder of a chooser whose stored default is a drive root ("C:", "C:\"): the home folder.
 std::string localStartFolder(const std::string& stored);
 
+// The folder of a data-module parameter "PATH=<folder>": the text after the first "=".
+std::string folderOfPathParameter(const std::string& parameter);
+
 } // namespace ruxa

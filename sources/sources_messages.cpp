@@ -82,4 +82,8 @@ std::string FolderNotCreated(const std::string& folder) {
     return "Adresář " + folder + " nelze vytvořit.";
 }
 
+std::string FieldDataTableNotOpened(const std::string& table, const std::string& error) {
+    return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
+}
+
 } // namespace ruxa::sources_messages

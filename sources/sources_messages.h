@@ -22,6 +22,8 @@ std::string UnknownLoadWay();
 std::string NoLoaderForKind(int kind);
 // The readable name of a source kind.
 std::string KindName(int kind);
+// A table of the field-data databases that must open did not: the loading of the unit stops.
+std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
 
 // The directory chooser.
 std::string ChooserCaption();     // "Vyhledávání souboru"

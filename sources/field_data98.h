@@ -1,0 +1,103 @@
+#pragma once
+// The data module of the 98 field-data structure: the three databases (the plan data folder, the
+// management-set program's PHS folder beside it, and the program's code-list folder), one table
+// cursor per table the loaders read, the detail tables linked to their masters on VAZBA, the four
+// proposal views of NAVRH.DB kept apart by key ranges, and the finders the species reader uses.
+// Creation reads the settings (qev.ini, phs.ini, MelDRVyhl.DB) and leaves every table open.
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "codelists/sequential_find.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+
+namespace ruxa {
+
+class TDrevina;
+
+// A failure that stops the loading of the unit; the message is Czech and names the table.
+struct Ovr98Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The edition switches and the MZD method read from phs.ini [ObecneParametry].
+struct Ovr98Editions {
+    bool VerzeProNarodniPark = false;
+    bool VerzeProLorvik = false;
+    bool VerzeProBresk = false;
+    bool VerzeProTormanov = false;
+    TZpusobVyplneniPovinnehoMZD ZpusobVyplneniPovinnehoMZD = normalne;
+};
+
+// Reads PhsFolder/phs.ini: the module's fields are returned, the mode settings of the model are
+// stored at once; CiselnikZvlStBezOchrPrir is forced off when ProgramDir/CISELNIK/ZVL_STBzOchr.DB
+// is missing. A missing file or key gives the defaults.
+Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& programDir);
+
+// The work tables the module makes when they are missing: the file names (the data folder's
+// ZvlSt.DB last), and the fields and primary key of one (empty for an unknown file).
+std::vector<std::string> WorkTableFiles();
+std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyFields);
+
+// The PHS folder of a data folder: the folder up to its last separator followed by "PHS" (the
+// subfolder PHS when the folder ends with a separator; the name "PHS" alone when it has none).
+std::string PhsFolderOf(const std::string& dataFolder);
+
+class TOvr98 {
+public:
+    // Reads qev.ini [DATABASE] DATA and the settings, connects the aliases DB_TX98, DB_PHS98 and
+    // DB_CIS98 and opens the tables. Throws Ovr98Error when a table that must open cannot.
+    TOvr98();
+    // The same over a data folder and a program folder given by the caller (the unit that
+    // detected the source, and the tests).
+    TOvr98(const std::string& dataFolder, const std::string& programDir);
+    ~TOvr98(); // code lists, then data tables closed
+    TOvr98(const TOvr98&) = delete;
+    TOvr98& operator=(const TOvr98&) = delete;
+
+    void GetDataFolder(std::string& folder) const { folder = dataFolder_; }
+    void GetPhsFolder(std::string& folder) const { folder = PhsFolderOf(dataFolder_); }
+
+    // The table component of that name (TB_ODD, TB_ETAZ, Tb_cisSchu ...); throws std::out_of_range.
+    db::Table& table(const std::string& component);
+    bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
+    // The finder of that name (FindNavrhDrev, FindDrZkr ...); throws std::out_of_range.
+    TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
+
+    // Restricts the four proposal views to the current storey of TB_ETAZ.
+    void SetNavrhRanges();
+    // A thinning (kind 11) or regeneration-felling (kind 10) proposal of the species' code in the
+    // current storey's view; the view is left on the row found, else past its last row.
+    bool HasThinningProposal(const std::string& speciesCode);
+    bool HasFellingProposal(const std::string& speciesCode);
+    bool HasThinningProposal(const TDrevina& species);
+    bool HasFellingProposal(const TDrevina& species);
+
+    // Makes an empty work table (CisSCHU.db, the Por tables of the PHS folder, ZvlSt.DB of the
+    // data folder); false, after the message, when it cannot be made.
+    bool CreateWorkTable(const std::string& file);
+    void OpenDataTables();
+    void CloseDataTables();
+    void CloseCodeListTables();
+
+    Ovr98Editions Editions;
+    bool StaraEtaz = false; // a storey without a readable PODIL_ET was met
+
+private:
+    void create(const std::string& programDir);
+    db::Table& add(const std::string& component, const std::string& alias, const std::string& file);
+    void openCodeLists(const std::string& programDir);
+    void openOrCreateOrgLevel(const std::string& component);
+    bool findProposal(const std::string& view, const std::string& speciesCode, const char* kind);
+
+    std::string dataFolder_;
+    std::map<std::string, std::unique_ptr<db::Table>> tables_;
+    std::vector<std::string> codeListOrder_; // opened code lists, closed in this order
+    std::map<std::string, TKSekvenFind> finders_;
+};
+
+} // namespace ruxa

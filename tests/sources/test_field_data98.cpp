@@ -1,0 +1,236 @@
+// The 98 data module over generated field-data folders: the tables open and follow their masters,
+// the proposal views, the finders and proposal tests, the phs.ini switches and MelDRVyhl.DB, and
+// a table that cannot open stopping the loading.
+
+#include "fixtures/ciselnik_fixture.h"
+#include "fixtures/field_data_generator.h"
+#include "sources/field_data98.h"
+#include "sources_test_support.h"
+
+#include "codelists/management_sets.h"
+#include "model/model_settings.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace ruxa::testing {
+namespace {
+
+const char* kUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHC_PN_PRO=2020
+odd 1
+  dil a
+    por 1
+      psk 1
+        etaz 1 PODIL_ET=100
+          drevina SM
+          drevina BK
+          navrh 11 N_Zkratka_dreviny=BK
+          navrh 11 N_Zkratka_dreviny=" SM "
+          navrh 10 N_Zkratka_dreviny=SM
+          navrh 12 N_Zkratka_dreviny=SM
+          navrh 0 N_Zkratka_dreviny=SM
+          navrh 7 N_Zkratka_dreviny=SM
+          navrh 8 N_Zkratka_dreviny=SM
+          navrh 11 N_Zkratka_dreviny=JD ID=900001
+        etaz 2 PODIL_ET=0
+          navrh 11 N_Zkratka_dreviny=JD ID=9
+      psk 2
+  dil b
+    por 1
+odd 2
+  dil a
+)";
+
+class FieldData98 : public SourcesTest {
+protected:
+    // The unit is written to memory-backed storage where there is one: the table writer syncs
+    // every file, which on a busy disk costs seconds for the seventy tables of a unit.
+    FieldDataFolders write(const std::string& description) {
+        ResetModelSettings();
+        if (unitRoot.empty()) {
+            unitRoot = (root / "unit").string();
+            if (std::filesystem::is_directory("/dev/shm"))
+                unitRoot = "/dev/shm/ruxa_fd98_" + std::to_string(::getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        }
+        std::filesystem::remove_all(unitRoot);
+        return writeFieldDataFolders(description, unitRoot);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
+        SourcesTest::TearDown();
+    }
+    std::string unitRoot;
+    // The column's texts over the rows the table shows now.
+    static std::vector<std::string> column(db::Table& t, const char* name) {
+        std::vector<std::string> out;
+        for (t.first(); !t.eof(); t.next()) out.push_back(t.field(name).asString());
+        return out;
+    }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(FieldData98, TablesOpenAndDetailsFollowTheirMasters) {
+    FieldDataFolders f = write(kUnit);
+    TOvr98 m(f.data, f.programDir);
+    std::string folder;
+    m.GetDataFolder(folder);
+    EXPECT_EQ(f.data, folder);
+    m.GetPhsFolder(folder);
+    EXPECT_EQ(f.phs, folder);
+    for (const char* c : {"TB_LHC", "TB_ODD", "TB_DL", "TB_Porost", "TB_POR_POZN", "TB_PREKRYV1", "Tb_ZvlSt", "Tb_BZL",
+                          "Tb_jine", "Tb_OST", "TB_SK", "TB_PS_POZN", "TB_ETAZ", "TB_DR", "Tb_Poskoz", "TB_TEZOB",
+                          "TB_NAVRH", "TB_Pror", "TB_ZAL", "Tb_navrh1", "TB_ID", "tb_DrevCis", "TB_HS", "TB_OLH",
+                          "TB_OrgUr1", "TB_MEL_DREV", "Tb_tety1", "Tb_Zvl_Stat"})
+        EXPECT_TRUE(m.table(c).active()) << c;
+    EXPECT_TRUE(dialogs.events.empty());
+
+    db::Table& odd = m.table("TB_ODD");
+    db::Table& dil = m.table("TB_DL");
+    db::Table& por = m.table("TB_Porost");
+    odd.first();
+    EXPECT_EQ((V{"a", "b"}), column(dil, "DIL"));
+    dil.first();
+    EXPECT_EQ((V{"1", "2"}), column(m.table("TB_SK"), "PSK"));
+    odd.next();
+    EXPECT_EQ((V{"a"}), column(dil, "DIL"));
+    dil.first();
+    EXPECT_TRUE(por.isEmpty());
+    EXPECT_TRUE(m.table("TB_SK").isEmpty());
+}
+
+TEST_F(FieldData98, ProposalViewsAndTestsFollowTheStorey) {
+    FieldDataFolders f = write(kUnit);
+    TOvr98 m(f.data, f.programDir);
+    m.table("TB_ODD").first();
+    m.table("TB_DL").first();
+    m.table("TB_Porost").first();
+    m.table("TB_SK").first();
+    db::Table& storey = m.table("TB_ETAZ");
+    storey.first();
+    m.SetNavrhRanges();
+    // Ordered by (Vazba, N_Druh_vykonu, ID); ID 900001 lies outside every view, kind 8 in none.
+    EXPECT_EQ((V{"4"}), column(m.table("TB_Pror"), "ID"));
+    EXPECT_EQ((V{"3"}), column(m.table("TB_TEZOB"), "ID"));
+    EXPECT_EQ((V{"1", "2"}), column(m.table("TB_NAVRH"), "ID"));
+    EXPECT_EQ((V{"5", "6"}), column(m.table("TB_ZAL"), "ID"));
+    EXPECT_EQ(8, m.table("Tb_navrh1").recordCount());
+
+    EXPECT_TRUE(m.HasThinningProposal("SM")); // " SM " trimmed
+    EXPECT_EQ(2, m.table("TB_NAVRH").field("ID").asInteger());
+    EXPECT_TRUE(m.HasThinningProposal("SM")); // found again from the first row
+    EXPECT_EQ(2, m.table("TB_NAVRH").field("ID").asInteger());
+    EXPECT_FALSE(m.HasThinningProposal("JD"));
+    EXPECT_TRUE(m.table("TB_NAVRH").eof());
+    EXPECT_TRUE(m.HasFellingProposal("SM"));
+    EXPECT_FALSE(m.HasFellingProposal("BK"));
+
+    EXPECT_TRUE(m.finder("FindDrZkr").Find("BK", false));
+    EXPECT_EQ("BK", m.table("TB_DR").field("DR_ZKR").asString());
+
+    storey.next();
+    m.SetNavrhRanges();
+    EXPECT_EQ((V{"9"}), column(m.table("TB_NAVRH"), "ID"));
+    EXPECT_TRUE(m.HasThinningProposal("JD"));
+    EXPECT_TRUE(m.table("TB_TEZOB").isEmpty());
+}
+
+TEST_F(FieldData98, PhsIniSwitches) {
+    const struct {
+        const char* ini;
+        bool park;
+        TZpusobVyplneniPovinnehoMZD mzd;
+    } cases[] = {
+        {"phsini VerzeProNarodniPark=\"a n o\" ZpusobVyplneniPovinnehoMZD=dleDorvany", true, dleDorvany},
+        {"phsini VerzeProNarodniPark=\"ANO \" ZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"", true, normalne},
+        {"phsini VerzeProNarodniPark=NE ZpusobVyplneniPovinnehoMZD=normalne", false, normalne},
+        {"", false, dleMitrenky2011},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        FieldDataFolders f = write(std::string(kUnit) + c.ini);
+        if (!*c.ini) std::filesystem::remove(f.phs + "/phs.ini");
+        TOvr98 m(f.data, f.programDir);
+        EXPECT_EQ(c.park, m.Editions.VerzeProNarodniPark);
+        EXPECT_EQ(c.mzd, m.Editions.ZpusobVyplneniPovinnehoMZD);
+        EXPECT_FALSE(m.Editions.VerzeProLorvik);
+        // Defaults of the missing keys; no ZVL_STBzOchr.DB beside the program.
+        EXPECT_TRUE(modelSettings().PocitatHSdleTavroxPostaru);
+        EXPECT_TRUE(modelSettings().DoplnovatKtgZvlOchrZeSamostTabulek);
+        EXPECT_FALSE(modelSettings().CiselnikZvlStBezOchrPrir);
+        EXPECT_EQ("dleDat", modelSettings().Katastr6mist9Mist);
+        EXPECT_EQ("ZVL_STAT.DB", m.table("Tb_Zvl_Stat").tableName());
+    }
+}
+
+TEST_F(FieldData98, MelDrVyhlReplacesTheBuiltInRules) {
+    FieldDataFolders f = write(kUnit);
+    std::vector<FieldDef> fields = {{"oHS", FieldType::Long, 0},
+                                    {"LT", FieldType::Alpha, 40},
+                                    {"hDR", FieldType::Alpha, 10},
+                                    {"p", FieldType::Long, 0},
+                                    {"DR", FieldType::Alpha, 40}};
+    strlt_MZD rule;
+    {
+        TOvr98 m(f.data, f.programDir); // no table: the built-in rules
+        ASSERT_TRUE(GetMzdRow(1, rule));
+        EXPECT_NE("3K,4B,", rule.LT);
+    }
+    ruxa::testing::writeTable(f.phs, "MelDRVyhl.DB", fields, 0, {});
+    {
+        TOvr98 m(f.data, f.programDir); // no rows: still the built-in rules
+        ASSERT_TRUE(GetMzdRow(1, rule));
+        EXPECT_NE("3K,4B,", rule.LT);
+    }
+    ruxa::testing::writeTable(f.phs, "MelDRVyhl.DB", fields, 0,
+                              {{int64_t(5), std::string("3K, 4B"), std::string("SM"), int64_t(20), std::string("bk ,jd")},
+                               {int64_t(6), std::string("PRAZDNY"), Null{}, int64_t(10), std::string("DB")}});
+    {
+        TOvr98 m(f.data, f.programDir);
+        ASSERT_TRUE(GetMzdRow(1, rule));
+        EXPECT_EQ("3K,4B,", rule.LT);
+        EXPECT_EQ(",BK,JD,", rule.DR);
+        ASSERT_TRUE(GetMzdRow(2, rule));
+        EXPECT_EQ("PRAZDNY,", rule.LT);
+    }
+    SetMzdMarker();
+}
+
+TEST_F(FieldData98, MissingTablesStopOrAreMade) {
+    FieldDataFolders f = write(kUnit);
+    std::filesystem::remove(f.phs + "/ORGUR2.DB");
+    std::filesystem::remove(f.phs + "/OLH.DB");
+    std::filesystem::remove(f.data + "/ZvlSt.DB");
+    {
+        TOvr98 m(f.data, f.programDir);
+        EXPECT_TRUE(m.table("TB_OrgUr2").active()); // made empty
+        EXPECT_TRUE(m.table("TB_OrgUr2").hasField("POPIS"));
+        EXPECT_FALSE(m.table("TB_OLH").active());
+        // The missing work tables are made empty with their primary keys.
+        EXPECT_TRUE(m.table("Tb_ZvlSt").active());
+        EXPECT_EQ(2, m.table("Tb_ZvlSt").keyFieldCount());
+        EXPECT_TRUE(m.table("Tb_ZvlSt").hasField("ZVL_STATUT_BR"));
+        EXPECT_EQ(5, m.table("Tb_PorCHKO").keyFieldCount());
+        EXPECT_TRUE(m.table("Tb_PorCHKO").hasField("CHKO_Z_KOD"));
+        EXPECT_EQ(1, m.table("Tb_cisSchu").keyFieldCount());
+        ASSERT_EQ(1u, dialogs.events.size());
+        EXPECT_EQ("Nelze otevřít tabulku OLH", dialogs.events[0].text);
+    }
+    for (const char* file : {"/DATA/ZDROJ/ETAZ.DB", "/PROG/CISELNIK/CIS_LT.DB"}) {
+        SCOPED_TRACE(file);
+        f = write(kUnit);
+        std::filesystem::remove(unitRoot + file);
+        try {
+            TOvr98 m(f.data, f.programDir);
+            ADD_FAILURE();
+        } catch (const Ovr98Error& e) {
+            std::string name = std::filesystem::path(file).filename().string();
+            EXPECT_EQ(0u, std::string(e.what()).find("Nelze otevřít tabulku " + name)) << e.what();
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("Lesní celek se nenačte."));
+        }
+    }
+}
+
+} // namespace
+} // namespace ruxa::testing
