@@ -6,6 +6,7 @@
 #include "views/forms/felling_forms.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/table2_forms.h"
+#include "views/forms/table3_forms.h"
 #include "views/forms/title_sheet_forms.h"
 #include "views/forms/view_errors.h"
 
@@ -56,6 +57,10 @@ public:
     void ShowTable2() override { ruxa::ShowTable2(); }
     void PrintTable2() override { ruxa::PrintTable2(); }
     void CloseTable2Forms() override { ruxa::CloseTable2Forms(); }
+    void ShowTable3Grid(bool Detailed) override { ruxa::ShowTable3Grid(Detailed); }
+    void ShowTable3(bool Detailed) override { ruxa::ShowTable3(Detailed); }
+    void PrintTable3(bool Detailed) override { ruxa::PrintTable3(Detailed); }
+    void CloseTable3Forms() override { ruxa::CloseTable3Forms(); }
 };
 } // namespace
 
