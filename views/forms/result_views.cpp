@@ -8,6 +8,7 @@
 #include "views/forms/table2_forms.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
+#include "views/forms/list_grid_forms.h"
 #include "views/forms/title_sheet_forms.h"
 #include "views/forms/view_errors.h"
 
@@ -72,6 +73,13 @@ public:
     void CloseTable5Forms() override { ruxa::CloseTable5Forms(); }
     void ShowTable6Grid() override { ruxa::ShowTable6Grid(); }
     void CloseTable6Forms() override { ruxa::CloseTable6Forms(); }
+    void ShowSoilImprovingGrid() override { ruxa::ShowSoilImprovingGrid(); }
+    void ShowFellingDeviationsGrid() override { ruxa::ShowFellingDeviationsGrid(); }
+    void ShowFellingDeviationsAllGrid() override { ruxa::ShowFellingDeviationsAllGrid(); }
+    void ShowAfforestationGrid() override { ruxa::ShowAfforestationGrid(); }
+    void ShowPhenotypeClassGrid() override { ruxa::ShowPhenotypeClassGrid(); }
+    void ShowTendingGrid() override { ruxa::ShowTendingGrid(); }
+    void CloseTendingForms() override { ruxa::CloseTendingForms(); }
 };
 } // namespace
 
