@@ -105,7 +105,8 @@ TFMelDrev::TFMelDrev() : ViewForm("TFMelDrev", [this] { if (FMelDrev == this) FM
     setWindowTitle(QStringLiteral("Zastoupení melioračních dřevin"));
     TB_DuvTO = model("TBDuvTO.DB", kDuvTO, nullptr, true, this);
     TBDuvTO_N = model("TBDuvTO_N.DB", kDuvTO_N, nullptr, true, this);
-    Tb_Holina = model("TBHolina.DB", kHolina, nullptr, true, this);
+    // Shared, not exclusive: the three queries of the same form read the same file.
+    Tb_Holina = model("TBHolina.DB", kHolina, nullptr, false, this);
     Q_holina = model("TBHolina.DB", kHolina, kinds({1, 4}), false, this);
     Q_Vylep = model("TBHolina.DB", kHolina, kinds({2}), false, this);
     Q_ZTezb = model("TBHolina.DB", kHolina, kinds({3, 5}), false, this);
