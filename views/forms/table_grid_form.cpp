@@ -9,8 +9,21 @@
 
 namespace ruxa {
 
+namespace {
+ResultGridModel* columnsModel(std::string tableFile, GridColumns columns) {
+    std::vector<int> decimals = columns.decimals;
+    return new ResultGridModel(
+        std::move(tableFile), std::move(columns.fields), nullptr,
+        [decimals](int c) { return c >= 0 && c < int(decimals.size()) && decimals[c] < 0; },
+        [decimals](int c) { return c >= 0 && c < int(decimals.size()) ? decimals[c] : 2; });
+}
+} // namespace
+
 TableGridForm::TableGridForm(const char* className, std::function<void()> forget, std::string tableFile,
                              GridColumns columns)
+    : TableGridForm(className, std::move(forget), columnsModel(std::move(tableFile), std::move(columns))) {}
+
+TableGridForm::TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model)
     : ViewForm(className, std::move(forget)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -30,11 +43,8 @@ TableGridForm::TableGridForm(const char* className, std::function<void()> forget
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     body->addWidget(DBGrid1);
     layout->addWidget(Panel2, 1);
-    std::vector<int> decimals = columns.decimals;
-    Table1 = new ResultGridModel(
-        std::move(tableFile), std::move(columns.fields), nullptr,
-        [decimals](int c) { return c >= 0 && c < int(decimals.size()) && decimals[c] < 0; },
-        [decimals](int c) { return c >= 0 && c < int(decimals.size()) ? decimals[c] : 2; }, this);
+    Table1 = model;
+    Table1->setParent(this);
     DBGrid1->setModel(Table1);
     resize(800, 500);
 }

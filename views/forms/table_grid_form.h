@@ -22,6 +22,8 @@ class TableGridForm : public ViewForm {
     Q_OBJECT
 public:
     TableGridForm(const char* className, std::function<void()> forget, std::string tableFile, GridColumns columns);
+    // The same over a model of the caller's (the form takes it over).
+    TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model);
     ~TableGridForm() override;
     void navigatorClick(NavigatorButton b);
 
