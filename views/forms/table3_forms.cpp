@@ -75,24 +75,12 @@ TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", [this] {
     TabbedNotebook1 = new QTabWidget(this);
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
-    for (int i = 0; i < 3; ++i) {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("ScrollBox%1").arg(i + 1));
-        Images[i] = new QLabel;
-        Images[i]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        scroll->setWidget(Images[i]);
-        TabbedNotebook1->addTab(scroll, QString::fromUtf8(tabs[i]));
-    }
+    for (int i = 0; i < 3; ++i)
+        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
     TabbedNotebook1->setCurrentIndex(1);
     layout->addWidget(TabbedNotebook1, 1);
-    auto* panel = new QWidget(this);
-    auto* bottom = new QHBoxLayout(panel);
-    Tisk = new QPushButton(QStringLiteral("Tisk"), panel);
+    Tisk = AddPrintPanel(*this, *layout);
     Tisk->setObjectName(QStringLiteral("Tisk"));
-    Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
-    bottom->addWidget(Tisk);
-    bottom->addStretch(1);
-    layout->addWidget(panel);
     connect(Tisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { TiskClick(); }); });
     resize(900, 900);
 }
