@@ -77,7 +77,9 @@ TFRuxa4D::TFRuxa4D()
 
 TFRuxa5D::TFRuxa5D()
     : TableGridForm("TFRuxa5D", [this] { if (FRuxa5D == this) FRuxa5D = nullptr; }, "tabulka5.db",
-                    categoryColumns("Tvar_Zp")) {}
+                    categoryColumns("Tvar_Zp")) {
+    Table1->query().setExclusive(true);
+}
 
 TFRuxa6D::TFRuxa6D()
     : TableGridForm("TFRuxa6D", [this] { if (FRuxa6D == this) FRuxa6D = nullptr; }, "tabulka6.db",
