@@ -16,7 +16,7 @@ LiveQuery::~LiveQuery() {
 
 void LiveQuery::open() {
     close();
-    auto t = ResultTables::open(tableFile_, false);
+    auto t = ResultTables::open(tableFile_, false, exclusive_);
     for (const std::string& f : fields_) t->field(f); // a missing field fails here, naming it
     std::vector<db::Bookmark> rows;
     for (t->first(); !t->eof(); t->next())

@@ -20,6 +20,8 @@ public:
     ~LiveQuery();
 
     void open(); // throws db::DbError
+    // Opens the table exclusively from the next open on: no other user while it is open.
+    void setExclusive(bool on) { exclusive_ = on; }
     void close();
     bool active() const { return table_ != nullptr; }
 
@@ -40,6 +42,7 @@ private:
     std::string tableFile_;
     std::vector<std::string> fields_;
     Filter filter_;
+    bool exclusive_ = false;
     std::unique_ptr<db::Table> table_;
     std::vector<db::Bookmark> rows_;
 };

@@ -16,9 +16,10 @@ bool ResultTables::exists(std::string_view tableFile) {
     return !work.empty() && fileExists(joinPath(work, tableFile));
 }
 
-std::unique_ptr<db::Table> ResultTables::open(std::string_view tableFile, bool readOnly) {
+std::unique_ptr<db::Table> ResultTables::open(std::string_view tableFile, bool readOnly, bool exclusive) {
     auto t = std::make_unique<db::Table>(databaseName(), std::string(tableFile));
     t->setReadOnly(readOnly);
+    t->setExclusive(exclusive);
     t->open();
     return t;
 }

@@ -44,8 +44,9 @@ std::optional<std::array<int, 3>> ReadUnitMaxFelling();
 std::unique_ptr<db::Table> OpenTable1TotalQuery();
 
 // OnePixel, Scaled2 and Scaled4 follow the shared line scale; DeviceThin is the device's
-// resolution / 125 pixels; Columns is `penColumns` character columns of the measure.
-enum class PenKind { OnePixel, Scaled2, Scaled4, DeviceThin, Columns };
+// resolution / 125 pixels; Columns is `penColumns` character columns of the measure; TwoPixels is
+// 2 pixels on every device.
+enum class PenKind { OnePixel, Scaled2, Scaled4, DeviceThin, Columns, TwoPixels };
 
 // One drawing step of a page, in columns and lines of the page measure.
 struct PageItem {

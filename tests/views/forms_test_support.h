@@ -26,6 +26,7 @@ protected:
         ResultViewServices& v = resultViews();
         v.CloseTable1Forms();
         v.CloseTable2Forms();
+        v.CloseTable3Forms();
         // Only the forms the views made: a test's own form lives on its stack.
         if (FRuxa0) FRuxa0->close();
         if (FRuxaEt) FRuxaEt->close();

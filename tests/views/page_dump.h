@@ -36,6 +36,7 @@ inline std::string describe(const PageItem& it) {
         case PenKind::Scaled4: s << "heavy"; break;
         case PenKind::DeviceThin: s << "device"; break;
         case PenKind::Columns: s << "cols" << num(it.penColumns); break;
+        case PenKind::TwoPixels: s << "two"; break;
         }
         s << (it.dotted ? " dotted" : "");
         for (const auto& [c, l] : it.points) s << " " << num(c) << ";" << num(l);

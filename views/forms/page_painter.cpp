@@ -38,6 +38,7 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<
             pen.setWidth(static_cast<int>(roundHalfEvenInt(CanvasPixelsPerInch(canvas) / 125.0)));
             break;
         case PenKind::Columns: pen.setWidth(m.XCol(it.penColumns) - m.XCol(0)); break;
+        case PenKind::TwoPixels: pen.setWidth(2); break;
         }
         pen.setStyle(it.dotted ? Qt::DotLine : Qt::SolidLine);
         pen.setCapStyle(Qt::SquareCap);

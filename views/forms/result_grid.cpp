@@ -16,7 +16,12 @@ namespace ruxa {
 
 ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
                                  int textColumns, std::function<int(int)> decimals, QObject* parent)
-    : QAbstractTableModel(parent), fields_(fields), textColumns_(textColumns), decimals_(std::move(decimals)),
+    : ResultGridModel(std::move(tableFile), std::move(fields), std::move(filter),
+                      [textColumns](int column) { return column < textColumns; }, std::move(decimals), parent) {}
+
+ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
+                                 std::function<bool(int)> isText, std::function<int(int)> decimals, QObject* parent)
+    : QAbstractTableModel(parent), fields_(fields), isText_(std::move(isText)), decimals_(std::move(decimals)),
       query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
 
 void ResultGridModel::reopen() {
@@ -52,7 +57,7 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
         return {}; // a record another cursor removed shows empty until the grid is refreshed
     }
     if (isNull(v)) return QString();
-    if (index.column() < textColumns_) return QString::fromStdString(std::get<std::string>(v));
+    if (isText_(index.column())) return QString::fromStdString(std::get<std::string>(v));
     double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
     if (role == Qt::EditRole) return QString::fromStdString(FloatToStr(d));
     return QString::fromStdString(formatFixed(d, decimals_(index.column())));
@@ -73,7 +78,7 @@ bool ResultGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole) return false;
     const std::string text = value.toString().toStdString();
     Value v;
-    if (index.column() < textColumns_) {
+    if (isText_(index.column())) {
         v = text;
     } else if (!trim(text).empty()) {
         std::optional<double> d = parseNumber(text);

@@ -23,6 +23,10 @@ public:
     // `textColumns` leading fields are texts; `decimals` gives the display decimals of a number column.
     ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
                     int textColumns, std::function<int(int column)> decimals, QObject* parent = nullptr);
+    // The same where the text columns are not all leading: `isText` tells them.
+    ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
+                    std::function<bool(int column)> isText, std::function<int(int column)> decimals,
+                    QObject* parent = nullptr);
     LiveQuery& query() { return query_; }
     void reopen(); // throws db::DbError
     void closeQuery();
@@ -38,7 +42,7 @@ public:
 
 private:
     std::vector<std::string> fields_;
-    int textColumns_;
+    std::function<bool(int)> isText_;
     std::function<int(int)> decimals_;
     mutable LiveQuery query_;
 };

@@ -105,58 +105,24 @@ Table1GridModel::Table1GridModel(QObject* parent)
     : ResultGridModel("TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
                       gridDecimals, parent) {}
 
-TFRuxa1D::TFRuxa1D() : ViewForm("TFRuxa1D", [this] {
-    if (FRuxa1D == this) FRuxa1D = nullptr;
-}) {
+TFRuxa1D::TFRuxa1D()
+    : TableGridForm("TFRuxa1D", [this] { if (FRuxa1D == this) FRuxa1D = nullptr; }, new Table1GridModel) {
+    Query1 = static_cast<Table1GridModel*>(Table1);
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(11);
     setFont(f);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* top = new QHBoxLayout(Panel1);
-    DBNavigator1 = NewDBNavigator(Panel1, [this](NavigatorButton b) { navigatorClick(static_cast<Button>(b)); });
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    top->addWidget(DBNavigator1);
-    top->addStretch(1);
-    layout->addWidget(Panel1);
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* mid = new QVBoxLayout(Panel2);
-    mid->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableView(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     QFont gridFont(QStringLiteral("Liberation Sans"));
     gridFont.setPixelSize(12);
     DBGrid1->setFont(gridFont);
     QFont titleFont(QStringLiteral("Liberation Sans"));
     titleFont.setPixelSize(11);
     DBGrid1->horizontalHeader()->setFont(titleFont);
-    Query1 = new Table1GridModel(this);
-    DBGrid1->setModel(Query1);
-    mid->addWidget(DBGrid1);
-    layout->addWidget(Panel2, 1);
     resize(900, 420);
 }
 
-TFRuxa1D::~TFRuxa1D() {
-    Query1->query().close();
-}
-
-void TFRuxa1D::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!Query1->query().active()) reportViewErrors([this] { Query1->reopen(); });
-}
-
-void TFRuxa1D::closeEvent(QCloseEvent* e) {
-    reportViewErrors([this] { Query1->closeQuery(); });
-    ViewForm::closeEvent(e);
-}
-
 void TFRuxa1D::navigatorClick(Button b) {
-    NavigatorClick(*DBGrid1, *Query1, static_cast<NavigatorButton>(b));
+    TableGridForm::navigatorClick(static_cast<NavigatorButton>(b));
 }
 
 // ---- entry points ----------------------------------------------------------------------------

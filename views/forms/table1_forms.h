@@ -12,6 +12,7 @@
 
 #include "app/forms/shell_forms.h"
 #include "views/forms/result_grid.h"
+#include "views/forms/table_grid_form.h"
 #include "views/forms/view_form.h"
 #include "views/live_query.h"
 #include "views/page_measure.h"
@@ -50,25 +51,16 @@ public:
     explicit Table1GridModel(QObject* parent = nullptr);
 };
 
-class TFRuxa1D : public ViewForm {
+class TFRuxa1D : public TableGridForm {
     Q_OBJECT
 public:
     TFRuxa1D();
-    ~TFRuxa1D() override;
 
-    QWidget* Panel1;
-    QWidget* DBNavigator1;
-    QWidget* Panel2;
-    QTableView* DBGrid1;
-    Table1GridModel* Query1;
+    Table1GridModel* Query1; // the grid's model, Table1
 
     // The navigator's buttons, by their hints' order.
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     void navigatorClick(Button b);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 };
 
 // The forms while they exist (nullptr otherwise).

@@ -117,22 +117,11 @@ TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", [this] {
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     const auto captions = Table2TabCaptions(glo().GermanCaptions);
     static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
-    for (int i = 0; i < 4; ++i) {
-        auto* scroll = new QScrollArea;
-        Images[i] = new QLabel;
-        Images[i]->setObjectName(QString::fromUtf8(imageNames[i]));
-        scroll->setWidget(Images[i]);
-        TabbedNotebook1->addTab(scroll, QString::fromStdString(captions[i]));
-    }
+    for (int i = 0; i < 4; ++i)
+        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromStdString(captions[i]), QString::fromUtf8(imageNames[i]));
     TabbedNotebook1->setCurrentIndex(3);
     layout->addWidget(TabbedNotebook1, 1);
-    auto* panel = new QWidget(this);
-    auto* bottom = new QHBoxLayout(panel);
-    BitBtn1 = new QPushButton(QStringLiteral("Tisk"), panel);
-    BitBtn1->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
-    bottom->addWidget(BitBtn1);
-    bottom->addStretch(1);
-    layout->addWidget(panel);
+    BitBtn1 = AddPrintPanel(*this, *layout);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Button4Click(); });
     resize(900, 900);
 }

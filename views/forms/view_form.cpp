@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ruxa {
@@ -44,6 +46,26 @@ void PageViewForm::ShowPage(const QImage& image) {
     PageImage = image;
     Image1->setPixmap(QPixmap::fromImage(PageImage));
     Image1->resize(PageImage.size());
+}
+
+QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName) {
+    auto* scroll = new QScrollArea;
+    auto* image = new QLabel;
+    image->setObjectName(imageName);
+    scroll->setWidget(image);
+    tabs.addTab(scroll, caption);
+    return image;
+}
+
+QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
+    auto* panel = new QWidget(&form);
+    auto* bottom = new QHBoxLayout(panel);
+    auto* button = new QPushButton(QStringLiteral("Tisk"), panel);
+    button->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
+    bottom->addWidget(button);
+    bottom->addStretch(1);
+    layout.addWidget(panel);
+    return button;
 }
 
 } // namespace ruxa

@@ -11,7 +11,10 @@
 
 #include "app/forms/shell_forms.h"
 
+class QBoxLayout;
 class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
 class QLabel;
 class QScrollArea;
 
@@ -45,5 +48,10 @@ public:
     QHBoxLayout* PanelLayout; // the buttons go here, left to right
     QImage PageImage;
 };
+
+// A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
+QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName);
+// The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
+QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout);
 
 } // namespace ruxa

@@ -1,0 +1,111 @@
+// The list-table grids: the afforestation form's five pages by kind of afforestation, its caption
+// and reuse; a missing list table; the tending grid with the computed check of its unit; and an
+// exclusive list table refused while another user holds it.
+
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <QTableView>
+
+#include "app/components.h"
+#include "views/forms/list_grid_forms.h"
+#include "views/forms_test_support.h"
+#include "views/result_tables.h"
+
+namespace ruxa {
+namespace {
+
+const char* const kAfforestation =
+    "table TBHolina.DB\nfields Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 Procento:I PlochDrev:N "
+    "LHC_KOD:I LHC_NAZ:A80 Platnost:A12 StareOzn:A30\n"
+    "Odd | Zp_zal | PlochZal\n1 | 1 | 0,5\n2 | 4 | 1\n3 | 2 | 1,5\n4 | 3 | 2\n5 | 5 | 2,5\n6 | 5 | 3\nend\n"
+    "table TBZalDre.DB\nfields DREV:A4 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N LHC_NAZ:A80 LHC_KOD:I "
+    "Platnost:A12 Jehl:L Kod:I ProcPloHol:N ProcPloVyl:N ProcPloTez:N ProcPloCel:N\n"
+    "DREV | Kod\nSM | 1\nBK | 20\nend\n";
+
+class ListGridForms : public testing::ResultForms {
+protected:
+    void TearDown() override {
+        for (QWidget* w : std::initializer_list<QWidget*>{FHolina, FDuvTez, FTVychod, FMelDrev})
+            if (w) w->close();
+        ResultForms::TearDown();
+    }
+};
+
+TEST_F(ListGridForms, AfforestationPagesFilterTheKindsAndTheFormIsReused) {
+    testing::writeResultFixture(box.work, kAfforestation);
+    // No computed check has run: the caption ends in an empty name.
+    resultViews().ShowAfforestationGrid();
+    ASSERT_TRUE(FHolina && FMelDrev);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_EQ(FHolina->windowTitle(), "Zalesnění - ");
+    EXPECT_FALSE(FMelDrev->isVisible());
+    QTabWidget& tabs = *FHolina->TabbedNotebook1;
+    ASSERT_EQ(tabs.count(), 5);
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Vše");
+    const int rows[5] = {2, 1, 3, 6, 2}; // kinds 1 and 4, 2, 3 and 5, every record, the species
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<QTableView*>(tabs.widget(i))->model()->rowCount(), rows[i]) << i;
+    glo().ComputedLhcName = "LHC Horka";
+    TFHolina* first = FHolina;
+    resultViews().ShowAfforestationGrid();
+    EXPECT_EQ(FHolina, first);
+    EXPECT_EQ(FHolina->windowTitle(), "Zalesnění - LHC Horka");
+    // Closing closes what the form opened; the data module stays.
+    FHolina->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FMelDrev->Tb_Holina->query().active());
+    EXPECT_TRUE(FormOfClassExists("TFMelDrev"));
+}
+
+TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
+    resultViews().ShowFellingDeviationsGrid();
+    resultViews().ShowPhenotypeClassGrid();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Dosud nebyl proveden výpočet !!!",
+                                                         "Dosud nebyl proveden výpočet !!!"}));
+    EXPECT_FALSE(FDuvTez || FGenKlas);
+
+    testing::writeResultFixture(box.work,
+                                "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC Horka\n"
+                                "VYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
+                                "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N "
+                                "Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
+                                "POddel | PloPor\n12 | 1,5\n13 | 2\nend\n");
+    resultViews().ShowTendingGrid();
+    ASSERT_TRUE(FTVychod);
+    EXPECT_EQ(FTVychod->windowTitle(), "LHC Horka");
+    EXPECT_EQ(FTVychod->Table1->rowCount(), 2);
+    EXPECT_EQ(FTVychod->Table1->data(FTVychod->Table1->index(0, 5), Qt::DisplayRole).toString(), "1,50");
+    resultViews().CloseTendingForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FTVychod);
+
+    dialogs.events.clear();
+    glo().CurrentLhcCode = "999999";
+    resultViews().ShowTendingGrid();
+    EXPECT_EQ(dialogs.lastText(), "Dosud nebyl proveden výpočet !!!");
+    EXPECT_FALSE(FTVychod);
+}
+
+TEST_F(ListGridForms, AnExclusiveListTableHeldElsewhereLeavesTheFormWithoutData) {
+    testing::writeResultFixture(
+        box.work, "table TBDuvTO.DB\nfields Okres:I Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I DuvTO:I "
+                  "PlochTO:N Poznamka:A100 LHC_KOD:I LHC_NAZ:A80 Okr_nazev:A80 Paragraf:A10 Platnost:A12 "
+                  "StareOzn:A30\nOdd | PlochTO\n7 | 1,25\nend\n");
+    resultViews().ShowFellingDeviationsGrid();
+    ASSERT_TRUE(FDuvTez);
+    EXPECT_EQ(FMelDrev->TB_DuvTO->rowCount(), 1);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    FDuvTez->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto other = ResultTables::open("TBDuvTO.DB");
+    resultViews().ShowFellingDeviationsGrid();
+    ASSERT_TRUE(FDuvTez);
+    EXPECT_EQ(dialogs.texts().size(), 1u); // the error box
+    EXPECT_EQ(FMelDrev->TB_DuvTO->rowCount(), 0);
+    other->close();
+}
+
+} // namespace
+} // namespace ruxa

@@ -1,0 +1,214 @@
+#include "views/forms/list_grid_forms.h"
+
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/components.h"
+#include "app/shell_state.h"
+#include "platform/text.h"
+#include "views/computed_check.h"
+#include "views/forms/view_errors.h"
+#include "views/result_tables.h"
+
+namespace ruxa {
+
+TFMelDrev* FMelDrev = nullptr;
+TFMelDrevD* FMelDrevD = nullptr;
+TFDuvTez* FDuvTez = nullptr;
+TFDuvTez_N* FDuvTez_N = nullptr;
+TFHolina* FHolina = nullptr;
+TFGenKlas* FGenKlas = nullptr;
+TFTVychod* FTVychod = nullptr;
+
+namespace {
+
+// A column list: each field with its decimals (-1 a text, 0 a whole number).
+struct Col {
+    const char* name;
+    int decimals;
+};
+using Cols = std::vector<Col>;
+
+ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter filter, bool exclusive, QObject* parent) {
+    std::vector<std::string> fields;
+    std::vector<int> decimals;
+    for (const Col& c : cols) {
+        fields.push_back(c.name);
+        decimals.push_back(c.decimals);
+    }
+    auto* m = new ResultGridModel(
+        file, fields, std::move(filter), [decimals](int c) { return decimals[c] < 0; },
+        [decimals](int c) { return decimals[c] < 0 ? 0 : decimals[c]; }, parent);
+    m->query().setExclusive(exclusive);
+    return m;
+}
+
+constexpr int S = -1; // a text column
+const Cols kDuvTO = {{"Okres", 0}, {"Odd", 0},   {"Dil", S},      {"Por", S},       {"Skup", S},     {"Etaz", S},
+                     {"HS", 0},    {"VEK", 0},   {"DuvTO", 0},    {"PlochTO", 2},   {"Poznamka", S}, {"LHC_KOD", 0},
+                     {"LHC_NAZ", S}, {"Okr_nazev", S}, {"Paragraf", S}, {"Platnost", S}, {"StareOzn", S}};
+const Cols kDuvTO_N = {{"Okres", 0},     {"Odd", 0},       {"Dil", S},     {"Por", S},      {"Skup", S},
+                       {"Etaz", S},      {"HS", 0},        {"DuvTO", 0},   {"PlochTO", 2},  {"Poznamka", S},
+                       {"LHC_NAZ", S},   {"Okr_nazev", S}, {"VEK", 0},     {"LHC_KOD", 0},  {"Paragraf", S},
+                       {"Platnost", S},  {"StareOzn", S},  {"Proc_TO", 0}};
+const Cols kHolina = {{"Odd", 0},       {"Dil", S},     {"Por", S},      {"Skup", S},     {"Zp_zal", 0},
+                      {"PlochZal", 2},  {"Drev", S},    {"Procento", 0}, {"PlochDrev", 2}, {"LHC_KOD", 0},
+                      {"LHC_NAZ", S},   {"Platnost", S}, {"StareOzn", S}};
+const Cols kZalDrev = {{"DREV", S},       {"PlochHol", 2},   {"PlochVyl", 2},   {"PlochTez", 2},   {"PlochCel", 2},
+                       {"LHC_NAZ", S},    {"LHC_KOD", 0},    {"Platnost", S},   {"Jehl", S},       {"Kod", 0},
+                       {"ProcPloHol", 2}, {"ProcPloVyl", 2}, {"ProcPloTez", 2}, {"ProcPloCel", 2}};
+const Cols kGenKL = {{"Okres", 0},    {"Majetek", 0},  {"LesObl", S},   {"Drev", S},   {"Odd", 0},       {"Dil", S},
+                     {"Por", S},      {"Skup", S},     {"Vek", 0},      {"GenKl", S},  {"VybStr", S},    {"Plocha", 2},
+                     {"PlDrev", 2},   {"HospSoub", 0}, {"ZasobaDrev", 0}, {"ObnTez", 0}, {"LHC_KOD", 0}, {"LHC_NAZ", S},
+                     {"Platnost", S}, {"StareOzn", S}, {"LT", S},       {"LVS", 0}};
+const Cols kVseMelDr = {{"OKRES", 0},    {"LHC_KOD", 0},  {"Odd", 0},      {"Dil", S},        {"Por", S},
+                        {"Skup", S},     {"Etaz", S},     {"ETAZ_PS", 2},  {"LHC_NAZ", S},    {"HS", 0},
+                        {"LT", S},       {"PrcZkRzh", 2}, {"MZD", 2},      {"MZDDleHS", 2},   {"Proc_HS", 2},
+                        {"Proc_Skut", 2}, {"Ploch_HS", 2}, {"Ploch_Skut", 2}, {"Poznamka", S}, {"PSK_P", 2}};
+
+LiveQuery::Filter kinds(std::vector<int> accepted) {
+    return [accepted](db::Table& t) {
+        const int64_t k = t.field("Zp_zal").asInteger();
+        for (int a : accepted)
+            if (k == a) return true;
+        return false;
+    };
+}
+
+TFMelDrev& dataModule() {
+    if (!FormOfClassExists("TFMelDrev") || !FMelDrev) FMelDrev = new TFMelDrev;
+    return *FMelDrev;
+}
+
+// Step 1 of every list grid: only the table file is tested, not the computed unit.
+bool listTableExists(const char* file) {
+    if (ResultTables::exists(file)) return true;
+    ShowNotComputedMessage();
+    return false;
+}
+
+template <class Form>
+void showList(Form*& form, const char* className, const char* file, bool needsDataModule) {
+    if (!listTableExists(file)) return;
+    if (needsDataModule) dataModule();
+    if (!FormOfClassExists(className) || !form) form = new Form;
+    form->setWindowTitle(QString::fromUtf8(form->DesignedCaption) + " - " + QString::fromStdString(glo().ComputedLhcName));
+    form->show();
+    form->raise();
+}
+
+} // namespace
+
+TFMelDrev::TFMelDrev() : ViewForm("TFMelDrev", [this] { if (FMelDrev == this) FMelDrev = nullptr; }) {
+    setWindowTitle(QStringLiteral("Zastoupení melioračních dřevin"));
+    TB_DuvTO = model("TBDuvTO.DB", kDuvTO, nullptr, true, this);
+    TBDuvTO_N = model("TBDuvTO_N.DB", kDuvTO_N, nullptr, true, this);
+    // Shared, not exclusive: the three queries of the same form read the same file.
+    Tb_Holina = model("TBHolina.DB", kHolina, nullptr, false, this);
+    Q_holina = model("TBHolina.DB", kHolina, kinds({1, 4}), false, this);
+    Q_Vylep = model("TBHolina.DB", kHolina, kinds({2}), false, this);
+    Q_ZTezb = model("TBHolina.DB", kHolina, kinds({3, 5}), false, this);
+    TB_ZalDrev = model("TBZalDre.DB", kZalDrev, nullptr, false, this);
+    Tb_GenKL = model("TBGenKl.DB", kGenKL, nullptr, true, this);
+}
+
+ListGridForm::ListGridForm(const char* className, std::function<void()> forget, const char* caption)
+    : ViewForm(className, std::move(forget)), DesignedCaption(caption) {
+    setWindowTitle(QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    layout->addWidget(TabbedNotebook1);
+    resize(900, 500);
+}
+
+QTableView* ListGridForm::AddPage(const char* page, const char* gridName, ResultGridModel* m) {
+    auto* grid = new QTableView;
+    grid->setObjectName(QString::fromUtf8(gridName));
+    grid->setModel(m);
+    TabbedNotebook1->addTab(grid, QString::fromUtf8(page));
+    Opened.push_back(m);
+    // A table another program holds open goes to the error box; the page stays without data.
+    reportViewErrors([m] { m->reopen(); });
+    return grid;
+}
+
+void ListGridForm::closeEvent(QCloseEvent* e) {
+    for (ResultGridModel* m : Opened) reportViewErrors([m] { m->closeQuery(); });
+    ViewForm::closeEvent(e);
+}
+
+TFMelDrevD::TFMelDrevD()
+    : ListGridForm("TFMelDrevD", [this] { if (FMelDrevD == this) FMelDrevD = nullptr; },
+                   "Zastoupení melioračních dřevin") {
+    TBVseMelDr = model("TBMelDr1.DB", kVseMelDr, nullptr, false, this);
+    AddPage("Databázová tabulka", "DBVseMelDr", TBVseMelDr);
+}
+
+TFDuvTez::TFDuvTez() : ListGridForm("TFDuvTez", [this] { if (FDuvTez == this) FDuvTez = nullptr; }, "Mimořádné těžby") {
+    AddPage("Databázová tabulka", "DB_DuvTezb", dataModule().TB_DuvTO);
+}
+
+TFDuvTez_N::TFDuvTez_N()
+    : ListGridForm("TFDuvTez_N", [this] { if (FDuvTez_N == this) FDuvTez_N = nullptr; }, "Mimořádné těžby") {
+    AddPage("Databázová tabulka", "DB_DuvTezb_N", dataModule().TBDuvTO_N);
+}
+
+TFHolina::TFHolina() : ListGridForm("TFHolina", [this] { if (FHolina == this) FHolina = nullptr; }, "Zalesnění") {
+    TFMelDrev& d = dataModule();
+    AddPage("Holina", "DB_Holina", d.Q_holina);
+    AddPage("Vylepšení", "DB_Vylep", d.Q_Vylep);
+    AddPage("Z těžby", "DB_ZTezb", d.Q_ZTezb);
+    AddPage("Vše", "DB_Vse", d.Tb_Holina);
+    AddPage("Po dřevinách", "DB_DrevZal", d.TB_ZalDrev);
+    TabbedNotebook1->setCurrentIndex(3);
+}
+
+TFGenKlas::TFGenKlas()
+    : ListGridForm("TFGenKlas", [this] { if (FGenKlas == this) FGenKlas = nullptr; }, "Genetická klasifikace") {
+    AddPage("Databázová tabulka", "DB_genKlas", dataModule().Tb_GenKL);
+}
+
+TFTVychod::TFTVychod()
+    : TableGridForm("TFTVychod", [this] { if (FTVychod == this) FTVychod = nullptr; }, "TABVYCHO.DB",
+                    {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
+                     {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
+    setWindowTitle(QStringLiteral("Minimální plošný rozsah výchovy do 40 let"));
+}
+
+bool IsTendingTableComputed() {
+    return IsResultComputed({"VYCH_", "TABVYCHO.DB"});
+}
+
+void ShowSoilImprovingGrid() {
+    showList(FMelDrevD, "TFMelDrevD", "TBMelDr1.DB", false);
+}
+void ShowFellingDeviationsGrid() {
+    showList(FDuvTez, "TFDuvTez", "TBDuvTO.DB", true);
+}
+void ShowFellingDeviationsAllGrid() {
+    showList(FDuvTez_N, "TFDuvTez_N", "TBDuvTO_N.DB", true);
+}
+void ShowAfforestationGrid() {
+    showList(FHolina, "TFHolina", "TBHolina.DB", true);
+}
+void ShowPhenotypeClassGrid() {
+    showList(FGenKlas, "TFGenKlas", "TBGenKl.DB", true);
+}
+
+void ShowTendingGrid() {
+    if (!ComputedOrSay(IsTendingTableComputed())) return;
+    if (!FormOfClassExists("TFTVychod") || !FTVychod) FTVychod = new TFTVychod;
+    FTVychod->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+    FTVychod->show();
+    FTVychod->raise();
+}
+
+void CloseTendingForms() {
+    if (FormOfClassExists("TFTVychod") && FTVychod) FTVychod->close();
+}
+
+} // namespace ruxa

@@ -1,0 +1,216 @@
+#include "views/forms/table3_forms.h"
+
+#include <cmath>
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/components.h"
+#include "app/shell_state.h"
+#include "platform/dialogs.h"
+#include "views/forms/canvas_text.h"
+#include "views/forms/page_image.h"
+#include "views/forms/page_painter.h"
+#include "views/forms/print_frame.h"
+#include "views/forms/view_errors.h"
+#include "views/views_messages.h"
+
+namespace ruxa {
+
+TFRuxa3* FRuxa3 = nullptr;
+TFRuxa3D* FRuxa3D = nullptr;
+TFRuxa3DDet* FRuxa3DDet = nullptr;
+
+namespace {
+
+GridColumns table3Columns() {
+    GridColumns c;
+    c.fields = {"CDr", "Drevina", "Holina"};
+    for (int a = 1; a <= 17; ++a) c.fields.push_back((a < 10 ? "VS0" : "VS") + std::to_string(a));
+    for (const char* f : {"Celk", "PloProc", "Bonita", "Zasoba", "ZasProc"}) c.fields.push_back(f);
+    for (const std::string& f : c.fields) c.decimals.push_back(f == "Drevina" ? -1 : f == "CDr" || f == "Zasoba" ? 0 : 2);
+    return c;
+}
+
+QFont formFont() {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+// ---- the grids -----------------------------------------------------------------------------------
+
+TFRuxa3D::TFRuxa3D(bool detailed)
+    : TableGridForm(detailed ? "TFRuxa3DDet" : "TFRuxa3D",
+                    [this, detailed] {
+                        if (detailed && FRuxa3DDet == static_cast<void*>(this)) FRuxa3DDet = nullptr;
+                        if (!detailed && FRuxa3D == this) FRuxa3D = nullptr;
+                    },
+                    Table3File(detailed), table3Columns()) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(12);
+    DBGrid1->setFont(f);
+}
+
+TFRuxa3DDet::TFRuxa3DDet() : TFRuxa3D(true) {}
+
+// ---- the drawn form ------------------------------------------------------------------------------
+
+TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", [this] {
+    if (FRuxa3 == this) FRuxa3 = nullptr;
+}) {
+    setFont(formFont());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
+    const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
+    for (int i = 0; i < 3; ++i)
+        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
+    TabbedNotebook1->setCurrentIndex(1);
+    layout->addWidget(TabbedNotebook1, 1);
+    Tisk = AddPrintPanel(*this, *layout);
+    Tisk->setObjectName(QStringLiteral("Tisk"));
+    connect(Tisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { TiskClick(); }); });
+    resize(900, 900);
+}
+
+void TFRuxa3::SetList(bool detailed) {
+    Detailed = detailed;
+    PracovniTableName = Table3File(detailed);
+    N = static_cast<int>(ReadTable3(detailed).rows.size());
+}
+
+Table3Captions TFRuxa3::captions() const {
+    const ShellState& g = glo();
+    Table3Captions c;
+    c.german = g.GermanCaptions;
+    c.detailed = Detailed;
+    c.unitName = g.ComputedLhcName;
+    c.validity = g.ComputedValidFrom + "-" + g.ComputedValidTo;
+    return c;
+}
+
+void TFRuxa3::setMeasure(QPainter& canvas) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    Measure.InitMeasure(MetricsOf(canvas));
+    // The detailed list sets all its lines, the head's too, at 0.8 of the font height.
+    if (Detailed) Measure.LineHeight *= 0.8;
+    Measure.SetMargins(1, 0.75);
+}
+
+void TFRuxa3::DrawPage(QPainter& canvas, int page) {
+    const auto sheets = BuildTable3Sheets(ReadTable3(Detailed), captions(), page, std::nullopt);
+    setMeasure(canvas);
+    PaintPageItems(canvas, Measure, sheets.front());
+}
+
+void TFRuxa3::RedrawImages() {
+    QFont font = formFont();
+    const int lineHeight = std::abs(font.pixelSize());
+    const int ppi = ScreenPixelsPerInch();
+    const int width = static_cast<int>(std::lround(ppi * 8.25));
+    const int height = lineHeight * (2 * N + 12) + static_cast<int>(std::lround(ppi * glo().PageMargins[1]));
+    for (int i = 0; i < 3; ++i) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(ppi / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(ppi / 0.0254)));
+        image.fill(Qt::white);
+        {
+            QPainter canvas(&image);
+            canvas.setFont(font);
+            DrawPage(canvas, i);
+        }
+        PageImages[i] = image;
+        Images[i]->setPixmap(QPixmap::fromImage(image));
+        Images[i]->resize(image.size());
+    }
+}
+
+void TFRuxa3::TiskClick() {
+    if (reportPrinterBusy()) {
+        dialogs().showMessage(PrinterBusyText());
+        return;
+    }
+    const Table3Data data = ReadTable3(Detailed);
+    const Table3Captions c = captions();
+    const int rowsPerPage = glo().Table3RowsPerPage;
+    for (int page = 0; page < 3; ++page) {
+        const auto sheets = BuildTable3Sheets(data, c, page, rowsPerPage);
+        PrintReportPages(
+            QPageLayout::Portrait,
+            [&](const NextPrinterPage& next) {
+                for (const auto& sheet : sheets) {
+                    QPainter& canvas = next();
+                    setMeasure(canvas);
+                    PaintPageItems(canvas, Measure, sheet);
+                }
+            },
+            false);
+    }
+}
+
+// ---- entry points --------------------------------------------------------------------------------
+
+void ShowTable3Grid(bool Detailed) {
+    if (!ComputedOrSay(IsTable3Computed())) return;
+    const QString caption = QString::fromStdString(glo().ComputedLhcName);
+    TFRuxa3D* form = nullptr;
+    if (Detailed) {
+        if (FormOfClassExists("TFRuxa3DDet") && FRuxa3DDet) FRuxa3DDet->close();
+        FRuxa3DDet = new TFRuxa3DDet;
+        form = FRuxa3DDet;
+    } else {
+        if (FormOfClassExists("TFRuxa3D") && FRuxa3D) FRuxa3D->close();
+        FRuxa3D = new TFRuxa3D;
+        form = FRuxa3D;
+    }
+    form->setWindowTitle(caption);
+    form->show();
+    form->raise();
+}
+
+void ShowTable3(bool Detailed) {
+    if (!ComputedOrSay(IsTable3Computed())) return;
+    if (!FormOfClassExists("TFRuxa3") || !FRuxa3) FRuxa3 = new TFRuxa3;
+    reportViewErrors([Detailed] {
+        FRuxa3->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+        FRuxa3->SetList(Detailed);
+        FRuxa3->RedrawImages();
+        FRuxa3->show();
+        FRuxa3->raise();
+    });
+}
+
+void PrintTable3(bool Detailed) {
+    if (!ComputedOrSay(IsTable3Computed())) return;
+    const bool existed = FormOfClassExists("TFRuxa3") && FRuxa3;
+    TFRuxa3* form = existed ? FRuxa3 : new TFRuxa3;
+    if (reportPrinterBusy()) {
+        dialogs().showMessage(PrinterBusyText());
+    } else {
+        reportViewErrors([form, Detailed] {
+            form->SetList(Detailed);
+            form->TiskClick();
+        });
+    }
+    if (!existed) form->close();
+}
+
+void CloseTable3Forms() {
+    if (FormOfClassExists("TFRuxa3") && FRuxa3) FRuxa3->close();
+    if (FormOfClassExists("TFRuxa3d") && FRuxa3D) FRuxa3D->close();
+    if (FormOfClassExists("TFRuxa3dDet") && FRuxa3DDet) FRuxa3DDet->close();
+}
+
+} // namespace ruxa

@@ -1,0 +1,238 @@
+#include "views/forms/table456_forms.h"
+
+#include <cmath>
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/components.h"
+#include "app/shell_state.h"
+#include "views/forms/canvas_text.h"
+#include "views/forms/page_image.h"
+#include "views/forms/page_painter.h"
+#include "views/forms/print_frame.h"
+#include "views/forms/view_errors.h"
+#include "views/result_tables.h"
+#include "views/table4_page.h"
+#include "views/table6_data.h"
+
+namespace ruxa {
+
+TFRuxa4* FRuxa4 = nullptr;
+TFRuxa4D* FRuxa4D = nullptr;
+TFRuxa5* FRuxa5 = nullptr;
+TFRuxa5D* FRuxa5D = nullptr;
+TFRuxa6* FRuxa6 = nullptr;
+TFRuxa6D* FRuxa6D = nullptr;
+
+namespace {
+
+// Category and form (or rotation) as texts, the area with two decimals, the stocks with none.
+GridColumns categoryColumns(const char* second) {
+    return {{"Kategorie", second, "Por_Plo", "Zas_Jehl", "Zas_List", "Zas_Cel"}, {-1, -1, 2, 0, 0, 0}};
+}
+
+GridColumns table6Columns() {
+    GridColumns c{{"Nazev", "Kod"}, {-1, 0}};
+    for (const char* f : kTable6AreaFields) {
+        c.fields.push_back(f);
+        c.decimals.push_back(2);
+    }
+    return c;
+}
+
+template <class Form>
+void showOnce(Form*& form, const char* className) {
+    if (!FormOfClassExists(className) || !form) form = new Form;
+    form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+    form->show();
+    form->raise();
+}
+
+template <class Form>
+void closeIfOpen(Form* form, const char* className) {
+    if (FormOfClassExists(className) && form) form->close();
+}
+
+// The print of a drawn page: the open form, or one made for the job and closed again.
+template <class Form>
+void printPage(Form*& form, const char* className) {
+    const bool existed = FormOfClassExists(className) && form;
+    Form* f = existed ? form : new Form;
+    if (!existed) form = f;
+    f->PrintClick();
+    if (!existed) f->close();
+}
+
+} // namespace
+
+// ---- the grids -----------------------------------------------------------------------------------
+
+TFRuxa4D::TFRuxa4D()
+    : TableGridForm("TFRuxa4D", [this] { if (FRuxa4D == this) FRuxa4D = nullptr; }, "TABULKA4.DB",
+                    categoryColumns("Obmyti")) {}
+
+TFRuxa5D::TFRuxa5D()
+    : TableGridForm("TFRuxa5D", [this] { if (FRuxa5D == this) FRuxa5D = nullptr; }, "tabulka5.db",
+                    categoryColumns("Tvar_Zp")) {
+    Table1->query().setExclusive(true);
+}
+
+TFRuxa6D::TFRuxa6D()
+    : TableGridForm("TFRuxa6D", [this] { if (FRuxa6D == this) FRuxa6D = nullptr; }, "tabulka6.db",
+                    table6Columns()) {
+    setWindowTitle(QStringLiteral("Výčet zaujatých katastrálních území"));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(11);
+    DBGrid1->setFont(f);
+}
+
+// ---- the drawn pages -----------------------------------------------------------------------------
+
+CategoryPageForm::CategoryPageForm(const char* className, std::function<void()> forget, int imageLines)
+    : PageViewForm(className, std::move(forget)), imageLines_(imageLines) {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPixelSize(13);
+    setFont(f);
+    PrintButton = new QPushButton(QStringLiteral("Tisk"), Panel1);
+    PrintButton->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
+    PanelLayout->addWidget(PrintButton);
+    PanelLayout->addStretch(1);
+    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintClick(); });
+    resize(900, 700);
+}
+
+void CategoryPageForm::setMeasure(QPainter& canvas) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    Measure.InitMeasure(MetricsOf(canvas));
+    Measure.SetMargins(glo().PageMargins[0], 1);
+}
+
+CategoryPageCaptions CategoryPageForm::captions() const {
+    const ShellState& g = glo();
+    return {g.GermanCaptions, g.ComputedLhcName, g.ComputedValidFrom + "-" + g.ComputedValidTo};
+}
+
+void CategoryPageForm::RedrawImage() {
+    // The form font's text height times the lines, and √2 times that wide.
+    const int height = imageLines_ * std::abs(font().pixelSize());
+    const int width = static_cast<int>(std::lround(height * std::sqrt(2.0)));
+    QImage image(width, height, QImage::Format_RGB32);
+    const int ppm = static_cast<int>(std::lround(ScreenPixelsPerInch() / 0.0254));
+    image.setDotsPerMeterX(ppm);
+    image.setDotsPerMeterY(ppm);
+    image.fill(Qt::white);
+    {
+        QPainter canvas(&image);
+        canvas.setFont(font());
+        Draw(canvas);
+    }
+    ShowPage(image);
+}
+
+void CategoryPageForm::PrintClick() {
+    reportViewErrors([this] { PrintReportPage(QPageLayout::Portrait, [this](QPainter& c) { Draw(c); }, false); });
+}
+
+TFRuxa4::TFRuxa4() : CategoryPageForm("TFRuxa4", [this] { if (FRuxa4 == this) FRuxa4 = nullptr; }, 52) {
+    PrintButton->setObjectName(QStringLiteral("Tisk"));
+}
+
+void TFRuxa4::DrawTable4(QPainter& canvas) {
+    setMeasure(canvas);
+    PaintPageItems(canvas, Measure, BuildTable4Page(ReadTable4(), captions()));
+}
+
+TFRuxa5::TFRuxa5() : CategoryPageForm("TFRuxa5", [this] { if (FRuxa5 == this) FRuxa5 = nullptr; }, 66) {
+    PrintButton->setObjectName(QStringLiteral("BitBtn1"));
+}
+
+void TFRuxa5::DrawTable5(QPainter& canvas) {
+    setMeasure(canvas);
+    Cells = ReadTable5Cells();
+    PaintPageItems(canvas, Measure, BuildTable5Page(Cells, captions()));
+}
+
+// ---- table 6's data form -------------------------------------------------------------------------
+
+TFRuxa6::TFRuxa6() : ViewForm("TFRuxa6", [this] { if (FRuxa6 == this) FRuxa6 = nullptr; }) {}
+
+db::Table& TFRuxa6::OpenPracovni() {
+    Pracovni = ResultTables::open("TABULKA6.DB");
+    DisplayDecimals.clear();
+    for (const char* f : kTable6AreaFields) {
+        Pracovni->field(f); // a missing field fails here, naming it
+        DisplayDecimals.emplace_back(f, 2);
+    }
+    return *Pracovni;
+}
+
+std::unique_ptr<db::Table> TFRuxa6::Qcelkem() {
+    return OpenTable6Totals();
+}
+
+// ---- entry points --------------------------------------------------------------------------------
+
+void ShowTable4Grid() {
+    if (ComputedOrSay(IsTable4Computed())) showOnce(FRuxa4D, "TFRuxa4D");
+}
+
+void ShowTable4() {
+    if (!ComputedOrSay(IsTable4Computed())) return;
+    if (!FormOfClassExists("TFRuxa4") || !FRuxa4) FRuxa4 = new TFRuxa4;
+    reportViewErrors([] {
+        FRuxa4->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+        FRuxa4->RedrawImage();
+        FRuxa4->show();
+        FRuxa4->raise();
+    });
+}
+
+// Not computed: the message, as the other tables give it, so that the print of all tables does
+// not leave this one out without a word.
+void PrintTable4() {
+    if (ComputedOrSay(IsTable4Computed())) printPage(FRuxa4, "TFRuxa4");
+}
+
+void CloseTable4Forms() {
+    closeIfOpen(FRuxa4, "TFRuxa4");
+    closeIfOpen(FRuxa4D, "TFRuxa4d");
+}
+
+void ShowTable5Grid() {
+    if (ComputedOrSay(IsTable5Computed())) showOnce(FRuxa5D, "TFRuxa5D");
+}
+
+void ShowTable5() {
+    if (!ComputedOrSay(IsTable5Computed())) return;
+    if (!FormOfClassExists("TFRuxa5") || !FRuxa5) FRuxa5 = new TFRuxa5;
+    reportViewErrors([] {
+        FRuxa5->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
+        FRuxa5->RedrawImage();
+        FRuxa5->show();
+        FRuxa5->raise();
+    });
+}
+
+void PrintTable5() {
+    if (ComputedOrSay(IsTable5Computed())) printPage(FRuxa5, "TFRuxa5");
+}
+
+void CloseTable5Forms() {
+    closeIfOpen(FRuxa5, "TFRuxa5");
+    closeIfOpen(FRuxa5D, "TFRuxa5d");
+}
+
+void ShowTable6Grid() {
+    if (ComputedOrSay(IsTable6Computed())) showOnce(FRuxa6D, "TFRuxa6D");
+}
+
+void CloseTable6Forms() {
+    closeIfOpen(FRuxa6, "TFRuxa6");
+    closeIfOpen(FRuxa6D, "TFRuxa6d");
+}
+
+} // namespace ruxa

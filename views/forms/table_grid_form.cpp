@@ -1,0 +1,70 @@
+#include "views/forms/table_grid_form.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "views/forms/view_errors.h"
+
+namespace ruxa {
+
+namespace {
+ResultGridModel* columnsModel(std::string tableFile, GridColumns columns) {
+    std::vector<int> decimals = columns.decimals;
+    return new ResultGridModel(
+        std::move(tableFile), std::move(columns.fields), nullptr,
+        [decimals](int c) { return c >= 0 && c < int(decimals.size()) && decimals[c] < 0; },
+        [decimals](int c) { return c >= 0 && c < int(decimals.size()) ? decimals[c] : 2; });
+}
+} // namespace
+
+TableGridForm::TableGridForm(const char* className, std::function<void()> forget, std::string tableFile,
+                             GridColumns columns)
+    : TableGridForm(className, std::move(forget), columnsModel(std::move(tableFile), std::move(columns))) {}
+
+TableGridForm::TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model)
+    : ViewForm(className, std::move(forget)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* top = new QHBoxLayout(Panel1);
+    DBNavigator1 = NewDBNavigator(Panel1, [this](NavigatorButton b) { navigatorClick(b); });
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    top->addWidget(DBNavigator1);
+    top->addStretch(1);
+    layout->addWidget(Panel1);
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* body = new QVBoxLayout(Panel2);
+    body->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new QTableView(Panel2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    body->addWidget(DBGrid1);
+    layout->addWidget(Panel2, 1);
+    Table1 = model;
+    Table1->setParent(this);
+    DBGrid1->setModel(Table1);
+    resize(800, 500);
+}
+
+TableGridForm::~TableGridForm() {
+    Table1->query().close();
+}
+
+void TableGridForm::navigatorClick(NavigatorButton b) {
+    NavigatorClick(*DBGrid1, *Table1, b);
+}
+
+void TableGridForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!Table1->query().active()) reportViewErrors([this] { Table1->reopen(); });
+}
+
+void TableGridForm::closeEvent(QCloseEvent* e) {
+    reportViewErrors([this] { Table1->closeQuery(); });
+    ViewForm::closeEvent(e);
+}
+
+} // namespace ruxa

@@ -1,0 +1,41 @@
+#pragma once
+// A grid view of one result or list table: the navigator in the top panel and one editable grid
+// over the whole table below it. The table opens when the form is shown and closes with the form,
+// which frees itself.
+
+#include <string>
+#include <vector>
+
+#include "views/forms/result_grid.h"
+#include "views/forms/view_form.h"
+
+class QTableView;
+
+namespace ruxa {
+
+struct GridColumns {
+    std::vector<std::string> fields;     // in grid order
+    std::vector<int> decimals;           // per field; -1 marks a text column
+};
+
+class TableGridForm : public ViewForm {
+    Q_OBJECT
+public:
+    TableGridForm(const char* className, std::function<void()> forget, std::string tableFile, GridColumns columns);
+    // The same over a model of the caller's (the form takes it over).
+    TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model);
+    ~TableGridForm() override;
+    void navigatorClick(NavigatorButton b);
+
+    QWidget* Panel1;
+    QWidget* DBNavigator1;
+    QWidget* Panel2;
+    QTableView* DBGrid1;
+    ResultGridModel* Table1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+} // namespace ruxa
