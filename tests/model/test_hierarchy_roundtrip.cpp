@@ -122,6 +122,20 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     EXPECT_EQ(read->CountOfClass(TDrevinaMN::StaticClass()), 1);
 }
 
+// A stored False whose class starts True is written, not skipped as the format's empty value.
+TEST_F(HierarchyRoundTrip, AFalseWhoseClassStartsTrueComesBackFalse) {
+    TLesniMnozina root;
+    auto* row = new TDrevina;
+    ASSERT_TRUE(row->JeNactenCely);
+    row->JeNactenCely = false;
+    root.SetNextElement(row);
+    roundTrip(root);
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    auto* read = dynamic_cast<TDrevina*>(loaded->GetElement(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->JeNactenCely);
+}
+
 // The code lists held as elements, decisions, the unit list, query columns and management records.
 TEST_F(HierarchyRoundTrip, EveryRegisteredCodeListAndRecordClassAlone) {
     eachClassAlone({"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
