@@ -28,28 +28,16 @@ int32_t FormPixelsPerInch() {
     return s ? roundPixel(s->logicalDotsPerInchY()) : 96;
 }
 
-TFSestCanvas::TFSestCanvas() {
-    entry_.emplace("TFSestCanvas", this);
-    setAttribute(Qt::WA_DeleteOnClose);
+TFSestCanvas::TFSestCanvas() : PageViewForm("TFSestCanvas", {}) {
     // FormCreate
     dialogs().processMessages();
     PageWidth = 8.5;
     PageHeight = 12.0;
     Mira = std::make_unique<TOMira>();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ScrollBox1->setWidget(Image1);
-    layout->addWidget(ScrollBox1, 1);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    // The page image and the bottom panel come from the drawn-view form.
     Panel1->setFixedHeight(55);
-    auto* panel = new QHBoxLayout(Panel1);
+    QHBoxLayout* panel = PanelLayout;
     Label1 = new QLabel(QStringLiteral("Výběr stránky v náhledu"), Panel1);
     auto* navigation = new QVBoxLayout;
     navigation->addWidget(Label1);
@@ -91,7 +79,6 @@ TFSestCanvas::TFSestCanvas() {
     panel->addWidget(SpeedButton1);
     panel->addWidget(BBTisk);
     panel->addWidget(BBClose);
-    layout->addWidget(Panel1);
     connect(CBStranka, &QComboBox::activated, this, [this] { reportViewErrors([this] { CBStrankaChange(); }); });
     connect(BBTisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { BBTiskClick(); }); });
     connect(BBClose, &QPushButton::clicked, this, [this] { close(); });
@@ -104,7 +91,7 @@ TFSestCanvas::~TFSestCanvas() = default;
 
 void TFSestCanvas::setReportId(const std::string& id) {
     ReportId = id;
-    if (entry_) applicationComponents().setReportId(entry_->id(), id);
+    if (const ComponentEntry* e = entry()) applicationComponents().setReportId(e->id(), id);
 }
 
 void TFSestCanvas::closeEvent(QCloseEvent* e) {
@@ -112,8 +99,7 @@ void TFSestCanvas::closeEvent(QCloseEvent* e) {
     // the event loop frees it.
     if (Query1 && Query1->active()) Query1->close();
     dialogs().processMessages();
-    entry_.reset();
-    e->accept();
+    PageViewForm::closeEvent(e);
 }
 
 QImage TFSestCanvas::blankPage() const {

@@ -18,6 +18,7 @@
 
 #include "app/forms/shell_forms.h"
 #include "platform/db/db.h"
+#include "views/forms/view_form.h"
 #include "views/page_measure.h"
 
 class QComboBox;
@@ -49,7 +50,7 @@ using TOddVych = std::vector<TRecVych>;
 class TFSestCanvas;
 using PaintCallback = void (TFSestCanvas::*)(QPainter&);
 
-class TFSestCanvas : public QWidget {
+class TFSestCanvas : public PageViewForm {
     Q_OBJECT
 public:
     TFSestCanvas();
@@ -117,10 +118,6 @@ public:
     double TendLine = 0; // the line the tending rows have reached
     QPainter* TendCanvas = nullptr;
 
-    QScrollArea* ScrollBox1;
-    QLabel* Image1;
-    QImage PageImage;
-    QWidget* Panel1;
     QLabel* Label1;
     QToolButton *SBFirst, *SBPrior, *SBNext, *SBLast, *SpeedButton1;
     QComboBox* CBStranka;
@@ -134,7 +131,6 @@ private:
     void positionQuery(const TPageEntry& entry);
     void runCallbacks(QPainter& canvas);
     QImage blankPage() const;
-    std::optional<ComponentEntry> entry_;
 };
 
 // Resolution of the page images: the screen's.

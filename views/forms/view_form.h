@@ -29,6 +29,8 @@ public:
 protected:
     // Gone for the lookups at once; the widget itself goes when the event loop frees it.
     void closeEvent(QCloseEvent* e) override;
+    // The form's entry in the lookups while it is open, else nullptr.
+    const ComponentEntry* entry() const { return entry_ ? &*entry_ : nullptr; }
 
 private:
     std::optional<ComponentEntry> entry_;
