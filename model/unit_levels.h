@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/forest_bases.h"
 
@@ -240,6 +241,7 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string TER_SK_POR_ST;
     std::string PODZONA;
     int32_t CISLO_ZONY = 0;
+    std::vector<std::string> POR_TEXT; // the stand's text lines
 
 private:
     std::string por_;

@@ -12,6 +12,7 @@
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "import/forms/unit_list_window.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
     ruxa::registerForestUnitWithShell();
+    ruxa::registerSqlForms();
     ruxa::registerResultViews();
     ruxa::registerDocumentExport();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };

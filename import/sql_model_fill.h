@@ -1,0 +1,41 @@
+#pragma once
+// What the two database loaders share when they fill the forest model: the element of a code
+// made current in its set, the organisational levels, the stand's special status and text line,
+// and the office code of an areal element. Everything goes through the sets' and elements' own
+// operations; nothing here talks to the user.
+
+#include <cstdint>
+#include <string>
+
+#include "model/forest_set.h"
+
+namespace ruxa {
+
+class TPorost;
+class TLesniPlosnyPrvek;
+
+// Makes the element of that code current in the set, creating it when absent
+// (NovyNeboAktualniPrvek), and returns it; nil when the set refused the code.
+template <class T> T* CurrentWithCode(TLesniMnozina* set, const std::string& code) {
+    if (!set) return nullptr;
+    set->SetNovyNeboAktualniPrvek(code);
+    return dynamic_cast<T*>(set->AktualniPrvek());
+}
+
+// For n = 1, 2, 3: a new entry named by names[n-1] while the stand holds fewer than n, then
+// entry n gets the level value values[n-1].
+void SetOrganisationalLevels(TPorost& stand, const std::string (&names)[3], const int (&values)[3]);
+// The first special-status entry of the stand gets the value; one is created for a non-blank
+// value when there is none.
+void SetStandSpecialStatus(TPorost& stand, const std::string& value);
+// Appends one line to the stand's text lines.
+void AppendStandTextLine(TPorost& stand, const std::string& line);
+// The office code through the element's LES_URAD setter (the stored code when the model has no
+// such setter).
+void SetOfficeCode(TLesniPlosnyPrvek& element, int value);
+// Writes a published property (through its setter when it has one); false when the class has no
+// such writable property.
+bool SetPublished(TElement& element, const char* property, const std::string& text);
+bool SetPublished(TElement& element, const char* property, int64_t value);
+
+} // namespace ruxa
