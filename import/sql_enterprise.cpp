@@ -163,6 +163,9 @@ public:
 
     std::unique_ptr<TOddeleni> load(int32_t odd) {
         auto compartment = std::make_unique<TOddeleni>();
+        // Named by its number, as the plan database names its compartments: without a name every
+        // designation below it would carry the class name.
+        compartment->SetName(std::to_string(odd));
         compartment->SetODD(odd);
         QSqlQuery dils = conn_.run(selectWhere("T_DIL", {"LHC_ID", "ODD"}), {lhcId_, int64_t{odd}});
         while (dils.next()) {

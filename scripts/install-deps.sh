@@ -10,6 +10,7 @@ packages=(
   libzip-dev libpugixml-dev libxlsxwriter-dev libshp-dev pxlib-dev
   fonts-liberation2 poppler-utils libreoffice-writer-nogui
   clang libclang-rt-14-dev
+  postgresql
 )
 
 missing=()
