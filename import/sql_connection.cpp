@@ -132,8 +132,9 @@ void SqlConnection::commit() {
 }
 
 QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>& values) {
+    // Not forward-only: the PostgreSQL driver then streams rows one by one and loses them when the
+    // loaders run their child queries on the same connection.
     QSqlQuery q(QSqlDatabase::database(qs(name_), false));
-    q.setForwardOnly(true);
     // A statement without values runs as it is: some servers cannot prepare statements such as DDL.
     if (values.empty()) {
         if (!q.exec(qs(sql))) throw SqlError(driverText(q.lastError()));

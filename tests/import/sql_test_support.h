@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,19 @@ inline void expectGolden(const std::string& actual, const std::string& relative)
     }
     const std::string expected = slurp(path);
     ASSERT_FALSE(expected.empty()) << "no golden file " << path << " (RUXA_UPDATE_GOLDEN=1 writes it)";
-    EXPECT_EQ(expected, actual) << "golden file " << path;
+    if (expected == actual) return;
+    std::istringstream e(expected), a(actual);
+    std::string le, la;
+    for (int line = 1;; ++line) {
+        const bool he = static_cast<bool>(std::getline(e, le)), ha = static_cast<bool>(std::getline(a, la));
+        if (!he && !ha) break;
+        if (he != ha || le != la) {
+            ADD_FAILURE() << path << " differs at line " << line << "\nexpected: " << (he ? le : "<end>")
+                          << "\nactual:   " << (ha ? la : "<end>");
+            return;
+        }
+    }
+    ADD_FAILURE() << path << " differs";
 }
 
 } // namespace ruxa::testing
