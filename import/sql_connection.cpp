@@ -70,8 +70,8 @@ void setLoginDialog(LoginDialog dialog) {
 
 bool askLogin(LoginEntries& entries) {
     if (loginDialog()) return loginDialog()(entries);
-    return dialogs().inputPassword(sql_messages::LoginCaption(), sql_messages::PasswordPrompt(entries.userName),
-                                   entries.password);
+    return dialogs().inputPassword(sql_messages::LoginCaption(),
+                                   sql_messages::PasswordPrompt(entries.userName), entries.password);
 }
 
 // ---- The connection ----
@@ -142,10 +142,14 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
     }
     if (!q.prepare(qs(sql))) throw SqlError(driverText(q.lastError()));
     for (const SqlValue& v : values) {
-        if (std::holds_alternative<int64_t>(v)) q.addBindValue(QVariant::fromValue<qlonglong>(std::get<int64_t>(v)));
-        else if (std::holds_alternative<double>(v)) q.addBindValue(std::get<double>(v));
-        else if (std::holds_alternative<std::string>(v)) q.addBindValue(qs(std::get<std::string>(v)));
-        else q.addBindValue(QVariant());
+        if (std::holds_alternative<int64_t>(v))
+            q.addBindValue(QVariant::fromValue<qlonglong>(std::get<int64_t>(v)));
+        else if (std::holds_alternative<double>(v))
+            q.addBindValue(std::get<double>(v));
+        else if (std::holds_alternative<std::string>(v))
+            q.addBindValue(qs(std::get<std::string>(v)));
+        else
+            q.addBindValue(QVariant());
     }
     if (!q.exec()) throw SqlError(driverText(q.lastError()));
     return q;
@@ -210,6 +214,12 @@ void SqlCursor::next() {
     if (valid_) valid_ = query_->next();
 }
 
+void ForEachRow(SqlConnection& connection, const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& each) {
+    QSqlQuery q = connection.run(selectWhere(table, columns), values);
+    while (q.next()) each(SqlRow(q, table));
+}
+
 int64_t KeyNumber(const std::string& text) {
     const std::string t = trim(text);
     try {
@@ -221,7 +231,8 @@ int64_t KeyNumber(const std::string& text) {
     }
 }
 
-std::string selectWhere(const std::string& table, const std::vector<std::string>& columns, const std::string& tail) {
+std::string selectWhere(const std::string& table, const std::vector<std::string>& columns,
+                        const std::string& tail) {
     std::string sql = "SELECT * FROM " + table;
     for (size_t i = 0; i < columns.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + columns[i] + " = ?";
     if (!tail.empty()) sql += " " + tail;

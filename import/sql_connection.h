@@ -97,10 +97,10 @@ class SqlRow {
 public:
     SqlRow(const QSqlQuery& query, std::string table) : query_(query), table_(std::move(table)) {}
     bool has(const std::string& column) const;
-    std::string text(const std::string& column) const;   // as stored
-    int32_t integer(const std::string& column) const;    // a text that is no whole number reads 0
+    std::string text(const std::string& column) const; // as stored
+    int32_t integer(const std::string& column) const;  // a text that is no whole number reads 0
     double decimal(const std::string& column) const;
-    int32_t digits(const std::string& column) const;     // the text's digits as a number, 0 when none
+    int32_t digits(const std::string& column) const; // the text's digits as a number, 0 when none
 
 private:
     int index(const std::string& column) const;
@@ -124,6 +124,11 @@ private:
     bool open_ = false;
     bool valid_ = false;
 };
+
+// Runs "SELECT * FROM <table> WHERE <column> = ? AND ..." with the values bound and calls `each`
+// for every row, in the database's order.
+void ForEachRow(SqlConnection& connection, const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& each);
 
 // A key given as text read as the whole number it holds (0 when it holds none), for binding.
 int64_t KeyNumber(const std::string& text);

@@ -68,9 +68,7 @@ public:
         return guarded([&] { return LoadDatabaseCompartment(*db_, unit_); });
     }
 
-    bool isEndOfData(TLesniCelek&) override {
-        return !db_ || !db_->IsConnected() || db_->QuPorost().atEnd();
-    }
+    bool isEndOfData(TLesniCelek&) override { return !db_ || !db_->IsConnected() || db_->QuPorost().atEnd(); }
 
     void close() { db_.reset(); }
 
@@ -158,7 +156,8 @@ EnterpriseReader* enterpriseReader = nullptr;
 
 // The connections go while the application still exists.
 void closeSqlLoaderConnections() {
-    if (auto* r = dynamic_cast<SqlPlanReader*>(sourceReaders().find(DataKindAliasDatabase)); r && r == planReader)
+    if (auto* r = dynamic_cast<SqlPlanReader*>(sourceReaders().find(DataKindAliasDatabase));
+        r && r == planReader)
         r->close();
     if (auto* r = dynamic_cast<EnterpriseReader*>(sourceReaders().find(DataKindEnterpriseOracle));
         r && r == enterpriseReader)

@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "import/sql_connection.h"
 #include "model/forest_set.h"
 
 namespace ruxa {
 
 class TPorost;
 class TLesniPlosnyPrvek;
+class TPorostniSkupina;
+class TEtaz;
+class TDrevina;
+class TBezlesi;
+class TJinyPozemek;
 
 // Makes the element of that code current in the set, creating it when absent
 // (NovyNeboAktualniPrvek), and returns it; nil when the set refused the code.
@@ -21,6 +27,26 @@ template <class T> T* CurrentWithCode(TLesniMnozina* set, const std::string& cod
     set->SetNovyNeboAktualniPrvek(code);
     return dynamic_cast<T*>(set->AktualniPrvek());
 }
+
+// For every row of the table whose key columns equal the values: the element of the row's code
+// made current in the set that `setOf` gives (asked only when there is a row, as sets are made on
+// first use), then `fill` (element, row).
+template <class T, class GetSet, class F>
+void ForEachRowEntry(SqlConnection& connection, const std::string& table,
+                     const std::vector<std::string>& columns, const std::vector<SqlValue>& values,
+                     GetSet&& setOf, const char* codeColumn, F&& fill) {
+    ForEachRow(connection, table, columns, values, [&](const SqlRow& row) {
+        if (T* element = CurrentWithCode<T>(setOf(), row.text(codeColumn))) fill(*element, row);
+    });
+}
+
+// The columns that the storey, species, stand-group and land tables of both databases share, with
+// the same meaning and the same targets (each reader adds the columns of its own table).
+void ReadStoreyValues(TEtaz& storey, const SqlRow& row);
+void ReadSpeciesValues(TDrevina& species, const SqlRow& row);
+void ReadStandGroupValues(TPorostniSkupina& group, const SqlRow& row);
+void ReadNonForestValues(TBezlesi& land, const SqlRow& row);
+void ReadOtherLandValues(TJinyPozemek& land, const SqlRow& row);
 
 // For n = 1, 2, 3: a new entry named by names[n-1] while the stand holds fewer than n, then
 // entry n gets the level value values[n-1].

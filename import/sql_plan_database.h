@@ -14,7 +14,6 @@
 
 #include "import/sql_connection.h"
 
-
 namespace ruxa {
 
 class TLHC;

@@ -85,7 +85,8 @@ bool TFU_DTB_LES::OpenLHCList() {
     if (!database_->OpenLHCList()) return false;
     if (!quLHC_) {
         quLHC_ = std::make_unique<QSqlQueryModel>();
-        QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(database_->connection()->connectionName()), false);
+        QSqlDatabase db =
+            QSqlDatabase::database(QString::fromStdString(database_->connection()->connectionName()), false);
         quLHC_->setQuery(QSqlQuery(QString::fromLatin1(SqlPlanDatabase::kUnitListSql), db));
         while (quLHC_->canFetchMore()) quLHC_->fetchMore();
         GU_LHC->setModel(quLHC_.get());

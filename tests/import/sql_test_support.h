@@ -126,8 +126,10 @@ public:
             } catch (const std::exception&) {
             }
         }
-        if (hadXdg_) ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (hadXdg_)
+            ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
     }
 
     const std::string& skipReason() const { return server_.skipReason; }
@@ -145,7 +147,9 @@ public:
             const size_t sp = c.find(' ');
             const std::string type = c.substr(sp + 1);
             sql += (i ? ", " : "") + c.substr(0, sp) + " " +
-                   (type == "int" ? "INTEGER" : type == "dec" ? "DOUBLE PRECISION" : "VARCHAR(120)");
+                   (type == "int"   ? "INTEGER"
+                    : type == "dec" ? "DOUBLE PRECISION"
+                                    : "VARCHAR(120)");
         }
         writer_->run(sql + ")");
     }
@@ -236,9 +240,9 @@ inline std::string dumpWalk(TLesniCelek& unit, int maxSteps = 50) {
     };
     unit.LoadFirstCompartment();
     const TLHC& h = *unit.GetLHC();
-    out += "header " + std::to_string(h.LHC_KOD) + "/" + std::to_string(h.LHC_KOD_ID) + " \"" + h.LHC_NAZ + "\" " +
-           h.LHP_OD + "-" + h.LHP_DO + " ETAT_TO=" + std::to_string(h.ETAT_TO) + " ETAT_TV=" +
-           std::to_string(h.ETAT_TV) + "\n";
+    out += "header " + std::to_string(h.LHC_KOD) + "/" + std::to_string(h.LHC_KOD_ID) + " \"" + h.LHC_NAZ +
+           "\" " + h.LHP_OD + "-" + h.LHP_DO + " ETAT_TO=" + std::to_string(h.ETAT_TO) +
+           " ETAT_TV=" + std::to_string(h.ETAT_TV) + "\n";
     dumpCurrent();
     for (int i = 0; i < maxSteps && !unit.IsEndOfData(); ++i) {
         unit.LoadNextCompartment(false);

@@ -18,8 +18,8 @@ namespace ruxa::testing {
 namespace {
 
 void fillUnits(SqlFixture& f) {
-    f.table("LHC", {"LHC_KOD int", "LHC_KOD_ID int", "LHC_NAZ text", "LHP_OD text", "LHP_DO text", "ETAT_TO int",
-                    "ETAT_TC int"});
+    f.table("LHC", {"LHC_KOD int", "LHC_KOD_ID int", "LHC_NAZ text", "LHP_OD text", "LHP_DO text",
+                    "ETAT_TO int", "ETAT_TC int"});
     f.row("LHC", {{"LHC_KOD", int64_t{102}}, {"LHC_KOD_ID", int64_t{1}}, {"LHC_NAZ", "Druhý"}});
     f.row("LHC", {{"LHC_KOD", int64_t{101}}, {"LHC_KOD_ID", int64_t{2}}, {"LHC_NAZ", "První, verze 2"}});
     f.row("LHC", {{"LHC_KOD", int64_t{101}}, {"LHC_KOD_ID", int64_t{1}}, {"LHC_NAZ", "První"}});
@@ -67,7 +67,8 @@ TEST(UnitListWindow, TheLoginDialogOfTheFormsKeepsItsEntriesAndGivesThemBack) {
     EXPECT_TRUE(askLogin(entries));
     EXPECT_EQ(entries.password, "tajne");
     QTimer::singleShot(0, [] {
-        if (auto* login = qobject_cast<TFVybBase*>(QApplication::activeModalWidget())) login->ButStorno->click();
+        if (auto* login = qobject_cast<TFVybBase*>(QApplication::activeModalWidget()))
+            login->ButStorno->click();
     });
     EXPECT_FALSE(askLogin(entries));
     setLoginDialog({});
