@@ -4,7 +4,7 @@
 // unit-list window: the connection of the alias "LHP" with its login and read transaction, the
 // unit list and the query of the stand rows, which stays on the first row after the compartment
 // loaded last. The loaders build the unit header and one compartment at a time with everything
-// below it. Issue 44's maintenance builds on the same connection (connection(), the key scheme).
+// below it. The maintenance of units builds on the same connection (connection()) and key scheme.
 // Failures of the database throw SqlError; the caller decides what the user sees.
 
 #include <functional>
