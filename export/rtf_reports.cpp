@@ -1,5 +1,7 @@
 #include "export/rtf_reports.h"
 
+#include <functional>
+
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -371,24 +373,26 @@ TFSestRTF& FSestRTF() {
 
 void BuildAllRtfReports(const std::string& Dir, const std::string& LhcName, const std::string& Validity) {
     TFSestRTF& f = FSestRTF();
-    f.BuildSoilImproving();
-    f.SaveToDir(Dir);
-    f.BuildFellingDeviations(false);
-    f.SaveToDir(Dir);
-    f.BuildFellingDeviations(true);
-    f.SaveToDir(Dir);
-    for (int kind = 0; kind < 4; ++kind) {
-        f.BuildAfforestation(kind);
+    const std::function<void()> builders[] = {
+        [&] { f.BuildSoilImproving(); },
+        [&] { f.BuildFellingDeviations(false); },
+        [&] { f.BuildFellingDeviations(true); },
+        [&] { f.BuildAfforestation(0); },
+        [&] { f.BuildAfforestation(1); },
+        [&] { f.BuildAfforestation(2); },
+        [&] { f.BuildAfforestation(3); },
+        [&] { f.BuildAfforestationBySpecies(); },
+        [&] { f.BuildPhenotypeClasses(); },
+        [&] {
+            f.LhcName = LhcName;
+            f.Validity = Validity;
+            f.BuildTending();
+        },
+    };
+    for (const auto& build : builders) {
+        build();
         f.SaveToDir(Dir);
     }
-    f.BuildAfforestationBySpecies();
-    f.SaveToDir(Dir);
-    f.BuildPhenotypeClasses();
-    f.SaveToDir(Dir);
-    f.LhcName = LhcName;
-    f.Validity = Validity;
-    f.BuildTending();
-    f.SaveToDir(Dir);
 }
 
 } // namespace ruxa

@@ -69,13 +69,13 @@ void TFTabExc::WriteTable3Sheet(const XlsTable3Accumulator& Data) {
     frame("Tabulka_3");
     SheetBook& b = book();
     const bool stand = standAreaBook();
-    b.SetText(2, 1, "Dřevina");
-    b.SetText(2, 2, "Věkové stupně");
+    texts({{2, 1, "Dřevina"},
+           {2, 2, "Věkové stupně"},
+           {3, 19, "Celkem"},
+           {3, 20, "Zásoba"},
+           {3, 21, "Průměrná bonita"},
+           {4, 1, "Skupiny dřevin podle SLHP"}});
     for (int a = 1; a <= 17; ++a) b.SetNumber(3, 1 + a, a);
-    b.SetText(3, 19, "Celkem");
-    b.SetText(3, 20, "Zásoba");
-    b.SetText(3, 21, "Průměrná bonita");
-    b.SetText(4, 1, "Skupiny dřevin podle SLHP");
 
     int row = 5;
     auto rows = [&](const auto& list) {
@@ -103,26 +103,31 @@ void TFTabExc::WriteTable3Sheet(const XlsTable3Accumulator& Data) {
     b.FitColumnWidths(5, 1, row - 1, 1);
 }
 
+void TFTabExc::areaAndStockHeadings(const char* first, const char* second, const char* conifer,
+                                    const char* broadleaf) {
+    texts({{2, 1, first}, {2, 2, second}, {2, 3, "Plocha"}, {2, 4, "              Zásoba              "},
+           {3, 4, conifer}, {3, 5, broadleaf}, {3, 6, "celkem"}});
+    if (!standAreaBook()) book().SetText(3, 3, "skutečná");
+}
+
+void TFTabExc::areaAndStock(int row, double standArea, double actualArea, double conifer, double broadleaf,
+                            double total) {
+    SheetBook& b = book();
+    b.SetNumber(row, 3, standAreaBook() ? standArea : actualArea);
+    b.SetNumber(row, 4, conifer);
+    b.SetNumber(row, 5, broadleaf);
+    b.SetNumber(row, 6, total);
+}
+
 void TFTabExc::WriteTable4Sheet(const XlsTable4List& Data) {
     frame("Tabulka_4");
     SheetBook& b = book();
-    const bool stand = standAreaBook();
-    b.SetText(2, 1, "Kategorie");
-    b.SetText(2, 2, "Obmýtí");
-    b.SetText(2, 3, "Plocha");
-    if (!stand) b.SetText(3, 3, "skutečná");
-    b.SetText(2, 4, "              Zásoba              ");
-    b.SetText(3, 4, "jehličnaté");
-    b.SetText(3, 5, "listnaté");
-    b.SetText(3, 6, "celkem");
+    areaAndStockHeadings("Kategorie", "Obmýtí", "jehličnaté", "listnaté");
     int row = 4;
     for (const auto& [key, e] : Data) {
         b.SetText(row, 1, key.substr(0, 1));
         b.SetText(row, 2, key.size() > 1 ? key.substr(1, 3) : std::string());
-        b.SetNumber(row, 3, stand ? e.standArea : e.actualArea);
-        b.SetNumber(row, 4, e.coniferStock);
-        b.SetNumber(row, 5, e.broadleafStock);
-        b.SetNumber(row, 6, e.totalStock);
+        areaAndStock(row, e.standArea, e.actualArea, e.coniferStock, e.broadleafStock, e.totalStock);
         ++row;
     }
 }
@@ -130,23 +135,10 @@ void TFTabExc::WriteTable4Sheet(const XlsTable4List& Data) {
 void TFTabExc::WriteTable5Sheet(const XlsTable5Sums& Data) {
     frame("Tabulka_5");
     SheetBook& b = book();
-    const bool stand = standAreaBook();
-    b.SetText(2, 1, "Kategorie lesa");
-    b.SetText(2, 2, "Tvar lesa");
-    b.SetText(2, 3, "Plocha");
-    if (!stand) b.SetText(3, 3, "skutečná");
-    b.SetText(2, 4, "              Zásoba              ");
-    b.SetText(3, 4, "jehličnatá");
-    b.SetText(3, 5, "listnatá");
-    b.SetText(3, 6, "celkem");
+    areaAndStockHeadings("Kategorie lesa", "Tvar lesa", "jehličnatá", "listnatá");
     static const char* const categories[4] = {"Hospodářský", "Ochranný", "Zvláštního určení", "Celkem"};
     static const char* const forms[4] = {"Vysoký", "Nízký", "Střední", "Celkem"};
-    auto block = [&](int row, const std::array<double, 5>& v) {
-        b.SetNumber(row, 3, stand ? v[0] : v[1]);
-        b.SetNumber(row, 4, v[2]);
-        b.SetNumber(row, 5, v[3]);
-        b.SetNumber(row, 6, v[4]);
-    };
+    auto block = [&](int row, const std::array<double, 5>& v) { areaAndStock(row, v[0], v[1], v[2], v[3], v[4]); };
     b.SetText(4, 1, "Hospodářský způsob holosečný, násečný a podrostní");
     int row = 5;
     for (int c = 1; c <= 4; ++c)
@@ -166,17 +158,17 @@ void TFTabExc::WriteTable5Sheet(const XlsTable5Sums& Data) {
 void TFTabExc::WriteTable6Sheet(const XlsTable6List& Data) {
     frame("Tabulka_6");
     SheetBook& b = book();
-    b.SetText(2, 1, "Katastr                    ");
-    b.SetText(3, 1, "Název");
-    b.SetText(3, 2, "Kód");
-    b.SetText(2, 3, "Plocha                              ");
-    b.SetText(3, 3, "porostní");
-    b.SetText(3, 4, "bezlesí");
-    b.SetText(3, 5, "jiné poz.");
-    b.SetText(2, 6, "Výměra                              ");
-    b.SetText(3, 6, "porostní");
-    b.SetText(3, 7, "bezlesí");
-    b.SetText(3, 8, "jiné poz.");
+    texts({{2, 1, "Katastr                    "},
+           {3, 1, "Název"},
+           {3, 2, "Kód"},
+           {2, 3, "Plocha                              "},
+           {3, 3, "porostní"},
+           {3, 4, "bezlesí"},
+           {3, 5, "jiné poz."},
+           {2, 6, "Výměra                              "},
+           {3, 6, "porostní"},
+           {3, 7, "bezlesí"},
+           {3, 8, "jiné poz."}});
     int row = 4;
     for (const auto& [key, e] : Data) {
         b.SetText(row, 1, e.name);

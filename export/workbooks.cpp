@@ -4,7 +4,6 @@
 #include "export/workbooks.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "app/settings.h"
 #include "app/shell_state.h"
@@ -21,7 +20,7 @@ std::unique_ptr<TFTabExc>& holder() {
 }
 
 // Makes the holder when needed and runs the sheet writer once for each book.
-void forBothBooks(const std::function<void(TFTabExc&)>& write) {
+template <typename Data> void forBothBooks(void (TFTabExc::*write)(const Data&), const Data& data) {
     if (!holder()) holder() = std::make_unique<TFTabExc>();
     TFTabExc& f = *holder();
     struct NoBook {
@@ -30,7 +29,7 @@ void forBothBooks(const std::function<void(TFTabExc&)>& write) {
     } reset{f};
     for (SheetBook* b : {&f.F1Book1, &f.F1Book2}) {
         f.current = b;
-        write(f);
+        (f.*write)(data);
     }
 }
 
@@ -93,6 +92,11 @@ void TFTabExc::SetCellNumber(int Row, int Column, int Decimals, double Value) {
     }
 }
 
+void TFTabExc::texts(std::initializer_list<CellText> cells) {
+    SheetBook& b = book();
+    for (const CellText& c : cells) b.SetText(c.row, c.column, c.text);
+}
+
 void TFTabExc::frame(const std::string& name) {
     SelectSheet(name);
     SheetBook& b = book();
@@ -116,22 +120,22 @@ void TFTabExc::WriteTable1Sheet(const std::vector<XlsTable1Category>& List) {
 
     frame("Tabulka_1");
     SheetBook& b = book();
-    b.SetText(2, 1, "Kategorie");
-    b.SetText(2, 2, "Plocha");
-    b.SetText(2, 3, "Zásoba");
-    b.SetText(2, 4, "Těžba umístěná          ");
-    b.SetText(2, 7, "Probírky          ");
-    b.SetText(2, 9, "Prořezávky");
-    b.SetText(2, 10, "Zalesnění          ");
-    b.SetText(3, 4, "Celková");
-    b.SetText(3, 5, "Mýtní");
-    b.SetText(3, 6, "Předmýtní");
-    b.SetText(3, 7, "Celkem");
-    b.SetText(3, 8, "naléh. do 40 let");
+    texts({{2, 1, "Kategorie"},
+           {2, 2, "Plocha"},
+           {2, 3, "Zásoba"},
+           {2, 4, "Těžba umístěná          "},
+           {2, 7, "Probírky          "},
+           {2, 9, "Prořezávky"},
+           {2, 10, "Zalesnění          "},
+           {3, 4, "Celková"},
+           {3, 5, "Mýtní"},
+           {3, 6, "Předmýtní"},
+           {3, 7, "Celkem"},
+           {3, 8, "naléh. do 40 let"},
+           {3, 10, "Holiny"},
+           {3, 11, "Z těžby"}});
     b.SetSelection(3, 8, 3, 8);
     b.SetSelectionFont("Arial CE", 8);
-    b.SetText(3, 10, "Holiny");
-    b.SetText(3, 11, "Z těžby");
 
     auto values = [&](int row, const XlsTable1Category& c) {
         SetCellNumber2(row, 2, c.Plocha);
@@ -198,19 +202,19 @@ void TFTabExc::WriteFellingIndicatorsSheet(const XlsFellingBlocks& Record) {
     using B = XlsFellingBlocks;
     frame("Tezebni ukazatele");
     SheetBook& b = book();
-    b.SetText(2, 1, "Kategorie");
-    b.SetText(2, 2, "Plocha");
-    b.SetText(2, 3, "Těžba předmýtní");
-    b.SetText(3, 3, "Umístěná");
-    b.SetText(3, 4, "dle %");
-    b.SetText(2, 5, "Těžba mýtní                  ");
-    b.SetText(3, 5, "Umístěná");
-    b.SetText(3, 6, "dle %");
-    b.SetText(3, 7, "dle norm. paseky");
-    b.SetText(2, 8, "Mýtní porosty");
-    b.SetText(3, 8, "Plocha");
-    b.SetText(3, 9, "Zásoba");
-    b.SetText(2, 10, "Norm. paseka");
+    texts({{2, 1, "Kategorie"},
+           {2, 2, "Plocha"},
+           {2, 3, "Těžba předmýtní"},
+           {3, 3, "Umístěná"},
+           {3, 4, "dle %"},
+           {2, 5, "Těžba mýtní                  "},
+           {3, 5, "Umístěná"},
+           {3, 6, "dle %"},
+           {3, 7, "dle norm. paseky"},
+           {2, 8, "Mýtní porosty"},
+           {3, 8, "Plocha"},
+           {3, 9, "Zásoba"},
+           {2, 10, "Norm. paseka"}});
 
     const auto& third = Record.blocks[2];
     const bool fellingReady = third[B::PloMytV] > 0;
@@ -248,31 +252,25 @@ void TFTabExc::WriteFellingIndicatorsSheet(const XlsFellingBlocks& Record) {
 }
 
 void WriteXlsTable1(const std::vector<XlsTable1Category>& List) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable1Sheet(List); });
+    forBothBooks(&TFTabExc::WriteTable1Sheet, List);
 }
-
 void WriteXlsFellingIndicators(const XlsFellingBlocks& Record) {
-    forBothBooks([&](TFTabExc& f) { f.WriteFellingIndicatorsSheet(Record); });
+    forBothBooks(&TFTabExc::WriteFellingIndicatorsSheet, Record);
 }
-
 void WriteXlsTable2(const XlsTable2Accumulator& Data) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable2Sheet(Data); });
+    forBothBooks(&TFTabExc::WriteTable2Sheet, Data);
 }
-
 void WriteXlsTable3(const XlsTable3Accumulator& Data) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable3Sheet(Data); });
+    forBothBooks(&TFTabExc::WriteTable3Sheet, Data);
 }
-
 void WriteXlsTable4(const XlsTable4List& Data) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable4Sheet(Data); });
+    forBothBooks(&TFTabExc::WriteTable4Sheet, Data);
 }
-
 void WriteXlsTable5(const XlsTable5Sums& Data) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable5Sheet(Data); });
+    forBothBooks(&TFTabExc::WriteTable5Sheet, Data);
 }
-
 void WriteXlsTable6(const XlsTable6List& Data) {
-    forBothBooks([&](TFTabExc& f) { f.WriteTable6Sheet(Data); });
+    forBothBooks(&TFTabExc::WriteTable6Sheet, Data);
 }
 
 void CloseXlsForm() {

@@ -6,6 +6,7 @@
 // hands over as it writes each result table. Files that cannot be written raise FileError.
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,16 @@ public:
     void WriteTable6Sheet(const XlsTable6List& Data);
 
 private:
+    struct CellText {
+        int row, column;
+        const char* text;
+    };
+    // Writes texts into the current sheet.
+    void texts(std::initializer_list<CellText> cells);
+    // The headings and one row of the sheets of tables 4 and 5: area (stand or actual by book) and
+    // conifer, broadleaf and total stock in columns 3 to 6.
+    void areaAndStockHeadings(const char* first, const char* second, const char* conifer, const char* broadleaf);
+    void areaAndStock(int row, double standArea, double actualArea, double conifer, double broadleaf, double total);
     // Selects or appends the sheet, clears it, sets its font and writes the unit in row 1.
     void frame(const std::string& name);
     // Both files are written: WorkingDir + "Tabulky.xlsx" or "Tabulky_skutp.xlsx".
