@@ -10,6 +10,7 @@
 #include "export/docx_reading.h"
 #include "export/workbooks.h"
 #include "fixtures/header_only_unit.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "views/views_test_support.h"
 
@@ -252,6 +253,7 @@ TEST_F(Workbooks, OneRunGivesBothBooksWithTheSheetsInWritingOrderAndTheirCells) 
         {&a, "Tabulka_3", "S5", "1.2 [#0.00]"},
         {&s, "Tabulka_3", "U5", "2 [#0.00]"},
         {&a, "Tabulka_3", "U5", nullptr}, // no actual-area weight
+        {&s, "Tabulka_3", "A6", nullptr}, // "BO" has neither area nor stock
         {&s, "Tabulka_3", "B6", "'Normální plocha"},
         {&s, "Tabulka_3", "S7", "2.25 [#0.00]"},
         {&s, "Tabulka_3", "A8", "'Holina"},
@@ -315,6 +317,13 @@ TEST_F(Workbooks, Table1IsCzechUnderGermanCaptionsAndTheViewsKeepTheirLabels) {
     EXPECT_EQ(XlsxFile(stand()).cells("Tabulka_1")["A4"], "'Les hospodářský");
     EXPECT_TRUE(glo().GermanCaptions);
     EXPECT_EQ(glo().CategoryLabels->front(), "Wirtschaftswald");
+}
+
+TEST_F(Workbooks, AWorkbookThatCannotBeWrittenRaisesAFileError) {
+    glo().WorkDir = box.dir.file("missing/");
+    EXPECT_THROW(WriteXlsTable1(in.table1), FileError);
+    ASSERT_NE(FTabExc(), nullptr);
+    EXPECT_EQ(FTabExc()->current, nullptr); // no book stays current after the failure
 }
 
 // LibreOffice reads every sheet of both books and shows the subtotals computed.
