@@ -90,7 +90,8 @@ void TFSestRTF::SetDefaultFormat() {
 }
 
 void TFSestRTF::unitLine(ListTable& t, bool withOffice) {
-    std::string line = t.text("LHC_NAZ") + kTab + (withOffice ? "" : kTab) + "Platnost: " + t.text("Platnost");
+    std::string line =
+        t.text("LHC_NAZ") + kTab + (withOffice ? "" : kTab) + "Platnost: " + t.text("Platnost");
     if (withOffice) line += std::string(kTab) + "Lesní úřad: " + t.text("Okr_nazev");
     RichEdit1.Add(line);
 }
@@ -123,7 +124,8 @@ void TFSestRTF::BuildSoilImproving() {
     RichEdit1.SetSize(10);
     RichEdit1.Add(cells({"Označení", "Skutečná", "Meliorační a zpevňující dřev."}));
     RichEdit1.SetTabs({10, 32, 54, 76, 190, 255, 290, 330, 390});
-    RichEdit1.Add(cells({"Odd", "Dil", "Por", "Skup", "Etáž", "plocha etáže", "HS", "LT", "% dle vyhl.", "% dle LHP"}));
+    RichEdit1.Add(
+        cells({"Odd", "Dil", "Por", "Skup", "Etáž", "plocha etáže", "HS", "LT", "% dle vyhl.", "% dle LHP"}));
     RichEdit1.Add("");
     for (; !t.eof(); t.next()) {
         int64_t required = roundHalfEvenInt(t.field("MZDDleHS").asFloat());
@@ -177,9 +179,9 @@ void TFSestRTF::BuildFellingDeviations(bool WithUnplaced) {
             first = false;
         }
         RichEdit1.SetSize(10);
-        RichEdit1.Add(cells({t.text("Odd"), t.text("Dil"), t.text("Por"), t.text("Skup"), t.text("Etaz"),
-                             t.text("HS"), t.text("VEK"), t.text("DuvTO"),
-                             fixed("%10.2f", t.field("PlochTO").asFloat())}));
+        RichEdit1.Add(
+            cells({t.text("Odd"), t.text("Dil"), t.text("Por"), t.text("Skup"), t.text("Etaz"), t.text("HS"),
+                   t.text("VEK"), t.text("DuvTO"), fixed("%10.2f", t.field("PlochTO").asFloat())}));
         RichEdit1.SetSize(8);
         RichEdit1.Add("Důvod:" + std::string(kTab) + t.text("Poznamka"));
         RichEdit1.Add("");
@@ -195,10 +197,14 @@ void TFSestRTF::BuildAfforestation(int Kind) {
     const bool oldDesignation = Kind == 1 || Kind == 2;
     auto belongs = [Kind](const std::string& manner) {
         switch (Kind) {
-        case 1: return manner == "1" || manner == "4";
-        case 2: return manner == "2";
-        case 3: return manner == "3" || manner == "5";
-        default: return true;
+        case 1:
+            return manner == "1" || manner == "4";
+        case 2:
+            return manner == "2";
+        case 3:
+            return manner == "3" || manner == "5";
+        default:
+            return true;
         }
     };
     RichEdit1.Clear();
@@ -267,8 +273,8 @@ void TFSestRTF::BuildAfforestationBySpecies() {
     RichEdit1.SetSize(8);
     RichEdit1.Add(underscores(104));
     RichEdit1.Add("");
-    RichEdit1.Add(cells({"Celkem", fixed("%10.2f", sums[0]), fixed("%10.2f", sums[1]), fixed("%10.2f", sums[2]),
-                         fixed("%10.2f", sums[3]), fixed("%5.1f", shareSum)}));
+    RichEdit1.Add(cells({"Celkem", fixed("%10.2f", sums[0]), fixed("%10.2f", sums[1]),
+                         fixed("%10.2f", sums[2]), fixed("%10.2f", sums[3]), fixed("%5.1f", shareSum)}));
     auto groupLine = [&](const char* label, double value) {
         double share = sums[3] > 0 ? value / sums[3] * 100 : 0;
         RichEdit1.Add("");
@@ -299,9 +305,9 @@ void TFSestRTF::BuildPhenotypeClasses() {
         std::string group;
         for (char c : t.text("Skup"))
             if (c != ' ') group += c;
-        RichEdit1.Add(cells({t.text("Okres"), t.text("Majetek"), t.text("LesObl"), t.text("Odd"), t.text("Dil"),
-                             t.text("Por"), group, t.text("StareOzn"), t.text("Drev"), t.text("GenKl"),
-                             t.text("Vek"), fixed("%6.2f", t.field("Plocha").asFloat()),
+        RichEdit1.Add(cells({t.text("Okres"), t.text("Majetek"), t.text("LesObl"), t.text("Odd"),
+                             t.text("Dil"), t.text("Por"), group, t.text("StareOzn"), t.text("Drev"),
+                             t.text("GenKl"), t.text("Vek"), fixed("%6.2f", t.field("Plocha").asFloat()),
                              fixed("%6.2f", t.field("PlDrev").asFloat()), t.text("LVS"), t.text("LT"),
                              t.text("HospSoub"), whole("%6d", t.field("ZasobaDrev").asInteger()),
                              whole("%4d", t.field("ObnTez").asInteger())}));
@@ -328,7 +334,8 @@ void TFSestRTF::BuildTending() {
     std::string compartment = t.text("POddel");
     double compartmentSums[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
     while (!t.eof()) {
-        std::string line = cells({t.text("Oddel"), t.text("Dilec"), t.text("Porost"), t.text("PorSk"), t.text("Etaz")});
+        std::string line =
+            cells({t.text("Oddel"), t.text("Dilec"), t.text("Porost"), t.text("PorSk"), t.text("Etaz")});
         for (int i = 0; i < 3; ++i) {
             double v = t.field(areas[i]).asFloat();
             compartmentSums[i] += v;
@@ -353,8 +360,9 @@ void TFSestRTF::BuildTending() {
     }
     RichEdit1.SetSize(8);
     RichEdit1.Add(underscores(98));
-    RichEdit1.Add(cells({"Celkem :", "", "", "", "", fixed("%6.2f", sums[0]) + kTab + fixed("%6.2f", sums[1]) +
-                                                          kTab + fixed("%6.2f", sums[2])}));
+    RichEdit1.Add(
+        cells({"Celkem :", "", "", "", "",
+               fixed("%6.2f", sums[0]) + kTab + fixed("%6.2f", sums[1]) + kTab + fixed("%6.2f", sums[2])}));
     FileName = "SVychova.rtf";
 }
 

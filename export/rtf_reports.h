@@ -48,12 +48,12 @@ public:
 
     // Each builder clears the document, builds it from its table, closes the table and stores
     // its file name.
-    void BuildSoilImproving();                        // "SMelDr.rtf"
-    void BuildFellingDeviations(bool WithUnplaced);   // "SDuvTO_N.rtf" / "SDuvTO.rtf"
-    void BuildAfforestation(int Kind);                // 0..3: "SZales.rtf" ... "SZTezby.rtf"
-    void BuildAfforestationBySpecies();               // "SZalDr.rtf"
-    void BuildPhenotypeClasses();                     // "SGenKl.rtf"
-    void BuildTending();                              // "SVychova.rtf"; uses LhcName and Validity
+    void BuildSoilImproving();                      // "SMelDr.rtf"
+    void BuildFellingDeviations(bool WithUnplaced); // "SDuvTO_N.rtf" / "SDuvTO.rtf"
+    void BuildAfforestation(int Kind);              // 0..3: "SZales.rtf" ... "SZTezby.rtf"
+    void BuildAfforestationBySpecies();             // "SZalDr.rtf"
+    void BuildPhenotypeClasses();                   // "SGenKl.rtf"
+    void BuildTending();                            // "SVychova.rtf"; uses LhcName and Validity
     // Arial, Central European character set, 10 pt; tab stops at 200 and 320 pt.
     void SetDefaultFormat();
     // Writes the document as RTF into Dir under the stored file name, replacing a file there.

@@ -63,8 +63,8 @@ double Sheet::formulaResult(const SheetCell& c) const {
         return 0;
     double sum = 0;
     for (const auto& [pos, v] : cells)
-        if (pos.first >= std::min(r1, r2) && pos.first <= std::max(r1, r2) && pos.second >= std::min(c1, c2) &&
-            pos.second <= std::max(c1, c2) && v.kind == SheetCell::Number)
+        if (pos.first >= std::min(r1, r2) && pos.first <= std::max(r1, r2) &&
+            pos.second >= std::min(c1, c2) && pos.second <= std::max(c1, c2) && v.kind == SheetCell::Number)
             sum += v.number;
     return sum;
 }
@@ -84,7 +84,8 @@ void SheetBook::InsertSheets(int position, int count) {
 }
 
 Sheet& SheetBook::cur() {
-    if (current_ < 1 || current_ > NumSheets()) throw std::out_of_range(export_messages::noCurrentSheet(name_));
+    if (current_ < 1 || current_ > NumSheets())
+        throw std::out_of_range(export_messages::noCurrentSheet(name_));
     return sheets_[static_cast<size_t>(current_ - 1)];
 }
 
@@ -154,7 +155,8 @@ void SheetBook::FitColumnWidths(int row1, int column1, int row2, int column2) {
         for (const auto& [pos, c] : s.cells)
             if (pos.second == col && pos.first >= std::min(row1, row2) && pos.first <= std::max(row1, row2)) {
                 double scale = static_cast<double>(c.fontSize ? c.fontSize : s.fontSize) / 10.0;
-                widest = std::max(widest, static_cast<size_t>(static_cast<double>(charLength(s.shownText(c))) * scale));
+                widest = std::max(
+                    widest, static_cast<size_t>(static_cast<double>(charLength(s.shownText(c))) * scale));
             }
         s.columnWidths[col] = static_cast<double>(widest) + 1;
     }
@@ -162,11 +164,15 @@ void SheetBook::FitColumnWidths(int row1, int column1, int row2, int column2) {
 
 namespace {
 
+// A workbook being written; one left without close() (an error on the way) is removed again.
 class XlsxFile {
 public:
-    explicit XlsxFile(const std::string& path) : wb_(workbook_new(path.c_str())) {}
+    explicit XlsxFile(const std::string& path) : path_(path), wb_(workbook_new(path.c_str())) {}
     ~XlsxFile() {
-        if (wb_) workbook_close(wb_);
+        if (!wb_) return;
+        workbook_close(wb_);
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
     }
     XlsxFile(const XlsxFile&) = delete;
     XlsxFile& operator=(const XlsxFile&) = delete;
@@ -191,6 +197,7 @@ public:
     }
 
 private:
+    std::string path_;
     lxw_workbook* wb_;
     std::map<std::tuple<std::string, int, std::string>, lxw_format*> formats_;
 };
@@ -209,15 +216,19 @@ void SheetBook::WriteFile(const std::string& path) const {
             lxw_worksheet* ws = workbook_add_worksheet(file.get(), s.name.c_str());
             if (!ws) throw FileError(export_messages::badSheetName(s.name, target), target);
             for (const auto& [col, width] : s.columnWidths)
-                worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width,
-                                     nullptr);
+                worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
+                                     width, nullptr);
             for (const auto& [pos, c] : s.cells) {
                 auto row = static_cast<lxw_row_t>(pos.first - 1);
                 auto col = static_cast<lxw_col_t>(pos.second - 1);
                 lxw_format* f = file.format(s, c);
                 switch (c.kind) {
-                case SheetCell::Text: worksheet_write_string(ws, row, col, c.text.c_str(), f); break;
-                case SheetCell::Number: worksheet_write_number(ws, row, col, c.number, f); break;
+                case SheetCell::Text:
+                    worksheet_write_string(ws, row, col, c.text.c_str(), f);
+                    break;
+                case SheetCell::Number:
+                    worksheet_write_number(ws, row, col, c.number, f);
+                    break;
                 case SheetCell::Formula:
                     worksheet_write_formula_num(ws, row, col, c.text.c_str(), f, s.formulaResult(c));
                     break;

@@ -42,7 +42,9 @@ public:
 
     int NumSheets() const { return static_cast<int>(sheets_.size()); }
     const std::string& SheetName(int index) const { return sheets_.at(static_cast<size_t>(index - 1)).name; }
-    void SetSheetName(int index, const std::string& name) { sheets_.at(static_cast<size_t>(index - 1)).name = name; }
+    void SetSheetName(int index, const std::string& name) {
+        sheets_.at(static_cast<size_t>(index - 1)).name = name;
+    }
     // Inserts `count` empty sheets before sheet `position` (NumSheets() + 1 appends).
     void InsertSheets(int position, int count);
     int CurrentSheet() const { return current_; }

@@ -105,8 +105,13 @@ void TFTabExc::WriteTable3Sheet(const XlsTable3Accumulator& Data) {
 
 void TFTabExc::areaAndStockHeadings(const char* first, const char* second, const char* conifer,
                                     const char* broadleaf) {
-    texts({{2, 1, first}, {2, 2, second}, {2, 3, "Plocha"}, {2, 4, "              Zásoba              "},
-           {3, 4, conifer}, {3, 5, broadleaf}, {3, 6, "celkem"}});
+    texts({{2, 1, first},
+           {2, 2, second},
+           {2, 3, "Plocha"},
+           {2, 4, "              Zásoba              "},
+           {3, 4, conifer},
+           {3, 5, broadleaf},
+           {3, 6, "celkem"}});
     if (!standAreaBook()) book().SetText(3, 3, "skutečná");
 }
 
@@ -138,7 +143,9 @@ void TFTabExc::WriteTable5Sheet(const XlsTable5Sums& Data) {
     areaAndStockHeadings("Kategorie lesa", "Tvar lesa", "jehličnatá", "listnatá");
     static const char* const categories[4] = {"Hospodářský", "Ochranný", "Zvláštního určení", "Celkem"};
     static const char* const forms[4] = {"Vysoký", "Nízký", "Střední", "Celkem"};
-    auto block = [&](int row, const std::array<double, 5>& v) { areaAndStock(row, v[0], v[1], v[2], v[3], v[4]); };
+    auto block = [&](int row, const std::array<double, 5>& v) {
+        areaAndStock(row, v[0], v[1], v[2], v[3], v[4]);
+    };
     b.SetText(4, 1, "Hospodářský způsob holosečný, násečný a podrostní");
     int row = 5;
     for (int c = 1; c <= 4; ++c)

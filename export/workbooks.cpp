@@ -88,7 +88,8 @@ void TFTabExc::SetCellNumber(int Row, int Column, int Decimals, double Value) {
         Decimals = std::clamp(Decimals, 0, 10);
         b.SetSelection(Row, Column, Row, Column);
         // The file's format codes always take the point as the decimal sign.
-        b.SetSelectionNumberFormat(Decimals > 0 ? "#0." + std::string(static_cast<size_t>(Decimals), '0') : "#0");
+        b.SetSelectionNumberFormat(Decimals > 0 ? "#0." + std::string(static_cast<size_t>(Decimals), '0')
+                                                : "#0");
     }
 }
 
@@ -155,7 +156,8 @@ void TFTabExc::WriteTable1Sheet(const std::vector<XlsTable1Category>& List) {
         for (int col = 2; col <= 11; ++col) {
             std::string letter = ColumnLetters(col);
             b.SetFormula(row, col,
-                         "SUM(" + letter + std::to_string(groupStart) + ":" + letter + std::to_string(row - 1) + ")");
+                         "SUM(" + letter + std::to_string(groupStart) + ":" + letter +
+                             std::to_string(row - 1) + ")");
         }
         ++row;
     };
@@ -219,7 +221,7 @@ void TFTabExc::WriteFellingIndicatorsSheet(const XlsFellingBlocks& Record) {
     const auto& third = Record.blocks[2];
     const bool fellingReady = third[B::PloMytV] > 0;
     const double m = fellingReady ? third[B::ZasMytV] / third[B::PloMytV] : 0;
-    static const char* const names[7] = {"Hospodářský", "Zvl_urč.", "Hosp+ZU", "Ochranný",
+    static const char* const names[7] = {"Hospodářský", "Zvl_urč.",  "Hosp+ZU", "Ochranný",
                                          "Zóny",        "Ochr+zóny", "Celkem"};
     for (int i = 0; i < 7; ++i) {
         const auto& v = Record.blocks[static_cast<size_t>(i)];

@@ -24,7 +24,8 @@ struct XlsTable1Category {
     std::string Kateg;
     double Plocha = 0, Zasoba = 0;
     double Tez_Celk = 0; // final + pre-final felling
-    double Tez_Mytni = 0, Tez_Predmyt = 0, Plo_Prob = 0, Plo_Pro_40_N = 0, Plo_Pror = 0, Zal_hol = 0, Zal_tez = 0;
+    double Tez_Mytni = 0, Tez_Predmyt = 0, Plo_Prob = 0, Plo_Pro_40_N = 0, Plo_Pror = 0, Zal_hol = 0,
+           Zal_tez = 0;
 };
 
 // The seven felling-indicator blocks in the order of "TABULKAE.DB" ("Hospodarsky" ... "Celkem").
@@ -124,8 +125,10 @@ private:
     void texts(std::initializer_list<CellText> cells);
     // The headings and one row of the sheets of tables 4 and 5: area (stand or actual by book) and
     // conifer, broadleaf and total stock in columns 3 to 6.
-    void areaAndStockHeadings(const char* first, const char* second, const char* conifer, const char* broadleaf);
-    void areaAndStock(int row, double standArea, double actualArea, double conifer, double broadleaf, double total);
+    void areaAndStockHeadings(const char* first, const char* second, const char* conifer,
+                              const char* broadleaf);
+    void areaAndStock(int row, double standArea, double actualArea, double conifer, double broadleaf,
+                      double total);
     // Selects or appends the sheet, clears it, sets its font and writes the unit in row 1.
     void frame(const std::string& name);
     // Both files are written: WorkingDir + "Tabulky.xlsx" or "Tabulky_skutp.xlsx".

@@ -17,8 +17,9 @@ namespace {
 
 const std::string kGoldenDir = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/rtf_reports/";
 
-const char* const kDocuments[10] = {"SMelDr.rtf",  "SDuvTO.rtf",  "SDuvTO_N.rtf", "SZales.rtf", "SHolina.rtf",
-                                    "SVyleps.rtf", "SZTezby.rtf", "SZalDr.rtf",   "SGenKl.rtf", "SVychova.rtf"};
+const char* const kDocuments[10] = {"SMelDr.rtf",  "SDuvTO.rtf",  "SDuvTO_N.rtf", "SZales.rtf",
+                                    "SHolina.rtf", "SVyleps.rtf", "SZTezby.rtf",  "SZalDr.rtf",
+                                    "SGenKl.rtf",  "SVychova.rtf"};
 
 // One line per paragraph: alignment, tab stops, then each run as "size[b][u]:" and its text, cells
 // split at the tabs by "|".
@@ -87,7 +88,8 @@ end
 
     f.BuildAfforestationBySpecies();
     std::string species = describe(f.RichEdit1.Document());
-    EXPECT_NE(species.find("8b:|Celkem|      0,00|      0,00|      0,00|      0,00|  0,0\n"), std::string::npos)
+    EXPECT_NE(species.find("8b:|Celkem|      0,00|      0,00|      0,00|      0,00|  0,0\n"),
+              std::string::npos)
         << species;
     EXPECT_NE(species.find("8b:||||Jehličnaté|      0,00|  0,0\n"), std::string::npos) << species;
     EXPECT_NE(species.find("8b:||||Listnaté|      0,00|  0,0\n"), std::string::npos) << species;
@@ -109,6 +111,17 @@ TEST_F(RtfReports, SaveToDirAddsTheSeparatorAndReplacesTheFile) {
     f.SaveToDir(dir); // no trailing separator
     EXPECT_TRUE(LooksLikeRtf(readFile(dir + "/SGenKl.rtf")));
     EXPECT_NE(describeFile(dir + "/SGenKl.rtf").find("|1a|12a1|"), std::string::npos);
+
+    // "Uložit" saves into the per-user data folder, not beside the program.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", box.dir.file("xdg").c_str(), 1);
+    f.BUlozClick();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(LooksLikeRtf(readFile(box.dir.file("xdg/ruxa/SGenKl.rtf"))));
 }
 
 TEST_F(RtfReports, AListTableOffersOnlyItsPersistentFieldsAndRefusesAMissingOne) {

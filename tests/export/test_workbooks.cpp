@@ -36,8 +36,9 @@ public:
         for (pugi::xml_node f : styles.child("styleSheet").child("numFmts").children("numFmt"))
             codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
         for (pugi::xml_node xf : styles.child("styleSheet").child("cellXfs").children("xf"))
-            formats_.push_back(codes.count(xf.attribute("numFmtId").as_int()) ? codes[xf.attribute("numFmtId").as_int()]
-                                                                             : std::string());
+            formats_.push_back(codes.count(xf.attribute("numFmtId").as_int())
+                                   ? codes[xf.attribute("numFmtId").as_int()]
+                                   : std::string());
         pugi::xml_document book, rels;
         load(book, "xl/workbook.xml");
         load(rels, "xl/_rels/workbook.xml.rels");
@@ -53,7 +54,9 @@ public:
     std::vector<std::string> names;
 
     // The sheet's XML as stored.
-    std::string sheetXml(const std::string& sheet) const { return testing::unzipPart(path_, parts_.at(sheet).c_str()); }
+    std::string sheetXml(const std::string& sheet) const {
+        return testing::unzipPart(path_, parts_.at(sheet).c_str());
+    }
 
     std::map<std::string, std::string> cells(const std::string& sheet) const {
         std::map<std::string, std::string> out;
@@ -71,7 +74,8 @@ public:
                 else
                     shown = number(v);
                 size_t style = c.attribute("s").as_uint();
-                if (style < formats_.size() && !formats_[style].empty()) shown += " [" + formats_[style] + "]";
+                if (style < formats_.size() && !formats_[style].empty())
+                    shown += " [" + formats_[style] + "]";
                 out[c.attribute("r").value()] = shown;
             }
         return out;
@@ -115,7 +119,7 @@ struct Inputs {
         c10.Zal_hol = 5.5, c10.Zal_tez = 60.2;
         table1[2].Plocha = 12.34, table1[2].Zasoba = 2500; // 21a + 21b + 21c: 18,00 and 4000
         table1[3].Plocha = 5.66, table1[3].Zasoba = 1500;
-        table1[5].Plocha = 20;    // 31a + 32h: 27,25
+        table1[5].Plocha = 20; // 31a + 32h: 27,25
         table1[15].Plocha = 7.25;
         table1[16].Plocha = 1245.8;
 
@@ -126,11 +130,11 @@ struct Inputs {
         zu[B::NPasHaV] = 8.5;                         // 8,5 x 350 = 2975
         zu[B::PrumObm] = 110.5, zu[B::PrumObnD] = 30, zu[B::TVUmis] = 4500, zu[B::TVzProcVEt] = 12.5;
 
-        table2.value(1, 1, 0) = 100, table2.value(1, 1, 5) = 50;    // stock 150
-        table2.value(1, 1, 3) = 2.5, table2.value(1, 1, 8) = 1.5;   // stand area 4,00
-        table2.value(1, 1, 4) = 2, table2.value(1, 1, 9) = 1;       // actual area 3,00
-        table2.value(1, 1, 11) = 18, table2.value(1, 1, 13) = 2.5;  // stocking 7,20
-        table2.value(1, 1, 12) = 14, table2.value(1, 1, 14) = 2;    // actual stocking 7,00
+        table2.value(1, 1, 0) = 100, table2.value(1, 1, 5) = 50;   // stock 150
+        table2.value(1, 1, 3) = 2.5, table2.value(1, 1, 8) = 1.5;  // stand area 4,00
+        table2.value(1, 1, 4) = 2, table2.value(1, 1, 9) = 1;      // actual area 3,00
+        table2.value(1, 1, 11) = 18, table2.value(1, 1, 13) = 2.5; // stocking 7,20
+        table2.value(1, 1, 12) = 14, table2.value(1, 1, 14) = 2;   // actual stocking 7,00
 
         XlsSpeciesRow sm{.name = "SM", .stock = 300, .bonitySum = 3, .bonityWeight = 1.5};
         sm.area[0] = sm.area[17] = 1.5;
@@ -173,7 +177,8 @@ protected:
         ResetXlsForm();
         glo().ComputedLhcCode = "210001";
         glo().ComputedLhcName = "LHC Horka";
-        setForestUnitFactory([this] { return std::make_unique<testing::HeaderOnlyUnit>(calls, 61000, 45000, 16000); });
+        setForestUnitFactory(
+            [this] { return std::make_unique<testing::HeaderOnlyUnit>(calls, 61000, 45000, 16000); });
     }
     void TearDown() override {
         setForestUnitFactory(nullptr);
@@ -187,7 +192,7 @@ protected:
     Inputs in;
 };
 
-const std::vector<std::string> kSheetOrder = {"Tabulka_2", "Tabulka_3", "Tabulka_4", "Tabulka_5",
+const std::vector<std::string> kSheetOrder = {"Tabulka_2", "Tabulka_3", "Tabulka_4",        "Tabulka_5",
                                               "Tabulka_6", "Tabulka_1", "Tezebni ukazatele"};
 
 TEST_F(Workbooks, OneRunGivesBothBooksWithTheSheetsInWritingOrderAndTheirCells) {
@@ -333,10 +338,11 @@ TEST_F(Workbooks, LibreOfficeConvertsEachSheetToCsv) {
     std::string out = box.dir.mkdir("csv");
     std::string profile = box.dir.mkdir("lo-profile");
     // Comma, quote, UTF-8, from line 1, en-US, values as shown, every sheet into a file of its own.
-    std::string cmd = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
-                      " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,"
-                      "false,false,-1' --outdir '" +
-                      out + "' Tabulky.xlsx Tabulky_skutp.xlsx >'" + out + "/log' 2>&1";
+    std::string cmd =
+        "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+        " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,"
+        "false,false,-1' --outdir '" +
+        out + "' Tabulky.xlsx Tabulky_skutp.xlsx >'" + out + "/log' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (const char* book : {"Tabulky", "Tabulky_skutp"})
         for (const std::string& sheet : kSheetOrder) {
