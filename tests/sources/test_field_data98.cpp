@@ -19,6 +19,8 @@
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/field_data98_upgrade.h"
+#include "sources/forest_unit.h"
+#include "sources/source_kinds.h"
 
 namespace ruxa::testing {
 namespace {
@@ -379,6 +381,19 @@ TEST_F(FieldData98, AnUpgradeFailingHalfWayLeavesEveryFileAsItWas) {
         file_faults::reset();
         EXPECT_EQ(data, folderBytes(f.data));
     }
+}
+
+TEST_F(FieldData98, TheSampleUnitIsDetectedAsA98UnitAndOpens) {
+    FieldDataFolders f = write(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"));
+    TLesniCelek unit;
+    unit.DetectDataSource(false, f.data, false, false);
+    EXPECT_EQ(DataKindFieldData98, unit.StoredDataKind());
+    EXPECT_EQ(999, unit.GetLHC()->LHC_KOD);
+    TOvr98 m(f.data, f.programDir);
+    EXPECT_EQ((V{"1", "2", "3"}), column(m.table("TB_ODD"), "ODD"));
+    m.table("TB_ODD").first();
+    EXPECT_EQ((V{"a", "b"}), column(m.table("TB_DL"), "DIL"));
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
 }
 
 } // namespace
