@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/db/db.h"
 #include "platform/files.h"
@@ -166,17 +167,22 @@ std::vector<FieldDef> CompactFields(const std::string& spec) {
         pos = end + 1;
         if (item.empty()) continue;
         const size_t colon = item.find(':');
-        const char type = item[colon + 1];
+        if (colon == std::string::npos || colon + 1 >= item.size()) throw std::invalid_argument("column " + item);
+        std::string type = item.substr(colon + 1);
+        const bool colour = type.size() > 1 && type.back() == 'c';
+        if (colour) type.pop_back();
         FieldDef f{item.substr(0, colon), FieldType::Number, 0};
-        if (type == 'A') {
-            f.type = FieldType::Alpha;
-            f.size = std::stoi(item.substr(colon + 2));
-        } else if (type == 'I') {
-            f.type = FieldType::Long;
-        } else if (type == 'D') {
-            f.type = FieldType::Date;
+        switch (type[0]) {
+        case 'A': f.type = FieldType::Alpha; f.size = std::stoi(type.substr(1)); break;
+        case 'S': f.type = FieldType::Short; break;
+        case 'I': f.type = FieldType::Long; break;
+        case 'N': f.type = FieldType::Number; break;
+        case 'D': f.type = FieldType::Date; break;
+        case 'L': f.type = FieldType::Logical; break;
+        default: throw std::invalid_argument("column type " + item);
         }
         out.push_back(f);
+        if (colour) out.push_back(FieldDef{f.name + "_br", FieldType::Long, 0});
     }
     return out;
 }

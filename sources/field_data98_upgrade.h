@@ -19,8 +19,9 @@ namespace ruxa {
 
 struct Ovr98Editions;
 
-// Fields in the compact form "NAME:TYPE" separated by blanks (I long integer, A<n> text of n
-// characters, N number, D date).
+// Fields in the compact form "NAME:TYPE" separated by blanks (A<n> text of n characters, S short
+// and I long integer, N number, D date, L logical); a trailing "c" adds the Integer status-colour
+// companion NAME_br after the column. Throws std::invalid_argument for an unknown type.
 std::vector<FieldDef> CompactFields(const std::string& spec);
 
 // Which pass: the PHS folder's KATASTRY.DB and TAB_HS.DB, or the data tables.
