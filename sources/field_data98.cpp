@@ -1,5 +1,7 @@
 #include "sources/field_data98.h"
 
+#include <algorithm>
+
 #include "codelists/common_helpers.h"
 #include "codelists/management_sets.h"
 #include "model/model_settings.h"
@@ -360,12 +362,14 @@ bool TOvr98::CreateWorkTable(const std::string& file) {
 
 void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
     Ovr98UpgradeResult r = UpgradeFieldDataTables(pass, folder, Editions);
-    if (r.unchanged.empty()) return;
+    // Each table is named once, also when the tables are opened again.
     std::string names;
     for (const std::string& t : r.unchanged) {
+        if (std::find(TablesLeftUnchanged.begin(), TablesLeftUnchanged.end(), t) != TablesLeftUnchanged.end()) continue;
         names += (names.empty() ? "" : ", ") + t;
         TablesLeftUnchanged.push_back(t);
     }
+    if (names.empty()) return;
     dialogs().setStatusText("Tabulky " + names +
                             " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.");
 }

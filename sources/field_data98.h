@@ -3,7 +3,8 @@
 // management-set program's PHS folder beside it, and the program's code-list folder), one table
 // cursor per table the loaders read, the detail tables linked to their masters on VAZBA, the four
 // proposal views of NAVRH.DB kept apart by key ranges, and the finders the species reader uses.
-// Creation reads the settings (qev.ini, phs.ini, MelDRVyhl.DB) and leaves every table open.
+// Creation reads the settings (qev.ini, phs.ini, MelDRVyhl.DB), adds the columns of the newer
+// versions to the tables of older plans (field_data98_upgrade.h) and leaves every table open.
 
 #include <map>
 #include <memory>

@@ -359,6 +359,9 @@ TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("KVAL_HS"));
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("STR_VRS"));
         EXPECT_TRUE(m.table("TB_SK").hasField("CISLO_TEL")); // the others are upgraded
+        m.CloseDataTables();
+        m.OpenDataTables();
+        EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged); // named once
     }
     for (const auto& [name, bytes] : etaz) EXPECT_EQ(bytes, folderBytes(f.data)[name]) << name;
 }
