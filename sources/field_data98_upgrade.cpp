@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/db/db.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
@@ -201,6 +203,7 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
     Ovr98UpgradeResult result;
     struct Pending {
         std::string file;
+        std::string path; // the table file as found
         std::vector<fs::path> originals;
         std::vector<db::ColumnChange> changes;
     };
@@ -223,11 +226,21 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
             result.unchanged.push_back(file);
             continue;
         }
-        pending.push_back({file, std::move(files), std::move(changes)});
+        pending.push_back({file, *path, std::move(files), std::move(changes)});
     }
     if (pending.empty()) return result;
 
     try {
+        // As the table layer does for a rewrite: no other process of this program changes the
+        // tables, and none reads them, until the group is replaced.
+        std::vector<std::unique_ptr<FileLock>> locks;
+        for (const Pending& p : pending) {
+            for (FileLock::Range range : {FileLock::Range::Changes, FileLock::Range::Content}) {
+                locks.push_back(FileLock::acquire(p.path, range, FileLock::Mode::Exclusive, FileLock::waitLimit(),
+                                                  FileKind::Table));
+                if (!locks.back()) throw FileError("Tabulku " + p.file + " právě používá jiný program", p.path);
+            }
+        }
         PrivateFolder work;
         TemporaryAlias alias(work.path);
         for (const Pending& p : pending) {
