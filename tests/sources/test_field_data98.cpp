@@ -10,6 +10,7 @@
 #include "codelists/management_sets.h"
 #include "model/model_settings.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -374,6 +375,12 @@ TEST_F(FieldData98, AnUpgradeFailingHalfWayLeavesEveryFileAsItWas) {
         // The PHS tables are upgraded apart, before the data tables; the data folder is compared.
         FieldDataFolders f = write(kOldUnit);
         const auto data = folderBytes(f.data);
+        // The private copies go to a temporary folder of the test's own, which must end empty.
+        const std::string temp = unitRoot + "/tmp";
+        std::filesystem::create_directories(temp);
+        const char* oldTemp = std::getenv("TMPDIR");
+        const std::string keptTemp = oldTemp ? oldTemp : "";
+        ::setenv("TMPDIR", temp.c_str(), 1);
         file_faults::failNth(op, nth, EIO);
         try {
             TOvr98 m(f.data, f.programDir);
@@ -382,7 +389,12 @@ TEST_F(FieldData98, AnUpgradeFailingHalfWayLeavesEveryFileAsItWas) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find("zůstaly beze změny")) << e.what();
         }
         file_faults::reset();
+        if (oldTemp)
+            ::setenv("TMPDIR", keptTemp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         EXPECT_EQ(data, folderBytes(f.data));
+        EXPECT_TRUE(std::filesystem::is_empty(temp));
     }
 }
 
