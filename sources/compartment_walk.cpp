@@ -276,8 +276,20 @@ std::unique_ptr<TOddeleni> TLesniCelek::loadLHP160Compartment() {
         if (next.empty() || !openRecordFile(joinPath(adresarObecnychDatLHP, next))) return nullptr;
         if (cursor_->eof()) return nullptr;
     }
-    // The map-block stand groups belong to a unit linked to a unit-list item, which is never set.
-    return cursor_->readCompartment();
+    std::unique_ptr<TOddeleni> compartment = cursor_->readCompartment();
+    // The map-block stand groups, for a unit linked to a unit-list item.
+    if (compartment && mapLink_) {
+        const std::string block = BlockFolderOfCompartment(compartment->GetODD());
+        if (!block.empty()) {
+            const std::string table = joinPath(block, "DET.BLK", "P0110.DBF");
+            try {
+                cursor_->mergeMapBlockGroups(table, *compartment);
+            } catch (const std::exception& e) {
+                dialogs().showMessage(sources_messages::MapBlockGroupsFailed(table, e.what()));
+            }
+        }
+    }
+    return compartment;
 }
 
 } // namespace ruxa
