@@ -7,6 +7,8 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "platform/format.h"
+#include "sources/forest_unit.h"
+#include "sources/source_reader.h"
 #include "plan_records_test_support.h"
 
 using namespace ruxa;
@@ -186,4 +188,30 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
     records.Open();
     std::unique_ptr<TOddeleni> odd = NactiOddeleni_LHP(records);
     EXPECT_THROW(LoadMapBlockGroups((root / "chybi" / "P0110.DBF").string(), *odd), db::DbError);
+}
+
+TEST_F(PlanRecordHeader, AUnitLinkedToMapBlocksMergesEachCompartmentAsItsBlockLists) {
+    registerPlanRecordLoader();
+    auto row = [](const char* d7, const char* d16) {
+        return Fields{{2, "0"}, {3, "12"}, {4, "34"}, {5, "5"}, {7, d7}, {8, "a"}, {10, "201"},
+                      {16, d16}, {17, " 100"}, {18, " 40"}, {23, "SM "}};
+    };
+    const std::string dir = folder("data");
+    writeText(dir, "12345.01V", joinRecords({row("  5", " 1"), row("  5", " 2"), row("  6", " 1"), row("  6", " 2")}));
+    // Compartment 5 lies in block B1, whose table merges its groups 1 and 2; 6 is in no block.
+    std::filesystem::create_directories(root / "maps" / "B1" / "DET.BLK");
+    writeBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true, {{5, "a", "a", "1/2"}});
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindPlanRecords);
+    unit.adresarObecnychDatLHP = dir;
+    unit.GetLHC()->LHC_KOD = 12345;
+    unit.AdresarMapy = (root / "maps").string();
+    unit.LinkMapBlocks(MapBlockLink{folder("aux"), "HALVIK"});
+    unit.RestartLoading();
+    EXPECT_EQ(groupsOf(*unit.GetLHC()->GetOddeleni()->DilecJmenem("a")), "a[SKUP  2 / 1 : 1 , 2 ,]");
+    unit.LoadNextCompartment(false);
+    EXPECT_EQ(groupsOf(*unit.GetLHC()->GetOddeleni()->DilecJmenem("a")), "a[SKUP  1 : 1 , SKUP  2 : 2 ,]");
+    EXPECT_TRUE(unit.IsEndOfData());
+    // The program folder has no unit list: the header says so, and nothing else is told.
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::UnitHeaderNotCompleted()});
 }
