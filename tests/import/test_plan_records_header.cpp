@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "fixtures/map_block_table.h"
 #include "import/plan_records_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -49,37 +50,6 @@ std::string groupsOf(TDilec& dil) {
         out += "]";
     }
     return out;
-}
-
-// A map-block table: ODDELENI, DILEC and POROST as asked, SKUPINA.
-struct BlockRow {
-    int oddeleni;
-    const char* dilec;
-    const char* porost;
-    const char* skupina;
-};
-std::string writeBlockTable(const std::string& path, bool withDilec, bool withPorost, const std::vector<BlockRow>& rows) {
-    DBFHandle h = DBFCreateEx(path.c_str(), "LDID/200");
-    EXPECT_NE(h, nullptr);
-    int field = 0;
-    const int odd = field++;
-    DBFAddField(h, "ODDELENI", FTInteger, 4, 0);
-    const int dil = withDilec ? field++ : -1;
-    if (withDilec) DBFAddField(h, "DILEC", FTString, 1, 0);
-    const int por = withPorost ? field++ : -1;
-    if (withPorost) DBFAddField(h, "POROST", FTString, 1, 0);
-    const int psk = field++;
-    DBFAddField(h, "SKUPINA", FTString, 20, 0);
-    int r = 0;
-    for (const BlockRow& row : rows) {
-        DBFWriteIntegerAttribute(h, r, odd, row.oddeleni);
-        if (dil >= 0) DBFWriteStringAttribute(h, r, dil, row.dilec);
-        if (por >= 0) DBFWriteStringAttribute(h, r, por, row.porost);
-        DBFWriteStringAttribute(h, r, psk, row.skupina);
-        ++r;
-    }
-    DBFClose(h);
-    return resolvePath(path).value_or(path);
 }
 
 } // namespace
@@ -174,7 +144,7 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
         std::unique_ptr<TOddeleni> odd = NactiOddeleni_LHP(records);
         ASSERT_EQ(groupsOf(*odd->DilecJmenem("a")), before);
         const std::string table =
-            writeBlockTable((root / (std::string("P0110_") + std::to_string(&c - cases.data()) + ".dbf")).string(),
+            writeMapBlockTable((root / (std::string("P0110_") + std::to_string(&c - cases.data()) + ".dbf")).string(),
                             c.withDilec, c.withPorost, c.rows);
         LoadMapBlockGroups(table, *odd);
         EXPECT_EQ(groupsOf(*odd->DilecJmenem("a")), c.a);
@@ -200,7 +170,7 @@ TEST_F(PlanRecordHeader, AUnitLinkedToMapBlocksMergesEachCompartmentAsItsBlockLi
     writeText(dir, "12345.01V", joinRecords({row("  5", " 1"), row("  5", " 2"), row("  6", " 1"), row("  6", " 2")}));
     // Compartment 5 lies in block B1, whose table merges its groups 1 and 2; 6 is in no block.
     std::filesystem::create_directories(root / "maps" / "B1" / "DET.BLK");
-    writeBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true, {{5, "a", "a", "1/2"}});
+    writeMapBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true, {{5, "a", "a", "1/2"}});
     TLesniCelek unit;
     unit.SetDataKind(DataKindPlanRecords);
     unit.adresarObecnychDatLHP = dir;

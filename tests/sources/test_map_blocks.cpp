@@ -2,8 +2,7 @@
 // message for a compartment in two blocks, the stand index with "***" for a compartment in one
 // block, a table without DILEC, the caches, and a unit without a linked item.
 
-#include <shapefil.h>
-
+#include "fixtures/map_block_table.h"
 #include "framework/string_lists.h"
 #include "sources/forest_unit.h"
 #include "sources/map_blocks.h"
@@ -15,39 +14,12 @@ using namespace ruxa::testing;
 
 namespace {
 
-struct BlockRow {
-    int oddeleni;
-    const char* dilec;
-    const char* porost;
-    const char* skupina;
-};
-
 class MapBlocks : public SourcesTest {
 protected:
-    // maps/<block>/DET.BLK/P0110.DBF with ODDELENI, DILEC (when asked), POROST and SKUPINA.
+    // maps/<block>/DET.BLK/P0110.DBF, with DILEC when asked.
     std::string writeBlock(const std::string& block, bool withDilec, const std::vector<BlockRow>& rows) {
         const std::string dir = folder("maps/" + block + "/DET.BLK");
-        const std::string path = dir + "/P0110.DBF";
-        DBFHandle h = DBFCreateEx(path.c_str(), "LDID/200");
-        EXPECT_NE(h, nullptr);
-        int field = 0;
-        const int odd = field++;
-        DBFAddField(h, "ODDELENI", FTInteger, 4, 0);
-        const int dil = withDilec ? field++ : -1;
-        if (withDilec) DBFAddField(h, "DILEC", FTString, 1, 0);
-        const int por = field++;
-        DBFAddField(h, "POROST", FTString, 1, 0);
-        const int psk = field++;
-        DBFAddField(h, "SKUPINA", FTString, 20, 0);
-        int r = 0;
-        for (const BlockRow& row : rows) {
-            DBFWriteIntegerAttribute(h, r, odd, row.oddeleni);
-            if (dil >= 0) DBFWriteStringAttribute(h, r, dil, row.dilec);
-            DBFWriteStringAttribute(h, r, por, row.porost);
-            DBFWriteStringAttribute(h, r, psk, row.skupina);
-            ++r;
-        }
-        DBFClose(h);
+        writeMapBlockTable(dir + "/P0110.DBF", withDilec, true, rows);
         return (root / "maps" / block).string();
     }
     // Two blocks: compartment 12 wholly in B1, compartment 13 in B1 and in B2 (a table without DILEC).
