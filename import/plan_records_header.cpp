@@ -37,7 +37,8 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
         units.open();
         const std::string key = std::to_string(header.LHC_KOD);
         for (units.first(); !units.eof(); units.next()) {
-            if (trim(units.field("LHC_KOD").asString()) != key || !trim(units.field("A").asString()).empty()) continue;
+            if (trim(units.field("LHC_KOD").asString()) != key || !trim(units.field("A").asString()).empty())
+                continue;
             header.LHP_OD = units.field("LHP_OD").asString();
             header.LHP_DO = units.field("LHP_DO").asString();
             header.LHC_NAZ = units.field("LHC_NAZ").asString();
@@ -112,7 +113,8 @@ void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {
                         table.field("SKUPINA").asString()});
     table.close();
     // By SKUPINA, in the table's order where equal; a missing column matches no sub-compartment.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.skupina < b.skupina; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.skupina < b.skupina; });
 
     TDilecMN* subCompartments = compartment.GetDilecMN();
     if (!subCompartments) return;
@@ -123,8 +125,8 @@ void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {
         auto matching = [&](bool byPorost) {
             std::vector<const Row*> found;
             for (const Row& r : rows)
-                if (r.oddeleni == compartment.GetODD() && (byPorost ? hasPorost && r.porost == code
-                                                                    : hasDilec && r.dilec == code))
+                if (r.oddeleni == compartment.GetODD() &&
+                    (byPorost ? hasPorost && r.porost == code : hasDilec && r.dilec == code))
                     found.push_back(&r);
             return found;
         };

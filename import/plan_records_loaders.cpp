@@ -177,10 +177,12 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         // the same name.
         TOrg_UrovenMN* levels = stand->GetOrg_UrovenMN();
         if (levels->GetCount() == 0) levels->SetNovyPrvek(reader.Field(6));
-        if (auto* first = dynamic_cast<TOrg_Uroven*>(levels->GetElement(0))) first->ORG_UROVEN = num(reader, 6);
+        if (auto* first = dynamic_cast<TOrg_Uroven*>(levels->GetElement(0)))
+            first->ORG_UROVEN = num(reader, 6);
         if (levels->GetCount() < 2) levels->SetNovyPrvek(reader.Field(64));
         if (levels->GetCount() > 1)
-            if (auto* second = dynamic_cast<TOrg_Uroven*>(levels->GetElement(1))) second->ORG_UROVEN = num(reader, 64);
+            if (auto* second = dynamic_cast<TOrg_Uroven*>(levels->GetElement(1)))
+                second->ORG_UROVEN = num(reader, 64);
 
         TKategorie1MN* categories = stand->GetKategorie1MN();
         categories->SetNovyPrvek(reader.Field(9));
@@ -189,9 +191,14 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         // Lines 2 to 9 of the sub-compartment's description, behind their captions.
         if (const auto* description = reader.CurrentDescription()) {
             try {
-                static const char* const kCaptions[] = {"Popis porostu: ", nullptr, nullptr,
-                                                        "Zdravotní stav: ", "Plán hosp.opatření: ", nullptr,
-                                                        "Perspektivní záměr: ", nullptr};
+                static const char* const kCaptions[] = {"Popis porostu: ",
+                                                        nullptr,
+                                                        nullptr,
+                                                        "Zdravotní stav: ",
+                                                        "Plán hosp.opatření: ",
+                                                        nullptr,
+                                                        "Perspektivní záměr: ",
+                                                        nullptr};
                 TStringListElement& texts = standTexts(*stand);
                 for (int k = 1; k < TUnivStareLHP::kDescriptionLines; ++k) {
                     const char* caption = kCaptions[k - 1];
@@ -209,8 +216,8 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     try {
         for (;;) {
             TPorost* current = dil->GetPorost();
-            if (reader.Eof() || !current || !sameOwner(reader, *current) || reader.Field(8) != dil->GetDIL() ||
-                num(reader, 7) != compartment.GetODD())
+            if (reader.Eof() || !current || !sameOwner(reader, *current) ||
+                reader.Field(8) != dil->GetDIL() || num(reader, 7) != compartment.GetODD())
                 break;
             NactiEtazSkupina(compartment, reader);
             current = dil->GetPorost();
@@ -307,7 +314,8 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             row->SetDR_ZAS_CEL(num(reader, 32));
             stage = 11;
             const int area = num(reader, 17);
-            row->SetDR_ZAS_HA(area > 0 ? static_cast<int32_t>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0);
+            row->SetDR_ZAS_HA(
+                area > 0 ? static_cast<int32_t>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0);
             stage = 12;
             row->SetPOCET_KMENU_TAX(0);
             row->SetVYCETNI_ZAKLADNA_TAX(0);
@@ -319,8 +327,8 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 19;
             row->SetDR_TV(num(reader, 44));
             row->N_ProcentoTV = num(reader, 43);
-            row->SetN_ObjemHaTV(
-                static_cast<int32_t>(roundHalfEvenInt(row->GetDR_ZAS_HA() * static_cast<double>(row->N_ProcentoTV) / 100.0)));
+            row->SetN_ObjemHaTV(static_cast<int32_t>(
+                roundHalfEvenInt(row->GetDR_ZAS_HA() * static_cast<double>(row->N_ProcentoTV) / 100.0)));
             row->ZpZadTV = "3";
             row->SetDR_TO(num(reader, 40));
             row->ZpZadTO = "1";
@@ -329,7 +337,8 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             addRegenerationFelling(*storey, reader);
             stage = 32;
             storey->TV_P += hundredths(reader, 42);
-            if (!SameAtDecimals(3, storey->TV_P, 0)) interventionUrgency(storey->TV_NAL, storey->TV_POC, reader.Field(46));
+            if (!SameAtDecimals(3, storey->TV_P, 0))
+                interventionUrgency(storey->TV_NAL, storey->TV_POC, reader.Field(46));
             stage = 39;
             storey->TO_P += hundredths(reader, 39);
             if (!SameAtDecimals(3, storey->TO_P, 0)) {

@@ -24,16 +24,16 @@ std::string LoadingAfforestation(const std::string& designation);
 std::string LoadingDamage(int pair, const std::string& designation); // pair 1 or 2
 
 // Failures of the loaders.
-std::string SubCompartmentFailed();      // " Bacha Bacha"
-std::string RepeatedSubCompartment();    // "nelze přidat stejný dílec"
-std::string StandNotCreated();           // " bacha tvorba dilec NactiPorost_LHP"
-std::string StandMissing();              // " bacha porost je nil"
-std::string StandTextsFailed();          // " bacha plnění textu dle TLH."
-std::string StandFailed();               // " bacha plnění NactiPorost_LHP"
-std::string StandLoopFailed();           // " bacha cyklus NactiPorost_LHP"
+std::string SubCompartmentFailed();   // " Bacha Bacha"
+std::string RepeatedSubCompartment(); // "nelze přidat stejný dílec"
+std::string StandNotCreated();        // " bacha tvorba dilec NactiPorost_LHP"
+std::string StandMissing();           // " bacha porost je nil"
+std::string StandTextsFailed();       // " bacha plnění textu dle TLH."
+std::string StandFailed();            // " bacha plnění NactiPorost_LHP"
+std::string StandLoopFailed();        // " bacha cyklus NactiPorost_LHP"
 std::string DuplicateStandGroup(const std::string& stand, const std::string& d16);
-std::string StandGroupFailed();          // " bacha NactiEtazSkupina"
-std::string SpeciesFailed(int stage);    // " bacha NactiDrevinaZalesneni chyb=" + stage
+std::string StandGroupFailed();       // " bacha NactiEtazSkupina"
+std::string SpeciesFailed(int stage); // " bacha NactiDrevinaZalesneni chyb=" + stage
 
 // Unit header.
 std::string UnitHeaderNotCompleted(); // "Nebudou načteny položky LHP_OD,LHP_DO,LHC_NAZ z číselníku LHC"

@@ -31,8 +31,10 @@ constexpr std::array<int, TUnivStareLHP::kFieldCount> starts() {
     return s;
 }
 constexpr std::array<int, TUnivStareLHP::kFieldCount> kStarts = starts();
-static_assert(kStarts[64] + kLengths[64] - 1 == TUnivStareLHP::kRecordLength, "the fields fill 160 positions");
-static_assert(kStarts[6] == 14 && kStarts[22] == 57 && kStarts[43] == 115, "D7, D23 and D44 start as recorded");
+static_assert(kStarts[64] + kLengths[64] - 1 == TUnivStareLHP::kRecordLength,
+              "the fields fill 160 positions");
+static_assert(kStarts[6] == 14 && kStarts[22] == 57 && kStarts[43] == 115,
+              "D7, D23 and D44 start as recorded");
 
 constexpr const char* kUnit = "UnivStareLHP";
 
@@ -235,7 +237,8 @@ void TUnivStareLHP::readDescriptionRecord() {
         const size_t line = at + static_cast<size_t>(k) * 89;
         size_t length = static_cast<unsigned char>(descriptionBytes_[line]);
         if (length > 88) length = 88;
-        description_[static_cast<size_t>(k)] = decodeText(descriptionBytes_.substr(line + 1, length), CodePage::Cp1250);
+        description_[static_cast<size_t>(k)] =
+            decodeText(descriptionBytes_.substr(line + 1, length), CodePage::Cp1250);
     }
     hasDescription_ = true;
 }

@@ -52,7 +52,8 @@ void findTables(const std::filesystem::path& folder, std::vector<std::string>& o
     });
     for (const auto& e : entries) {
         if (e.is_symlink(ec)) continue; // a link could lead back up the tree
-        if (e.is_directory(ec)) findTables(e.path(), out);
+        if (e.is_directory(ec))
+            findTables(e.path(), out);
         else if (e.is_regular_file(ec) && upperCase(e.path().filename().string()) == kTableName)
             out.push_back(e.path().string());
     }
@@ -83,13 +84,15 @@ void saveListCache(const std::string& file, const std::vector<std::string>& list
 
 // The distinct rows of a block table: ODD, DIL, POR and SKUPINA as read. A table without DILEC
 // gives its POROST as the sub-compartment and "-" as the stand.
-bool readBlockRows(const std::string& path, std::vector<std::tuple<int32_t, std::string, std::string, std::string>>& rows) {
+bool readBlockRows(const std::string& path,
+                   std::vector<std::tuple<int32_t, std::string, std::string, std::string>>& rows) {
     try {
         db::Table table("", path);
         table.setReadOnly(true);
         table.open();
         const bool withDilec = table.hasField("DILEC");
-        if (!table.hasField("ODDELENI") || !table.hasField("POROST") || !table.hasField("SKUPINA")) return false;
+        if (!table.hasField("ODDELENI") || !table.hasField("POROST") || !table.hasField("SKUPINA"))
+            return false;
         std::set<std::tuple<int32_t, std::string, std::string, std::string>> seen;
         for (table.first(); !table.eof(); table.next()) {
             const int32_t odd = static_cast<int32_t>(table.field("ODDELENI").asInteger());
@@ -153,7 +156,8 @@ std::string BlockFolderOfTable(const std::string& tablePath) {
 
 void CollapseBlockIndex(TOddDilPorSkABlokMapyMN& set) {
     auto entry = [&](int i) { return static_cast<TOddDilPorSkABlokMapy*>(set.GetElement(i)); };
-    for (int i = 0; i < set.GetCount(); ++i) entry(i)->SetName(std::string(kPrefix) + " " + entry(i)->PartsName());
+    for (int i = 0; i < set.GetCount(); ++i)
+        entry(i)->SetName(std::string(kPrefix) + " " + entry(i)->PartsName());
     for (int i = 0; i < set.GetCount(); ++i) {
         TOddDilPorSkABlokMapy* first = entry(i);
         int end = i + 1;
@@ -192,7 +196,8 @@ TStringListElement* TLesniCelek::GetOddeleniABlokMapyElement() {
 }
 
 TOddDilPorSkABlokMapyMN* TLesniCelek::GetOddDilPorSkABlokMapy() {
-    if (auto* set = dynamic_cast<TOddDilPorSkABlokMapyMN*>(ObjectFromHandle(blockIndex_)); set && IndexOf(set) >= 0)
+    if (auto* set = dynamic_cast<TOddDilPorSkABlokMapyMN*>(ObjectFromHandle(blockIndex_));
+        set && IndexOf(set) >= 0)
         return set;
     LoadBlockIndex();
     return dynamic_cast<TOddDilPorSkABlokMapyMN*>(ObjectFromHandle(blockIndex_));
@@ -241,7 +246,8 @@ void TLesniCelek::BuildBlockList() {
                 if (const std::string* entry = entryNamed(blockList_, key)) {
                     const std::string recorded = TextAfterFirstChar(*entry, '=');
                     if (recorded != block)
-                        dialogs().showMessage(sources_messages::CompartmentInTwoBlocks(oddeleni, block, recorded));
+                        dialogs().showMessage(
+                            sources_messages::CompartmentInTwoBlocks(oddeleni, block, recorded));
                     continue;
                 }
                 blockList_.push_back(key + "=" + block);
@@ -302,7 +308,8 @@ void TLesniCelek::BuildBlockIndex() {
                 rows.push_back({odd, dil, por, RemoveBlanks(skupina), BlockFolderOfTable(path), ++id});
         }
         std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            return std::tie(a.odd, a.dil, a.por, a.psk, a.block, a.id) < std::tie(b.odd, b.dil, b.por, b.psk, b.block, b.id);
+            return std::tie(a.odd, a.dil, a.por, a.psk, a.block, a.id) <
+                   std::tie(b.odd, b.dil, b.por, b.psk, b.block, b.id);
         });
         for (const Row& r : rows) {
             auto* entry = new TOddDilPorSkABlokMapy;

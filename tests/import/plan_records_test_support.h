@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/property_access.h"
 #include "import/plan_records.h"
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_reader.h"
-#include "framework/property_access.h"
 #include "model/unit_levels.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -65,11 +65,10 @@ inline std::string writeRecordTable(const std::string& path, const std::vector<F
     for (const Fields& f : records) {
         const std::string line = record(f);
         for (int n = 1; n <= TUnivStareLHP::kFieldCount; ++n)
-            DBFWriteStringAttribute(
-                h, row, n - 1,
-                line.substr(static_cast<size_t>(TUnivStareLHP::FieldStart(n) - 1),
-                            static_cast<size_t>(TUnivStareLHP::FieldLength(n)))
-                    .c_str());
+            DBFWriteStringAttribute(h, row, n - 1,
+                                    line.substr(static_cast<size_t>(TUnivStareLHP::FieldStart(n) - 1),
+                                                static_cast<size_t>(TUnivStareLHP::FieldLength(n)))
+                                        .c_str());
         ++row;
     }
     DBFClose(h);

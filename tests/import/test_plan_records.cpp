@@ -28,17 +28,18 @@ protected:
 // A record of unit 0-12-34-5 ("HORNI") with the fields every loader reads as text filled in.
 Fields rec(const std::string& d7, const std::string& d8, const std::string& d10, const std::string& d31,
            const std::string& d16, const Fields& more = {}) {
-    Fields f = {{1, "HORNI"}, {2, "0"},  {3, "12"},  {4, "34"},   {5, "5"},  {6, " 1"},  {7, d7},    {8, d8},
-                {9, "10"},    {10, d10}, {13, "A"},  {14, "P"},   {16, d16}, {21, "3K1"}, {28, "22"}, {31, d31},
-                {38, " 2"},   {45, " 2"}, {46, "3"},  {61, "1"},   {64, " 2"}};
+    Fields f = {{1, "HORNI"}, {2, "0"},  {3, "12"},  {4, "34"},  {5, "5"},  {6, " 1"}, {7, d7},
+                {8, d8},      {9, "10"}, {10, d10},  {13, "A"},  {14, "P"}, {16, d16}, {21, "3K1"},
+                {28, "22"},   {31, d31}, {38, " 2"}, {45, " 2"}, {46, "3"}, {61, "1"}, {64, " 2"}};
     for (const auto& [k, v] : more) f[k] = v;
     return f;
 }
 // A storey with age 45 and one species row.
 Fields species(const std::string& code, const std::string& share, const Fields& more = {}) {
-    Fields f = {{17, " 250"}, {18, " 45"}, {19, "23"},    {20, "12010"}, {22, "10"},  {23, code},   {24, share},
-                {25, " 150"},  {26, "28"},  {27, "30"},    {30, " 350"},  {32, "  500"}, {37, "1"},  {39, "  10"},
-                {40, "   20"}, {42, "  50"}, {43, "10"},   {44, "  40"},  {59, "1"},   {60, "05"},  {62, "1"}};
+    Fields f = {{17, " 250"}, {18, " 45"},  {19, "23"},    {20, "12010"}, {22, "10"},   {23, code},
+                {24, share},  {25, " 150"}, {26, "28"},    {27, "30"},    {30, " 350"}, {32, "  500"},
+                {37, "1"},    {39, "  10"}, {40, "   20"}, {42, "  50"},  {43, "10"},   {44, "  40"},
+                {59, "1"},    {60, "05"},   {62, "1"}};
     for (const auto& [k, v] : more) f[k] = v;
     return f;
 }
@@ -59,9 +60,12 @@ const std::string A = "201", A31 = "5", B = "101", B31 = "0";
 // sub-compartment.
 std::vector<Fields> file01() {
     return {
-        rec("  5", "a", A, A31, " 1", species("SM ", " 60", {{47, "  30"}, {33, " 4"}, {34, " 4"}, {48, "40"}, {49, "1"}, {50, "  50"}})),
+        rec("  5", "a", A, A31, " 1",
+            species("SM ", " 60",
+                    {{47, "  30"}, {33, " 4"}, {34, " 4"}, {48, "40"}, {49, "1"}, {50, "  50"}})),
         rec("  5", "a", A, A31, " 1", species("BK ", " 40", {{47, "  20"}, {35, " 2"}, {36, " 1"}})),
-        rec("  5", "a", B, B31, " 2", afforestation({{48, " 1"}, {49, "2"}, {50, " 120"}, {51, "50"}, {52, "2"}, {53, "  80"}})),
+        rec("  5", "a", B, B31, " 2",
+            afforestation({{48, " 1"}, {49, "2"}, {50, " 120"}, {51, "50"}, {52, "2"}, {53, "  80"}})),
         rec("  5", "a", B, B31, " 2", afforestation({{48, "40"}, {49, "2"}, {50, "  30"}})),
         rec("  5", "a", A, A31, " 3", species("SM ", "100")),
         rec("  5", "a", A, A31, " 1", species("JD ", "100")),
@@ -80,7 +84,8 @@ std::vector<Fields> file02() {
     };
 }
 std::vector<std::string> descriptionLines(const std::string& which) {
-    return {"1", which + " porost", "pokračování", "řádek 4", "zdravý", "probírka", "řádek 7", "přirozená obnova", "řádek 9"};
+    return {"1",        which + " porost", "pokračování",      "řádek 4", "zdravý",
+            "probírka", "řádek 7",         "přirozená obnova", "řádek 9"};
 }
 
 } // namespace
@@ -89,7 +94,8 @@ TEST_F(PlanRecords, FieldsAreTheirColumnsOfTheLine) {
     // Field n holds the letter ('A' + n % 26) in each of its columns.
     std::string line;
     for (int n = 1; n <= TUnivStareLHP::kFieldCount; ++n)
-        line += std::string(static_cast<size_t>(TUnivStareLHP::FieldLength(n)), static_cast<char>('A' + n % 26));
+        line +=
+            std::string(static_cast<size_t>(TUnivStareLHP::FieldLength(n)), static_cast<char>('A' + n % 26));
     ASSERT_EQ(line.size(), 160u);
     const std::string dir = folder("fields");
     writeText(dir, "1.01V", line + "xyz\n" + line.substr(0, 20) + "\n");
@@ -97,7 +103,8 @@ TEST_F(PlanRecords, FieldsAreTheirColumnsOfTheLine) {
     reader.FileName = dir + "/1.01V";
     reader.Open();
     for (int n = 1; n <= TUnivStareLHP::kFieldCount; ++n)
-        EXPECT_EQ(reader.Field(n), std::string(static_cast<size_t>(TUnivStareLHP::FieldLength(n)), static_cast<char>('A' + n % 26)))
+        EXPECT_EQ(reader.Field(n), std::string(static_cast<size_t>(TUnivStareLHP::FieldLength(n)),
+                                               static_cast<char>('A' + n % 26)))
             << "D" << n;
     EXPECT_EQ(reader.GetPropertyAsString("D1"), line.substr(0, 5));
     EXPECT_EQ(reader.GetPropertyAsString("D65"), line.substr(159, 1)); // nothing beyond 160
@@ -119,8 +126,11 @@ TEST_F(PlanRecords, FileNamesAndTheirDescriptionFiles) {
         const char* name;
         bool parses;
         int code, sequence;
-    } cases[] = {{"12345.01V", true, 12345, 1}, {"12345.ABV", false, 0, 0}, {"LHC.01V", false, 0, 0},
-                 {"0123.12V", true, 123, 12}, {"12345", false, 0, 0}};
+    } cases[] = {{"12345.01V", true, 12345, 1},
+                 {"12345.ABV", false, 0, 0},
+                 {"LHC.01V", false, 0, 0},
+                 {"0123.12V", true, 123, 12},
+                 {"12345", false, 0, 0}};
     for (const Case& c : cases) {
         int code = 0, sequence = 0;
         EXPECT_EQ(ParseLHP160FileName(c.name, code, sequence), c.parses) << c.name;
@@ -137,8 +147,8 @@ TEST_F(PlanRecords, FileNamesAndTheirDescriptionFiles) {
 TEST_F(PlanRecords, DescriptionsFollowTheSubCompartments) {
     const std::string dir = folder("plan.2024");
     writeText(dir, "12345.01V",
-              joinRecords({rec("  7", "a", A, A31, " 1"), rec("  7", "a", A, A31, " 2"), rec("  7", "b", A, A31, " 1"),
-                           rec("  8", "a", A, A31, " 1")}));
+              joinRecords({rec("  7", "a", A, A31, " 1"), rec("  7", "a", A, A31, " 2"),
+                           rec("  7", "b", A, A31, " 1"), rec("  8", "a", A, A31, " 1")}));
     struct Case {
         const char* name;
         int records;                   // description records written; -1: none, -2: unreadable
@@ -216,25 +226,28 @@ TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
     EXPECT_EQ(first->GetPorostniSkupinaMN()->GetCount(), 2); // groups 1 and 3
     TPorostniSkupina* group = static_cast<TPorostniSkupina*>(first->GetPorostniSkupinaMN()->GetElement(0));
     TEtaz* storey = static_cast<TEtaz*>(group->GetEtazMN()->GetElement(0));
-    EXPECT_EQ(storey->HS, 1023);     // D19 23 and D59 1
-    EXPECT_EQ(storey->OBMYTI, 120);  // D20 12010
+    EXPECT_EQ(storey->HS, 1023);    // D19 23 and D59 1
+    EXPECT_EQ(storey->OBMYTI, 120); // D20 12010
     EXPECT_EQ(storey->OBN_DOBA, 10);
     EXPECT_DOUBLE_EQ(storey->PRO_P, 0.5); // D47 30 and 20
     EXPECT_EQ(storey->PRO_NAL, "1");      // urgency 3 is 1 twice
     EXPECT_EQ(storey->PRO_POC, 2);
     auto* spruce = static_cast<TDrevina*>(storey->GetDrevinaMN()->GetElement(0));
-    EXPECT_EQ(spruce->GetDR_ZAS_HA(), 200); // 500 m3 on 2.50 ha
+    EXPECT_EQ(spruce->GetDR_ZAS_HA(), 200);  // 500 m3 on 2.50 ha
     EXPECT_EQ(spruce->GetN_ObjemHaTV(), 20); // 10 % of 200
     auto* damage = static_cast<TPoskozeni*>(spruce->GetPoskozeniMN()->GetElement(0));
     EXPECT_EQ(damage->POSKOZ_R, 40); // D34 4
     // A storey without age: two afforestation records give three rows, no species row.
-    TEtaz* bare = static_cast<TEtaz*>(
-        static_cast<TPorostniSkupina*>(second->GetPorostniSkupinaMN()->GetElement(0))->GetEtazMN()->GetElement(0));
+    TEtaz* bare =
+        static_cast<TEtaz*>(static_cast<TPorostniSkupina*>(second->GetPorostniSkupinaMN()->GetElement(0))
+                                ->GetEtazMN()
+                                ->GetElement(0));
     EXPECT_EQ(bare->GetDrevinaMN()->GetCount(), 0);
     EXPECT_EQ(bare->GetZalesneniMN()->JoinPropertyValues("ZAL_DR", ","), "SM,BK,DB");
     EXPECT_EQ(bare->GetZalesneniMN()->JoinPropertyValues("ZAL_DR_P", ","), "52,35,13"); // 1.20, 0.80, 0.30 ha
     // The repeated group 1 after group 3 is told and skipped; the equal second level loads.
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::DuplicateStandGroup(first->GetCeleOznaceni(), " 1 ")});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{msg::DuplicateStandGroup(first->GetCeleOznaceni(), " 1 ")});
     TPorost* bStand = odd->DilecJmenem("b")->PorostJmenem("a");
     EXPECT_EQ(bStand->GetOrg_UrovenMN()->GetCount(), 2);
     EXPECT_EQ(bStand->GetKategorie1MN()->GetCount(), 1);

@@ -7,10 +7,10 @@
 #include "import/plan_records_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
+#include "plan_records_test_support.h"
 #include "platform/format.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
-#include "plan_records_test_support.h"
 
 using namespace ruxa;
 using namespace ruxa::testing;
@@ -66,10 +66,17 @@ TEST_F(PlanRecordHeader, TheHeaderComesFromTheFirstRecordAndTheUnitList) {
     };
     const std::vector<Case> cases = {
         {"no unit list", false, {}, fromRecord, today, "", {msg::UnitHeaderNotCompleted()}},
-        {"no row of the unit", true, {{"12346", "", "Jiný", "1.1.2000", "31.12.2009"}}, fromRecord, today, "", {}},
+        {"no row of the unit",
+         true,
+         {{"12346", "", "Jiný", "1.1.2000", "31.12.2009"}},
+         fromRecord,
+         today,
+         "",
+         {}},
         {"the row with an empty A",
          true,
-         {{"12345", "x", "Pobočka", "1.1.1990", "31.12.1999"}, {"12345", "", "Horní les", "1.1.2001", "31.12.2010"}},
+         {{"12345", "x", "Pobočka", "1.1.1990", "31.12.1999"},
+          {"12345", "", "Horní les", "1.1.2001", "31.12.2010"}},
          "Horní les",
          "1.1.2001",
          "31.12.2010",
@@ -83,8 +90,8 @@ TEST_F(PlanRecordHeader, TheHeaderComesFromTheFirstRecordAndTheUnitList) {
         if (c.table) {
             std::filesystem::create_directories(ciselnik);
             db::Table::createTable(ciselnik, "SEZLHC00",
-                                   {alpha("LHC_KOD", 6), alpha("A", 1), alpha("LHC_NAZ", 40), alpha("LHP_OD", 10),
-                                    alpha("LHP_DO", 10)},
+                                   {alpha("LHC_KOD", 6), alpha("A", 1), alpha("LHC_NAZ", 40),
+                                    alpha("LHP_OD", 10), alpha("LHP_DO", 10)},
                                    0);
             db::Table t(ciselnik, "SEZLHC00");
             t.open();
@@ -115,8 +122,9 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
     };
     const std::string dir = folder("data");
     writeText(dir, "12345.01V",
-              joinRecords({row("a", "201", " 1"), row("a", "201", " 2"), row("a", "201", " 3"), row("a", "101", " 4"),
-                           row("a", "101", " 5"), row("b", "201", " 1"), row("b", "201", " 2")}));
+              joinRecords({row("a", "201", " 1"), row("a", "201", " 2"), row("a", "201", " 3"),
+                           row("a", "101", " 4"), row("a", "101", " 5"), row("b", "201", " 1"),
+                           row("b", "201", " 2")}));
     const std::string before = "a[SKUP  1 : 1 , SKUP  2 : 2 , SKUP  3 : 3 ,] b[SKUP  4 : 4 , SKUP  5 : 5 ,]";
     struct Case {
         const char* name;
@@ -131,10 +139,18 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
          {{5, "x", "a", "4/5"}, {5, "x", "a", "1/3"}, {6, "x", "a", "1/2"}, {5, "x", "b", "2"}},
          "a[SKUP  3 / 1 : 1 , 3 , SKUP  2 : 2 ,] b[SKUP  5 / 4 : 4 , 5 ,]",
          "a[SKUP  1 : 1 , SKUP  2 : 2 ,]"},
-        {"sub-compartment b only under DILEC", true, true, {{5, "b", "z", "1/2"}}, before,
+        {"sub-compartment b only under DILEC",
+         true,
+         true,
+         {{5, "b", "z", "1/2"}},
+         before,
          "a[SKUP  2 / 1 : 1 , 2 ,]"},
-        {"a table without POROST", true, false, {{5, "b", "", "1/2"}, {5, "a", "", "1/2/3"}},
-         "a[SKUP  3 / 2 / 1 : 1 , 2 , 3 ,] b[SKUP  4 : 4 , SKUP  5 : 5 ,]", "a[SKUP  2 / 1 : 1 , 2 ,]"},
+        {"a table without POROST",
+         true,
+         false,
+         {{5, "b", "", "1/2"}, {5, "a", "", "1/2/3"}},
+         "a[SKUP  3 / 2 / 1 : 1 , 2 , 3 ,] b[SKUP  4 : 4 , SKUP  5 : 5 ,]",
+         "a[SKUP  2 / 1 : 1 , 2 ,]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,9 +159,9 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
         records.Open();
         std::unique_ptr<TOddeleni> odd = NactiOddeleni_LHP(records);
         ASSERT_EQ(groupsOf(*odd->DilecJmenem("a")), before);
-        const std::string table =
-            writeMapBlockTable((root / (std::string("P0110_") + std::to_string(&c - cases.data()) + ".dbf")).string(),
-                            c.withDilec, c.withPorost, c.rows);
+        const std::string table = writeMapBlockTable(
+            (root / (std::string("P0110_") + std::to_string(&c - cases.data()) + ".dbf")).string(),
+            c.withDilec, c.withPorost, c.rows);
         LoadMapBlockGroups(table, *odd);
         EXPECT_EQ(groupsOf(*odd->DilecJmenem("a")), c.a);
         EXPECT_EQ(groupsOf(*odd->DilecJmenem("b")), c.b);
@@ -163,14 +179,16 @@ TEST_F(PlanRecordHeader, MapBlockTablesMergeTheStandGroupsTheyList) {
 TEST_F(PlanRecordHeader, AUnitLinkedToMapBlocksMergesEachCompartmentAsItsBlockLists) {
     registerPlanRecordLoader();
     auto row = [](const char* d7, const char* d16) {
-        return Fields{{2, "0"}, {3, "12"}, {4, "34"}, {5, "5"}, {7, d7}, {8, "a"}, {10, "201"},
-                      {16, d16}, {17, " 100"}, {18, " 40"}, {23, "SM "}};
+        return Fields{{2, "0"},    {3, "12"}, {4, "34"},    {5, "5"},    {7, d7},    {8, "a"},
+                      {10, "201"}, {16, d16}, {17, " 100"}, {18, " 40"}, {23, "SM "}};
     };
     const std::string dir = folder("data");
-    writeText(dir, "12345.01V", joinRecords({row("  5", " 1"), row("  5", " 2"), row("  6", " 1"), row("  6", " 2")}));
+    writeText(dir, "12345.01V",
+              joinRecords({row("  5", " 1"), row("  5", " 2"), row("  6", " 1"), row("  6", " 2")}));
     // Compartment 5 lies in block B1, whose table merges its groups 1 and 2; 6 is in no block.
     std::filesystem::create_directories(root / "maps" / "B1" / "DET.BLK");
-    writeMapBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true, {{5, "a", "a", "1/2"}});
+    writeMapBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true,
+                       {{5, "a", "a", "1/2"}});
     TLesniCelek unit;
     unit.SetDataKind(DataKindPlanRecords);
     unit.adresarObecnychDatLHP = dir;

@@ -25,7 +25,10 @@ protected:
     // Two blocks: compartment 12 wholly in B1, compartment 13 in B1 and in B2 (a table without DILEC).
     void writeTwoBlocks() {
         b1 = writeBlock("B1", true,
-                        {{12, "a", "1", " 1"}, {12, "a", "1", " 2"}, {12, "a", "1", " 2"}, {12, "b", "1", "1"},
+                        {{12, "a", "1", " 1"},
+                         {12, "a", "1", " 2"},
+                         {12, "a", "1", " 2"},
+                         {12, "b", "1", "1"},
                          {13, "a", "1", "1"}});
         b2 = writeBlock("B2", false, {{13, "", "c", " 2"}});
     }
@@ -35,8 +38,8 @@ protected:
         for (TElement* e : set.Elements()) {
             auto* entry = static_cast<TOddDilPorSkABlokMapy*>(e);
             std::string block = entry->SDirHalviku.substr(mapRoot.size());
-            out += entry->GetName() + " " + std::to_string(entry->SOdd) + " " + entry->SDil + " " + entry->SPor + " " +
-                   entry->SPsk + " " + block + "\n";
+            out += entry->GetName() + " " + std::to_string(entry->SOdd) + " " + entry->SDil + " " +
+                   entry->SPor + " " + entry->SPsk + " " + block + "\n";
         }
         return out;
     }
@@ -53,7 +56,8 @@ TEST_F(MapBlocks, TwoBlocksGiveBothIndexes) {
     unit.LinkMapBlocks(MapBlockLink{aux, "Halvik"});
 
     EXPECT_EQ(unit.GetOddeleniABlokMapy(), (std::vector<std::string>{"12=" + b1, "13=" + b1}));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::CompartmentInTwoBlocks("13", b2, b1)});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{sources_messages::CompartmentInTwoBlocks("13", b2, b1)});
     EXPECT_EQ(unit.BlockFolderOfCompartment(12), b1);
     EXPECT_EQ(unit.BlockFolderOfCompartment(14), "");
     EXPECT_NE(unit.ElementByName("OddeleniABlokMapy_elem"), nullptr);
@@ -61,10 +65,9 @@ TEST_F(MapBlocks, TwoBlocksGiveBothIndexes) {
     TOddDilPorSkABlokMapyMN* index = unit.GetOddDilPorSkABlokMapy();
     ASSERT_NE(index, nullptr);
     const std::string mapRoot = (root / "maps").string();
-    EXPECT_EQ(describe(*index, mapRoot),
-              "OddSkBlMap 0012*** 12 * * * /B1\n"
-              "OddSkBlMap 0013a11 13 a 1 1 /B1\n"
-              "OddSkBlMap 0013c-2 13 c - 2 /B2\n");
+    EXPECT_EQ(describe(*index, mapRoot), "OddSkBlMap 0012*** 12 * * * /B1\n"
+                                         "OddSkBlMap 0013a11 13 a 1 1 /B1\n"
+                                         "OddSkBlMap 0013c-2 13 c - 2 /B2\n");
     EXPECT_EQ(index->GetName(), "OddDilPorSkABlokMapy");
     // Both are published by name.
     EXPECT_NE(unit.GetPropertyAsInteger("OddDilPorSkABlokMapy"), 0);
