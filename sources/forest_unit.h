@@ -111,6 +111,7 @@ private:
     std::unique_ptr<TOddeleni> loadLHP160CompartmentByNumber(int number);
     std::unique_ptr<TOddeleni> loadLHP160Compartment();
     std::vector<std::string> recordFiles() const; // the unit's record files that parse
+    int recordFilesCode() const;                  // the unit code of their names
     int lowestLHP160FileNumber() const;
     int highestLHP160FileNumber() const;
     std::string nextLHP160FileName() const;
@@ -133,6 +134,8 @@ private:
     std::vector<std::string> lhp160Index_; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor_;
     std::string cursorFile_;
+    int recordFilesCode_ = -1; // the unit code of the record files, fixed when the walk starts
+    int headerCode_ = -1;      // the unit code the last header read from the records gave
     bool toldMissingLoader_ = false;
 
     std::optional<MapBlockLink> mapLink_;

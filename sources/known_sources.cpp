@@ -1,5 +1,4 @@
 #include "sources/known_sources.h"
-#include "sources/map_blocks.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
@@ -7,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/map_blocks.h"
 
 namespace ruxa {
 

@@ -299,3 +299,27 @@ TEST_F(PlanRecords, TheDbaseVariantLoadsTheSameTree) {
     EXPECT_EQ(loadAll(dbase), fromText);
     EXPECT_TRUE(dbase.ReadsTable());
 }
+
+TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
+    // The files are named 777, the records say 0-12-34-5: the walk keeps to the files it indexed.
+    const std::string dir = folder("other");
+    writeText(dir, "777.01V", joinRecords({rec("  5", "a", A, A31, " 1", species("SM ", "100"))}));
+    writeText(dir, "777.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindPlanRecords);
+    unit.adresarObecnychDatLHP = dir;
+    unit.GetLHC()->LHC_KOD = 777;
+    unit.RestartLoading();
+    for (int pass = 0; pass < 2; ++pass) { // a restart walks the same files
+        if (pass) unit.RestartLoading();
+        std::vector<int> walked;
+        for (int guard = 0; guard < 10; ++guard) {
+            if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
+            if (unit.IsEndOfData()) break;
+            unit.LoadNextCompartment(false);
+        }
+        EXPECT_EQ(walked, (std::vector<int>{5, 6}));
+        EXPECT_TRUE(unit.IsEndOfData());
+        EXPECT_EQ(unit.GetLHC()->LHC_KOD, 12345);
+    }
+}
