@@ -187,6 +187,18 @@ TEST_F(PlanRecords, DescriptionsFollowTheSubCompartments) {
     }
 }
 
+TEST_F(PlanRecords, ALineTooShortForItsSubCompartmentIsToldAndStaysTheRecord) {
+    const std::string dir = folder("short");
+    writeText(dir, "12345.01V", "0123456789ABC  7\r\n");
+    writeText(dir, "1234501.tlh", descriptionFile({{"x", "r1"}}));
+    TUnivStareLHP reader;
+    reader.FileName = dir + "/12345.01V";
+    reader.Open();
+    EXPECT_EQ(reader.Field(7), "  7");
+    EXPECT_EQ(reader.CurrentDescription(), nullptr);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::ReaderStepFailed(10)});
+}
+
 TEST_F(PlanRecords, BlankLinesAreNoRecordsAndAnUnreadableFileHasNone) {
     const std::string dir = folder("blank");
     writeText(dir, "12345.01V",
