@@ -194,6 +194,9 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
     // The area texts and prefix + "_KVAL_Vypocet" of a kind of land.
     static void DeclareLandAreaValues(ClassBuilder& b, const std::string& prefix);
 
+    // False when the name of the kind of land is a code not in its code list (code_name_table.cpp).
+    bool GetDRUHVPoradku() const;
+
     std::string VYUZITI;
     std::string INV_CIS;
 };

@@ -100,6 +100,11 @@ class TOddeleni : public TLesniSlozenyPrvek {
     TDilecMN* GetDilecMN();
     // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand (multi_valued_codes.cpp).
     void RemoveZeroProtectionCodes();
+    // A loaded compartment gets a sub-compartment and stand "-" where it has none; the first
+    // entries become current (derived_values.cpp).
+    void EnsureDilecAndPorost();
+    // The id from the organisational levels of the first stand: 0 without one.
+    int32_t Id_z_Orgur();
     TDilecMN* GetSmazanyDilecMN();
     TDilec* GetDilec();
     TElement* DilecIndexem(int index);
@@ -193,6 +198,9 @@ class TPorost : public TLesniSlozenyPrvek {
     void SetORG_UROVEN1(const std::string& v) { SetORG_UROVEN(1, v); }
     void SetORG_UROVEN2(const std::string& v) { SetORG_UROVEN(2, v); }
     void SetORG_UROVEN3(const std::string& v) { SetORG_UROVEN(3, v); }
+    // All levels joined by "$"; written, the set is rebuilt from the pieces (derived_values.cpp).
+    std::string GetORG_UROVEN();
+    void SetORG_UROVEN(const std::string& value);
 
     const std::string& GetPOR() const { return por_; }
     void SetPOR(const std::string& value); // a blank value is ignored
