@@ -194,6 +194,8 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
         PublishText(b, row.property, [&row](const TElement& e) { return lookUp(e, row); });
     }
     DeclareDerivedValues(b, className);
+    DeclareProtectionCodes(b, className);
+    DeclareAuxiliaryFills(b, className);
     const std::string cls(className);
     if (cls == "TDrevina") {
         // The number of the species in the national statistics; a missing code or a text that is

@@ -20,6 +20,10 @@ class TElement;
 void DeclareTableCodeNames(ClassBuilder& b, std::string_view className);
 // The values derived beside the names (derived_values.cpp); called by DeclareTableCodeNames.
 void DeclareDerivedValues(ClassBuilder& b, std::string_view className);
+// Nature protection and special statuses (protection_codes.cpp), and the stand texts and notes
+// of the auxiliary tables (auxiliary_fills.cpp); called by DeclareTableCodeNames.
+void DeclareProtectionCodes(ClassBuilder& b, std::string_view className);
+void DeclareAuxiliaryFills(ClassBuilder& b, std::string_view className);
 // The name that the table row of that property gives for the element (empty for no such row).
 std::string CodeNameOf(const TElement& element, std::string_view property);
 

@@ -14,6 +14,9 @@
 
 namespace ruxa {
 
+namespace db {
+class Table;
+}
 class TKategorie1;
 class TKategorie1MN;
 class TZvlSt;
@@ -42,6 +45,8 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 
     TElement* Kategorie1Indexem(int index);
     TElement* ZvlStIndexem(int index);
+    // Whether a special status of the code is held (trimmed, upper-cased; protection_codes.cpp).
+    bool HasZvlStatut(const std::string& code);
 
     // The root of the code lists held as elements, nil when they are not loaded.
     TCiselKadex* GetciselKadex() const { return GetciselKadexOwnEnt(); }
@@ -123,6 +128,23 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     TPorost* OwnerPorost() const;
     // Frees the entries 0 of the EVL, NPP and NPR code sets that exist.
     void RemoveZeroProtectionCodes();
+
+    // Nature protection as one compact text (protection_codes.cpp); a write sets all eleven codes.
+    std::string GetOCHR_PRIR() const;
+    void SetOCHR_PRIR(const std::string& value);
+    void ClearProtectionCodes();
+    TNasobny_LongIntMN* CodeListIfAny(int list) const; // 0 EVL, 1 NPP, 2 NPR; nil while never made
+    TNasobny_LongIntMN* CodeList(int list);
+    // The fills from the auxiliary tables (auxiliary_fills.cpp): the per-kind tables while the
+    // mode setting is on, else the combined table, asking before a shown value is overwritten.
+    void ReadProtectionCodes(bool ask);
+    void ReadProtectionTexts();
+    void ReadCodesFromKindTables();
+    void ReadTextsFromKindTables();
+    void ReadCodesFromKategPor(bool ask);
+    void ReadNotesFromKategPor();
+    // The range of a per-kind table on the element's rows, from its own down to the unit's.
+    bool FindPartRows(db::Table& table) const;
 
     // The owner numbers as texts.
     std::string GetCISLO_TEL_XML();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/forest_bases.h"
 
@@ -233,6 +234,25 @@ class TPorost : public TLesniSlozenyPrvek {
     // second name is the one the first share of the model calls it by.
     void RemoveZeroProtectionCodesOfParts();
     void RemoveZeroCodesOfParts() { RemoveZeroProtectionCodesOfParts(); }
+    // The protection codes of every part from the auxiliary tables (protection_codes.cpp).
+    void FillPartAttributes();
+
+    // Categories, special statuses and texts from the auxiliary tables (auxiliary_fills.cpp).
+    std::string KTGFromPorKtgTable(); // "10" without rows
+    std::string ZVLFromPorZvlTable();
+    void UpdateKategorie1MNFromPorKtg();
+    void UpdateZvlStMNFromPorZvl();
+    void AddPorKtgTextsToPorText();
+    void AddPorZvlTextsToPorText();
+    void AddKategPorTextsToPorText(); // the texts of the stand-category table, ";"-separated
+    // The stand's text lines joined: lines 3, 4 and 6 after "@$&", the others after a blank.
+    std::string GetPOR_TEXT_1Radek() const;
+    std::string GetPOR_TEXT_Vse() const;
+    void SetPOR_TEXT_Vse(const std::string& value); // the lines split at "@$&"
+    std::string GetPOR_TEXT_Vse_BezZavin() const;
+    void SetPRIDPOZN(const std::string& value);
+
+    std::vector<std::string> POR_TEXT; // the stand's text lines, not stored in model files
 
     int32_t KAT_SPEC = 0;
     std::string MAJ_KOD;
