@@ -353,8 +353,7 @@ void TLesniPlosnyPrvek::ReadNotesFromKategPor() {
                 dialogs().showMessage("Chyba u plošného prvku");
         } else if (stand) {
             std::string d = stand->GetPOR_TEXT_Vse();
-            appendOnce(d, "  ", note);
-            stand->SetPOR_TEXT_Vse(d);
+            if (!contains(d, note)) stand->SetPOR_TEXT_Vse(d + "  " + note);
         }
         return true;
     });
