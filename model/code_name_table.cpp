@@ -233,6 +233,13 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
             tciselnik* lists = listsOf(e);
             return lists ? LookupCodeText(lists->Table(CodeTable::tb_OLH), "Kod", code, "POPIS", false) : std::string();
         });
+    } else if (cls == "TBezlesi" || cls == "TJinyPozemek") {
+        // The names of the cadastre and the forest office under the kind's own names.
+        using T = TLesniPlosnyPrvek;
+        const std::string kind = cls == "TBezlesi" ? "_BZL" : "_JP";
+        b.String(("NazevKatastru" + kind).c_str(), &T::GetNazevKatastru).NotStored();
+        b.String(("KU_NAZ" + kind).c_str(), &T::GetNazevKatastru).NotStored();
+        b.String(("LES_URAD" + kind + "_nazev").c_str(), &T::GetLES_URAD_Nazev).NotStored();
     } else if (cls == "TLesniPlosnyPrvek") {
         PublishText(b, "SCHU_Nazev", [](const TElement& e) -> std::string {
             const std::string code = e.GetPropertyAsString("SCHU_KOD");

@@ -235,12 +235,13 @@ private:
     std::string klasifikator_;
 };
 
-// The per-cadastre area table of a stand: always 40 rows, addressed 1 to 40.
+// The per-cadastre area table of a stand: 40 rows when made, addressed from 1; rows are added
+// only for a stand whose groups lie in more cadastres (area_sums.cpp).
 class TFPole : public TOwnerEntity {
     RUXA_CLASS(TFPole)
     static constexpr int kRows = 40;
     TFPole();
-    TRadekPole* Row(int number) const; // nil outside 1..40
+    TRadekPole* Row(int number) const; // nil outside 1..GetCount()
 };
 
 } // namespace ruxa

@@ -164,6 +164,15 @@ TEST_F(KategPor, PassesApplyThePartsRowsElseTheStandWideOnes) {
     group->ReadProtectionCodes(true);
     EXPECT_EQ(group->GetOCHR_PRIR(), "NP:3; NP-Z:1; ");
     EXPECT_TRUE(dialogs.questions.empty()); // nothing was shown before
+
+    // The stand fills every part: groups, then non-forest land (whose part key is its number).
+    compartment->SetODD(1);
+    stand->GetBezlesiMN()->SetNovyPrvek("2");
+    auto* land = static_cast<TBezlesi*>(stand->GetBezlesiMN()->AktualniPrvek());
+    land->SetKod(2);
+    stand->FillPartAttributes();
+    EXPECT_EQ(land->GetOCHR_PRIR(), "EVL:111; ");
+    EXPECT_EQ(group->GetOCHR_PRIR(), "PO:44; CHKO:7; CHKO-Z:2; ");
 }
 
 TEST_F(KategPor, TheQuestionKeepsOrRestoresTheShownValueAndAnoVsemSilencesIt) {

@@ -120,6 +120,9 @@ TEST_F(CodeNameTable, NamesComeFromTheirTablesByTheKeyOfTheirRow) {
                                            {group, "PO_Nazev", "*zz1*0"}}) {
         EXPECT_EQ(c.element->GetPropertyAsString(c.property), c.expected) << c.property;
     }
+    land->SetPropertyAsString("LLES_URAD", "150");
+    EXPECT_EQ(land->GetPropertyAsString("LES_URAD_BZL_nazev"), land->GetPropertyAsString("LES_URAD_Nazev"));
+    EXPECT_EQ(land->GetPropertyAsString("KU_NAZ_BZL"), "*zz1*0");
     land->SetPropertyAsString("BZL_DRUH", "9");
     EXPECT_EQ(land->GetPropertyAsString("BZL_DRUH_nazev"), "*zz2*9");
     EXPECT_FALSE(land->GetPropertyAsBoolean("BZL_DRUHVPoradku"));
