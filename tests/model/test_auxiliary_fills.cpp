@@ -170,7 +170,9 @@ TEST_F(KategPor, PassesApplyThePartsRowsElseTheStandWideOnes) {
     stand->GetBezlesiMN()->SetNovyPrvek("2");
     auto* land = static_cast<TBezlesi*>(stand->GetBezlesiMN()->AktualniPrvek());
     land->SetKod(2);
+    dialogs.questionAnswers = {{true, false}}; // the group showed the unit's codes: "Ano"
     stand->FillPartAttributes();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(land->GetOCHR_PRIR(), "EVL:111; ");
     EXPECT_EQ(group->GetOCHR_PRIR(), "PO:44; CHKO:7; CHKO-Z:2; ");
 }
