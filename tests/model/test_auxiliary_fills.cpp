@@ -17,6 +17,7 @@
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
+#include "stand_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
@@ -41,29 +42,15 @@ std::vector<FieldDef> kindFields(std::vector<FieldDef> codes) {
     return f;
 }
 
-class AuxiliaryFills : public ::testing::Test {
+class AuxiliaryFills : public StandFixture {
 protected:
     void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        group = CurrentStandGroupOfUnit(unit);
-        stand = CurrentStandIfPresent(unit);
+        StandFixture::SetUp();
         compartment = static_cast<TOddeleni*>(stand->OwnerOfClass(TOddeleni::StaticClass()));
         compartment->SetODD(1);
         stand->OwnerDilec()->SetDIL("a");
         stand->SetPOR("1");
         group->SetPSK("1");
-        lists = new tciselnik;
-        unit.SetNextElement(lists);
-    }
-    void TearDown() override { ResetModelSettings(); }
-
-    void table(CodeTable id, const std::string& name, const std::vector<FieldDef>& fields, int keys,
-               const std::vector<Record>& rows) {
-        writeTable(dir.path(), name, fields, keys, rows);
-        auto t = std::make_unique<db::Table>(dir.path(), name);
-        t->open();
-        lists->SetTable(id, std::move(t));
     }
     TPorostniSkupina* newGroup(const char* psk) {
         stand->GetPorostniSkupinaMN()->SetNovyPrvek(psk);
@@ -72,13 +59,7 @@ protected:
         return g;
     }
 
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    tciselnik* lists = nullptr;
     TOddeleni* compartment = nullptr;
-    TPorost* stand = nullptr;
-    TPorostniSkupina* group = nullptr;
 };
 
 TEST_F(AuxiliaryFills, KindTablesFallBackFromThePartToTheWholeUnit) {

@@ -19,6 +19,7 @@
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
+#include "stand_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
@@ -29,18 +30,14 @@ Value s(const char* t) {
     return Value(std::string(t));
 }
 
-class CodeNameTable : public ::testing::Test {
+class CodeNameTable : public StandFixture {
 protected:
     void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        group = CurrentStandGroupOfUnit(unit);
-        stand = CurrentStandIfPresent(unit);
+        StandFixture::SetUp();
         group->GetEtazMN()->SetNovyPrvek("1");
         storey = static_cast<TEtaz*>(group->GetEtazMN()->AktualniPrvek());
         species = addSpecies("BK");
     }
-    void TearDown() override { ResetModelSettings(); }
 
     TDrevina* addSpecies(const char* code) {
         storey->GetDrevinaMN()->SetNovyPrvekVzdy(code);
@@ -48,25 +45,12 @@ protected:
         row->SetDR_ZKR(code);
         return row;
     }
-    // A code list of "Kod" and "POPIS" (or the fields given) handed to the unit.
+    // A code list of "Kod" and "POPIS" (or the fields given) keyed by its first field.
     void table(CodeTable id, const std::string& name, const std::vector<Record>& rows,
                std::vector<FieldDef> fields = {{"Kod", FieldType::Alpha, 10}, {"POPIS", FieldType::Alpha, 40}}) {
-        if (!lists) {
-            lists = new tciselnik;
-            unit.SetNextElement(lists);
-        }
-        writeTable(dir.path(), name, fields, 1, rows);
-        auto t = std::make_unique<db::Table>(dir.path(), name);
-        t->open();
-        lists->SetTable(id, std::move(t));
+        StandFixture::table(id, name, fields, 1, rows);
     }
 
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    tciselnik* lists = nullptr;
-    TPorostniSkupina* group = nullptr;
-    TPorost* stand = nullptr;
     TEtaz* storey = nullptr;
     TDrevina* species = nullptr;
 };

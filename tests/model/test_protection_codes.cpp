@@ -20,21 +20,14 @@
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
 #include "model_test_support.h"
+#include "stand_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-class ProtectionCodes : public ::testing::Test {
+class ProtectionCodes : public StandFixture {
 protected:
-    void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        group = CurrentStandGroupOfUnit(unit);
-        stand = CurrentStandIfPresent(unit);
-    }
-    void TearDown() override { ResetModelSettings(); }
-
     std::string codes() const {
         std::string out;
         for (const char* p : {"EVL_KODLom", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD", "NPP_KODLom",
@@ -47,11 +40,6 @@ protected:
         for (TElement* e : stand->GetZvlStMN()->Elements()) out += e->GetName() + "=" + e->GetPropertyAsString("ZVL_STATUT") + ";";
         return out;
     }
-
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    TPorostniSkupina* group = nullptr;
-    TPorost* stand = nullptr;
 };
 
 TEST_F(ProtectionCodes, CompactTextReadsAndWritesEveryCode) {
