@@ -72,18 +72,22 @@ db::Table* auxTable(const TObecnyLesniPrvek& e, CodeTable t) {
 }
 
 // One level of a range: every row of the key, ID -1 to 99999.
-bool rangeHasRows(db::Table& t, std::vector<Value> key) {
-    std::vector<Value> end = key;
-    key.push_back(Value(int64_t{-1}));
-    end.push_back(Value(int64_t{99999}));
-    t.setRange(key, end);
+bool rowsFound(db::Table& t) {
     t.first();
     return !t.eof();
+}
+bool rangeHasRows(db::Table& t, const Value& a, const Value& b, const Value& c) {
+    t.setRange({a, b, c, Value(int64_t{-1})}, {a, b, c, Value(int64_t{99999})});
+    return rowsFound(t);
+}
+bool rangeHasRows(db::Table& t, const Value& a, const Value& b, const Value& c, const Value& d) {
+    t.setRange({a, b, c, d, Value(int64_t{-1})}, {a, b, c, d, Value(int64_t{99999})});
+    return rowsFound(t);
 }
 
 // A range of the combined table from (odd, dil, por) with ID -1 to the same key with ID 99999.
 bool kategPorRange(db::Table& t, const std::string& odd, const std::string& dil, const std::string& por) {
-    return rangeHasRows(t, {Value(odd), text(dil), text(por)});
+    return rangeHasRows(t, Value(odd), text(dil), text(por));
 }
 
 std::string standText(TPorost* stand) {
@@ -189,18 +193,18 @@ bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& p
                        db::Table& table) {
     useIndex(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
     const Value o(static_cast<int64_t>(odd));
-    return rangeHasRows(table, {o, text(dil), text(por), text(partKey)}) ||
-           rangeHasRows(table, {o, text(dil), text(por), text("")}) ||
-           rangeHasRows(table, {o, text(dil), text(""), text("")}) ||
-           rangeHasRows(table, {o, text(""), text(""), text("")}) ||
-           rangeHasRows(table, {Value(int64_t{0}), text(""), text(""), text("")});
+    const Value empty{Null{}};
+    return rangeHasRows(table, o, text(dil), text(por), text(partKey)) ||
+           rangeHasRows(table, o, text(dil), text(por), empty) || rangeHasRows(table, o, text(dil), empty, empty) ||
+           rangeHasRows(table, o, empty, empty, empty) || rangeHasRows(table, Value(int64_t{0}), empty, empty, empty);
 }
 
 bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& por, db::Table& table) {
     useIndex(table, kStandIndex, "ODDELENI;DILEC;POROST;ID");
     const Value o(static_cast<int64_t>(odd));
-    return rangeHasRows(table, {o, text(dil), text(por)}) || rangeHasRows(table, {o, text(dil), text("")}) ||
-           rangeHasRows(table, {o, text(""), text("")}) || rangeHasRows(table, {Value(int64_t{0}), text(""), text("")});
+    const Value empty{Null{}};
+    return rangeHasRows(table, o, text(dil), text(por)) || rangeHasRows(table, o, text(dil), empty) ||
+           rangeHasRows(table, o, empty, empty) || rangeHasRows(table, Value(int64_t{0}), empty, empty);
 }
 
 bool TLesniPlosnyPrvek::FindPartRows(db::Table& table) const {
