@@ -163,6 +163,20 @@ TEST_F(CodeNameTable, CarePlanTextsOfAStorey) {
         row->ZAL_DR_P = share;
     }
     EXPECT_EQ(storey->GetPropertyAsString("ZalesneniDoPece"), "SM 60%, BK 40%");
+
+    // The afforestation's exchange forms.
+    EXPECT_EQ(storey->GetPropertyAsString("ZAL_P_xml"), "");
+    static_cast<TZalesneni*>(storey->GetZalesneniMN()->GetElement(0))->ZAL_P = 1.25;
+    static_cast<TZalesneni*>(storey->GetZalesneniMN()->GetElement(1))->ZAL_P = 0.25;
+    EXPECT_EQ(storey->GetPropertyAsString("ZAL_P_xml"), "1.50");
+    storey->GetZalesneniMN()->Clear();
+    storey->SetZAL_DRUH("-");
+    EXPECT_EQ(storey->GetPropertyAsString("ZAL_DRUH_xml"), "");
+    storey->SetPropertyAsString("ZAL_DRUH_xml", " ");
+    EXPECT_EQ(storey->GetZAL_DRUH(), "-");
+    storey->SetPropertyAsString("ZAL_DRUH_xml", "3");
+    EXPECT_EQ(storey->GetPropertyAsString("ZAL_DRUH_xml"), "3");
+    EXPECT_EQ(storey->GetPropertyAsString("ZAL_DRUH_Velmor"), "HP");
 }
 
 TEST_F(CodeNameTable, DerivedValuesOfSpeciesAndStands) {
