@@ -112,6 +112,17 @@ TEST_F(AuxiliaryFills, KindTablesFallBackFromThePartToTheWholeUnit) {
     other->ReadProtectionTexts();
     EXPECT_EQ(stand->POR_TEXT, std::vector<std::string>{"Hnízdiště "});
     EXPECT_EQ(stand->GetPOR_TEXT_Vse(), "Hnízdiště"); // lines are read trimmed
+
+    // Texts of a list kind: the part's rows go to the group's text, each once.
+    table(CodeTable::Tb_PorNPP, "PorNPP.DB", kindFields({{"NPP_KOD", FieldType::Long, 0}}), 5,
+          {{n(1), s("a"), s("1"), s("1"), n(1), n(4), none, s("Skalka")},
+           {n(1), s("a"), s("1"), s("1"), n(2), n(5), none, s("Skalka")},
+           {n(1), s("a"), s("1"), s("1"), n(3), n(6), none, s("Tůň")}});
+    group->SetBylEditovan(false);
+    group->ReadProtectionTexts();
+    EXPECT_EQ(group->PSK_TEXT, "Skalka Tůň ");
+    EXPECT_TRUE(group->GetBylEditovan());
+    EXPECT_EQ(stand->GetPOR_TEXT_Vse(), "Hnízdiště");
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
