@@ -1,3 +1,4 @@
+#include "model/code_name_table.h"
 #include "model/forest_bases.h"
 
 #include "model/code_list_elements.h"
@@ -132,6 +133,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("CISLO_TEL_Lom", &T::GetCISLO_TEL_Lom, &T::SetCISLO_TEL_Lom).NotStored();
     b.String("PridejCislo_TEL", nullptr, &T::SetPridejCislo_TEL).NotStored();
     DeclareCodeNames(b);
+    DeclareTableCodeNames(b, "TLesniPlosnyPrvek");
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {

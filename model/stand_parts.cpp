@@ -1,3 +1,4 @@
+#include "model/code_name_table.h"
 #include "model/stand_parts.h"
 
 #include "codelists/common_helpers.h"
@@ -60,6 +61,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TPorostniSkupina");
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -171,6 +173,8 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_BZL", &TBezlesi::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TBezlesi");
+    b.Bool("BZL_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -195,6 +199,8 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_JP", &TJinyPozemek::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TJinyPozemek");
+    b.Bool("JP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -221,6 +227,8 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_OST", &TOstatni::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TOstatni");
+    b.Bool("OP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
 }
 
 // ---- The sets ----

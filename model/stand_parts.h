@@ -50,6 +50,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
     void DistributeAreaChange();
     void ComputeETAZ_PP();
     void SetMenitFlagsFromColours();
+    // Adds a note to PSK_TEXT; refused with a message past 255 characters (auxiliary_fills.cpp).
+    void SetPRIDPOZN(const std::string& value);
 
     int32_t PRIB_VZD = 0;
     int32_t CIL_HS = 0;

@@ -1,3 +1,4 @@
+#include "model/code_name_table.h"
 #include "model/storey_rows.h"
 
 #include "codelists/common_helpers.h"
@@ -77,6 +78,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Float("Podil_TO_P", &T::Podil_TO_P);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TEtaz");
 }
 
 TEtaz::TEtaz() = default;
@@ -182,7 +184,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Integer("DR_ZAS_CEL", &T::GetDR_ZAS_CEL, &T::SetDR_ZAS_CEL);
     b.Integer("POCET_KMENU", &T::POCET_KMENU);
     b.Float("VYCETNI_ZAKLADNA", &T::VYCETNI_ZAKLADNA);
-    b.String("GEN_KLAS", &T::GEN_KLAS);
+    b.String("GEN_KLAS", &T::GetGEN_KLAS, &T::SetGEN_KLAS);
     b.String("VYB_STR", &T::VYB_STR);
     b.String("DR_PUVOD", &T::DR_PUVOD);
     b.String("IMISE", &T::GetIMISE, &T::SetIMISE);
@@ -219,6 +221,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Object("Poskozeni", &T::GetPoskozeni).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TDrevina");
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -268,6 +271,7 @@ void TZalesneni::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZpZadZal", &T::ZpZadZal);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TZalesneni");
 }
 
 std::string TZalesneni::GetZAL_DR() const {
@@ -296,6 +300,7 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
     b.Integer("POSKOZ_ST", &T::POSKOZ_ST);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TPoskozeni");
 }
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {

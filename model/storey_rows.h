@@ -231,6 +231,13 @@ class TDrevina : public TLesniPrvek {
     double GetHMOT() const;
     std::string GetIMISE();
     void SetIMISE(const std::string& value);
+    // The genetic class: A, B, S or D as stored, else "C" above the species' age limit (derived_values.cpp).
+    std::string GetGEN_KLAS() const;
+    void SetGEN_KLAS(const std::string& value) { GEN_KLAS = value; }
+    int32_t GetOBJ_SOUS() const; // the dead-wood volume from PROC_SOUS
+    void SetOBJ_SOUS(int32_t value);
+    int32_t GetVYB_STRInt() const; // 99 for "V"
+    void SetVYB_STRInt(int32_t value);
     int32_t GetBON_A() const { return BON_A; }
     void SetBON_A(int32_t value);
     int32_t GetBON_RVyhl() const;

@@ -1,3 +1,4 @@
+#include "model/code_name_table.h"
 #include "model/unit_levels.h"
 
 #include <stdexcept>
@@ -343,6 +344,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     DeclareAreaSums(b);
     DeclareCodeNames(b);
     DeclareStandTableValues(b);
+    DeclareTableCodeNames(b, "TPorost");
 }
 
 TPorost::TPorost() = default;

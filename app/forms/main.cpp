@@ -13,6 +13,7 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "import/forms/unit_list_window.h"
+#include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
     ruxa::registerSourcesClasses();
+    ruxa::registerPlanRecordLoader();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
