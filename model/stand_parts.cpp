@@ -4,6 +4,7 @@
 #include "model/model_messages.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -60,6 +61,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
+    DeclareAccessorsOfPorostniSkupina(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -171,6 +173,7 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_BZL", &TBezlesi::GetMAJ_NAZ).NotStored();
+    DeclareAccessorsOfBezlesi(b);
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -195,6 +198,7 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_JP", &TJinyPozemek::GetMAJ_NAZ).NotStored();
+    DeclareAccessorsOfJinyPozemek(b);
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -221,6 +225,7 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_OST", &TOstatni::GetMAJ_NAZ).NotStored();
+    DeclareAccessorsOfOstatni(b);
 }
 
 // ---- The sets ----

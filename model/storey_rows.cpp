@@ -4,6 +4,7 @@
 #include "model/management_records.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -77,6 +78,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Float("Podil_TO_P", &T::Podil_TO_P);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareAccessorsOfEtaz(b);
 }
 
 TEtaz::TEtaz() = default;
@@ -219,6 +221,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Object("Poskozeni", &T::GetPoskozeni).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareAccessorsOfDrevina(b);
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -268,6 +271,7 @@ void TZalesneni::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZpZadZal", &T::ZpZadZal);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareAccessorsOfZalesneni(b);
 }
 
 std::string TZalesneni::GetZAL_DR() const {
@@ -296,6 +300,7 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
     b.Integer("POSKOZ_ST", &T::POSKOZ_ST);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareAccessorsOfPoskozeni(b);
 }
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {

@@ -10,6 +10,7 @@
 #include "model/owner_register.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
+#include "model/stand_accessors.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -91,6 +92,7 @@ void TLHC::DeclareProperties(ClassBuilder& b) {
     b.Bool("VerzeProTormanov", &T::VerzeProTormanov);
     b.Bool("ExportProQst", &T::ExportProQst);
     b.String("LHO", &T::GetLHO, &T::SetLHO);
+    DeclareAccessorsOfLHC(b);
 }
 
 TLHC::TLHC() = default;
@@ -343,6 +345,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     DeclareAreaSums(b);
     DeclareCodeNames(b);
     DeclareStandTableValues(b);
+    DeclareAccessorsOfPorost(b);
 }
 
 TPorost::TPorost() = default;
