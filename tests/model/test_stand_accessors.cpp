@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codelists/ciselnik.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "framework/property_access.h"
@@ -216,6 +217,54 @@ TEST_F(StandAccessors, RenewalPercentageAndIncrementFallBackWhenNotSet) {
     r->DR_CBP = 1500;
     EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 999);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CbpTooLarge(r->GetCeleOznaceni())});
+}
+
+// The increments of a species row from a growth table handed to the unit's code lists.
+TEST_F(StandAccessors, IncrementsComeFromTheGrowthTable) {
+    TempDir dir;
+    writeTable(dir.path(), "RustTab.DB",
+               {{"DREVINA", FieldType::Alpha, 3}, {"BONITA", FieldType::Long, 0}, {"VEK", FieldType::Long, 0},
+                {"OBMYTI", FieldType::Long, 0}, {"BEZNPRIR", FieldType::Long, 0}, {"Z_HR_H", FieldType::Long, 0},
+                {"CELKPROD", FieldType::Long, 0}},
+               4,
+               {{Value(std::string("SM")), int64_t(30), int64_t(50), int64_t(55), int64_t(12), int64_t(0), int64_t(0)},
+                {Value(std::string("SM")), int64_t(30), int64_t(50), int64_t(100), int64_t(0), int64_t(700),
+                 int64_t(1001)}});
+    auto* lists = new tciselnik;
+    unit.SetNextElement(lists);
+    auto table = std::make_unique<db::Table>(dir.path(), "RustTab.DB");
+    table->open();
+    lists->SetTable(CodeTable::Tb_RustTab, std::move(table));
+
+    TEtaz* e = addStorey(*group, "1");
+    e->VEK = 57;
+    e->OBMYTI = 102;
+    e->ZAKM = 8;
+    e->ETAZ_PP = 2.0;
+    TDrevina* r = addSpecies(*e, "SM", 50);
+    r->BON_A = 30;
+    r->DR_ZAS_CEL = 100;
+    struct Case {
+        const char* property;
+        int32_t value;
+    } cases[] = {
+        {"BeznyPrirTab", 12}, {"PMPTab", 7},  // 700 / 100
+        {"CPPTab", 10},                       // 1001 / 100
+        {"BeznyPrirSkut", 10},                // 12 x 0.8 = 9.6
+        {"PMPSkut", 6}, {"DR_PMP", 6},        // 7 x 0.8 = 5.6
+        {"CPPSkut", 8}, {"DR_CPP", 8},        // 10 x 0.8
+        {"DR_CBP", 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(r->GetPropertyAsInteger(c.property), c.value) << c.property;
+    r->DR_ZAS_CEL = 0;
+    EXPECT_EQ(r->GetPropertyAsInteger("BeznyPrirSkut"), 0);
+    r->DR_ZAS_CEL = 100;
+    e->ETAZ_PP = 200; // 12 x 80 = 960
+    EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 960);
+    EXPECT_TRUE(dialogs.texts().empty());
+    e->ETAZ_PP = 250; // 12 x 100 = 1200
+    EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 999);
+    EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 
 TEST(PrintOptions, TextsAndCodes) {
