@@ -15,6 +15,7 @@
 #include "fixtures/temp_dir.h"
 #include "framework/property_access.h"
 #include "model/accessor_messages.h"
+#include "model/code_list_elements.h"
 #include "model/element_files.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
@@ -487,6 +488,34 @@ TEST_F(StandAccessors, CodeTextsOfTheExchange) {
     EXPECT_EQ(unit.GetLHO(), "N");
     unit.SetPropertyAsInteger("ETAT_TO_XML", 1200);
     EXPECT_EQ(unit.ETAT_TO, 1200);
+}
+
+// The setters of the exchange that register new codes in the code lists held as elements; the
+// afforestation area of the exchange is the entered one.
+TEST_F(StandAccessors, ExchangeSettersRegisterCodesAndTheAfforestationArea) {
+    auto* kadex = new TCiselKadex;
+    kadex->SetName("CiselKadex");
+    unit.SetNextElement(kadex);
+    stand->SetPropertyAsString("OLH_XML", "123");
+    EXPECT_EQ(stand->OLH_98n, "123");
+    EXPECT_EQ(stand->GetPropertyAsString("OLH_XML"), "123");
+    ASSERT_EQ(kadex->GetOLHMN()->GetCount(), 1);
+    EXPECT_EQ(static_cast<TOLH*>(kadex->GetOLHMN()->GetElement(0))->KOD, "123");
+    stand->SetPropertyAsString("OLH_XML", "123");
+    EXPECT_EQ(kadex->GetOLHMN()->GetCount(), 1);
+
+    group->SetPropertyAsString("KU_KOD_xml", "612345");
+    group->SetPropertyAsString("KU_KOD_xml", "612345");
+    EXPECT_EQ(group->KU_KOD, 612345);
+    ASSERT_EQ(kadex->GetkatastryMN()->GetCount(), 1);
+    EXPECT_EQ(static_cast<TKodPopis*>(kadex->GetkatastryMN()->GetElement(0))->Kod, "612345");
+
+    TEtaz* e = addStorey(*group, "1");
+    TZalesneni* a = addAfforestation(*e, "SM", 30);
+    e->SetPropertyAsString("ZAL_P_xml", "2,0");
+    EXPECT_DOUBLE_EQ(e->ZAL_P_TAX, 2.0);
+    EXPECT_DOUBLE_EQ(a->ZAL_P, 0.6);
+    EXPECT_EQ(e->GetPropertyAsString("ZAL_P_xml"), "0.60");
 }
 
 TEST_F(StandAccessors, OfficeCodesKeepTheirOrpMarkerByTheSetting) {
