@@ -21,10 +21,7 @@ namespace {
 constexpr double kAreaEpsilon = 0.001;
 
 std::vector<TEtaz*> storeysOf(TPorostniSkupina& group) {
-    std::vector<TEtaz*> storeys;
-    for (TElement* e : group.GetEtazMN()->Elements())
-        if (auto* storey = dynamic_cast<TEtaz*>(e)) storeys.push_back(storey);
-    return storeys;
+    return RowsOf<TEtaz>(group.GetEtazMN());
 }
 
 double sumOf(TPorostniSkupina& group, double TEtaz::*area) {

@@ -36,9 +36,7 @@ void absorbGroup(TPorostniSkupinaMN& groups, TPorostniSkupina& into, TPorostniSk
 
 TPorostniSkupina* MergeStandGroups(TDilec& subCompartment, const std::string& groupList) {
     if (groupList.find('/') == std::string::npos) return nullptr;
-    std::vector<TPorost*> stands;
-    for (TElement* e : subCompartment.GetPorostMN()->Elements())
-        if (auto* stand = dynamic_cast<TPorost*>(e)) stands.push_back(stand);
+    const std::vector<TPorost*> stands = RowsOf<TPorost>(subCompartment.GetPorostMN());
     const std::string firstName = TextBeforeFirstChar(groupList, '/');
     for (TPorost* stand : stands) {
         TPorostniSkupinaMN& groups = *stand->GetPorostniSkupinaMN();

@@ -24,14 +24,6 @@ namespace {
 
 using Plosny = TLesniPlosnyPrvek;
 
-template <class Row> std::vector<Row*> rowsOf(TLesniMnozina* set) {
-    std::vector<Row*> rows;
-    if (set)
-        for (TElement* e : set->Elements())
-            if (auto* row = dynamic_cast<Row*>(e)) rows.push_back(row);
-    return rows;
-}
-
 int32_t countOf(TLesniMnozina* set) {
     return set ? set->GetCount() : 0;
 }
@@ -76,12 +68,12 @@ private:
 };
 
 std::vector<TPorostniSkupina*> groupsOf(TPorost& stand) {
-    return rowsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN());
+    return RowsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN());
 }
 std::vector<TPorostniSkupina*> groupsOf(TOddeleni& compartment) {
     std::vector<TPorostniSkupina*> groups;
-    for (TDilec* dilec : rowsOf<TDilec>(compartment.GetDilecMN()))
-        for (TPorost* stand : rowsOf<TPorost>(dilec->GetPorostMN())) {
+    for (TDilec* dilec : RowsOf<TDilec>(compartment.GetDilecMN()))
+        for (TPorost* stand : RowsOf<TPorost>(dilec->GetPorostMN())) {
             const auto own = groupsOf(*stand);
             groups.insert(groups.end(), own.begin(), own.end());
         }
@@ -141,17 +133,17 @@ int32_t mostLandItems(TPorost& s) {
 }
 int32_t damageRowsOfStorey(TEtaz& e) {
     int32_t count = 0;
-    for (TDrevina* r : rowsOf<TDrevina>(e.DrevinaIfAny())) count += countOf(r->GetPoskozeniMN());
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny())) count += countOf(r->GetPoskozeniMN());
     return count;
 }
 int32_t speciesLinesWithDamage(TEtaz& e) {
     int32_t count = 0;
-    for (TDrevina* r : rowsOf<TDrevina>(e.DrevinaIfAny())) count += 1 + std::max(0, countOf(r->GetPoskozeniMN()) - 1);
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny())) count += 1 + std::max(0, countOf(r->GetPoskozeniMN()) - 1);
     return count;
 }
 int32_t carePlanLines(TPorostniSkupina& g) {
     int32_t count = 0;
-    for (TEtaz* e : rowsOf<TEtaz>(g.GetEtazMN())) count += std::max(2, countOf(e->DrevinaIfAny()) + 1);
+    for (TEtaz* e : RowsOf<TEtaz>(g.GetEtazMN())) count += std::max(2, countOf(e->DrevinaIfAny()) + 1);
     return count;
 }
 int32_t storeyIndex(TEtaz& e) {
@@ -197,13 +189,13 @@ void ignoreText(TPorostniSkupina&, const std::string&) {}
 
 std::string speciesShares(TEtaz& e) {
     std::string text;
-    for (TDrevina* r : rowsOf<TDrevina>(e.DrevinaIfAny())) text += r->GetDR_ZKR() + std::to_string(r->ZAST) + ", ";
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny())) text += r->GetDR_ZKR() + std::to_string(r->ZAST) + ", ";
     if (!text.empty()) text.resize(text.size() - 2);
     return text;
 }
 std::string shortDescription(TEtaz& e) {
     std::string text = "V" + std::to_string(e.VEK) + "Z" + std::to_string(e.ZAKM) + " ";
-    for (TDrevina* r : rowsOf<TDrevina>(e.DrevinaIfAny()))
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny()))
         text += " " + r->GetDR_ZKR() + " " + std::to_string(r->ZAST) + "%D" + std::to_string(r->TLOUSTKA) + "H" +
                 std::to_string(r->VYSKA);
     return text;
