@@ -711,7 +711,7 @@ TEST_F(StandAccessors, MergedStandGroupsHoldAllStoreysUnderTheFirst) {
     ASSERT_EQ(groups->GetCount(), 1);
     EXPECT_EQ(groups->AktualniPrvek(), group);
     EXPECT_EQ(group->GetEtazMN()->GetCount(), 4);
-    EXPECT_EQ(group->GetPSK(), group->GetPSKzEtazi3());
+    EXPECT_EQ(group->GetPSK(), " 4 / 3 / 2 / 1 "); // its storeys, distinct and descending
     EXPECT_EQ(group->GetName(), "SKUP " + group->GetPSK());
     for (TElement* e : group->GetEtazMN()->Elements()) EXPECT_EQ(static_cast<TEtaz*>(e)->OwnerPorostniSkupina(), group);
 
