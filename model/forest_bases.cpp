@@ -5,6 +5,7 @@
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -134,6 +135,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("PridejCislo_TEL", nullptr, &T::SetPridejCislo_TEL).NotStored();
     DeclareCodeNames(b);
     DeclareTableCodeNames(b, "TLesniPlosnyPrvek");
+    DeclareAccessorsOfPlosnyPrvek(b);
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {
@@ -186,6 +188,7 @@ RUXA_DEFINE_CLASS(TLesniPlosnyNeporostniPrvek, TLesniPlosnyPrvek, kUnit)
 void TLesniPlosnyNeporostniPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("VYUZITI", &TLesniPlosnyNeporostniPrvek::VYUZITI);
     b.String("INV_CIS", &TLesniPlosnyNeporostniPrvek::INV_CIS);
+    DeclareAccessorsOfNeporostniPrvek(b);
 }
 
 // ---- The per-cadastre area table ----

@@ -171,6 +171,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     static void DeclareAreaTexts(ClassBuilder& b, const std::string& prefix);
     // StaraPlocha := Plocha; the stored area := Plocha0 (quality not 0 or 1) or Vymera, hundredths.
     void ApplyAreaQuality();
+    // True when SLT holds a non-blank character (it is stored only then; stand_accessors.cpp).
+    bool HasOwnSLT() const;
 
     double StaraPlocha = 0;
     double Plocha0 = 0;

@@ -1,6 +1,7 @@
 #include "model/forest_entries.h"
 
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 
 namespace ruxa {
 
@@ -18,6 +19,7 @@ RUXA_DEFINE_CLASS(TKategorie1, TLesniPrvek, kUnit)
 void TKategorie1::DeclareProperties(ClassBuilder& b) {
     b.String("KATEGORIE", &TKategorie1::KATEGORIE);
     b.String("CeleOznaceni", &TKategorie1::GetCeleOznaceni).NotStored();
+    DeclareAccessorsOfKategorie1(b);
 }
 
 TPorost* TKategorie1::OwnerPorost() const {

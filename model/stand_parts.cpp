@@ -5,6 +5,7 @@
 #include "model/model_messages.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -62,6 +63,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TPorostniSkupina");
+    DeclareAccessorsOfPorostniSkupina(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -175,6 +177,7 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     b.String("MAJ_NAZ_BZL", &TBezlesi::GetMAJ_NAZ).NotStored();
     DeclareTableCodeNames(b, "TBezlesi");
     b.Bool("BZL_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfBezlesi(b);
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -201,6 +204,7 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("MAJ_NAZ_JP", &TJinyPozemek::GetMAJ_NAZ).NotStored();
     DeclareTableCodeNames(b, "TJinyPozemek");
     b.Bool("JP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfJinyPozemek(b);
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -229,6 +233,7 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.String("MAJ_NAZ_OST", &TOstatni::GetMAJ_NAZ).NotStored();
     DeclareTableCodeNames(b, "TOstatni");
     b.Bool("OP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfOstatni(b);
 }
 
 // ---- The sets ----

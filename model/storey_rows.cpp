@@ -5,6 +5,7 @@
 #include "model/management_records.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -79,6 +80,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TEtaz");
+    DeclareAccessorsOfEtaz(b);
 }
 
 TEtaz::TEtaz() = default;
@@ -222,6 +224,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TDrevina");
+    DeclareAccessorsOfDrevina(b);
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -272,6 +275,7 @@ void TZalesneni::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TZalesneni");
+    DeclareAccessorsOfZalesneni(b);
 }
 
 std::string TZalesneni::GetZAL_DR() const {
@@ -301,6 +305,7 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TPoskozeni");
+    DeclareAccessorsOfPoskozeni(b);
 }
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {

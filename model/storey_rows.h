@@ -119,6 +119,10 @@ class TEtaz : public TLesniPrvek {
     void AddEmptySpeciesRow(bool offerShareTo100);
     void BalanceZalesneniShares();
     void BalanceZalesneniAreas();
+    // Accessors of stand_accessors.h: M_TEZ_PROC is stored only when set; the felling-area marks.
+    bool HasOwnM_TEZ_PROC() const;
+    bool GetExistujeJedinaProTO_P();
+    bool GetExistujeJedinaProTV_P();
 
     std::string ETAZ_nactene;
     int32_t HS = 0;
@@ -268,6 +272,7 @@ class TDrevina : public TLesniPrvek {
     void RecomputeTVByEntryMethod();
     void RecomputeDR_TO();
     void RecomputeStockByEntryMethod();
+    bool HasOwnDR_CBP() const; // DR_CBP is stored only when positive (stand_accessors.cpp)
 
     int32_t ZAST = 0;
     int32_t TLOUSTKA = 0;

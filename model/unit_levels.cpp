@@ -11,6 +11,7 @@
 #include "model/owner_register.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
+#include "model/stand_accessors.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -92,6 +93,7 @@ void TLHC::DeclareProperties(ClassBuilder& b) {
     b.Bool("VerzeProTormanov", &T::VerzeProTormanov);
     b.Bool("ExportProQst", &T::ExportProQst);
     b.String("LHO", &T::GetLHO, &T::SetLHO);
+    DeclareAccessorsOfLHC(b);
 }
 
 TLHC::TLHC() = default;
@@ -345,6 +347,7 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     DeclareCodeNames(b);
     DeclareStandTableValues(b);
     DeclareTableCodeNames(b, "TPorost");
+    DeclareAccessorsOfPorost(b);
 }
 
 TPorost::TPorost() = default;
