@@ -19,12 +19,14 @@ SqlUnitChooser& unitChooser() {
     return chooser;
 }
 
-// A failure of the database while a compartment is loaded: the compartment is not added.
-template <class F> std::unique_ptr<TOddeleni> guarded(F&& load) {
+// A failure while a compartment is loaded is told; the compartment is not added and `stop` ends
+// the walk, which could not go on from a row in the middle of a compartment.
+template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop&& stop) {
     try {
         return load();
     } catch (const std::exception& e) {
         dialogs().showMessage(sql_messages::LoadFailed(e.what()));
+        stop();
         return nullptr;
     }
 }
@@ -56,16 +58,18 @@ public:
             close();
             return nullptr;
         }
-        return guarded([&] {
-            LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
-            db_->OpenStandRows(unit_);
-            return LoadDatabaseCompartment(*db_, unit_);
-        });
+        return guarded(
+            [&] {
+                LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
+                db_->OpenStandRows(unit_);
+                return LoadDatabaseCompartment(*db_, unit_);
+            },
+            [&] { close(); });
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
-        return guarded([&] { return LoadDatabaseCompartment(*db_, unit_); });
+        return guarded([&] { return LoadDatabaseCompartment(*db_, unit_); }, [&] { close(); });
     }
 
     bool isEndOfData(TLesniCelek&) override { return !db_ || !db_->IsConnected() || db_->QuPorost().atEnd(); }
@@ -98,21 +102,23 @@ public:
         TLHC& header = *unit.GetLHC();
         const std::string lhcKod = std::to_string(header.LHC_KOD);
         lhcId_ = std::to_string(header.LHC_KOD_ID);
-        return guarded([&]() -> std::unique_ptr<TOddeleni> {
-            if (!LoadOracleLHCHeader(header, *connection_, lhcKod, lhcId_)) {
-                // Not the compartments of LHC_ID 0: nothing of another unit is loaded.
-                dialogs().showMessage(sql_messages::EnterpriseUnitMissing(lhcKod, lhcId_));
-                return nullptr;
-            }
-            lhcId_ = std::to_string(header.LHC_KOD_ID);
-            OpenOracleCompartmentRows(quOdd_, *connection_, lhcId_);
-            return loadAndMove();
-        });
+        return guarded(
+            [&]() -> std::unique_ptr<TOddeleni> {
+                if (!LoadOracleLHCHeader(header, *connection_, lhcKod, lhcId_)) {
+                    // Not the compartments of LHC_ID 0: nothing of another unit is loaded.
+                    dialogs().showMessage(sql_messages::EnterpriseUnitMissing(lhcKod, lhcId_));
+                    return nullptr;
+                }
+                lhcId_ = std::to_string(header.LHC_KOD_ID);
+                OpenOracleCompartmentRows(quOdd_, *connection_, lhcId_);
+                return loadAndMove();
+            },
+            [&] { quOdd_.close(); });
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
-        return guarded([&] { return loadAndMove(); });
+        return guarded([&] { return loadAndMove(); }, [&] { quOdd_.close(); });
     }
 
     bool isEndOfData(TLesniCelek&) override { return !quOdd_.isOpen() || quOdd_.atEnd(); }

@@ -250,19 +250,35 @@ TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancel
 INSTANTIATE_TEST_SUITE_P(Backends, PlanDatabase, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          backendName);
 
-TEST(PlanDatabaseRows, AMissingColumnIsNamedAndTheCompartmentIsNotAdded) {
-    SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
-    fillPlanUnit(f);
-    f.writer().run("DROP TABLE PREKRYV");
-    f.table("PREKRYV", {"LHC_KOD int", "LHC_KOD_ID int", "ODD int", "ODD_ID int", "DIL text", "POR text"});
-    f.row("PREKRYV", standKey(0, 0, "a", "1"));
-    ScriptedDialogs dialogs;
-    ScriptedLogin login({{"", "", f.password()}});
-    UnitUnderTest u;
-    u.unit.LoadFirstCompartment();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sql_messages::LoadFailed(
-                                   sql_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
-    EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
+TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEnds) {
+    // Without KATEGORIE the first compartment fails; with a row of compartment 2 only, the walk
+    // fails there, after compartments 0, 1/0 and 1/5.
+    for (const int64_t failing : {int64_t{0}, int64_t{2}}) {
+        SCOPED_TRACE("PREKRYV row in compartment " + std::to_string(failing));
+        SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
+        fillPlanUnit(f);
+        f.writer().run("DROP TABLE PREKRYV");
+        f.table("PREKRYV",
+                {"LHC_KOD int", "LHC_KOD_ID int", "ODD int", "ODD_ID int", "DIL text", "POR text"});
+        f.row("PREKRYV", standKey(failing, 0, "a", "1"));
+        ScriptedDialogs dialogs;
+        ScriptedLogin login({{"", "", f.password()}});
+        UnitUnderTest u;
+        u.unit.LoadFirstCompartment();
+        int steps = 0;
+        for (; steps < 10 && !u.unit.IsEndOfData(); ++steps) u.unit.LoadNextCompartment(false);
+        EXPECT_EQ(steps, failing == 0 ? 0 : 3);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sql_messages::LoadFailed(
+                                       sql_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
+        TOddeleni* last = u.unit.GetLHC()->GetOddeleni();
+        if (failing == 0) {
+            EXPECT_EQ(last, nullptr);
+        } else {
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->GetODD(), 1);
+            EXPECT_EQ(last->RId, 5);
+        }
+    }
 }
 
 TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds) {
