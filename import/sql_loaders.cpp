@@ -61,6 +61,8 @@ public:
         return guarded(
             [&] {
                 LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
+                // The unit's compartment list was built before a unit was chosen: build it again.
+                forestUnit.RebuildCompartmentList();
                 db_->OpenStandRows(unit_);
                 return LoadDatabaseCompartment(*db_, unit_);
             },

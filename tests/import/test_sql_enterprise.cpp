@@ -217,6 +217,7 @@ TEST_P(EnterpriseDatabase, EveryCompartmentOfTheUnitLoadsAsTheGoldenDump) {
     ScriptedLogin login({{"", "", f.password()}});
     EnterpriseUnit u(201, 7);
     const std::string dump = dumpWalk(u.unit);
+    EXPECT_EQ(u.unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  3"}));
     ASSERT_EQ(login.offered.size(), 1u);
     EXPECT_EQ(login.offered[0].alias, "Qst");
     EXPECT_EQ(login.offered[0].userName, f.user()); // from the alias file, which holds no password

@@ -281,6 +281,17 @@ TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEn
     }
 }
 
+TEST(PlanDatabaseRows, ARestartedWalkListsTheCompartmentsOfTheUnitChosenAfterTheListWasFirstBuilt) {
+    SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
+    fillPlanUnit(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    UnitUnderTest u;
+    u.unit.RestartLoading();
+    EXPECT_EQ(u.unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  1", "  2"}));
+    EXPECT_EQ(u.unit.GetLHC()->GetOddeleni()->GetODD(), 0);
+}
+
 TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds) {
     SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
     createPlanSchema(f);
