@@ -18,6 +18,10 @@ std::string ListNotOpened() {
     return "Databáze LHC nebude otevřena.";
 }
 
+std::string UnitListFailed(const std::string& error) {
+    return "Seznam LHC nelze načíst: " + error;
+}
+
 std::string DriverMissing(const std::string& driver) {
     return "Ovladač databáze " + driver + " není k dispozici.";
 }

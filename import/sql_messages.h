@@ -10,6 +10,8 @@ std::string LoginCaption();                              // "Vyběr database LHP
 std::string PasswordPrompt(const std::string& userName); // the stand-in login's prompt
 std::string ConnectRetry();                              // "Databázi nelze připojit. Zkuste to znovu."
 std::string ListNotOpened();                             // "Databáze LHC nebude otevřena."
+// The unit list could not be read (no table LHC in the database, say).
+std::string UnitListFailed(const std::string& error);
 std::string DriverMissing(const std::string& driver);
 std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);

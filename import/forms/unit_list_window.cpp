@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -14,6 +15,7 @@
 
 #include "import/sql_loaders.h"
 #include "import/sql_messages.h"
+#include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
 
 namespace ruxa {
@@ -88,6 +90,11 @@ bool TFU_DTB_LES::OpenLHCList() {
         QSqlDatabase db =
             QSqlDatabase::database(QString::fromStdString(database_->connection()->connectionName()), false);
         quLHC_->setQuery(QSqlQuery(QString::fromLatin1(SqlPlanDatabase::kUnitListSql), db));
+        if (quLHC_->lastError().isValid()) {
+            dialogs().showMessage(sql_messages::UnitListFailed(quLHC_->lastError().text().toStdString()));
+            quLHC_.reset();
+            return false;
+        }
         while (quLHC_->canFetchMore()) quLHC_->fetchMore();
         GU_LHC->setModel(quLHC_.get());
     }

@@ -51,6 +51,17 @@ TEST(UnitListWindow, ShowsTheUnitsInKeyOrderAndGivesTheCurrentRowAsTheChoice) {
     EXPECT_EQ(login.offered.size(), 1u);
 }
 
+TEST(UnitListWindow, ADatabaseWithoutTheUnitTableIsToldAndGivesNoChoice) {
+    SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    TFU_DTB_LES window;
+    window.show();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].rfind("Seznam LHC nelze načíst: ", 0), 0u) << dialogs.texts()[0];
+    EXPECT_FALSE(window.CurrentUnit());
+}
+
 TEST(UnitListWindow, TheLoginDialogOfTheFormsKeepsItsEntriesAndGivesThemBack) {
     ensureQtApplication();
     registerSqlForms();
