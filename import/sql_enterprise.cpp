@@ -133,7 +133,8 @@ private:
             conn_, "T_PSK", kStandColumns, key, [&] { return stand.GetPorostniSkupinaMN(); }, "PSK",
             [&](TPorostniSkupina& group, const SqlRow& r) { loadStandGroup(group, r, key); });
         QSqlQuery statuses = conn_.run(selectWhere("T_ZVS", kStandColumns), key);
-        if (statuses.next()) SetStandSpecialStatus(stand, SqlRow(statuses, "T_ZVS").text("ZVL_STATUT"));
+        // The first row only, through the stand's setter (its first special-status entry).
+        if (statuses.next()) SetPublished(stand, "ZVL_STATUT", SqlRow(statuses, "T_ZVS").text("ZVL_STATUT"));
         ForEachRowEntry<TKategorie1>(
             conn_, "T_KATEG", kStandColumns, key, [&] { return stand.GetKategorie1MN(); }, "KATEGORIE",
             ReadOracleCategoryRow);

@@ -32,19 +32,6 @@ void SetOrganisationalLevels(TPorost& stand, const std::string (&names)[3], cons
     }
 }
 
-void SetStandSpecialStatus(TPorost& stand, const std::string& value) {
-    TZvlStMN* set = stand.GetZvlStMN();
-    if (!set) return;
-    std::vector<TZvlSt*> entries = entriesOf<TZvlSt>(*set);
-    if (entries.empty()) {
-        if (trim(value).empty()) return;
-        set->SetNovyPrvek(value);
-        entries = entriesOf<TZvlSt>(*set);
-        if (entries.empty()) return;
-    }
-    entries.front()->ZVL_STATUT = value;
-}
-
 void AppendStandTextLine(TPorost& stand, const std::string& line) {
     stand.POR_TEXT.push_back(line);
 }

@@ -51,9 +51,6 @@ void ReadOtherLandValues(TJinyPozemek& land, const SqlRow& row);
 // For n = 1, 2, 3: a new entry named by names[n-1] while the stand holds fewer than n, then
 // entry n gets the level value values[n-1].
 void SetOrganisationalLevels(TPorost& stand, const std::string (&names)[3], const int (&values)[3]);
-// The first special-status entry of the stand gets the value; one is created for a non-blank
-// value when there is none.
-void SetStandSpecialStatus(TPorost& stand, const std::string& value);
 // Appends one line to the stand's text lines.
 void AppendStandTextLine(TPorost& stand, const std::string& line);
 // The office code through the element's LES_URAD setter (the stored code when the model has no
