@@ -1,9 +1,9 @@
 #include "export/docx_document.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 
 #include <zip.h>
@@ -119,7 +119,8 @@ void emptyRow(pugi::xml_node row) {
 
 // The child of that name, inserted when missing before the first of the children that the
 // schema puts after it.
-pugi::xml_node childInOrder(pugi::xml_node parent, const char* name, std::initializer_list<const char*> after) {
+pugi::xml_node childInOrder(pugi::xml_node parent, const char* name,
+                            std::initializer_list<const char*> after) {
     if (pugi::xml_node n = parent.child(name)) return n;
     for (pugi::xml_node c : parent.children())
         for (const char* f : after)
@@ -140,9 +141,9 @@ pugi::xml_node runFormatOf(pugi::xml_node run) {
 
 void setSize(pugi::xml_node rPr, int halfPoints) {
     pugi::xml_node sz = childInOrder(rPr, "w:sz",
-                                     {"w:szCs", "w:highlight", "w:u", "w:effect", "w:bdr", "w:shd", "w:fitText",
-                                      "w:vertAlign", "w:rtl", "w:cs", "w:em", "w:lang", "w:eastAsianLayout",
-                                      "w:specVanish", "w:oMath"});
+                                     {"w:szCs", "w:highlight", "w:u", "w:effect", "w:bdr", "w:shd",
+                                      "w:fitText", "w:vertAlign", "w:rtl", "w:cs", "w:em", "w:lang",
+                                      "w:eastAsianLayout", "w:specVanish", "w:oMath"});
     setAttr(sz, "w:val", std::to_string(halfPoints).c_str());
 }
 
@@ -346,8 +347,9 @@ void DocxDocument::appendCellText(int table, int row, int column, std::string_vi
         rPr.remove_child("w:b");
         rPr.remove_child("w:bCs");
     } else {
-        childInOrder(rPr, "w:b", {"w:bCs", "w:i", "w:iCs", "w:caps", "w:strike", "w:color", "w:sz", "w:szCs", "w:u",
-                                  "w:lang"});
+        childInOrder(
+            rPr, "w:b",
+            {"w:bCs", "w:i", "w:iCs", "w:caps", "w:strike", "w:color", "w:sz", "w:szCs", "w:u", "w:lang"});
     }
     setSize(rPr, halfPoints);
     appendRuns(p, rPr, text);
@@ -363,8 +365,8 @@ void DocxDocument::setCellFontSize(int table, int row, int column, int halfPoint
 void DocxDocument::setCellAlignment(int table, int row, int column, const char* alignment) {
     for (pugi::xml_node p : children(cellNode(table, row, column), "w:p"))
         setAttr(childInOrder(paragraphFormatOf(p), "w:jc",
-                             {"w:textDirection", "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl", "w:divId",
-                              "w:cnfStyle", "w:rPr", "w:sectPr", "w:pPrChange"}),
+                             {"w:textDirection", "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl",
+                              "w:divId", "w:cnfStyle", "w:rPr", "w:sectPr", "w:pPrChange"}),
                 "w:val", alignment);
 }
 
@@ -373,8 +375,10 @@ DocxDocument::Border DocxDocument::rowBorder(int table, int row, Side side) cons
     pugi::xml_node b = tc.child("w:tcPr").child("w:tcBorders").child(sideName(side));
     if (!b) {
         bool outer = side == Side::Top ? row == 1 : row == rowCount(table);
-        b = tableNode(table).child("w:tblPr").child("w:tblBorders").child(
-            outer ? sideName(side) : "w:insideH");
+        b = tableNode(table)
+                .child("w:tblPr")
+                .child("w:tblBorders")
+                .child(outer ? sideName(side) : "w:insideH");
     }
     if (!b) return {"nil", 0};
     return {b.attribute("w:val").value(), b.attribute("w:sz").as_int()};
@@ -385,7 +389,8 @@ void DocxDocument::setRowBorder(int table, int row, Side side, const Border& bor
         pugi::xml_node tcPr = tc.child("w:tcPr");
         if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
         pugi::xml_node borders = childInOrder(
-            tcPr, "w:tcBorders", {"w:shd", "w:noWrap", "w:tcMar", "w:textDirection", "w:tcFitText", "w:vAlign", "w:hideMark"});
+            tcPr, "w:tcBorders",
+            {"w:shd", "w:noWrap", "w:tcMar", "w:textDirection", "w:tcFitText", "w:vAlign", "w:hideMark"});
         pugi::xml_node b =
             side == Side::Top
                 ? childInOrder(borders, "w:top",

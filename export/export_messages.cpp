@@ -14,14 +14,17 @@ std::string recordProgress(int record, int count) {
     return " Záznam č.:" + std::to_string(record) + " / " + std::to_string(count);
 }
 
-std::string reportUnfinished() { return "Sestava je nedokončená."; }
+std::string reportUnfinished() {
+    return "Sestava je nedokončená.";
+}
 
 std::string wrongTemplate(const std::string& templateName) {
     return "V programové složce je nesprávná šablona " + templateName + ".\r\nSestava bude bez sumáře.";
 }
 
 std::string phenotypeTableOutdated() {
-    return "Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové položky. \r\nJe nutno znovu provést výpočet.";
+    return "Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové položky. \r\nJe nutno znovu provést "
+           "výpočet.";
 }
 
 std::string listFieldMissing(const std::string& component, const std::string& field) {

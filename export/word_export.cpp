@@ -100,7 +100,8 @@ void WordExport::DetectWord() {
     // The probe: a template of table 2 whose table 3 has the cell (3, 9) numbers its cells as the
     // writers' "9.0" columns do; otherwise they take the "8.0" columns.
     if (fileExists(glo().ProgramDir + WordOutputItems[2].templateName)) {
-        std::unique_ptr<DocxDocument> probe = DocxDocument::open(glo().ProgramDir + WordOutputItems[2].templateName);
+        std::unique_ptr<DocxDocument> probe =
+            DocxDocument::open(glo().ProgramDir + WordOutputItems[2].templateName);
         try {
             probe->setCellText(3, 3, 9, "");
             TableModel = "9.0";
@@ -119,8 +120,12 @@ void WordExport::DetectWord() {
 
 void WordExport::writeItem(int item) {
     switch (item) {
-    case 0: WriteTable0(); break;
-    case 1: WriteTable1(); break;
+    case 0:
+        WriteTable0();
+        break;
+    case 1:
+        WriteTable1();
+        break;
     case 2:
         WriteTable2(false);
         WriteTable2(true);
@@ -137,23 +142,41 @@ void WordExport::writeItem(int item) {
         WriteTable5(false);
         WriteTable5(true);
         break;
-    case 6: WriteTable6(); break;
+    case 6:
+        WriteTable6();
+        break;
     case 7:
         WriteTable7(false);
         dialogs().processMessages();
         WriteTable7(true);
         break;
-    case 8: WriteSoilImproving(false); break;
-    case 9: WriteSoilImproving(true); break;
-    case 10: WriteFellingDeviations(false); break;
-    case 11: WriteFellingDeviations(true); break;
+    case 8:
+        WriteSoilImproving(false);
+        break;
+    case 9:
+        WriteSoilImproving(true);
+        break;
+    case 10:
+        WriteFellingDeviations(false);
+        break;
+    case 11:
+        WriteFellingDeviations(true);
+        break;
     case 12:
     case 13:
     case 14:
-    case 15: WriteAfforestation(item - 12); break;
-    case 16: WriteAfforestationBySpecies(); break;
-    case 17: WritePhenotypeClasses(); break;
-    case 18: WriteTending(); break;
+    case 15:
+        WriteAfforestation(item - 12);
+        break;
+    case 16:
+        WriteAfforestationBySpecies();
+        break;
+    case 17:
+        WritePhenotypeClasses();
+        break;
+    case 18:
+        WriteTending();
+        break;
     }
 }
 

@@ -59,7 +59,8 @@ std::string untrimmed(const char* format, double v) {
 }
 
 // Writes the listed fields as trimmed texts into consecutive cells of the row, from column 1.
-void writeTexts(DocxDocument& doc, int table, int row, ListTable& t, std::initializer_list<const char*> fields) {
+void writeTexts(DocxDocument& doc, int table, int row, ListTable& t,
+                std::initializer_list<const char*> fields) {
     int c = 0;
     for (const char* f : fields) doc.setCellText(table, row, ++c, t.text(f));
 }
@@ -88,7 +89,8 @@ void WordExport::WriteFellingDeviations(bool WithUnplaced) {
             out.doc->setCellText(k, 1, 5, raw(t, "Okr_nazev"));
             std::string title = templateTitle;
             const std::string phrase = "§33 odstavec 4";
-            if (size_t p = title.find(phrase); p != std::string::npos) title.replace(p, phrase.size(), raw(t, "Paragraf"));
+            if (size_t p = title.find(phrase); p != std::string::npos)
+                title.replace(p, phrase.size(), raw(t, "Paragraf"));
             out.doc->setCellText(k, 2, 1, title);
             if (WithUnplaced) out.doc->appendCellText(k, 2, 1, " (včetně neumístěných těžeb)", false, 20);
         }
@@ -266,8 +268,9 @@ void WordExport::WritePhenotypeClasses() {
     }
     for (; !t.eof(); t.next()) {
         out.extendRows(1, 5);
-        writeTexts(*out.doc, 1, row, t, {"Okres", "Majetek", "LesObl", "Odd", "Dil", "Por", "Skup", "StareOzn", "Drev",
-                                         "GenKl", "Vek"});
+        writeTexts(
+            *out.doc, 1, row, t,
+            {"Okres", "Majetek", "LesObl", "Odd", "Dil", "Por", "Skup", "StareOzn", "Drev", "GenKl", "Vek"});
         out.doc->setCellText(1, row, 12, untrimmed("%10.2f", t.field("Plocha").asFloat()));
         out.doc->setCellText(1, row, 13, untrimmed("%10.2f", t.field("PlDrev").asFloat()));
         out.doc->setCellText(1, row, 14, t.text("LVS"));

@@ -51,8 +51,10 @@ void WordExport::WriteTable2(bool ActualArea) {
     {
         std::unique_ptr<db::Table> t = ResultTables::open("TABULKA2.DB");
         const std::array<const char*, 10> names = {
-            "Zas_jehl", "TO_jehl", "TV_jehl", pick(ActualArea, "Plo_por_jehl", "Plo_Skut_jehl"),
-            "Zas_list", "TO_list", "TV_list", pick(ActualArea, "Plo_por_list", "Plo_Skut_list"),
+            "Zas_jehl", "TO_jehl",
+            "TV_jehl",  pick(ActualArea, "Plo_por_jehl", "Plo_Skut_jehl"),
+            "Zas_list", "TO_list",
+            "TV_list",  pick(ActualArea, "Plo_por_list", "Plo_Skut_list"),
             "Plo_Tez",  pick(ActualArea, "Zakm", "ZakmSkut")};
         std::vector<db::Field> fields;
         for (const char* n : names) fields.push_back(t->field(n));
@@ -111,8 +113,9 @@ void WordExport::WriteTable3(bool ActualArea) {
     std::unique_ptr<DocxDocument> doc = openOutput(templateName(3, ActualArea), outputName(3, ActualArea));
     for (int t : {1, 4, 7}) writeUnit(*doc, t);
     std::unique_ptr<db::Table> t = ResultTables::open("TABULKA3.DB");
-    db::Field drevina = t->field("Drevina"), cdr = t->field("CDr"), holina = t->field(pick(ActualArea, "Holina", "HolinaSkut")),
-              celk = t->field("Celk"), celkArea = t->field(pick(ActualArea, "Celk", "CelkSkut")),
+    db::Field drevina = t->field("Drevina"), cdr = t->field("CDr"),
+              holina = t->field(pick(ActualArea, "Holina", "HolinaSkut")), celk = t->field("Celk"),
+              celkArea = t->field(pick(ActualArea, "Celk", "CelkSkut")),
               bonita = t->field(pick(ActualArea, "Bonita", "BonitaSkut")), zasoba = t->field("Zasoba"),
               zasProc = t->field("ZasProc"), ploProc = t->field(pick(ActualArea, "PloProc", "PloSkutProc"));
     // Age classes 1 to 17 and the total by position: VS01 .. VS17, Celk (or their "Skut" twins).
@@ -171,8 +174,8 @@ void WordExport::WriteTable4(bool ActualArea) {
         doc->deleteRow(3, 5);
     }
     db::Field kategorie = t->field("Kategorie"), obmyti = t->field("Obmyti");
-    const std::array<db::Field, 4> values = {t->field(pick(ActualArea, "Por_plo", "Skut_plo")), t->field("Zas_jehl"),
-                                             t->field("Zas_list"), t->field("Zas_cel")};
+    const std::array<db::Field, 4> values = {t->field(pick(ActualArea, "Por_plo", "Skut_plo")),
+                                             t->field("Zas_jehl"), t->field("Zas_list"), t->field("Zas_cel")};
     int j = 0;
     std::string previous = " ", name;
     for (t->first(); !t->eof(); t->next()) {
@@ -181,14 +184,18 @@ void WordExport::WriteTable4(bool ActualArea) {
         doc->setCellText(3, r, 1, k);
         if (!trim(k).empty() && trim(k) != previous) {
             previous = trim(k);
-            if (previous == "1") name = "Les hospodářský";
-            else if (previous == "2") name = "Les ochranný";
-            else if (previous == "3") name = "Les zvl. určení";
+            if (previous == "1")
+                name = "Les hospodářský";
+            else if (previous == "2")
+                name = "Les ochranný";
+            else if (previous == "3")
+                name = "Les zvl. určení";
             doc->setCellText(3, r, 2, name);
         }
         if (trim(obmyti.asString()) != "Cel") doc->setCellText(3, r, 3, obmyti.asString());
         doc->setCellText(3, r, 4, num("%10.2f", values[0].asFloat()));
-        for (int c = 1; c < 4; ++c) doc->setCellText(3, r, 4 + c, num("%10.0f", values[static_cast<size_t>(c)].asFloat()));
+        for (int c = 1; c < 4; ++c)
+            doc->setCellText(3, r, 4 + c, num("%10.0f", values[static_cast<size_t>(c)].asFloat()));
         dialogs().processMessages();
     }
     endDocument(doc);
@@ -198,8 +205,8 @@ void WordExport::WriteTable5(bool ActualArea) {
     std::unique_ptr<DocxDocument> doc = openOutput(templateName(5, ActualArea), outputName(5, ActualArea));
     writeUnit(*doc, 1);
     std::unique_ptr<db::Table> t = ResultTables::open("TABULKA5.DB");
-    const std::array<db::Field, 4> values = {t->field(pick(ActualArea, "Por_plo", "Skut_plo")), t->field("Zas_jehl"),
-                                             t->field("Zas_list"), t->field("Zas_cel")};
+    const std::array<db::Field, 4> values = {t->field(pick(ActualArea, "Por_plo", "Skut_plo")),
+                                             t->field("Zas_jehl"), t->field("Zas_list"), t->field("Zas_cel")};
     const bool model8 = TableModel == "8.0";
     int j = 2, record = 0;
     for (t->first(); !t->eof(); t->next()) {
@@ -209,7 +216,8 @@ void WordExport::WriteTable5(bool ActualArea) {
         int c = model8 ? (j == 2 || j == 5 || j == 8 ? 4 : (j == 12 || j == 13 ? 2 : 3)) : (j < 11 ? 4 : 3);
         if (record == 20) c = 2;
         doc->setCellText(3, j + 4, c, num("%10.2f", values[0].asFloat()));
-        for (int i = 1; i < 4; ++i) doc->setCellText(3, j + 4, c + i, num("%10.0f", values[static_cast<size_t>(i)].asFloat()));
+        for (int i = 1; i < 4; ++i)
+            doc->setCellText(3, j + 4, c + i, num("%10.0f", values[static_cast<size_t>(i)].asFloat()));
         if (++j == 14) j = 20; // the selection system's head rows 18 to 23 stay
         dialogs().processMessages();
     }

@@ -62,8 +62,8 @@ std::string soilImproving() {
     t.rows.push_back({title("Seznam jednotek rozdělení lesa ve kterých nebyl dodržen podíl\n"
                             "mel. a zpev. dřevin dle přílohy č.3 vyhlášky č.83/1996 Sb.",
                             10)});
-    t.rows.push_back({head("Označení", 5), head("Skutečná plocha etáže", 1, 1), head("HS", 1, 1), head("LT", 1, 1),
-                      head("Meliorační a zpevňující dřeviny (%)", 2)});
+    t.rows.push_back({head("Označení", 5), head("Skutečná plocha etáže", 1, 1), head("HS", 1, 1),
+                      head("LT", 1, 1), head("Meliorační a zpevňující dřeviny (%)", 2)});
     t.rows.push_back({head("Odd"), head("Dil"), head("Por"), head("Skup"), head("Etáž"), head("", 1, 2),
                       head("", 1, 2), head("", 1, 2), head("dle vyhl."), head("dle LHP")});
     t.rows.push_back(numbers(10));
@@ -97,7 +97,8 @@ std::string afforestation() {
                             "Dřevina", "v %", "ha"}));
     t.rows.push_back(numbers(10));
     t.rows.push_back(values(empties(6), 4));
-    Table sum{{6400, 1000, 1300, 1300}, {{head("Zalesnění celkem", 4)}, {head("Celkem"), label(""), label(""), value()}}};
+    Table sum{{6400, 1000, 1300, 1300},
+              {{head("Zalesnění celkem", 4)}, {head("Celkem"), label(""), label(""), value()}}};
     return document({table(t), paragraph(""), table(sum), paragraph("")}, false);
 }
 
@@ -120,12 +121,13 @@ std::string afforestationBySpecies() {
 
 // Phenotype classes: rows 3 and 4 the heads, row 5 the data row (18 cells).
 std::string phenotypeClasses() {
-    std::vector<int> grid = {700, 800, 800, 600, 500, 500, 900, 1300, 700, 700, 600, 900, 900, 600, 700, 600, 1000, 700};
+    std::vector<int> grid = {700, 800, 800, 600, 500, 500, 900, 1300, 700,
+                             700, 600, 900, 900, 600, 700, 600, 1000, 700};
     Table t{grid, {}};
     t.rows.push_back(unitRow(8, 9));
     t.rows.push_back({title("Fenotypově hodnotné porosty", 18)});
-    Row h = heads({"L.úřad", "Majetek", "lesObl", "Odd", "Dil", "Por", "Skup", "St.označení", "Dřev", "Fenot.tř",
-                   "Věk", "Pl.Skup", "Pl.dřev.", "LVS", "LT", "HS", "Zásoba", "OT"});
+    Row h = heads({"L.úřad", "Majetek", "lesObl", "Odd", "Dil", "Por", "Skup", "St.označení", "Dřev",
+                   "Fenot.tř", "Věk", "Pl.Skup", "Pl.dřev.", "LVS", "LT", "HS", "Zásoba", "OT"});
     t.rows.push_back(h);
     t.rows.push_back(numbers(18));
     Row data;
@@ -146,7 +148,8 @@ std::string tending() {
                             "Plocha probírky", "Plocha prořezávky", "Naléhavost", "Počet zásahů"}));
     t.rows.push_back(numbers(10));
     t.rows.push_back(values(empties(5), 5));
-    Row pattern = {head("Celkem za oddělení:", 3), head(""), label(""), value(), value(), value(), label("", 2)};
+    Row pattern = {
+        head("Celkem za oddělení:", 3), head(""), label(""), value(), value(), value(), label("", 2)};
     for (Cell& c : pattern) {
         c.top = "single 12";
         c.bottom = "double 4";
@@ -158,9 +161,9 @@ std::string tending() {
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> listReportTemplates() {
-    return {{"fMelDr.docx", soilImproving()},         {"fDuvTO.docx", fellingDeviations()},
-            {"fZales.docx", afforestation()},         {"fZalDr.docx", afforestationBySpecies()},
-            {"fGenKl.docx", phenotypeClasses()},      {"fVychova.docx", tending()}};
+    return {{"fMelDr.docx", soilImproving()},    {"fDuvTO.docx", fellingDeviations()},
+            {"fZales.docx", afforestation()},    {"fZalDr.docx", afforestationBySpecies()},
+            {"fGenKl.docx", phenotypeClasses()}, {"fVychova.docx", tending()}};
 }
 
 } // namespace ruxa::templates

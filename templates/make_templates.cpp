@@ -1,7 +1,7 @@
 // Writes the document templates of the Word export (ftab0 to ftab7 with their "sk" variants and
-// the templates of the list reports) into the folder given as the only argument. Every table is laid out cell for cell as the writers
-// address it: tables in document order, rows, and the cells of each row counted from 1; cells
-// that span grid columns or continue a vertical merge are still one cell each.
+// the templates of the list reports) into the folder given as the only argument. Every table is laid out cell
+// for cell as the writers address it: tables in document order, rows, and the cells of each row counted from
+// 1; cells that span grid columns or continue a vertical merge are still one cell each.
 
 #include <cstdio>
 #include <string>

@@ -13,7 +13,8 @@ namespace {
 
 // The unit's name and validity in cells (1, 2) and (1, 3).
 Table unitTable(int width) {
-    return Table{{3500, width - 3500 - 2500, 2500}, {{head("Lesní hospodářský celek:"), label(""), label("")}}};
+    return Table{{3500, width - 3500 - 2500, 2500},
+                 {{head("Lesní hospodářský celek:"), label(""), label("")}}};
 }
 
 Table titleTable(const std::string& number, const std::string& title, int width) {
@@ -34,7 +35,8 @@ std::string areaTitle(const std::string& title, bool actual) {
 // row 34 is the clearings row with its value in cell 4.
 std::string table2(bool actual) {
     const int width = 10466;
-    Table heading = titleTable("Tabulka 2", areaTitle("ZÁKLADNÍ ÚDAJE PODLE KATEGORIÍ A VĚKOVÝCH STUPŇŮ", actual), width);
+    Table heading =
+        titleTable("Tabulka 2", areaTitle("ZÁKLADNÍ ÚDAJE PODLE KATEGORIÍ A VĚKOVÝCH STUPŇŮ", actual), width);
     heading.rows.push_back({head("Kategorie lesa:"), label("")});
     std::vector<int> grid = {700, 2000, 900, 466};
     for (int i = 0; i < 6; ++i) grid.push_back(1066);
@@ -43,18 +45,21 @@ std::string table2(bool actual) {
         const char* label;
         const char* unit;
     };
-    const RowKind rows[10] = {{"Zásoba", "m³ b.k."}, {"Těžba obnovní", "m³ b.k."}, {"Těžba výchovná", "m³ b.k."},
-                              {"Plocha porostní", "ha"}, {"Zásoba", "m³ b.k."}, {"Těžba obnovní", "m³ b.k."},
-                              {"Těžba výchovná", "m³ b.k."}, {"Plocha porostní", "ha"}, {"Plocha těžební", "ha"},
-                              {"Zakmenění", ""}};
+    const RowKind rows[10] = {{"Zásoba", "m³ b.k."},         {"Těžba obnovní", "m³ b.k."},
+                              {"Těžba výchovná", "m³ b.k."}, {"Plocha porostní", "ha"},
+                              {"Zásoba", "m³ b.k."},         {"Těžba obnovní", "m³ b.k."},
+                              {"Těžba výchovná", "m³ b.k."}, {"Plocha porostní", "ha"},
+                              {"Plocha těžební", "ha"},      {"Zakmenění", ""}};
     for (int j = 0; j < 3; ++j) {
         Row h = {head("Věkový stupeň", 4)};
-        for (int k = 1; k <= 6; ++k) h.push_back(head(j == 2 && k == 6 ? "Celkem" : std::to_string(6 * j + k)));
+        for (int k = 1; k <= 6; ++k)
+            h.push_back(head(j == 2 && k == 6 ? "Celkem" : std::to_string(6 * j + k)));
         t.rows.push_back(h);
         for (int i = 0; i < 10; ++i) {
             Row r;
             if (i < 8)
-                r.push_back(merged(i % 4 == 0 ? (i < 4 ? "jehličnaté" : "listnaté") : "", i % 4 == 0 ? 1 : 2));
+                r.push_back(
+                    merged(i % 4 == 0 ? (i < 4 ? "jehličnaté" : "listnaté") : "", i % 4 == 0 ? 1 : 2));
             r.push_back(label(rows[i].label, i < 8 ? 1 : 2));
             r.push_back(label(rows[i].unit));
             r.push_back(label(std::to_string(10 * j + i + 1)));
@@ -62,8 +67,9 @@ std::string table2(bool actual) {
         }
     }
     t.rows.push_back({label("Holina", 2), label("ha"), label("31"), value(), label("", 5)});
-    return document({table(unitTable(width)), paragraph(""), table(heading), paragraph(""), table(t), paragraph("")},
-                    false);
+    return document(
+        {table(unitTable(width)), paragraph(""), table(heading), paragraph(""), table(t), paragraph("")},
+        false);
 }
 
 // Table 3: tables 1, 4 and 7 the unit, 2, 5 and 8 the titles; tables 3 and 6 the age classes 1 to 9
@@ -97,10 +103,10 @@ std::string table3(bool actual) {
             blocks.push_back(table(ageTable(page == 0 ? 1 : 10)));
         } else {
             Table t{{2400, 600, 2460, 2460, 2460, 2460, 2460}, {}};
-            t.rows.push_back({head("Dřevina", 1, 1), head("Kód", 1, 1), head("Bonita", 1, 1), head("Zásoba", 2),
-                              head(actual ? "Skutečná plocha" : "Plocha", 2)});
-            t.rows.push_back({head("", 1, 2), head("", 1, 2), head("", 1, 2), head("m³"), head("%"), head("ha"),
-                              head("%")});
+            t.rows.push_back({head("Dřevina", 1, 1), head("Kód", 1, 1), head("Bonita", 1, 1),
+                              head("Zásoba", 2), head(actual ? "Skutečná plocha" : "Plocha", 2)});
+            t.rows.push_back({head("", 1, 2), head("", 1, 2), head("", 1, 2), head("m³"), head("%"),
+                              head("ha"), head("%")});
             Row n;
             for (int i = 1; i <= 7; ++i) n.push_back(head(std::to_string(i)));
             t.rows.push_back(n);
@@ -125,10 +131,12 @@ std::string table4(bool actual) {
     t.rows.push_back({head("", 2), head("roky"), head("ha"), head("m³"), head("m³"), head("m³")});
     t.rows.push_back({head("1", 2), head("2"), head("3"), head("4"), head("5"), head("6")});
     for (int i = 0; i < 3; ++i) t.rows.push_back(values({label(""), label(""), label("")}, 4));
-    return document({table(unitTable(width)), paragraph(""),
-                     table(titleTable("Tabulka 4", areaTitle("ZÁKLADNÍ ÚDAJE DLE KATEGORIE LESA A OBMÝTÍ", actual), width)),
-                     paragraph(""), table(t), paragraph("")},
-                    false);
+    return document(
+        {table(unitTable(width)), paragraph(""),
+         table(
+             titleTable("Tabulka 4", areaTitle("ZÁKLADNÍ ÚDAJE DLE KATEGORIE LESA A OBMÝTÍ", actual), width)),
+         paragraph(""), table(t), paragraph("")},
+        false);
 }
 
 // Table 5: rows 1 to 5 the head of the shelterwood and clear-cut systems, rows 6 to 14 the three
@@ -139,21 +147,23 @@ std::string table5(bool actual) {
     Table t{{500, 2700, 1666, 1400, 1400, 1400, 1400}, {}};
     auto head5 = [&](const char* title, const char* first, int firstSpan) {
         t.rows.push_back({head(title, 7)});
-        t.rows.push_back({head(first, firstSpan, 1), head(actual ? "Skutečná plocha" : "Plocha porostní půdy", 1, 1),
+        t.rows.push_back({head(first, firstSpan, 1),
+                          head(actual ? "Skutečná plocha" : "Plocha porostní půdy", 1, 1),
                           head("Zásoba", 3)});
-        t.rows.push_back({head("", firstSpan, 2), head("", 1, 2), head("jehličnaté"), head("listnaté"), head("celkem")});
+        t.rows.push_back(
+            {head("", firstSpan, 2), head("", 1, 2), head("jehličnaté"), head("listnaté"), head("celkem")});
         t.rows.push_back({head("", firstSpan), head("ha"), head("m³"), head("m³"), head("m³")});
         t.rows.push_back({head("1", firstSpan), head("2"), head("3"), head("4"), head("5")});
     };
     head5("HOSPODÁŘSKÝ ZPŮSOB PODROSTNÍ A NÁSEČNÝ", "Kategorie a tvar lesa", 3);
-    const char* categories[3][2] = {{"1", "Les hospodářský"}, {"2", "Les ochranný"}, {"3", "Les zvláštního určení"}};
+    const char* categories[3][2] = {
+        {"1", "Les hospodářský"}, {"2", "Les ochranný"}, {"3", "Les zvláštního určení"}};
     const char* forms[3] = {"vysoký", "nízký", "střední"};
     for (const auto& c : categories)
         for (int f = 0; f < 3; ++f)
-            t.rows.push_back(
-                values({merged(f == 0 ? c[0] : "", f == 0 ? 1 : 2), merged(f == 0 ? c[1] : "", f == 0 ? 1 : 2),
-                        label(forms[f])},
-                       4));
+            t.rows.push_back(values({merged(f == 0 ? c[0] : "", f == 0 ? 1 : 2),
+                                     merged(f == 0 ? c[1] : "", f == 0 ? 1 : 2), label(forms[f])},
+                                    4));
     for (int f = 0; f < 3; ++f) {
         Cell total = merged(f == 0 ? "Celkem" : "", f == 0 ? 1 : 2);
         total.span = 2;
@@ -165,13 +175,13 @@ std::string table5(bool actual) {
     head5("HOSPODÁŘSKÝ ZPŮSOB VÝBĚRNÝ", "Kategorie lesa", 3);
     for (const auto& c : categories) t.rows.push_back(values({label(c[0]), label(c[1], 2)}, 4));
     t.rows.push_back(values({head("Celkem", 3)}, 4));
-    return document({table(unitTable(width)), paragraph(""),
-                     table(titleTable("Tabulka 5",
-                                      areaTitle("ZÁKLADNÍ ÚDAJE PODLE HOSPODÁŘSKÝCH ZPŮSOBŮ, KATEGORIÍ A TVARŮ LESA",
-                                                actual),
-                                      width)),
-                     paragraph(""), table(t), paragraph("")},
-                    false);
+    return document(
+        {table(unitTable(width)), paragraph(""),
+         table(titleTable(
+             "Tabulka 5",
+             areaTitle("ZÁKLADNÍ ÚDAJE PODLE HOSPODÁŘSKÝCH ZPŮSOBŮ, KATEGORIÍ A TVARŮ LESA", actual), width)),
+         paragraph(""), table(t), paragraph("")},
+        false);
 }
 
 // Table 6: one table; row 3 the unit (cell 1) and the validity (cell 3), rows 4 to 7 the head, two
@@ -186,9 +196,10 @@ std::string table6() {
     t.rows.push_back({title});
     t.rows.push_back({label("", 4), head("Platnost:", 2), label("", 2)});
     t.rows.push_back({head("Katastrální území", 2), head("Výměra (ha)", 3), head("Plocha (ha)", 3)});
-    t.rows.push_back({head("název"), head("kód"), head("porostní půda"), head("bezlesí"), head("jiné pozemky"),
-                      head("porostní půda"), head("bezlesí"), head("jiné pozemky")});
-    t.rows.push_back({head(""), head(""), head("ha"), head("ha"), head("ha"), head("ha"), head("ha"), head("ha")});
+    t.rows.push_back({head("název"), head("kód"), head("porostní půda"), head("bezlesí"),
+                      head("jiné pozemky"), head("porostní půda"), head("bezlesí"), head("jiné pozemky")});
+    t.rows.push_back(
+        {head(""), head(""), head("ha"), head("ha"), head("ha"), head("ha"), head("ha"), head("ha")});
     Row n;
     for (int i = 1; i <= 8; ++i) n.push_back(head(std::to_string(i)));
     t.rows.push_back(n);
@@ -200,9 +211,9 @@ std::string table6() {
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> summaryTableTemplates() {
-    return {{"ftab2.docx", table2(false)}, {"ftab2sk.docx", table2(true)}, {"ftab3.docx", table3(false)},
-            {"ftab3sk.docx", table3(true)}, {"ftab4.docx", table4(false)}, {"ftab4sk.docx", table4(true)},
-            {"ftab5.docx", table5(false)}, {"ftab5sk.docx", table5(true)}, {"ftab6.docx", table6()}};
+    return {{"ftab2.docx", table2(false)},  {"ftab2sk.docx", table2(true)}, {"ftab3.docx", table3(false)},
+            {"ftab3sk.docx", table3(true)}, {"ftab4.docx", table4(false)},  {"ftab4sk.docx", table4(true)},
+            {"ftab5.docx", table5(false)},  {"ftab5sk.docx", table5(true)}, {"ftab6.docx", table6()}};
 }
 
 } // namespace ruxa::templates

@@ -31,11 +31,16 @@ struct Table {
 inline std::string esc(const std::string& s) {
     std::string o;
     for (char c : s) {
-        if (c == '&') o += "&amp;";
-        else if (c == '<') o += "&lt;";
-        else if (c == '>') o += "&gt;";
-        else if (c == '"') o += "&quot;";
-        else o += c;
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else if (c == '"')
+            o += "&quot;";
+        else
+            o += c;
     }
     return o;
 }
@@ -43,7 +48,8 @@ inline std::string esc(const std::string& s) {
 // "\n" in a text becomes a line break.
 inline std::string lineBreaks(const std::string& s) {
     std::string o;
-    for (char c : s) o += c == '\n' ? std::string("</w:t><w:br/><w:t xml:space=\"preserve\">") : std::string(1, c);
+    for (char c : s)
+        o += c == '\n' ? std::string("</w:t><w:br/><w:t xml:space=\"preserve\">") : std::string(1, c);
     return o;
 }
 
@@ -52,12 +58,14 @@ inline std::string runProps(bool bold, int size) {
            "\"/></w:rPr>";
 }
 
-inline std::string paragraph(const std::string& text, bool bold = false, int size = 20, const char* jc = nullptr) {
+inline std::string paragraph(const std::string& text, bool bold = false, int size = 20,
+                             const char* jc = nullptr) {
     std::string p = "<w:p><w:pPr>";
     if (jc) p += std::string("<w:jc w:val=\"") + jc + "\"/>";
     p += runProps(bold, size) + "</w:pPr>";
     if (!text.empty())
-        p += "<w:r>" + runProps(bold, size) + "<w:t xml:space=\"preserve\">" + lineBreaks(esc(text)) + "</w:t></w:r>";
+        p += "<w:r>" + runProps(bold, size) + "<w:t xml:space=\"preserve\">" + lineBreaks(esc(text)) +
+             "</w:t></w:r>";
     return p + "</w:p>";
 }
 
@@ -66,7 +74,8 @@ inline std::string table(const Table& t) {
     if (t.borders) {
         x += "<w:tblBorders>";
         for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-            x += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
+            x +=
+                std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
         x += "</w:tblBorders>";
     }
     x += "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
@@ -104,14 +113,16 @@ inline std::string table(const Table& t) {
 }
 
 inline std::string document(const std::vector<std::string>& blocks, bool landscape) {
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    std::string x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
     for (const std::string& b : blocks) x += b;
     if (landscape)
         x += "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>";
     else
         x += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
-    x += "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" w:footer=\"0\" "
+    x += "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" "
+         "w:footer=\"0\" "
          "w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
     return x;
 }
@@ -149,7 +160,6 @@ inline Row values(Row row, int n) {
     for (int i = 0; i < n; ++i) row.push_back(value());
     return row;
 }
-
 
 // The templates of tables 2 to 6 and of the list reports, by file name.
 std::vector<std::pair<std::string, std::string>> summaryTableTemplates();

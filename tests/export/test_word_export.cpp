@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -29,12 +29,12 @@ using testing::unzipTables;
 
 // The documents of all 19 items: the stand-area ones in item order, then the "sk" ones.
 const std::vector<std::string> kStandDocuments = {
-    "Tabulka0.docx", "Tabulka1.docx", "Tabulka2.docx", "Tabulka3.docx", "Tabulka4.docx", "Tabulka5.docx",
-    "Tabulka6.docx", "Tabulka7.docx", "SMelDr.docx",   "SMelDr_h.docx", "SDuvTO.docx",   "SDuvTO_N.docx",
-    "SZales.docx",   "SHolina.docx",  "SVyleps.docx",  "SZTezby.docx",  "SZalDr.docx",   "SGenKl.docx",
-    "SVychova.docx"};
-const std::vector<std::string> kActualAreaDocuments = {"Tabulka2sk.docx", "Tabulka3sk.docx", "Tabulka4sk.docx",
-                                                       "Tabulka5sk.docx", "Tabulka7sk.docx"};
+    "Tabulka0.docx", "Tabulka1.docx", "Tabulka2.docx", "Tabulka3.docx", "Tabulka4.docx",
+    "Tabulka5.docx", "Tabulka6.docx", "Tabulka7.docx", "SMelDr.docx",   "SMelDr_h.docx",
+    "SDuvTO.docx",   "SDuvTO_N.docx", "SZales.docx",   "SHolina.docx",  "SVyleps.docx",
+    "SZTezby.docx",  "SZalDr.docx",   "SGenKl.docx",   "SVychova.docx"};
+const std::vector<std::string> kActualAreaDocuments = {
+    "Tabulka2sk.docx", "Tabulka3sk.docx", "Tabulka4sk.docx", "Tabulka5sk.docx", "Tabulka7sk.docx"};
 
 TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThem) {
     run.settings.oneDocument = true;
@@ -48,7 +48,8 @@ TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThe
     // Each item's text, the list reports' record progress after it.
     std::vector<std::string> items;
     for (const std::string& l : boxes.lines)
-        if (l.rfind("2: Zapisuji", 0) == 0 && l.find("Záznam") == std::string::npos) items.push_back(l.substr(3));
+        if (l.rfind("2: Zapisuji", 0) == 0 && l.find("Záznam") == std::string::npos)
+            items.push_back(l.substr(3));
     ASSERT_EQ(items.size(), 19u);
     EXPECT_EQ(items[2], "Zapisuji tabulku 2.");
     EXPECT_EQ(items[18], "Zapisuji sestavu 18.");
@@ -60,7 +61,8 @@ TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThe
     EXPECT_TRUE(shown("2: Zapisuji sestavu 17. Záznam č.:0 / 1"));
     EXPECT_TRUE(shown("2: Zapisuji sestavu 18. Záznam č.:5 / 5"));
     EXPECT_EQ(std::vector<std::string>(boxes.lines.end() - 5, boxes.lines.end()),
-              (std::vector<std::string>{"box", "2: ", "1: Spojuji tabulky do jednoho dokumentu.", "show", "close"}));
+              (std::vector<std::string>{"box", "2: ", "1: Spojuji tabulky do jednoho dokumentu.", "show",
+                                        "close"}));
 
     // The merged document holds the stand-area documents one after another, not the "sk" ones,
     // each after a section break.
@@ -269,13 +271,15 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
         std::string name = d.substr(0, d.size() - 5) + ".txt";
         std::string t = text(name);
         // A document without content converts to an empty text; the file must still be there.
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name << " was not converted: " << text("log");
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + name))
+            << name << " was not converted: " << text("log");
         if (d != "SMelDr_h.docx") {
             EXPECT_FALSE(t.empty()) << name;
         }
         auto it = shows.find(name);
         if (it == shows.end()) continue;
-        for (const std::string& s : it->second) EXPECT_NE(t.find(s), std::string::npos) << name << " lacks " << s;
+        for (const std::string& s : it->second)
+            EXPECT_NE(t.find(s), std::string::npos) << name << " lacks " << s;
     }
 }
 

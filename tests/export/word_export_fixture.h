@@ -47,8 +47,10 @@ protected:
         WordExportCancelled = false; // a cancelled run leaves it set
         glo().ProgramDir = RUXA_TEMPLATE_DIR;
         for (const char* f : {"export_tables.txt", "list_tables.txt", "export_tables26.txt"})
-            testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/" + f);
-        setForestUnitFactory([this] { return std::make_unique<testing::HeaderOnlyUnit>(unitCalls, 61000, 45000, 16000); });
+            testing::writeResultFixtureFile(box.work,
+                                            std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/" + f);
+        setForestUnitFactory(
+            [this] { return std::make_unique<testing::HeaderOnlyUnit>(unitCalls, 61000, 45000, 16000); });
         // The run's check loads the computed unit that the writers take their headers from.
         ASSERT_TRUE(IsTable1Computed());
     }
