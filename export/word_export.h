@@ -42,7 +42,7 @@ void LoadWordSettings(WordSettings& s);
 
 // What the detection found.
 struct WordDetection {
-    bool usable = false;      // the document layer and the templates of the built writers are there
+    bool usable = false;      // the document layer and the templates of every item are there
     std::string version;      // the document layer's version text
     std::string tableModel;   // the cell numbering of the templates' tables
     std::string versionLabel; // the settings form's version line
