@@ -58,6 +58,12 @@ std::string untrimmed(const char* format, double v) {
     return Format(format, {v});
 }
 
+// The unit's name and validity of the record in cells (1, 1) and (1, 3), as the table holds them.
+void writeUnit(DocxDocument& doc, int table, ListTable& t) {
+    doc.setCellText(table, 1, 1, raw(t, "LHC_NAZ"));
+    doc.setCellText(table, 1, 3, raw(t, "Platnost"));
+}
+
 // Writes the listed fields as trimmed texts into consecutive cells of the row, from column 1.
 void writeTexts(DocxDocument& doc, int table, int row, ListTable& t,
                 std::initializer_list<const char*> fields) {
@@ -84,8 +90,7 @@ void WordExport::WriteFellingDeviations(bool WithUnplaced) {
             previousKey = key;
             k = out.startSection();
             row = 5;
-            out.doc->setCellText(k, 1, 1, raw(t, "LHC_NAZ"));
-            out.doc->setCellText(k, 1, 3, raw(t, "Platnost"));
+            writeUnit(*out.doc, k, t);
             out.doc->setCellText(k, 1, 5, raw(t, "Okr_nazev"));
             std::string title = templateTitle;
             const std::string phrase = "§33 odstavec 4";
@@ -134,8 +139,7 @@ void WordExport::WriteSoilImproving(bool Exceeded) {
                 out.doc->setCellText(k, 2, 1,
                                      "Seznam jednotek rozdělení lesa ve kterých byl překročen podíl\r"
                                      "mel. a zpev. dřevin dle přílohy č.3 vyhlášky č.83/1996 Sb.");
-            out.doc->setCellText(k, 1, 1, raw(t, "LHC_NAZ"));
-            out.doc->setCellText(k, 1, 3, raw(t, "Platnost"));
+            writeUnit(*out.doc, k, t);
             out.doc->setCellText(k, 1, 5, raw(t, "Okr_nazev"));
         }
         if (row > 7) out.extendRows(k, 6);
@@ -167,8 +171,7 @@ void WordExport::WriteAfforestation(int Kind) {
     const int count = t.recordCount();
     int row = 5, record = 0;
     if (!t.eof()) {
-        out.doc->setCellText(1, 1, 1, raw(t, "LHC_NAZ"));
-        out.doc->setCellText(1, 1, 3, raw(t, "Platnost"));
+        writeUnit(*out.doc, 1, t);
     }
     if (kTitles[Kind]) out.doc->setCellText(1, 2, 1, kTitles[Kind]);
     double total = 0;
@@ -210,8 +213,7 @@ void WordExport::WriteAfforestationBySpecies() {
     const int n = q.recordCount();
     if (n > 1) doc->insertRowsAbove(1, 5, n - 1);
     if (!q.eof()) {
-        doc->setCellText(1, 1, 1, raw(q, "LHC_NAZ"));
-        doc->setCellText(1, 1, 3, raw(q, "Platnost"));
+        writeUnit(*doc, 1, q);
     }
     double clearings = 0, beatingUp = 0, afterFelling = 0, total = 0, conifers = 0, broadleaves = 0;
     int r = 5;
@@ -263,8 +265,7 @@ void WordExport::WritePhenotypeClasses() {
     int row = 5, record = 0;
     t.first();
     if (!t.eof()) {
-        out.doc->setCellText(1, 1, 1, raw(t, "LHC_NAZ"));
-        out.doc->setCellText(1, 1, 3, raw(t, "Platnost"));
+        writeUnit(*out.doc, 1, t);
     }
     for (; !t.eof(); t.next()) {
         out.extendRows(1, 5);
