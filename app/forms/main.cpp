@@ -12,6 +12,7 @@
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "import/forms/unit_list_window.h"
 #include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
     ruxa::registerForestUnitWithShell();
+    ruxa::registerSqlForms();
     ruxa::registerResultViews();
     ruxa::registerDocumentExport();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
