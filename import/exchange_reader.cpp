@@ -138,16 +138,21 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
     fileSize_ = static_cast<int64_t>(st.st_size);
     buffer_.resize(kExchangeBlockSize);
     ReadBlock();
-    readHeader();
+    // While the header is read only the end of the file ends it.
+    PocetDatovychRadku = INT32_MAX;
+    if (!readHeader()) {
+        PocetHodnotHlavicky = 0;
+        PocetDatovychRadku = -1;
+    }
 }
 
-void TPrenasecZeStandarduData::readHeader() {
-    // Before the count line is read the reader is at its end; a header cut short leaves it so.
+bool TPrenasecZeStandarduData::readHeader() {
+    // A header cut short (or without its separators) leaves the reader without columns.
     std::string line1, line2, line3;
     ReadLine(line1);
-    if (line1.empty()) return;
+    if (line1.empty()) return false;
     ReadLine(line2);
-    if (line2.empty() || Konec()) return;
+    if (line2.empty() || Konec()) return false;
     separator_ = line1[0];
     multiSeparator_ = line2[0];
     ReadLine(line3);
@@ -155,12 +160,12 @@ void TPrenasecZeStandarduData::readHeader() {
     TStringListElement* list = GetNosicHlavicka();
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; ++i) {
-        if (Konec()) return;
+        if (Konec()) return false;
         std::string name;
         ReadLine(name);
         names.push_back(upperCase(cp1250ToUtf8(name)));
     }
-    if (Konec()) return;
+    if (Konec()) return false;
     std::string count;
     ReadLine(count);
     CtenyStr = count;
@@ -176,6 +181,7 @@ void TPrenasecZeStandarduData::readHeader() {
             }
     oddColumn_ = slots_[7];
     CisloNactenehoRadku = 0;
+    return true;
 }
 
 void TPrenasecZeStandarduData::ReadBlock() {
@@ -268,7 +274,20 @@ void TPrenasecZeStandarduData::Next() {
             }
             any = true;
             v.push_back(c);
-            if (v.size() >= static_cast<size_t>(kExchangeMaxValue)) break;
+            if (v.size() >= static_cast<size_t>(kExchangeMaxValue)) {
+                // A value of the full length that its separator (or the CR of the last column)
+                // follows ends there; only a longer one goes on into the next value.
+                if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
+                if (bufferIndex_ < blockCount_) {
+                    const char after = buffer_[static_cast<size_t>(bufferIndex_)];
+                    if (after == separator_) ++bufferIndex_;
+                    else if (after == '\r' && i == n - 1) {
+                        ++bufferIndex_;
+                        byCR = true;
+                    }
+                }
+                break;
+            }
         }
         if (byEnd) {
             if (!any) {

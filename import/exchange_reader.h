@@ -78,7 +78,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
 
 private:
     void openFile(const std::string& fileName);
-    void readHeader();
+    bool readHeader();
     bool atFileEnd() const { return bufferIndex_ >= blockCount_ && blockCount_ < kExchangeBlockSize; }
 
     std::string fileName_;
