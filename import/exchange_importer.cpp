@@ -406,11 +406,10 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
         if (integer(raw, name, n)) set(group(), name, n);
         return;
     case cPSK_TEXT: set(group(), name, text852(raw)); return;
-    case cETAZ_TEXT: {
-        TPorostniSkupina* g = group();
-        g->PSK_TEXT += " ETÁŽ: " + text852(raw);
+    case cETAZ_TEXT:
+        // Appended for every record that carries a storey text; an empty value carries none.
+        if (!raw.empty()) group()->PSK_TEXT += " ETÁŽ: " + text852(raw);
         return;
-    }
     // The storey.
     case cETAZ_PS:
     case cETAZ_PP:
