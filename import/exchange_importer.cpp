@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 
@@ -49,6 +50,8 @@ enum Col : int {
 #undef RUXA_ENUM
         cUnknown
 };
+
+constexpr int kNoItem = -1; // an element of the walk that is no item of the header list
 
 const char* columnName(int c) {
     static const char* names[] = {
@@ -86,8 +89,13 @@ bool parseInt(const std::string& s, int32_t& out) {
     return true;
 }
 
+bool isAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 std::string text(const std::string& raw) {
-    return cp1250ToUtf8(raw);
+    return isAscii(raw) ? raw : cp1250ToUtf8(raw);
 }
 std::string text852(const std::string& raw) {
     return Cp852LettersToCp1250(cp1250ToUtf8(raw));
@@ -125,20 +133,36 @@ void TImportStandardPP_FST::Execute() {
 }
 
 void TImportStandardPP_FST::BeginWalk() {
+    header_ = unit_ ? unit_->GetLHC() : nullptr;
     stand_ = nullptr;
     group_ = nullptr;
     storey_ = nullptr;
     otherLand_ = nullptr;
     nonForest_ = nullptr;
+    visit_ = 0;
+}
+
+void TImportStandardPP_FST::GoInside(TElement* element) {
+    // An item holds no elements; only the reader and its list are looked into.
+    if (lastWasItem_) return;
+    TRecursor::GoInside(element);
 }
 
 void TImportStandardPP_FST::DoElement(TElement* element) {
-    // Only the items of the header list are columns; the reader and the list are not.
-    auto* item = dynamic_cast<TStringElement*>(element);
-    if (!item || !unit_) return;
-    const int column = columnOf(item->GetName());
-    if (column == cUnknown) return;
-    const std::string raw = item->GetAsString();
+    // The walk meets the reader, its list and the items in the same order every record: the
+    // column of each is found once and kept by its place in that order.
+    const size_t k = visit_++;
+    if (k >= columns_.size()) columns_.resize(k + 1, {nullptr, cUnknown});
+    auto& [seen, column] = columns_[k];
+    if (seen != element) {
+        seen = element;
+        // Only the items of the header list are columns; the reader and the list are not.
+        auto* item = dynamic_cast<TStringElement*>(element);
+        column = item ? columnOf(item->GetName()) : kNoItem;
+    }
+    lastWasItem_ = column != kNoItem;
+    if (column == cUnknown || column == kNoItem || !header_) return;
+    const std::string raw = static_cast<TStringElement*>(element)->GetAsString();
     if (Nastavuj) setting(column, raw);
     else loading(column, raw);
 }
@@ -194,16 +218,14 @@ void TImportStandardPP_FST::reportBadValues() {
     auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
-    dialogs().showMessage("Soubor " + JmenoTextFile + ", řádek " +
-                          std::to_string(reader ? reader->LineOfRecord() : 0) + ": hodnota není celé číslo: " +
-                          list + ". Ostatní hodnoty záznamu jsou načteny.");
+    dialogs().showMessage(exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
 
 // ---- Targets ----
 
 TLHC* TImportStandardPP_FST::header() {
-    return unit_->GetLHC();
+    return header_;
 }
 
 TPorost* TImportStandardPP_FST::stand() {
@@ -556,11 +578,15 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
     case cPOSKOZ_R: {
         TDrevina* d = species();
         if (v.empty() || !d) return;
-        try {
-            d->GetPoskozeniMN()->SetPropertyFromList("POSKOZ_R10", v, sep);
-        } catch (const std::exception&) {
-            dialogs().showMessage("Chyba při načítání POSKOZ_R10.=\"" + v + "\"");
+        // A degree that is no integer is told and the record goes on without the degrees.
+        for (const std::string& piece : splitString(v, sep)) {
+            int32_t degree = 0;
+            if (!piece.empty() && !parseInt(RemoveBlanks(piece), degree)) {
+                dialogs().showMessage(exchange_messages::DamageDegreeFailed(v));
+                return;
+            }
         }
+        d->GetPoskozeniMN()->SetPropertyFromList("POSKOZ_R10", RemoveBlanks(v), sep);
         return;
     }
     default: return;
@@ -610,7 +636,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                dialogs().showMessage("Číselník " + std::string(l.file) + " nelze načíst: " + e.what());
+                dialogs().showMessage(exchange_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -30,6 +30,7 @@ class TImportStandardPP_FST : public TRecursor, public ExchangeRecordImporter {
     bool QGoInside(TElement*) override { return true; }
     bool QBefore(TElement*) override { return true; }
     void DoElement(TElement* element) override;
+    void GoInside(TElement* element) override;
     void BeginWalk() override;
     void Execute() override;
 
@@ -71,6 +72,11 @@ private:
     bool isFile(const char* name) const;
 
     TLesniCelek* unit_ = nullptr;
+    TLHC* header_ = nullptr; // the unit's header, found once per pass
+    // The column of each element of the walk, by its place in the walk's order.
+    std::vector<std::pair<const TElement*, int>> columns_;
+    size_t visit_ = 0;
+    bool lastWasItem_ = false;
     char oddelovac_ = '$';
     // The targets of the loading pass, found once per pass.
     TPorost* stand_ = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
+#include "sources/exchange_messages.h"
 #include "sources/source_paths.h"
 
 namespace ruxa {
@@ -368,10 +369,10 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         const std::string t = trim(line);
         int32_t n = 0;
         if (!parseIntLeadingBlanks(t, n))
-            throw EConvertError("'" + t + "' is not a valid integer value (" + what + ")");
+            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) + "“)");
         return n;
     };
-    const int32_t n = count("columns");
+    const int32_t n = count("sloupců");
     TStringListElement* list = GetNosicHlavicka();
     for (int32_t i = 0; i < n; ++i) {
         std::string name;
@@ -382,7 +383,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
     readLine(sep);
     OddelovacPropert = sep.substr(0, 1);
     PocetHodnotHlavicky = n;
-    PocetDatovychRadku = count("records");
+    PocetDatovychRadku = count("záznamů");
 }
 
 TStringListElement* TPrenasecZeStandarduCiselnik::GetNosicHlavicka() {
@@ -433,7 +434,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') dialogs().showMessage("Chybná délka řádku \"" + cp1250ToUtf8(CtenyStr) + "\"");
+    if (last != '\n') dialogs().showMessage(exchange_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
 }
 
 // ---- Loading code lists ----

@@ -1,7 +1,9 @@
 #include "sources/exchange_standard.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "codelists/common_helpers.h"
 #include "framework/object_handles.h"
@@ -107,6 +109,7 @@ void ExchangeStandardLoader::buildIndex() {
     // Each file once, each record read up to its ODD: the first record of every run of one
     // compartment is noted, and only the first run of a compartment is indexed.
     std::vector<int32_t> lastSeen(data_.size(), -1);
+    std::vector<std::unordered_set<int32_t>> indexed(data_.size());
     for (File& f : data_) {
         f.index.clear();
         f.lineAt.clear();
@@ -121,20 +124,20 @@ void ExchangeStandardLoader::buildIndex() {
             const int32_t odd = r.CisloOddeleni();
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
-                const size_t before = f.index.size();
-                AddUniqueNameValue(f.index, std::to_string(odd), std::to_string(r.SeekRadku()));
-                if (f.index.size() != before) f.lineAt[r.SeekRadku()] = r.LineOfRecord();
+                if (indexed[i].insert(odd).second) {
+                    f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" + std::to_string(r.SeekRadku()));
+                    f.lineAt[r.SeekRadku()] = r.LineOfRecord();
+                }
             }
             r.Next();
         }
     }
     for (File& f : data_) f.reader->SetFastScan(false);
-    compartments_.clear();
-    // PP first, then JP, then BZL, as the list has always been filled.
-    for (const char* name : {"PP.FST", "JP.FST", "BZL.FST"})
-        if (File* f = file(name))
-            for (const std::string& line : f->index) AddUniqueString(compartments_, line.substr(0, line.find('=')));
-    std::sort(compartments_.begin(), compartments_.end());
+    // The compartments of the three indexes, each once, sorted.
+    std::set<std::string> all;
+    for (const File& f : data_)
+        for (const std::string& line : f.index) all.insert(line.substr(0, line.find('=')));
+    compartments_.assign(all.begin(), all.end());
 }
 
 int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
