@@ -12,7 +12,10 @@
 #include "import/exchange_test_files.h"
 #include "model/code_list_elements.h"
 #include "model/owner_register.h"
+#include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "platform/ini_file.h"
+#include "sources/directory_chooser.h"
 #include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
 #include "sources/sources_test_support.h"
@@ -162,6 +165,66 @@ TEST_F(ExchangeWalkTest, AMissingFolderIsToldAndLoadsNothing) {
     EXPECT_EQ(dialogs.lastText(), "Adresář ISHÚL \"" + unit.AdresarStandardu + "\" neexistuje.");
     EXPECT_EQ(unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_TRUE(unit.IsEndOfData());
+}
+
+} // namespace
+} // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+// An IS 97 folder: JP.FST without POR, no unit-header file and no code lists.
+TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("is97");
+    writeBytes(dir, "PP.FST",
+               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
+                                {{"77", "2", "a", "1", "1", "1", "SM"}}));
+    writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "MAJ_KOD"}, {{"2", "b", "1", "6"}}));
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
+    unit.LoadLHCHeader();
+    TLHC* h = unit.GetLHC();
+    EXPECT_EQ(h->LHC_KOD, 77);
+    EXPECT_EQ(h->PUVOD_DAT, "IS 97");
+    TOddeleni* c = h->GetOddeleni();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetODD(), 2);
+    TDilec* b = c->DilecJmenem("b");
+    ASSERT_NE(b, nullptr);
+    // In IS 97 the other-land records carry the owner of their stand, whose code became "-".
+    TPorost* p = b->PorostJmenem("-");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->MAJ_KOD, "6");
+    EXPECT_EQ(p->GetJinyPozemekMN()->GetCount(), 1);
+    EXPECT_TRUE(unit.IsEndOfData());
+    EXPECT_EQ(unit.GetciselKadexOwnEnt(), nullptr);
+}
+
+TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("chosen");
+    writeBytes(dir, "PP.FST", exchangeDataFile({"ODD", "DIL", "POR"}, {{"1", "a", "1"}}));
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+    std::vector<DirectoryChoice> asked;
+    setDirectoryChooser([&](const DirectoryChoice& c) {
+        asked.push_back(c);
+        return dir;
+    });
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.AdresarStandardu = "Vyber si sam.";
+    unit.LoadLHCHeader();
+    setDirectoryChooser({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Vyhledej adresář IS HÚL .");
+    EXPECT_EQ(asked[0].mask, "*.FST");
+    EXPECT_EQ(unit.AdresarStandardu, dir);
+    EXPECT_EQ(IniFile(qevIniPathForWrite()).readString("DATABASE", "IS_HUL", ""), dir);
+    ASSERT_NE(unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(unit.GetLHC()->GetOddeleni()->GetODD(), 1);
 }
 
 } // namespace
