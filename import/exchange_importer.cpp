@@ -72,23 +72,6 @@ int columnOf(const std::string& name) {
     return it == map.end() ? cUnknown : it->second;
 }
 
-bool parseInt(const std::string& s, int32_t& out) {
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if (i >= s.size()) return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
-    }
-    v = neg ? -v : v;
-    if (v > INT32_MAX || v < INT32_MIN) return false;
-    out = static_cast<int32_t>(v);
-    return true;
-}
-
 bool isAscii(const std::string& s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -174,13 +157,13 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 // ---- Conversions ----
 
 bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
-    if (parseInt(RemoveBlanksOrZero(raw), out)) return true;
+    if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
     badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
     return false;
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
-    if (parseInt(DigitsOnly(raw), out)) return true;
+    if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
     badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
     return false;
 }
@@ -581,7 +564,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         // A degree that is no integer is told and the record goes on without the degrees.
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
-            if (!piece.empty() && !parseInt(RemoveBlanks(piece), degree)) {
+            if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
                 dialogs().showMessage(exchange_messages::DamageDegreeFailed(v));
                 return;
             }

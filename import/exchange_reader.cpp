@@ -33,8 +33,23 @@ int32_t digitsOfLine(const std::string& line) {
     return DigitsToInt(line);
 }
 
-// Leading blanks, an optional sign, digits to the end; false otherwise or when it does not fit.
-bool parseIntLeadingBlanks(std::string_view s, int32_t& out) {
+// A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
+std::string lettersFrom852(const std::string& bytes) {
+    return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
+}
+
+TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
+    if (handle)
+        if (auto* l = dynamic_cast<TStringListElement*>(ObjectFromHandle(handle))) return l;
+    auto* list = new TStringListElement;
+    list->SetName(kListName);
+    owner.SetNextElement(list);
+    handle = ObjectHandle(list);
+    return list;
+}
+} // namespace
+
+bool ParseExchangeInteger(std::string_view s, int32_t& out) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool neg = false;
@@ -51,22 +66,6 @@ bool parseIntLeadingBlanks(std::string_view s, int32_t& out) {
     out = static_cast<int32_t>(v);
     return true;
 }
-
-// A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
-std::string lettersFrom852(const std::string& bytes) {
-    return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
-}
-
-TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
-    if (handle)
-        if (auto* l = dynamic_cast<TStringListElement*>(ObjectFromHandle(handle))) return l;
-    auto* list = new TStringListElement;
-    list->SetName(kListName);
-    owner.SetNextElement(list);
-    handle = ObjectHandle(list);
-    return list;
-}
-} // namespace
 
 const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames = {
     "LHC_KOD",    "LHC_NAZ",    "LHP_OD",     "LHP_DO",    "ETAT_TV",     "ETAT_TO",    "ETAT",       "ODD",
@@ -321,7 +320,7 @@ int32_t TPrenasecZeStandarduData::CisloOddeleni() const {
     std::string v;
     GetValue(7, v);
     int32_t n = 0;
-    return parseIntLeadingBlanks(v, n) ? n : 0;
+    return ParseExchangeInteger(v, n) ? n : 0;
 }
 
 void TPrenasecZeStandarduData::GetValue(int slot, std::string& text) const {
@@ -368,7 +367,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         readLine(line);
         const std::string t = trim(line);
         int32_t n = 0;
-        if (!parseIntLeadingBlanks(t, n))
+        if (!ParseExchangeInteger(t, n))
             throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) + "“)");
         return n;
     };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/element.h"
@@ -26,6 +27,9 @@ class TmajetkyMN;
 inline constexpr int kExchangeKnownColumns = 119;
 inline constexpr int kExchangeMaxValue = 2000;
 inline constexpr int kExchangeBlockSize = 40000;
+// An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
+// false for any other text and for a number that does not fit.
+bool ParseExchangeInteger(std::string_view text, int32_t& value);
 // The names of the known column slots, by slot number.
 extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames;
 
