@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "sources/forest_unit.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,15 +40,6 @@ const std::string& unitFolder() {
     return dir;
 }
 
-std::map<std::string, double>& bestSeconds() {
-    static std::map<std::string, double> s;
-    return s;
-}
-void record(const char* name, double s) {
-    auto [it, added] = bestSeconds().emplace(name, s);
-    if (!added && s < it->second) it->second = s;
-}
-
 void BM_ReadFileBytes(benchmark::State& state) {
     const std::string& dir = unitFolder();
     for (auto _ : state) {
@@ -63,7 +56,7 @@ void BM_ReadFileBytes(benchmark::State& state) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         state.counters["bytes"] = double(bytes);
-        record("read", s);
+        bench::recordSeconds("read", s);
     }
 }
 
@@ -81,7 +74,7 @@ void BM_IndexAndLoad(benchmark::State& state) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         state.counters["compartments"] = double(compartments);
-        record("load", s);
+        bench::recordSeconds("load", s);
     }
 }
 
@@ -94,7 +87,7 @@ int main(int argc, char** argv) {
     registerExchangeStandardImport();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    auto& b = bestSeconds();
+    auto& b = bench::bestSeconds();
     if (b.count("read") && b.count("load") && b["read"] > 0)
         std::printf("index and load / reading the files' bytes once: %.1f\n", b["load"] / b["read"]);
     std::error_code ec;
