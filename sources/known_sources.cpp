@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/map_blocks.h"
 
 namespace ruxa {
 
@@ -96,6 +97,7 @@ void registerSourcesClasses() {
     registerModelClasses();
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
+    registerMapBlockClasses();
 }
 
 } // namespace ruxa

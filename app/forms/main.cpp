@@ -13,6 +13,7 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "import/exchange_importer.h"
+#include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
     ruxa::registerSourcesClasses();
+    ruxa::registerPlanRecordLoader();
     ruxa::registerExchangeStandardImport();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
