@@ -385,8 +385,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPOR_TEXT: {
         // Only the first text of a stand is kept.
         TPorost* p = stand();
-        if (p->HasProperty("POR_TEXT") && p->GetPropertyAsString("POR_TEXT").empty())
-            set(p, "POR_TEXT", text852(raw));
+        if (p->POR_TEXT.empty()) p->POR_TEXT.push_back(text852(raw));
         return;
     }
     case cMAJ_KOD:

@@ -34,8 +34,11 @@ void dumpChanged(const TElement& e, int depth, std::string& out) {
         if (v != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + v;
     }
     out += "\n";
-    if (auto* entity = dynamic_cast<const TEntity*>(&e))
-        for (const TElement* child : entity->Elements()) dumpChanged(*child, depth + 1, out);
+    // A getter may make a set of an element above (a copy of the list is walked).
+    if (auto* entity = dynamic_cast<const TEntity*>(&e)) {
+        const std::vector<TElement*> children = entity->Elements();
+        for (const TElement* child : children) dumpChanged(*child, depth + 1, out);
+    }
 }
 
 class ExchangeWalkTest : public SourcesTest {
