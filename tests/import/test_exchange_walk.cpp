@@ -11,6 +11,7 @@
 #include "import/exchange_importer.h"
 #include "import/exchange_test_files.h"
 #include "model/code_list_elements.h"
+#include "model/forest_entries.h"
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
@@ -181,8 +182,9 @@ TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
     registerExchangeStandardImport();
     const std::string dir = folder("is97");
     writeBytes(dir, "PP.FST",
-               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
-                                {{"77", "2", "a", "1", "1", "1", "SM"}}));
+               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POR_TEXT", "ZVL_STATUT"},
+                                {{"77", "2", "a", "1", "1", "1", "SM", "První text", "32a"},
+                                 {"77", "2", "a", "1", "1", "1", "BK", "Druhý text", "32b"}}));
     writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "MAJ_KOD"}, {{"2", "b", "1", "6"}}));
     TLesniCelek unit;
@@ -204,6 +206,12 @@ TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
     EXPECT_EQ(p->GetJinyPozemekMN()->GetCount(), 1);
     EXPECT_TRUE(unit.IsEndOfData());
     EXPECT_EQ(unit.GetciselKadexOwnEnt(), nullptr);
+    // The stand keeps its first text; the special status is its first entry, overwritten.
+    TPorost* first = c->DilecJmenem("a")->PorostJmenem("1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->POR_TEXT, std::vector<std::string>{"První text"});
+    ASSERT_EQ(first->GetZvlStMN()->GetCount(), 1);
+    EXPECT_EQ(first->GetZvlStMN()->GetElement(0)->GetPropertyAsString("ZVL_STATUT"), "32b");
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {
