@@ -211,25 +211,27 @@ TLHC* TImportStandardPP_FST::header() {
     return header_;
 }
 
+// The current element of a level: found anew in the setting pass, which changes what is current,
+// and once per loading pass, which does not.
+namespace {
+template <class T> T* currentOf(bool settingPass, T*& kept, TLHC& unit, T* (*find)(TLHC&)) {
+    if (!settingPass && kept) return kept;
+    T* found = find(unit);
+    if (!settingPass) kept = found;
+    return found;
+}
+} // namespace
+
 TPorost* TImportStandardPP_FST::stand() {
-    if (!Nastavuj && stand_) return stand_;
-    TPorost* s = CurrentStandOfUnit(*header());
-    if (!Nastavuj) stand_ = s;
-    return s;
+    return currentOf(Nastavuj, stand_, *header(), CurrentStandOfUnit);
 }
 
 TPorostniSkupina* TImportStandardPP_FST::group() {
-    if (!Nastavuj && group_) return group_;
-    TPorostniSkupina* g = CurrentStandGroupOfUnit(*header());
-    if (!Nastavuj) group_ = g;
-    return g;
+    return currentOf(Nastavuj, group_, *header(), CurrentStandGroupOfUnit);
 }
 
 TEtaz* TImportStandardPP_FST::storey() {
-    if (!Nastavuj && storey_) return storey_;
-    TEtaz* e = CurrentStoreyOfUnit(*header());
-    if (!Nastavuj) storey_ = e;
-    return e;
+    return currentOf(Nastavuj, storey_, *header(), CurrentStoreyOfUnit);
 }
 
 TDrevina* TImportStandardPP_FST::species() {
@@ -238,13 +240,11 @@ TDrevina* TImportStandardPP_FST::species() {
 }
 
 TJinyPozemek* TImportStandardPP_FST::otherLand() {
-    if (!otherLand_) otherLand_ = CurrentOtherLandOfUnit(*header());
-    return otherLand_;
+    return currentOf(Nastavuj, otherLand_, *header(), CurrentOtherLandOfUnit);
 }
 
 TBezlesi* TImportStandardPP_FST::nonForest() {
-    if (!nonForest_) nonForest_ = CurrentNonForestOfUnit(*header());
-    return nonForest_;
+    return currentOf(Nastavuj, nonForest_, *header(), CurrentNonForestOfUnit);
 }
 
 TElement* TImportStandardPP_FST::landTarget() {
