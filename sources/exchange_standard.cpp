@@ -69,9 +69,11 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     const std::string folder = unit.AdresarStandardu;
     if (!directoryExists(folder)) {
         dialogs().showMessage(exchange_messages::FolderMissing(folder));
+        failedUnit_ = unitHandle_;
         unitHandle_ = 0;
         return false;
     }
+    failedUnit_ = 0;
     if (isIS98()) files_->LoadCodeLists(unit, folder);
     const std::string origin = originOf(kind_);
     auto make = [&](const char* name) {
@@ -272,6 +274,8 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
 
 std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
     // A walk under way keeps its readers: the list is the one of the last opening.
+    // A folder that was missing at the last opening gives no list (it was told then).
+    if (failedUnit_ == ObjectHandle(&unit)) return {};
     const bool mine = unitHandle_ == ObjectHandle(&unit);
     if (!mine || (!freshIndex_ && endOfData())) {
         if (!open(unit)) return {};

@@ -127,6 +127,7 @@ private:
     int kind_;
     std::shared_ptr<ExchangeStandardFiles> files_;
     int32_t unitHandle_ = 0; // the unit the files were opened for
+    int32_t failedUnit_ = 0; // the unit whose folder was missing at the last opening
     bool freshIndex_ = false;
     std::vector<File> data_; // PP, BZL, JP
     File lhc_;

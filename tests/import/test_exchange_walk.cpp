@@ -169,6 +169,8 @@ TEST_F(ExchangeWalkTest, AMissingFolderIsToldAndLoadsNothing) {
     EXPECT_EQ(dialogs.lastText(), "Adresář ISHÚL \"" + unit.AdresarStandardu + "\" neexistuje.");
     EXPECT_EQ(unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_TRUE(unit.IsEndOfData());
+    EXPECT_TRUE(unit.GetCompartmentList().empty());
+    EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 
 } // namespace
