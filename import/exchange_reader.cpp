@@ -98,6 +98,7 @@ void TPrenasecZeStandarduData::DeclareProperties(ClassBuilder& b) {
     b.Integer("CisloNactenehoRadku", &T::CisloNactenehoRadku).NotStored();
     b.Object("NosicHlavicka", &T::GetNosicHlavicka).NotStored();
     b.String("CtenyStr", &T::CtenyStr).NotStored();
+    b.Integer("SeekRadku", &T::GetSeekRadku32).NotStored();
     b.Bool("cistJenPoODD", &T::cistJenPoODD).NotStored();
     b.Bool("konecJenDleRadku", &T::konecJenDleRadku).NotStored();
     b.Bool("Konec", &T::Konec).NotStored();

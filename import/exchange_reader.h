@@ -47,6 +47,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     bool Konec() const override;
     int32_t CisloOddeleni() const override;
     int64_t SeekRadku() const override { return seekRadku_; }
+    int32_t GetSeekRadku32() const { return static_cast<int32_t>(seekRadku_); } // the published form
     int32_t LineOfRecord() const override { return recordLine_; }
     int32_t GetCisloNactenehoRadku() const override { return CisloNactenehoRadku; }
     void SetCisloNactenehoRadku(int32_t value) override { CisloNactenehoRadku = value; }
