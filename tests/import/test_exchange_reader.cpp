@@ -83,6 +83,8 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          head + "1@27:1|a|b odd=1\n2@34:2|c|d odd=2\nend odd=32000"},
         {"fewer records than announced end at the file", header3("1;a;b\r\n", 5),
          "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
+        {"line ends behind a trailing separator at the end are no record", header3("1;a;b;\r\n", 5),
+         "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
         {"an empty file", "", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"a header cut short", ";\r\n$\r\n3\r\nODD\r\n", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"unknown columns are kept, known ones get their slots",
@@ -107,7 +109,8 @@ TEST_F(ExchangeReaderTest, AMissingFileIsAtItsEndAndStaysThereWhenPositioned) {
 
 TEST_F(ExchangeReaderTest, TheFastScanReadsUpToOddAndASeekResumesAtARecord) {
     const std::string dir = folder("data");
-    writeBytes(dir, "X.FST", header3("1;a;b\r\n2;c;d\r\n3;e;f\r\n", 3));
+    // The header announces more records than the file holds: the fast scan still ends at the file.
+    writeBytes(dir, "X.FST", header3("1;a;b\r\n2;c;d\r\n3;e;f\r\n", 9));
     TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
     r.SetFastScan(true);
     std::vector<int64_t> offsets;
@@ -126,6 +129,16 @@ TEST_F(ExchangeReaderTest, TheFastScanReadsUpToOddAndASeekResumesAtARecord) {
     r.Next();
     EXPECT_EQ(r.ValueAt(2), "f");
     EXPECT_EQ(r.LineOfRecord(), 10);
+}
+
+TEST_F(ExchangeReaderTest, TheFastScanWithOddAsTheLastColumnKeepsEveryRecord) {
+    const std::string dir = folder("data");
+    writeBytes(dir, "X.FST", ";\r\n$\r\n2\r\nDIL\r\nODD\r\n3\r\na;1\r\nb;2\r\nc;3\r\n");
+    TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
+    r.SetFastScan(true);
+    std::vector<int> odds;
+    for (r.Next(); !r.Konec(); r.Next()) odds.push_back(r.CisloOddeleni());
+    EXPECT_EQ(odds, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {

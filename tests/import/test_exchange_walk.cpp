@@ -15,6 +15,7 @@
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "model/unit_navigation.h"
 #include "platform/ini_file.h"
 #include "sources/directory_chooser.h"
 #include "sources/exchange_standard.h"
@@ -158,6 +159,26 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
         walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
     }
     EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8, 7}));
+}
+
+TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
+    writeBytes(dir, "Cis_051.FST", "HS\r\nx\r\n");
+    writeBytes(dir, "PP.FST",
+               exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
+                                {{"4", "a", "1", "1", "1", "BK", "1$2", "3$x", "70"}}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)",
+                                   "Chyba při načítání POSKOZ_R10.=\"3$x\""}));
+    EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
+    TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk->ZAST, 70);
+    ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
+    EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 0);
 }
 
 TEST_F(ExchangeWalkTest, AMissingFolderIsToldAndLoadsNothing) {
