@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kUnit = "ImportStandard";
 constexpr const char* kListName = "NosicHlavicka";
 
-// The integer of a text made of digits, "0" when there are none or it does not fit.
-int32_t digitsOfLine(const std::string& line) {
-    return DigitsToInt(line);
-}
 
 // A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
 std::string lettersFrom852(const std::string& bytes) {
@@ -157,7 +153,7 @@ bool TPrenasecZeStandarduData::readHeader() {
     separator_ = line1[0];
     multiSeparator_ = line2[0];
     ReadLine(line3);
-    const int32_t n = digitsOfLine(line3);
+    const int32_t n = DigitsToInt(line3);
     TStringListElement* list = GetNosicHlavicka();
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; ++i) {
@@ -173,7 +169,7 @@ bool TPrenasecZeStandarduData::readHeader() {
     for (const std::string& name : names) items_.push_back(list->AddNameValue(name, ""));
     values_.assign(names.size(), std::string());
     PocetHodnotHlavicky = n;
-    PocetDatovychRadku = digitsOfLine(count);
+    PocetDatovychRadku = DigitsToInt(count);
     for (int s = 0; s < kExchangeKnownColumns; ++s)
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == kExchangeColumnNames[static_cast<size_t>(s)]) {

@@ -22,7 +22,6 @@ namespace ruxa {
 class TStringListElement;
 class TStringElement;
 class TLesniMnozina;
-class TmajetkyMN;
 
 inline constexpr int kExchangeKnownColumns = 119;
 inline constexpr int kExchangeMaxValue = 2000;
