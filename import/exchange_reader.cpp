@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kUnit = "ImportStandard";
 constexpr const char* kListName = "NosicHlavicka";
 
-
 // A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
 std::string lettersFrom852(const std::string& bytes) {
     return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
