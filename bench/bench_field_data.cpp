@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "sources/field_data98.h"
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,15 +37,6 @@ const testing::FieldDataFolders& unit() {
     return f;
 }
 
-std::map<std::string, double>& bestSeconds() {
-    static std::map<std::string, double> s;
-    return s;
-}
-void record(const char* name, double s) {
-    auto [it, added] = bestSeconds().emplace(name, s);
-    if (!added && s < it->second) it->second = s;
-}
-
 void BM_ReadTableFiles(benchmark::State& state) {
     const auto& f = unit();
     for (auto _ : state) {
@@ -58,7 +51,7 @@ void BM_ReadTableFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        record("read", s);
+        bench::recordSeconds("read", s);
     }
 }
 
@@ -82,7 +75,7 @@ void BM_OpenModuleAndWalk(benchmark::State& state) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         state.counters["species"] = double(species);
-        record("module", s);
+        bench::recordSeconds("module", s);
     }
 }
 
@@ -94,7 +87,7 @@ BENCHMARK(BM_OpenModuleAndWalk)->UseManualTime()->Iterations(1)->Repetitions(3)-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    auto& b = bestSeconds();
+    auto& b = bench::bestSeconds();
     if (b.count("read") && b.count("module") && b["read"] > 0)
         std::printf("module open and walk / reading the files: %.2f\n", b["module"] / b["read"]);
     std::error_code ec;
