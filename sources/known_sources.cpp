@@ -1,4 +1,5 @@
 #include "sources/known_sources.h"
+#include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
@@ -96,6 +97,7 @@ void registerSourcesClasses() {
     registerModelClasses();
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
+    registerFieldData98Loader();
 }
 
 } // namespace ruxa

@@ -1,0 +1,293 @@
+// The loader of the 98 structure over generated field-data folders: the walk of a unit with the
+// repeated rows, special statuses, letter suffixes, dead-wood and proposal cases compared with a
+// golden dump together with the messages it gives; the same tree over other column types; the
+// header read, changed and written back; and the loader reached through the forest unit.
+
+#include "fixtures/field_data_generator.h"
+#include "sources/field_data98.h"
+#include "sources/load98.h"
+#include "sources_test_support.h"
+
+#include "codelists/forestry_functions.h"
+#include "framework/property_access.h"
+#include "model/model_settings.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/paradox/paradox.h"
+#include "sources/forest_unit.h"
+#include "sources/source_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace ruxa::testing {
+namespace {
+
+// Compartment 1 holds the repeated rows and statuses, compartment 2 the storeys and species.
+const char* kUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2020 LHP_DO=2029 LHC_PN_PRO=2020 ETAT=900 ETAT_TO=600 ETAT_TV=300 ETAT_TVYB=5 LHP_NEZDAR=7 LHC_KOD_ID=55 MVYCH_DO40=1.25 Puv_Dat=0
+odd 1
+  dil a
+    por 1 ZVL_STATUS=3 ORG_UROVEN1=0 ORG_UROVEN2=7 ORG_UROVEN3=7 LES_OBL=31
+      porpozn "první řádek"
+      porpozn "druhý řádek"
+      prekryv 10
+      prekryv 10
+      zvlst 3
+      zvlst 5
+      zvlst 5
+      bzl 5 BZL_P=0.5 BZL_P0=0.5
+      bzl 5 BZL_P=0.25
+      bzl 5 BZL_P=0.125
+      bzl 0
+      jp 1 JP_P=0.1
+      jp 1 JP_P=0.2
+      ost 2 OST_P=0.3
+      psk 1 TER_TYP=" 0 " PSK_P=0.0004 PSK_P0=0.1234567 LES_URAD=150000 KU_KOD=123456 EVL_KOD="0$12"
+        pspozn "text "
+        pspozn skupiny
+      psk 2 TER_TYP=01 PSK_P=1.5 LES_URAD=200001 KU_KOD=123456
+      psk 1
+        etaz 1
+    por 2 ZVL_STATUS=3 ORG_UROVEN1=0 ORG_UROVEN2=0 ORG_UROVEN3=0
+      zvlst 5
+      zvlst 7
+    por 1
+      psk 9
+        etaz 1
+          drevina SM
+  dil a
+    por 3
+odd 2
+  dil b
+    por 1
+      psk 1 PSK_P=2
+        etaz 1 Rok_zjisteni_zasoby=7 ZAKM_ET=9 PODIL_ET=100
+          drevina SM ZAST=40 DR_ZAS_CELK=100 STAV_ZPRAC=3
+            poskoz 1 Stupen_poskozeni=2
+            poskoz 1 Stupen_poskozeni=3
+            poskoz 0 Stupen_poskozeni=0
+          drevina SM ZAST=30 DR_ZAS_CELK=100
+          drevina DBZ ZAST=20 PROC_SOUS=100
+          drevina DBZ ZAST=10
+          drevina BKX ZAST=5
+          drevina BKX ZAST=5
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=10 N_Plocha=0.001
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=20 N_Plocha=0.0011
+          navrh 10 N_Zkratka_dreviny=DBZ N_Objem=30 N_Plocha=0.5 N_Nalehavost=1 Duvod=2
+          navrh 12 N_Zkratka_dreviny=SM N_Plocha=0.25 Pocet_Zasahu=2
+          navrh 1 N_Zkratka_dreviny=BK N_Plocha=0.3 N_Procento=100
+          navrh 1 N_Zkratka_dreviny=BK N_Plocha=0.1 N_Procento=10
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=99 ID=900001
+        etaz " 1" Rok_zjisteni_zasoby=8
+        etaz 2 Rok_zjisteni_zasoby=75 ZAKM_ET=5
+        etaz 3 Rok_zjisteni_zasoby=0
+        etaz 4 Rok_zjisteni_zasoby=1998
+cis CIS_DREV CKOD=SM POPIS_CS="smrk ztepilý" NKOD=1
+cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
+)";
+
+// One line per element: its path of names, then every stored property whose text differs from
+// that of a new element of its class.
+void dumpElement(const TElement& e, const std::string& parent, std::string& out) {
+    const std::string path = parent.empty() ? e.GetName() : parent + "/" + e.GetName();
+    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
+    std::string line = path + " (" + e.ClassName() + ")";
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead()) continue;
+        const std::string value = GetPropertyText(e, *p);
+        if (fresh && value == GetPropertyText(*fresh, *p)) continue;
+        line += " " + p->name + "=" + value;
+    }
+    out += line + "\n";
+    if (auto* entity = dynamic_cast<const TEntity*>(&e))
+        for (const TElement* child : entity->Elements()) dumpElement(*child, path, out);
+}
+
+class Load98 : public SourcesTest {
+protected:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        ResetModelSettings();
+        load98Messages().clear();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
+        SourcesTest::TearDown();
+    }
+    // Written to memory-backed storage where there is one (the writer syncs every table file).
+    FieldDataFolders write(const FieldDataSet& set, const std::string& name = "unit") {
+        unitRoot = (root / name).string();
+        if (std::filesystem::is_directory("/dev/shm"))
+            unitRoot = "/dev/shm/ruxa_ld98_" + std::to_string(::getpid()) + "_" + name + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(unitRoot);
+        return writeFieldDataSet(set, unitRoot);
+    }
+    // Every compartment of the module walked, each followed by the messages it gave.
+    static std::string walk(TOvr98& m) {
+        std::string out;
+        db::Table& odd = m.table("TB_ODD");
+        for (odd.first(); !odd.eof();) {
+            std::unique_ptr<TOddeleni> compartment;
+            NactiOddeleni_db98(compartment, m, true);
+            dumpElement(*compartment, "", out);
+            out += "-- " + std::to_string(load98Messages().count()) + " messages:\n";
+            for (const std::string& text : load98Messages().examples()) out += "  " + text + "\n";
+            load98Messages().clear();
+        }
+        return out;
+    }
+    std::string unitRoot;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Load98, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    const std::string dump = walk(m);
+    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load98_unit.txt";
+    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
+    EXPECT_EQ(dump, readFile(golden));
+    EXPECT_TRUE(dialogs.texts().empty()); // collected, not shown one by one
+
+    // Hand-worked values beside the dump.
+    EXPECT_EQ(FromDebarkedVolume(100, "SM") + 2, [&] {
+        m.table("TB_ODD").first();
+        m.table("TB_ODD").next();
+        std::unique_ptr<TOddeleni> odd;
+        NactiOddeleni_db98(odd, m, true);
+        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("b")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(0));
+        return dynamic_cast<TDrevina*>(storey->DrevinaIndexem(0))->GetDR_ZAS_CEL();
+    }());
+}
+
+TEST_F(Load98, OtherColumnTypesGiveTheSameTree) {
+    FieldDataSet set = parseFieldDataDescription(kUnit);
+    FieldDataFolders f = write(set, "a");
+    std::string first;
+    {
+        TOvr98 m(f.data, f.programDir);
+        first = walk(m);
+    }
+    // ODD as a short and then a long integer, the stand-group areas as BCD numbers.
+    for (FieldType oddType : {FieldType::Short, FieldType::Long}) {
+        FieldDataSet other = set;
+        for (auto& [file, t] : other.folders["DATA"]) {
+            for (size_t c = 0; c < t.fields.size(); ++c) {
+                FieldDef& def = t.fields[c];
+                FieldType to = def.type;
+                if (file == "ODDELENI.DB" && def.name == "ODD") to = oddType;
+                if (file == "PS.DB" && (def.name == "PSK_P" || def.name == "PSK_P0" || def.name == "PSK_V"))
+                    to = FieldType::Bcd;
+                if (to == def.type) continue;
+                FieldDef changed = def;
+                changed.type = to;
+                changed.size = to == FieldType::Bcd ? 6 : 0; // six decimal places
+                for (Record& r : t.records)
+                    if (!isNull(r[c])) r[c] = db::convertValue(r[c], changed);
+                def = changed;
+            }
+        }
+        load98Messages().clear();
+        FieldDataFolders g = write(other, oddType == FieldType::Short ? "short" : "long");
+        TOvr98 m(g.data, g.programDir);
+        EXPECT_EQ(walk(m), first);
+    }
+}
+
+TEST_F(Load98, TheHeaderIsWrittenBackWithoutLosingColumns) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    const std::string lhcPath = f.data + "/LHC.DB";
+    auto storage = db::session().storageFor(lhcPath);
+    const TableData before = storage->load(lhcPath);
+    {
+        TOvr98 m(f.data, f.programDir);
+        TLHCMoje header;
+        Lhc98Columns columns;
+        ReadLHCHeaderOvr98(header, m, columns);
+        EXPECT_EQ(header.LHC_KOD, 123);
+        EXPECT_EQ(header.PUVOD_DAT, "VUN 98");
+        EXPECT_EQ(header.GetLHO(), "N");
+        EXPECT_EQ(header.LHP_NEZDAR, 7);
+        EXPECT_EQ(header.LHC_KOD_ID, 55);
+        EXPECT_EQ(header.ETAT_TVYB, 5);
+        header.ETAT = 950;
+        header.SetLHO("A");
+        WriteLHCHeaderOvr98(header, m, columns);
+    }
+    const TableData after = storage->load(lhcPath);
+    ASSERT_EQ(after.records.size(), 1u);
+    ASSERT_EQ(after.fields.size(), before.fields.size() + 1); // LHO added
+    EXPECT_EQ(after.fields.back().name, "LHO");
+    for (size_t c = 0; c < before.fields.size(); ++c) {
+        const std::string& name = before.fields[c].name;
+        const Value expected = name == "ETAT"      ? Value(950.0)
+                               : name == "Puv_Dat" ? Value(std::string("VUN 98"))
+                                                   : before.records[0][c];
+        EXPECT_EQ(db::valueText(after.records[0][c], after.fields[c].type),
+                  db::valueText(expected, before.fields[c].type))
+            << name;
+    }
+    EXPECT_EQ(db::valueText(after.records[0].back(), FieldType::Alpha), "A");
+
+    // Read again: the values written come back, LHP_NEZDAR and LHC_KOD_ID kept.
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    EXPECT_EQ(header.ETAT, 950);
+    EXPECT_EQ(header.GetLHO(), "A");
+    EXPECT_EQ(header.LHP_NEZDAR, 7);
+    EXPECT_EQ(header.LHC_KOD_ID, 55);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    setProgramDir(f.programDir);
+    writeText(f.programDir, "qev.ini", "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n");
+    registerFieldData98Loader();
+    ASSERT_NE(sourceReaders().find(DataKindFieldData98), nullptr);
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindFieldData98);
+    unit.LoadLHCHeader();
+    EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Zkušební celek");
+    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2"}));
+    std::vector<int> walked;
+    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    EXPECT_EQ(walked, (std::vector<int>{1, 2}));
+    // The messages of each load are shown once, with their count.
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
+}
+
+TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
+    Load98Messages messages;
+    messages.flush();
+    EXPECT_TRUE(dialogs.texts().empty());
+    messages.add("jediné");
+    messages.flush();
+    EXPECT_EQ(dialogs.lastText(), "jediné");
+    for (int i = 1; i <= 12; ++i) messages.add("hlášení " + std::to_string(i));
+    messages.flush();
+    const std::string& text = dialogs.lastText();
+    EXPECT_EQ(text.find("Při načítání dat se vyskytlo 12 hlášení, prvních 10:\nhlášení 1\n"), 0u);
+    EXPECT_EQ(text.find("hlášení 11"), std::string::npos);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+} // namespace
+} // namespace ruxa::testing
