@@ -328,7 +328,7 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
         e->DR_ZKR = r.s("MEL_DR1");
         for (int k = 2; k <= 10; ++k) {
             const std::string column = "MEL_DR" + std::to_string(k);
-            const std::string code = r.s(column.c_str());
+            const std::string code = r.t.field(column).asString(); // a built name: no remembered index
             if (!RemoveBlanks(code).empty()) e->DR_ZKR += "$" + code;
         }
         std::string lt = MezeryNaOddelovac(r.s("LT"), "$");
@@ -380,7 +380,7 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
                 e->Podminka = r.s("PODMINKA");
                 try {
                     for (size_t k = 0; k < e->ProcTV.size(); ++k)
-                        e->ProcTV[k] = r.i(("ProcTV" + std::to_string(k + 1)).c_str());
+                        e->ProcTV[k] = int32_t(r.t.field("ProcTV" + std::to_string(k + 1)).asInteger());
                 } catch (const db::DbError&) {
                     for (size_t k = 0; k < e->ProcTV.size(); ++k) e->ProcTV[k] = r.i(kAgeClasses[k]);
                 }

@@ -7,6 +7,8 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
+#include "sources/source_paths.h"
 #include "sources/field_data98.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
@@ -16,12 +18,20 @@ namespace ruxa {
 
 namespace {
 
+// The plan data folder of a field-data unit: qev.ini [DATABASE] DATA ("PATH=<folder>"), else the
+// unit's general data folder. The same folder the unit names once its header is loaded.
+std::string dataFolderOf(const TLesniCelek& unit) {
+    IniFile ini(qevIniPathForRead());
+    const std::string folder = folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
+    return folder.empty() ? unit.adresarObecnychDatLHP : folder;
+}
+
 class FieldData98Reader : public SourceReader {
 public:
     int kind() const override { return DataKindFieldData98; }
 
     TOvr98* module(TLesniCelek& unit) {
-        const std::string folder = unit.GetZdrojNazev();
+        const std::string folder = dataFolderOf(unit);
         if (module_ && folder == folder_ && programDir() == programDir_) return module_.get();
         module_.reset();
         columns_ = {};

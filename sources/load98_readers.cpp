@@ -247,7 +247,8 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
     e.PocetCasti = row.i("PocCasti");
     e.PSK_TEXT.clear();
     db::Table& notes = m.table("TB_PS_POZN");
-    for (notes.first(); !notes.eof(); notes.next()) e.PSK_TEXT += notes.field("POZNAMKA").asString();
+    Row note{notes};
+    for (notes.first(); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
     if (row.has("StareOzn")) e.StareOzn = row.s("StareOzn");
     if (row.has("CISLO_TEL")) e.SetCISLO_TEL_XML(row.s("CISLO_TEL"));
     if (row.has("Face")) e.Face = row.s("Face");

@@ -1,21 +1,59 @@
 #pragma once
 // Reading the current row of a table of the 98 structure by column name: int, text, real and
 // real6 (rounded to 6 decimals); a missing column raises db::DbError naming it and the table.
+// The readers name their columns by literals; the position of each is remembered per table, so
+// that a unit of many thousand rows does not search the field list for every value.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "codelists/common_helpers.h"
 #include "platform/db/db.h"
+#include "platform/text.h"
 
 namespace ruxa::load98 {
 
+// The index of a column (-1 when the table has none), remembered by table and name literal and
+// checked against the table's present fields before it is used.
+inline int columnIndex(db::Table& t, const char* name) {
+    struct Key {
+        const db::Table* table;
+        const char* name;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.table) * 31 + std::hash<const void*>()(k.name);
+        }
+    };
+    struct Entry {
+        int index;
+        int fieldCount;
+    };
+    static std::unordered_map<Key, Entry, KeyHash> cache;
+    const Key key{&t, name};
+    const int count = t.fieldCount();
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second.fieldCount == count &&
+        (it->second.index < 0 || sameText(t.fieldDefs()[size_t(it->second.index)].name, name)))
+        return it->second.index;
+    const int index = t.fieldIndex(name);
+    cache[key] = Entry{index, count};
+    return index;
+}
+
 struct Row {
     db::Table& t;
-    bool has(const char* column) const { return t.hasField(column); }
-    int32_t i(const char* column) { return static_cast<int32_t>(t.field(column).asInteger()); }
-    std::string s(const char* column) { return t.field(column).asString(); }
-    double r(const char* column) { return t.field(column).asFloat(); }
+    bool has(const char* column) const { return columnIndex(t, column) >= 0; }
+    db::Field field(const char* column) {
+        const int i = columnIndex(t, column);
+        return i >= 0 ? t.fieldAt(i) : t.field(column); // the latter raises the error naming it
+    }
+    int32_t i(const char* column) { return static_cast<int32_t>(field(column).asInteger()); }
+    std::string s(const char* column) { return field(column).asString(); }
+    double r(const char* column) { return field(column).asFloat(); }
     double r6(const char* column) { return RoundTo6Decimals(r(column)); }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
+#include "sources/load98_row.h"
 
 namespace ruxa {
 
@@ -53,7 +54,7 @@ Load98Messages& load98Messages() {
 namespace {
 
 std::string text(db::Table& t, const char* column) {
-    return t.field(column).asString();
+    return load98::Row{t}.s(column);
 }
 
 // " vazba=" + VAZBA + "  id=" + ID of the current row (with the leading text the message gives).
@@ -145,7 +146,7 @@ void readNonForest(TPorost& stand, TOvr98& m) {
         const std::string code = text(rows, "BZL");
         int64_t number = 0;
         try {
-            number = rows.field("BZL").asInteger();
+            number = load98::Row{rows}.field("BZL").asInteger();
         } catch (const db::DbError&) {
         }
         if (number == 0) {
@@ -171,7 +172,7 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
         if (!set->AktualniPrvek()) {
             set->SetJmenoAktualnihoPrvku(code);
             auto* holder = current<TDrevina>(set);
-            const int32_t rowShare = static_cast<int32_t>(rows.field("PROC_SOUS").asInteger());
+            const int32_t rowShare = load98::Row{rows}.i("PROC_SOUS");
             if (holder && holder->PROC_SOUS == 100 && rowShare != 100) {
                 holder->SetName(holder->GetDR_ZKR() + "s DREV");
                 set->SetNovyPrvek(code);
@@ -189,7 +190,8 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
         }
         NactiPolozkyDreviny_db98(*species, m);
         for (damage.first(); !damage.eof(); damage.next()) {
-            if (damage.field("Druh_poskozeni").asInteger() == 0 && damage.field("Stupen_poskozeni").asInteger() == 0)
+            load98::Row hurtRow{damage};
+            if (hurtRow.i("Druh_poskozeni") == 0 && hurtRow.i("Stupen_poskozeni") == 0)
                 continue;
             const std::string kind = text(damage, "Druh_poskozeni");
             TPoskozeniMN* hurt = species->GetPoskozeniMN();
