@@ -15,8 +15,8 @@
 
 namespace ruxa::load98 {
 
-// The index of a column (-1 when the table has none), remembered by table and name literal and
-// checked against the table's present fields before it is used.
+// The index of a column (-1 when the table has none), remembered by table and name literal for
+// the field list the table holds now; a table reopened with other fields is searched again.
 inline int columnIndex(db::Table& t, const char* name) {
     struct Key {
         const db::Table* table;
@@ -30,18 +30,15 @@ inline int columnIndex(db::Table& t, const char* name) {
     };
     struct Entry {
         int index;
-        int fieldCount;
+        const FieldDef* fields; // the field list it was found in: a reopened table has another
+        size_t count;
     };
     static std::unordered_map<Key, Entry, KeyHash> cache;
-    const Key key{&t, name};
-    const int count = t.fieldCount();
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second.fieldCount == count &&
-        (it->second.index < 0 || sameText(t.fieldDefs()[size_t(it->second.index)].name, name)))
-        return it->second.index;
-    const int index = t.fieldIndex(name);
-    cache[key] = Entry{index, count};
-    return index;
+    const std::vector<FieldDef>& fields = t.fieldDefs();
+    auto [it, added] = cache.try_emplace(Key{&t, name}, Entry{-1, nullptr, 0});
+    if (!added && it->second.fields == fields.data() && it->second.count == fields.size()) return it->second.index;
+    it->second = Entry{t.fieldIndex(name), fields.data(), fields.size()};
+    return it->second.index;
 }
 
 struct Row {

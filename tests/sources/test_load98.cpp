@@ -10,6 +10,7 @@
 
 #include "codelists/forestry_functions.h"
 #include "framework/property_access.h"
+#include "model/code_list_elements.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -287,6 +288,38 @@ TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
     EXPECT_EQ(text.find("Při načítání dat se vyskytlo 12 hlášení, prvních 10:\nhlášení 1\n"), 0u);
     EXPECT_EQ(text.find("hlášení 11"), std::string::npos);
     EXPECT_EQ(messages.count(), 0u);
+}
+
+
+TEST_F(Load98, CodeListElementsAreFilledFromThePhsTables) {
+    EXPECT_EQ(MezeryNaOddelovac("  1A 2B,3C  X", "$"), "1A$2B,3C$X");
+    EXPECT_EQ(ZnakNaOddelovac(',', "1A$2B,3C", "$"), "1A$2B$3C");
+    FieldDataFolders f = write(parseFieldDataDescription(
+        "phs OLH KOD=1 POPIS=\"Ing. Novák\" CIS_LIC=77 OLH_LIC=66\n"
+        "phs TAB_HS CISLO_HS=1 NAZEV_HS=hospodářský OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n"
+        "phs MEL_DREV Cislo_HS=1 Mel_dr1=BK Mel_dr2=JD Mel_dr4=DG MZD=20 LT=\"  1A 2B,3C  X\"\n"
+        "phs ORGUR1 KOD=3 POPIS=polesí\n"));
+    TOvr98 m(f.data, f.programDir);
+    TCiselKadex root;
+    FillCiselKadexFromOvr98(root, m);
+    ASSERT_EQ(root.GetOLHMN()->GetPocetPrvku(), 1);
+    auto* manager = dynamic_cast<TOLH*>(root.GetOLHMN()->GetElement(0));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->JMENO, "Ing. Novák");
+    EXPECT_EQ(manager->CIS_LIC, "77"); // CIS_LIC before OLH_LIC
+    auto* set = dynamic_cast<TCisHs*>(root.GetCisHsMN()->GetElement(0));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->OBMYTI, 100);
+    EXPECT_EQ(set->MZD, 5);
+    // BK$JD$DG over 1A$2B$3C: one row per species and forest type.
+    EXPECT_EQ(root.GetMZDHospSoubMN()->GetPocetPrvku(), 9);
+    // No protected area of code 0 in CisSCHU: "Není SCHU" is added.
+    ASSERT_EQ(root.GetCisSCHUMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(root.GetCisSCHUMN()->GetElement(0)->GetName().find("Není SCHU") != std::string::npos, true);
+    ASSERT_EQ(root.GetOrgUr1MN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(dynamic_cast<TOrgUr*>(root.GetOrgUr1MN()->GetElement(0))->Popis, "polesí");
+    // The tables are closed again.
+    EXPECT_FALSE(m.table("TB_OLH").active());
 }
 
 } // namespace
