@@ -208,7 +208,9 @@ TEST_F(Load98, OtherColumnTypesGiveTheSameTree) {
 }
 
 TEST_F(Load98, TheHeaderIsWrittenBackWithoutLosingColumns) {
-    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    FieldDataSet set = parseFieldDataDescription(kUnit);
+    set.folders["DATA"]["LHC.DB"].encrypted = true; // as the field-data program keeps it
+    FieldDataFolders f = write(set);
     const std::string lhcPath = f.data + "/LHC.DB";
     auto storage = db::session().storageFor(lhcPath);
     const TableData before = storage->load(lhcPath);
@@ -228,6 +230,7 @@ TEST_F(Load98, TheHeaderIsWrittenBackWithoutLosingColumns) {
         WriteLHCHeaderOvr98(header, m, columns);
     }
     const TableData after = storage->load(lhcPath);
+    EXPECT_TRUE(after.encrypted);
     ASSERT_EQ(after.records.size(), 1u);
     ASSERT_EQ(after.fields.size(), before.fields.size() + 1); // LHO added
     EXPECT_EQ(after.fields.back().name, "LHO");
@@ -320,6 +323,27 @@ TEST_F(Load98, CodeListElementsAreFilledFromThePhsTables) {
     EXPECT_EQ(dynamic_cast<TOrgUr*>(root.GetOrgUr1MN()->GetElement(0))->Popis, "polesí");
     // The tables are closed again.
     EXPECT_FALSE(m.table("TB_OLH").active());
+}
+
+
+TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    writeText(f.data, "LHC.X02", "index");
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    header.ETAT = 1;
+    header.SetLHO("A");
+    WriteLHCHeaderOvr98(header, m, columns);
+    WriteLHCHeaderOvr98(header, m, columns);
+    EXPECT_FALSE(m.table("TB_LHC").hasField("LHO"));
+    EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
+    // Said once on the status line, never in a box.
+    int said = 0;
+    for (const auto& e : dialogs.events) said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace
