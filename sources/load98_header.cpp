@@ -236,16 +236,26 @@ void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& m) {
 // ---- Code-list elements from the PHS tables ----
 
 std::string MezeryNaOddelovac(const std::string& text, const std::string& separator) {
-    std::string s = trim(text);
-    for (size_t p; (p = s.find("  ")) != std::string::npos;) s.replace(p, 2, " ");
+    // Trimmed, each run of blanks one separator.
+    const std::string s = trim(text);
     std::string out;
-    for (char c : s) out += c == ' ' ? separator : std::string(1, c);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != ' ')
+            out.push_back(s[i]);
+        else if (s[i - 1] != ' ')
+            out.append(separator);
+    }
     return out;
 }
 
 std::string ZnakNaOddelovac(char character, const std::string& text, const std::string& separator) {
     std::string out;
-    for (char c : text) out += c == character ? separator : std::string(1, c);
+    for (char c : text) {
+        if (c == character)
+            out.append(separator);
+        else
+            out.push_back(c);
+    }
     return out;
 }
 
@@ -333,7 +343,7 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
         }
         std::string lt = MezeryNaOddelovac(r.s("LT"), "$");
         lt = ZnakNaOddelovac(',', lt, "$");
-        if (lt.size() > 1 && lt.size() >= 2 && lt.compare(lt.size() - 2, 2, "$X") == 0) lt.resize(lt.size() - 2);
+        if (lt.size() >= 2 && lt.compare(lt.size() - 2, 2, "$X") == 0) lt.resize(lt.size() - 2);
         e->LT_SLT = lt;
     });
     shares.ExpandPairs();
