@@ -210,7 +210,7 @@ void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& m) {
         {"tb_Duv_tezb", "Tb_duv_tezb"}, {"tb_Druh_Zal", "Tb_druh_zal"}, {"tb_Dan", "Tb_dan"},
         {"tb_Majetky", "TB_Majetky"},   {"tb_Katastry", "TB_KATAStry"}, {"tb_OLH", "TB_OLH"},
         {"tb_genKl", "TB_GenKL"},       {"tb_imise98", "tb_imise98"},   {"tb_imise99", "TB_Imise99"},
-        {"Tb_puvod", "Tb_Puvod"},       {"tb_posk", "TB_POSK"},         {"tb_DrevCis", "Tb_DrevCis"},
+        {"Tb_puvod", "Tb_Puvod"},       {"tb_posk", "TB_POSK"},         {"tb_DrevCis", "tb_DrevCis"},
         {"Tb_OrgUr1", "TB_OrgUr1"},     {"Tb_OrgUr2", "TB_OrgUr2"},     {"Tb_OrgUr3", "Tb_OrgUr3"},
         {"TB_Mel_Drev", "TB_MEL_DREV"}, {"TB_Cis_Bezl", "Tb_CIS_BEZL"}, {"TB_Cis_Jine", "TB_Cis_Jine"},
         {"TB_Zp_TEZBY", "Tb_ZP_TEZBY"}, {"TB_ODVOZ_TEZ", "Tb_ODVOZ_TEZ"}, {"Tb_RustTab", "Tb_RustTab"},

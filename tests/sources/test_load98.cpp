@@ -8,6 +8,7 @@
 #include "sources/load98.h"
 #include "sources_test_support.h"
 
+#include "codelists/ciselnik.h"
 #include "codelists/forestry_functions.h"
 #include "framework/property_access.h"
 #include "model/code_list_elements.h"
@@ -344,6 +345,52 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     for (const auto& e : dialogs.events) said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
     EXPECT_EQ(said, 1);
     EXPECT_TRUE(dialogs.texts().empty());
+}
+
+
+// Drops a column from a table of the set.
+void dropColumn(FieldDataSet& set, const char* file, const char* column) {
+    TableData& t = set.folders["DATA"][file];
+    const int i = t.fieldIndex(column);
+    ASSERT_GE(i, 0);
+    t.fields.erase(t.fields.begin() + i);
+    for (Record& r : t.records) r.erase(r.begin() + i);
+}
+
+TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
+    FieldDataSet set = parseFieldDataDescription(
+        "odd 1\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=7 ZAKM_ET=9 PODIL_ET=40\n"
+        "        etaz 2 ZAKM=6 ZAKM_ET=8\nodd 2\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=5\n");
+    dropColumn(set, "ETAZ.DB", "PODIL_ET");
+    FieldDataFolders f = write(set);
+    TOvr98 m(f.data, f.programDir);
+    std::vector<int> zakm;
+    for (m.table("TB_ODD").first(); !m.table("TB_ODD").eof();) {
+        std::unique_ptr<TOddeleni> odd;
+        NactiOddeleni_db98(odd, m, true);
+        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        for (int i = 0; i < group->GetEtazMN()->GetPocetPrvku(); ++i) {
+            auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(i));
+            zakm.push_back(storey->ZAKM);
+            EXPECT_EQ(storey->PODIL_ET, 100); // not read: the model's default
+        }
+    }
+    EXPECT_TRUE(m.StaraEtaz);
+    EXPECT_EQ(zakm, (std::vector<int>{7, 6, 5})); // ZAKM, also in the later compartment
+    EXPECT_EQ(load98Messages().count(), 0u);
+}
+
+TEST_F(Load98, TheCodeListHolderReadsTheModulesTables) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    tciselnik codeLists;
+    SetCodeListTablesOvr98(codeLists, m);
+    db::Table* species = codeLists.Table(CodeTable::tb_DrevCis);
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(species->recordCount(), 2);
+    EXPECT_EQ(species->path(), m.table("tb_DrevCis").path());
+    // A table the module does not hold keeps what the holder had.
+    EXPECT_FALSE(codeLists.Tried(CodeTable::tb_Biotop));
 }
 
 } // namespace
