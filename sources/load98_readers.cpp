@@ -103,7 +103,7 @@ Proposal firstProposal(TOvr98& m, const char* component, bool withReason) {
     Proposal p;
     db::Table& t = m.table(component);
     if (!t.active() || t.isEmpty()) return p;
-    t.first();
+    load98::rewind(t);
     Row row{t};
     p.found = true;
     p.area = row.r6("N_Plocha");
@@ -146,7 +146,7 @@ bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component, co
     speciesTable.gotoBookmark(here);
     (void)finderName;
     int seen = 0;
-    for (proposals.first(); !proposals.eof(); proposals.next())
+    for (load98::rewind(proposals); !proposals.eof(); proposals.next())
         if (proposals.field("N_Zkratka_Dreviny").asString() == code && ++seen == k) return true;
     return false;
 }
@@ -248,7 +248,7 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
     e.PSK_TEXT.clear();
     db::Table& notes = m.table("TB_PS_POZN");
     Row note{notes};
-    for (notes.first(); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
+    for (load98::rewind(notes); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
     if (row.has("StareOzn")) e.StareOzn = row.s("StareOzn");
     if (row.has("CISLO_TEL")) e.SetCISLO_TEL_XML(row.s("CISLO_TEL"));
     if (row.has("Face")) e.Face = row.s("Face");

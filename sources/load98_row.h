@@ -41,6 +41,13 @@ inline int columnIndex(db::Table& t, const char* name) {
     return it->second.index;
 }
 
+// Puts a detail table on its first row. A master's move has already put its details there (and
+// theirs in turn), so the move is made only when the table stands elsewhere: moving it again would
+// reposition every table below it once more.
+inline void rewind(db::Table& t) {
+    if (t.eof() || t.recNo() != 1) t.first();
+}
+
 struct Row {
     db::Table& t;
     bool has(const char* column) const { return columnIndex(t, column) >= 0; }

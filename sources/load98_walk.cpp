@@ -104,7 +104,7 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
     if (!rows.active()) return;
     TZvlStMN* set = stand.GetZvlStMN();
     try {
-        for (rows.first(); !rows.eof(); rows.next()) {
+        for (load98::rewind(rows); !rows.eof(); rows.next()) {
             const std::string code = text(rows, "ZVL_STATUT");
             set->SetNovyPrvek(code);
             if (auto* status = current<TZvlSt>(set)) {
@@ -142,7 +142,7 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
 // Non-forest land: a number 0 is refused; a repeated number gets the first free letter after it.
 void readNonForest(TPorost& stand, TOvr98& m) {
     db::Table& rows = m.table("Tb_BZL");
-    for (rows.first(); !rows.eof(); rows.next()) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "BZL");
         int64_t number = 0;
         try {
@@ -165,7 +165,7 @@ void readNonForest(TPorost& stand, TOvr98& m) {
 void readSpecies(TEtaz& storey, TOvr98& m) {
     db::Table& rows = m.table("TB_DR");
     db::Table& damage = m.table("Tb_Poskoz");
-    for (rows.first(); !rows.eof(); rows.next()) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
         TDrevinaMN* set = storey.GetDrevinaMN();
         set->SetNovyPrvek(code);
@@ -189,7 +189,7 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
             continue;
         }
         NactiPolozkyDreviny_db98(*species, m);
-        for (damage.first(); !damage.eof(); damage.next()) {
+        for (load98::rewind(damage); !damage.eof(); damage.next()) {
             load98::Row hurtRow{damage};
             if (hurtRow.i("Druh_poskozeni") == 0 && hurtRow.i("Stupen_poskozeni") == 0)
                 continue;
@@ -210,7 +210,7 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
 void readStoreys(TPorostniSkupina& group, TOvr98& m) {
     db::Table& rows = m.table("TB_ETAZ");
     db::Table& afforestation = m.table("TB_ZAL");
-    for (rows.first(); !rows.eof(); rows.next()) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) {
         m.SetNavrhRanges();
         const std::string code = text(rows, "ETAZ");
         TEtazMN* set = group.GetEtazMN();
@@ -222,7 +222,7 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m) {
             continue;
         }
         NactiPolozkyEtaze_db98(*storey, m);
-        for (afforestation.first(); !afforestation.eof(); afforestation.next()) {
+        for (load98::rewind(afforestation); !afforestation.eof(); afforestation.next()) {
             const std::string species = text(afforestation, "N_Zkratka_Dreviny");
             TZalesneniMN* zal = storey->GetZalesneniMN();
             zal->SetNovyPrvek(species);
@@ -241,14 +241,14 @@ void readStand(TPorost& stand, TOvr98& m) {
 
     db::Table& notes = m.table("TB_POR_POZN");
     std::string lines;
-    for (notes.first(); !notes.eof(); notes.next()) {
+    for (load98::rewind(notes); !notes.eof(); notes.next()) {
         if (!lines.empty()) lines += "\n";
         lines += text(notes, "POZNAMKA");
     }
     if (!lines.empty()) SetPropertyTextByName(stand, "POR_TEXT", lines);
 
     db::Table& overlaps = m.table("TB_PREKRYV1");
-    for (overlaps.first(); !overlaps.eof(); overlaps.next()) {
+    for (load98::rewind(overlaps); !overlaps.eof(); overlaps.next()) {
         const std::string code = text(overlaps, "KTG_Str");
         TKategorie1MN* set = stand.GetKategorie1MN();
         set->SetNovyPrvek(code);
@@ -263,20 +263,20 @@ void readStand(TPorost& stand, TOvr98& m) {
     readNonForest(stand, m);
 
     db::Table& other = m.table("Tb_jine");
-    for (other.first(); !other.eof(); other.next()) {
+    for (load98::rewind(other); !other.eof(); other.next()) {
         TJinyPozemekMN* set = stand.GetJinyPozemekMN();
         set->SetNovyPrvekVzdy(text(other, "JP"));
         if (auto* land = current<TJinyPozemek>(set)) NactiPolozkyJinehoPozemku_db98(*land, m);
     }
     db::Table& rest = m.table("Tb_OST");
-    for (rest.first(); !rest.eof(); rest.next()) {
+    for (load98::rewind(rest); !rest.eof(); rest.next()) {
         TOstatniMN* set = stand.GetOstatniMN();
         set->SetNovyPrvekVzdy(text(rest, "OST"));
         if (auto* land = current<TOstatni>(set)) NactiPolozkyOstatni_db98(*land, m);
     }
 
     db::Table& groups = m.table("TB_SK");
-    for (groups.first(); !groups.eof(); groups.next()) {
+    for (load98::rewind(groups); !groups.eof(); groups.next()) {
         const std::string code = text(groups, "PSK");
         const std::string key = "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
         TPorostniSkupinaMN* set = stand.GetPorostniSkupinaMN();
@@ -343,13 +343,13 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
 
     db::Table& dilce = m.table("TB_DL");
     db::Table& stands = m.table("TB_Porost");
-    for (dilce.first(); !dilce.eof(); dilce.next()) {
+    for (load98::rewind(dilce); !dilce.eof(); dilce.next()) {
         TDilecMN* dilecSet = odd.GetDilecMN();
         dilecSet->SetNovyPrvekVzdy(text(dilce, "DIL"));
         auto* dilec = current<TDilec>(dilecSet);
         if (!dilec) continue;
         NactiPolozkyDilce_db98(*dilec, m);
-        for (stands.first(); !stands.eof(); stands.next()) {
+        for (load98::rewind(stands); !stands.eof(); stands.next()) {
             const std::string code = text(stands, "POR");
             TPorostMN* standSet = dilec->GetPorostMN();
             standSet->SetNovyPrvek(code);
