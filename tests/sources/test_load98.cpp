@@ -28,7 +28,8 @@
 namespace ruxa::testing {
 namespace {
 
-// Compartment 1 holds the repeated rows and statuses, compartment 2 the storeys and species.
+// Compartment 1 holds the repeated rows and statuses, compartment 2 the storeys and species,
+// compartment 3 no sub-compartment.
 const char* kUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2020 LHP_DO=2029 LHC_PN_PRO=2020 ETAT=900 ETAT_TO=600 ETAT_TV=300 ETAT_TVYB=5 LHP_NEZDAR=7 LHC_KOD_ID=55 MVYCH_DO40=1.25 Puv_Dat=0
 odd 1
   dil a
@@ -76,6 +77,8 @@ odd 2
           drevina DBZ ZAST=10
           drevina BKX ZAST=5
           drevina BKX ZAST=5
+          drevina JDX ZAST=3
+          drevina JDX ZAST=2 PROC_SOUS=100
           navrh 11 N_Zkratka_dreviny=SM N_Objem=10 N_Plocha=0.001
           navrh 11 N_Zkratka_dreviny=SM N_Objem=20 N_Plocha=0.0011
           navrh 10 N_Zkratka_dreviny=DBZ N_Objem=30 N_Plocha=0.5 N_Nalehavost=1 Duvod=2
@@ -87,6 +90,7 @@ odd 2
         etaz 2 Rok_zjisteni_zasoby=75 ZAKM_ET=5
         etaz 3 Rok_zjisteni_zasoby=0
         etaz 4 Rok_zjisteni_zasoby=1998
+odd 3
 cis CIS_DREV CKOD=SM POPIS_CS="smrk ztepilý" NKOD=1
 cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
 )";
@@ -268,12 +272,12 @@ TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     unit.SetDataKind(DataKindFieldData98);
     unit.LoadLHCHeader();
     EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Zkušební celek");
-    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2"}));
+    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2", "  3"}));
     std::vector<int> walked;
     for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
         walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
     walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    EXPECT_EQ(walked, (std::vector<int>{1, 2}));
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
     // The messages of each load are shown once, with their count.
     ASSERT_EQ(dialogs.texts().size(), 2u);
     EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
