@@ -8,16 +8,29 @@
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/ini_file.h"
 #include "platform/text.h"
 
 namespace ruxa {
+
+std::string SampleUnitDataFolder() {
+    return joinPath(programDir(), kSampleUnitFolder, "DATA", "ZDROJ");
+}
+
+std::string InitialDataFolder() {
+    IniFile qev(qevIniPathForRead());
+    if (!trim(qev.readString("DATABASE", "DATA", "")).empty()) return {};
+    const std::string sample = SampleUnitDataFolder();
+    return directoryExists(sample) ? sample : std::string();
+}
 
 bool OpenForestUnit() {
     ShellState& g = glo();
     SetDebarkedVolumeMode(true);
     if (!g.ForestUnit) {
         if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
-        if (g.ForestUnit) g.ForestUnit->DetectDataSource(false, g.DataDir, false, false);
+        if (g.ForestUnit)
+            g.ForestUnit->DetectDataSource(false, g.DataDir.empty() ? InitialDataFolder() : g.DataDir, false, false);
     }
     if (!g.ForestUnit || g.ForestUnit->GetDataKind() == DataKindNone) {
         dialogs().showMessage("Nebyla vybrána žádná databáze.");

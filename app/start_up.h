@@ -9,6 +9,14 @@
 
 namespace ruxa {
 
+// The sample unit that the build writes beside the program: its folder below the program folder
+// and the data folder of the unit in it.
+inline constexpr const char* kSampleUnitFolder = "ukazka";
+std::string SampleUnitDataFolder();
+// The folder the detection of the unit is given at the first show: the sample unit's data folder
+// when qev.ini names no data folder and the sample is there; else empty, and the user chooses.
+std::string InitialDataFolder();
+
 // Opens the forest unit: detects its data source and loads its code lists and header. False when
 // no usable source was chosen: the program then ends.
 bool OpenForestUnit();

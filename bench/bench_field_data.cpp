@@ -26,7 +26,12 @@ namespace {
 const testing::FieldDataFolders& unit() {
     static const testing::FieldDataFolders f = [] {
         auto root = std::filesystem::temp_directory_path() / ("ruxa_bench_field_data_" + std::to_string(::getpid()));
-        return testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, 2000), root.string());
+        testing::FieldDataFolders written =
+            testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, 2000), root.string());
+        // The first opening adds the columns of the newer versions; both measures read the
+        // upgraded tables, so the one-time upgrade is in neither.
+        { TOvr98 upgrade(written.data, written.programDir); }
+        return written;
     }();
     return f;
 }

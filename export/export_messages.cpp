@@ -16,4 +16,28 @@ std::string itemsSkipped(const std::vector<std::string>& items) {
     return "Tyto vybrané výstupy zatím nelze zapsat do dokumentu Word a byly vynechány: " + list + ".";
 }
 
+std::string listFieldMissing(const std::string& component, const std::string& field) {
+    return component + ": pole '" + field + "' nebylo nalezeno.";
+}
+
+std::string listFieldWrongType(const std::string& component, const std::string& field, const std::string& kind) {
+    return component + ": pole '" + field + "' nemá očekávaný typ " + kind + ".";
+}
+
+std::string listTableClosed(const std::string& component) {
+    return component + ": tabulka není otevřena.";
+}
+
+std::string noCurrentSheet(const std::string& book) {
+    return "Sešit " + book + " nemá vybraný list.";
+}
+
+std::string badSheetName(const std::string& sheet, const std::string& path) {
+    return "Sešit " + path + " nelze zapsat: neplatný název listu \"" + sheet + "\".";
+}
+
+std::string workbookNotWritten(const std::string& path, const std::string& reason) {
+    return "Sešit " + path + " nelze zapsat: " + reason + ".";
+}
+
 } // namespace ruxa::export_messages

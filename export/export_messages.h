@@ -16,4 +16,13 @@ std::string versionLabelPrefix();
 // One message naming the checked items that have no writer in this version.
 std::string itemsSkipped(const std::vector<std::string>& items);
 
+// A list table that lacks a field its component lists, or holds it with another type.
+std::string listFieldMissing(const std::string& component, const std::string& field);
+std::string listFieldWrongType(const std::string& component, const std::string& field, const std::string& kind);
+std::string listTableClosed(const std::string& component);
+// The workbooks.
+std::string noCurrentSheet(const std::string& book);
+std::string badSheetName(const std::string& sheet, const std::string& path);
+std::string workbookNotWritten(const std::string& path, const std::string& reason);
+
 } // namespace ruxa::export_messages

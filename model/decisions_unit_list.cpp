@@ -5,6 +5,7 @@
 #include "framework/rectangles.h"
 #include "framework/small_tools.h"
 #include "model/code_list_elements.h"
+#include "model/stand_accessors.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -20,7 +21,6 @@ struct NamedColour {
 constexpr NamedColour kColours[] = {
     {"zelená", 0x008000}, {"žlutá", 0x00FFFF}, {"šedá", 0xC0C0C0}, {"bílá", 0xFFFFFF}};
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr const char* kSwitchTexts[] = {"tisknout", "netisknout", "podle dat"};
 
 std::string placeKey(const TRadekRozhodnuti& r, char32_t pad) {
     return PadLeft(std::to_string(r.ODD), 4, pad) + r.DIL + r.POR + r.PSK;
@@ -131,14 +131,13 @@ void TpolozkaSeznamuCelku::DeclareProperties(ClassBuilder& b) {
 }
 
 std::string TpolozkaSeznamuCelku::switchText(uint8_t value) {
-    return value <= RozhodniSeSam ? kSwitchTexts[value] : std::string();
+    std::string text;
+    PrintOptionToText(value, text);
+    return text;
 }
 
 uint8_t TpolozkaSeznamuCelku::switchFromText(const std::string& text) {
-    const std::string t = lowerCase(text);
-    if (t == kSwitchTexts[Ano]) return Ano;
-    if (t == kSwitchTexts[Ne]) return Ne;
-    return RozhodniSeSam;
+    return static_cast<uint8_t>(PrintOptionFromText(text));
 }
 
 std::string TpolozkaSeznamuCelku::GetColorStr_SC() const {

@@ -1,9 +1,11 @@
+#include "model/code_name_table.h"
 #include "model/forest_bases.h"
 
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -132,6 +134,8 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("CISLO_TEL_Lom", &T::GetCISLO_TEL_Lom, &T::SetCISLO_TEL_Lom).NotStored();
     b.String("PridejCislo_TEL", nullptr, &T::SetPridejCislo_TEL).NotStored();
     DeclareCodeNames(b);
+    DeclareTableCodeNames(b, "TLesniPlosnyPrvek");
+    DeclareAccessorsOfPlosnyPrvek(b);
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {
@@ -184,6 +188,7 @@ RUXA_DEFINE_CLASS(TLesniPlosnyNeporostniPrvek, TLesniPlosnyPrvek, kUnit)
 void TLesniPlosnyNeporostniPrvek::DeclareProperties(ClassBuilder& b) {
     b.String("VYUZITI", &TLesniPlosnyNeporostniPrvek::VYUZITI);
     b.String("INV_CIS", &TLesniPlosnyNeporostniPrvek::INV_CIS);
+    DeclareAccessorsOfNeporostniPrvek(b);
 }
 
 // ---- The per-cadastre area table ----

@@ -14,6 +14,9 @@
 
 namespace ruxa {
 
+namespace db {
+class Table;
+}
 class TKategorie1;
 class TKategorie1MN;
 class TZvlSt;
@@ -42,6 +45,8 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 
     TElement* Kategorie1Indexem(int index);
     TElement* ZvlStIndexem(int index);
+    // Whether a special status of the code is held (trimmed, upper-cased; protection_codes.cpp).
+    bool HasZvlStatut(const std::string& code);
 
     // The root of the code lists held as elements, nil when they are not loaded.
     TCiselKadex* GetciselKadex() const { return GetciselKadexOwnEnt(); }
@@ -124,6 +129,23 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     // Frees the entries 0 of the EVL, NPP and NPR code sets that exist.
     void RemoveZeroProtectionCodes();
 
+    // Nature protection as one compact text (protection_codes.cpp); a write sets all eleven codes.
+    std::string GetOCHR_PRIR() const;
+    void SetOCHR_PRIR(const std::string& value);
+    void ClearProtectionCodes();
+    TNasobny_LongIntMN* CodeListIfAny(int list) const; // 0 EVL, 1 NPP, 2 NPR; nil while never made
+    TNasobny_LongIntMN* CodeList(int list);
+    // The fills from the auxiliary tables (auxiliary_fills.cpp): the per-kind tables while the
+    // mode setting is on, else the combined table, asking before a shown value is overwritten.
+    void ReadProtectionCodes(bool ask);
+    void ReadProtectionTexts();
+    void ReadCodesFromKindTables();
+    void ReadTextsFromKindTables();
+    void ReadCodesFromKategPor(bool ask);
+    void ReadNotesFromKategPor();
+    // The range of a per-kind table on the element's rows, from its own down to the unit's.
+    bool FindPartRows(db::Table& table) const;
+
     // The owner numbers as texts.
     std::string GetCISLO_TEL_XML();
     void SetCISLO_TEL_XML(const std::string& text);
@@ -149,6 +171,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     static void DeclareAreaTexts(ClassBuilder& b, const std::string& prefix);
     // StaraPlocha := Plocha; the stored area := Plocha0 (quality not 0 or 1) or Vymera, hundredths.
     void ApplyAreaQuality();
+    // True when SLT holds a non-blank character (it is stored only then; stand_accessors.cpp).
+    bool HasOwnSLT() const;
 
     double StaraPlocha = 0;
     double Plocha0 = 0;
@@ -194,6 +218,9 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
     // The area texts and prefix + "_KVAL_Vypocet" of a kind of land.
     static void DeclareLandAreaValues(ClassBuilder& b, const std::string& prefix);
 
+    // False when the name of the kind of land is a code not in its code list (code_name_table.cpp).
+    bool GetDRUHVPoradku() const;
+
     std::string VYUZITI;
     std::string INV_CIS;
 };
@@ -210,12 +237,13 @@ private:
     std::string klasifikator_;
 };
 
-// The per-cadastre area table of a stand: always 40 rows, addressed 1 to 40.
+// The per-cadastre area table of a stand: 40 rows when made, addressed from 1; rows are added
+// only for a stand whose groups lie in more cadastres (area_sums.cpp).
 class TFPole : public TOwnerEntity {
     RUXA_CLASS(TFPole)
     static constexpr int kRows = 40;
     TFPole();
-    TRadekPole* Row(int number) const; // nil outside 1..40
+    TRadekPole* Row(int number) const; // nil outside 1..GetCount()
 };
 
 } // namespace ruxa

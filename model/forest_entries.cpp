@@ -1,6 +1,7 @@
 #include "model/forest_entries.h"
 
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 
 namespace ruxa {
 
@@ -18,6 +19,7 @@ RUXA_DEFINE_CLASS(TKategorie1, TLesniPrvek, kUnit)
 void TKategorie1::DeclareProperties(ClassBuilder& b) {
     b.String("KATEGORIE", &TKategorie1::KATEGORIE);
     b.String("CeleOznaceni", &TKategorie1::GetCeleOznaceni).NotStored();
+    DeclareAccessorsOfKategorie1(b);
 }
 
 TPorost* TKategorie1::OwnerPorost() const {
@@ -45,11 +47,14 @@ TKategorie1* TKategorie1MN::GetKategorie1() const {
 RUXA_DEFINE_CLASS(TZvlSt, TLesniPrvek, kUnit)
 
 void TZvlSt::DeclareProperties(ClassBuilder& b) {
-    b.String("ZVL_STATUT", &TZvlSt::ZVL_STATUT);
+    b.String("ZVL_STATUT", &TZvlSt::ZVL_STATUT, &TZvlSt::SetZVL_STATUT);
     b.Bool("Z_Porostu", &TZvlSt::Z_Porostu);
     b.String("CeleOznaceni", &TZvlSt::GetCeleOznaceni).NotStored();
     b.String("ZVL_STATUT_nazevZkr", &TZvlSt::GetZVL_STATUT_nazevZkr).NotStored();
     b.String("ZVL_STATUT_nazev", &TZvlSt::GetZVL_STATUT_nazev).NotStored();
+    b.String("ZVL_STATUT_P", &TZvlSt::GetZVL_STATUT_P).NotStored();
+    b.String("ZVL_STATUT_XML", &TZvlSt::GetZVL_STATUT_XML).NotStored();
+    b.Integer("CisloZvlStInduktDopredu", &TZvlSt::GetCisloZvlStInduktDopredu).NotStored();
 }
 
 TPorost* TZvlSt::OwnerPorost() const {

@@ -36,6 +36,11 @@ class TZvlSt : public TLesniPrvek {
     std::string GetCeleOznaceni() const override;
     std::string GetZVL_STATUT_nazevZkr() const; // code_names.cpp
     std::string GetZVL_STATUT_nazev() const;
+    // The code, naming the entry in its set (protection_codes.cpp).
+    void SetZVL_STATUT(const std::string& value);
+    std::string GetZVL_STATUT_P() const;   // "53" for "29" unless the unit is for the enterprise
+    std::string GetZVL_STATUT_XML() const; // empty after an entry of the same exchange code
+    int32_t GetCisloZvlStInduktDopredu() const;
     std::string ZVL_STATUT;
     bool Z_Porostu = false;
 };
@@ -51,6 +56,8 @@ class TZvlStMN : public TLesniMnozina {
     void SetNovaZvlStVcetnePrekryvuSCarkama(const std::string& list);
     // Puts the list's entries before the ones held, which all stay.
     void SetZvlStVcetnePrekryvuBezMazani(const std::string& list);
+    // Sorts the statuses 2, 6, 10 and 11 first, then by number, when out of that order.
+    void SortZvlStByInduction();
 };
 
 class TOrg_Uroven : public TLesniPrvek {

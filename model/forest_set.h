@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/forest_element.h"
 
@@ -113,6 +114,15 @@ private:
     ClassRef elementClass_ = nullptr;
     ClassRef createdClass_ = nullptr;
 };
+
+// The set's elements of the class, in order; none for nil.
+template <class Row> std::vector<Row*> RowsOf(const TLesniMnozina* set) {
+    std::vector<Row*> rows;
+    if (set)
+        for (TElement* e : set->Elements())
+            if (auto* row = dynamic_cast<Row*>(e)) rows.push_back(row);
+    return rows;
+}
 
 // Names an element in the set that holds it (OwnerSet): the set's prefix, a blank and the code.
 // False, the name unchanged, when no set holds it.

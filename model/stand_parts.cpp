@@ -1,9 +1,11 @@
+#include "model/code_name_table.h"
 #include "model/stand_parts.h"
 
 #include "codelists/common_helpers.h"
 #include "model/model_messages.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -60,6 +62,8 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TPorostniSkupina");
+    DeclareAccessorsOfPorostniSkupina(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -171,6 +175,9 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_BZL", &TBezlesi::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TBezlesi");
+    b.Bool("BZL_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfBezlesi(b);
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -195,6 +202,9 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_JP", &TJinyPozemek::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TJinyPozemek");
+    b.Bool("JP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfJinyPozemek(b);
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -221,6 +231,9 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     b.String("CeleOznaceniKratce", &T::GetCeleOznaceniKratce).NotStored();
     b.String("MAJ_NAZ_OST", &TOstatni::GetMAJ_NAZ).NotStored();
+    DeclareTableCodeNames(b, "TOstatni");
+    b.Bool("OP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
+    DeclareAccessorsOfOstatni(b);
 }
 
 // ---- The sets ----

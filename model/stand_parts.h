@@ -3,6 +3,7 @@
 // are not stand groups (non-forest land, other land, other areas), each with its set. A stand
 // group's code is refused, with a message and beeps, when another group of its set has it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
     void DistributeAreaChange();
     void ComputeETAZ_PP();
     void SetMenitFlagsFromColours();
+    // Adds a note to PSK_TEXT; refused with a message past 255 characters (auxiliary_fills.cpp).
+    void SetPRIDPOZN(const std::string& value);
 
     int32_t PRIB_VZD = 0;
     int32_t CIL_HS = 0;
@@ -79,6 +82,7 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
     int32_t Rok_Sum = 0;
     std::string StupPriroz;
     int32_t PocetCasti = 0;
+    std::array<double, 4> PlochyZasahuP0135{}; // area slots 2 to 5 of the felling map (slot 1: TO_P_P0135)
 
 private:
     std::string psk_;

@@ -17,14 +17,6 @@ namespace ruxa {
 
 namespace {
 
-template <class Row> std::vector<Row*> rowsOf(TLesniMnozina* set) {
-    std::vector<Row*> rows;
-    if (set)
-        for (TElement* e : set->Elements())
-            if (auto* row = dynamic_cast<Row*>(e)) rows.push_back(row);
-    return rows;
-}
-
 bool manual(TObecnyLesniPrvek& element, const char* field) {
     return StatusColorIsManual(element.GetFieldColor(field));
 }
@@ -154,7 +146,7 @@ void TDrevina::RecomputeStockByEntryMethod() {
 
 int32_t TEtaz::StockEntryKind() {
     int with = 0, without = 0;
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         const uint8_t m = r->GetZpZadZasT();
         (m != 0 && m != 5 ? with : without)++;
     }
@@ -177,7 +169,7 @@ void TEtaz::SetStockEntryFromMethod() {
 }
 
 TDrevina* TEtaz::RemainderSpecies() {
-    const auto rows = rowsOf<TDrevina>(DrevinaIfAny());
+    const auto rows = RowsOf<TDrevina>(DrevinaIfAny());
     for (uint8_t method : {5, 0}) {
         std::vector<TDrevina*> of;
         for (TDrevina* r : rows)
@@ -188,14 +180,14 @@ TDrevina* TEtaz::RemainderSpecies() {
 }
 
 void TEtaz::RecomputeTVOfAllSpecies() {
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) r->RecomputeTVByEntryMethod();
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) r->RecomputeTVByEntryMethod();
 }
 
 void TEtaz::RecomputeTOOfSpecies() {
     DebarkedModeOff off;
     const std::string method = GetTO_ZPUSOB();
     if (method == "6" || method == "5" || method == "4") return;
-    const auto rows = rowsOf<TDrevina>(DrevinaIfAny());
+    const auto rows = RowsOf<TDrevina>(DrevinaIfAny());
     if (SameAtDecimals(2, TO_P, groupArea(*this)))
         for (TDrevina* r : rows)
             if (!manual(*r, "DR_TO")) r->DR_TO = r->DR_ZAS_CEL;
@@ -211,7 +203,7 @@ void TEtaz::RecomputeStocksByEntryMethod() {
         SetStockEntryFromMethod();
         kind = 1;
     }
-    const auto rows = rowsOf<TDrevina>(DrevinaIfAny());
+    const auto rows = RowsOf<TDrevina>(DrevinaIfAny());
     for (TDrevina* r : rows) {
         r->SetBylEditovan(true);
         switch (r->GetZpZadZasT()) {
@@ -272,7 +264,7 @@ void TEtaz::RecomputeStocksByEntryMethod() {
 }
 
 void TEtaz::RecomputeSpeciesShares() {
-    const auto rows = rowsOf<TDrevina>(DrevinaIfAny());
+    const auto rows = RowsOf<TDrevina>(DrevinaIfAny());
     if (rows.empty() || (rows.size() == 1 && RemoveBlanks(rows[0]->StoredDR_ZKR()).empty())) return;
     const double reduced = GetRedukovanaPlochaEtDleZasoby();
     for (TDrevina* r : rows) {
@@ -315,7 +307,7 @@ void TEtaz::RecomputeSpeciesShares() {
 }
 
 void TEtaz::RecomputeSpeciesDR_TO() {
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         if (recomputable(*r, "DR_TO"))
             r->SetDR_TO(RoundEven(r->GetDR_ZAS_HA() * TO_P + r->GetDR_ZAS_HA() * TBH_P * ProcentoTBH / 100));
         r->SetBylEditovan(true);
@@ -330,7 +322,7 @@ void TEtaz::ClearTending() {
     TV_NAL.clear();
     TV_POC = 0;
     for (const char* field : {"TV_P", "TV_POC", "TV_NAL"}) setStatus(*this, field, clInfoBk);
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         r->SetBylEditovan(true);
         r->DR_TV = 0;
         r->N_ProcentoTV = 0;
@@ -346,7 +338,7 @@ void TEtaz::ClearRenewalFelling() {
     TO_ZPUSOB.clear();
     for (const char* field : {"TO_P_TAX", "TO_ZPUSOB", "TO_NAL"}) setStatus(*this, field, clInfoBk);
     SetBylEditovan(true);
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         if (r->DR_TO != 0) r->SetBylEditovan(true);
         r->DR_TO = 0;
         setStatus(*r, "DR_TO", clInfoBk);
@@ -354,7 +346,7 @@ void TEtaz::ClearRenewalFelling() {
 }
 
 void TEtaz::ClearAfforestation() {
-    auto rows = rowsOf<TZalesneni>(ZalesneniIfAny());
+    auto rows = RowsOf<TZalesneni>(ZalesneniIfAny());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) RemoveZalesneni(*this, **it);
     SetZAL_P_TAX(0);
     SetZAL_DRUH("-");
@@ -386,7 +378,7 @@ void TEtaz::AddEmptySpeciesRow(bool offerShareTo100) {
 void TEtaz::SetTV_P_TAX(double value) {
     if (value == TV_P) return;
     TV_P = value;
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         r->RecomputeTVByEntryMethod();
         r->SetBylEditovan(true);
     }
@@ -404,7 +396,7 @@ void TEtaz::SetTO_P_TAX(double value) {
         }
     }
     const double group = groupArea(*this);
-    for (TDrevina* r : rowsOf<TDrevina>(DrevinaIfAny())) {
+    for (TDrevina* r : RowsOf<TDrevina>(DrevinaIfAny())) {
         if (!recomputable(*r, "DR_TO")) continue;
         // One formula whatever the old area was: the share of the stock on the new area plus TBH.
         if (SameAtDecimals(3, group, value))
@@ -418,7 +410,7 @@ void TEtaz::SetTO_P_TAX(double value) {
 }
 
 void TEtaz::BalanceZalesneniShares() {
-    const auto rows = rowsOf<TZalesneni>(ZalesneniIfAny());
+    const auto rows = RowsOf<TZalesneni>(ZalesneniIfAny());
     if (rows.empty() || !SameAtDecimals(3, ZalesneniIfAny()->GetPlochaZalesneni(), GetZAL_P_TAX())) return;
     TZalesneni* best = firstMax(rows, [](TZalesneni& r) { return r.ZAL_DR_P; });
     best->ZAL_DR_P += 100 - ZalesneniIfAny()->GetProcentoZalesneni();
@@ -426,7 +418,7 @@ void TEtaz::BalanceZalesneniShares() {
 }
 
 void TEtaz::BalanceZalesneniAreas() {
-    const auto rows = rowsOf<TZalesneni>(ZalesneniIfAny());
+    const auto rows = RowsOf<TZalesneni>(ZalesneniIfAny());
     if (rows.empty() || ZalesneniIfAny()->GetProcentoZalesneni() != 100) return;
     const double sum = ZalesneniIfAny()->GetPlochaZalesneni(), wanted = GetZAL_P_TAX();
     if (wanted == sum) return;
@@ -438,7 +430,7 @@ void TEtaz::BalanceZalesneniAreas() {
 // ---- afforestation set ----
 
 void TZalesneniMN::SetPlochaZalesneni(double value) {
-    const auto rows = rowsOf<TZalesneni>(this);
+    const auto rows = RowsOf<TZalesneni>(this);
     if (rows.empty()) return;
     const double y = RoundEvenHundredths(value);
     for (TZalesneni* r : rows) {
@@ -451,7 +443,7 @@ void TZalesneniMN::SetPlochaZalesneni(double value) {
 }
 
 void TZalesneniMN::SharesFromAreas() {
-    const auto rows = rowsOf<TZalesneni>(this);
+    const auto rows = RowsOf<TZalesneni>(this);
     const double total = GetPlochaZalesneni();
     if (rows.empty() || total <= 0.001 || SameAtDecimals(3, total, 0)) return;
     for (TZalesneni* r : rows) r->ZAL_DR_P = RoundEven(r->ZAL_P / total * 100);
@@ -485,7 +477,7 @@ void TPorostniSkupina::SetPSK_KVAL_BezVypoctu(int32_t value) {
 
 void TPorostniSkupina::RecomputeAfterAreaChange() {
     DistributeAreaChange();
-    for (TEtaz* e : rowsOf<TEtaz>(GetEtazMN())) e->RecomputeStocksByEntryMethod();
+    for (TEtaz* e : RowsOf<TEtaz>(GetEtazMN())) e->RecomputeStocksByEntryMethod();
     ComputeETAZ_PP();
 }
 
@@ -495,7 +487,7 @@ void TPorostniSkupina::RedistributeAfterAreaChange() {
 }
 
 void TPorostniSkupina::SetMenitFlagsFromColours() {
-    for (TEtaz* e : rowsOf<TEtaz>(GetEtazMN())) {
+    for (TEtaz* e : RowsOf<TEtaz>(GetEtazMN())) {
         e->ETAZ_PSMenit = !manual(*e, "ETAZ_PS");
         e->PRO_PMenit = !manual(*e, "PRO_P");
         e->TV_PMenit = !manual(*e, "TV_P_TAX");
@@ -517,7 +509,7 @@ void TPorostniSkupina::DistributeAreaChange() {
         }
         return;
     }
-    const auto storeys = rowsOf<TEtaz>(GetEtazMN());
+    const auto storeys = RowsOf<TEtaz>(GetEtazMN());
     for (TEtaz* e : storeys) {
         if (storeys.size() > 1) {
             if (manual(*e, "ETAZ_PS")) {
@@ -533,7 +525,7 @@ void TPorostniSkupina::DistributeAreaChange() {
         }
         if (e->PRO_PMenit) e->PRO_P = RoundEven(p * (e->PRO_P / o) * 100) / 100.0;
         if (e->TV_PMenit) e->TV_P = RoundEven(p * (e->TV_P / o) * 100) / 100.0;
-        const auto species = rowsOf<TDrevina>(e->DrevinaIfAny());
+        const auto species = RowsOf<TDrevina>(e->DrevinaIfAny());
         bool follows = false;
         for (TDrevina* r : species) {
             if (manual(*r, "DR_TO")) r->ZpZadTO = "2";
@@ -581,7 +573,7 @@ void TPorostniSkupina::DistributeAreaChange() {
 }
 
 void TPorostniSkupina::ComputeETAZ_PP() {
-    const auto storeys = rowsOf<TEtaz>(GetEtazMN());
+    const auto storeys = RowsOf<TEtaz>(GetEtazMN());
     if (storeys.empty()) return;
     const double p = GetPlocha();
     auto aside = [](TEtaz& e) { return e.GetJeHolina() || e.EtVedle == "A"; };

@@ -1,9 +1,11 @@
+#include "model/code_name_table.h"
 #include "model/storey_rows.h"
 
 #include "codelists/common_helpers.h"
 #include "model/management_records.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -77,6 +79,8 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Float("Podil_TO_P", &T::Podil_TO_P);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TEtaz");
+    DeclareAccessorsOfEtaz(b);
 }
 
 TEtaz::TEtaz() = default;
@@ -182,7 +186,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Integer("DR_ZAS_CEL", &T::GetDR_ZAS_CEL, &T::SetDR_ZAS_CEL);
     b.Integer("POCET_KMENU", &T::POCET_KMENU);
     b.Float("VYCETNI_ZAKLADNA", &T::VYCETNI_ZAKLADNA);
-    b.String("GEN_KLAS", &T::GEN_KLAS);
+    b.String("GEN_KLAS", &T::GetGEN_KLAS, &T::SetGEN_KLAS);
     b.String("VYB_STR", &T::VYB_STR);
     b.String("DR_PUVOD", &T::DR_PUVOD);
     b.String("IMISE", &T::GetIMISE, &T::SetIMISE);
@@ -219,6 +223,8 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.Object("Poskozeni", &T::GetPoskozeni).NotStored();
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TDrevina");
+    DeclareAccessorsOfDrevina(b);
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -268,6 +274,8 @@ void TZalesneni::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZpZadZal", &T::ZpZadZal);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TZalesneni");
+    DeclareAccessorsOfZalesneni(b);
 }
 
 std::string TZalesneni::GetZAL_DR() const {
@@ -296,6 +304,8 @@ void TPoskozeni::DeclareProperties(ClassBuilder& b) {
     b.Integer("POSKOZ_ST", &T::POSKOZ_ST);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
+    DeclareTableCodeNames(b, "TPoskozeni");
+    DeclareAccessorsOfPoskozeni(b);
 }
 
 void TPoskozeni::SetPOSKOZ_D(int32_t value) {

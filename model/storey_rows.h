@@ -119,6 +119,10 @@ class TEtaz : public TLesniPrvek {
     void AddEmptySpeciesRow(bool offerShareTo100);
     void BalanceZalesneniShares();
     void BalanceZalesneniAreas();
+    // Accessors of stand_accessors.h: M_TEZ_PROC is stored only when set; the felling-area marks.
+    bool HasOwnM_TEZ_PROC() const;
+    bool GetExistujeJedinaProTO_P();
+    bool GetExistujeJedinaProTV_P();
 
     std::string ETAZ_nactene;
     int32_t HS = 0;
@@ -231,6 +235,13 @@ class TDrevina : public TLesniPrvek {
     double GetHMOT() const;
     std::string GetIMISE();
     void SetIMISE(const std::string& value);
+    // The genetic class: A, B, S or D as stored, else "C" above the species' age limit (derived_values.cpp).
+    std::string GetGEN_KLAS() const;
+    void SetGEN_KLAS(const std::string& value) { GEN_KLAS = value; }
+    int32_t GetOBJ_SOUS() const; // the dead-wood volume from PROC_SOUS
+    void SetOBJ_SOUS(int32_t value);
+    int32_t GetVYB_STRInt() const; // 99 for "V"
+    void SetVYB_STRInt(int32_t value);
     int32_t GetBON_A() const { return BON_A; }
     void SetBON_A(int32_t value);
     int32_t GetBON_RVyhl() const;
@@ -261,6 +272,7 @@ class TDrevina : public TLesniPrvek {
     void RecomputeTVByEntryMethod();
     void RecomputeDR_TO();
     void RecomputeStockByEntryMethod();
+    bool HasOwnDR_CBP() const; // DR_CBP is stored only when positive (stand_accessors.cpp)
 
     int32_t ZAST = 0;
     int32_t TLOUSTKA = 0;

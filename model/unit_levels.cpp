@@ -1,3 +1,4 @@
+#include "model/code_name_table.h"
 #include "model/unit_levels.h"
 
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "model/owner_register.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
+#include "model/stand_accessors.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -91,6 +93,7 @@ void TLHC::DeclareProperties(ClassBuilder& b) {
     b.Bool("VerzeProTormanov", &T::VerzeProTormanov);
     b.Bool("ExportProQst", &T::ExportProQst);
     b.String("LHO", &T::GetLHO, &T::SetLHO);
+    DeclareAccessorsOfLHC(b);
 }
 
 TLHC::TLHC() = default;
@@ -343,6 +346,8 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
     DeclareAreaSums(b);
     DeclareCodeNames(b);
     DeclareStandTableValues(b);
+    DeclareTableCodeNames(b, "TPorost");
+    DeclareAccessorsOfPorost(b);
 }
 
 TPorost::TPorost() = default;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/forest_bases.h"
 
@@ -100,6 +101,11 @@ class TOddeleni : public TLesniSlozenyPrvek {
     TDilecMN* GetDilecMN();
     // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand (multi_valued_codes.cpp).
     void RemoveZeroProtectionCodes();
+    // A loaded compartment gets a sub-compartment and stand "-" where it has none; the first
+    // entries become current (derived_values.cpp).
+    void EnsureDilecAndPorost();
+    // The id from the organisational levels of the first stand: 0 without one.
+    int32_t Id_z_Orgur();
     TDilecMN* GetSmazanyDilecMN();
     TDilec* GetDilec();
     TElement* DilecIndexem(int index);
@@ -193,6 +199,9 @@ class TPorost : public TLesniSlozenyPrvek {
     void SetORG_UROVEN1(const std::string& v) { SetORG_UROVEN(1, v); }
     void SetORG_UROVEN2(const std::string& v) { SetORG_UROVEN(2, v); }
     void SetORG_UROVEN3(const std::string& v) { SetORG_UROVEN(3, v); }
+    // All levels joined by "$"; written, the set is rebuilt from the pieces (derived_values.cpp).
+    std::string GetORG_UROVEN();
+    void SetORG_UROVEN(const std::string& value);
 
     const std::string& GetPOR() const { return por_; }
     void SetPOR(const std::string& value); // a blank value is ignored
@@ -225,6 +234,25 @@ class TPorost : public TLesniSlozenyPrvek {
     // second name is the one the first share of the model calls it by.
     void RemoveZeroProtectionCodesOfParts();
     void RemoveZeroCodesOfParts() { RemoveZeroProtectionCodesOfParts(); }
+    // The protection codes of every part from the auxiliary tables (protection_codes.cpp).
+    void FillPartAttributes();
+
+    // Categories, special statuses and texts from the auxiliary tables (auxiliary_fills.cpp).
+    std::string KTGFromPorKtgTable(); // "10" without rows
+    std::string ZVLFromPorZvlTable();
+    void UpdateKategorie1MNFromPorKtg();
+    void UpdateZvlStMNFromPorZvl();
+    void AddPorKtgTextsToPorText();
+    void AddPorZvlTextsToPorText();
+    void AddKategPorTextsToPorText(); // the texts of the stand-category table, ";"-separated
+    // The stand's text lines joined: lines 3, 4 and 6 after "@$&", the others after a blank.
+    std::string GetPOR_TEXT_1Radek() const;
+    std::string GetPOR_TEXT_Vse() const;
+    void SetPOR_TEXT_Vse(const std::string& value); // the lines split at "@$&"
+    std::string GetPOR_TEXT_Vse_BezZavin() const;
+    void SetPRIDPOZN(const std::string& value);
+
+    std::vector<std::string> POR_TEXT; // the stand's text lines, not stored in model files
 
     int32_t KAT_SPEC = 0;
     std::string MAJ_KOD;

@@ -114,7 +114,9 @@ std::string WriteRtf(const RichDocument& document) {
             appendText(body, r.text);
             body += '}';
         }
-        body += "\\par\n";
+        // The paragraph mark takes the size of the paragraph's last run, so that a line of small
+        // text (or an empty line of that size) is no taller than its text.
+        body += "\\fs" + std::to_string((p.runs.empty() ? 10 : p.runs.back().fontSize) * 2) + "\\par\n";
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\n";
     out += "{\\colortbl;";

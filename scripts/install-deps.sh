@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
   libzip-dev libpugixml-dev libxlsxwriter-dev libshp-dev pxlib-dev
   fonts-liberation2 poppler-utils libreoffice-writer-nogui
+  libreoffice-calc-nogui
   clang libclang-rt-14-dev
 )
 

@@ -136,7 +136,7 @@ bool TLesniCelek::IsEndOfData() {
 
 std::vector<std::string> TLesniCelek::recordFiles() const {
     std::vector<std::string> files;
-    const int unitCode = const_cast<TLesniCelek*>(this)->GetLHC()->LHC_KOD;
+    const int unitCode = recordFilesCode();
     for (const std::string& name : listFolder(adresarObecnychDatLHP, "*.*V")) {
         int code = 0, number = 0;
         // The detection's rule: a name part of digits whose value is the unit code, written with
@@ -172,6 +172,12 @@ int TLesniCelek::highestLHP160FileNumber() const {
     return highest;
 }
 
+int TLesniCelek::recordFilesCode() const {
+    // The header read from the first record may give the unit another code than the file names:
+    // the walk keeps to the files it indexed.
+    return recordFilesCode_ >= 0 ? recordFilesCode_ : const_cast<TLesniCelek*>(this)->GetLHC()->LHC_KOD;
+}
+
 std::string TLesniCelek::recordFilePath(const std::string& sequence) const {
     const int wanted = DigitsToInt(sequence);
     for (const std::string& name : recordFiles()) {
@@ -179,7 +185,7 @@ std::string TLesniCelek::recordFilePath(const std::string& sequence) const {
         ParseLHP160FileName(name, code, number);
         if (number == wanted) return joinPath(adresarObecnychDatLHP, name);
     }
-    return joinPath(adresarObecnychDatLHP, std::to_string(const_cast<TLesniCelek*>(this)->GetLHC()->LHC_KOD) + "." +
+    return joinPath(adresarObecnychDatLHP, std::to_string(recordFilesCode()) + "." +
                                                pad2(wanted) + "V");
 }
 
@@ -251,10 +257,13 @@ void TLesniCelek::loadFirstCompartmentLHP160() {
     header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
     cursor_ = reader->createCursor();
     if (!cursor_) return;
+    // The code of the file names, unless the unit code is still the one the last header gave.
+    if (recordFilesCode_ < 0 || header->LHC_KOD != headerCode_) recordFilesCode_ = header->LHC_KOD;
     compartmentList_.clear();
     buildLHP160Index();
     if (!openRecordFile(recordFilePath(pad2(lowestLHP160FileNumber())))) return;
     if (!cursor_->eof()) cursor_->readHeader(*header);
+    headerCode_ = header->LHC_KOD;
     if (compartmentList_.empty()) return;
     addCompartment(loadLHP160CompartmentByNumber(DigitsToInt(compartmentList_.front())));
 }
@@ -276,8 +285,20 @@ std::unique_ptr<TOddeleni> TLesniCelek::loadLHP160Compartment() {
         if (next.empty() || !openRecordFile(joinPath(adresarObecnychDatLHP, next))) return nullptr;
         if (cursor_->eof()) return nullptr;
     }
-    // The map-block stand groups belong to a unit linked to a unit-list item, which is never set.
-    return cursor_->readCompartment();
+    std::unique_ptr<TOddeleni> compartment = cursor_->readCompartment();
+    // The map-block stand groups, for a unit linked to a unit-list item.
+    if (compartment && mapLink_) {
+        const std::string block = BlockFolderOfCompartment(compartment->GetODD());
+        if (!block.empty()) {
+            const std::string table = joinPath(block, "DET.BLK", "P0110.DBF");
+            try {
+                cursor_->mergeMapBlockGroups(table, *compartment);
+            } catch (const std::exception& e) {
+                dialogs().showMessage(sources_messages::MapBlockGroupsFailed(table, e.what()));
+            }
+        }
+    }
+    return compartment;
 }
 
 } // namespace ruxa

@@ -1,5 +1,7 @@
 #include "sources/field_data98.h"
 
+#include <algorithm>
+
 #include "codelists/common_helpers.h"
 #include "codelists/management_sets.h"
 #include "model/model_settings.h"
@@ -10,6 +12,7 @@
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/source_paths.h"
+#include "sources/field_data98_upgrade.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {
@@ -128,25 +131,11 @@ const WorkTableSpec kWorkTableSpecs[] = {
     {kData, "ZvlSt.DB", "VAZBA:N ID:N ZVL_STATUT:A4 ZVL_STATUT_BR:I", "VAZBA;ID"},
 };
 
-// "NAME:TYPE" items (I long integer, A<n> text, N number); PART stands for the stand-part fields
+// Work-table fields in the compact form of CompactFields; PART stands for the stand-part fields
 // that begin every Por table.
 std::vector<FieldDef> workFields(const std::string& spec) {
-    std::vector<FieldDef> out;
-    std::string items = spec;
-    if (items.rfind("PART ", 0) == 0) items = "ODDELENI:I DILEC:A1 POROST:A1 PSKBzlJP:A12 ID:I " + items.substr(5);
-    size_t pos = 0;
-    while (pos < items.size()) {
-        size_t end = items.find(' ', pos);
-        if (end == std::string::npos) end = items.size();
-        const std::string item = items.substr(pos, end - pos);
-        pos = end + 1;
-        const size_t colon = item.find(':');
-        const char type = item[colon + 1];
-        FieldDef f{item.substr(0, colon), type == 'A' ? FieldType::Alpha : type == 'I' ? FieldType::Long : FieldType::Number,
-                   type == 'A' ? std::stoi(item.substr(colon + 2)) : 0};
-        out.push_back(f);
-    }
-    return out;
+    if (spec.rfind("PART ", 0) == 0) return CompactFields("ODDELENI:I DILEC:A1 POROST:A1 PSKBzlJP:A12 ID:I " + spec.substr(5));
+    return CompactFields(spec);
 }
 
 // Opens a table and turns an engine failure into the message that stops the loading.
@@ -321,6 +310,7 @@ void TOvr98::openCodeLists(const std::string& programDir) {
     } catch (const db::DbError&) {
     }
     openList({"TB_Majetky", kPhs, "MAJETKY.DB"});
+    UpgradeTables(Ovr98UpgradePass::Phs, PhsFolderOf(dataFolder_));
     openList({"TB_KATAStry", kPhs, "KATASTRY.DB"});
     try {
         add("TB_OLH", kPhs, "OLH.DB").open();
@@ -370,12 +360,27 @@ bool TOvr98::CreateWorkTable(const std::string& file) {
     return false;
 }
 
+void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
+    Ovr98UpgradeResult r = UpgradeFieldDataTables(pass, folder, Editions);
+    // Each table is named once, also when the tables are opened again.
+    std::string names;
+    for (const std::string& t : r.unchanged) {
+        if (std::find(TablesLeftUnchanged.begin(), TablesLeftUnchanged.end(), t) != TablesLeftUnchanged.end()) continue;
+        names += (names.empty() ? "" : ", ") + t;
+        TablesLeftUnchanged.push_back(t);
+    }
+    if (names.empty()) return;
+    dialogs().setStatusText("Tabulky " + names +
+                            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.");
+}
+
 void TOvr98::OpenDataTables() {
+    if (!db::Table::tableExists(kData, "ZvlSt.DB")) CreateWorkTable("ZvlSt.DB");
+    UpgradeTables(Ovr98UpgradePass::Data, dataFolder_);
     for (const DataTableSpec& s : kDataTables) {
         db::Table& t = table(s.component);
         if (t.active()) continue;
         if (std::string(s.component) == "Tb_ZvlSt") {
-            if (!db::Table::tableExists(kData, s.file)) CreateWorkTable(s.file);
             try {
                 t.open();
             } catch (const db::DbError&) {

@@ -3,7 +3,8 @@
 // management-set program's PHS folder beside it, and the program's code-list folder), one table
 // cursor per table the loaders read, the detail tables linked to their masters on VAZBA, the four
 // proposal views of NAVRH.DB kept apart by key ranges, and the finders the species reader uses.
-// Creation reads the settings (qev.ini, phs.ini, MelDRVyhl.DB) and leaves every table open.
+// Creation reads the settings (qev.ini, phs.ini, MelDRVyhl.DB), adds the columns of the newer
+// versions to the tables of older plans (field_data98_upgrade.h) and leaves every table open.
 
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 namespace ruxa {
 
 class TDrevina;
+enum class Ovr98UpgradePass;
 
 // A failure that stops the loading of the unit; the message is Czech and names the table.
 struct Ovr98Error : std::runtime_error {
@@ -86,12 +88,17 @@ public:
 
     Ovr98Editions Editions;
     bool StaraEtaz = false; // a storey without a readable PODIL_ET was met
+    // Tables that lacked columns but were left as they are (they carry secondary index files):
+    // the columns the upgrade adds are absent from them.
+    std::vector<std::string> TablesLeftUnchanged;
 
 private:
     void create(const std::string& programDir);
     db::Table& add(const std::string& component, const std::string& alias, const std::string& file);
     void openCodeLists(const std::string& programDir);
     void openOrCreateOrgLevel(const std::string& component);
+    // Upgrades the tables of one pass; the status line names the tables left unchanged.
+    void UpgradeTables(Ovr98UpgradePass pass, const std::string& folder);
     bool findProposal(const std::string& view, const std::string& speciesCode, const char* kind);
 
     std::string dataFolder_;

@@ -65,6 +65,8 @@ void TLesniCelek::DeclareProperties(ClassBuilder& b) {
     b.Object("SeznamStandardLHC_FST", &T::GetSeznamStandardLHC_FST).NotStored();
     b.String("AdresarMapy", &T::GetAdresarMapy, &T::SetAdresarMapy).NotStored();
     b.Integer("stareOddeleni", &T::GetstareOddeleni).NotStored();
+    b.Object("OddeleniABlokMapy", &T::GetOddeleniABlokMapyElement).NotStored();
+    b.Object("OddDilPorSkABlokMapy", &T::GetOddDilPorSkABlokMapy).NotStored();
 }
 
 TLesniCelek::TLesniCelek() {

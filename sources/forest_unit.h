@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/child_sets.h"
 #include "model/forest_element.h"
 #include "model/forest_set.h"
+#include "sources/map_blocks.h"
 #include "sources/source_kinds.h"
 
 namespace ruxa {
@@ -21,6 +23,7 @@ class TLHC;
 class TLHCMoje;
 class TOddeleni;
 class TLesniStringListElement;
+class TStringListElement;
 class SourceReader;
 class PlanRecordCursor;
 class tciselnik;
@@ -81,6 +84,19 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // The loader of the detected kind, or the one message that there is none (once per unit).
     SourceReader* ReaderOrTell();
 
+    // The map-block index (map_blocks.cpp). Nothing in the program links a unit-list item; without
+    // a link both indexes are empty and nothing is built or cached.
+    void LinkMapBlocks(std::optional<MapBlockLink> link);
+    const std::vector<std::string>& GetOddeleniABlokMapy();
+    TStringListElement* GetOddeleniABlokMapyElement(); // the copy held as the child "OddeleniABlokMapy_elem"
+    TOddDilPorSkABlokMapyMN* GetOddDilPorSkABlokMapy();
+    // The block folder of a compartment, looked up as plain text, then padded to 3; empty when none.
+    std::string BlockFolderOfCompartment(int number);
+    void LoadBlockListCache();
+    void BuildBlockList();
+    void LoadBlockIndex();
+    void BuildBlockIndex();
+
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;
     std::string AdresarStandardu;
@@ -95,6 +111,7 @@ private:
     std::unique_ptr<TOddeleni> loadLHP160CompartmentByNumber(int number);
     std::unique_ptr<TOddeleni> loadLHP160Compartment();
     std::vector<std::string> recordFiles() const; // the unit's record files that parse
+    int recordFilesCode() const;                  // the unit code of their names
     int lowestLHP160FileNumber() const;
     int highestLHP160FileNumber() const;
     std::string nextLHP160FileName() const;
@@ -117,7 +134,14 @@ private:
     std::vector<std::string> lhp160Index_; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor_;
     std::string cursorFile_;
+    int recordFilesCode_ = -1; // the unit code of the record files, fixed when the walk starts
+    int headerCode_ = -1;      // the unit code the last header read from the records gave
     bool toldMissingLoader_ = false;
+
+    std::optional<MapBlockLink> mapLink_;
+    bool blockListLoaded_ = false;
+    std::vector<std::string> blockList_; // "12=/maps/B1", sorted
+    int64_t blockIndex_ = 0;             // handle of the stand index
 };
 
 // True once detection found a Paradox source without writing MANAGER=NE: the data modules then

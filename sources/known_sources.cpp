@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/map_blocks.h"
 
 namespace ruxa {
 
@@ -97,6 +98,7 @@ void registerSourcesClasses() {
     registerModelClasses();
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
+    registerMapBlockClasses();
     registerFieldData98Loader();
 }
 

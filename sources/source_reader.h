@@ -58,6 +58,12 @@ public:
     // The compartment of the current record with every following record of the same D7; the cursor
     // stands after them.
     virtual std::unique_ptr<TOddeleni> readCompartment() = 0;
+    // Merges the compartment's stand groups as the map block's table P0110.DBF groups them (a
+    // unit linked to a unit-list item); throws when the table cannot be read.
+    virtual void mergeMapBlockGroups(const std::string& p0110Path, TOddeleni& compartment) {
+        (void)p0110Path;
+        (void)compartment;
+    }
 };
 
 // The loader of the plan records gives the walk its cursor.

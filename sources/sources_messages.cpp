@@ -86,4 +86,15 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
     return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
 }
 
+std::string CompartmentInTwoBlocks(const std::string& oddeleni, const std::string& folder,
+                                   const std::string& recorded) {
+    return "Oddeleni " + oddeleni + " je zároveň v bloku " + folder + " i v bloku " + recorded;
+}
+std::string BlockTableUnreadable() {
+    return "Nelze otevrit P0110.";
+}
+std::string MapBlockGroupsFailed(const std::string& table, const std::string& error) {
+    return "Chyba při načítání skupin z mapového bloku \"" + table + "\": " + error;
+}
+
 } // namespace ruxa::sources_messages

@@ -36,4 +36,10 @@ std::string OverwriteLine2();     // "Mám je přepsat ?"
 std::string PhsChooserCaption();
 std::string FolderNotCreated(const std::string& folder);
 
+// The map-block index.
+std::string CompartmentInTwoBlocks(const std::string& oddeleni, const std::string& folder,
+                                   const std::string& recorded);
+std::string BlockTableUnreadable(); // "Nelze otevrit P0110."
+std::string MapBlockGroupsFailed(const std::string& table, const std::string& error);
+
 } // namespace ruxa::sources_messages

@@ -12,6 +12,7 @@
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     ruxa::registerFrameworkClasses();
     ruxa::registerModelClasses();
     ruxa::registerSourcesClasses();
+    ruxa::registerPlanRecordLoader();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();

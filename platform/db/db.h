@@ -351,6 +351,24 @@ void execSql(std::string_view databaseName, std::string_view sql);              
 std::unique_ptr<Table> openQuery(std::string_view databaseName, std::string_view sql); // SELECT
 std::string joinSqlLines(const std::vector<std::string>& lines);
 
+// Column changes made by calls on one table, never through statement text: the table is read, the
+// changes are applied in order, and the records are written once with the new fields through the
+// table's storage (its password, encryption, code page, language driver and primary key kept, every
+// other value as it was). Any failing change writes nothing. The table must not be open.
+struct ColumnChange {
+    enum class Kind { Add, Drop, Widen, Copy };
+    Kind kind = Kind::Add;
+    std::string name; // the column added, dropped, widened or copied into
+    FieldDef field;   // Add: the new column's type and width; Widen: the new width
+    std::string from; // Copy: the column whose values are copied (converted to the type of `name`)
+
+    static ColumnChange add(FieldDef field);                 // at the end, Null in every record
+    static ColumnChange drop(std::string name);
+    static ColumnChange widen(std::string name, int size);   // a text column, in place
+    static ColumnChange copy(std::string fromColumn, std::string toColumn);
+};
+void alterColumns(std::string_view databaseName, std::string_view tableName, const std::vector<ColumnChange>& changes);
+
 // Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
 int fieldDataSize(const FieldDef& def);
 

@@ -1,7 +1,7 @@
 // Local SQL: the rows of the named tables are streamed into an in-memory SQLite database, the
 // statement runs there with its table names replaced, and the rows of a changed table are streamed
-// back and written through its storage. ALTER TABLE is applied to the records directly, one record
-// at a time (SQLite allows one clause per statement).
+// back and written through its storage. ALTER TABLE and the column calls (alterColumns) are
+// applied to the records directly, one record at a time (SQLite allows one clause per statement).
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -458,6 +458,43 @@ std::string rewrite(const Statement& st) {
     return out + st.sql.substr(at);
 }
 
+// Writes the table with the fields of `schema`: field f takes the old field from[f] (-1: Null),
+// converted to its new type where convert[f] is set. The records are packed anew one by one; the
+// old ones go as they are copied. Nothing is written when a value cannot be converted.
+void rewriteFields(Source& src, TableData schema, const std::vector<int>& from, const std::vector<bool>& convert) {
+    PackedTable out;
+    out.schema = std::move(schema);
+    if (std::find(convert.begin(), convert.end(), true) != convert.end()) {
+        // Conversions may fail: they are all checked before the records are touched.
+        for (size_t id = 0; id < src.loaded.records.idCount(); ++id) {
+            if (!src.loaded.records.alive(int(id))) continue;
+            for (size_t f = 0; f < from.size(); ++f) {
+                if (!convert[f] || from[f] < 0) continue;
+                try {
+                    convertValue(src.loaded.records.value(int(id), size_t(from[f])), out.schema.fields[f]);
+                } catch (const std::invalid_argument& e) {
+                    throw DbError(std::string(e.what()) + " (" + out.schema.fields[f].name + ")", src.path);
+                }
+            }
+        }
+    }
+    RecordStore& records = src.loaded.records;
+    std::vector<ValueRef> values(src.loaded.schema.fields.size());
+    records.rebuild(out.schema.fields.size(), [&](int id, RecordStore::Builder& row) {
+        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
+        for (size_t f = 0; f < from.size(); ++f) {
+            if (from[f] < 0)
+                row.null();
+            else if (convert[f])
+                row.value(convertValue(values[size_t(from[f])].value(), out.schema.fields[f]));
+            else
+                row.value(values[size_t(from[f])]);
+        }
+    });
+    out.records = std::move(records);
+    writeBack(src, std::move(out));
+}
+
 void alterTable(std::string_view databaseName, Statement& st) {
     const auto& t = st.tokens;
     if (st.refs.size() != 1) throw DbError("ALTER TABLE names no table", std::string());
@@ -516,22 +553,7 @@ void alterTable(std::string_view databaseName, Statement& st) {
         any = true;
     }
     if (!any) throw DbError("ALTER TABLE without a clause", src.path);
-    // The records are packed anew one by one; the old ones go as they are copied.
-    PackedTable out;
-    out.schema = std::move(data);
-    RecordStore& records = src.loaded.records;
-    std::vector<ValueRef> values(src.loaded.schema.fields.size());
-    records.rebuild(out.schema.fields.size(), [&](int id, RecordStore::Builder& row) {
-        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
-        for (int f : from) {
-            if (f < 0)
-                row.null();
-            else
-                row.value(values[size_t(f)]);
-        }
-    });
-    out.records = std::move(records);
-    writeBack(src, std::move(out));
+    rewriteFields(src, std::move(data), from, std::vector<bool>(from.size(), false));
 }
 
 void updateTable(std::string_view databaseName, Statement& st) {
@@ -659,6 +681,91 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
 }
 
 } // namespace
+
+ColumnChange ColumnChange::add(FieldDef field) {
+    ColumnChange c;
+    c.kind = Kind::Add;
+    c.name = field.name;
+    c.field = std::move(field);
+    return c;
+}
+ColumnChange ColumnChange::drop(std::string name) {
+    ColumnChange c;
+    c.kind = Kind::Drop;
+    c.name = std::move(name);
+    return c;
+}
+ColumnChange ColumnChange::widen(std::string name, int size) {
+    ColumnChange c;
+    c.kind = Kind::Widen;
+    c.name = std::move(name);
+    c.field.size = size;
+    return c;
+}
+ColumnChange ColumnChange::copy(std::string fromColumn, std::string toColumn) {
+    ColumnChange c;
+    c.kind = Kind::Copy;
+    c.name = std::move(toColumn);
+    c.from = std::move(fromColumn);
+    return c;
+}
+
+void alterColumns(std::string_view databaseName, std::string_view tableName, const std::vector<ColumnChange>& changes) {
+    Source src = loadSource(databaseName, std::string(tableName));
+    requireWritable(databaseName, src);
+    TableData data = src.schema();
+    std::vector<int> from(data.fields.size());
+    for (size_t f = 0; f < from.size(); ++f) from[f] = static_cast<int>(f);
+    std::vector<bool> convert(from.size(), false);
+    auto existing = [&](const std::string& name) {
+        int i = data.fieldIndex(name);
+        if (i < 0) throw DbError("Field " + name + " not found", src.path);
+        return i;
+    };
+    for (const ColumnChange& c : changes) {
+        switch (c.kind) {
+        case ColumnChange::Kind::Add: {
+            if (c.name.empty()) throw DbError("Field name expected", src.path);
+            if (data.fieldIndex(c.name) >= 0) throw DbError("Field " + c.name + " already exists", src.path);
+            if (c.field.type == FieldType::Alpha && (c.field.size < 1 || c.field.size > 255))
+                throw DbError("Invalid width of field " + c.name, src.path);
+            FieldDef def = c.field;
+            def.name = c.name;
+            data.fields.push_back(def);
+            from.push_back(-1);
+            convert.push_back(false);
+            break;
+        }
+        case ColumnChange::Kind::Drop: {
+            int i = existing(c.name);
+            if (data.fields.size() == 1) throw DbError("A table needs at least one field", src.path);
+            data.fields.erase(data.fields.begin() + i);
+            from.erase(from.begin() + i);
+            convert.erase(convert.begin() + i);
+            if (i < data.keyFieldCount) data.keyFieldCount = i;
+            break;
+        }
+        case ColumnChange::Kind::Widen: {
+            FieldDef& def = data.fields[size_t(existing(c.name))];
+            if (def.type != FieldType::Alpha) throw DbError("Field " + c.name + " is not a text field", src.path);
+            if (c.field.size < def.size || c.field.size > 255)
+                throw DbError("Invalid width of field " + c.name, src.path);
+            def.size = c.field.size; // every value fits the wider field as it is
+            break;
+        }
+        case ColumnChange::Kind::Copy: {
+            const int source = existing(c.from), target = existing(c.name);
+            if (target < data.keyFieldCount) throw DbError("Field " + c.name + " is a key field", src.path);
+            from[size_t(target)] = from[size_t(source)];
+            const FieldDef& a = data.fields[size_t(source)];
+            const FieldDef& b = data.fields[size_t(target)];
+            convert[size_t(target)] = convert[size_t(source)] || a.type != b.type || a.size > b.size;
+            break;
+        }
+        }
+    }
+    rewriteFields(src, std::move(data), from, convert);
+}
 
 std::string joinSqlLines(const std::vector<std::string>& lines) {
     std::string out;

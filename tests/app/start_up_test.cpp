@@ -59,6 +59,35 @@ TEST(StartUp, WithoutUsableSourceTheProgramEnds) {
     }
 }
 
+TEST(StartUp, WithoutADataFolderInQevIniTheSampleUnitIsOpened) {
+    const struct {
+        const char* qev; // "" for no qev.ini
+        bool sample;
+        bool opened;
+    } cases[] = {
+        {"", true, true},
+        {"[Database]\r\nTCiselnik=PATH=/c\r\n", true, true},
+        {"[DATABASE]\r\nDATA=PATH=/jinde/data\r\n", true, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.qev) + (c.sample ? " sample" : ""));
+        ShellSandbox box;
+        ScriptedDialogs dialogs;
+        std::vector<std::string> log;
+        box.mkdir("prog/Ciselnik");
+        if (*c.qev) box.write("prog/qev.ini", c.qev);
+        if (c.sample) box.mkdir("prog/ukazka/DATA/ZDROJ");
+        const std::string sample = box.programDir + "ukazka/DATA/ZDROJ";
+        EXPECT_EQ(sample, SampleUnitDataFolder());
+        EXPECT_EQ(c.opened ? sample : "", InitialDataFolder());
+        installUnit(log, DataKindNone);
+        RunStartUp();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ("detect 0 '" + (c.opened ? sample : "") + "' 0 0", log.front());
+    }
+}
+
 TEST(StartUp, OpensTheUnitAndSetsUpFolders) {
     ShellSandbox box;
     ScriptedDialogs dialogs;

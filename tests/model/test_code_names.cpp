@@ -20,6 +20,7 @@
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
+#include "stand_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
@@ -31,37 +32,18 @@ Record textRow(std::vector<Value> values) {
     return r;
 }
 
-class CodeNames : public ::testing::Test {
+class CodeNames : public StandFixture {
 protected:
     void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        group = CurrentStandGroupOfUnit(unit);
-        stand = CurrentStandIfPresent(unit);
+        StandFixture::SetUp();
         group->GetEtazMN()->SetNovyPrvek("1");
         storey = static_cast<TEtaz*>(group->GetEtazMN()->AktualniPrvek());
     }
-    void TearDown() override { ResetModelSettings(); }
-
-    // Hands a table written here over to the unit's code lists.
     void table(CodeTable id, const std::string& name, const std::vector<FieldDef>& fields,
                const std::vector<Record>& rows) {
-        if (!lists) {
-            lists = new tciselnik;
-            unit.SetNextElement(lists);
-        }
-        writeTable(dir.path(), name, fields, 1, rows);
-        auto t = std::make_unique<db::Table>(dir.path(), name);
-        t->open();
-        lists->SetTable(id, std::move(t));
+        StandFixture::table(id, name, fields, 1, rows);
     }
 
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    tciselnik* lists = nullptr;
-    TPorostniSkupina* group = nullptr;
-    TPorost* stand = nullptr;
     TEtaz* storey = nullptr;
 };
 

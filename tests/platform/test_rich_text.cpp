@@ -58,6 +58,7 @@ TEST(RichText, WritesAsciiWithUnicodeEscapesCp1250FallbacksAndAColourTable) {
     EXPECT_NE(rtf.find("\\pard\\tx720\\tx2400{"), std::string::npos);
     EXPECT_NE(rtf.find("Odd\\tab D\\u237\\'edl\\\\Por"), std::string::npos);
     EXPECT_NE(rtf.find("\\{2026\\}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\f0\\fs20 }\\fs20\\par"), std::string::npos); // an empty line of 10 pt
 }
 
 TEST(RichText, ReadsBackWhatItWrote) {

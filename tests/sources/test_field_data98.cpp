@@ -10,8 +10,18 @@
 #include "codelists/management_sets.h"
 #include "model/model_settings.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/paradox/paradox.h"
+#include "platform/text.h"
+#include "sources/field_data98_upgrade.h"
+#include "sources/forest_unit.h"
+#include "sources/source_kinds.h"
 
 namespace ruxa::testing {
 namespace {
@@ -230,6 +240,175 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find("Lesní celek se nenačte."));
         }
     }
+}
+
+// An old plan: none of the columns of the newer versions, text columns of 40 characters.
+const char* kOldUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Starý celek"
+odd 1
+  dil a
+    por 1
+      psk 1 LT=5K1
+        etaz 1 PODIL_ET=100 EKOL_HOD=12
+          drevina SM ZAST=100
+        etaz 2 PODIL_ET=0
+      bzl 1 BZL_VYUZ="louka u potoka"
+      jp 1 JP_VYUZ="sklad dřeva"
+      ost 1 OST_VYUZ=vodoteč
+      zvlst 4
+phs KATASTRY KOD=1 POPIS=Horní
+phs TAB_HS CISLO_HS=1 NAZEV_HS=smrkové
+phsini VerzeProNarodniPark=ANO
+phsini VerzeProTormanov=ANO
+)";
+
+// Every file of a folder with the size and hash of its bytes.
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string bytes = readFile(e.path().string());
+        out[e.path().filename().string()] = std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return out;
+}
+
+// The component of each upgraded data table, and the PHS tables.
+const std::pair<const char*, const char*> kUpgraded[] = {
+    {"PS.DB", "TB_SK"},          {"ETAZ.DB", "TB_ETAZ"},    {"POROST.DB", "TB_Porost"}, {"DREVINA.DB", "TB_DR"},
+    {"LHC.DB", "TB_LHC"},        {"ZvlSt.DB", "Tb_ZvlSt"},  {"BEZLESI.DB", "Tb_BZL"},   {"JINE_POZ.DB", "Tb_jine"},
+    {"OST_POZ.DB", "Tb_OST"},    {"KATASTRY.DB", "TB_KATAStry"}, {"TAB_HS.DB", "TB_HS"},
+};
+
+TEST_F(FieldData98, AnOldPlanGainsEveryColumnOnceAndKeepsItsRowsEncryptionAndKey) {
+    FieldDataFolders f = write(kOldUnit);
+    // ETAZ.DB protected by the session password, in the Czech DOS code page.
+    const std::string etazPath = f.data + "/ETAZ.DB";
+    ParadoxOptions o;
+    TableData etaz = readParadoxTable(etazPath);
+    etaz.encrypted = true;
+    etaz.codePage = 852;
+    writeParadoxTable(etazPath, etaz, o);
+    const ParadoxInfo before = readParadoxInfo(etazPath, o);
+    std::map<std::string, TableData> old;
+    for (const auto& [file, component] : kUpgraded) {
+        (void)component;
+        const std::string dir = std::string(file).rfind("KATASTRY", 0) == 0 || std::string(file) == "TAB_HS.DB" ? f.phs : f.data;
+        old[file] = readParadoxTable(dir + "/" + file, o);
+    }
+    {
+        TOvr98 m(f.data, f.programDir);
+        EXPECT_TRUE(m.TablesLeftUnchanged.empty());
+        for (const auto& [file, component] : kUpgraded)
+            for (const FieldDef& c : UpgradeColumns(file, m.Editions))
+                EXPECT_TRUE(m.table(component).hasField(c.name)) << file << " " << c.name;
+    }
+    auto dirOf = [&](const std::string& file) {
+        return file == "KATASTRY.DB" || file == "TAB_HS.DB" ? f.phs : f.data;
+    };
+    for (const auto& [file, component] : kUpgraded) {
+        SCOPED_TRACE(file);
+        // Every old column keeps its values row by row; the added ones are empty.
+        const TableData& was = old[file];
+        const TableData now = readParadoxTable(dirOf(file) + "/" + file, o);
+        ASSERT_EQ(was.records.size(), now.records.size());
+        for (size_t r = 0; r < was.records.size(); ++r) {
+            for (size_t c = 0; c < was.fields.size(); ++c)
+                EXPECT_EQ(was.records[r][c], now.records[r][size_t(now.fieldIndex(was.fields[c].name))]) << was.fields[c].name;
+            for (size_t c = 0; c < now.fields.size(); ++c) {
+                if (was.fieldIndex(now.fields[c].name) < 0 && now.fields[c].name != "STR_VRS") {
+                    EXPECT_TRUE(isNull(now.records[r][c])) << now.fields[c].name;
+                }
+            }
+        }
+    }
+    for (const auto& [file, column, text] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"BEZLESI.DB", "BZL_VYUZ", "louka u potoka"}, {"JINE_POZ.DB", "JP_VYUZ", "sklad dřeva"},
+             {"OST_POZ.DB", "OST_VYUZ", "vodoteč"}}) {
+        const TableData now = readParadoxTable(f.data + "/" + file);
+        const int c = now.fieldIndex(column);
+        EXPECT_EQ(70, now.fields[size_t(c)].size);
+        EXPECT_EQ(Value(std::string(text)), now.records.at(0)[size_t(c)]);
+    }
+    const TableData storeys = readParadoxTable(etazPath, o);
+    const size_t strVrs = size_t(storeys.fieldIndex("STR_VRS"));
+    EXPECT_EQ(Value(std::string("12")), storeys.records.at(0)[strVrs]); // taken from EKOL_HOD
+    EXPECT_TRUE(isNull(storeys.records.at(1)[strVrs]));
+    const ParadoxInfo after = readParadoxInfo(etazPath, o);
+    EXPECT_TRUE(after.schema.encrypted);
+    EXPECT_EQ(before.schema.codePage, after.schema.codePage);
+    EXPECT_EQ(before.sortOrder, after.sortOrder);
+    EXPECT_EQ(1, after.schema.keyFieldCount);
+    EXPECT_TRUE(std::filesystem::exists(f.data + "/ETAZ.PX"));
+
+    // A second run changes nothing.
+    const auto data = folderBytes(f.data), phs = folderBytes(f.phs);
+    { TOvr98 again(f.data, f.programDir); }
+    EXPECT_EQ(data, folderBytes(f.data));
+    EXPECT_EQ(phs, folderBytes(f.phs));
+}
+
+TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
+    FieldDataFolders f = write(kOldUnit);
+    writeFileAtomic(f.data + "/ETAZ.X02", "index");
+    writeFileAtomic(f.data + "/etaz.Y02", "index");
+    std::map<std::string, std::string> etaz;
+    for (const auto& [name, bytes] : folderBytes(f.data))
+        if (upperCase(name).rfind("ETAZ.", 0) == 0) etaz[name] = bytes;
+    {
+        TOvr98 m(f.data, f.programDir);
+        EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged);
+        EXPECT_NE(std::string::npos, dialogs.statusText.find("ETAZ.DB")) << dialogs.statusText;
+        EXPECT_FALSE(m.table("TB_ETAZ").hasField("KVAL_HS"));
+        EXPECT_FALSE(m.table("TB_ETAZ").hasField("STR_VRS"));
+        EXPECT_TRUE(m.table("TB_SK").hasField("CISLO_TEL")); // the others are upgraded
+        m.CloseDataTables();
+        m.OpenDataTables();
+        EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged); // named once
+    }
+    for (const auto& [name, bytes] : etaz) EXPECT_EQ(bytes, folderBytes(f.data)[name]) << name;
+}
+
+TEST_F(FieldData98, AnUpgradeFailingHalfWayLeavesEveryFileAsItWas) {
+    using file_faults::Op;
+    for (auto [op, nth] : std::vector<std::pair<Op, int>>{{Op::Write, 1}, {Op::Write, 6}, {Op::Write, 30},
+                                                          {Op::Rename, 3}, {Op::Rename, 12}}) {
+        SCOPED_TRACE(std::to_string(int(op)) + "/" + std::to_string(nth));
+        // The PHS tables are upgraded apart, before the data tables; the data folder is compared.
+        FieldDataFolders f = write(kOldUnit);
+        const auto data = folderBytes(f.data);
+        // The private copies go to a temporary folder of the test's own, which must end empty.
+        const std::string temp = unitRoot + "/tmp";
+        std::filesystem::create_directories(temp);
+        const char* oldTemp = std::getenv("TMPDIR");
+        const std::string keptTemp = oldTemp ? oldTemp : "";
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        file_faults::failNth(op, nth, EIO);
+        try {
+            TOvr98 m(f.data, f.programDir);
+            ADD_FAILURE() << "no failure";
+        } catch (const Ovr98Error& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("zůstaly beze změny")) << e.what();
+        }
+        file_faults::reset();
+        if (oldTemp)
+            ::setenv("TMPDIR", keptTemp.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_EQ(data, folderBytes(f.data));
+        EXPECT_TRUE(std::filesystem::is_empty(temp));
+    }
+}
+
+TEST_F(FieldData98, TheSampleUnitIsDetectedAsA98UnitAndOpens) {
+    FieldDataFolders f = write(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"));
+    TLesniCelek unit;
+    unit.DetectDataSource(false, f.data, false, false);
+    EXPECT_EQ(DataKindFieldData98, unit.StoredDataKind());
+    EXPECT_EQ(999, unit.GetLHC()->LHC_KOD);
+    TOvr98 m(f.data, f.programDir);
+    EXPECT_EQ((V{"1", "2", "3"}), column(m.table("TB_ODD"), "ODD"));
+    m.table("TB_ODD").first();
+    EXPECT_EQ((V{"a", "b"}), column(m.table("TB_DL"), "DIL"));
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
 }
 
 } // namespace

@@ -415,3 +415,117 @@ TEST_F(ParadoxFolder, ErrorsNameTheTableOnce) {
         }
     }
 }
+
+// Column changes by call: every field type keeps its values, an encrypted table stays encrypted
+// with its code page, driver and key, and a failing change leaves the files as they were.
+namespace {
+
+TEST_F(ParadoxFolder, EveryFieldTypeKeepsItsValuesAndCopiesIntoANewColumn) {
+    const struct {
+        FieldDef field;
+        Value value;
+    } cases[] = {
+        {{"X", FieldType::Alpha, 12}, std::string("žluťoučký")},
+        {{"X", FieldType::Date, 0}, int64_t(45000)},
+        {{"X", FieldType::Short, 0}, int64_t(-12)},
+        {{"X", FieldType::Long, 0}, int64_t(1234567)},
+        {{"X", FieldType::Currency, 0}, 12.5},
+        {{"X", FieldType::Number, 0}, 2.25},
+        {{"X", FieldType::Logical, 0}, true},
+        {{"X", FieldType::Time, 0}, int64_t(3600000)},
+        {{"X", FieldType::Timestamp, 0}, 45000.5},
+        {{"X", FieldType::Bytes, 4}, Bytes{1, 2, 0, 4}},
+        {{"X", FieldType::Memo, 10}, std::string("poznámka delší než vedoucí část záznamu")},
+        {{"X", FieldType::Blob, 0}, Bytes{9, 8, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.field.type));
+        TableData d;
+        d.fields = {longField("ID"), c.field, alpha("POZN", 5)};
+        d.keyFieldCount = 1;
+        d.records = {{int64_t(2), c.value, std::string("b")}, {int64_t(1), Null{}, std::string("a")}};
+        writeParadoxTable((dir / "TYPY.DB").string(), d);
+
+        FieldDef copyDef = c.field;
+        copyDef.name = "Y";
+        alterColumns("RuxaPracovni", "TYPY", {ColumnChange::add(copyDef), ColumnChange::copy("X", "Y"),
+                                         ColumnChange::add(longField("PRIDANY"))});
+        TableData after = readParadoxTable((dir / "TYPY.DB").string());
+        ASSERT_EQ(after.fields.size(), 5u);
+        EXPECT_EQ(after.keyFieldCount, 1);
+        EXPECT_EQ(after.fields[3].name, "Y");
+        EXPECT_EQ(after.fields[3].type, c.field.type);
+        ASSERT_EQ(after.records.size(), 2u);
+        // Key order: ID 1 (X empty) first.
+        EXPECT_EQ(after.records[0], (Record{int64_t(1), Null{}, std::string("a"), Null{}, Null{}}));
+        EXPECT_EQ(after.records[1], (Record{int64_t(2), c.value, std::string("b"), c.value, Null{}}));
+
+        alterColumns("RuxaPracovni", "TYPY", {ColumnChange::drop("X"), ColumnChange::drop("PRIDANY")});
+        after = readParadoxTable((dir / "TYPY.DB").string());
+        ASSERT_EQ(after.fields.size(), 3u);
+        EXPECT_EQ(after.records[1], (Record{int64_t(2), std::string("b"), c.value}));
+    }
+}
+
+TEST_F(ParadoxFolder, AnEncryptedTableStaysEncryptedWithItsCodePageDriverAndKey) {
+    TableData d;
+    d.fields = {alpha("KOD", 3), alpha("VYUZ", 30), FieldDef{"EKOL", FieldType::Short, 0}};
+    d.keyFieldCount = 1;
+    d.codePage = 852;
+    d.encrypted = true;
+    d.records = {{std::string("č1"), std::string("louka u potoka"), int64_t(7)},
+                 {std::string("a2"), std::string("pastvina"), Null{}}};
+    ParadoxOptions o;
+    o.password = "Heslo1";
+    o.sortOrder = paradox_sort::Czech852;
+    writeParadoxTable((dir / "CHRAN.DB").string(), d, o);
+    session().addPassword("Heslo1");
+
+    alterColumns("RuxaPracovni", "CHRAN",
+                 {ColumnChange::widen("VYUZ", 70), ColumnChange::add(alpha("STR", 3)), ColumnChange::copy("EKOL", "STR")});
+    EXPECT_THROW(readParadoxTable((dir / "CHRAN.DB").string()), ParadoxError); // not readable with the default password
+    ParadoxInfo info = readParadoxInfo((dir / "CHRAN.DB").string(), o);
+    EXPECT_TRUE(info.schema.encrypted);
+    EXPECT_EQ(info.schema.codePage, 852);
+    EXPECT_EQ(info.sortOrder, paradox_sort::Czech852);
+    EXPECT_EQ(info.schema.keyFieldCount, 1);
+    EXPECT_TRUE(fs::exists((dir / "CHRAN.PX").string()));
+    TableData after = readParadoxTable((dir / "CHRAN.DB").string(), o);
+    ASSERT_EQ(after.fields.size(), 4u);
+    EXPECT_EQ(after.fields[1].name, "VYUZ"); // widened in place
+    EXPECT_EQ(after.fields[1].size, 70);
+    EXPECT_EQ(after.records[0], (Record{std::string("a2"), std::string("pastvina"), Null{}, Null{}}));
+    EXPECT_EQ(after.records[1],
+              (Record{std::string("č1"), std::string("louka u potoka"), int64_t(7), std::string("7")}));
+    session().clearPasswords();
+}
+
+TEST_F(ParadoxFolder, AFailingChangeLeavesEveryFileByteIdentical) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10), alpha("CISLO", 4)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("abc"), std::string("12")}, {int64_t(2), std::string("de"), std::string("x")}};
+    writeParadoxTable((dir / "PUV.DB").string(), d);
+    const std::string db = readFile((dir / "PUV.DB").string()), px = readFile((dir / "PUV.PX").string());
+    const std::vector<std::vector<ColumnChange>> failing = {
+        {ColumnChange::add(longField("NOVY")), ColumnChange::add(alpha("TXT", 5))}, // exists already
+        {ColumnChange::drop("NENI")},
+        {ColumnChange::widen("TXT", 5)},  // narrower
+        {ColumnChange::widen("ID", 20)},  // not text
+        {ColumnChange::add(alpha("A", 300))},
+        {ColumnChange::add(longField("N")), ColumnChange::copy("CISLO", "N")}, // "x" is no number
+        {ColumnChange::copy("TXT", "ID")},                                     // a key field
+    };
+    for (size_t i = 0; i < failing.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(alterColumns("RuxaPracovni", "PUV", failing[i]), DbError);
+        EXPECT_EQ(readFile((dir / "PUV.DB").string()), db);
+        EXPECT_EQ(readFile((dir / "PUV.PX").string()), px);
+    }
+    EXPECT_THROW(alterColumns("RuxaPracovni", "NENI", {ColumnChange::drop("TXT")}), DbError);
+    Table open("RuxaPracovni", "PUV");
+    open.open();
+    EXPECT_THROW(alterColumns("RuxaPracovni", "PUV", {ColumnChange::add(longField("N"))}), DbError); // busy
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The unit header of the 160-character records and the stand groups merged as the map blocks
+// group them.
+
+#include <algorithm>
+#include <vector>
+
+#include "codelists/common_helpers.h"
+#include "import/plan_records_loaders.h"
+#include "import/plan_records_messages.h"
+#include "import/plan_records_reader.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace msg = plan_records_messages;
+
+// ---- The unit header ----
+
+void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
+    const std::string code = reader.Field(2) + reader.Field(3) + reader.Field(4) + reader.Field(5);
+    header.LHC_KOD = DigitsToInt(code);
+    header.LHC_NAZ = "Ze staré věty :" + code + "  " + reader.Field(1);
+    header.LHP_OD = formatDate(today());
+    header.LHP_DO.clear();
+    header.PUVOD_DAT = "LHP 160";
+    // The unit list of the code-list folder: the row of the unit with an empty A.
+    try {
+        db::Table units("", joinPath(programDir(), "ciselnik", "SEZLHC00.DB"));
+        units.setExclusive(true);
+        units.open();
+        const std::string key = std::to_string(header.LHC_KOD);
+        for (units.first(); !units.eof(); units.next()) {
+            if (trim(units.field("LHC_KOD").asString()) != key || !trim(units.field("A").asString()).empty())
+                continue;
+            header.LHP_OD = units.field("LHP_OD").asString();
+            header.LHP_DO = units.field("LHP_DO").asString();
+            header.LHC_NAZ = units.field("LHC_NAZ").asString();
+            break;
+        }
+        units.close();
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::UnitHeaderNotCompleted());
+    }
+}
+
+// ---- Merged stand groups ----
+
+namespace {
+
+// Moves the storeys of one group, the last first, into another and frees the emptied group.
+void moveStoreys(TPorostniSkupinaMN& groups, TPorostniSkupina& from, TPorostniSkupina& into) {
+    TEtazMN* source = from.GetEtazMN();
+    TEtazMN* target = into.GetEtazMN();
+    for (int i = source->GetCount() - 1; i >= 0; --i) {
+        TElement* storey = source->GetElement(i);
+        target->SetNextElement(storey); // held by both for a moment, so it is not freed
+        source->SetElementToRemove(storey);
+    }
+    groups.FreeElement(&from);
+}
+
+} // namespace
+
+void MergeStandGroupsOfText(TDilec& subCompartment, const std::string& text) {
+    if (text.find('/') == std::string::npos) return;
+    TPorostMN* stands = subCompartment.GetPorostMN();
+    for (int s = 0; s < stands->GetCount(); ++s) {
+        auto* stand = dynamic_cast<TPorost*>(stands->GetElement(s));
+        if (!stand) continue;
+        TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN();
+        groups->SetJmenoAktualnihoPrvku(DesignationNoLeadingZero(TextBeforeFirstChar(text, '/')));
+        auto* target = dynamic_cast<TPorostniSkupina*>(groups->AktualniPrvek());
+        if (!target) continue; // the next stand is tried with the same text
+        std::string rest = TextAfterFirstChar(text, '/');
+        for (bool more = true; more;) {
+            const size_t slash = rest.find('/');
+            more = slash != std::string::npos;
+            const std::string name = DesignationNoLeadingZero(more ? rest.substr(0, slash) : rest);
+            if (more) rest = rest.substr(slash + 1);
+            groups->SetJmenoAktualnihoPrvku(name);
+            auto* other = dynamic_cast<TPorostniSkupina*>(groups->AktualniPrvek());
+            // A name of no group moves nothing; the first group named again is no second group.
+            if (other && other != target) moveStoreys(*groups, *other, *target);
+            groups->SetAktualniPrvek(target);
+            target->SetPSK(target->GetPSKzEtazi3());
+            target->SetName("SKUP " + target->GetPSK());
+        }
+        return; // the text is consumed: no later stand is examined
+    }
+}
+
+void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {
+    struct Row {
+        int oddeleni;
+        std::string porost, dilec, skupina;
+    };
+    std::vector<Row> rows;
+    db::Table table("", filePath);
+    table.setReadOnly(true);
+    table.open();
+    const bool hasPorost = table.hasField("POROST"), hasDilec = table.hasField("DILEC");
+    for (table.first(); !table.eof(); table.next())
+        rows.push_back({static_cast<int>(table.field("ODDELENI").asInteger()),
+                        hasPorost ? trimRight(table.field("POROST").asString()) : std::string(),
+                        hasDilec ? trimRight(table.field("DILEC").asString()) : std::string(),
+                        table.field("SKUPINA").asString()});
+    table.close();
+    // By SKUPINA, in the table's order where equal; a missing column matches no sub-compartment.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.skupina < b.skupina; });
+
+    TDilecMN* subCompartments = compartment.GetDilecMN();
+    if (!subCompartments) return;
+    for (int i = 0; i < subCompartments->GetCount(); ++i) {
+        auto* dil = dynamic_cast<TDilec*>(subCompartments->GetElement(i));
+        if (!dil) continue;
+        const std::string code = trimRight(dil->GetDIL());
+        auto matching = [&](bool byPorost) {
+            std::vector<const Row*> found;
+            for (const Row& r : rows)
+                if (r.oddeleni == compartment.GetODD() &&
+                    (byPorost ? hasPorost && r.porost == code : hasDilec && r.dilec == code))
+                    found.push_back(&r);
+            return found;
+        };
+        std::vector<const Row*> found = matching(true);
+        if (found.empty()) found = matching(false);
+        for (const Row* r : found) MergeStandGroupsOfText(*dil, r->skupina);
+    }
+}
+
+} // namespace ruxa

@@ -1,0 +1,412 @@
+// The compartment loaders of the 160-character plan records. Field numbers below are those of
+// the record (D1..D65); "number of Dn" is the integer of the field's digits.
+
+#include "import/plan_records_loaders.h"
+
+#include "codelists/common_helpers.h"
+#include "codelists/species_tables.h"
+#include "framework/string_lists.h"
+#include "import/plan_records_messages.h"
+#include "import/plan_records_reader.h"
+#include "model/forest_entries.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/dialogs.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+namespace msg = plan_records_messages;
+
+constexpr const char* kStandTexts = "POR_TEXT";
+
+int num(const TUnivStareLHP& r, int field) {
+    return DigitsToInt(r.Field(field));
+}
+double hundredths(const TUnivStareLHP& r, int field) {
+    return num(r, field) / 100.0;
+}
+
+// The owner of a record: the key (D10 modulo 100, then D31 times 100, as decimal texts) and the
+// kind (D10 divided by 100).
+std::string ownerKey(const TUnivStareLHP& r) {
+    return std::to_string(num(r, 10) % 100) + std::to_string(num(r, 31) * 100);
+}
+int ownerKind(const TUnivStareLHP& r) {
+    return num(r, 10) / 100;
+}
+bool sameOwner(const TUnivStareLHP& r, const TPorost& stand) {
+    return ownerKey(r) == stand.MAJ_KOD && ownerKind(r) == stand.MAJ_DRUH;
+}
+bool sameGroup(const std::string& psk, const std::string& d16) {
+    return RemoveBlanks(DesignationNoLeadingZero(psk)) == RemoveBlanks(DesignationNoLeadingZero(d16));
+}
+bool inCompartment(const TUnivStareLHP& r, const TOddeleni& compartment) {
+    return !r.Eof() && num(r, 7) == compartment.GetODD();
+}
+
+// The current elements of the compartment's chain, nil where a level has none.
+TDilec* currentSubCompartment(TOddeleni& c) {
+    return c.GetDilec();
+}
+TPorost* currentStand(TOddeleni& c) {
+    TDilec* d = currentSubCompartment(c);
+    return d ? d->GetPorost() : nullptr;
+}
+TPorostniSkupina* currentGroup(TOddeleni& c) {
+    TPorost* p = currentStand(c);
+    return p ? p->GetPorostniSkupina() : nullptr;
+}
+TEtaz* currentStorey(TOddeleni& c) {
+    TPorostniSkupina* g = currentGroup(c);
+    return g ? g->GetEtaz() : nullptr;
+}
+// Inside the current group: the record belongs to the compartment, the sub-compartment and the group.
+bool inCurrentGroup(const TUnivStareLHP& r, TOddeleni& c) {
+    TDilec* d = currentSubCompartment(c);
+    TPorostniSkupina* g = currentGroup(c);
+    return d && g && inCompartment(r, c) && r.Field(8) == d->GetDIL() && sameGroup(g->GetPSK(), r.Field(16));
+}
+
+// The stand's text lines, a child list made on first use.
+TStringListElement& standTexts(TPorost& stand) {
+    if (auto* list = dynamic_cast<TStringListElement*>(stand.ElementByName(kStandTexts))) return *list;
+    auto* list = new TStringListElement;
+    list->SetName(kStandTexts);
+    stand.SetNextElement(list);
+    return *list;
+}
+
+// Steps one record when a nested routine gave up without moving the reader, so no loop stalls.
+void stepIfStuck(TUnivStareLHP& r, long before) {
+    if (!r.Eof() && r.Position() == before) r.Next();
+}
+
+// The "3" rule of thinning and tending: urgency 3 is urgency 1 done twice.
+void interventionUrgency(std::string& urgency, int32_t& count, const std::string& d46) {
+    urgency = d46;
+    count = 1;
+    if (RemoveBlanks(urgency) == "3") {
+        urgency = "1";
+        count = 2;
+    }
+}
+
+void addRegenerationFelling(TEtaz& storey, const TUnivStareLHP& r) {
+    storey.PRO_P += hundredths(r, 47);
+    if (!SameAtDecimals(3, storey.PRO_P, 0)) interventionUrgency(storey.PRO_NAL, storey.PRO_POC, r.Field(46));
+}
+
+} // namespace
+
+// ---- Compartment and sub-compartment ----
+
+std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader) {
+    auto compartment = std::make_unique<TOddeleniMoje>();
+    const std::string d7 = reader.Field(7);
+    compartment->SetName(d7);
+    compartment->SetODD(num(reader, 7));
+    ShowStatusText(msg::LoadingCompartment(d7));
+    while (inCompartment(reader, *compartment)) {
+        const long before = reader.Position();
+        NactiDilec_LHP(*compartment, reader);
+        stepIfStuck(reader, before);
+    }
+    return compartment;
+}
+
+void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TDilecMN* set = compartment.GetDilecMN();
+    if (!set) return;
+    const std::string d8 = reader.Field(8);
+    set->SetNovyPrvek(d8);
+    auto* dil = static_cast<TDilec*>(set->AktualniPrvek());
+    if (!dil) {
+        // A letter met again after another one: told once, and its records are passed over.
+        dialogs().showMessage(msg::RepeatedSubCompartment());
+        while (inCompartment(reader, compartment) && reader.Field(8) == d8) reader.Next();
+        return;
+    }
+    dil->SetDIL(d8);
+    try {
+        while (dil->GetDIL() == reader.Field(8) && inCompartment(reader, compartment)) {
+            const long before = reader.Position();
+            NactiPorost_LHP(compartment, reader);
+            stepIfStuck(reader, before);
+        }
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::SubCompartmentFailed());
+    }
+}
+
+// ---- Stand ----
+
+void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TDilec* dil = currentSubCompartment(compartment);
+    if (!dil) return;
+    TPorostMN* stands = dil->GetPorostMN();
+    std::string letter;
+    try {
+        letter = FirstFreeLetterCode(*stands);
+        stands->SetNovyPrvekVzdy(letter);
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::StandNotCreated());
+    }
+    TPorost* stand = dil->GetPorost();
+    if (!stand) {
+        dialogs().showMessage(msg::StandMissing());
+        return;
+    }
+    try {
+        stand->SetPOR(letter);
+        ShowStatusText(msg::LoadingStand(stand->GetCeleOznaceni()));
+        stand->SetPAS_OHR(reader.Field(14));
+        stand->KATEG_ST = reader.Field(9);
+        stand->DRUH_UZIV_ST = ownerKind(reader);
+        stand->TER_SK_POR_ST = reader.Field(13);
+        stand->DRUH_POZ = "10";
+        stand->SDR_POR = "N";
+        stand->MAJ_DRUH = ownerKind(reader);
+        stand->MAJ_KOD = ownerKey(reader);
+
+        // Organisation levels 1 and 2. A second level equal to the first is a second entry of
+        // the same name.
+        TOrg_UrovenMN* levels = stand->GetOrg_UrovenMN();
+        if (levels->GetCount() == 0) levels->SetNovyPrvek(reader.Field(6));
+        if (auto* first = dynamic_cast<TOrg_Uroven*>(levels->GetElement(0)))
+            first->ORG_UROVEN = num(reader, 6);
+        if (levels->GetCount() < 2) levels->SetNovyPrvek(reader.Field(64));
+        if (levels->GetCount() > 1)
+            if (auto* second = dynamic_cast<TOrg_Uroven*>(levels->GetElement(1)))
+                second->ORG_UROVEN = num(reader, 64);
+
+        TKategorie1MN* categories = stand->GetKategorie1MN();
+        categories->SetNovyPrvek(reader.Field(9));
+        if (TKategorie1* category = categories->GetKategorie1()) category->KATEGORIE = reader.Field(9);
+
+        // Lines 2 to 9 of the sub-compartment's description, behind their captions.
+        if (const auto* description = reader.CurrentDescription()) {
+            try {
+                static const char* const kCaptions[] = {"Popis porostu: ",
+                                                        nullptr,
+                                                        nullptr,
+                                                        "Zdravotní stav: ",
+                                                        "Plán hosp.opatření: ",
+                                                        nullptr,
+                                                        "Perspektivní záměr: ",
+                                                        nullptr};
+                TStringListElement& texts = standTexts(*stand);
+                for (int k = 1; k < TUnivStareLHP::kDescriptionLines; ++k) {
+                    const char* caption = kCaptions[k - 1];
+                    texts.SetNextValue((caption ? std::string(caption) : std::string(22, ' ')) +
+                                       (*description)[static_cast<size_t>(k)]);
+                }
+            } catch (const std::exception&) {
+                dialogs().showMessage(msg::StandTextsFailed());
+            }
+        }
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::StandFailed());
+    }
+
+    try {
+        for (;;) {
+            TPorost* current = dil->GetPorost();
+            if (reader.Eof() || !current || !sameOwner(reader, *current) ||
+                reader.Field(8) != dil->GetDIL() || num(reader, 7) != compartment.GetODD())
+                break;
+            NactiEtazSkupina(compartment, reader);
+            current = dil->GetPorost();
+            if (current && !sameOwner(reader, *current))
+                for (TElement* e : stands->Elements())
+                    if (auto* other = dynamic_cast<TPorost*>(e); other && sameOwner(reader, *other))
+                        stands->SetAktualniPrvek(other);
+        }
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::StandLoopFailed());
+    }
+}
+
+// ---- Stand group and storey ----
+
+void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TPorost* stand = currentStand(compartment);
+    if (!stand) return;
+    const long before = reader.Position();
+    try {
+        const std::string psk = DesignationNoLeadingZero(reader.Field(16));
+        stand->GetPorostniSkupinaMN()->SetNovyPrvek(psk);
+        TPorostniSkupina* group = stand->GetPorostniSkupina();
+        if (!group) {
+            dialogs().showMessage(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
+            reader.Next();
+            return;
+        }
+        group->SetPSK(psk);
+        ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
+        group->LT = upperCase(reader.Field(21));
+        group->SLT = charLeft(group->LT, 2);
+        group->PRIB_VZD = num(reader, 60);
+        group->TER_TYP = reader.Field(38);
+        group->Terenni_skupina = reader.Field(13);
+        group->SetPSK_P(hundredths(reader, 17));
+        group->Plocha0 = hundredths(reader, 17);
+        group->Vymera = hundredths(reader, 17);
+
+        group->GetEtazMN()->SetNovyPrvek(psk);
+        if (TEtaz* storey = group->GetEtaz()) {
+            storey->SetETAZ(psk);
+            ShowStatusText(msg::LoadingStorey(storey->GetCeleOznaceni()));
+            storey->VEK = num(reader, 18);
+            storey->HS = num(reader, 19) + 1000 * num(reader, 59);
+            storey->ETAZ_PP = hundredths(reader, 17);
+            storey->ETAZ_PS = hundredths(reader, 17);
+            storey->OBMYTI = num(reader, 20) / 100;
+            storey->OBN_DOBA = num(reader, 20) % 100;
+            storey->ZAKM = num(reader, 22);
+            storey->ZP_TEZ_ST = num(reader, 37);
+            storey->TER_TYP_ST = num(reader, 38);
+            storey->NALEH_ST = num(reader, 46);
+            storey->M_Z_ZASOBY = num(reader, 62);
+            storey->HOSP_TV = "V";
+            while (inCurrentGroup(reader, compartment)) {
+                const long step = reader.Position();
+                NactiDrevinaZalesneni(compartment, reader);
+                stepIfStuck(reader, step);
+            }
+            storey->GetZalesneniMN()->SharesFromAreas();
+        }
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::StandGroupFailed());
+    }
+    stepIfStuck(reader, before);
+}
+
+// ---- Species rows and afforestation ----
+
+void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TEtaz* storey = currentStorey(compartment);
+    if (!storey) return;
+    int stage = 0;
+    const long before = reader.Position();
+    try {
+        if (storey->VEK > 0) {
+            stage = 1;
+            storey->GetDrevinaMN()->SetNovyPrvekVzdy(trim(reader.Field(23)));
+            stage = 2;
+            TDrevina* row = storey->GetDrevina();
+            stage = 3;
+            if (!row) throw std::runtime_error("no species row");
+            row->SetDR_ZKR(reader.Field(23));
+            stage = 4;
+            ShowStatusText(msg::LoadingSpecies(row->GetCeleOznaceni()));
+            stage = 5;
+            row->ZAST = num(reader, 24);
+            row->TLOUSTKA = num(reader, 27);
+            row->VYSKA = num(reader, 26);
+            row->SetBON_A(num(reader, 28));
+            stage = 9;
+            row->SetZAS_TAB_HA(num(reader, 30));
+            row->SetDR_ZAS_CEL(num(reader, 32));
+            stage = 11;
+            const int area = num(reader, 17);
+            row->SetDR_ZAS_HA(
+                area > 0 ? static_cast<int32_t>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0);
+            stage = 12;
+            row->SetPOCET_KMENU_TAX(0);
+            row->SetVYCETNI_ZAKLADNA_TAX(0);
+            row->GEN_KLAS = reader.Field(28);
+            row->SetIMISE(reader.Field(61));
+            row->DR_KVAL = reader.Field(45);
+            row->PLOCHA_DREVINY = hundredths(reader, 25);
+            row->ZPZADZAS = "8";
+            stage = 19;
+            row->SetDR_TV(num(reader, 44));
+            row->N_ProcentoTV = num(reader, 43);
+            row->SetN_ObjemHaTV(static_cast<int32_t>(
+                roundHalfEvenInt(row->GetDR_ZAS_HA() * static_cast<double>(row->N_ProcentoTV) / 100.0)));
+            row->ZpZadTV = "3";
+            row->SetDR_TO(num(reader, 40));
+            row->ZpZadTO = "1";
+
+            stage = 25;
+            addRegenerationFelling(*storey, reader);
+            stage = 32;
+            storey->TV_P += hundredths(reader, 42);
+            if (!SameAtDecimals(3, storey->TV_P, 0))
+                interventionUrgency(storey->TV_NAL, storey->TV_POC, reader.Field(46));
+            stage = 39;
+            storey->TO_P += hundredths(reader, 39);
+            if (!SameAtDecimals(3, storey->TO_P, 0)) {
+                storey->SetTO_NAL(reader.Field(46));
+                storey->SetTO_DUVOD("1");
+            }
+            stage = 46;
+            NactiZalesneni_LHP(compartment, reader);
+            stage = 47;
+            NactiPoskozeni_LHP(compartment, reader);
+            stage = 48;
+            reader.Next();
+            stage = 49;
+        } else {
+            // A storey without age: every record of the group is an afforestation record.
+            stage = 50;
+            while (inCurrentGroup(reader, compartment)) {
+                stage = 52;
+                NactiZalesneni_LHP(compartment, reader);
+                stage = 55;
+                addRegenerationFelling(*storey, reader);
+                stage = 58;
+                reader.Next();
+            }
+            stage = 60;
+        }
+    } catch (const std::exception&) {
+        dialogs().showMessage(msg::SpeciesFailed(stage));
+        // The failing record is passed over, so the group's loop goes on with the next one.
+        stepIfStuck(reader, before);
+    }
+}
+
+void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TEtaz* storey = currentStorey(compartment);
+    if (!storey) return;
+    static const int kGroups[3][3] = {{48, 49, 50}, {51, 52, 53}, {54, 55, 56}};
+    for (const auto& g : kGroups) {
+        const int species = num(reader, g[0]);
+        if (species == 0) continue;
+        const std::string code = SpeciesAbbrevOfNumber(species);
+        storey->GetZalesneniMN()->SetNovyPrvekVzdy(code);
+        TZalesneni* row = storey->GetZalesneni();
+        if (!row) continue;
+        row->SetZAL_DR(code);
+        ShowStatusText(msg::LoadingAfforestation(row->GetCeleOznaceni()));
+        row->ZAL_DRUH = reader.Field(g[1]);
+        row->ZAL_P = hundredths(reader, g[2]);
+        row->ZpZadZal = 2;
+    }
+}
+
+void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
+    TEtaz* storey = currentStorey(compartment);
+    TDrevina* row = storey ? storey->GetDrevina() : nullptr;
+    if (!row) return;
+    static const int kPairs[2][2] = {{33, 34}, {35, 36}};
+    for (int p = 0; p < 2; ++p) {
+        const int kind = num(reader, kPairs[p][0]);
+        if (kind == 0) continue;
+        row->GetPoskozeniMN()->SetNovyPrvekVzdy(reader.Field(kPairs[p][0]));
+        TPoskozeni* damage = row->GetPoskozeni();
+        if (!damage) continue;
+        ShowStatusText(msg::LoadingDamage(p + 1, damage->GetCeleOznaceni()));
+        damage->SetPOSKOZ_D(kind);
+        damage->POSKOZ_ST = kind;
+        damage->POSKOZ_R = num(reader, kPairs[p][1]) * 10;
+    }
+}
+
+} // namespace ruxa

@@ -1,0 +1,43 @@
+#pragma once
+// The loaders that turn the 160-character plan records of one compartment into forest elements:
+// compartment, sub-compartments, stands split by owner, stand groups with their storey, species
+// rows with their damages, afforestation rows and the stand texts of the description file; the
+// unit header from the first record; and the stand groups merged as the map blocks group them.
+// The routines nest and advance the reader themselves: each leaves it on the first record that
+// no longer belongs to it. Each level reports its own failures as messages and lets the level
+// above go on; the caller owns the compartment returned.
+
+#include <memory>
+#include <string>
+
+namespace ruxa {
+
+class TUnivStareLHP;
+class TLHC;
+class TOddeleni;
+class TDilec;
+
+// A new compartment from the reader's current record and every following record of the same D7.
+std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader);
+// The nested steps; each acts on the current elements of the compartment's chain.
+void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+
+// The unit header from the reader's current record, completed from the unit list SEZLHC00.DB
+// of the program's "ciselnik" folder (a message when that table cannot be read).
+void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader);
+
+// Merges the stand groups of every sub-compartment of the compartment as the map block's table
+// P0110.DBF at filePath lists them (rows of ODDELENI and POROST, else DILEC, by SKUPINA).
+// Throws db::DbError when the table cannot be read.
+void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment);
+
+// Merges the stand groups named in a "/"-separated text into the first of them, in the first
+// stand of the sub-compartment that has that group.
+void MergeStandGroupsOfText(TDilec& subCompartment, const std::string& text);
+
+} // namespace ruxa

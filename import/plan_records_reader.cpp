@@ -1,0 +1,270 @@
+#include "import/plan_records_reader.h"
+
+#include <utility>
+
+#include "codelists/common_helpers.h"
+#include "import/plan_records_messages.h"
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+namespace msg = plan_records_messages;
+
+// Field lengths in record order; the fields cover positions 1 to 160 without gap or overlap.
+constexpr std::array<int, TUnivStareLHP::kFieldCount> kLengths = {
+    5, 1, 2, 2, 1, 2, 3, 1, 2, 3, 2, 2, 1, 1, 5, 3, 4, 3, 3, 5, 3, 2, // D1..D22
+    3, 3, 4, 2, 2, 2, 1, 4, 3, 5, 2, 2, 2, 2, 1, 2, 4, 5, 3, 4, 2,    // D23..D43
+    4, 2, 1, 4, 2, 1, 4, 2, 1, 4, 2, 1, 4, 2, 2, 1, 2, 1, 1, 2, 2, 1, // D44..D65
+};
+constexpr std::array<int, TUnivStareLHP::kFieldCount> starts() {
+    std::array<int, TUnivStareLHP::kFieldCount> s{};
+    int at = 1;
+    for (int i = 0; i < TUnivStareLHP::kFieldCount; ++i) {
+        s[i] = at;
+        at += kLengths[i];
+    }
+    return s;
+}
+constexpr std::array<int, TUnivStareLHP::kFieldCount> kStarts = starts();
+static_assert(kStarts[64] + kLengths[64] - 1 == TUnivStareLHP::kRecordLength,
+              "the fields fill 160 positions");
+static_assert(kStarts[6] == 14 && kStarts[22] == 57 && kStarts[43] == 115,
+              "D7, D23 and D44 start as recorded");
+
+constexpr const char* kUnit = "UnivStareLHP";
+
+// A line holding nothing but blanks (or nothing at all) is no record.
+bool blankLine(const std::string& line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\x1a') return false;
+    return true;
+}
+
+// The lines of a text file; line ends LF or CR LF.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool containsDbf(const std::string& name) {
+    return upperCase(name).find(".DBF") != std::string::npos;
+}
+
+} // namespace
+
+RUXA_DEFINE_CLASS(TUnivStareLHP, TOwnerEntity, kUnit)
+
+namespace {
+using FieldGetter = std::string (TUnivStareLHP::*)() const;
+template <int... N> void declareFields(ClassBuilder& b, std::integer_sequence<int, N...>) {
+    static const std::string names[] = {("D" + std::to_string(N + 1))...};
+    (b.String(names[N].c_str(), static_cast<FieldGetter>(&TUnivStareLHP::GetD<N + 1>)).NotStored(), ...);
+}
+} // namespace
+
+void TUnivStareLHP::DeclareProperties(ClassBuilder& b) {
+    declareFields(b, std::make_integer_sequence<int, kFieldCount>{});
+}
+
+TUnivStareLHP::TUnivStareLHP() = default;
+TUnivStareLHP::~TUnivStareLHP() = default;
+
+int TUnivStareLHP::FieldStart(int n) {
+    return n >= 1 && n <= kFieldCount ? kStarts[n - 1] : 0;
+}
+int TUnivStareLHP::FieldLength(int n) {
+    return n >= 1 && n <= kFieldCount ? kLengths[n - 1] : 0;
+}
+
+std::string TUnivStareLHP::DescriptionFileName(const std::string& dataFile) {
+    // From the file name alone: a dot in a folder name must not cut the path.
+    const std::string native = toNativeSeparators(dataFile);
+    const std::string folder = extractFileDir(native);
+    const std::string name = extractFileName(native);
+    const size_t dot = name.find('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string sequence = dot == std::string::npos ? std::string() : name.substr(dot + 1, 2);
+    const std::string file = stem + sequence + ".tlh";
+    return folder.empty() ? file : joinPath(folder, file);
+}
+
+// ---- Opening ----
+
+void TUnivStareLHP::Open() {
+    Close();
+    end_ = false;
+    record_.clear();
+    lastKey_ = -1;
+    if (containsDbf(FileName)) {
+        table_ = std::make_unique<db::Table>("", FileName);
+        try {
+            table_->setReadOnly(true);
+            table_->open();
+        } catch (const db::DbError&) {
+            table_.reset();
+            dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+            end_ = true;
+        }
+        return;
+    }
+    descriptionName_ = DescriptionFileName(FileName);
+    openDescriptionFile();
+    if (!openTextFile()) {
+        // One message; the file then reads as one without records.
+        dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+        end_ = true;
+        return;
+    }
+    Next();
+}
+
+bool TUnivStareLHP::openTextFile() {
+    lines_.clear();
+    nextLine_ = 0;
+    std::optional<std::string> bytes = tryReadFile(resolvePath(FileName).value_or(FileName));
+    textOpen_ = bytes.has_value();
+    if (textOpen_) lines_ = splitLines(*bytes);
+    return textOpen_;
+}
+
+void TUnivStareLHP::openDescriptionFile() {
+    descriptionOpen_ = false;
+    hasDescription_ = false;
+    nextDescription_ = 0;
+    descriptionBytes_.clear();
+    std::optional<std::string> found = resolvePath(descriptionName_);
+    if (!found) return; // no description file: the stands get no texts
+    std::optional<std::string> bytes = tryReadFile(*found);
+    if (!bytes) {
+        // One message per file; it then counts as absent.
+        if (told_.insert("open:" + *found).second)
+            dialogs().showMessage(msg::CannotOpenDescriptionFile(descriptionName_));
+        return;
+    }
+    descriptionBytes_ = std::move(*bytes);
+    descriptionOpen_ = true;
+}
+
+void TUnivStareLHP::First() {
+    if (table_) {
+        table_->first();
+        return;
+    }
+    lastKey_ = -1;
+    end_ = false;
+    record_.clear();
+    const bool wasOpen = descriptionOpen_;
+    if (!openTextFile()) {
+        dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+        end_ = true;
+        return;
+    }
+    if (wasOpen) openDescriptionFile();
+    Next();
+}
+
+void TUnivStareLHP::Close() {
+    if (table_) {
+        try {
+            table_->close();
+        } catch (const db::DbError&) {
+        }
+        table_.reset();
+    }
+    textOpen_ = false;
+    lines_.clear();
+    nextLine_ = 0;
+    descriptionOpen_ = false;
+    hasDescription_ = false;
+    descriptionBytes_.clear();
+}
+
+// ---- Moving ----
+
+void TUnivStareLHP::Next() {
+    if (table_) {
+        table_->next();
+        return;
+    }
+    if (!textOpen_) {
+        end_ = true;
+        return;
+    }
+    while (nextLine_ < lines_.size() && blankLine(lines_[nextLine_])) ++nextLine_;
+    if (nextLine_ >= lines_.size()) {
+        end_ = true;
+        return;
+    }
+    end_ = false;
+    record_ = lines_[nextLine_++];
+    if (!descriptionOpen_) return;
+    // Key of the sub-compartment: the compartment number times 100 plus the letter's code.
+    if (record_.size() < static_cast<size_t>(FieldStart(8))) {
+        dialogs().showMessage(msg::ReaderStepFailed(10));
+        return;
+    }
+    const int key = DigitsToInt(Field(7)) * 100 + static_cast<unsigned char>(record_[FieldStart(8) - 1]);
+    if (key == lastKey_) return;
+    readDescriptionRecord();
+    lastKey_ = key;
+}
+
+void TUnivStareLHP::readDescriptionRecord() {
+    const size_t at = nextDescription_ * kDescriptionRecord;
+    if (at + kDescriptionRecord > descriptionBytes_.size()) {
+        // Past the last record: no texts for this sub-compartment, and the short file is told once.
+        hasDescription_ = false;
+        if (told_.insert("short:" + descriptionName_).second)
+            dialogs().showMessage(msg::ShortDescriptionFile(descriptionName_));
+        return;
+    }
+    ++nextDescription_;
+    for (int k = 0; k < kDescriptionLines; ++k) {
+        const size_t line = at + static_cast<size_t>(k) * 89;
+        size_t length = static_cast<unsigned char>(descriptionBytes_[line]);
+        if (length > 88) length = 88;
+        description_[static_cast<size_t>(k)] =
+            decodeText(descriptionBytes_.substr(line + 1, length), CodePage::Cp1250);
+    }
+    hasDescription_ = true;
+}
+
+long TUnivStareLHP::Position() const {
+    if (table_) return table_->recNo() * 2L + (table_->eof() ? 1 : 0);
+    return static_cast<long>(nextLine_) * 2L + (end_ ? 1 : 0);
+}
+
+bool TUnivStareLHP::Eof() const {
+    if (table_) return table_->eof();
+    return end_;
+}
+
+// ---- Fields ----
+
+std::string TUnivStareLHP::Field(int n) const {
+    if (n < 1 || n > kFieldCount) return {};
+    if (table_) {
+        const std::string name = "D" + std::to_string(n);
+        if (!table_->hasField(name)) return {};
+        return const_cast<db::Table&>(*table_).field(name).asString();
+    }
+    const size_t start = static_cast<size_t>(kStarts[n - 1] - 1);
+    if (start >= record_.size()) return {};
+    return decodeText(record_.substr(start, static_cast<size_t>(kLengths[n - 1])), CodePage::Cp1250);
+}
+
+} // namespace ruxa

@@ -1,0 +1,57 @@
+// The kind-0 loader: the forest unit's record cursor over the record reader and the loaders.
+
+#include <memory>
+
+#include "framework/kadex_classes.h"
+#include "import/plan_records.h"
+#include "import/plan_records_loaders.h"
+#include "import/plan_records_reader.h"
+#include "model/unit_levels.h"
+#include "sources/source_reader.h"
+
+namespace ruxa {
+
+namespace {
+
+class PlanRecordFileCursor : public PlanRecordCursor {
+public:
+    bool open(const std::string& path) override {
+        reader_.FileName = path;
+        reader_.Open();
+        return reader_.IsOpen();
+    }
+    void close() override { reader_.Close(); }
+    void first() override { reader_.First(); }
+    void next() override { reader_.Next(); }
+    bool eof() const override { return reader_.Eof(); }
+    std::string compartmentField() const override { return reader_.Field(7); }
+    void readHeader(TLHC& header) override { NactiLHC_LHP(header, reader_); }
+    std::unique_ptr<TOddeleni> readCompartment() override { return NactiOddeleni_LHP(reader_); }
+    void mergeMapBlockGroups(const std::string& p0110, TOddeleni& compartment) override {
+        LoadMapBlockGroups(p0110, compartment);
+    }
+
+private:
+    TUnivStareLHP reader_;
+};
+
+class PlanRecordLoader : public PlanRecordReader {
+public:
+    // The header comes from the first record, read by the unit's walk.
+    bool loadHeader(TLesniCelek&) override { return true; }
+    std::unique_ptr<PlanRecordCursor> createCursor() override {
+        return std::make_unique<PlanRecordFileCursor>();
+    }
+};
+
+} // namespace
+
+void registerPlanRecordLoader() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterKadexClass(TUnivStareLHP::StaticClass());
+    sourceReaders().add(std::make_unique<PlanRecordLoader>());
+}
+
+} // namespace ruxa

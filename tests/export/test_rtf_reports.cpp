@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "export/list_tables.h"
+#include "export/rtf_reports.h"
+#include "fixtures/result_tables_fixture.h"
+#include "fixtures/temp_dir.h"
+#include "platform/files.h"
+#include "platform/rich_text.h"
+#include "views/views_test_support.h"
+
+namespace ruxa {
+namespace {
+
+const std::string kGoldenDir = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/rtf_reports/";
+
+const char* const kDocuments[10] = {"SMelDr.rtf",  "SDuvTO.rtf",  "SDuvTO_N.rtf", "SZales.rtf",
+                                    "SHolina.rtf", "SVyleps.rtf", "SZTezby.rtf",  "SZalDr.rtf",
+                                    "SGenKl.rtf",  "SVychova.rtf"};
+
+// One line per paragraph: alignment, tab stops, then each run as "size[b][u]:" and its text, cells
+// split at the tabs by "|".
+std::string describe(const RichDocument& doc) {
+    std::string out;
+    for (const RichParagraph& p : doc.paragraphs) {
+        out += p.centred ? "C [" : "L [";
+        for (size_t i = 0; i < p.tabStops.size(); ++i) out += (i ? "," : "") + std::to_string(p.tabStops[i]);
+        out += "]";
+        for (const RichRun& r : p.runs) {
+            out += " " + std::to_string(r.fontSize) + (r.bold ? "b" : "") + (r.underline ? "u" : "") + ":";
+            for (char c : r.text) out += c == '\t' ? '|' : c;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// The document that a saved file reads back as.
+std::string describeFile(const std::string& path) {
+    RichDocument doc;
+    if (!ReadOwnRtf(readFile(path), doc)) return "not RTF of ours: " + path;
+    return describe(doc);
+}
+
+class RtfReports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) +
+                                                      "/tests/fixtures/results/list_tables.txt");
+    }
+    testing::ViewsSandbox box;
+};
+
+// The ten documents in the computation's order, read back from their files, against the golden
+// dumps beside the fixture (RUXA_UPDATE_GOLDEN=1 rewrites them).
+TEST_F(RtfReports, TheTenDocumentsReadBackAsTheirGoldenLines) {
+    BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
+    const bool update = std::getenv("RUXA_UPDATE_GOLDEN") != nullptr;
+    for (const char* name : kDocuments) {
+        std::string got = describeFile(box.work + name);
+        std::string golden = kGoldenDir + std::filesystem::path(name).stem().string() + ".txt";
+        if (update) std::ofstream(golden, std::ios::binary) << got;
+        EXPECT_EQ(got, testing::slurp(golden)) << name;
+    }
+}
+
+TEST_F(RtfReports, EmptyTablesGiveHeadersAndZeroTotalsAndTheFellingDocumentNothing) {
+    testing::writeResultFixture(box.work, R"(
+table TBDuvTO.DB key 1
+fields Paragraf:A20 Okres:I LHC_KOD:I Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12
+Paragraf
+end
+table TBZalDre.DB key 1
+fields DREV:A4 LHC_KOD:I LHC_NAZ:A80 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N Platnost:A12 Jehl:L Kod:I ProcPloHol:N ProcPloVyl:N ProcPloTez:N ProcPloCel:N
+DREV
+end
+table TABVYCHO.DB
+fields LHC:A6 POddel:A3 Oddel:A3 Dilec:A1 Porost:A1 PorSk:A15 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S PocZas:S
+LHC
+end
+)");
+    TFSestRTF f;
+    f.BuildFellingDeviations(false);
+    EXPECT_TRUE(f.RichEdit1.Document().paragraphs.empty());
+
+    f.BuildAfforestationBySpecies();
+    std::string species = describe(f.RichEdit1.Document());
+    EXPECT_NE(species.find("8b:|Celkem|      0,00|      0,00|      0,00|      0,00|  0,0\n"),
+              std::string::npos)
+        << species;
+    EXPECT_NE(species.find("8b:||||Jehličnaté|      0,00|  0,0\n"), std::string::npos) << species;
+    EXPECT_NE(species.find("8b:||||Listnaté|      0,00|  0,0\n"), std::string::npos) << species;
+
+    f.LhcName = "LHC Horka";
+    f.Validity = "2012-2021";
+    f.BuildTending();
+    std::string tending = describe(f.RichEdit1.Document());
+    EXPECT_EQ(tending.substr(tending.rfind("\n", tending.size() - 2) + 1),
+              "L [10,50,80,110,160,210,260,310,360,410] 8b:|Celkem :|||||  0,00|  0,00|  0,00\n");
+    EXPECT_EQ(tending.find("Celkem za oddělení"), std::string::npos);
+}
+
+TEST_F(RtfReports, SaveToDirAddsTheSeparatorAndReplacesTheFile) {
+    TFSestRTF f;
+    f.BuildPhenotypeClasses();
+    std::string dir = box.dir.mkdir("out");
+    box.dir.write("out/SGenKl.rtf", "old");
+    f.SaveToDir(dir); // no trailing separator
+    EXPECT_TRUE(LooksLikeRtf(readFile(dir + "/SGenKl.rtf")));
+    EXPECT_NE(describeFile(dir + "/SGenKl.rtf").find("|1a|12a1|"), std::string::npos);
+
+    // "Uložit" saves into the per-user data folder, not beside the program.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", box.dir.file("xdg").c_str(), 1);
+    f.BUlozClick();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(LooksLikeRtf(readFile(box.dir.file("xdg/ruxa/SGenKl.rtf"))));
+}
+
+TEST_F(RtfReports, AListTableOffersOnlyItsPersistentFieldsAndRefusesAMissingOne) {
+    ListTable t(TBZalesComponent());
+    t.open();
+    EXPECT_EQ(t.text("StareOzn"), "1a1/1");
+    EXPECT_THROW(t.field("LHC_NAZ_X"), db::DbError);
+    t.close();
+
+    ListTable all(TBGenetComponent());
+    all.open();
+    EXPECT_EQ(all.fieldNames().size(), 22u); // no persistent list: every field of the table
+    all.close();
+
+    testing::writeResultFixture(box.work, R"(
+table TABVYCHO.DB
+fields LHC:A6 POddel:A3 Oddel:A3 Dilec:A1 Porost:A1 PorSk:A15 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:N PocZas:S
+LHC
+end
+)");
+    ListTable tending(TBVychComponent()); // Naleh is a number, not a small integer
+    EXPECT_THROW(tending.open(), db::DbError);
+    EXPECT_FALSE(tending.active());
+    std::filesystem::remove(box.work + "TBHolina.DB");
+    TFSestRTF f;
+    EXPECT_THROW(f.BuildAfforestation(1), db::DbError);
+}
+
+// LibreOffice opens every written document and finds its lines.
+TEST_F(RtfReports, LibreOfficeOpensEveryDocument) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+    BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
+    std::string out = box.dir.mkdir("txt");
+    std::string profile = box.dir.mkdir("lo-profile");
+    std::string cmd = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                      " --headless --convert-to txt:Text --outdir '" + out + "'";
+    for (const char* name : kDocuments) cmd += std::string(" ") + name;
+    cmd += " >'" + out + "/log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    struct {
+        const char* file;
+        const char* shows;
+    } cases[] = {
+        {"SMelDr.txt", "\t1\ta\t1\t1\t1\t      3,46\t43\t5S\t      40\t      20"},
+        {"SDuvTO.txt", "podle §33 odstavec 4 lesního zákona"},
+        {"SDuvTO_N.txt", "(včetně neumístěných těžeb)"},
+        {"SZales.txt", "\t\t\t\t\tCelkem\t\t      4,50"},
+        {"SHolina.txt", "\t1\ta\t1\t1\t1a1/1\t1\t      2,50"},
+        {"SVyleps.txt", "Plánované vylepšení"},
+        {"SZTezby.txt", "\t\t\t\t\tCelkem\t\t      1,20"},
+        {"SZalDr.txt", "\t\t\t\tJehličnaté\t      2,50\t 55,6"},
+        {"SGenKl.txt", "Fenotypově hodnotné porosty"},
+        {"SVychova.txt", "\tCelkem :\t\t\t\t\t  5,00\t  1,50\t  0,30"},
+    };
+    for (const auto& c : cases) {
+        std::string t = testing::slurp(out + "/" + c.file);
+        ASSERT_FALSE(t.empty()) << c.file << " was not converted: " << testing::slurp(out + "/log");
+        EXPECT_NE(t.find(c.shows), std::string::npos) << c.file << " lacks " << c.shows << "\n" << t;
+    }
+}
+
+} // namespace
+} // namespace ruxa

@@ -1,0 +1,118 @@
+#pragma once
+// Record files of 160 characters built from their fields, description files, the dBase variant
+// of the same records, and the loaded compartments as a readable dump compared with a golden file.
+
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/property_access.h"
+#include "import/plan_records.h"
+#include "import/plan_records_loaders.h"
+#include "import/plan_records_reader.h"
+#include "model/unit_levels.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/sources_test_support.h"
+
+namespace ruxa::testing {
+
+using Fields = std::map<int, std::string>;
+
+// A record line: each text at its field's columns, the rest blanks; 160 characters.
+inline std::string record(const Fields& fields) {
+    std::string line(TUnivStareLHP::kRecordLength, ' ');
+    for (const auto& [n, text] : fields) {
+        EXPECT_LE(text.size(), static_cast<size_t>(TUnivStareLHP::FieldLength(n))) << "D" << n << " " << text;
+        line.replace(static_cast<size_t>(TUnivStareLHP::FieldStart(n) - 1), text.size(), text);
+    }
+    return line;
+}
+
+inline std::string joinRecords(const std::vector<Fields>& records) {
+    std::string text;
+    for (const Fields& f : records) text += record(f) + "\r\n";
+    return text;
+}
+
+// A description file: one record of nine lines per sub-compartment (cp1250).
+inline std::string descriptionFile(const std::vector<std::vector<std::string>>& records) {
+    std::string bytes;
+    for (const auto& lines : records) {
+        std::string rec(TUnivStareLHP::kDescriptionRecord, ' ');
+        for (size_t k = 0; k < lines.size() && k < 9; ++k) {
+            const std::string text = utf8ToCp1250(lines[k]).substr(0, 88);
+            rec[k * 89] = static_cast<char>(text.size());
+            rec.replace(k * 89 + 1, text.size(), text);
+        }
+        bytes += rec;
+    }
+    return bytes;
+}
+
+// The same records as a dBase table with the text fields D1..D65 at their widths.
+inline std::string writeRecordTable(const std::string& path, const std::vector<Fields>& records) {
+    DBFHandle h = DBFCreateEx(path.c_str(), "LDID/200");
+    EXPECT_NE(h, nullptr);
+    for (int n = 1; n <= TUnivStareLHP::kFieldCount; ++n)
+        DBFAddField(h, ("D" + std::to_string(n)).c_str(), FTString, TUnivStareLHP::FieldLength(n), 0);
+    int row = 0;
+    for (const Fields& f : records) {
+        const std::string line = record(f);
+        for (int n = 1; n <= TUnivStareLHP::kFieldCount; ++n)
+            DBFWriteStringAttribute(h, row, n - 1,
+                                    line.substr(static_cast<size_t>(TUnivStareLHP::FieldStart(n) - 1),
+                                                static_cast<size_t>(TUnivStareLHP::FieldLength(n)))
+                                        .c_str());
+        ++row;
+    }
+    DBFClose(h);
+    return resolvePath(path).value_or(path);
+}
+
+// The tree as the model tests dump it, but each element with only the stored properties whose
+// text differs from a new element of its class: the dump stays as it is when a class gains a
+// property, and shows what the loaders set.
+inline void dumpLoaded(const TElement& e, int depth, std::string& out) {
+    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + e.ClassName() + " \"" + e.GetName() + "\"";
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead() || !p->canWrite()) continue;
+        const std::string value = GetPropertyText(e, *p);
+        if (value != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + value;
+    }
+    out += "\n";
+    if (auto* entity = dynamic_cast<const TEntity*>(&e))
+        for (const TElement* child : entity->Elements()) dumpLoaded(*child, depth + 1, out);
+}
+inline std::string dumpLoaded(const TElement& e) {
+    std::string out;
+    dumpLoaded(e, 0, out);
+    return out;
+}
+
+// Every compartment of a record file, loaded straight from the reader, as dumps.
+inline std::string loadAll(TUnivStareLHP& reader) {
+    std::string out;
+    reader.Open();
+    reader.First();
+    while (!reader.Eof()) {
+        std::unique_ptr<TOddeleni> c = NactiOddeleni_LHP(reader);
+        out += dumpLoaded(*c);
+    }
+    return out;
+}
+
+// Compares a dump with tests/fixtures/import/<name>; RUXA_UPDATE_GOLDEN=1 rewrites the file.
+inline void expectGolden(const std::string& dump, const std::string& name) {
+    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + name;
+    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
+    EXPECT_EQ(dump, readFile(golden)) << golden;
+}
+
+} // namespace ruxa::testing
