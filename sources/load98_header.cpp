@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <functional>
 
 #include "codelists/ciselnik.h"
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data98_upgrade.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
 
@@ -92,20 +92,6 @@ std::string upperName(const char* name) {
     return upperCase(name);
 }
 
-// Secondary index files of a table (.X?? and .Y?? beside it): such a table is not altered.
-bool hasSecondaryIndexFiles(const std::string& tablePath) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path p(tablePath);
-    const std::string stem = upperCase(p.stem().string());
-    for (const auto& entry : fs::directory_iterator(p.parent_path(), ec)) {
-        const std::string ext = upperCase(entry.path().extension().string());
-        if (upperCase(entry.path().stem().string()) == stem && ext.size() == 4 && (ext[1] == 'X' || ext[1] == 'Y'))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
@@ -146,14 +132,15 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     db::Table& t = m.table("TB_LHC");
     if (!t.active()) t.open();
     if (!t.hasField("LHO") && !columns.toldNoLho) {
-        const std::string path = t.path();
-        if (hasSecondaryIndexFiles(path)) {
+        std::string folder;
+        m.GetDataFolder(folder);
+        if (HasSecondaryIndexFiles(folder, "LHC.DB")) {
             columns.toldNoLho = true;
             dialogs().setStatusText("Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.");
         } else {
             t.close();
             try {
-                db::execSql(kDataAlias, "ALTER TABLE \"" + path + "\" ADD LHO CHAR(1)");
+                db::alterColumns(kDataAlias, t.tableName(), {db::ColumnChange::add(FieldDef{"LHO", FieldType::Alpha, 1})});
             } catch (const std::exception&) {
                 dialogs().showMessage("Nejde přidat LHO do tabulky LHC");
             }
@@ -325,8 +312,8 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
             e->OBMYTI = r.i("OBMYTI");
             e->OBN_DOBA = r.i("OBN_DOBA");
             e->MZD = r.i("POD_MEL_DR");
-            e->ODVOZ_TEZ = r.s("ODVOZ_TEZ");
-            e->SetJdeDoSestavDTO(r.s("SEST_DTO"));
+            if (r.has("ODVOZ_TEZ")) e->ODVOZ_TEZ = r.s("ODVOZ_TEZ");
+            if (r.has("SEST_DTO")) e->SetJdeDoSestavDTO(r.s("SEST_DTO"));
         });
     }
 

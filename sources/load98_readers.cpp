@@ -1,5 +1,7 @@
 // The readers of one row of the 98 structure into its element, from the compartment down to
 // stand groups and the areal land, and the storey, afforestation, species and damage readers.
+// The columns that the schema upgrade adds are read when present: a table that carries secondary
+// index files is left without them.
 
 #include <exception>
 
@@ -57,7 +59,7 @@ void putMainStatus(TPorost& stand, const std::string& text) {
     TZvlStMN* set = stand.GetZvlStMN();
     set->SetNovyPrvek(text);
     if (auto* status = dynamic_cast<TZvlSt*>(set->AktualniPrvek())) {
-        status->ZVL_STATUT = text;
+        status->SetZVL_STATUT(text);
         status->Puvodni_oznaceni = kNewElementMark;
     }
     if (set->GetCount() == 1)
@@ -181,7 +183,7 @@ void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
     e.Puvodni_oznaceni = por;
     e.SetPAS_OHR(row.s("PAS_OHR"));
     e.SetLES_OBL(row.s("LES_OBL"));
-    e.SetLES_PODOBL(row.s("LES_PODOBL"));
+    if (row.has("LES_PODOBL")) e.SetLES_PODOBL(row.s("LES_PODOBL"));
     e.KAT_SPEC = row.i("KAT_SPEC");
     putMainStatus(e, row.s("ZVL_STATUS"));
     const int32_t level1 = row.i("ORG_UROVEN1"), level2 = row.i("ORG_UROVEN2"), level3 = row.i("ORG_UROVEN3");
@@ -192,8 +194,8 @@ void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
     e.DRUH_POZ = row.s("DRUH_POZ");
     e.OLH_98n = row.s("OLH");
     if (m.Editions.VerzeProNarodniPark) {
-        e.PODZONA = row.s("ZONACE");
-        e.CISLO_ZONY = row.i("CISLO_ZONY");
+        if (row.has("ZONACE")) e.PODZONA = row.s("ZONACE");
+        if (row.has("CISLO_ZONY")) e.CISLO_ZONY = row.i("CISLO_ZONY");
     }
 }
 
@@ -243,8 +245,8 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
     e.KAT_PAR_KOD = row.i("POT_VLAST");
     e.SKUPPARC = row.s("SKUPPARC");
     e.SetDAN(row.s("DAN"));
-    e.TxtNepis = row.s("TXTNEPIS");
-    e.PocetCasti = row.i("PocCasti");
+    if (row.has("TXTNEPIS")) e.TxtNepis = row.s("TXTNEPIS");
+    if (row.has("PocCasti")) e.PocetCasti = row.i("PocCasti");
     e.PSK_TEXT.clear();
     db::Table& notes = m.table("TB_PS_POZN");
     Row note{notes};
@@ -283,7 +285,7 @@ void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, con
     e.KVAL_P = row.i("KVAL_P");
     e.KAT_PAR_KOD = row.i("POT_VLAST");
     e.SKUPPARC = row.s("SKUPPARC");
-    e.INV_CIS = row.s("INV_CIS");
+    if (row.has("INV_CIS")) e.INV_CIS = row.s("INV_CIS");
     if (row.has("CISLO_TEL")) e.SetCISLO_TEL_Lom(row.s("CISLO_TEL"));
 }
 
@@ -320,7 +322,7 @@ void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
         officeAndCadastre(e, row, m);
         e.DRUH_POZ = row.s("DRUH_POZ");
         e.OP_VYUZ = row.s("OST_VYUZ");
-        e.VYUZITI = row.s("VYUZITI");
+        if (row.has("VYUZITI")) e.VYUZITI = row.s("VYUZITI");
         NactiPolozkyPlochy_db98(e, m, "Tb_OST", false);
     });
 }
@@ -339,8 +341,7 @@ void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
         Row row{m.table("Tb_ZvlSt")};
         identity(e, row);
         const std::string text = row.s("ZVL_STATUT");
-        e.ZVL_STATUT = text;
-        NameInOwnerSet(e, text);
+        e.SetZVL_STATUT(text);
         e.Puvodni_oznaceni = text;
     });
 }
@@ -373,18 +374,18 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
         e.ZAKM = row.i("ZAKM_ET");
     }
     e.M_Z_ZASOBY = row.i("Metoda_zjisteni_zasoby");
-    e.KVAL_HS = row.i("KVAL_HS");
+    if (row.has("KVAL_HS")) e.KVAL_HS = row.i("KVAL_HS");
     int32_t year = row.i("Rok_zjisteni_zasoby");
     if (year < 50) year += 2000;
     if (year >= 50 && year <= 99) year += 1900;
     e.Rok_zjisteni_zasoby = year;
     e.SetMZDs(row.s("MZD"));
     e.HOSP_TV = row.s("HOSP_TV");
-    if (!m.StaraEtaz) e.SetEtVedle(row.s("EtVedle"));
+    if (!m.StaraEtaz && row.has("EtVedle")) e.SetEtVedle(row.s("EtVedle"));
     e.TO_ZPUSOB = row.s("TO_ZPUSOB");
     if (row.has("TBH_P")) e.TBH_P = row.r("TBH_P");
     if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
-    if (m.Editions.VerzeProNarodniPark) e.STROMOVA_VRSTVA = row.s("STR_VRS");
+    if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
 
     const Proposal cleaning = firstProposal(m, "TB_Pror", false);
     e.PRO_P = cleaning.area;
@@ -469,9 +470,9 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         e.PLOCHA_DREVINY = row.r6("PLOCHA_DREVINY");
         e.ZPZADZAS = row.s("ZPZADZAS");
         e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
-        e.GEN_PUVOD = row.i("GEN_PUVOD");
-        e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
-        e.RS_KLON = row.i("RS_KLON");
+        if (row.has("GEN_PUVOD")) e.GEN_PUVOD = row.i("GEN_PUVOD");
+        if (row.has("GEN_PUVOD_OBLAST")) e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
+        if (row.has("RS_KLON")) e.RS_KLON = row.i("RS_KLON");
         if (const int32_t d = DigitsToInt(e.DR_STAV_ZPRAC); d != 0) {
             e.SetDR_ZAS_CEL(overBarkTotal(e.GetDR_ZAS_CEL(), e.GetDR_ZKR(), d));
             e.SetDR_ZAS_HA(FromDebarkedVolume(e.GetDR_ZAS_HA(), e.GetDR_ZKR()));

@@ -2,11 +2,9 @@
 // rows, each row an element of the set of the current element of the level above; a repeated
 // designation is refused and reported, and the walk goes on.
 
-#include <algorithm>
 #include <exception>
 
 #include "codelists/common_helpers.h"
-#include "framework/property_access.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -66,37 +64,6 @@ template <class E> E* current(TLesniMnozina* set) {
     return set ? dynamic_cast<E*>(set->AktualniPrvek()) : nullptr;
 }
 
-// The key of the induction order of a special status: the digits of the code, with 2, 6, 10 and
-// 11 moved before all others.
-int32_t inductionKey(const TZvlSt& status) {
-    const int32_t n = DigitsToInt(status.ZVL_STATUT);
-    return (n == 2 || n == 6 || n == 10 || n == 11) ? n - 50 : n;
-}
-
-// Orders the statuses by their induction key when they are out of that order; the first one
-// becomes current.
-void sortStatusesByInduction(TZvlStMN& set) {
-    std::vector<TZvlSt*> statuses;
-    for (int i = 0; i < set.GetCount(); ++i)
-        if (auto* s = dynamic_cast<TZvlSt*>(set.GetElement(i))) statuses.push_back(s);
-    if (statuses.size() < 2) return;
-    bool ordered = true;
-    for (size_t i = 1; i < statuses.size(); ++i)
-        if (inductionKey(*statuses[i]) < inductionKey(*statuses[i - 1])) ordered = false;
-    if (!ordered) {
-        std::stable_sort(statuses.begin(), statuses.end(),
-                         [](const TZvlSt* a, const TZvlSt* b) { return inductionKey(*a) < inductionKey(*b); });
-        TLesniMnozina holder; // keeps the elements alive while they leave the set
-        for (TZvlSt* s : statuses) {
-            holder.InsertElement(holder.GetCount(), s);
-            set.SetElementToRemove(s);
-        }
-        for (TZvlSt* s : statuses) set.SetNextElement(s);
-        while (holder.GetCount() > 0) holder.RemoveAt(holder.GetCount() - 1);
-    }
-    set.SetAktualniPrvek(set.GetElement(0));
-}
-
 // The special statuses of the stand: rows matched with the main status that the stand reader put
 // in as a new entry, then the main status in place of the first row when no row matched it.
 void readSpecialStatuses(TPorost& stand, TOvr98& m) {
@@ -126,8 +93,7 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
             auto* main = dynamic_cast<TZvlSt*>(set->GetElement(0));
             auto* first = dynamic_cast<TZvlSt*>(set->GetElement(1));
             if (main && first && main->GetBylNoveVytvoren()) {
-                first->ZVL_STATUT = main->ZVL_STATUT;
-                NameInOwnerSet(*first, first->ZVL_STATUT);
+                first->SetZVL_STATUT(main->ZVL_STATUT);
                 first->SetBylEditovan(true);
                 stand.SetBylEditovan(true);
                 set->FreeElement(main);
@@ -136,7 +102,7 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
     } catch (const std::exception&) {
         // The statuses stay as far as they were read.
     }
-    sortStatusesByInduction(*set);
+    set->SortZvlStByInduction();
 }
 
 // Non-forest land: a number 0 is refused; a repeated number gets the first free letter after it.
@@ -240,12 +206,7 @@ void readStand(TPorost& stand, TOvr98& m) {
     NactiPolozkyPorostu_db98(stand, m);
 
     db::Table& notes = m.table("TB_POR_POZN");
-    std::string lines;
-    for (load98::rewind(notes); !notes.eof(); notes.next()) {
-        if (!lines.empty()) lines += "\n";
-        lines += text(notes, "POZNAMKA");
-    }
-    if (!lines.empty()) SetPropertyTextByName(stand, "POR_TEXT", lines);
+    for (load98::rewind(notes); !notes.eof(); notes.next()) stand.POR_TEXT.push_back(text(notes, "POZNAMKA"));
 
     db::Table& overlaps = m.table("TB_PREKRYV1");
     for (load98::rewind(overlaps); !overlaps.eof(); overlaps.next()) {
@@ -298,41 +259,6 @@ void readStand(TPorost& stand, TOvr98& m) {
     }
 }
 
-// A compartment without a sub-compartment gets "-" with the stand "-"; a sub-compartment without
-// a stand the stand "-"; the first ones become current.
-void ensureDilecAndPorost(TOddeleni& compartment) {
-    TDilecMN* dilce = compartment.GetDilecMN();
-    if (!dilce) return;
-    auto addStand = [](TDilec& dilec) {
-        TPorostMN* stands = dilec.GetPorostMN();
-        stands->SetNovyPrvek("-");
-        if (auto* stand = current<TPorost>(stands)) stand->SetPOR("-");
-    };
-    if (dilce->GetPocetPrvku() == 0) {
-        dilce->SetNovyPrvek("-");
-        if (auto* dilec = current<TDilec>(dilce)) {
-            dilec->SetDIL("-");
-            addStand(*dilec);
-        }
-        return;
-    }
-    dilce->SetAktualniPrvek(compartment.DilecIndexem(0));
-    for (int i = 0; i < dilce->GetCount(); ++i) {
-        auto* dilec = dynamic_cast<TDilec*>(dilce->GetElement(i));
-        if (!dilec) continue;
-        TPorostMN* stands = dilec->GetPorostMN();
-        if (stands->GetPocetPrvku() == 0) {
-            addStand(*dilec);
-            continue;
-        }
-        stands->SetAktualniPrvek(dilec->PorostIndexem(0));
-        for (int j = 0; j < stands->GetCount(); ++j)
-            if (auto* stand = dynamic_cast<TPorost*>(stands->GetElement(j)))
-                if (TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN(); groups->GetPocetPrvku() > 0)
-                    groups->SetAktualniPrvek(stand->PorostniSkupinaIndexem(0));
-    }
-}
-
 } // namespace
 
 void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool NenacitatBarvy) {
@@ -364,7 +290,7 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
     }
     dilce.first();
     stands.first();
-    ensureDilecAndPorost(odd);
+    odd.EnsureDilecAndPorost();
     odd.RemoveZeroProtectionCodes();
     m.table("TB_ODD").next();
 }

@@ -96,7 +96,7 @@ cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
 )";
 
 // One line per element: its path of names, then every stored property whose text differs from
-// that of a new element of its class.
+// that of a new element of its class (and a stand's text lines).
 void dumpElement(const TElement& e, const std::string& parent, std::string& out) {
     const std::string path = parent.empty() ? e.GetName() : parent + "/" + e.GetName();
     std::unique_ptr<TElement> fresh(e.ClassType()->Create());
@@ -107,6 +107,9 @@ void dumpElement(const TElement& e, const std::string& parent, std::string& out)
         if (fresh && value == GetPropertyText(*fresh, *p)) continue;
         line += " " + p->name + "=" + value;
     }
+    // The stand's text lines are kept out of model files, so they are no stored property.
+    if (auto* stand = dynamic_cast<const TPorost*>(&e))
+        for (const std::string& text : stand->POR_TEXT) line += " POR_TEXT+=" + text;
     out += line + "\n";
     if (auto* entity = dynamic_cast<const TEntity*>(&e))
         for (const TElement* child : entity->Elements()) dumpElement(*child, path, out);
@@ -218,6 +221,7 @@ TEST_F(Load98, TheHeaderIsWrittenBackWithoutLosingColumns) {
     FieldDataFolders f = write(set);
     const std::string lhcPath = f.data + "/LHC.DB";
     auto storage = db::session().storageFor(lhcPath);
+    { TOvr98 upgrade(f.data, f.programDir); } // the first opening brings the tables up to date
     const TableData before = storage->load(lhcPath);
     {
         TOvr98 m(f.data, f.programDir);
