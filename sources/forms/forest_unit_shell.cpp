@@ -1,9 +1,12 @@
 #include "sources/forms/forest_unit_shell.h"
 
+#include <exception>
 #include <memory>
 
 #include "app/services.h"
+#include "model/code_list_elements.h"
 #include "model/unit_levels.h"
+#include "platform/dialogs.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/forms/directory_chooser_form.h"
@@ -57,8 +60,19 @@ public:
     void LoadPhsFiles(const std::string&) override {}
     void FillCiselKadexFromOvr98() override {
         if (unit_->StoredDataKind() != DataKindFieldData98) return;
+        TOvr98* module = Ovr98ForUnit(*unit_);
+        if (!module) return;
         TCiselKadex* root = unit_->GetciselKadexOwnEnt();
-        if (TOvr98* module = Ovr98ForUnit(*unit_); module && root) ruxa::FillCiselKadexFromOvr98(*root, *module);
+        if (!root) { // no code-list model files were loaded: the unit gets its root here
+            root = new TCiselKadex();
+            root->SetName("CiselKadex");
+            unit_->SetNextElement(root);
+        }
+        try {
+            ruxa::FillCiselKadexFromOvr98(*root, *module);
+        } catch (const std::exception& e) {
+            dialogs().showMessage(std::string("Chyba při načítání číselníků : ") + e.what());
+        }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
 

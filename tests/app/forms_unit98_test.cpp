@@ -37,7 +37,8 @@ TEST(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
     // The unit, with the code lists in the program folder's CISELNIK.
     testing::FieldDataFolders f = testing::writeFieldDataFolders(
         "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=2026 LHP_DO=2035 LHC_PN_PRO=2026\n"
-        "odd 1\n  dil a\n    por 1\n",
+        "odd 1\n  dil a\n    por 1\n"
+        "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n",
         box.root + "/unit");
     std::filesystem::create_directories(box.programDir + "CISELNIK");
     for (const auto& e : std::filesystem::directory_iterator(f.ciselnik))
