@@ -88,10 +88,6 @@ void writeColumn(const TLHC& h, db::Table& t, const HeaderColumn& c) {
     }
 }
 
-std::string upperName(const char* name) {
-    return upperCase(name);
-}
-
 } // namespace
 
 void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
@@ -100,7 +96,7 @@ void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     t.first();
     Row row{t};
     columns.read.clear();
-    auto mark = [&](const char* name) { columns.read.insert(upperName(name)); };
+    auto mark = [&](const char* name) { columns.read.insert(upperCase(name)); };
     h.RId = row.i("ID");
     mark("ID");
     h.LHC_KOD = row.i("LHC_KOD");
@@ -163,7 +159,7 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     std::vector<HeaderColumn> rest = groupA();
     for (const HeaderColumn& c : optionalColumns()) rest.push_back(c);
     for (const HeaderColumn& c : rest) {
-        if (!columns.read.count(upperName(c.name))) continue;
+        if (!columns.read.count(upperCase(c.name))) continue;
         if (!t.hasField(c.name)) {
             if (!columns.toldStop) dialogs().showMessage("Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " + std::string(c.name) + ".");
             columns.toldStop = true;

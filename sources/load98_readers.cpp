@@ -125,7 +125,7 @@ int32_t overBarkTotal(int32_t volume, const std::string& code, int32_t state) {
 
 // The species row's proposal row of a kind: the k-th row of the species' code when the storey
 // holds the code k > 1 times, else the module's search. Leaves the proposal table on the row.
-bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component, const char* finderName) {
+bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component) {
     db::Table& proposals = m.table(component);
     if (!proposals.active() || proposals.isEmpty()) return false;
     db::Table& speciesTable = m.table("TB_DR");
@@ -146,7 +146,6 @@ bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component, co
         speciesTable.next();
     }
     speciesTable.gotoBookmark(here);
-    (void)finderName;
     int seen = 0;
     for (load98::rewind(proposals); !proposals.eof(); proposals.next())
         if (proposals.field("N_Zkratka_Dreviny").asString() == code && ++seen == k) return true;
@@ -483,7 +482,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     // Tending felling.
     bool tending = false;
     guarded("Chyba při načítání těžby výchovné : ", e, [&] {
-        if (!findSpeciesProposal(e, m, "TB_NAVRH", "FindNavrhDrev")) return;
+        if (!findSpeciesProposal(e, m, "TB_NAVRH")) return;
         tending = true;
         Row row{m.table("TB_NAVRH")};
         e.SetDR_TV(row.i("N_Objem"));
@@ -510,7 +509,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     guarded("Chyba při načítání těžby obnovní : ", e, [&] {
         db::Table& view = m.table("TB_TEZOB");
         const bool rows = view.active() && !view.isEmpty();
-        if (!findSpeciesProposal(e, m, "TB_TEZOB", "FindTezobDrev")) {
+        if (!findSpeciesProposal(e, m, "TB_TEZOB")) {
             if (rows) load98Messages().add(e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
             return;
         }
