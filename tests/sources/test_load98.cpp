@@ -401,5 +401,26 @@ TEST_F(Load98, TheCodeListHolderReadsTheModulesTables) {
     EXPECT_FALSE(codeLists.Tried(CodeTable::tb_Biotop));
 }
 
+
+TEST_F(Load98, AWriteBackThatMeetsAMissingColumnStopsAndSaysSoOnce) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    // Another program takes LHC_MAX away between the reading and the writing.
+    m.table("TB_LHC").close();
+    db::alterColumns("DB_TX98", "LHC.DB", {db::ColumnChange::drop("LHC_MAX")});
+    header.ETAT = 5;       // before the missing column: written
+    header.LHP_LIC = "L1"; // after it: not written
+    WriteLHCHeaderOvr98(header, m, columns);
+    WriteLHCHeaderOvr98(header, m, columns);
+    db::Table& t = m.table("TB_LHC");
+    EXPECT_EQ(t.field("ETAT").asInteger(), 5);
+    EXPECT_EQ(t.field("LHP_LIC").asString(), "");
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0], "Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec LHC_MAX.");
+}
+
 } // namespace
 } // namespace ruxa::testing
