@@ -5,6 +5,7 @@
 // printed ratio is module open and walk over that reading: what the cursors, key orders and
 // master links cost on top of reading the files.
 
+#include "field_data_reference.h"
 #include "fixtures/field_data_generator.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
@@ -41,14 +42,7 @@ void BM_ReadTableFiles(benchmark::State& state) {
     const auto& f = unit();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        size_t rows = 0;
-        for (const std::string& dir : {f.data, f.phs, f.ciselnik})
-            for (const auto& e : std::filesystem::directory_iterator(dir)) {
-                std::string p = e.path().string();
-                if (upperAscii(e.path().extension().string()) != ".DB") continue;
-                rows += db::session().storageFor(p)->loadPacked(p).records.size();
-            }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(bench::readFieldDataTableFiles(f));
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         bench::recordSeconds("read", s);
