@@ -216,8 +216,8 @@ void TStringGridMuj::setEditing(bool on) {
 
 void TStringGridMuj::ApplyStandardLook() {
     defaultRowHeight_ = 18;
-    verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(18);
     PrvniRadaHeigth = 12;
     horizontalHeader()->setFixedHeight(12);
     setFrameShape(QFrame::Box);
@@ -587,7 +587,7 @@ void TStringGridMuj::DrawCell(QPainter& canvas, int col, int row, QRect rect) {
             canvas.fillRect(QRect(left, top, w, bottom - top), background);
             fits = DrawCellText(canvas, textLeft, right, text, column->Alignment, bottom, textTop);
         }
-        if (rowHeight(row - 1) < bottom - top) setRowHeight(row - 1, bottom - top);
+        setRowHeight(row - 1, rowHeight(row - 1) + bottom - (rect.y() + rect.height()));
     }
 }
 
@@ -654,7 +654,7 @@ bool TStringGridMuj::KeyPress(QChar key, QLineEdit* editor) {
 
 void TStringGridMuj::moveCursorAfterKey() {
     StopwatchStart();
-    if (EntryGridDelegate* d = delegateOf(this); d->editor()) {
+    if (EntryGridDelegate* d = delegateOf(this); d->editor() && state() == QAbstractItemView::EditingState) {
         d->commit();
         d->close();
     }
@@ -735,7 +735,8 @@ void TStringGridMuj::selectCell(int col, int row) {
 void TStringGridMuj::onExit() {
     if (inExit_ || !ObLesMN) return;
     inExit_ = true;
-    if (EntryGridDelegate* d = delegateOf(this); d->editor()) d->commit();
+    if (EntryGridDelegate* d = delegateOf(this); d->editor() && state() == QAbstractItemView::EditingState)
+        d->commit();
     if (TElement* e = RowElement(GetLRow())) ObLesMN->SetAktualniPrvek(e);
     if (editing_) WriteBackAll();
     element_->PostTextMessage(10, "PoExitu," + FieldName(Col()), element_);
