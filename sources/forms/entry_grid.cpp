@@ -197,14 +197,17 @@ TStringGridMuj::TStringGridMuj(QWidget* owner) : QTableWidget(owner) {
     TitleFont = MappedFont("Small Fonts", 7);
     setMouseTracking(true);
     setEditing(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && !inside(now)) onExit();
     });
 }
 
 TStringGridMuj::~TStringGridMuj() {
+    // Children that go with the grid move the focus: no exit handling from here on.
+    disconnect(focusConnection_);
     delete element_;
+    element_ = nullptr;
 }
 
 void TStringGridMuj::setEditing(bool on) {
@@ -581,8 +584,21 @@ void TStringGridMuj::DrawCell(QPainter& canvas, int col, int row, QRect rect) {
     const int textLeft = left + 2, textTop = top + 2;
     bool fits = DrawCellText(canvas, textLeft, right, text, column->Alignment, bottom, textTop);
     if (AutoRowHeight && !fits) {
-        // The row grows by 2 pixels until the text fits; the grown rectangle is drawn again.
-        while (!fits && bottom - top < 2000) {
+        // The row grows by 2 pixels until the text fits; the grown rectangle is drawn again. A
+        // paragraph too wide even in the smallest font cannot fit by height: growing stops once
+        // the text fits in height at that size.
+        auto heightFitsAtSmallest = [&] {
+            QFont smallest = font();
+            smallest.setPointSize(std::min(7, smallest.pointSize()));
+            const QFont kept = canvas.font();
+            canvas.setFont(smallest);
+            bool fitsWidth = true;
+            const bool fitsHeight =
+                WrapTextOut(canvas, textLeft, right, fitsWidth, false, text, column->Alignment, bottom, textTop);
+            canvas.setFont(kept);
+            return fitsHeight;
+        };
+        while (!fits && !heightFitsAtSmallest() && bottom - top < 2000) {
             bottom += 2;
             canvas.fillRect(QRect(left, top, w, bottom - top), background);
             fits = DrawCellText(canvas, textLeft, right, text, column->Alignment, bottom, textTop);

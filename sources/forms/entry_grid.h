@@ -59,6 +59,14 @@ void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown);
 
 class TStringGridMuj : public QTableWidget {
     Q_OBJECT
+    Q_PROPERTY(bool VybiraloSe MEMBER VybiraloSe)
+    Q_PROPERTY(int PrvniRadaHeigth MEMBER PrvniRadaHeigth)
+    Q_PROPERTY(QFont TitleFont MEMBER TitleFont)
+    Q_PROPERTY(int TitleColor MEMBER TitleColor)
+    Q_PROPERTY(bool DrzetRowVOknePoMnozineDoGridu MEMBER DrzetRowVOknePoMnozineDoGridu)
+    Q_PROPERTY(bool PouzeCteni READ GetPouzeCteni WRITE SetPouzeCteni)
+    Q_PROPERTY(bool KontrolovatSdileni READ GetKontrolovatSdileni WRITE SetKontrolovatSdileni)
+    Q_PROPERTY(int LRow READ GetLRow WRITE SetLRow)
 public:
     explicit TStringGridMuj(QWidget* owner = nullptr);
     ~TStringGridMuj() override;
@@ -160,6 +168,7 @@ private:
     bool editing_ = false;
     int defaultRowHeight_ = 18;
     bool inExit_ = false;
+    QMetaObject::Connection focusConnection_;
 };
 
 } // namespace ruxa

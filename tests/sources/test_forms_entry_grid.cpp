@@ -285,6 +285,11 @@ TEST_F(EntryGrid, WrappingShrinksTheFontOrGrowsTheRow) {
     EXPECT_GT(height, 18);
     EXPECT_EQ((height - 18) % 2, 0);
     EXPECT_EQ(grid->RowHeight(2), 18);
+    // A word too wide for the cell in any size grows the row only while that helps.
+    row(1)->POPIS = "Nejdelsislovobezmezeryvcelemporostu";
+    grid->RefreshAll();
+    grid->viewport()->grab();
+    EXPECT_LE(grid->RowHeight(2), 18 + 2);
 }
 
 TEST_F(EntryGrid, EnterFollowsTheRulesAndPostsTheFieldActions) {
