@@ -13,6 +13,7 @@
 
 #include "codelists/common_helpers.h"
 #include "cursor_rules_support.h"
+#include "forms_test_support.h"
 #include "framework/world.h"
 #include "model/element_files.h"
 #include "model/field_status.h"
@@ -48,14 +49,6 @@ RUXA_DEFINE_CLASS(TGridRowMN, TLesniMnozina, "Test")
 void TGridRowMN::DeclareProperties(ClassBuilder&) {}
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_sources";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class EntryGrid : public CursorRulesTest {
 protected:
