@@ -1,4 +1,5 @@
 #include "sources/known_sources.h"
+#include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
@@ -100,6 +101,7 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
     registerCursorRuleClasses();
+    registerFieldData98Loader();
 }
 
 } // namespace ruxa
