@@ -225,6 +225,13 @@ TEST_F(EntryGrid, AFullCellSwallowsPrintableKeysInTheEditor) {
     EXPECT_EQ(editor->text(), "ab");
     key(editor, Qt::Key_D, "d");
     EXPECT_EQ(editor->text(), "abd");
+    // Enter in the editor stores the text, writes it back and moves on.
+    key(editor, Qt::Key_Return, "\r");
+    EXPECT_EQ(row(0)->DR_ZKR, "abd");
+    EXPECT_EQ(row(0)->GetFieldColor("DR_ZKR"), clAqua);
+    EXPECT_EQ(grid->Col(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr); // the editor is closed
 }
 
 TEST_F(EntryGrid, DollarTogglesTheHandTypedMark) {
