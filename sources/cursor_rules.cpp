@@ -34,8 +34,9 @@ void TAkcePoEntru::DeclareProperties(ClassBuilder&) {}
 void TAkcePoEntruIhned::DeclareProperties(ClassBuilder&) {}
 
 void registerCursorRuleClasses() {
-    for (ClassRef c : {TOkynkoTlacitko::StaticClass(), TPodminkaSkoku::StaticClass(), TPohybKurzoru::StaticClass(),
-                       TAkcePoExitu::StaticClass(), TAkcePoEntru::StaticClass(), TAkcePoEntruIhned::StaticClass()})
+    for (ClassRef c :
+         {TOkynkoTlacitko::StaticClass(), TPodminkaSkoku::StaticClass(), TPohybKurzoru::StaticClass(),
+          TAkcePoExitu::StaticClass(), TAkcePoEntru::StaticClass(), TAkcePoEntruIhned::StaticClass()})
         if (!FindKadexClass(c->name)) RegisterKadexClass(c);
 }
 
@@ -112,7 +113,8 @@ void runActions(const std::string& field, ClassRef cls, bool& ran, bool* refresh
         if (!holds) continue;
         RunFieldAction(name);
         ran = true;
-        if (refresh && lowerCase(withoutBlanks(withoutTrailingPercent(name))) == "obnovobrazovku") *refresh = true;
+        if (refresh && lowerCase(withoutBlanks(withoutTrailingPercent(name))) == "obnovobrazovku")
+            *refresh = true;
     }
 }
 
@@ -171,7 +173,8 @@ void FindJumpTarget(const std::string& field, JumpRules which, std::string& targ
         const std::string& text = static_cast<TPodminkaSkoku*>(e)->Podminka;
         const size_t split = text.find("::");
         const std::string condition = text.substr(0, split);
-        const std::string word = split == std::string::npos ? "" : upperCase(withoutBlanks(text.substr(split + 2)));
+        const std::string word =
+            split == std::string::npos ? "" : upperCase(withoutBlanks(text.substr(split + 2)));
         if ((which == JumpRules::Forward) != (word == "NAPRED")) {
             target.clear();
             return;
@@ -238,7 +241,8 @@ std::string StopwatchFormat(int64_t milliseconds) {
 }
 
 void StopwatchShow() {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopwatchStart());
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopwatchStart());
     stopwatchText() = StopwatchFormat(elapsed.count());
     if (stopwatchDisplay()) stopwatchDisplay()(stopwatchText());
 }

@@ -48,13 +48,18 @@ QColor ToQColor(TColor colour) {
     if ((c & 0xFF000000u) == 0xFF000000u) {
         // System colours of a standard workstation.
         switch (c & 0xFFu) {
-        case 0x0F: return QColor(240, 240, 240); // button face
-        case 0x16: return QColor(227, 227, 227); // 3D light
-        case 0x18: return QColor(255, 255, 225); // info background
-        default: return QColor(Qt::gray);
+        case 0x0F:
+            return QColor(240, 240, 240); // button face
+        case 0x16:
+            return QColor(227, 227, 227); // 3D light
+        case 0x18:
+            return QColor(255, 255, 225); // info background
+        default:
+            return QColor(Qt::gray);
         }
     }
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                  static_cast<int>(c >> 16 & 0xFF));
 }
 
 QFont MappedFont(const std::string& name, int pointSize, bool bold) {
@@ -115,7 +120,8 @@ class EntryGridDelegate : public QStyledItemDelegate {
 public:
     explicit EntryGridDelegate(TStringGridMuj* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         painter->save();
         grid_->DrawCell(*painter, index.column(), index.row() + 1, option.rect);
         painter->restore();
@@ -131,9 +137,11 @@ public:
         static_cast<QLineEdit*>(editor)->setText(q(grid_->Cell(index.column(), index.row() + 1)));
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        grid_->SetEditText(index.column(), index.row() + 1, static_cast<QLineEdit*>(editor)->text().toStdString());
+        grid_->SetEditText(index.column(), index.row() + 1,
+                           static_cast<QLineEdit*>(editor)->text().toStdString());
     }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
         editor->setGeometry(option.rect);
     }
     // The open editor, if any.
@@ -235,7 +243,8 @@ void TStringGridMuj::ApplyStandardLook() {
 // ---- Cells ----
 
 std::string TStringGridMuj::Cell(int col, int row) const {
-    if (row == 0) return col >= 0 && col < static_cast<int>(titles_.size()) ? titles_[static_cast<size_t>(col)] : "";
+    if (row == 0)
+        return col >= 0 && col < static_cast<int>(titles_.size()) ? titles_[static_cast<size_t>(col)] : "";
     const QTableWidgetItem* it = item(row - 1, col);
     return it ? it->text().toStdString() : "";
 }
@@ -243,7 +252,8 @@ std::string TStringGridMuj::Cell(int col, int row) const {
 void TStringGridMuj::SetCell(int col, int row, const std::string& text) {
     if (col < 0 || col >= columnCount()) return;
     if (row == 0) {
-        if (static_cast<int>(titles_.size()) < columnCount()) titles_.resize(static_cast<size_t>(columnCount()));
+        if (static_cast<int>(titles_.size()) < columnCount())
+            titles_.resize(static_cast<size_t>(columnCount()));
         titles_[static_cast<size_t>(col)] = text;
         horizontalHeader()->viewport()->update();
         return;
@@ -379,7 +389,8 @@ void TStringGridMuj::WriteBackAll() {
 int TStringGridMuj::ColumnIndexByName(const std::string& name) const {
     int found = -1;
     for (int col = 0; col < columnCount(); ++col)
-        if (TVlastnostiSloupcu* column = ColumnDescriptor(col); column && sameText(column->PropertyName, name))
+        if (TVlastnostiSloupcu* column = ColumnDescriptor(col);
+            column && sameText(column->PropertyName, name))
             found = col;
     return found;
 }
@@ -414,10 +425,14 @@ void TStringGridMuj::KeepCurrentRowVisible() {
 
 bool TStringGridMuj::IsHighlightedCell(int col, int row) const {
     switch (HighlightMode) {
-    case 1: return col == Col() && row == GetLRow();
-    case 2: return row == GetLRow();
-    case 3: return col == Col();
-    default: return false;
+    case 1:
+        return col == Col() && row == GetLRow();
+    case 2:
+        return row == GetLRow();
+    case 3:
+        return col == Col();
+    default:
+        return false;
     }
 }
 
@@ -522,8 +537,8 @@ bool TStringGridMuj::WrapTextOut(QPainter& canvas, int Left, int Right, bool& Fi
     return y < Bottom;
 }
 
-bool TStringGridMuj::FitCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment,
-                                 bool Shrink, int Bottom, int Top, int* UsedSize) {
+bool TStringGridMuj::FitCellText(QPainter& canvas, int Left, int Right, const std::string& Text,
+                                 int Alignment, bool Shrink, int Bottom, int Top, int* UsedSize) {
     const QFont kept = canvas.font();
     QFont font = kept;
     bool fitsWidth = true;
@@ -532,7 +547,8 @@ bool TStringGridMuj::FitCellText(QPainter& canvas, int Left, int Right, const st
         while (!fits && font.pointSize() > 7) {
             font.setPointSize(font.pointSize() - 1);
             canvas.setFont(font);
-            fits = WrapTextOut(canvas, Left, Right, fitsWidth, false, Text, Alignment, Bottom, Top) && fitsWidth;
+            fits =
+                WrapTextOut(canvas, Left, Right, fitsWidth, false, Text, Alignment, Bottom, Top) && fitsWidth;
         }
     if (UsedSize) *UsedSize = canvas.font().pointSize();
     WrapTextOut(canvas, Left, Right, fitsWidth, true, Text, Alignment, Bottom, Top);
@@ -540,8 +556,8 @@ bool TStringGridMuj::FitCellText(QPainter& canvas, int Left, int Right, const st
     return fits;
 }
 
-bool TStringGridMuj::DrawCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment,
-                                  int Bottom, int Top) {
+bool TStringGridMuj::DrawCellText(QPainter& canvas, int Left, int Right, const std::string& Text,
+                                  int Alignment, int Bottom, int Top) {
     return FitCellText(canvas, Left, Right, Text, Alignment, true, Bottom, Top);
 }
 
@@ -562,13 +578,16 @@ void TStringGridMuj::DrawCell(QPainter& canvas, int col, int row, QRect rect) {
         return;
     }
     QWidget* active = window() ? window()->focusWidget() : nullptr;
-    const bool highlighted = IsHighlightedCell(col, row) && active && (active == this || isAncestorOf(active));
-    const QColor background = highlighted ? ToQColor(clNavy) : ToQColor(element->GetFieldColor(column->PropertyName));
+    const bool highlighted =
+        IsHighlightedCell(col, row) && active && (active == this || isAncestorOf(active));
+    const QColor background =
+        highlighted ? ToQColor(clNavy) : ToQColor(element->GetFieldColor(column->PropertyName));
     canvas.fillRect(rect, background);
     const int w = rect.width(), h = rect.height();
     if (int mark = element->GetFieldMark(column->PropertyName); mark > 0) {
         const int x8 = left + static_cast<int>(std::lround(0.8 * w));
-        const int y2 = top + static_cast<int>(std::lround(0.2 * h)), y8 = top + static_cast<int>(std::lround(0.8 * h));
+        const int y2 = top + static_cast<int>(std::lround(0.2 * h)),
+                  y8 = top + static_cast<int>(std::lround(0.8 * h));
         const QPoint corners[4] = {{right, top}, {x8, y2}, {x8, y8}, {right, bottom}};
         canvas.setPen(Qt::NoPen);
         canvas.setBrush(ToQColor(clRed));
@@ -593,8 +612,8 @@ void TStringGridMuj::DrawCell(QPainter& canvas, int col, int row, QRect rect) {
             const QFont kept = canvas.font();
             canvas.setFont(smallest);
             bool fitsWidth = true;
-            const bool fitsHeight =
-                WrapTextOut(canvas, textLeft, right, fitsWidth, false, text, column->Alignment, bottom, textTop);
+            const bool fitsHeight = WrapTextOut(canvas, textLeft, right, fitsWidth, false, text,
+                                                column->Alignment, bottom, textTop);
             canvas.setFont(kept);
             return fitsHeight;
         };
@@ -621,19 +640,25 @@ bool TStringGridMuj::SetEditText(int col, int row, const std::string& value) {
         bool refused = column->MaxLength > 0 && length > column->MaxLength;
         if (!refused && !value.empty()) {
             switch (column->TypeLetter) {
-            case 'I': refused = !IsDigitsText(value); break;
-            case 'A': refused = !IsLettersText(value); break;
+            case 'I':
+                refused = !IsDigitsText(value);
+                break;
+            case 'A':
+                refused = !IsLettersText(value);
+                break;
             case 'F': {
                 refused = !IsFloatText(value);
                 if (!refused && column->MaxDecimals > 0) {
                     size_t separator = value.rfind(',');
                     if (separator == std::string::npos) separator = value.rfind('.');
-                    if (separator != std::string::npos && value.size() - separator - 1 > static_cast<size_t>(column->MaxDecimals))
+                    if (separator != std::string::npos &&
+                        value.size() - separator - 1 > static_cast<size_t>(column->MaxDecimals))
                         refused = true;
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         if (refused) {
@@ -775,7 +800,8 @@ void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown) 
                 found = widget;
                 break;
             }
-            dialogs().showMessage("Nastavovaná kontrola \"" + upperCase(control) + "\" neni typu TWinControl");
+            dialogs().showMessage("Nastavovaná kontrola \"" + upperCase(control) +
+                                  "\" neni typu TWinControl");
         }
     if (found) {
         if (found->isHidden()) found->show();

@@ -116,14 +116,14 @@ public:
     // Draws (when Draw) the paragraphs of Text, separated by "@$&", from Top down, wrapping a
     // paragraph wider than Right - Left - 1 at blanks; FitsWidth: the last paragraph is not wider;
     // the result: the text ends above Bottom.
-    static bool WrapTextOut(QPainter& canvas, int Left, int Right, bool& FitsWidth, bool Draw, const std::string& Text,
-                            int Alignment, int Bottom, int Top);
+    static bool WrapTextOut(QPainter& canvas, int Left, int Right, bool& FitsWidth, bool Draw,
+                            const std::string& Text, int Alignment, int Bottom, int Top);
     // Shrinks the font by points down to 7 (with Shrink) until the text fits, draws it and
     // restores the font; UsedSize, when given, gets the size it was drawn in.
-    static bool FitCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment, bool Shrink,
-                            int Bottom, int Top, int* UsedSize = nullptr);
-    static bool DrawCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment, int Bottom,
-                             int Top);
+    static bool FitCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment,
+                            bool Shrink, int Bottom, int Top, int* UsedSize = nullptr);
+    static bool DrawCellText(QPainter& canvas, int Left, int Right, const std::string& Text, int Alignment,
+                             int Bottom, int Top);
 
     // The checks of an edited cell; the value is stored when accepted (false: beeped).
     bool SetEditText(int col, int row, const std::string& value);

@@ -3,8 +3,8 @@
 
 #include "cursor_rules_support.h"
 
-#include "framework/models.h"
 #include "framework/model_file_writer.h"
+#include "framework/models.h"
 #include "framework/world.h"
 #include "model/unit_levels.h"
 #include "platform/message_queue.h"
@@ -111,13 +111,15 @@ class CursorRules : public CursorRulesTest {};
 
 TEST_F(CursorRules, ForwardAndOtherRulesEachStopAtTheOtherKind) {
     useRules({
-        {"Form#ZAST", {{"jump", "a", "KOD = 1 :: napred", "Form#A"},
-                       {"jump", "b", "KOD = 123::NA PRED", "Form#B"},
-                       {"jump", "c", "VZDY::", "Form#C"}}},
-        {"Form#DR_ZKR", {{"enter", "Oznac", "VZDY", ""},
-                         {"jump", "d", "KOD = 1::", "Form#D"},
-                         {"jump", "e", "Pocet = 0 ::zpet", "Form#E"},
-                         {"jump", "f", "VZDY::NAPRED", "Form#F"}}},
+        {"Form#ZAST",
+         {{"jump", "a", "KOD = 1 :: napred", "Form#A"},
+          {"jump", "b", "KOD = 123::NA PRED", "Form#B"},
+          {"jump", "c", "VZDY::", "Form#C"}}},
+        {"Form#DR_ZKR",
+         {{"enter", "Oznac", "VZDY", ""},
+          {"jump", "d", "KOD = 1::", "Form#D"},
+          {"jump", "e", "Pocet = 0 ::zpet", "Form#E"},
+          {"jump", "f", "VZDY::NAPRED", "Form#F"}}},
         {"form#prazdne", {{"jump", "g", "KOD = 1::NAPRED", "Form#G"}}},
     });
     struct Case {
@@ -125,10 +127,10 @@ TEST_F(CursorRules, ForwardAndOtherRulesEachStopAtTheOtherKind) {
         JumpRules which;
         const char* expected; // the caller passes "beze zmeny"
     } cases[] = {
-        {"Form#ZAST", JumpRules::Forward, "Form#B"},   // the leading NAPRED rules, the first that holds
-        {"Form#ZAST", JumpRules::Other, ""},           // ends at once at the first NAPRED rule
-        {"FORM#DR_ZKR", JumpRules::Forward, ""},       // actions passed over, then a plain rule ends it
-        {"form#dr_zkr", JumpRules::Other, "Form#E"},   // the plain rules up to the first NAPRED rule
+        {"Form#ZAST", JumpRules::Forward, "Form#B"},        // the leading NAPRED rules, the first that holds
+        {"Form#ZAST", JumpRules::Other, ""},                // ends at once at the first NAPRED rule
+        {"FORM#DR_ZKR", JumpRules::Forward, ""},            // actions passed over, then a plain rule ends it
+        {"form#dr_zkr", JumpRules::Other, "Form#E"},        // the plain rules up to the first NAPRED rule
         {"Form#prazdne", JumpRules::Forward, "beze zmeny"}, // no rule decides
         {"Form#POR", JumpRules::Forward, "PohybKurzoru=nil"},
     };
@@ -152,11 +154,12 @@ TEST_F(CursorRules, WithoutRulesEverySearchAnswersNil) {
 }
 
 TEST_F(CursorRules, ActionsSetTheRecordsBooleanPropertyByName) {
-    useRules({{"Form#ZAST", {{"enter", "Oznac%%", "KOD = 123", ""},
-                             {"enter", "Prepocti", "KOD = 1", ""},
-                             {"exit", "Prepocti%", "vzdy", ""},
-                             {"now", "Obnov Obrazovku%", " v z d y ", ""},
-                             {"jump", "Oznac", "VZDY::NAPRED", "Form#A"}}}});
+    useRules({{"Form#ZAST",
+               {{"enter", "Oznac%%", "KOD = 123", ""},
+                {"enter", "Prepocti", "KOD = 1", ""},
+                {"exit", "Prepocti%", "vzdy", ""},
+                {"now", "Obnov Obrazovku%", " v z d y ", ""},
+                {"jump", "Oznac", "VZDY::NAPRED", "Form#A"}}}});
     bool ran = false;
     RunEnterActions("Form#ZAST", ran);
     EXPECT_TRUE(ran);
@@ -178,8 +181,9 @@ TEST_F(CursorRules, ActionsSetTheRecordsBooleanPropertyByName) {
 }
 
 TEST_F(CursorRules, ConditionThatCannotBeEvaluatedIsReported) {
-    useRules({{"Form#ZAST", {{"jump", "a", "KOD >::NAPRED", "Form#A"}, {"jump", "b", "VZDY::NAPRED", "Form#B"}}},
-              {"Form#VEK", {{"enter", "Oznac", "KOD = (", ""}, {"enter", "Prepocti", "VZDY", ""}}}});
+    useRules(
+        {{"Form#ZAST", {{"jump", "a", "KOD >::NAPRED", "Form#A"}, {"jump", "b", "VZDY::NAPRED", "Form#B"}}},
+         {"Form#VEK", {{"enter", "Oznac", "KOD = (", ""}, {"enter", "Prepocti", "VZDY", ""}}}});
     std::string target = "x";
     FindJumpTarget("Form#ZAST", JumpRules::Forward, target);
     EXPECT_EQ(target, "");
@@ -199,7 +203,8 @@ TEST_F(CursorRules, AnUnreadableRuleFileIsReportedAndTheRulesStay) {
     useRules({{"Form#ZAST", {{"jump", "a", "VZDY::NAPRED", "Form#A"}}}});
     dir.write("vadny.KDX", "to neni model");
     EXPECT_FALSE(LoadCursorRules(dir.file("vadny.KDX"), &unit));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Soubor \"" + dir.file("vadny.KDX") + "\" nejde načíst jako Kdx."});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Soubor \"" + dir.file("vadny.KDX") + "\" nejde načíst jako Kdx."});
     std::string target;
     FindJumpTarget("Form#ZAST", JumpRules::Forward, target);
     EXPECT_EQ(target, "Form#A");

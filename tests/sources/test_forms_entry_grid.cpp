@@ -55,7 +55,8 @@ protected:
     void SetUp() override {
         application();
         CursorRulesTest::SetUp();
-        for (auto [code, zast, popis] : {std::tuple{"BK", 7, "buk lesni"}, {"SM", 3, "smrk"}, {"JD", 0, "jedle"}}) {
+        for (auto [code, zast, popis] :
+             {std::tuple{"BK", 7, "buk lesni"}, {"SM", 3, "smrk"}, {"JD", 0, "jedle"}}) {
             auto* row = new TGridRow;
             row->DR_ZKR = code;
             row->ZAST = zast;
@@ -179,7 +180,8 @@ TEST_F(EntryGrid, CellsArePaintedInTheStatusColoursWithTheMark) {
     EXPECT_EQ(background(1, 3), QColor(255, 255, 225)); // no status yet
     const QRect marked = cellRect(1, 2);
     EXPECT_EQ(image.pixelColor(marked.right() - 1, marked.center().y()), QColor(255, 0, 0));
-    EXPECT_EQ(image.pixelColor(marked.left() + marked.width() * 6 / 10, marked.bottom() - 2), QColor(255, 255, 225));
+    EXPECT_EQ(image.pixelColor(marked.left() + marked.width() * 6 / 10, marked.bottom() - 2),
+              QColor(255, 255, 225));
     // Without the triangle the right edge has the status colour.
     const QRect plain = cellRect(1, 3);
     EXPECT_EQ(image.pixelColor(plain.right() - 1, plain.center().y()), QColor(255, 255, 225));
@@ -194,9 +196,9 @@ TEST_F(EntryGrid, WrongTypeOrLengthIsRefusedWithBeeps) {
         const char* value;
         bool accepted;
     } cases[] = {
-        {0, "BKX", true},  {0, "BKXY", false},                        // length 3
-        {1, "", true},     {1, "12", true},     {1, "12a", false},     // 'I'
-        {2, "1.25", true}, {2, "1,255", false}, {2, "0,75", true},     // 'F' with 2 decimals
+        {0, "BKX", true},  {0, "BKXY", false},                         // length 3
+        {1, "", true},     {1, "12", true},        {1, "12a", false},  // 'I'
+        {2, "1.25", true}, {2, "1,255", false},    {2, "0,75", true},  // 'F' with 2 decimals
         {2, "x", false},   {3, "buk-lesni", true}, {3, "buk1", false}, // 'A'
     };
     for (const Case& c : cases) {
@@ -264,11 +266,13 @@ TEST_F(EntryGrid, WrappingShrinksTheFontOrGrowsTheRow) {
     // A paragraph wider than the cell wraps at blanks and reports that it is too wide.
     EXPECT_TRUE(TStringGridMuj::WrapTextOut(painter, 0, 40, fitsWidth, false, "dlouhé slovo", 0, 100, 0));
     EXPECT_FALSE(fitsWidth);
-    EXPECT_FALSE(TStringGridMuj::WrapTextOut(painter, 0, 40, fitsWidth, false, "dlouhé slovo", 0, line + 1, 0));
+    EXPECT_FALSE(
+        TStringGridMuj::WrapTextOut(painter, 0, 40, fitsWidth, false, "dlouhé slovo", 0, line + 1, 0));
 
     // A long text shrinks to no less than 7 points; the canvas font is restored.
     int used = 0;
-    EXPECT_FALSE(TStringGridMuj::FitCellText(painter, 0, 30, "velmi dlouhy popis porostu", 0, true, 14, 0, &used));
+    EXPECT_FALSE(
+        TStringGridMuj::FitCellText(painter, 0, 30, "velmi dlouhy popis porostu", 0, true, 14, 0, &used));
     EXPECT_EQ(used, 7);
     EXPECT_EQ(painter.font().pointSize(), 10);
     EXPECT_TRUE(TStringGridMuj::FitCellText(painter, 0, 60, "buk lesni", 0, true, 18, 0, &used));
@@ -293,10 +297,12 @@ TEST_F(EntryGrid, WrappingShrinksTheFontOrGrowsTheRow) {
 }
 
 TEST_F(EntryGrid, EnterFollowsTheRulesAndPostsTheFieldActions) {
-    useRules({{"Mrizka#DR_ZKR", {{"jump", "k", "KOD = 123::NAPRED", "poznamka"},
-                                 {"exit", "Prepocti", "VZDY", ""},
-                                 {"enter", "Oznac", "VZDY", ""}}},
-              {"Mrizka#OBJEM", {{"jump", "k", "VZDY::NAPRED", "Casovac"}, {"now", "ObnovObrazovku", "VZDY", ""}}}});
+    useRules({{"Mrizka#DR_ZKR",
+               {{"jump", "k", "KOD = 123::NAPRED", "poznamka"},
+                {"exit", "Prepocti", "VZDY", ""},
+                {"enter", "Oznac", "VZDY", ""}}},
+              {"Mrizka#OBJEM",
+               {{"jump", "k", "VZDY::NAPRED", "Casovac"}, {"now", "ObnovObrazovku", "VZDY", ""}}}});
     auto* timer = new QTimer(form.get());
     timer->setObjectName("casovac");
     showForm();
@@ -333,7 +339,8 @@ TEST_F(EntryGrid, EnterFollowsTheRulesAndPostsTheFieldActions) {
     // A target that is no widget is reported; the immediate action runs at once.
     grid->setCurrentCell(1, 2);
     key(grid, Qt::Key_Return, "\r");
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Nastavovaná kontrola \"CASOVAC\" neni typu TWinControl"});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Nastavovaná kontrola \"CASOVAC\" neni typu TWinControl"});
     EXPECT_EQ(TTestFlatRecord::log, std::vector<std::string>{"ObnovObrazovku 123"});
     messageQueue().drain();
 }
