@@ -198,6 +198,24 @@ TEST_F(RecordView, CompartmentDesignationKeyAndRenamingWrites) {
     EXPECT_EQ(read("LHO_OD"), "2020");
 }
 
+TEST_F(RecordView, StandWritesReachTheStandAndItsSets) {
+    const std::vector<std::pair<const char*, const char*>> writes = {
+        {"KategorieVcetnePrekryvu", "32a/10"}, {"POR_TEXT_string", "první@$&druhý"}, {"ORG_UROVEN2", "4"},
+        {"MAJ_KOD", "77"}, {"OLH", "12"}, {"LT", "5K1"}, {"DAN", "a"},
+    };
+    for (const auto& [name, value] : writes) EXPECT_TRUE(write(name, value)) << name;
+    TPorost* stand = view->Stand();
+    EXPECT_EQ(read("KategorieVcetnePrekryvu"), "32a/10");
+    EXPECT_EQ(stand->POR_TEXT.size(), 2u);
+    EXPECT_EQ(read("ORG_UROVEN1"), "0");
+    EXPECT_EQ(read("ORG_UROVEN2"), "4");
+    EXPECT_EQ(stand->MAJ_KOD, "77");
+    EXPECT_EQ(stand->OLH_98n, "12");
+    EXPECT_EQ(read("SLT"), "5K");
+    EXPECT_EQ(read("DAN"), "A");
+    EXPECT_FALSE(write("HlavniKATEGORIE", "10")); // read only
+}
+
 TEST_F(RecordView, SpeciesAndAfforestationDefaultsWithoutRows) {
     TEtaz* storey = view->Storey();
     const std::vector<std::pair<const char*, const char*>> defaults = {
