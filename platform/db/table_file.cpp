@@ -113,7 +113,7 @@ void Table::File::makeRuns(const Order& o) const {
     r.values.clear();
     r.starts.clear();
     const int field = o.fields.front();
-    int pos = 0, nulls = 0;
+    int pos = 0;
     bool ok = true;
     o.rows.forEach([&](int row) {
         if (!ok) return;
@@ -122,7 +122,6 @@ void Table::File::makeRuns(const Order& o) const {
         if (v.kind == ValueRef::Kind::Null) {
             // Null sorts first: a Null after a number would mean another order.
             ok = r.values.empty();
-            ++nulls;
         } else if (!runValue(v, d)) {
             ok = false;
         } else if (r.values.empty() || d != r.values.back()) {
@@ -132,7 +131,6 @@ void Table::File::makeRuns(const Order& o) const {
         }
         ++pos;
     });
-    (void)nulls;
     r.usable = ok;
     if (!ok) {
         r.values = {};

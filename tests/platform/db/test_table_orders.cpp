@@ -224,6 +224,16 @@ TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
         if (r < 6) return double(r) + 0.5; // between two master IDs
         return double(1 + rng() % 45);      // 41..45 have no master
     };
+    // Appends a detail row with random values, in the table and in the model.
+    auto appendDetail = [&](Table& t, int64_t id) {
+        Detail x{randomVazba(), int64_t(rng() % 4)};
+        t.append();
+        t.fieldAt(0).setInteger(id);
+        t.fieldAt(1).setValue(x.vazba);
+        t.fieldAt(2).setInteger(x.kind);
+        t.post();
+        model[id] = x;
+    };
     {
         Table m("Test", "MASTER");
         m.open();
@@ -234,15 +244,7 @@ TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
         }
         Table d("Test", "DETAIL");
         d.open();
-        for (int64_t id = 1; id <= 400; ++id) {
-            Detail x{randomVazba(), int64_t(rng() % 4)};
-            d.append();
-            d.fieldAt(0).setInteger(id);
-            d.fieldAt(1).setValue(x.vazba);
-            d.fieldAt(2).setInteger(x.kind);
-            d.post();
-            model[id] = x;
-        }
+        for (int64_t id = 1; id <= 400; ++id) appendDetail(d, id);
     }
     Table master("Test", "MASTER"), detail("Test", "DETAIL"), other("Test", "DETAIL");
     detail.setIndexFieldNames("VAZBA;KIND;ID");
@@ -300,16 +302,7 @@ TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
             other.post();
             model[id] = x;
         }
-        for (int k = 0; k < 10; ++k) {
-            int64_t id = 1000 + round * 10 + k;
-            Detail x{randomVazba(), int64_t(rng() % 4)};
-            other.append();
-            other.fieldAt(0).setInteger(id);
-            other.fieldAt(1).setValue(x.vazba);
-            other.fieldAt(2).setInteger(x.kind);
-            other.post();
-            model[id] = x;
-        }
+        for (int k = 0; k < 10; ++k) appendDetail(other, 1000 + round * 10 + k);
         check(when + ", after the other cursor's changes");
         // Through the linked cursor: a row of the current master edited, then moved to master 1.
         master.findKey({Value(int64_t(7 + round))});
