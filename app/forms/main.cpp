@@ -9,6 +9,7 @@
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
 #include "app/table_layer.h"
+#include "compute/forms/computation_forms.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     ruxa::connectShellToTableLayer();
     ruxa::registerForestUnitWithShell();
     ruxa::registerResultViews();
+    ruxa::registerComputationForms();
     ruxa::registerDocumentExport();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 

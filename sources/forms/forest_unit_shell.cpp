@@ -52,6 +52,7 @@ public:
     void LoadPhsFiles(const std::string&) override {}
     void FillCiselKadexFromOvr98() override {}
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
+    TLesniCelek* LesniCelek() override { return unit_.get(); }
 
 private:
     std::unique_ptr<TLesniCelek> unit_;
