@@ -64,8 +64,10 @@ double fellingPercent(int rotation, int period, int decade) {
     return FellingPercentByDecade(rotation, period, decade);
 }
 
-int speciesCodeOf(const TDrevina& row) {
-    int c = row.GetDR_KOD();
+// The species code: NKOD of the row's abbreviation in Cis_drev.DB (the table the model's DR_KOD
+// reads), 98 above 99, 0 when negative or unknown.
+int codeOfRow(const SpeciesCodeRow* row) {
+    int c = row ? row->NKOD : -1;
     if (c > 99) return 98;
     if (c < 0) return 0;
     return c;
@@ -204,7 +206,6 @@ void TFVypoc::cleanUp() {
         std::fclose(casVyp_);
         casVyp_ = nullptr;
     }
-    Stocking.Clear();
     glo().ComputationRunning = false;
     progress.Close();
     progress.SetMainMenuEnabled(true);
@@ -305,7 +306,7 @@ void TFVypoc::firstPass(int count) {
                             const int ageClass = std::min(AgeDecade(e->VEK), 20);
                             const std::string key = charLeft(std::to_string(e->HS), 10);
                             for (TDrevina* d : RowsOf<TDrevina>(e->GetDrevinaMN()))
-                                Stocking.Add(key, speciesCodeOf(*d), ageClass, c.DeductiveFlag, d->ZAST * e->ETAZ_PP / 100,
+                                Stocking.Add(key, codeOfRow(SpeciesRow(d->GetDR_ZKR())), ageClass, c.DeductiveFlag, d->ZAST * e->ETAZ_PP / 100,
                                              d->ZAST * e->ETAZ_PS / 100, groupStocking, e->ZAKM);
                         }
                     }
@@ -510,7 +511,8 @@ double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, 
 
 void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, const GroupClass& c,
                                 int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking) {
-    const int code = speciesCodeOf(d);
+    const SpeciesCodeRow* known = SpeciesRow(d.GetDR_ZKR());
+    const int code = codeOfRow(known);
     const int vek = e.VEK;
     const double stock = d.GetDR_ZAS_CEL(), TO = d.GetDR_TO(), TV = d.GetDR_TV(), TVYB = d.DR_TVYB;
     const double share = (d.ZAST == 0 && vek == 0) ? 100 : d.ZAST;
@@ -524,7 +526,6 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
     const int degree = std::clamp(decade, 1, 17);
     if (vek > 0) {
         const int group3 = speciesGroupOf(d.GetDR_ZKR(), code);
-        const SpeciesCodeRow* known = SpeciesRow(d.GetDR_ZKR());
         auto add = [&](TUdajeDrevina& r) {
             r.Area[static_cast<size_t>(degree)] += areaShare;
             r.Actual[static_cast<size_t>(degree)] += actualShare;
