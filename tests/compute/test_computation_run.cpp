@@ -295,3 +295,28 @@ TEST(ComputePlanYears, ValidityYears) {
     } cases[] = {{"2011", "2020", 10}, {"2020", "2011", 10}, {"", "", 1}, {"2015", "2024", 10}, {"x", "2005", 2006}};
     for (const Case& c : cases) EXPECT_EQ(TFVypoc::ComputePlanYears(c.from, c.to), c.years) << c.from << "-" << c.to;
 }
+
+TEST_F(ComputeTest, TheRegisteredExportGetsTheOutputsTheOptionsAskFor) {
+    struct Recording : ComputationExport {
+        std::vector<std::string> calls;
+        void CloseXlsForm() override { calls.push_back("xls"); }
+        void BuildRtfReports(const std::string& f, const std::string& n, const std::string& v) override {
+            calls.push_back("rtf " + f + " " + n + " " + v);
+        }
+    } out;
+    setComputationExport(&out);
+    auto unit = unitOf({handWorkedCompartment});
+    glo().Options.CBDoRTF = true;
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    setComputationExport(nullptr);
+    EXPECT_EQ(out.calls, std::vector<std::string>{"rtf " + glo().WorkDir + " Zkušební celek 2011-2020"});
+    glo().Options.CBDoExceku = true;
+    setComputationExport(&out);
+    out.calls.clear();
+    TFVypoc again(*unit);
+    again.Run();
+    setComputationExport(nullptr);
+    EXPECT_EQ(out.calls.front(), "xls");
+}
