@@ -8,6 +8,7 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "compute_test_support.h"
+#include "model/multi_valued_codes.h"
 #include "platform/ini_file.h"
 
 using namespace ruxa;
@@ -319,4 +320,46 @@ TEST_F(ComputeTest, TheRegisteredExportGetsTheOutputsTheOptionsAskFor) {
     again.Run();
     setComputationExport(nullptr);
     EXPECT_EQ(out.calls.front(), "xls");
+}
+
+TEST_F(ComputeTest, StandGroupsCountByCategoryStatusAndEdition) {
+    struct Case {
+        const char* category;
+        int npZ, chkoZ, pr;
+        bool npr, nationalPark, ind32e;
+        const char* code;
+        int zvlSt, deductive, etatClass;
+    } cases[] = {
+        {"10", 0, 0, 0, false, false, false, "10", 0, 1, EtatHospL},
+        {"100", 0, 0, 0, false, false, false, "10", 0, 1, EtatHospL},
+        {"21a", 0, 0, 0, false, false, false, "21a", 0, 0, EtatOchL},
+        {"32a", 0, 0, 0, false, false, false, "32a", 0, 1, EtatZvUL},
+        {"10", 1, 0, 0, false, false, false, "10", 2, 0, EtatZvUP},
+        {"10", 1, 1, 0, false, false, false, "10", 6, 0, EtatZvUP},
+        {"10", 0, 0, 0, true, true, false, "10", 10, 0, EtatZvUP},
+        {"10", 0, 0, 1, true, true, false, "10", 11, 1, EtatHospL}, // the park edition excludes only 10
+        {"32e", 0, 0, 0, false, false, true, "32e", 0, 0, EtatZvUP},
+        {"x1", 0, 0, 0, false, false, false, "x1", 0, 1, EtatHospL},
+    };
+    auto unit = unitOf({});
+    for (const Case& c : cases) {
+        glo().NationalParkEdition = c.nationalPark;
+        glo().Options.CB32eInd = c.ind32e;
+        auto odd = std::make_unique<TOddeleniMoje>();
+        TPorost& stand = addPorost(addDilec(*odd, "1"), "a", c.category, 1);
+        TPorostniSkupina& g = addSkupina(stand, "1", 1);
+        g.NP_Z_KOD = c.npZ;
+        g.CHKO_Z_KOD = c.chkoZ;
+        g.PR_KOD = c.pr;
+        if (c.npr) g.GetNPR_KODmn()->AddNumber("5");
+        TFVypoc run(*unit);
+        run.ExcludedStatuses = c.nationalPark ? std::set<int>{10} : std::set<int>{2, 6, 10, 11};
+        GroupClass k;
+        TFVypoc::DeriveCategory(stand, k);
+        run.DeriveGroup(g, k, true);
+        EXPECT_EQ(k.CategoryCode, c.code) << c.category;
+        EXPECT_EQ(k.ZvlSt, c.zvlSt) << c.category;
+        EXPECT_EQ(k.DeductiveFlag, c.deductive) << c.category << " " << c.zvlSt;
+        EXPECT_EQ(k.EtatClass, c.etatClass) << c.category << " " << c.zvlSt;
+    }
 }
