@@ -6,10 +6,14 @@
 //
 // Printed: the run / reading the input twice (what the loader, the model and the sums cost on top
 // of reading; goal at most 3), the run's peak resident memory (goal at most 300 MB), and the full
-// unit / the 1/10 unit (a linear run gives about 10; goal at most 12).
+// unit / the 1/10 unit (a linear run gives about 10; goal at most 12). Also printed: the run over the
+// loader walking the unit twice with nothing computed, the part of the run that is the
+// computation's own.
 
 #include "app/shell_state.h"
 #include "bench_memory.h"
+#include "bench_timing.h"
+#include "bench_units.h"
 #include "compute/computation_run.h"
 #include "field_data_reference.h"
 #include "fixtures/field_data_generator.h"
@@ -34,33 +38,71 @@ using namespace ruxa;
 namespace {
 
 std::filesystem::path benchRoot() {
-    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : nullptr;
-    auto dir = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    return dir / ("ruxa_bench_computation_" + std::to_string(::getpid()));
+    return bench::scratchRoot("computation");
 }
 
+// The unit, upgraded once: the one-time upgrade of the first opening is in no measure.
 const testing::FieldDataFolders& unit(int compartments) {
-    static std::map<int, testing::FieldDataFolders> units;
-    auto it = units.find(compartments);
-    if (it == units.end()) {
-        auto root = benchRoot() / std::to_string(compartments);
-        testing::FieldDataFolders f =
-            testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, compartments), root.string());
-        // The first opening upgrades the tables: the one-time upgrade is in neither measure.
+    static std::map<int, bool> upgraded;
+    const testing::FieldDataFolders& f = bench::syntheticUnit(benchRoot(), compartments);
+    if (!upgraded[compartments]) {
         { TOvr98 upgrade(f.data, f.programDir); }
-        std::filesystem::create_directories(root / "Tabulky");
-        it = units.emplace(compartments, f).first;
+        std::filesystem::create_directories(std::filesystem::path(f.data).parent_path().parent_path() / "Tabulky");
+        upgraded[compartments] = true;
     }
-    return it->second;
+    return f;
 }
 
 std::map<std::string, double>& best() {
-    static std::map<std::string, double> s;
-    return s;
+    return bench::bestSeconds();
 }
-void record(const std::string& name, double v) {
+void record(const char* name, double v) {
+    bench::recordSeconds(name, v);
+}
+// The largest peak of the repetitions.
+void recordPeak(const std::string& name, double v) {
     auto [it, added] = best().emplace(name, v);
-    if (!added && v < it->second) it->second = v;
+    if (!added && v > it->second) it->second = v;
+}
+
+// The shell's settings a run reads, for the unit's folders.
+void prepare(const testing::FieldDataFolders& f) {
+    const std::string work = (std::filesystem::path(f.data).parent_path().parent_path() / "Tabulky").string();
+    setProgramDir(f.programDir);
+    std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
+    db::session().addDatabase("RuxaPracovni", work);
+    db::session().addDatabase("RuxaCiselnik", f.ciselnik);
+    glo().WorkDir = work + "/";
+    glo().Options.CBDoExceku = false;
+    glo().Options.CBDoRTF = false;
+}
+
+// The loader's part of the run: the unit walked twice with nothing computed.
+void BM_LoadTwice(benchmark::State& state) {
+    const auto& f = unit(2000);
+    prepare(f);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        size_t walked = 0;
+        {
+            TLesniCelek forest;
+            forest.SetDataKind(DataKindFieldData98);
+            forest.LoadLHCHeader();
+            for (int pass = 0; pass < 2; ++pass) {
+                bool end = forest.GetCompartmentList().empty();
+                forest.RestartLoading();
+                while (!end) {
+                    ++walked;
+                    end = forest.IsEndOfData();
+                    forest.LoadNextCompartment(false);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(walked);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        record("load", s);
+    }
 }
 
 void BM_ReadInputTwice(benchmark::State& state) {
@@ -78,14 +120,7 @@ void BM_ReadInputTwice(benchmark::State& state) {
 void BM_ComputationRun(benchmark::State& state) {
     const int compartments = int(state.range(0));
     const auto& f = unit(compartments);
-    const std::string work = (std::filesystem::path(f.data).parent_path().parent_path() / "Tabulky").string();
-    setProgramDir(f.programDir);
-    std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
-    db::session().addDatabase("RuxaPracovni", work);
-    db::session().addDatabase("RuxaCiselnik", f.ciselnik);
-    glo().WorkDir = work + "/";
-    glo().Options.CBDoExceku = false;
-    glo().Options.CBDoRTF = false;
+    prepare(f);
     for (auto _ : state) {
         bench::MemoryProbe memory;
         auto start = std::chrono::steady_clock::now();
@@ -104,12 +139,13 @@ void BM_ComputationRun(benchmark::State& state) {
         state.SetIterationTime(s);
         state.counters["peak_MB"] = memory.peakBytes() / 1e6;
         if (!completed) state.SkipWithError("the run did not complete");
-        record("run" + std::to_string(compartments), s);
-        record("peak" + std::to_string(compartments), memory.peakBytes() / 1e6);
+        record(("run" + std::to_string(compartments)).c_str(), s);
+        recordPeak("peak" + std::to_string(compartments), memory.peakBytes() / 1e6);
     }
 }
 
 BENCHMARK(BM_ReadInputTwice)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTwice)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputationRun)
     ->Arg(200)
     ->Arg(2000)
@@ -128,6 +164,9 @@ int main(int argc, char** argv) {
     auto& b = best();
     if (b.count("read") && b.count("run2000") && b["read"] > 0)
         std::printf("computation run / reading the input twice: %.2f (goal at most 3)\n", b["run2000"] / b["read"]);
+    if (b.count("load") && b.count("run2000") && b["load"] > 0)
+        std::printf("  of it, the run / the loader walking the unit twice: %.2f (what the sums and tables add)\n",
+                    b["run2000"] / b["load"]);
     if (b.count("peak2000")) std::printf("peak resident memory of the run: %.0f MB (goal at most 300)\n", b["peak2000"]);
     if (b.count("run200") && b.count("run2000") && b["run200"] > 0)
         std::printf("full unit / 1/10 unit: %.2f (goal at most 12)\n", b["run2000"] / b["run200"]);
