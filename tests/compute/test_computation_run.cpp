@@ -363,3 +363,22 @@ TEST_F(ComputeTest, StandGroupsCountByCategoryStatusAndEdition) {
         EXPECT_EQ(k.EtatClass, c.etatClass) << c.category << " " << c.zvlSt;
     }
 }
+
+TEST(ComputeNamedAreaTexts, FourNamesPerTextEachFollowedByACommaWhileAnotherFollows) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {{}, {"", "", ""}},
+        {{"A"}, {"A", "", ""}},
+        {{"A", "B", "C", "D", "E"}, {"A, B, C, D, ", "E", ""}},
+        {{" A ", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"},
+         {"A, B, C, D, ", "E, F, G, H, ", "I, J, K, L, "}},
+    };
+    for (const Case& c : cases) {
+        TSeznPlo l;
+        for (size_t i = 0; i < c.names.size(); ++i) l.addplo(std::to_string(i), c.names[i], double(i + 1));
+        l.SortPlo();
+        EXPECT_EQ(NamedAreaTexts(l, 3), c.texts) << c.names.size();
+    }
+}
