@@ -382,3 +382,24 @@ TEST(ComputeNamedAreaTexts, FourNamesPerTextEachFollowedByACommaWhileAnotherFoll
         EXPECT_EQ(NamedAreaTexts(l, 3), c.texts) << c.names.size();
     }
 }
+
+TEST_F(ComputeTest, AStoreyOutsideTheInductiveSetsMakesItsGroupDeductiveWithTheSwitchOn) {
+    // Without code lists a storey's management set gives the felling kind "D" (not "I").
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    TEtaz storey;
+    const std::pair<int, int> cases[] = {{EtatOchL, EtatZvUL}, {EtatZvUP, EtatZvUL}, {EtatHospL, EtatHospL}};
+    for (const auto& [before, after] : cases) {
+        GroupClass c;
+        c.EtatClass = before;
+        c.DeductiveFlag = 0;
+        glo().OdvozTezZHs = false;
+        run.ApplyStoreyOverride(storey, c);
+        EXPECT_EQ(c.EtatClass, before);
+        EXPECT_EQ(c.DeductiveFlag, 0);
+        glo().OdvozTezZHs = true;
+        run.ApplyStoreyOverride(storey, c);
+        EXPECT_EQ(c.EtatClass, after) << before;
+        EXPECT_EQ(c.DeductiveFlag, 1);
+    }
+}
