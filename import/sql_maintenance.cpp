@@ -129,6 +129,25 @@ const std::vector<std::string>& RenumberOrder() {
     return tables;
 }
 
+std::optional<SqlUnit> ParseUnitKey(std::string& kod, std::string& id) {
+    kod = trim(kod);
+    id = trim(id);
+    auto number = [](const std::string& t) -> std::optional<int64_t> {
+        if (t.empty()) return std::nullopt;
+        try {
+            size_t used = 0;
+            const long long n = std::stoll(t, &used);
+            if (used != t.size()) return std::nullopt;
+            return n;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<int64_t> k = number(kod), i = number(id);
+    if (!k || !i) return std::nullopt;
+    return SqlUnit{*k, *i};
+}
+
 bool UnitExists(SqlConnection& connection, SqlUnit unit) {
     QSqlQuery q = connection.runBound(std::string("SELECT COUNT(*) FROM LHC") + kUnitCondition, keyValues(unit));
     return q.next() && q.value(0).toLongLong() > 0;

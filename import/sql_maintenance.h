@@ -33,6 +33,10 @@ const std::vector<std::string>& DeleteOrder();
 const std::vector<std::string>& CopyOrder();
 const std::vector<std::string>& RenumberOrder(); // ends with LHC
 
+// A key typed as two texts: both trimmed (written back) and read as whole numbers; nothing when
+// either is not one.
+std::optional<SqlUnit> ParseUnitKey(std::string& kod, std::string& id);
+
 bool UnitExists(SqlConnection& connection, SqlUnit unit);
 // LHC_NAZ of the unit; empty when it has none.
 std::string UnitName(SqlConnection& connection, SqlUnit unit);
