@@ -69,6 +69,15 @@ void TFU_DTB_LES::runCommand(Work&& work) {
     running_ = false;
 }
 
+bool TFU_DTB_LES::askNewKey(SqlConnection& connection, SqlUnit& key,
+                            std::string (*exists)(const std::string&, const std::string&)) {
+    for (;;) {
+        if (!(AskKey ? AskKey(key) : TFVybLHCID::Ask(key, this))) return false;
+        if (!UnitExists(connection, key)) return true;
+        dialogs().showMessage(exists(text(key.kod), text(key.id)));
+    }
+}
+
 void TFU_DTB_LES::reloadList(int row) {
     GU_LHC->setModel(nullptr);
     quLHC_.reset();
@@ -122,11 +131,7 @@ void TFU_DTB_LES::ButCopyLHCClick() {
         if (!nova_->ConnectDatabase(database_->connection()->userName(), SqlPlanDatabase::kAlias)) return;
         SqlConnection& target = *nova_->connection();
         SqlUnit key = unit->key;
-        for (;;) {
-            if (!(AskKey ? AskKey(key) : TFVybLHCID::Ask(key, this))) return;
-            if (!UnitExists(target, key)) break;
-            dialogs().showMessage(msg::CopyKeyExists(text(key.kod), text(key.id)));
-        }
+        if (!askNewKey(target, key, msg::CopyKeyExists)) return;
         RichEdit1->clear();
         RichEdit1->show();
         auto status = [this](const std::string& t) { commandStatus(t); };
@@ -151,11 +156,7 @@ void TFU_DTB_LES::Button3Click() {
     runCommand([&] {
         SqlConnection& c = *database_->connection();
         SqlUnit key = unit->key;
-        for (;;) {
-            if (!(AskKey ? AskKey(key) : TFVybLHCID::Ask(key, this))) return;
-            if (!UnitExists(c, key)) break;
-            dialogs().showMessage(msg::RenumberKeyExists(text(key.kod), text(key.id)));
-        }
+        if (!askNewKey(c, key, msg::RenumberKeyExists)) return;
         try {
             RenumberLHC(c, unit->key, key, [this](const std::string& t) { commandStatus(t); });
         } catch (const SqlError&) {

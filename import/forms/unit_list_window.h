@@ -63,6 +63,9 @@ protected:
 
 private:
     void reloadList(int row);
+    // The new-key dialog until the key is not in `connection` (else `exists` is told); false on "Storno".
+    bool askNewKey(SqlConnection& connection, SqlUnit& key,
+                   std::string (*exists)(const std::string&, const std::string&));
     template <typename Work>
     void runCommand(Work&& work);
     void commandStatus(const std::string& text);
