@@ -37,6 +37,9 @@ struct Ovr98UpgradeResult {
 Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::string& folder,
                                           const Ovr98Editions& editions);
 
+// True when the table `table` of `folder` carries secondary index files of the field-data program.
+bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table);
+
 // The columns an upgrade of `file` would add under these editions (tests and the loaders' checks).
 std::vector<FieldDef> UpgradeColumns(const std::string& file, const Ovr98Editions& editions);
 

@@ -1,4 +1,5 @@
 #include "sources/known_sources.h"
+#include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
@@ -6,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/cursor_rules.h"
 #include "sources/map_blocks.h"
 
 namespace ruxa {
@@ -98,6 +100,8 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
+    registerCursorRuleClasses();
+    registerFieldData98Loader();
 }
 
 } // namespace ruxa

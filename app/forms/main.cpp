@@ -13,6 +13,7 @@
 #include "framework/framework_classes.h"
 #include "framework/world.h"
 #include "import/forms/unit_list_window.h"
+#include "import/exchange_importer.h"
 #include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     ruxa::registerModelClasses();
     ruxa::registerSourcesClasses();
     ruxa::registerPlanRecordLoader();
+    ruxa::registerExchangeStandardImport();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
