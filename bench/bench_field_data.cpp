@@ -5,10 +5,13 @@
 // printed ratio is module open and walk over that reading: what the cursors, key orders and
 // master links cost on top of reading the files.
 
+#include "field_data_reference.h"
 #include "fixtures/field_data_generator.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "sources/field_data98.h"
+
+#include "bench_timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,30 +38,14 @@ const testing::FieldDataFolders& unit() {
     return f;
 }
 
-std::map<std::string, double>& bestSeconds() {
-    static std::map<std::string, double> s;
-    return s;
-}
-void record(const char* name, double s) {
-    auto [it, added] = bestSeconds().emplace(name, s);
-    if (!added && s < it->second) it->second = s;
-}
-
 void BM_ReadTableFiles(benchmark::State& state) {
     const auto& f = unit();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        size_t rows = 0;
-        for (const std::string& dir : {f.data, f.phs, f.ciselnik})
-            for (const auto& e : std::filesystem::directory_iterator(dir)) {
-                std::string p = e.path().string();
-                if (upperAscii(e.path().extension().string()) != ".DB") continue;
-                rows += db::session().storageFor(p)->loadPacked(p).records.size();
-            }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(bench::readFieldDataTableFiles(f));
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        record("read", s);
+        bench::recordSeconds("read", s);
     }
 }
 
@@ -82,7 +69,7 @@ void BM_OpenModuleAndWalk(benchmark::State& state) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         state.counters["species"] = double(species);
-        record("module", s);
+        bench::recordSeconds("module", s);
     }
 }
 
@@ -94,7 +81,7 @@ BENCHMARK(BM_OpenModuleAndWalk)->UseManualTime()->Iterations(1)->Repetitions(3)-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    auto& b = bestSeconds();
+    auto& b = bench::bestSeconds();
     if (b.count("read") && b.count("module") && b["read"] > 0)
         std::printf("module open and walk / reading the files: %.2f\n", b["module"] / b["read"]);
     std::error_code ec;

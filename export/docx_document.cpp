@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 
 #include <zip.h>
@@ -114,6 +115,45 @@ void emptyRow(pugi::xml_node row) {
             tc.remove_child(keep);
         }
     }
+}
+
+// The child of that name, inserted when missing before the first of the children that the
+// schema puts after it.
+pugi::xml_node childInOrder(pugi::xml_node parent, const char* name,
+                            std::initializer_list<const char*> after) {
+    if (pugi::xml_node n = parent.child(name)) return n;
+    for (pugi::xml_node c : parent.children())
+        for (const char* f : after)
+            if (std::string_view(c.name()) == f) return parent.insert_child_before(name, c);
+    return parent.append_child(name);
+}
+
+void setAttr(pugi::xml_node n, const char* name, const char* value) {
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) a = n.append_attribute(name);
+    a.set_value(value);
+}
+
+pugi::xml_node runFormatOf(pugi::xml_node run) {
+    if (pugi::xml_node r = run.child("w:rPr")) return r;
+    return run.prepend_child("w:rPr");
+}
+
+void setSize(pugi::xml_node rPr, int halfPoints) {
+    pugi::xml_node sz = childInOrder(rPr, "w:sz",
+                                     {"w:szCs", "w:highlight", "w:u", "w:effect", "w:bdr", "w:shd",
+                                      "w:fitText", "w:vertAlign", "w:rtl", "w:cs", "w:em", "w:lang",
+                                      "w:eastAsianLayout", "w:specVanish", "w:oMath"});
+    setAttr(sz, "w:val", std::to_string(halfPoints).c_str());
+}
+
+pugi::xml_node paragraphFormatOf(pugi::xml_node p) {
+    if (pugi::xml_node r = p.child("w:pPr")) return r;
+    return p.prepend_child("w:pPr");
+}
+
+const char* sideName(DocxDocument::Side side) {
+    return side == DocxDocument::Side::Top ? "w:top" : "w:bottom";
 }
 
 } // namespace
@@ -261,6 +301,140 @@ void DocxDocument::copyRow(int table, int from, int before) {
         tbl.append_copy(src);
     else
         tbl.insert_copy_before(src, rowNode(table, before));
+}
+
+std::unique_ptr<DocxDocument> DocxDocument::createLike(const DocxDocument& model) {
+    std::unique_ptr<DocxDocument> doc(new DocxDocument);
+    doc->parts_ = model.parts_;
+    pugi::xml_node decl = doc->xml_.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc->xml_.append_child("w:document");
+    for (pugi::xml_attribute a : model.xml_.child("w:document").attributes())
+        root.append_attribute(a.name()) = a.value();
+    if (!root.attribute("xmlns:w"))
+        root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    pugi::xml_node b = root.append_child("w:body");
+    b.append_child("w:p");
+    if (pugi::xml_node sect = model.body().child("w:sectPr")) b.append_copy(sect);
+    return doc;
+}
+
+void DocxDocument::appendRows(int table, const DocxDocument& other, int otherTable, int fromRow, int toRow) {
+    pugi::xml_node tbl = tableNode(table);
+    std::vector<pugi::xml_node> rows;
+    for (int r = fromRow; r <= toRow; ++r) rows.push_back(other.rowNode(otherTable, r));
+    for (pugi::xml_node r : rows) tbl.append_copy(r);
+}
+
+void DocxDocument::appendCellText(int table, int row, int column, std::string_view text, bool bold,
+                                  int halfPoints) {
+    pugi::xml_node tc = cellNode(table, row, column);
+    pugi::xml_node p = tc.last_child();
+    while (p && std::string_view(p.name()) != "w:p") p = p.previous_sibling();
+    if (!p) p = tc.append_child("w:p");
+    pugi::xml_document format;
+    pugi::xml_node rPr = format.append_child("w:rPr");
+    pugi::xml_node lastRun = p.last_child();
+    while (lastRun && std::string_view(lastRun.name()) != "w:r") lastRun = lastRun.previous_sibling();
+    pugi::xml_node from = lastRun ? lastRun.child("w:rPr") : p.child("w:pPr").child("w:rPr");
+    if (from) {
+        format.remove_child(rPr);
+        rPr = format.append_copy(from);
+    }
+    if (!bold) {
+        rPr.remove_child("w:b");
+        rPr.remove_child("w:bCs");
+    } else {
+        childInOrder(
+            rPr, "w:b",
+            {"w:bCs", "w:i", "w:iCs", "w:caps", "w:strike", "w:color", "w:sz", "w:szCs", "w:u", "w:lang"});
+    }
+    setSize(rPr, halfPoints);
+    appendRuns(p, rPr, text);
+}
+
+void DocxDocument::setCellFontSize(int table, int row, int column, int halfPoints) {
+    for (pugi::xml_node p : children(cellNode(table, row, column), "w:p")) {
+        setSize(childInOrder(paragraphFormatOf(p), "w:rPr", {"w:sectPr", "w:pPrChange"}), halfPoints);
+        for (pugi::xml_node r : children(p, "w:r")) setSize(runFormatOf(r), halfPoints);
+    }
+}
+
+void DocxDocument::setCellAlignment(int table, int row, int column, const char* alignment) {
+    for (pugi::xml_node p : children(cellNode(table, row, column), "w:p"))
+        setAttr(childInOrder(paragraphFormatOf(p), "w:jc",
+                             {"w:textDirection", "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl",
+                              "w:divId", "w:cnfStyle", "w:rPr", "w:sectPr", "w:pPrChange"}),
+                "w:val", alignment);
+}
+
+DocxDocument::Border DocxDocument::rowBorder(int table, int row, Side side) const {
+    pugi::xml_node tc = rowNode(table, row).child("w:tc");
+    pugi::xml_node b = tc.child("w:tcPr").child("w:tcBorders").child(sideName(side));
+    if (!b) {
+        bool outer = side == Side::Top ? row == 1 : row == rowCount(table);
+        b = tableNode(table)
+                .child("w:tblPr")
+                .child("w:tblBorders")
+                .child(outer ? sideName(side) : "w:insideH");
+    }
+    if (!b) return {"nil", 0};
+    return {b.attribute("w:val").value(), b.attribute("w:sz").as_int()};
+}
+
+void DocxDocument::setRowBorder(int table, int row, Side side, const Border& border) {
+    for (pugi::xml_node tc : children(rowNode(table, row), "w:tc")) {
+        pugi::xml_node tcPr = tc.child("w:tcPr");
+        if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
+        pugi::xml_node borders = childInOrder(
+            tcPr, "w:tcBorders",
+            {"w:shd", "w:noWrap", "w:tcMar", "w:textDirection", "w:tcFitText", "w:vAlign", "w:hideMark"});
+        pugi::xml_node b =
+            side == Side::Top
+                ? childInOrder(borders, "w:top",
+                               {"w:start", "w:left", "w:bottom", "w:end", "w:right", "w:insideH", "w:insideV",
+                                "w:tl2br", "w:tr2bl"})
+                : childInOrder(borders, "w:bottom",
+                               {"w:end", "w:right", "w:insideH", "w:insideV", "w:tl2br", "w:tr2bl"});
+        setAttr(b, "w:val", border.style.c_str());
+        setAttr(b, "w:sz", std::to_string(border.width).c_str());
+        setAttr(b, "w:space", "0");
+        if (!b.attribute("w:color")) setAttr(b, "w:color", "000000");
+    }
+}
+
+pugi::xml_node DocxDocument::finalParagraph() {
+    pugi::xml_node b = body();
+    pugi::xml_node last = b.last_child();
+    if (last && std::string_view(last.name()) == "w:sectPr") last = last.previous_sibling();
+    if (last && std::string_view(last.name()) == "w:p") return last;
+    pugi::xml_node sect = b.child("w:sectPr");
+    return sect ? b.insert_child_before("w:p", sect) : b.append_child("w:p");
+}
+
+void DocxDocument::pasteBody(const DocxDocument& other, bool pageBreak) {
+    pugi::xml_node anchor = finalParagraph();
+    pugi::xml_node b = body();
+    if (pageBreak) {
+        pugi::xml_node br = b.insert_child_before("w:p", anchor).append_child("w:r").append_child("w:br");
+        br.append_attribute("w:type") = "page";
+    }
+    for (pugi::xml_node n : other.body().children())
+        if (std::string_view(n.name()) != "w:sectPr") b.insert_copy_before(n, anchor);
+}
+
+void DocxDocument::pasteTable(const DocxDocument& other, int otherTable) {
+    pugi::xml_node anchor = finalParagraph();
+    body().insert_copy_before(other.tableNode(otherTable), anchor);
+}
+
+void DocxDocument::appendText(std::string_view text) {
+    pugi::xml_node p = finalParagraph();
+    pugi::xml_node lastRun = p.last_child();
+    while (lastRun && std::string_view(lastRun.name()) != "w:r") lastRun = lastRun.previous_sibling();
+    appendRuns(p, lastRun ? lastRun.child("w:rPr") : p.child("w:pPr").child("w:rPr"), text);
 }
 
 bool DocxDocument::hasBookmark(std::string_view name) const {

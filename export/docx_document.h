@@ -27,6 +27,8 @@ public:
     static std::unique_ptr<DocxDocument> open(const std::string& path);
     // A new package around the given main part, with our content types, relations and styles.
     static std::unique_ptr<DocxDocument> create(std::string_view documentXml);
+    // A blank document with the model's parts (styles) and page layout, its body one empty paragraph.
+    static std::unique_ptr<DocxDocument> createLike(const DocxDocument& model);
 
     const std::string& fileName() const { return path_; }
     int tableCount() const;
@@ -47,6 +49,38 @@ public:
     // Copies row `from` (with its properties, borders and texts) to stand just above row `before`;
     // `before` = row count + 1 appends it at the end of the table.
     void copyRow(int table, int from, int before);
+
+    // Appends copies of rows fromRow to toRow of another document's table (texts and formatting)
+    // at the end of the table, as rows pasted right after a table join it.
+    void appendRows(int table, const DocxDocument& other, int otherTable, int fromRow, int toRow);
+
+    // Appends a run with the text at the end of the cell, in the formatting of its last run with
+    // bold and size (half-points) set as given.
+    void appendCellText(int table, int row, int column, std::string_view text, bool bold, int halfPoints);
+    // Sets the size (half-points) of every run and paragraph mark of the cell.
+    void setCellFontSize(int table, int row, int column, int halfPoints);
+    // Sets the alignment of the cell's paragraphs ("left", "center", "right").
+    void setCellAlignment(int table, int row, int column, const char* alignment);
+
+    // A row's border on one side, as every cell of the row draws it: a line style ("single",
+    // "double", "nil" for none ...) and a width in eighths of a point.
+    enum class Side { Top, Bottom };
+    struct Border {
+        std::string style;
+        int width = 0;
+        bool operator==(const Border&) const = default;
+    };
+    // The border of the row's first cell, else what the table's borders give that row.
+    Border rowBorder(int table, int row, Side side) const;
+    void setRowBorder(int table, int row, Side side, const Border& border);
+
+    // Pastes the other document's body (without its page layout) before this body's final
+    // paragraph, after a page break when asked; the pasted tables take the next table numbers.
+    void pasteBody(const DocxDocument& other, bool pageBreak);
+    // Pastes one table of the other document before the final paragraph.
+    void pasteTable(const DocxDocument& other, int otherTable);
+    // Appends the text to the end of the document's content (its final paragraph).
+    void appendText(std::string_view text);
 
     bool hasBookmark(std::string_view name) const;
     // Replaces what lies between the bookmark's start and end in its paragraph by the text, in the
@@ -70,6 +104,7 @@ private:
     pugi::xml_node tableNode(int table) const;
     pugi::xml_node rowNode(int table, int row) const;
     pugi::xml_node cellNode(int table, int row, int column) const;
+    pugi::xml_node finalParagraph();
     [[noreturn]] void fail(const std::string& what) const;
 
     std::string path_;

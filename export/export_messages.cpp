@@ -10,10 +10,21 @@ std::string cancelButton() { return "Přeruš"; }
 std::string progressCaption() { return "MS Word"; }
 std::string versionLabelPrefix() { return "Veze Wordu: "; }
 
-std::string itemsSkipped(const std::vector<std::string>& items) {
-    std::string list;
-    for (const std::string& s : items) list += (list.empty() ? "" : ", ") + s;
-    return "Tyto vybrané výstupy zatím nelze zapsat do dokumentu Word a byly vynechány: " + list + ".";
+std::string recordProgress(int record, int count) {
+    return " Záznam č.:" + std::to_string(record) + " / " + std::to_string(count);
+}
+
+std::string reportUnfinished() {
+    return "Sestava je nedokončená.";
+}
+
+std::string wrongTemplate(const std::string& templateName) {
+    return "V programové složce je nesprávná šablona " + templateName + ".\r\nSestava bude bez sumáře.";
+}
+
+std::string phenotypeTableOutdated() {
+    return "Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové položky. \r\nJe nutno znovu provést "
+           "výpočet.";
 }
 
 std::string listFieldMissing(const std::string& component, const std::string& field) {

@@ -13,8 +13,13 @@ std::string cancelNotice();      // after "Přeruš"
 std::string cancelButton();
 std::string progressCaption();
 std::string versionLabelPrefix();
-// One message naming the checked items that have no writer in this version.
-std::string itemsSkipped(const std::vector<std::string>& items);
+// The list writers: the record progress after the item's text, the end of a cancelled report,
+// a template of the afforestation list without its summary table, a phenotype table that cannot
+// be opened.
+std::string recordProgress(int record, int count);
+std::string reportUnfinished();
+std::string wrongTemplate(const std::string& templateName);
+std::string phenotypeTableOutdated();
 
 // A list table that lacks a field its component lists, or holds it with another type.
 std::string listFieldMissing(const std::string& component, const std::string& field);

@@ -165,6 +165,10 @@ bool ListTable::eof() const {
     return !cursor_ || cursor_->eof();
 }
 
+int ListTable::recordCount() const {
+    return cursor_ ? cursor_->recordCount() : 0;
+}
+
 db::Field ListTable::field(std::string_view name) {
     if (!cursor_) throw db::DbError(export_messages::listTableClosed(component_.name), tableFile_);
     if (!component_.fields.empty()) {

@@ -60,6 +60,7 @@ public:
     void first();
     void next();
     bool eof() const;
+    int recordCount() const; // 0 while closed
     // A field of the current record; only the persistent ones where the component lists any.
     db::Field field(std::string_view name);
     // The field's text with the blanks around it removed ("" for no value).

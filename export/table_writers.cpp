@@ -8,6 +8,7 @@
 #include "export/docx_document.h"
 #include "export/table_readers.h"
 #include "export/word_export.h"
+#include "export/word_writing.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -15,10 +16,32 @@
 
 namespace ruxa {
 
-namespace {
+using namespace word_writing;
+
+namespace word_writing {
+
+std::string templateName(int item, bool actualArea) {
+    std::string name = WordOutputItems[item].templateName;
+    return actualArea ? ActualAreaVariantName(name) : name;
+}
+
+std::string outputName(int item, bool actualArea) {
+    std::string name = WordOutputItems[item].outputName;
+    return actualArea ? ActualAreaVariantName(name) : name;
+}
+
+std::unique_ptr<DocxDocument> openTemplate(const std::string& name) {
+    return DocxDocument::open(glo().ProgramDir + name);
+}
 
 std::unique_ptr<DocxDocument> openOutput(const std::string& templateName, const std::string& outputName) {
-    std::unique_ptr<DocxDocument> doc = DocxDocument::open(glo().ProgramDir + templateName);
+    std::unique_ptr<DocxDocument> doc = openTemplate(templateName);
+    doc->saveAs(glo().WorkDir + outputName);
+    return doc;
+}
+
+std::unique_ptr<DocxDocument> newOutput(const DocxDocument& model, const std::string& outputName) {
+    std::unique_ptr<DocxDocument> doc = DocxDocument::createLike(model);
     doc->saveAs(glo().WorkDir + outputName);
     return doc;
 }
@@ -38,7 +61,7 @@ std::string validity() {
     return g.ComputedValidFrom + "-" + g.ComputedValidTo;
 }
 
-} // namespace
+} // namespace word_writing
 
 void WordExport::WriteTable0() {
     const ShellState& g = glo();
@@ -106,12 +129,7 @@ void WordExport::WriteTable1() {
 
 void WordExport::WriteTable7(bool ActualArea) {
     const ShellState& g = glo();
-    std::string templateName = WordOutputItems[7].templateName, outputName = WordOutputItems[7].outputName;
-    if (ActualArea) {
-        templateName = ActualAreaVariantName(templateName);
-        outputName = ActualAreaVariantName(outputName);
-    }
-    std::unique_ptr<DocxDocument> doc = openOutput(templateName, outputName);
+    std::unique_ptr<DocxDocument> doc = openOutput(templateName(7, ActualArea), outputName(7, ActualArea));
     doc->setCellText(1, 1, 2, g.ComputedLhcName);
     doc->setCellText(1, 1, 3, validity());
     std::array<FellingIndicatorSlot, 7> slots = ReadFellingIndicatorSlots(ActualArea);

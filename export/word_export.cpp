@@ -50,21 +50,8 @@ namespace {
 constexpr const char* kSettingsSection = "Word nastaveni";
 constexpr const char* kListSection = "Word seznam";
 
-// The items that have a writer in this version.
-bool hasWriter(int item) {
-    return item == 0 || item == 1 || item == 7;
-}
-
 std::string ruxaIni() {
     return glo().WorkDir + "Ruxa.ini";
-}
-
-// "Tabulka 2" of "Tabulka 2    Základní údaje ...".
-std::string shortName(const char* caption) {
-    std::string c = caption;
-    size_t sp = c.find(' ');
-    size_t end = sp == std::string::npos ? std::string::npos : c.find(' ', sp + 1);
-    return c.substr(0, end);
 }
 
 } // namespace
@@ -99,18 +86,31 @@ void LoadWordSettings(WordSettings& s) {
 }
 
 void WordExport::DetectWord() {
-    // The document layer is built in; the export is usable when the templates of every built
-    // writer lie in the program folder.
+    // The document layer is built in; the export is usable when the templates of every item lie
+    // in the program folder.
     detection = {};
     bool templates = true;
     for (int i = 0; i < kWordItemCount; ++i) {
-        if (!hasWriter(i)) continue;
         std::string t = glo().ProgramDir + WordOutputItems[i].templateName;
         templates = templates && fileExists(t);
         if (WordOutputItems[i].actualAreaVariant)
             templates = templates && fileExists(glo().ProgramDir + ActualAreaVariantName(WordOutputItems[i].templateName));
     }
     detection.usable = templates;
+    // The probe: a template of table 2 whose table 3 has the cell (3, 9) numbers its cells as the
+    // writers' "9.0" columns do; otherwise they take the "8.0" columns.
+    if (fileExists(glo().ProgramDir + WordOutputItems[2].templateName)) {
+        std::unique_ptr<DocxDocument> probe =
+            DocxDocument::open(glo().ProgramDir + WordOutputItems[2].templateName);
+        try {
+            probe->setCellText(3, 3, 9, "");
+            TableModel = "9.0";
+        } catch (const DocxError&) {
+            TableModel = "8.0";
+        }
+        probe.reset();
+        dialogs().processMessages();
+    }
     detection.version = "docx";
     detection.tableModel = TableModel;
     detection.versionLabel = export_messages::versionLabelPrefix() + detection.version;
@@ -118,17 +118,75 @@ void WordExport::DetectWord() {
     if (!glo().WorkDir.empty()) LoadWordSettings(settings);
 }
 
-bool WordExport::writeItem(int item) {
+void WordExport::writeItem(int item) {
     switch (item) {
-    case 0: WriteTable0(); return true;
-    case 1: WriteTable1(); return true;
+    case 0:
+        WriteTable0();
+        break;
+    case 1:
+        WriteTable1();
+        break;
+    case 2:
+        WriteTable2(false);
+        WriteTable2(true);
+        break;
+    case 3:
+        WriteTable3(false);
+        WriteTable3(true);
+        break;
+    case 4:
+        WriteTable4(false);
+        WriteTable4(true);
+        break;
+    case 5:
+        WriteTable5(false);
+        WriteTable5(true);
+        break;
+    case 6:
+        WriteTable6();
+        break;
     case 7:
         WriteTable7(false);
         dialogs().processMessages();
         WriteTable7(true);
-        return true;
-    default: return false;
+        break;
+    case 8:
+        WriteSoilImproving(false);
+        break;
+    case 9:
+        WriteSoilImproving(true);
+        break;
+    case 10:
+        WriteFellingDeviations(false);
+        break;
+    case 11:
+        WriteFellingDeviations(true);
+        break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        WriteAfforestation(item - 12);
+        break;
+    case 16:
+        WriteAfforestationBySpecies();
+        break;
+    case 17:
+        WritePhenotypeClasses();
+        break;
+    case 18:
+        WriteTending();
+        break;
     }
+}
+
+void WordExport::setProgressText(const std::string& text) {
+    progressText_ = text;
+    if (box_) box_->setLabel2(text);
+}
+
+void WordExport::showRecordProgress(const std::string& prefix, int record, int count) {
+    setProgressText(prefix + export_messages::recordProgress(record, count));
 }
 
 void WordExport::WriteDocuments(const WordProgressFactory& progress) {
@@ -145,23 +203,26 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         return box;
     };
     written_.clear();
-    std::vector<std::string> skipped;
     {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {
             box->setLabel1(export_messages::writingDocuments());
             box->show();
         }
-        for (int i = 0; i < kWordItemCount; ++i) {
-            if (!settings.checked[i] || WordExportCancelled) continue;
-            if (!hasWriter(i)) {
-                skipped.push_back(shortName(WordOutputItems[i].caption));
-                continue;
+        box_ = box.get();
+        try {
+            for (int i = 0; i < kWordItemCount; ++i) {
+                if (!settings.checked[i] || WordExportCancelled) continue;
+                setProgressText(WordOutputItems[i].progressText);
+                dialogs().processMessages();
+                writeItem(i);
+                written_.push_back(i);
             }
-            if (box) box->setLabel2(WordOutputItems[i].progressText);
-            dialogs().processMessages();
-            if (writeItem(i)) written_.push_back(i);
+        } catch (...) {
+            box_ = nullptr;
+            throw;
         }
+        box_ = nullptr;
         if (box) box->close();
     }
     if (settings.oneDocument && !WordExportCancelled && !written_.empty()) {
@@ -175,7 +236,6 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         MergeDocuments();
         if (box) box->close();
     }
-    if (!skipped.empty()) dialogs().showMessage(export_messages::itemsSkipped(skipped));
 }
 
 void WordExport::MergeDocuments() {

@@ -42,7 +42,7 @@ void LoadWordSettings(WordSettings& s);
 
 // What the detection found.
 struct WordDetection {
-    bool usable = false;      // the document layer and the templates of the built writers are there
+    bool usable = false;      // the document layer and the templates of every item are there
     std::string version;      // the document layer's version text
     std::string tableModel;   // the cell numbering of the templates' tables
     std::string versionLabel; // the settings form's version line
@@ -78,13 +78,31 @@ public:
     void WriteTable0();
     void WriteTable1();
     void WriteTable7(bool ActualArea);
+    // Tables 2 to 5 from the stand area, or from the actual area into the "sk" documents.
+    void WriteTable2(bool ActualArea);
+    void WriteTable3(bool ActualArea);
+    void WriteTable4(bool ActualArea);
+    void WriteTable5(bool ActualArea);
+    void WriteTable6();
+    // The list reports 8 to 18.
+    void WriteSoilImproving(bool Exceeded);
+    void WriteFellingDeviations(bool WithUnplaced);
+    void WriteAfforestation(int Kind);
+    void WriteAfforestationBySpecies();
+    void WritePhenotypeClasses();
+    void WriteTending();
 
     // The table model the writers of tables 1, 2 and 5 choose their columns by.
     std::string TableModel = "9.0";
 
 private:
-    bool writeItem(int item);
+    void writeItem(int item);
+    // The progress box's second line; the list writers append their record progress to it.
+    void setProgressText(const std::string& text);
+    void showRecordProgress(const std::string& prefix, int record, int count);
     std::vector<int> written_;
+    WordProgressBox* box_ = nullptr; // the run's box while it writes, not owned
+    std::string progressText_;
 };
 
 // The export object of the program (made on first use, living until the program ends).

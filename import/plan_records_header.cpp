@@ -8,6 +8,7 @@
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_messages.h"
 #include "import/plan_records_reader.h"
+#include "model/stand_accessors.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -50,52 +51,6 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
     }
 }
 
-// ---- Merged stand groups ----
-
-namespace {
-
-// Moves the storeys of one group, the last first, into another and frees the emptied group.
-void moveStoreys(TPorostniSkupinaMN& groups, TPorostniSkupina& from, TPorostniSkupina& into) {
-    TEtazMN* source = from.GetEtazMN();
-    TEtazMN* target = into.GetEtazMN();
-    for (int i = source->GetCount() - 1; i >= 0; --i) {
-        TElement* storey = source->GetElement(i);
-        target->SetNextElement(storey); // held by both for a moment, so it is not freed
-        source->SetElementToRemove(storey);
-    }
-    groups.FreeElement(&from);
-}
-
-} // namespace
-
-void MergeStandGroupsOfText(TDilec& subCompartment, const std::string& text) {
-    if (text.find('/') == std::string::npos) return;
-    TPorostMN* stands = subCompartment.GetPorostMN();
-    for (int s = 0; s < stands->GetCount(); ++s) {
-        auto* stand = dynamic_cast<TPorost*>(stands->GetElement(s));
-        if (!stand) continue;
-        TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN();
-        groups->SetJmenoAktualnihoPrvku(DesignationNoLeadingZero(TextBeforeFirstChar(text, '/')));
-        auto* target = dynamic_cast<TPorostniSkupina*>(groups->AktualniPrvek());
-        if (!target) continue; // the next stand is tried with the same text
-        std::string rest = TextAfterFirstChar(text, '/');
-        for (bool more = true; more;) {
-            const size_t slash = rest.find('/');
-            more = slash != std::string::npos;
-            const std::string name = DesignationNoLeadingZero(more ? rest.substr(0, slash) : rest);
-            if (more) rest = rest.substr(slash + 1);
-            groups->SetJmenoAktualnihoPrvku(name);
-            auto* other = dynamic_cast<TPorostniSkupina*>(groups->AktualniPrvek());
-            // A name of no group moves nothing; the first group named again is no second group.
-            if (other && other != target) moveStoreys(*groups, *other, *target);
-            groups->SetAktualniPrvek(target);
-            target->SetPSK(target->GetPSKzEtazi3());
-            target->SetName("SKUP " + target->GetPSK());
-        }
-        return; // the text is consumed: no later stand is examined
-    }
-}
-
 void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {
     struct Row {
         int oddeleni;
@@ -132,7 +87,7 @@ void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {
         };
         std::vector<const Row*> found = matching(true);
         if (found.empty()) found = matching(false);
-        for (const Row* r : found) MergeStandGroupsOfText(*dil, r->skupina);
+        for (const Row* r : found) MergeStandGroups(*dil, r->skupina);
     }
 }
 

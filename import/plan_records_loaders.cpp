@@ -5,7 +5,6 @@
 
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
-#include "framework/string_lists.h"
 #include "import/plan_records_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/forest_entries.h"
@@ -21,8 +20,6 @@ namespace ruxa {
 namespace {
 
 namespace msg = plan_records_messages;
-
-constexpr const char* kStandTexts = "POR_TEXT";
 
 int num(const TUnivStareLHP& r, int field) {
     return DigitsToInt(r.Field(field));
@@ -70,15 +67,6 @@ bool inCurrentGroup(const TUnivStareLHP& r, TOddeleni& c) {
     TDilec* d = currentSubCompartment(c);
     TPorostniSkupina* g = currentGroup(c);
     return d && g && inCompartment(r, c) && r.Field(8) == d->GetDIL() && sameGroup(g->GetPSK(), r.Field(16));
-}
-
-// The stand's text lines, a child list made on first use.
-TStringListElement& standTexts(TPorost& stand) {
-    if (auto* list = dynamic_cast<TStringListElement*>(stand.ElementByName(kStandTexts))) return *list;
-    auto* list = new TStringListElement;
-    list->SetName(kStandTexts);
-    stand.SetNextElement(list);
-    return *list;
 }
 
 // Steps one record when a nested routine gave up without moving the reader, so no loop stalls.
@@ -199,11 +187,10 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
                                                         nullptr,
                                                         "Perspektivní záměr: ",
                                                         nullptr};
-                TStringListElement& texts = standTexts(*stand);
                 for (int k = 1; k < TUnivStareLHP::kDescriptionLines; ++k) {
                     const char* caption = kCaptions[k - 1];
-                    texts.SetNextValue((caption ? std::string(caption) : std::string(22, ' ')) +
-                                       (*description)[static_cast<size_t>(k)]);
+                    stand->POR_TEXT.push_back((caption ? std::string(caption) : std::string(22, ' ')) +
+                                              (*description)[static_cast<size_t>(k)]);
                 }
             } catch (const std::exception&) {
                 dialogs().showMessage(msg::StandTextsFailed());

@@ -36,8 +36,4 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader);
 // Throws db::DbError when the table cannot be read.
 void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment);
 
-// Merges the stand groups named in a "/"-separated text into the first of them, in the first
-// stand of the sub-compartment that has that group.
-void MergeStandGroupsOfText(TDilec& subCompartment, const std::string& text);
-
 } // namespace ruxa

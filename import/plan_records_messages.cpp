@@ -19,7 +19,8 @@ std::string DescriptionReadFailed() {
 }
 std::string ShortDescriptionFile(const std::string& path) {
     return "Nešel načíst popis file " + quoted(path) +
-           ": popisný soubor má méně záznamů, než je dílců v souboru LHP160; další porosty zůstanou bez textů.";
+           ": popisný soubor má méně záznamů, než je dílců v souboru LHP160; další porosty zůstanou bez "
+           "textů.";
 }
 std::string ReaderStepFailed(int stage) {
     return "chyba TUnivStareLHP.Next " + std::to_string(stage);

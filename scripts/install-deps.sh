@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 poppler-utils libreoffice-writer-nogui
   libreoffice-calc-nogui
   clang libclang-rt-14-dev
+  postgresql
 )
 
 missing=()

@@ -159,6 +159,12 @@ std::vector<std::string> passFiles(Ovr98UpgradePass pass) {
 
 } // namespace
 
+bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table) {
+    for (const fs::path& f : tableFiles(folder, table))
+        if (isSecondaryIndex(f.extension().string())) return true;
+    return false;
+}
+
 std::vector<FieldDef> CompactFields(const std::string& spec) {
     std::vector<FieldDef> out;
     size_t pos = 0;
@@ -230,9 +236,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::ve
         const std::optional<std::string> path = resolvePath(joinPath(folder, file));
         if (!path || table.changes.empty()) continue;
         std::vector<fs::path> files = tableFiles(folder, fs::path(*path).filename().string());
-        bool indexed = false;
-        for (const fs::path& f : files) indexed = indexed || isSecondaryIndex(f.extension().string());
-        if (indexed) {
+        if (HasSecondaryIndexFiles(folder, fs::path(*path).filename().string())) {
             result.unchanged.push_back(file);
             continue;
         }

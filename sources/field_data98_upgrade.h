@@ -49,6 +49,9 @@ struct FieldDataTableChanges {
 // change cannot be made; nothing is changed then.
 Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::vector<FieldDataTableChanges>& tables);
 
+// True when the table `table` of `folder` carries secondary index files of the field-data program.
+bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table);
+
 // The columns an upgrade of `file` would add under these editions (tests and the loaders' checks).
 std::vector<FieldDef> UpgradeColumns(const std::string& file, const Ovr98Editions& editions);
 

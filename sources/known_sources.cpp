@@ -1,4 +1,5 @@
 #include "sources/known_sources.h"
+#include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
@@ -98,6 +99,7 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
+    registerFieldData98Loader();
 }
 
 } // namespace ruxa

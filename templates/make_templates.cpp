@@ -1,136 +1,18 @@
-// Writes the document templates of the Word export (ftab0, ftab1, ftab7, ftab7sk) into the
-// folder given as the only argument. Every table is laid out cell for cell as the writers
-// address it: tables in document order, rows, and the cells of each row counted from 1; cells
-// that span grid columns or continue a vertical merge are still one cell each.
+// Writes the document templates of the Word export (ftab0 to ftab7 with their "sk" variants and
+// the templates of the list reports) into the folder given as the only argument. Every table is laid out cell
+// for cell as the writers address it: tables in document order, rows, and the cells of each row counted from
+// 1; cells that span grid columns or continue a vertical merge are still one cell each.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "export/docx_document.h"
+#include "templates/template_builder.h"
 
 namespace {
 
-struct Cell {
-    std::string text;
-    int span = 1;
-    int vmerge = 0; // 1 starts a vertical merge, 2 continues it
-    bool bold = false;
-    bool right = false;
-    bool center = false;
-    int size = 20; // half-points
-};
-using Row = std::vector<Cell>;
-
-struct Table {
-    std::vector<int> grid; // column widths in twentieths of a point
-    std::vector<Row> rows;
-    bool borders = true;
-};
-
-std::string esc(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '&') o += "&amp;";
-        else if (c == '<') o += "&lt;";
-        else if (c == '>') o += "&gt;";
-        else if (c == '"') o += "&quot;";
-        else o += c;
-    }
-    return o;
-}
-
-std::string runProps(bool bold, int size) {
-    return std::string("<w:rPr>") + (bold ? "<w:b/>" : "") + "<w:sz w:val=\"" + std::to_string(size) +
-           "\"/></w:rPr>";
-}
-
-std::string paragraph(const std::string& text, bool bold = false, int size = 20, const char* jc = nullptr) {
-    std::string p = "<w:p><w:pPr>";
-    if (jc) p += std::string("<w:jc w:val=\"") + jc + "\"/>";
-    p += runProps(bold, size) + "</w:pPr>";
-    if (!text.empty())
-        p += "<w:r>" + runProps(bold, size) + "<w:t xml:space=\"preserve\">" + esc(text) + "</w:t></w:r>";
-    return p + "</w:p>";
-}
-
-std::string table(const Table& t) {
-    std::string x = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
-    if (t.borders) {
-        x += "<w:tblBorders>";
-        for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-            x += std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
-        x += "</w:tblBorders>";
-    }
-    x += "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
-    for (int w : t.grid) x += "<w:gridCol w:w=\"" + std::to_string(w) + "\"/>";
-    x += "</w:tblGrid>";
-    for (const Row& row : t.rows) {
-        x += "<w:tr>";
-        size_t g = 0;
-        for (const Cell& c : row) {
-            int width = 0;
-            for (int i = 0; i < c.span && g + i < t.grid.size(); ++i) width += t.grid[g + i];
-            g += c.span;
-            x += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/>";
-            if (c.span > 1) x += "<w:gridSpan w:val=\"" + std::to_string(c.span) + "\"/>";
-            if (c.vmerge == 1) x += "<w:vMerge w:val=\"restart\"/>";
-            if (c.vmerge == 2) x += "<w:vMerge/>";
-            x += "<w:vAlign w:val=\"center\"/></w:tcPr>";
-            x += paragraph(c.text, c.bold, c.size, c.right ? "right" : c.center ? "center" : nullptr);
-            x += "</w:tc>";
-        }
-        x += "</w:tr>";
-    }
-    return x + "</w:tbl>";
-}
-
-std::string document(const std::vector<std::string>& blocks, bool landscape) {
-    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
-    for (const std::string& b : blocks) x += b;
-    if (landscape)
-        x += "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>";
-    else
-        x += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
-    x += "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" w:footer=\"0\" "
-         "w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
-    return x;
-}
-
-Cell label(std::string text, int span = 1) {
-    Cell c;
-    c.text = std::move(text);
-    c.span = span;
-    return c;
-}
-Cell head(std::string text, int span = 1, int vmerge = 0) {
-    Cell c;
-    c.text = std::move(text);
-    c.span = span;
-    c.vmerge = vmerge;
-    c.bold = true;
-    c.center = true;
-    c.size = 16;
-    return c;
-}
-Cell value(int span = 1) {
-    Cell c;
-    c.span = span;
-    c.right = true;
-    return c;
-}
-Cell merged(std::string text, int vmerge) {
-    Cell c;
-    c.text = std::move(text);
-    c.vmerge = vmerge;
-    c.bold = true;
-    return c;
-}
-Row values(Row row, int n) {
-    for (int i = 0; i < n; ++i) row.push_back(value());
-    return row;
-}
+using namespace ruxa::templates;
 
 // The title sheet.
 std::string titleSheet() {
@@ -258,6 +140,8 @@ int main(int argc, char** argv) {
         write(folder, "ftab1.docx", table1());
         write(folder, "ftab7.docx", table7(false));
         write(folder, "ftab7sk.docx", table7(true));
+        for (const auto& [name, xml] : summaryTableTemplates()) write(folder, name.c_str(), xml);
+        for (const auto& [name, xml] : listReportTemplates()) write(folder, name.c_str(), xml);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_templates: %s\n", e.what());
         return 1;

@@ -12,6 +12,8 @@
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
+#include "import/forms/unit_list_window.h"
+#include "import/exchange_importer.h"
 #include "import/plan_records.h"
 #include "model/model_classes.h"
 #include "render/forms/listing_window.h"
@@ -34,11 +36,13 @@ int main(int argc, char** argv) {
     ruxa::registerModelClasses();
     ruxa::registerSourcesClasses();
     ruxa::registerPlanRecordLoader();
+    ruxa::registerExchangeStandardImport();
     ruxa::registerRenderClasses();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
     ruxa::connectShellToTableLayer();
     ruxa::registerForestUnitWithShell();
+    ruxa::registerSqlForms();
     ruxa::registerResultViews();
     ruxa::registerDocumentExport();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };

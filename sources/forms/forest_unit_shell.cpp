@@ -1,18 +1,22 @@
 #include "sources/forms/forest_unit_shell.h"
 
+#include <exception>
 #include <memory>
 
 #include "app/services.h"
+#include "model/code_list_elements.h"
 #include "model/unit_levels.h"
+#include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 #include "sources/forms/directory_chooser_form.h"
 
 namespace ruxa {
 
 namespace {
 
-// The shell's view of the forest unit. The code-list steps belong to the 98 field-data loader;
-// until it is registered they have nothing to fill.
+// The shell's view of the forest unit. The code-list steps are the 98 field-data loader's and do
+// nothing for the other kinds.
 class ForestUnitShell : public ForestUnitServices {
 public:
     ForestUnitShell() : unit_(std::make_unique<TLesniCelek>()) {}
@@ -47,10 +51,29 @@ public:
     }
     void SaveLHCHeader() override { unit_->SaveLHCHeader(); }
     void SetLHO(const std::string& value) override { unit_->GetLHC()->SetLHO(value); }
-    void SetCodeListTablesOvr98() override {}
+    void SetCodeListTablesOvr98() override {
+        if (unit_->StoredDataKind() != DataKindFieldData98) return;
+        tciselnik* codeLists = unit_->GetCiselnik();
+        if (TOvr98* module = Ovr98ForUnit(*unit_); module && codeLists) ruxa::SetCodeListTablesOvr98(*codeLists, *module);
+    }
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }
     void LoadPhsFiles(const std::string&) override {}
-    void FillCiselKadexFromOvr98() override {}
+    void FillCiselKadexFromOvr98() override {
+        if (unit_->StoredDataKind() != DataKindFieldData98) return;
+        TOvr98* module = Ovr98ForUnit(*unit_);
+        if (!module) return;
+        TCiselKadex* root = unit_->GetciselKadexOwnEnt();
+        if (!root) { // no code-list model files were loaded: the unit gets its root here
+            root = new TCiselKadex();
+            root->SetName("CiselKadex");
+            unit_->SetNextElement(root);
+        }
+        try {
+            ruxa::FillCiselKadexFromOvr98(*root, *module);
+        } catch (const std::exception& e) {
+            dialogs().showMessage(std::string("Chyba při načítání číselníků : ") + e.what());
+        }
+    }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
 
 private:

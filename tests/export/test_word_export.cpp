@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "export/docx_reading.h"
 #include "export/export_messages.h"
 #include "export/word_export.h"
+#include "export/word_export_fixture.h"
 #include "fixtures/header_only_unit.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -24,92 +27,59 @@ using testing::cellOf;
 using testing::DocTables;
 using testing::unzipTables;
 
-// Records what the run puts into its progress boxes; can cancel when a text appears.
-struct RecordedBoxes {
-    std::vector<std::string> lines;
-    std::string cancelAt;
-};
+// The documents of all 19 items: the stand-area ones in item order, then the "sk" ones.
+const std::vector<std::string> kStandDocuments = {
+    "Tabulka0.docx", "Tabulka1.docx", "Tabulka2.docx", "Tabulka3.docx", "Tabulka4.docx",
+    "Tabulka5.docx", "Tabulka6.docx", "Tabulka7.docx", "SMelDr.docx",   "SMelDr_h.docx",
+    "SDuvTO.docx",   "SDuvTO_N.docx", "SZales.docx",   "SHolina.docx",  "SVyleps.docx",
+    "SZTezby.docx",  "SZalDr.docx",   "SGenKl.docx",   "SVychova.docx"};
+const std::vector<std::string> kActualAreaDocuments = {
+    "Tabulka2sk.docx", "Tabulka3sk.docx", "Tabulka4sk.docx", "Tabulka5sk.docx", "Tabulka7sk.docx"};
 
-class RecordingBox : public WordProgressBox {
-public:
-    explicit RecordingBox(RecordedBoxes& r) : r_(r) { r_.lines.push_back("box"); }
-    void setLabel1(const std::string& t) override { r_.lines.push_back("1: " + t); }
-    void setLabel2(const std::string& t) override {
-        r_.lines.push_back("2: " + t);
-        if (!r_.cancelAt.empty() && t == r_.cancelAt) WordExportCancelled = true;
-    }
-    void show() override { r_.lines.push_back("show"); }
-    void close() override { r_.lines.push_back("close"); }
-
-private:
-    RecordedBoxes& r_;
-};
-
-class WordExportRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        glo().ProgramDir = RUXA_TEMPLATE_DIR;
-        testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) +
-                                                      "/tests/fixtures/results/export_tables.txt");
-        setForestUnitFactory([this] { return std::make_unique<testing::HeaderOnlyUnit>(unitCalls, 61000, 45000, 16000); });
-        // The run's check loads the computed unit that the writers take their headers from.
-        ASSERT_TRUE(IsTable1Computed());
-    }
-    void TearDown() override { setForestUnitFactory(nullptr); }
-
-    WordProgressFactory recorder() {
-        return [this] { return std::make_unique<RecordingBox>(boxes); };
-    }
-    std::set<std::string> documentsWritten() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(box.work))
-            if (e.path().extension() == ".docx") names.insert(e.path().filename().string());
-        return names;
-    }
-    std::string doc(const std::string& name) const { return box.work + name; }
-
-    testing::ViewsSandbox box;
-    ScriptedDialogs dialogs;
-    RecordedBoxes boxes;
-    std::vector<std::string> unitCalls;
-    WordExport run;
-};
-
-std::string allOtherItems() {
-    return export_messages::itemsSkipped({"Tabulka 2", "Tabulka 3", "Tabulka 4", "Tabulka 5", "Tabulka 6",
-                                          "Sestava 8", "Sestava 9", "Sestava 10", "Sestava 11", "Sestava 12",
-                                          "Sestava 13", "Sestava 14", "Sestava 15", "Sestava 16", "Sestava 17",
-                                          "Sestava 18"});
-}
-
-TEST_F(WordExportRun, WritesTheTablesInItemOrderBehindTheProgressBoxAndMergesThem) {
+TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThem) {
     run.settings.oneDocument = true;
     run.WriteDocuments(recorder());
 
-    EXPECT_EQ(documentsWritten(), (std::set<std::string>{"Tabulka0.docx", "Tabulka1.docx", "Tabulka7.docx",
-                                                         "Tabulka7sk.docx", "Tabulky.docx"}));
-    EXPECT_EQ(boxes.lines, (std::vector<std::string>{"box", "1: Probíhá zápis do dokumentu Word.", "show",
-                                                     "2: Zapisuji tabulku 0.", "2: Zapisuji tabulku 1.",
-                                                     "2: Zapisuji tabulku 7.", "close", "box", "2: ",
-                                                     "1: Spojuji tabulky do jednoho dokumentu.", "show", "close"}));
-    // The items without a writer are named once, after the run.
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{allOtherItems()}));
-    EXPECT_EQ(allOtherItems(),
-              "Tyto vybrané výstupy zatím nelze zapsat do dokumentu Word a byly vynechány: Tabulka 2, Tabulka 3, "
-              "Tabulka 4, Tabulka 5, Tabulka 6, Sestava 8, Sestava 9, Sestava 10, Sestava 11, Sestava 12, "
-              "Sestava 13, Sestava 14, Sestava 15, Sestava 16, Sestava 17, Sestava 18.");
+    std::set<std::string> expected(kStandDocuments.begin(), kStandDocuments.end());
+    expected.insert(kActualAreaDocuments.begin(), kActualAreaDocuments.end());
+    expected.insert("Tabulky.docx");
+    EXPECT_EQ(documentsWritten(), expected);
+    EXPECT_TRUE(dialogs.texts().empty());
+    // Each item's text, the list reports' record progress after it.
+    std::vector<std::string> items;
+    for (const std::string& l : boxes.lines)
+        if (l.rfind("2: Zapisuji", 0) == 0 && l.find("Záznam") == std::string::npos)
+            items.push_back(l.substr(3));
+    ASSERT_EQ(items.size(), 19u);
+    EXPECT_EQ(items[2], "Zapisuji tabulku 2.");
+    EXPECT_EQ(items[18], "Zapisuji sestavu 18.");
+    auto shown = [&](const std::string& line) {
+        return std::find(boxes.lines.begin(), boxes.lines.end(), line) != boxes.lines.end();
+    };
+    EXPECT_TRUE(shown("2: Zapisuji sestavu 12. Záznam č.:7 / 7"));
+    EXPECT_TRUE(shown("2: Zapisuji sestavu 8. Záznam č.:2 / 3")); // the third record is the second listed
+    EXPECT_TRUE(shown("2: Zapisuji sestavu 17. Záznam č.:0 / 1"));
+    EXPECT_TRUE(shown("2: Zapisuji sestavu 18. Záznam č.:5 / 5"));
+    EXPECT_EQ(std::vector<std::string>(boxes.lines.end() - 5, boxes.lines.end()),
+              (std::vector<std::string>{"box", "2: ", "1: Spojuji tabulky do jednoho dokumentu.", "show",
+                                        "close"}));
 
-    // The merged document holds the stand-area documents one after another, not the "sk" one.
+    // The merged document holds the stand-area documents one after another, not the "sk" ones,
+    // each after a section break.
     DocTables merged = unzipTables(doc("Tabulky.docx"));
-    ASSERT_EQ(merged.size(), 5u + 3u + 3u);
+    size_t tables = 0;
+    for (const std::string& d : kStandDocuments) tables += unzipTables(doc(d)).size();
+    EXPECT_EQ(tables, 51u);
+    ASSERT_EQ(merged.size(), tables);
     EXPECT_EQ(cellOf(merged, 2, 1, 1), "LESNÍ HOSPODÁŘSKÝ PLÁN");
     EXPECT_EQ(cellOf(merged, 8, 7, 4), "12,34");
-    EXPECT_EQ(cellOf(merged, 10, 1, 1), "TĚŽEBNÍ UKAZATELÉ");
+    EXPECT_EQ(cellOf(merged, 10, 2, 2), "Les hospodářský"); // the first page of table 2
+    EXPECT_EQ(cellOf(merged, 51, 14, 1), "Celkem:");        // the tending list's total row
     std::string xml = testing::unzipPart(doc("Tabulky.docx"), "word/document.xml");
     size_t breaks = 0;
     for (size_t p = xml.find("<w:pPr><w:sectPr>"); p != std::string::npos; p = xml.find("<w:pPr><w:sectPr>", p + 1))
         ++breaks;
-    EXPECT_EQ(breaks, 2u);
+    EXPECT_EQ(breaks, kStandDocuments.size() - 1);
 }
 
 TEST_F(WordExportRun, TheTitleSheetTakesTheUnitTheTotalRowAndTheMaximumFellings) {
@@ -263,10 +233,13 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
     run.WriteDocuments(recorder());
     std::string out = box.dir.mkdir("txt");
     std::string profile = box.dir.mkdir("lo-profile");
+    std::vector<std::string> all = kStandDocuments;
+    all.insert(all.end(), kActualAreaDocuments.begin(), kActualAreaDocuments.end());
+    all.push_back("Tabulky.docx");
     std::string cmd = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
-                      " --headless --convert-to txt:Text --outdir '" + out +
-                      "' Tabulka0.docx Tabulka1.docx Tabulka7.docx Tabulka7sk.docx Tabulky.docx >'" + out +
-                      "/log' 2>&1";
+                      " --headless --convert-to txt:Text --outdir '" + out + "'";
+    for (const std::string& d : all) cmd += " " + d;
+    cmd += " >'" + out + "/log' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto text = [&](const std::string& name) {
         std::ifstream f(out + "/" + name);
@@ -274,20 +247,39 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
         s << f.rdbuf();
         return s.str();
     };
-    struct {
-        const char* file;
-        std::vector<std::string> shows;
-    } cases[] = {
+    const std::map<std::string, std::vector<std::string>> shows = {
         {"Tabulka0.txt", {"LESNÍ HOSPODÁŘSKÝ PLÁN", "LHC Horka", "812,40", "318700", "61000"}},
         {"Tabulka1.txt", {"21a", "12,34", "18,00", "27,75", "1245,30", "45000"}},
+        {"Tabulka2.txt", {"Les zvláštního určení", "1300", "13,25"}},
+        {"Tabulka2sk.txt", {"SKUTEČNÁ PLOCHA", "14,00"}},
+        {"Tabulka3.txt", {"smrk", "4000", "4,50"}},
+        {"Tabulka4.txt", {"Les ochranný", "35,75"}},
+        {"Tabulka5.txt", {"220", "20,00"}},
+        {"Tabulka6.txt", {"Lhota", "30,75"}},
         {"Tabulka7.txt", {"TĚŽEBNÍ UKAZATELÉ", "2975", "3570", "110,50"}},
         {"Tabulka7sk.txt", {"SKUTEČNÁ PLOCHA", "990,00", "375"}},
-        {"Tabulky.txt", {"LESNÍ HOSPODÁŘSKÝ PLÁN", "12,34", "2975"}},
+        {"SMelDr.txt", {"Přirozená obnova", "3,46"}},
+        {"SDuvTO.txt", {"§31 odstavec 2", "§33 odstavec 4", "Mýtní těžba"}},
+        {"SDuvTO_N.txt", {"včetně neumístěných těžeb", "Neumístěná"}},
+        {"SZales.txt", {"4,50", "JD"}},
+        {"SZalDr.txt", {"55,6", "100,0"}},
+        {"SGenKl.txt", {"1250", "4,25"}},
+        {"SVychova.txt", {"Celkem:", "8,00", "6,00"}},
+        {"Tabulky.txt", {"LESNÍ HOSPODÁŘSKÝ PLÁN", "12,34", "2975", "Celkem:"}},
     };
-    for (const auto& c : cases) {
-        std::string t = text(c.file);
-        ASSERT_FALSE(t.empty()) << c.file << " was not converted: " << text("log");
-        for (const std::string& s : c.shows) EXPECT_NE(t.find(s), std::string::npos) << c.file << " lacks " << s;
+    for (const std::string& d : all) {
+        std::string name = d.substr(0, d.size() - 5) + ".txt";
+        std::string t = text(name);
+        // A document without content converts to an empty text; the file must still be there.
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + name))
+            << name << " was not converted: " << text("log");
+        if (d != "SMelDr_h.docx") {
+            EXPECT_FALSE(t.empty()) << name;
+        }
+        auto it = shows.find(name);
+        if (it == shows.end()) continue;
+        for (const std::string& s : it->second)
+            EXPECT_NE(t.find(s), std::string::npos) << name << " lacks " << s;
     }
 }
 

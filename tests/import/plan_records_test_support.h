@@ -87,6 +87,10 @@ inline void dumpLoaded(const TElement& e, int depth, std::string& out) {
         if (value != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + value;
     }
     out += "\n";
+    // The stand's text lines are kept out of model files, so they are dumped by hand.
+    if (auto* stand = dynamic_cast<const TPorost*>(&e))
+        for (const std::string& line : stand->POR_TEXT)
+            out += std::string(static_cast<size_t>(depth + 1) * 2, ' ') + "POR_TEXT " + line + "\n";
     if (auto* entity = dynamic_cast<const TEntity*>(&e))
         for (const TElement* child : entity->Elements()) dumpLoaded(*child, depth + 1, out);
 }

@@ -122,6 +122,12 @@ public:
 
 class Walk : public SourcesTest {
 protected:
+    // The fakes stand in for the registered loaders of these kinds.
+    void SetUp() override {
+        SourcesTest::SetUp();
+        for (int k : {0, 1, 2, 5})
+            sourceReaders().remove(k);
+    }
     void TearDown() override {
         for (int k : {0, 1, 2, 5})
             sourceReaders().remove(k);

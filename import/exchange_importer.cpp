@@ -1,0 +1,648 @@
+#include "import/exchange_importer.h"
+
+#include <climits>
+#include <unordered_map>
+
+#include "codelists/common_helpers.h"
+#include "framework/class_info.h"
+#include "framework/property_access.h"
+#include "framework/string_helpers.h"
+#include "framework/string_lists.h"
+#include "framework/typed_values.h"
+#include "import/exchange_reader.h"
+#include "model/code_list_elements.h"
+#include "model/forest_entries.h"
+#include "model/owner_register.h"
+#include "framework/kadex_classes.h"
+#include "platform/format.h"
+#include "model/model_classes.h"
+#include "model/unit_navigation.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/exchange_messages.h"
+#include "sources/forest_unit.h"
+#include "sources/known_sources.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "ImportStandard";
+
+// The columns the importer knows, in no particular order.
+#define RUXA_EXCHANGE_COLUMNS(X)                                                                                  \
+    X(LHC_KOD) X(ETAT_TV) X(ETAT_TO) X(ETAT_TVYB) X(TEZ_PROC) X(NOR_PAS) X(LHC_PN_PRO) X(LHC_IND) X(LHC_MAX)        \
+    X(LHP_OD) X(LHP_DO) X(LHP_Z_OD) X(LHP_Z_DO) X(LHP_Z_TAX) X(LHP_TAX) X(LHP_LIC) X(LHP_Z_LIC) X(LHC_NAZ)         \
+    X(MVYCH_DO40) X(ODD) X(DIL) X(POR) X(PSK) X(ETAZ) X(DR_ZKR) X(BZL) X(JP) X(SDR_POR) X(PAS_OHR) X(LES_OBL)      \
+    X(ZVL_STATUT) X(KAT_SPEC) X(OLH) X(POR_TEXT) X(MAJ_KOD) X(MAJ_DRUH) X(PSK_P0) X(PSK_V) X(PSK_P) X(SLT)         \
+    X(TER_TYP) X(LT) X(DAN) X(PRIB_VZD) X(HOSP_ZP) X(PSK_TEXT) X(ETAZ_TEXT) X(ETAZ_PS) X(ETAZ_PP) X(PRO_P) X(TV_P) \
+    X(TO_P) X(TVYB_P) X(HS) X(OBMYTI) X(OBN_DOBA) X(POC_OBNOVY) X(VEK) X(ZAKM) X(M_Z_ZASOBY) X(M_TEZ_PROC)         \
+    X(PRO_POC) X(TV_POC) X(ODVOZ_TEZ) X(HOSP_TV) X(PRO_NAL) X(TV_NAL) X(TO_NAL) X(TO_DUVOD) X(TO_ZPUSOB)           \
+    X(TVYB_NAL) X(MZD) X(JP_PUPFL) X(JP_P0) X(JP_P) X(JP_V) X(JP_VYUZ) X(JP_DRUH) X(DRUH_POZ) X(BZL_P0) X(BZL_P)   \
+    X(BZL_V) X(BZL_VYUZ) X(BZL_DRUH) X(KVAL_P) X(KAT_PAR_KOD) X(KU_KOD) X(LES_URAD) X(DR_PUVOD) X(GEN_KLAS)         \
+    X(VYB_STR) X(DR_KVAL) X(IMISE) X(ZAST) X(VYSKA) X(TLOUSTKA) X(PROC_SOUS) X(DR_TV) X(DR_TO) X(BON_R) X(DR_TVYB)  \
+    X(BON_A) X(DR_ZAS_TAB) X(DR_ZAS_HA) X(DR_ZAS_CEL) X(KATEGORIE) X(ORG_UROVEN) X(ZAL_DR) X(ZAL_DRUH) X(ZAL_P)   \
+    X(ZAL_DR_P) X(POSKOZ_D) X(POSKOZ_R)
+
+enum Col : int {
+#define RUXA_ENUM(n) c##n,
+    RUXA_EXCHANGE_COLUMNS(RUXA_ENUM)
+#undef RUXA_ENUM
+        cUnknown
+};
+
+constexpr int kNoItem = -1; // an element of the walk that is no item of the header list
+
+const char* columnName(int c) {
+    static const char* names[] = {
+#define RUXA_NAME(n) #n,
+        RUXA_EXCHANGE_COLUMNS(RUXA_NAME)
+#undef RUXA_NAME
+    };
+    return c >= 0 && c < cUnknown ? names[c] : "";
+}
+
+int columnOf(const std::string& name) {
+    static const std::unordered_map<std::string, int> map = [] {
+        std::unordered_map<std::string, int> m;
+        for (int c = 0; c < cUnknown; ++c) m.emplace(columnName(c), c);
+        return m;
+    }();
+    auto it = map.find(upperAscii(name));
+    return it == map.end() ? cUnknown : it->second;
+}
+
+bool isAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+std::string text(const std::string& raw) {
+    return isAscii(raw) ? raw : cp1250ToUtf8(raw);
+}
+std::string text852(const std::string& raw) {
+    return Cp852LettersToCp1250(cp1250ToUtf8(raw));
+}
+double number(const std::string& raw) {
+    return ParseFloatAnySep(RemoveBlanksOrZero(raw));
+}
+int32_t unitDigits(const std::string& raw) {
+    return DigitsToInt(RemoveBlanksOrZero(raw));
+}
+} // namespace
+
+RUXA_DEFINE_CLASS(TImportStandardPP_FST, TRecursor, kUnit)
+
+void TImportStandardPP_FST::DeclareProperties(ClassBuilder& b) {
+    using T = TImportStandardPP_FST;
+    b.String("PUVOD_DAT_PP", &T::PUVOD_DAT_PP);
+    b.String("Oddelovac", &T::GetOddelovac, &T::SetOddelovac);
+    b.String("JmenoTextFile", &T::JmenoTextFile);
+    b.Bool("Nastavuj", &T::Nastavuj);
+    b.Bool("NevytvaretNoveOddeleni", &T::NevytvaretNoveOddeleni);
+}
+
+// ---- The walk ----
+
+void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
+    Nastavuj = nastavuj;
+    Execute();
+}
+
+void TImportStandardPP_FST::Execute() {
+    if (Nastavuj) badValues_.clear();
+    TRecursor::Execute();
+    if (!Nastavuj) reportBadValues();
+}
+
+void TImportStandardPP_FST::BeginWalk() {
+    header_ = unit_ ? unit_->GetLHC() : nullptr;
+    stand_ = nullptr;
+    group_ = nullptr;
+    storey_ = nullptr;
+    otherLand_ = nullptr;
+    nonForest_ = nullptr;
+    visit_ = 0;
+}
+
+void TImportStandardPP_FST::GoInside(TElement* element) {
+    // An item holds no elements; only the reader and its list are looked into.
+    if (lastWasItem_) return;
+    TRecursor::GoInside(element);
+}
+
+void TImportStandardPP_FST::DoElement(TElement* element) {
+    // The walk meets the reader, its list and the items in the same order every record: the
+    // column of each is found once and kept by its place in that order.
+    const size_t k = visit_++;
+    if (k >= columns_.size()) columns_.resize(k + 1, {nullptr, cUnknown});
+    auto& [seen, column] = columns_[k];
+    if (seen != element) {
+        seen = element;
+        // Only the items of the header list are columns; the reader and the list are not.
+        auto* item = dynamic_cast<TStringElement*>(element);
+        column = item ? columnOf(item->GetName()) : kNoItem;
+    }
+    lastWasItem_ = column != kNoItem;
+    if (column == cUnknown || column == kNoItem || !header_) return;
+    const std::string raw = static_cast<TStringElement*>(element)->GetAsString();
+    if (Nastavuj) setting(column, raw);
+    else loading(column, raw);
+}
+
+bool TImportStandardPP_FST::isFile(const char* name) const {
+    return sameText(JmenoTextFile, name);
+}
+
+// ---- Conversions ----
+
+bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
+    if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
+    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    return false;
+}
+
+bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
+    if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
+    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    return false;
+}
+
+void TImportStandardPP_FST::set(TElement* target, const char* property, const std::string& value) {
+    if (!target) return;
+    const PropInfo* p = target->ClassType()->FindProperty(property);
+    if (!p || !p->canWrite()) return;
+    try {
+        SetPropertyFromText(*target, *p, value);
+    } catch (const std::exception&) {
+        badValues_.push_back(std::string(property) + " „" + value + "“");
+    }
+}
+
+void TImportStandardPP_FST::set(TElement* target, const char* property, int32_t value) {
+    if (!target) return;
+    const PropInfo* p = target->ClassType()->FindProperty(property);
+    if (!p || !p->canWrite()) return;
+    if (p->kind == TypeKind::tkFloat) SetPropValue(*target, *p, static_cast<double>(value));
+    else if (p->isOrdinal()) SetPropValue(*target, *p, static_cast<int64_t>(value));
+    else set(target, property, std::to_string(value));
+}
+
+void TImportStandardPP_FST::set(TElement* target, const char* property, double value) {
+    if (!target) return;
+    const PropInfo* p = target->ClassType()->FindProperty(property);
+    if (!p || !p->canWrite()) return;
+    if (p->kind == TypeKind::tkFloat) SetPropValue(*target, *p, value);
+    else set(target, property, FloatToStr(value));
+}
+
+void TImportStandardPP_FST::reportBadValues() {
+    if (badValues_.empty()) return;
+    auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
+    std::string list;
+    for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
+    dialogs().showMessage(exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
+    badValues_.clear();
+}
+
+// ---- Targets ----
+
+TLHC* TImportStandardPP_FST::header() {
+    return header_;
+}
+
+// The current element of a level: found anew in the setting pass, which changes what is current,
+// and once per loading pass, which does not.
+namespace {
+template <class T> T* currentOf(bool settingPass, T*& kept, TLHC& unit, T* (*find)(TLHC&)) {
+    if (!settingPass && kept) return kept;
+    T* found = find(unit);
+    if (!settingPass) kept = found;
+    return found;
+}
+} // namespace
+
+TPorost* TImportStandardPP_FST::stand() {
+    return currentOf(Nastavuj, stand_, *header(), CurrentStandOfUnit);
+}
+
+TPorostniSkupina* TImportStandardPP_FST::group() {
+    return currentOf(Nastavuj, group_, *header(), CurrentStandGroupOfUnit);
+}
+
+TEtaz* TImportStandardPP_FST::storey() {
+    return currentOf(Nastavuj, storey_, *header(), CurrentStoreyOfUnit);
+}
+
+TDrevina* TImportStandardPP_FST::species() {
+    TEtaz* e = storey();
+    return e ? dynamic_cast<TDrevina*>(e->GetDrevinaMN()->AktualniPrvek()) : nullptr;
+}
+
+TJinyPozemek* TImportStandardPP_FST::otherLand() {
+    return currentOf(Nastavuj, otherLand_, *header(), CurrentOtherLandOfUnit);
+}
+
+TBezlesi* TImportStandardPP_FST::nonForest() {
+    return currentOf(Nastavuj, nonForest_, *header(), CurrentNonForestOfUnit);
+}
+
+TElement* TImportStandardPP_FST::landTarget() {
+    if (isFile("JP.FST")) return otherLand();
+    if (isFile("PP.FST") || isFile("PSK.FST")) return group();
+    if (isFile("BZL.FST")) return nonForest();
+    return nullptr;
+}
+
+// ---- The setting pass: unit header and identity ----
+
+void TImportStandardPP_FST::setting(int column, const std::string& raw) {
+    TLHC* lhc = header();
+    int32_t n = 0;
+    switch (column) {
+    case cLHC_KOD:
+        lhc->LHC_KOD = unitDigits(raw);
+        lhc->PUVOD_DAT = PUVOD_DAT_PP;
+        return;
+    case cETAT_TV: lhc->ETAT_TV = unitDigits(raw); return;
+    case cETAT_TO: lhc->ETAT_TO = unitDigits(raw); return;
+    case cETAT_TVYB: lhc->ETAT_TVYB = unitDigits(raw); return;
+    case cTEZ_PROC:
+    case cNOR_PAS:
+    case cLHC_PN_PRO:
+    case cLHC_IND:
+    case cLHC_MAX:
+        if (integer(raw, columnName(column), n)) set(lhc, columnName(column), n);
+        return;
+    case cLHP_OD:
+    case cLHP_DO:
+    case cLHP_Z_OD:
+    case cLHP_Z_DO:
+    case cLHP_Z_TAX:
+    case cLHP_TAX:
+    case cLHP_LIC:
+    case cLHP_Z_LIC: set(lhc, columnName(column), text(raw)); return;
+    case cLHC_NAZ: lhc->LHC_NAZ = text852(raw); return;
+    case cMVYCH_DO40: lhc->MVYCH_DO40 = number(raw); return;
+    case cODD: {
+        if (!integer(raw, "ODD", n)) return;
+        if (!NevytvaretNoveOddeleni) {
+            TOddeleniMN* compartments = lhc->GetOddeleniMN();
+            if (compartments->GetJmenoAktualnihoPrvku() != std::to_string(n))
+                compartments->SetNovyNeboAktualniPrvek(std::to_string(n));
+        }
+        if (TOddeleni* c = CurrentCompartmentOfUnit(*lhc)) c->SetODD(n);
+        return;
+    }
+    case cDIL: {
+        const std::string v = text(raw);
+        TOddeleni* c = CurrentCompartmentOfUnit(*lhc);
+        c->GetDilecMN()->SetNovyNeboAktualniPrvek(v);
+        if (TDilec* d = c->GetDilec()) d->SetDIL(v);
+        return;
+    }
+    case cPOR: {
+        const std::string v = text(raw);
+        TDilec* d = CurrentSubCompartmentOfUnit(*lhc);
+        d->GetPorostMN()->SetNovyNeboAktualniPrvek(v);
+        if (TPorost* p = d->GetPorost()) p->SetPOR(v);
+        return;
+    }
+    case cPSK: {
+        const std::string code = NormalizeDesignationPath(text(raw));
+        TPorost* p = stand();
+        p->GetPorostniSkupinaMN()->SetNovyNeboAktualniPrvek(code);
+        if (TPorostniSkupina* g = p->GetPorostniSkupina()) g->SetPSK(code);
+        return;
+    }
+    case cETAZ: {
+        const std::string v = text(raw);
+        TPorostniSkupina* g = group();
+        g->GetEtazMN()->SetNovyNeboAktualniPrvek(v);
+        if (TEtaz* e = g->GetEtaz()) e->SetETAZ(v);
+        return;
+    }
+    case cDR_ZKR: {
+        const std::string v = text(raw);
+        TDrevinaMN* rows = storey()->GetDrevinaMN();
+        if (v.empty()) {
+            rows->SetAktualniPrvek(nullptr);
+            return;
+        }
+        rows->SetNovyPrvekVzdy(v);
+        if (auto* d = dynamic_cast<TDrevina*>(rows->AktualniPrvek())) d->SetDR_ZKR(v);
+        return;
+    }
+    case cBZL: {
+        TBezlesiMN* lands = stand()->GetBezlesiMN();
+        lands->SetNovyPrvekVzdy(text(raw));
+        if (integer(raw, "BZL", n)) set(lands->AktualniPrvek(), "BZL", n);
+        return;
+    }
+    case cJP: {
+        TPorost* p = stand();
+        if (p->GetPOR().empty()) p->SetPOR("-");
+        if (TDilec* d = p->OwnerDilec(); d && d->GetDIL().empty()) d->SetDIL("-");
+        TJinyPozemekMN* lands = p->GetJinyPozemekMN();
+        lands->SetNovyPrvekVzdy(text(raw));
+        if (integer(raw, "JP", n)) set(lands->AktualniPrvek(), "JP", n);
+        return;
+    }
+    default: return;
+    }
+}
+
+// ---- The loading pass: attributes ----
+
+void TImportStandardPP_FST::loading(int column, const std::string& raw) {
+    const char* name = columnName(column);
+    int32_t n = 0;
+    switch (column) {
+    // The stand.
+    case cSDR_POR:
+    case cPAS_OHR:
+    case cLES_OBL: set(stand(), name, text(raw)); return;
+    case cZVL_STATUT: {
+        // The first special-status entry; a non-blank value makes one when there is none.
+        TPorost* p = stand();
+        const std::string v = text(raw);
+        if (p->HasProperty("ZVL_STATUT")) {
+            set(p, "ZVL_STATUT", v);
+            return;
+        }
+        TZvlStMN* statuses = p->GetZvlStMN();
+        if (statuses->GetCount() == 0) {
+            if (trim(v).empty()) return;
+            statuses->SetNovyPrvekVzdy(v);
+        }
+        set(statuses->GetElement(0), "ZVL_STATUT", v);
+        return;
+    }
+    case cKAT_SPEC:
+        if (integer(raw, name, n)) set(stand(), name, n);
+        return;
+    case cOLH: set(stand(), "OLH_98n", text(raw)); return;
+    case cPOR_TEXT: {
+        // Only the first text of a stand is kept.
+        TPorost* p = stand();
+        if (p->POR_TEXT.empty()) p->POR_TEXT.push_back(text852(raw));
+        return;
+    }
+    case cMAJ_KOD:
+    case cMAJ_DRUH: {
+        const bool applies = isFile("PP.FST") || isFile("PSK.FST") || isFile("BZL.FST") ||
+                             (isFile("JP.FST") && unit_->StoredDataKind() == DataKindExchange1);
+        if (!applies) return;
+        if (column == cMAJ_KOD) set(stand(), name, RemoveBlanksOrZero(text(raw)));
+        else if (integer(raw, name, n)) set(stand(), name, n);
+        return;
+    }
+    // The stand group.
+    case cPSK_P0:
+    case cPSK_V:
+    case cPSK_P: set(group(), name, number(raw)); return;
+    case cSLT:
+    case cTER_TYP:
+    case cLT:
+    case cDAN: set(group(), name, text(raw)); return;
+    case cPRIB_VZD:
+    case cHOSP_ZP:
+        if (integer(raw, name, n)) set(group(), name, n);
+        return;
+    case cPSK_TEXT: set(group(), name, text852(raw)); return;
+    case cETAZ_TEXT:
+        // Appended for every record that carries a storey text; an empty value carries none.
+        if (!raw.empty()) group()->PSK_TEXT += " ETÁŽ: " + text852(raw);
+        return;
+    // The storey.
+    case cETAZ_PS:
+    case cETAZ_PP:
+    case cPRO_P:
+    case cTV_P:
+    case cTO_P:
+    case cTVYB_P: set(storey(), name, number(raw)); return;
+    case cHS:
+    case cOBMYTI:
+    case cOBN_DOBA:
+    case cPOC_OBNOVY:
+    case cVEK:
+    case cZAKM:
+    case cM_Z_ZASOBY:
+    case cM_TEZ_PROC:
+        if (integer(raw, name, n)) set(storey(), name, n);
+        return;
+    case cPRO_POC:
+    case cTV_POC:
+        if (digits(raw, name, n)) set(storey(), name, n);
+        return;
+    case cODVOZ_TEZ:
+    case cHOSP_TV:
+    case cPRO_NAL:
+    case cTV_NAL:
+    case cTO_NAL:
+    case cTO_DUVOD:
+    case cTO_ZPUSOB:
+    case cTVYB_NAL: set(storey(), name, text(raw)); return;
+    case cMZD: set(storey(), "MZDs", RemoveBlanks(text(raw))); return;
+    // Other land and non-forest land.
+    case cJP_PUPFL: set(otherLand(), name, text(raw)); return;
+    case cJP_P0:
+    case cJP_P:
+    case cJP_V: set(otherLand(), name, number(raw)); return;
+    case cJP_VYUZ:
+    case cJP_DRUH: set(otherLand(), name, text852(raw)); return;
+    case cDRUH_POZ:
+        if (isFile("JP.FST")) set(otherLand(), name, text(raw));
+        return;
+    case cBZL_P0:
+    case cBZL_P:
+    case cBZL_V: set(nonForest(), name, number(raw)); return;
+    case cBZL_VYUZ:
+    case cBZL_DRUH: set(nonForest(), name, text852(raw)); return;
+    // Land columns by the file.
+    case cKVAL_P:
+        if (landTarget() && digits(raw, name, n)) set(landTarget(), name, n);
+        return;
+    case cKAT_PAR_KOD:
+    case cKU_KOD:
+        if (landTarget() && integer(raw, name, n)) set(landTarget(), name, n);
+        return;
+    case cLES_URAD:
+        if (TElement* t = landTarget(); t && integer(raw, name, n))
+            set(t, t->HasProperty("LES_URAD") ? "LES_URAD" : "LLES_URAD", n);
+        return;
+    // The species row, when the storey has a current one.
+    case cDR_PUVOD:
+    case cGEN_KLAS:
+    case cVYB_STR:
+    case cDR_KVAL:
+    case cIMISE:
+        if (TDrevina* d = species()) set(d, name, text(raw));
+        return;
+    case cZAST:
+    case cVYSKA:
+    case cTLOUSTKA:
+    case cPROC_SOUS:
+    case cDR_TV:
+    case cDR_TO:
+        if (TDrevina* d = species(); d && digits(raw, name, n)) set(d, name, n);
+        return;
+    case cBON_R:
+    case cDR_TVYB:
+    case cBON_A:
+    case cDR_ZAS_TAB:
+    case cDR_ZAS_HA:
+    case cDR_ZAS_CEL:
+        if (TDrevina* d = species(); d && integer(raw, name, n)) set(d, name, n);
+        return;
+    default: multiValued(column, raw); return;
+    }
+}
+
+void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
+    const std::string v = text(raw);
+    const char sep = oddelovac_;
+    switch (column) {
+    case cKATEGORIE:
+    case cORG_UROVEN: {
+        TPorost* p = stand();
+        TLesniMnozina* entries = column == cKATEGORIE ? static_cast<TLesniMnozina*>(p->GetKategorie1MN())
+                                                      : static_cast<TLesniMnozina*>(p->GetOrg_UrovenMN());
+        entries->SetNamesFromList(v, sep);
+        entries->SetPropertyFromList(columnName(column), v, sep);
+        return;
+    }
+    case cZAL_DR: {
+        if (v.empty()) return;
+        TEtaz* e = storey();
+        TZalesneniMN* rows = e->GetZalesneniMN();
+        rows->SetNamesFromList(v, sep);
+        rows->SetPropertyFromList("ZAL_DR", v, sep);
+        if (rows->GetCount() < 1) return;
+        std::string kind = rows->GetElement(0)->GetPropertyAsString("ZAL_DRUH");
+        if (trim(kind).empty()) kind = e->GetZAL_DRUH();
+        rows->SetPropertyOfAll("ZAL_DRUH", kind);
+        return;
+    }
+    case cZAL_DRUH: {
+        if (v.empty()) return;
+        TEtaz* e = storey();
+        TZalesneniMN* rows = e->GetZalesneniMN();
+        if (rows->GetCount() == 0) e->SetZAL_DRUH(v);
+        else rows->SetPropertyFromList("ZAL_DRUH", v, sep);
+        return;
+    }
+    case cZAL_P: {
+        TEtaz* e = storey();
+        TZalesneniMN* rows = e->GetZalesneniMN();
+        const double total = number(raw);
+        if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
+        // One area for several rows is the storey's total, split by the rows' shares.
+        if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
+        return;
+    }
+    case cZAL_DR_P: {
+        const std::string shares = RemoveBlanks(v);
+        if (shares == "0") return;
+        TZalesneniMN* rows = storey()->GetZalesneniMN();
+        rows->SetPropertyFromList("ZAL_DR_P", shares, sep);
+        rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
+        return;
+    }
+    case cPOSKOZ_D: {
+        TDrevina* d = species();
+        if (v.empty() || !d) return;
+        TPoskozeniMN* rows = d->GetPoskozeniMN();
+        rows->SetNamesFromList(v, sep);
+        rows->SetPropertyFromList("POSKOZ_D", v, sep);
+        return;
+    }
+    case cPOSKOZ_R: {
+        TDrevina* d = species();
+        if (v.empty() || !d) return;
+        // A degree that is no integer is told and the record goes on without the degrees.
+        for (const std::string& piece : splitString(v, sep)) {
+            int32_t degree = 0;
+            if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
+                dialogs().showMessage(exchange_messages::DamageDegreeFailed(v));
+                return;
+            }
+        }
+        d->GetPoskozeniMN()->SetPropertyFromList("POSKOZ_R10", RemoveBlanks(v), sep);
+        return;
+    }
+    default: return;
+    }
+}
+
+// ---- What the forest unit's loader is given ----
+
+namespace {
+class ImportExchangeFiles : public ExchangeStandardFiles {
+public:
+    std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
+        return std::make_unique<TPrenasecZeStandarduData>(path);
+    }
+
+    std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
+                                                           const std::string& fileName,
+                                                           const std::string& origin) override {
+        auto* data = dynamic_cast<TPrenasecZeStandarduData*>(&reader);
+        auto importer = std::make_unique<TImportStandardPP_FST>();
+        importer->SetUnit(&unit);
+        importer->SetInput(data);
+        importer->SetOddelovac(data ? data->GetOddelovacMeziNasobnymiHodnotami() : "$");
+        importer->JmenoTextFile = fileName;
+        importer->PUVOD_DAT_PP = origin;
+        return importer;
+    }
+
+    void LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
+        TCiselKadex* root = unit.GetciselKadexOwnEnt();
+        if (!root) {
+            root = new TCiselKadex;
+            root->SetName("CiselKadex");
+            unit.SetNextElement(root);
+        }
+        struct List {
+            const char* file;
+            TLesniMnozina* set;
+        };
+        const List lists[] = {
+            {"Cis_051.FST", root->GetCisHsMN()}, {"Cis_052.FST", root->GetOrgUr1MN()},
+            {"Cis_053.FST", root->GetOrgUr2MN()}, {"Cis_054.FST", root->GetOLHMN()},
+            {"Cis_055.FST", root->GetkatastryMN()},
+        };
+        for (const List& l : lists) {
+            if (!l.set || l.set->GetCount() > 0) continue;
+            try {
+                LoadStandardCodeList(joinPath(folder, l.file), *l.set);
+            } catch (const std::exception& e) {
+                dialogs().showMessage(exchange_messages::CodeListUnreadable(l.file, e.what()));
+            }
+        }
+        TLesniMnozina* owners = root->GetmajetkyMN();
+        if (owners && fileExists(joinPath(folder, "Maj.FST")) && owners->GetCount() == 0)
+            LoadStandardOwners(joinPath(folder, "Maj.FST"), *owners);
+    }
+
+    std::string ChooseDirectory() override {
+        std::string folder;
+        ChooseStandardDirectory(folder);
+        return folder;
+    }
+};
+} // namespace
+
+void registerExchangeStandardImport() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerSourcesClasses();
+    RegisterKadexClass(TPrenasecZeStandarduData::StaticClass());
+    RegisterKadexClass(TPrenasecZeStandarduCiselnik::StaticClass());
+    RegisterKadexClass(TImportStandardPP_FST::StaticClass());
+    registerExchangeStandardLoaders(std::make_shared<ImportExchangeFiles>());
+}
+
+} // namespace ruxa

@@ -1,0 +1,93 @@
+#pragma once
+// The importer of one exchange-standard data file: a walker over its reader's current record
+// (the reader, its header list, one item per column) that acts on each column by its name. The
+// setting pass (Nastavuj True) takes the unit header and the identity columns, which select or
+// make the elements; the loading pass fills them from the attribute columns. It owns nothing:
+// the unit and the reader are the forest unit's. A value that is no integer is left out and the
+// rest of the record is imported; the record is then reported once, with file, line and columns.
+
+#include <string>
+#include <vector>
+
+#include "framework/walkers.h"
+#include "sources/exchange_standard.h"
+
+namespace ruxa {
+
+class TLesniCelek;
+class TLHC;
+class TPorost;
+class TPorostniSkupina;
+class TEtaz;
+class TDrevina;
+class TBezlesi;
+class TJinyPozemek;
+class TPrenasecZeStandarduData;
+
+class TImportStandardPP_FST : public TRecursor, public ExchangeRecordImporter {
+    RUXA_CLASS(TImportStandardPP_FST)
+
+    bool QGoInside(TElement*) override { return true; }
+    bool QBefore(TElement*) override { return true; }
+    void DoElement(TElement* element) override;
+    void GoInside(TElement* element) override;
+    void BeginWalk() override;
+    void Execute() override;
+
+    // The record of the input reader in one pass.
+    void ImportRecord(bool nastavuj) override;
+    void SetNevytvaretNoveOddeleni(bool value) override { NevytvaretNoveOddeleni = value; }
+    // The forest unit whose tree is filled (not owned).
+    void SetUnit(TLesniCelek* unit) { unit_ = unit; }
+
+    std::string GetOddelovac() const { return std::string(1, oddelovac_); }
+    void SetOddelovac(const std::string& value) { oddelovac_ = value.empty() ? '$' : value[0]; }
+
+    std::string PUVOD_DAT_PP;
+    std::string JmenoTextFile;
+    bool Nastavuj = false;
+    bool NevytvaretNoveOddeleni = false;
+
+private:
+    void setting(int column, const std::string& raw);
+    void loading(int column, const std::string& raw);
+    void multiValued(int column, const std::string& raw);
+    // Records a value that is no integer; false then.
+    bool integer(const std::string& raw, const char* column, int32_t& out);
+    bool digits(const std::string& raw, const char* column, int32_t& out);
+    // Sets a property by name from a value in its native form; a setter's refusal is recorded.
+    void set(TElement* target, const char* property, const std::string& text);
+    void set(TElement* target, const char* property, int32_t value);
+    void set(TElement* target, const char* property, double value);
+    void reportBadValues();
+
+    TLHC* header();
+    TPorost* stand();
+    TPorostniSkupina* group();
+    TEtaz* storey();
+    TDrevina* species(); // nil when the storey has no current species row
+    TJinyPozemek* otherLand();
+    TBezlesi* nonForest();
+    TElement* landTarget(); // by the file: other land, stand group or non-forest land
+    bool isFile(const char* name) const;
+
+    TLesniCelek* unit_ = nullptr;
+    TLHC* header_ = nullptr; // the unit's header, found once per pass
+    // The column of each element of the walk, by its place in the walk's order.
+    std::vector<std::pair<const TElement*, int>> columns_;
+    size_t visit_ = 0;
+    bool lastWasItem_ = false;
+    char oddelovac_ = '$';
+    // The targets of the loading pass, found once per pass.
+    TPorost* stand_ = nullptr;
+    TPorostniSkupina* group_ = nullptr;
+    TEtaz* storey_ = nullptr;
+    TJinyPozemek* otherLand_ = nullptr;
+    TBezlesi* nonForest_ = nullptr;
+    std::vector<std::string> badValues_; // "VEK „x“" of the record
+};
+
+// Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8.
+void registerExchangeStandardImport();
+
+} // namespace ruxa

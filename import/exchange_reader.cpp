@@ -1,0 +1,490 @@
+// The exchange-standard readers. The data reader reads its file through one 40,000-byte buffer,
+// character by character from memory; its owner may move the file to a byte offset (a record's
+// start noted by the index) and read one block from there. Values are bytes as stored.
+
+#include "import/exchange_reader.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+
+#include "codelists/common_helpers.h"
+#include "framework/object_handles.h"
+#include "framework/string_helpers.h"
+#include "framework/string_lists.h"
+#include "framework/typed_values.h"
+#include "model/forest_set.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "sources/directory_chooser.h"
+#include "sources/exchange_messages.h"
+#include "sources/source_paths.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kUnit = "ImportStandard";
+constexpr const char* kListName = "NosicHlavicka";
+
+// A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
+std::string lettersFrom852(const std::string& bytes) {
+    return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
+}
+
+TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
+    if (handle)
+        if (auto* l = dynamic_cast<TStringListElement*>(ObjectFromHandle(handle))) return l;
+    auto* list = new TStringListElement;
+    list->SetName(kListName);
+    owner.SetNextElement(list);
+    handle = ObjectHandle(list);
+    return list;
+}
+} // namespace
+
+bool ParseExchangeInteger(std::string_view s, int32_t& out) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    if (i >= s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1) return false;
+    }
+    v = neg ? -v : v;
+    if (v > INT32_MAX || v < INT32_MIN) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames = {
+    "LHC_KOD",    "LHC_NAZ",    "LHP_OD",     "LHP_DO",    "ETAT_TV",     "ETAT_TO",    "ETAT",       "ODD",
+    "DIL",        "POR",        "SDR_POR",    "MAJ_KOD",   "MAJ_NAZ",     "MAJ_DRUH",   "ORG_UROVEN", "KATEGORIE",
+    "KAT_SPEC",   "PAS_OHR",    "LES_OBL",    "ZVL_STATUT", "OLH",        "POR_TEXT",   "PSK",        "PSK_P0",
+    "PSK_V",      "PSK_P",      "KVAL_P",     "KU_KOD",    "KU_NAZ",      "LES_URAD",   "SLT",        "LT",
+    "TER_TYP",    "PRIB_VZD",   "HOSP_ZP",    "DAN",       "PSK_TEXT",    "ETAZ",       "ETAZ_PS",    "ETAZ_PP",
+    "HS",         "OBMYTI",     "OBN_DOBA",   "POC_OBNOVY", "MZD",        "VEK",        "ZAKM",       "M_Z_ZASOBY",
+    "HOSP_TV",    "PRO_P",      "PRO_NAL",    "PRO_POC",   "TV_P",        "TV_NAL",     "TV_POC",     "TO_P",
+    "TO_NAL",     "TO_DUVOD",   "ZAL_DRUH",   "ZAL_P",     "ZAL_DR",      "ZAL_DR_P",   "DR_ZKR",     "DR_KOD",
+    "DR_PUVOD",   "ZAST",       "VYSKA",      "TLOUSTKA",  "BON_A",       "BON_R",      "GEN_KLAS",   "VYB_STR",
+    "DR_ZAS_HA",  "DR_ZAS_CEL", "DR_KVAL",    "IMISE",     "HMOT",        "DR_TV",      "DR_TO",      "POSKOZ_D",
+    "POSKOZ_R",   "PROC_SOUS",  "BZL",        "BZL_P0",    "BZL_V",       "BZL_P",      "BZL_VYUZ",   "JP",
+    "JP_PUPFL",   "JP_P0",      "JP_V",       "JP_P",      "DRUH_POZ",    "JP_VYUZ",    "JP_DRUH",    "BZL_DRUH",
+    "DR_TVYB",    "TO_ZPUSOB",  "TVYB_P",     "TVYB_NAL",  "ETAT_TVYB",   "LHP_Z_OD",   "LHP_Z_DO",   "LHP_Z_TAX",
+    "LHP_TAX",    "TEZ_PROC",   "NOR_PAS",    "LHC_PN_PRO", "LHC_IND",    "LHC_MAX",    "KAT_PAR_KOD", "PROC_HS",
+    "LHC_LIC",    "LHP_Z_LIC",  "M_TEZ_PROC", "ODVOZ_TEZ", "OLH_LIC",     "MVYCH_DO40", "DR_ZAS_TAB",
+};
+
+// ---- The data reader ----
+
+RUXA_DEFINE_CLASS(TPrenasecZeStandarduData, TOwnerEntity, kUnit)
+
+void TPrenasecZeStandarduData::DeclareProperties(ClassBuilder& b) {
+    using T = TPrenasecZeStandarduData;
+    b.String("OddelovacPropert", &T::GetOddelovacPropert).NotStored();
+    b.String("OddelovacMeziNasobnymiHodnotami", &T::GetOddelovacMeziNasobnymiHodnotami).NotStored();
+    b.Integer("PocetHodnotHlavicky", &T::PocetHodnotHlavicky).NotStored();
+    b.Integer("PocetDatovychRadku", &T::PocetDatovychRadku).NotStored();
+    b.Integer("CisloNactenehoRadku", &T::CisloNactenehoRadku).NotStored();
+    b.Object("NosicHlavicka", &T::GetNosicHlavicka).NotStored();
+    b.String("CtenyStr", &T::CtenyStr).NotStored();
+    b.Integer("SeekRadku", &T::GetSeekRadku32).NotStored();
+    b.Bool("cistJenPoODD", &T::cistJenPoODD).NotStored();
+    b.Bool("konecJenDleRadku", &T::konecJenDleRadku).NotStored();
+    b.Bool("Konec", &T::Konec).NotStored();
+    b.Integer("CisloOddeleni", &T::CisloOddeleni).NotStored();
+}
+
+TPrenasecZeStandarduData::TPrenasecZeStandarduData() {
+    slots_.fill(-1);
+}
+
+TPrenasecZeStandarduData::TPrenasecZeStandarduData(const std::string& fileName) : TPrenasecZeStandarduData() {
+    openFile(fileName);
+}
+
+TPrenasecZeStandarduData::~TPrenasecZeStandarduData() {
+    if (file_) std::fclose(file_);
+}
+
+TStringListElement* TPrenasecZeStandarduData::GetNosicHlavicka() {
+    return headerList(*this, list_);
+}
+
+void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
+    fileName_ = fileName;
+    SetName(extractFileName(toNativeSeparators(fileName)));
+    PocetHodnotHlavicky = 0;
+    PocetDatovychRadku = -1;
+    auto resolved = resolvePath(fileName);
+    if (!resolved) return;
+    file_ = std::fopen(resolved->c_str(), "rb");
+    if (!file_) return;
+    struct stat st {};
+    if (fstat(fileno(file_), &st) != 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return;
+    }
+    fileSize_ = static_cast<int64_t>(st.st_size);
+    buffer_.resize(kExchangeBlockSize);
+    ReadBlock();
+    // While the header is read only the end of the file ends it.
+    PocetDatovychRadku = INT32_MAX;
+    if (!readHeader()) {
+        PocetHodnotHlavicky = 0;
+        PocetDatovychRadku = -1;
+    }
+}
+
+bool TPrenasecZeStandarduData::readHeader() {
+    // A header cut short (or without its separators) leaves the reader without columns.
+    std::string line1, line2, line3;
+    ReadLine(line1);
+    if (line1.empty()) return false;
+    ReadLine(line2);
+    if (line2.empty() || Konec()) return false;
+    separator_ = line1[0];
+    multiSeparator_ = line2[0];
+    ReadLine(line3);
+    const int32_t n = DigitsToInt(line3);
+    TStringListElement* list = GetNosicHlavicka();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < n; ++i) {
+        if (Konec()) return false;
+        std::string name;
+        ReadLine(name);
+        names.push_back(upperCase(cp1250ToUtf8(name)));
+    }
+    if (Konec()) return false;
+    std::string count;
+    ReadLine(count);
+    CtenyStr = count;
+    for (const std::string& name : names) items_.push_back(list->AddNameValue(name, ""));
+    values_.assign(names.size(), std::string());
+    PocetHodnotHlavicky = n;
+    PocetDatovychRadku = DigitsToInt(count);
+    for (int s = 0; s < kExchangeKnownColumns; ++s)
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == kExchangeColumnNames[static_cast<size_t>(s)]) {
+                slots_[static_cast<size_t>(s)] = static_cast<int32_t>(i);
+                break;
+            }
+    oddColumn_ = slots_[7];
+    CisloNactenehoRadku = 0;
+    return true;
+}
+
+void TPrenasecZeStandarduData::ReadBlock() {
+    blockStart_ = filePos_;
+    bufferIndex_ = 0;
+    blockCount_ = 0;
+    if (!file_) return;
+    if (fseeko(file_, static_cast<off_t>(filePos_), SEEK_SET) != 0) return;
+    blockCount_ = static_cast<int32_t>(std::fread(buffer_.data(), 1, buffer_.size(), file_));
+    filePos_ += blockCount_;
+}
+
+bool TPrenasecZeStandarduData::SetFilePosition(int64_t offset, int32_t line) {
+    if (!file_) return false;
+    filePos_ = offset;
+    line_ = line > 0 ? line : 1;
+    return true;
+}
+
+void TPrenasecZeStandarduData::SetFilePositionToEnd() {
+    filePos_ = fileSize_;
+}
+
+char TPrenasecZeStandarduData::ReadChar() {
+    if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
+    if (bufferIndex_ >= blockCount_) {
+        ++bufferIndex_; // past the end: the read position goes on growing
+        return ' ';
+    }
+    const char c = buffer_[static_cast<size_t>(bufferIndex_++)];
+    if (c == '\n') ++line_;
+    return c;
+}
+
+bool TPrenasecZeStandarduData::Konec() const {
+    if (CisloNactenehoRadku > PocetDatovychRadku) return true;
+    // The record count alone would run on past a file that holds fewer records than it
+    // announces; the end of the file ends the data in both modes.
+    return ReadPosition() > fileSize_;
+}
+
+void TPrenasecZeStandarduData::ReadLine(std::string& text) {
+    text.clear();
+    while (!Konec()) {
+        const char c = ReadChar();
+        if (ReadPosition() > fileSize_) break;
+        if (c == '\r') {
+            const char next = ReadChar();
+            if (next == '\n') break;
+            continue; // a CR without its LF goes with the character behind it
+        }
+        text.push_back(c);
+    }
+    CtenyStr = text;
+}
+
+void TPrenasecZeStandarduData::Next() {
+    seekRadku_ = ReadPosition();
+    recordLine_ = line_;
+    ++CisloNactenehoRadku;
+    if (Konec()) return;
+    const int32_t n = static_cast<int32_t>(values_.size());
+    bool any = false; // something other than line ends was read
+    for (int32_t i = 0; i < n; ++i) {
+        std::string& v = values_[static_cast<size_t>(i)];
+        v.clear();
+        bool byCR = false;
+        bool byEnd = false;
+        for (;;) {
+            if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
+            if (bufferIndex_ >= blockCount_) {
+                byEnd = true;
+                break;
+            }
+            const char c = buffer_[static_cast<size_t>(bufferIndex_++)];
+            if (c == separator_) {
+                any = true;
+                break;
+            }
+            if (c == '\r') {
+                if (i == n - 1) {
+                    any = byCR = true;
+                    break;
+                }
+                continue;
+            }
+            if (c == '\n') {
+                ++line_;
+                continue;
+            }
+            any = true;
+            v.push_back(c);
+            if (v.size() >= static_cast<size_t>(kExchangeMaxValue)) {
+                // A value of the full length that its separator (or the CR of the last column)
+                // follows ends there; only a longer one goes on into the next value.
+                if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
+                if (bufferIndex_ < blockCount_) {
+                    const char after = buffer_[static_cast<size_t>(bufferIndex_)];
+                    if (after == separator_) ++bufferIndex_;
+                    else if (after == '\r' && i == n - 1) {
+                        ++bufferIndex_;
+                        byCR = true;
+                    }
+                }
+                break;
+            }
+        }
+        if (byEnd) {
+            if (!any) {
+                // Only line ends before the end of the file: there is no further record.
+                ++bufferIndex_;
+                return;
+            }
+            // A value ended by the end of the file ends its record, which is used.
+            for (int32_t k = i + 1; k < n; ++k) {
+                values_[static_cast<size_t>(k)].clear();
+                items_[static_cast<size_t>(k)]->SetAsString({});
+            }
+            items_[static_cast<size_t>(i)]->SetAsString(v);
+            return;
+        }
+        items_[static_cast<size_t>(i)]->SetAsString(v);
+        if (byCR) ReadChar(); // the LF behind the CR
+        if (cistJenPoODD && i == oddColumn_) {
+            if (!byCR) {
+                std::string rest;
+                ReadLine(rest);
+            }
+            return;
+        }
+    }
+}
+
+int32_t TPrenasecZeStandarduData::CisloOddeleni() const {
+    if (Konec()) return 32000;
+    std::string v;
+    GetValue(7, v);
+    int32_t n = 0;
+    return ParseExchangeInteger(v, n) ? n : 0;
+}
+
+void TPrenasecZeStandarduData::GetValue(int slot, std::string& text) const {
+    text.clear();
+    if (slot < 0 || slot >= kExchangeKnownColumns) return;
+    const int32_t i = slots_[static_cast<size_t>(slot)];
+    if (i >= 0) text = values_[static_cast<size_t>(i)];
+}
+
+std::string TPrenasecZeStandarduData::GetValueText(int slot) const {
+    std::string v;
+    GetValue(slot, v);
+    return cp1250ToUtf8(v);
+}
+
+// ---- The code-list reader ----
+
+RUXA_DEFINE_CLASS(TPrenasecZeStandarduCiselnik, TOwnerEntity, kUnit)
+
+void TPrenasecZeStandarduCiselnik::DeclareProperties(ClassBuilder& b) {
+    using T = TPrenasecZeStandarduCiselnik;
+    b.String("JmenoCiselniku", &T::JmenoCiselniku).NotStored();
+    b.String("OddelovacPropert", &T::OddelovacPropert).NotStored();
+    b.Integer("PocetHodnotHlavicky", &T::PocetHodnotHlavicky).NotStored();
+    b.Integer("PocetDatovychRadku", &T::PocetDatovychRadku).NotStored();
+    b.Integer("CisloNactenehoRadku", &T::CisloNactenehoRadku).NotStored();
+    b.Object("NosicHlavicka", &T::GetNosicHlavicka).NotStored();
+    b.String("CtenyStr", &T::CtenyStr).NotStored();
+    b.String("CtenyChar", &T::CtenyChar).NotStored();
+    b.Bool("Konec", &T::GetKonec).NotStored();
+}
+
+TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik() = default;
+
+TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fileName) {
+    auto resolved = resolvePath(fileName);
+    std::optional<std::string> content = resolved ? tryReadFile(*resolved) : std::nullopt;
+    if (!content) return;
+    text_ = std::move(*content);
+    opened_ = true;
+    if (!readLine(JmenoCiselniku)) return;
+    auto count = [&](const char* what) {
+        std::string line;
+        readLine(line);
+        const std::string t = trim(line);
+        int32_t n = 0;
+        if (!ParseExchangeInteger(t, n))
+            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) + "“)");
+        return n;
+    };
+    const int32_t n = count("sloupců");
+    TStringListElement* list = GetNosicHlavicka();
+    for (int32_t i = 0; i < n; ++i) {
+        std::string name;
+        readLine(name);
+        list->AddNameValue(upperCase(cp1250ToUtf8(name)), "");
+    }
+    std::string sep;
+    readLine(sep);
+    OddelovacPropert = sep.substr(0, 1);
+    PocetHodnotHlavicky = n;
+    PocetDatovychRadku = count("záznamů");
+}
+
+TStringListElement* TPrenasecZeStandarduCiselnik::GetNosicHlavicka() {
+    return headerList(*this, list_);
+}
+
+bool TPrenasecZeStandarduCiselnik::readLine(std::string& line) {
+    line.clear();
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pos_ = end < text_.size() ? end + 1 : end;
+    return true;
+}
+
+bool TPrenasecZeStandarduCiselnik::get(char& c) {
+    if (pos_ >= text_.size()) return false;
+    c = text_[pos_++];
+    CtenyChar = std::string(1, c);
+    return true;
+}
+
+void TPrenasecZeStandarduCiselnik::Next() {
+    ++CisloNactenehoRadku;
+    if (GetKonec()) return;
+    // A file that ends before the announced records ends the data.
+    if (pos_ >= text_.size()) {
+        ended_ = true;
+        return;
+    }
+    TStringListElement* list = GetNosicHlavicka();
+    const char sep = OddelovacPropert.empty() ? '\0' : OddelovacPropert[0];
+    char last = '\0';
+    for (int32_t i = 0; i < PocetHodnotHlavicky; ++i) {
+        std::string v;
+        char c;
+        while (get(c)) {
+            last = c;
+            if (c == sep) break;
+            if (c == '\r') {
+                if (get(c)) last = c;
+                break;
+            }
+            v.push_back(c);
+        }
+        CtenyStr = v;
+        list->SetItemValue(i, v);
+    }
+    if (last != '\n') dialogs().showMessage(exchange_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
+}
+
+// ---- Loading code lists ----
+
+void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
+    TPrenasecZeStandarduCiselnik reader(fileName);
+    TStringListElement* list = reader.GetNosicHlavicka();
+    while (!reader.GetKonec()) {
+        reader.Next();
+        if (reader.GetKonec()) break;
+        set.SetNovyPrvekVzdy(std::to_string(reader.CisloNactenehoRadku));
+        TElement* e = set.AktualniPrvek();
+        if (!e) continue;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const std::string name = list->GetItemName(i);
+            if (e->HasProperty(name)) e->SetPropertyAsString(name, lettersFrom852(list->GetItemValue(i)));
+        }
+    }
+}
+
+void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
+    TPrenasecZeStandarduData reader(fileName);
+    const int32_t n = reader.PocetHodnotHlavicky;
+    TStringListElement* list = reader.GetNosicHlavicka();
+    while (!reader.Konec()) {
+        reader.Next();
+        if (reader.Konec()) break;
+        owners.SetNovyPrvekVzdy(std::to_string(reader.CisloNactenehoRadku));
+        TElement* e = owners.AktualniPrvek();
+        if (!e) continue;
+        for (int32_t i = 0; i < n; ++i) {
+            const std::string name = list->GetItemName(i) + "_C";
+            if (e->HasProperty(name)) e->SetPropertyAsString(name, lettersFrom852(reader.ValueAt(i)));
+        }
+    }
+}
+
+void ChooseStandardDirectory(std::string& directory) {
+    // qev.ini of the program (or of the user, where the program keeps it).
+    const std::string iniPath = qevIniPathForRead();
+    std::string start;
+    {
+        IniFile ini(iniPath);
+        start = ini.readString("DATABASE", "IS_HUL", "C:\\");
+    }
+    if (!directoryExists(start)) start = "C:\\";
+    const std::string chosen =
+        ChoosePlainDirectory(localStartFolder(start), "Vyhledej adresář IS HÚL .", "*.FST", 0);
+    if (chosen.empty() || chosen == kNothingChosen) {
+        directory = kNothingChosen;
+        return;
+    }
+    directory = chosen;
+    IniFile ini(qevIniPathForWrite());
+    ini.writeString("DATABASE", "IS_HUL", directory);
+}
+
+} // namespace ruxa

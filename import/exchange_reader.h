@@ -1,0 +1,146 @@
+#pragma once
+// The readers of the exchange-standard files (".FST"): the buffered reader of the data files
+// (PP, BZL, JP, LHC, Maj), whose header names the columns, and the reader of the code-list files;
+// the loaders of a code-list file and of the owners file into code-list sets, and the choice of the
+// standard folder. The readers keep the bytes of the file as they stand (the importer converts);
+// the column names are cp1250 read and upper-cased. A missing, unreadable or cut header gives a
+// reader without columns that is at its end: no reader throws, except the code-list reader on a
+// count line that is no number (EConvertError).
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/element.h"
+#include "sources/exchange_standard.h"
+
+namespace ruxa {
+
+class TStringListElement;
+class TStringElement;
+class TLesniMnozina;
+
+inline constexpr int kExchangeKnownColumns = 119;
+inline constexpr int kExchangeMaxValue = 2000;
+inline constexpr int kExchangeBlockSize = 40000;
+// An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
+// false for any other text and for a number that does not fit.
+bool ParseExchangeInteger(std::string_view text, int32_t& value);
+// The names of the known column slots, by slot number.
+extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames;
+
+class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
+    RUXA_CLASS(TPrenasecZeStandarduData)
+    TPrenasecZeStandarduData();
+    explicit TPrenasecZeStandarduData(const std::string& fileName);
+    ~TPrenasecZeStandarduData() override;
+
+    // The header's list of columns: one item per column, named upper-cased, holding its value in
+    // the current record. A child of the reader, made on first use.
+    TStringListElement* GetNosicHlavicka();
+
+    void Next() override;
+    bool Konec() const override;
+    int32_t CisloOddeleni() const override;
+    int64_t SeekRadku() const override { return seekRadku_; }
+    int32_t GetSeekRadku32() const { return static_cast<int32_t>(seekRadku_); } // the published form
+    int32_t LineOfRecord() const override { return recordLine_; }
+    int32_t GetCisloNactenehoRadku() const override { return CisloNactenehoRadku; }
+    void SetCisloNactenehoRadku(int32_t value) override { CisloNactenehoRadku = value; }
+    int32_t GetPocetDatovychRadku() const override { return PocetDatovychRadku; }
+    void SetFastScan(bool on) override { cistJenPoODD = konecJenDleRadku = on; }
+    bool SetFilePosition(int64_t offset, int32_t line) override;
+    void SetFilePositionToEnd() override;
+    void ReadBlock() override;
+    std::string GetValueText(int slot) const override;
+
+    // The value of a known column (raw bytes); empty when the file lacks it.
+    void GetValue(int slot, std::string& text) const;
+    const std::string& ValueAt(int column) const { return values_[static_cast<size_t>(column)]; }
+    int32_t SlotIndex(int slot) const { return slots_[static_cast<size_t>(slot)]; }
+    // A header line (without its CR LF), and one character (a blank past the end of the file).
+    void ReadLine(std::string& text);
+    char ReadChar();
+    int64_t ReadPosition() const { return blockStart_ + bufferIndex_; }
+    int64_t FileSize() const { return fileSize_; }
+    const std::string& FileName() const { return fileName_; }
+
+    std::string GetOddelovacPropert() const { return std::string(1, separator_); }
+    std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
+    char Separator() const { return separator_; }
+    char MultiSeparator() const { return multiSeparator_; }
+
+    int32_t PocetHodnotHlavicky = 0;
+    int32_t PocetDatovychRadku = -1;
+    int32_t CisloNactenehoRadku = 0;
+    std::string CtenyStr;
+    bool cistJenPoODD = false;
+    bool konecJenDleRadku = false;
+
+private:
+    void openFile(const std::string& fileName);
+    bool readHeader();
+    bool atFileEnd() const { return bufferIndex_ >= blockCount_ && blockCount_ < kExchangeBlockSize; }
+
+    std::string fileName_;
+    std::FILE* file_ = nullptr;
+    int64_t fileSize_ = 0;
+    int64_t filePos_ = 0; // where the next block is read from
+    std::vector<char> buffer_;
+    int64_t blockStart_ = 0;
+    int32_t bufferIndex_ = 0;
+    int32_t blockCount_ = 0;
+    int64_t seekRadku_ = 0;
+    int32_t line_ = 1; // the line of the read position
+    int32_t recordLine_ = 0;
+    char separator_ = ';';
+    char multiSeparator_ = '$';
+    int32_t oddColumn_ = -1;
+    std::array<int32_t, kExchangeKnownColumns> slots_{};
+    std::vector<std::string> values_;
+    std::vector<TStringElement*> items_; // held by the header list
+    int32_t list_ = 0;                    // handle of the header list
+};
+
+class TPrenasecZeStandarduCiselnik : public TOwnerEntity {
+    RUXA_CLASS(TPrenasecZeStandarduCiselnik)
+    TPrenasecZeStandarduCiselnik();
+    // Throws EConvertError when a count line is no number.
+    explicit TPrenasecZeStandarduCiselnik(const std::string& fileName);
+
+    TStringListElement* GetNosicHlavicka();
+    void Next();
+    bool GetKonec() const { return CisloNactenehoRadku > PocetDatovychRadku || ended_; }
+
+    std::string JmenoCiselniku;
+    std::string OddelovacPropert;
+    int32_t PocetHodnotHlavicky = 0;
+    int32_t PocetDatovychRadku = -1;
+    int32_t CisloNactenehoRadku = 0;
+    std::string CtenyStr;
+    std::string CtenyChar;
+
+private:
+    bool readLine(std::string& line);
+    bool get(char& c);
+
+    std::string text_;
+    size_t pos_ = 0;
+    bool opened_ = false;
+    bool ended_ = false; // the file ended inside the data
+    int32_t list_ = 0;
+};
+
+// Fills the set with one element per record of a code-list file, named by the record's number;
+// each column sets the like-named property (cp852 letters). A missing file adds nothing.
+void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set);
+// The same over a data file for the owners: column X sets the property X + "_C".
+void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners);
+// Asks for the standard folder, starting at qev.ini [DATABASE] IS_HUL, and writes the choice
+// back; "NicSeNevybralo" when nothing was chosen.
+void ChooseStandardDirectory(std::string& directory);
+
+} // namespace ruxa

@@ -1,0 +1,241 @@
+#include "import/sql_connection.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <atomic>
+
+#include "codelists/common_helpers.h"
+#include "import/sql_messages.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+
+namespace ruxa {
+
+namespace {
+
+LoginDialog& loginDialog() {
+    static LoginDialog dialog;
+    return dialog;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string driverText(const QSqlError& e) {
+    std::string text = trim(e.text().toStdString());
+    return text.empty() ? sql_messages::UnknownDatabaseError() : text;
+}
+
+} // namespace
+
+std::string aliasFilePath() {
+    return joinPath(userDataDir(), "aliases.ini");
+}
+
+SqlAlias readAlias(const std::string& alias, const std::string& file) {
+    SqlAlias a;
+    a.name = alias;
+    IniFile ini(file);
+    if (!ini.sectionExists(alias)) {
+        a.databaseName = joinPath(userDataDir(), alias + ".sqlite");
+        return a;
+    }
+    a.driver = trim(ini.readString(alias, "Driver", "QSQLITE"));
+    if (a.driver.empty()) a.driver = "QSQLITE";
+    a.databaseName = ini.readString(alias, "DatabaseName");
+    a.hostName = ini.readString(alias, "HostName");
+    a.port = ini.readInteger(alias, "Port", 0);
+    a.userName = ini.readString(alias, "UserName");
+    return a;
+}
+
+void writeAlias(const SqlAlias& alias, const std::string& file) {
+    IniFile ini(file);
+    ini.writeString(alias.name, "Driver", alias.driver);
+    ini.writeString(alias.name, "DatabaseName", alias.databaseName);
+    ini.writeString(alias.name, "HostName", alias.hostName);
+    ini.writeInteger(alias.name, "Port", alias.port);
+    ini.writeString(alias.name, "UserName", alias.userName);
+}
+
+void setLoginDialog(LoginDialog dialog) {
+    loginDialog() = std::move(dialog);
+}
+
+bool askLogin(LoginEntries& entries) {
+    if (loginDialog()) return loginDialog()(entries);
+    return dialogs().inputPassword(sql_messages::LoginCaption(),
+                                   sql_messages::PasswordPrompt(entries.userName), entries.password);
+}
+
+// ---- The connection ----
+
+std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const std::string& userName,
+                                                   const std::string& password) {
+    static std::atomic<int> counter{0};
+    std::unique_ptr<SqlConnection> c(new SqlConnection);
+    c->alias_ = alias;
+    c->userName_ = userName;
+    c->name_ = "ruxa-sql-" + std::to_string(++counter);
+    if (!QSqlDatabase::isDriverAvailable(qs(alias.driver)))
+        throw SqlError(sql_messages::DriverMissing(alias.driver));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(qs(alias.driver), qs(c->name_));
+        db.setDatabaseName(qs(alias.databaseName));
+        if (!alias.hostName.empty()) db.setHostName(qs(alias.hostName));
+        if (alias.port > 0) db.setPort(alias.port);
+        if (!db.open(qs(userName), qs(password))) {
+            std::string error = driverText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qs(c->name_));
+            c->name_.clear();
+            throw SqlError(error);
+        }
+    }
+    return c;
+}
+
+SqlConnection::~SqlConnection() {
+    if (name_.empty()) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
+        if (db.isOpen()) {
+            if (inTransaction_) db.commit();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(qs(name_));
+}
+
+bool SqlConnection::isOpen() const {
+    return !name_.empty() && QSqlDatabase::database(qs(name_), false).isOpen();
+}
+
+void SqlConnection::beginTransaction() {
+    if (inTransaction_) return;
+    QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
+    if (!db.transaction()) throw SqlError(driverText(db.lastError()));
+    inTransaction_ = true;
+}
+
+void SqlConnection::commit() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
+    if (!db.commit()) throw SqlError(driverText(db.lastError()));
+}
+
+QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>& values) {
+    // Not forward-only: the PostgreSQL driver then streams rows one by one and loses them when the
+    // loaders run their child queries on the same connection.
+    QSqlQuery q(QSqlDatabase::database(qs(name_), false));
+    // A statement without values runs as it is: some servers cannot prepare statements such as DDL.
+    if (values.empty()) {
+        if (!q.exec(qs(sql))) throw SqlError(driverText(q.lastError()));
+        return q;
+    }
+    if (!q.prepare(qs(sql))) throw SqlError(driverText(q.lastError()));
+    for (const SqlValue& v : values) {
+        if (std::holds_alternative<int64_t>(v))
+            q.addBindValue(QVariant::fromValue<qlonglong>(std::get<int64_t>(v)));
+        else if (std::holds_alternative<double>(v))
+            q.addBindValue(std::get<double>(v));
+        else if (std::holds_alternative<std::string>(v))
+            q.addBindValue(qs(std::get<std::string>(v)));
+        else
+            q.addBindValue(QVariant());
+    }
+    if (!q.exec()) throw SqlError(driverText(q.lastError()));
+    return q;
+}
+
+// ---- Rows ----
+
+int SqlRow::index(const std::string& column) const {
+    int i = query_.record().indexOf(qs(column));
+    if (i < 0) throw SqlError(sql_messages::FieldNotFound(table_, column));
+    return i;
+}
+
+bool SqlRow::has(const std::string& column) const {
+    return query_.record().indexOf(qs(column)) >= 0;
+}
+
+std::string SqlRow::text(const std::string& column) const {
+    QVariant v = query_.value(index(column));
+    return v.isNull() ? std::string() : v.toString().toStdString();
+}
+
+int32_t SqlRow::integer(const std::string& column) const {
+    QVariant v = query_.value(index(column));
+    if (v.isNull()) return 0;
+    bool ok = false;
+    qlonglong n = v.toLongLong(&ok);
+    if (!ok) {
+        double d = v.toDouble(&ok);
+        if (!ok || d != d || d > 2147483647.0 || d < -2147483648.0) return 0;
+        n = static_cast<qlonglong>(d);
+    }
+    if (n > INT32_MAX || n < INT32_MIN) return 0;
+    return static_cast<int32_t>(n);
+}
+
+double SqlRow::decimal(const std::string& column) const {
+    QVariant v = query_.value(index(column));
+    if (v.isNull()) return 0;
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+int32_t SqlRow::digits(const std::string& column) const {
+    return DigitsToInt(text(column));
+}
+
+void SqlCursor::open(SqlConnection& connection, const std::string& sql, const std::vector<SqlValue>& values) {
+    close();
+    query_.emplace(connection.run(sql, values));
+    open_ = true;
+    valid_ = query_->next();
+}
+
+void SqlCursor::close() {
+    query_.reset();
+    open_ = valid_ = false;
+}
+
+void SqlCursor::next() {
+    if (valid_) valid_ = query_->next();
+}
+
+void ForEachRow(SqlConnection& connection, const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& each) {
+    QSqlQuery q = connection.run(selectWhere(table, columns), values);
+    while (q.next()) each(SqlRow(q, table));
+}
+
+int64_t KeyNumber(const std::string& text) {
+    const std::string t = trim(text);
+    try {
+        size_t used = 0;
+        long long n = std::stoll(t, &used);
+        return used == t.size() ? n : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string selectWhere(const std::string& table, const std::vector<std::string>& columns,
+                        const std::string& tail) {
+    std::string sql = "SELECT * FROM " + table;
+    for (size_t i = 0; i < columns.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + columns[i] + " = ?";
+    if (!tail.empty()) sql += " " + tail;
+    return sql;
+}
+
+} // namespace ruxa

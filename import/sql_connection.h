@@ -1,0 +1,141 @@
+#pragma once
+// The connection layer of the SQL plan database and the enterprise database: named connections
+// from the alias file (aliases.ini in the per-user data folder, one section per alias with
+// Driver, DatabaseName, HostName, Port and UserName; never a password), the login asked through
+// a port that the forms set, statements whose every value is a bound parameter, and rows read by
+// column name. A connection owns its Qt SQL named connection and removes it when destroyed.
+// Failures of the database layer are SqlError with the driver's text.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QSqlQuery>
+
+namespace ruxa {
+
+class SqlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One section of the alias file.
+struct SqlAlias {
+    std::string name;
+    std::string driver = "QSQLITE"; // QSQLITE, QPSQL or QODBC
+    std::string databaseName;
+    std::string hostName;
+    int port = 0; // 0: the driver's default
+    std::string userName;
+};
+
+// aliases.ini in the per-user data folder.
+std::string aliasFilePath();
+// The alias of that name (sections compared without regard to case). A missing section is the
+// SQLite default: the database file "<alias>.sqlite" in the per-user data folder.
+SqlAlias readAlias(const std::string& alias, const std::string& file = aliasFilePath());
+// Writes the alias's section (no password key exists to write).
+void writeAlias(const SqlAlias& alias, const std::string& file = aliasFilePath());
+
+// What the login dialog shows and the user changes. The password lives only as long as the
+// entries; nothing writes it anywhere.
+struct LoginEntries {
+    std::string alias;
+    std::string userName;
+    std::string password;
+};
+// The login dialog: false when the user cancelled ("Storno").
+using LoginDialog = std::function<bool(LoginEntries&)>;
+// Sets the dialog (an empty function restores the stand-in, which asks the password alone
+// through dialogs().inputPassword).
+void setLoginDialog(LoginDialog dialog);
+bool askLogin(LoginEntries& entries);
+
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+class SqlConnection {
+public:
+    // Opens a new named connection to the alias with the user and password given; throws
+    // SqlError with the driver's text when it cannot connect.
+    static std::unique_ptr<SqlConnection> open(const SqlAlias& alias, const std::string& userName,
+                                               const std::string& password);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    const SqlAlias& alias() const { return alias_; }
+    const std::string& userName() const { return userName_; }
+    const std::string& connectionName() const { return name_; }
+    bool isOpen() const;
+
+    bool inTransaction() const { return inTransaction_; }
+    // Starts a transaction unless one is active.
+    void beginTransaction();
+    // Commits the active transaction, if any.
+    void commit();
+
+    // Prepares and runs a statement with its values bound in order to the "?" placeholders; the
+    // query is positioned before its first row.
+    QSqlQuery run(const std::string& sql, const std::vector<SqlValue>& values = {});
+
+private:
+    SqlConnection() = default;
+    SqlAlias alias_;
+    std::string userName_;
+    std::string name_;
+    bool inTransaction_ = false;
+};
+
+// The current row of a query, read by column name (case ignored). A missing column throws
+// SqlError naming it; NULL reads as 0 and as an empty text.
+class SqlRow {
+public:
+    SqlRow(const QSqlQuery& query, std::string table) : query_(query), table_(std::move(table)) {}
+    bool has(const std::string& column) const;
+    std::string text(const std::string& column) const; // as stored
+    int32_t integer(const std::string& column) const;  // a text that is no whole number reads 0
+    double decimal(const std::string& column) const;
+    int32_t digits(const std::string& column) const; // the text's digits as a number, 0 when none
+
+private:
+    int index(const std::string& column) const;
+    const QSqlQuery& query_;
+    std::string table_;
+};
+
+// A query walked forward one row at a time, standing on its current row until moved on; the
+// loaders of several compartments continue from where the last one stopped.
+class SqlCursor {
+public:
+    void open(SqlConnection& connection, const std::string& sql, const std::vector<SqlValue>& values);
+    void close();
+    bool isOpen() const { return open_; }
+    bool atEnd() const { return !valid_; }
+    void next();
+    SqlRow row(const std::string& table) const { return SqlRow(*query_, table); }
+
+private:
+    std::optional<QSqlQuery> query_;
+    bool open_ = false;
+    bool valid_ = false;
+};
+
+// Runs "SELECT * FROM <table> WHERE <column> = ? AND ..." with the values bound and calls `each`
+// for every row, in the database's order.
+void ForEachRow(SqlConnection& connection, const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<SqlValue>& values, const std::function<void(const SqlRow&)>& each);
+
+// A key given as text read as the whole number it holds (0 when it holds none), for binding.
+int64_t KeyNumber(const std::string& text);
+
+// Builds "SELECT * FROM <table> WHERE a = ? AND b = ?" from the table and column names, which
+// are the program's own; the values go as parameters.
+std::string selectWhere(const std::string& table, const std::vector<std::string>& columns,
+                        const std::string& tail = {});
+
+} // namespace ruxa

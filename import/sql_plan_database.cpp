@@ -1,0 +1,330 @@
+// The SQL plan database: its connection with the login loop, the unit list, and the loaders of
+// the unit header and of one compartment, level by level. Every child query selects all columns
+// of its table by the key of its parent element; every value is a bound parameter.
+
+#include "import/sql_plan_database.h"
+
+#include "codelists/common_helpers.h"
+#include "import/sql_messages.h"
+#include "import/sql_model_fill.h"
+#include "model/forest_entries.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+std::vector<std::string> standColumns() {
+    return {"LHC_KOD", "LHC_KOD_ID", "ODD", "ODD_ID", "DIL", "POR"};
+}
+
+std::vector<std::string> with(std::vector<std::string> columns, std::initializer_list<const char*> more) {
+    for (const char* c : more) columns.emplace_back(c);
+    return columns;
+}
+
+std::vector<SqlValue> with(std::vector<SqlValue> values, std::initializer_list<SqlValue> more) {
+    for (const SqlValue& v : more) values.push_back(v);
+    return values;
+}
+
+class CompartmentLoader {
+public:
+    CompartmentLoader(SqlPlanDatabase& db, const SqlUnitKey& unit)
+        : db_(db), conn_(*db.connection()), unit_(unit) {}
+
+    std::unique_ptr<TOddeleni> load();
+
+private:
+    void loadStand(TPorost& stand, const SqlRow& row, const std::vector<SqlValue>& key);
+    void loadStandGroup(TPorostniSkupina& group, const SqlRow& row, const std::vector<SqlValue>& standKey);
+    void loadStorey(TEtaz& storey, const SqlRow& row, const std::vector<SqlValue>& groupKey);
+    void loadSpecies(TDrevina& species, const SqlRow& row, const std::vector<SqlValue>& storeyKey);
+
+    SqlPlanDatabase& db_;
+    SqlConnection& conn_;
+    const SqlUnitKey& unit_;
+};
+
+// ---- Row readers ----
+
+void ReadStandRow(TPorost& stand, const SqlRow& row) {
+    if (TDilec* dil = stand.OwnerDilec()) dil->SetDIL(row.text("DIL"));
+    stand.SetPOR(row.text("POR"));
+    stand.MAJ_KOD = row.text("MAJ_KOD");
+    stand.SetLES_OBL(row.text("LES_OBL"));
+    stand.SetPAS_OHR(row.text("PAS_OHR"));
+    stand.OLH_98n = row.text("OLH");
+    const std::string names[3] = {row.text("OR_UR1_KOD"), row.text("OR_UR2_KOD"), row.text("OR_UR3_KOD")};
+    const int values[3] = {row.integer("OR_UR1_KOD"), row.integer("OR_UR2_KOD"), row.integer("OR_UR3_KOD")};
+    SetOrganisationalLevels(stand, names, values);
+    stand.HIST_ROZD = row.text("HIST_ROZD");
+    AppendStandTextLine(stand, row.text("POR_TEXT"));
+    stand.HIST_LHC = row.integer("HIST_LHC");
+    stand.HIST_LHPOD = row.text("HIST_LHPOD");
+    stand.KATEG_ST = row.text("KATEG_ST");
+    stand.DRUH_UZIV_ST = row.integer("DRUH_UZIV_ST");
+    stand.TER_SK_POR_ST = row.text("TER_SK_POR_ST");
+}
+
+void ReadStandGroupRow(TPorostniSkupina& group, const SqlRow& row) {
+    group.SetPSK(row.text("PSK"));
+    group.KVAL_P = row.integer("KVAL_P");
+    ReadStandGroupValues(group, row);
+}
+
+void ReadStoreyRow(TEtaz& storey, const SqlRow& row) {
+    storey.SetETAZ(row.text("ETAZ"));
+    ReadStoreyValues(storey, row);
+    storey.ZP_TEZ_ST = row.integer("ZP_TEZ_ST");
+    storey.TER_TYP_ST = row.integer("TER_TYP_ST");
+    storey.NALEH_ST = row.integer("NALEH_ST");
+}
+
+void ReadSpeciesRow(TDrevina& species, const SqlRow& row) {
+    ReadSpeciesValues(species, row);
+    species.BON_R = row.integer("BON_R");
+    species.PROC_SOUS = row.integer("OBJ_SOUSI");
+}
+
+void ReadDamageRow(TPoskozeni& damage, const SqlRow& row) {
+    damage.SetPOSKOZ_D(row.integer("POSKOZ_D"));
+    damage.POSKOZ_R = row.integer("POSKOZ_R");
+    damage.POSKOZ_ST = row.integer("POSKOZ_ST");
+}
+
+void ReadAfforestationRow(TZalesneni& entry, const SqlRow& row) {
+    entry.SetZAL_DR(row.text("ZAL_DR"));
+    entry.ZAL_DRUH = row.text("ZAL_DRUH");
+    entry.ZAL_DR_P = row.integer("ZAL_DR_P");
+    entry.ZAL_P = row.decimal("ZAL_P");
+}
+
+void ReadCategoryRow(TKategorie1& category, const SqlRow& row) {
+    category.KATEGORIE = row.text("KATEGORIE");
+}
+
+void ReadNonForestRow(TBezlesi& land, const SqlRow& row) {
+    ReadNonForestValues(land, row);
+    land.KVAL_P = row.integer("KVAL_P");
+}
+
+void ReadOtherLandRow(TJinyPozemek& land, const SqlRow& row) {
+    ReadOtherLandValues(land, row);
+    land.DRUH_POZ = row.text("DRUH_POZ");
+}
+
+// ---- Levels ----
+
+std::unique_ptr<TOddeleni> CompartmentLoader::load() {
+    auto compartment = std::make_unique<TOddeleni>();
+    SqlCursor& rows = db_.QuPorost();
+    // The first row always belongs to the compartment, whatever its ODD.
+    bool first = true;
+    while (!rows.atEnd()) {
+        SqlRow row = rows.row("POROST");
+        const int32_t odd = row.integer("ODD");
+        const int32_t oddId = row.integer("ODD_ID");
+        if (!first && (odd != compartment->GetODD() || oddId != compartment->RId)) break;
+        first = false;
+        db_.status("před načtením porostu ");
+        compartment->SetName(row.text("ODD"));
+        compartment->SetODD(odd);
+        compartment->RId = oddId;
+        if (TDilec* dil = CurrentWithCode<TDilec>(compartment->GetDilecMN(), row.text("DIL"))) {
+            dil->SetDIL(row.text("DIL"));
+            if (TPorost* stand = CurrentWithCode<TPorost>(dil->GetPorostMN(), row.text("POR"))) {
+                db_.status("načten porost " + stand->GetCeleOznaceni());
+                loadStand(*stand, row, {KeyNumber(unit_.lhcKod), KeyNumber(unit_.lhcKodId)});
+            }
+        }
+        rows.next();
+    }
+    return compartment;
+}
+
+void CompartmentLoader::loadStand(TPorost& stand, const SqlRow& row, const std::vector<SqlValue>& unitKey) {
+    ReadStandRow(stand, row);
+    db_.status("načteny polozky porostu " + stand.GetCeleOznaceni());
+    TDilec* dil = stand.OwnerDilec();
+    TOddeleni* compartment = dil ? dil->OwnerOddeleni() : nullptr;
+    if (!dil || !compartment) return;
+    const std::vector<SqlValue> key = with(
+        unitKey, {int64_t{compartment->GetODD()}, int64_t{compartment->RId}, dil->GetDIL(), stand.GetPOR()});
+    const std::vector<std::string> columns = standColumns();
+    ForEachRowEntry<TPorostniSkupina>(
+        conn_, "POROST_SKUP", columns, key, [&] { return stand.GetPorostniSkupinaMN(); }, "PSK",
+        [&](TPorostniSkupina& group, const SqlRow& r) {
+            db_.status("Před načtením porostní skupiny ");
+            loadStandGroup(group, r, key);
+            db_.status("načtena porostní skupina " + group.GetCeleOznaceni());
+        });
+    ForEachRowEntry<TKategorie1>(
+        conn_, "PREKRYV", columns, key, [&] { return stand.GetKategorie1MN(); }, "KATEGORIE",
+        [&](TKategorie1& category, const SqlRow& r) {
+            db_.status("Před načtením kategorie ");
+            ReadCategoryRow(category, r);
+            db_.status("načtena kategorie " + category.GetCeleOznaceni());
+        });
+    ForEachRowEntry<TBezlesi>(
+        conn_, "BEZLESI", columns, key, [&] { return stand.GetBezlesiMN(); }, "BZL",
+        [&](TBezlesi& land, const SqlRow& r) {
+            db_.status("Před načtením bezlesi ");
+            ReadNonForestRow(land, r);
+            db_.status("načteno bezlesí " + land.GetCeleOznaceni());
+        });
+    ForEachRowEntry<TJinyPozemek>(
+        conn_, "JINE_POZ", columns, key, [&] { return stand.GetJinyPozemekMN(); }, "JP",
+        [&](TJinyPozemek& land, const SqlRow& r) {
+            db_.status("Před načtením jiných pozemků ");
+            ReadOtherLandRow(land, r);
+            db_.status("načten jiný pozemek " + land.GetCeleOznaceni());
+        });
+}
+
+void CompartmentLoader::loadStandGroup(TPorostniSkupina& group, const SqlRow& row,
+                                       const std::vector<SqlValue>& standKey) {
+    ReadStandGroupRow(group, row);
+    const std::vector<SqlValue> key = with(standKey, {group.GetPSK()});
+    ForEachRowEntry<TEtaz>(
+        conn_, "ETAZ", with(standColumns(), {"PSK"}), key, [&] { return group.GetEtazMN(); }, "ETAZ",
+        [&](TEtaz& storey, const SqlRow& r) {
+            db_.status("pred načtením etáže ");
+            loadStorey(storey, r, key);
+            db_.status("načtena etáž " + storey.GetCeleOznaceni());
+        });
+}
+
+void CompartmentLoader::loadStorey(TEtaz& storey, const SqlRow& row, const std::vector<SqlValue>& groupKey) {
+    ReadStoreyRow(storey, row);
+    const std::vector<SqlValue> key = with(groupKey, {storey.GetETAZ()});
+    const std::vector<std::string> columns = with(standColumns(), {"PSK", "ETAZ"});
+    ForEachRowEntry<TDrevina>(
+        conn_, "DREVINA", columns, key, [&] { return storey.GetDrevinaMN(); }, "DR_ZKR",
+        [&](TDrevina& species, const SqlRow& r) { loadSpecies(species, r, key); });
+    ForEachRowEntry<TZalesneni>(
+        conn_, "DREV_ZALES", columns, key, [&] { return storey.GetZalesneniMN(); }, "ZAL_DR",
+        ReadAfforestationRow);
+}
+
+void CompartmentLoader::loadSpecies(TDrevina& species, const SqlRow& row,
+                                    const std::vector<SqlValue>& storeyKey) {
+    ReadSpeciesRow(species, row);
+    ForEachRowEntry<TPoskozeni>(
+        conn_, "SKODY", with(standColumns(), {"PSK", "ETAZ", "DR_ZKR"}),
+        with(storeyKey, {species.GetDR_ZKR()}), [&] { return species.GetPoskozeniMN(); }, "POSKOZ_D",
+        ReadDamageRow);
+}
+
+} // namespace
+
+// ---- The window's data side ----
+
+SqlPlanDatabase::SqlPlanDatabase(std::string aliasFile) : aliasFile_(std::move(aliasFile)) {}
+
+SqlPlanDatabase::~SqlPlanDatabase() {
+    quPorost_.close();
+    if (!connection_) return;
+    if (connection_->inTransaction()) {
+        status(sql_messages::StatusClosingCommit());
+        try {
+            connection_->commit();
+        } catch (const SqlError&) {
+            // A read transaction that cannot be committed is dropped with the connection.
+        }
+    }
+    connection_.reset();
+    status(sql_messages::StatusClosed());
+}
+
+void SqlPlanDatabase::status(const std::string& text) const {
+    if (Status)
+        Status(text);
+    else
+        ShowStatusText(text);
+}
+
+bool SqlPlanDatabase::ConnectDatabase(const std::string& defaultUserName, const std::string& alias) {
+    if (IsConnected()) return true;
+    LoginEntries entries{alias, defaultUserName, {}};
+    while (askLogin(entries)) {
+        try {
+            connection_ =
+                SqlConnection::open(readAlias(entries.alias, aliasFile_), entries.userName, entries.password);
+        } catch (const SqlError& e) {
+            connection_.reset();
+            dialogs().messageBox(e.what(), "Chyba", MessageKind::Error, BtnsOk);
+        }
+        if (IsConnected()) break;
+        dialogs().showMessage(sql_messages::ConnectRetry());
+    }
+    return IsConnected();
+}
+
+bool SqlPlanDatabase::OpenLHCList() {
+    if (!ConnectDatabase(readAlias(kAlias, aliasFile_).userName, kAlias)) {
+        dialogs().showMessage(sql_messages::ListNotOpened());
+        return false;
+    }
+    status(sql_messages::StatusLoggedIn());
+    connection_->beginTransaction();
+    status(sql_messages::StatusOpeningList());
+    return true;
+}
+
+std::vector<SqlUnitKey> SqlPlanDatabase::Units() {
+    std::vector<SqlUnitKey> units;
+    if (!IsConnected()) return units;
+    QSqlQuery q = connection_->run(kUnitListSql);
+    while (q.next()) {
+        SqlRow row(q, "LHC");
+        units.push_back({row.text("LHC_KOD"), row.text("LHC_KOD_ID")});
+    }
+    return units;
+}
+
+void SqlPlanDatabase::OpenStandRows(const SqlUnitKey& unit) {
+    // The rows of one compartment must come together: the loader walks them in this order.
+    quPorost_.open(*connection_,
+                   selectWhere("POROST", {"LHC_KOD", "LHC_KOD_ID"}, "ORDER BY ODD, ODD_ID, DIL, POR"),
+                   {KeyNumber(unit.lhcKod), KeyNumber(unit.lhcKodId)});
+}
+
+std::vector<std::string> SqlPlanDatabase::CompartmentNumbers(const SqlUnitKey& unit) {
+    std::vector<std::string> numbers;
+    if (!IsConnected()) return numbers;
+    QSqlQuery q = connection_->run("SELECT DISTINCT ODD FROM POROST WHERE LHC_KOD = ? AND LHC_KOD_ID = ?",
+                                   {KeyNumber(unit.lhcKod), KeyNumber(unit.lhcKodId)});
+    while (q.next()) numbers.push_back(SqlRow(q, "POROST").text("ODD"));
+    return numbers;
+}
+
+// ---- The loaders ----
+
+void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::string& lhcKod,
+                           const std::string& lhcKodId) {
+    QSqlQuery q = connection.run(selectWhere("LHC", {"LHC_KOD", "LHC_KOD_ID"}),
+                                 {KeyNumber(lhcKod), KeyNumber(lhcKodId)});
+    header.LHC_KOD = header.LHC_KOD_ID = header.ETAT_TO = header.ETAT_TV = 0;
+    header.LHP_OD = header.LHP_DO = header.LHC_NAZ = {};
+    if (!q.next()) return;
+    SqlRow row(q, "LHC");
+    header.LHC_KOD = row.integer("LHC_KOD");
+    header.LHC_KOD_ID = row.integer("LHC_KOD_ID");
+    header.LHP_OD = row.text("LHP_OD");
+    header.LHP_DO = row.text("LHP_DO");
+    header.LHC_NAZ = row.text("LHC_NAZ");
+    header.ETAT_TO = row.integer("ETAT_TO");
+    header.ETAT_TV = row.integer("ETAT_TC") - row.integer("ETAT_TO");
+}
+
+std::unique_ptr<TOddeleni> LoadDatabaseCompartment(SqlPlanDatabase& database, const SqlUnitKey& unit) {
+    if (!database.connection()) return nullptr;
+    return CompartmentLoader(database, unit).load();
+}
+
+} // namespace ruxa

@@ -1,0 +1,311 @@
+#include "sources/exchange_standard.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "codelists/common_helpers.h"
+#include "framework/object_handles.h"
+#include "model/unit_levels.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/exchange_messages.h"
+#include "sources/forest_unit.h"
+
+namespace ruxa {
+
+namespace {
+constexpr const char* kChooseYourself = "Vyber si sam.";
+constexpr int32_t kEnded = 30000; // a reader at its end, when the current compartments are compared
+
+std::string originOf(int kind) {
+    return kind == DataKindExchange1 ? "IS 97" : "IS 98";
+}
+
+// The value of an index entry "  7=1234" of that padded compartment; -1 when there is none.
+int64_t offsetOf(const std::vector<std::string>& index, const std::string& key) {
+    for (const std::string& line : index) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && line.compare(0, eq, key) == 0) return std::stoll(line.substr(eq + 1));
+    }
+    return -1;
+}
+
+int32_t current(const ExchangeDataFile& r) {
+    return r.Konec() ? kEnded : r.CisloOddeleni();
+}
+} // namespace
+
+ExchangeStandardLoader::ExchangeStandardLoader(int kind, std::shared_ptr<ExchangeStandardFiles> files)
+    : kind_(kind), files_(std::move(files)) {}
+
+ExchangeStandardLoader::~ExchangeStandardLoader() = default;
+
+ExchangeStandardLoader::File* ExchangeStandardLoader::file(const char* name) {
+    for (File& f : data_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const std::vector<std::string>& ExchangeStandardLoader::Index(const std::string& fileName) const {
+    static const std::vector<std::string> none;
+    for (const File& f : data_)
+        if (sameText(f.name, fileName)) return f.index;
+    return none;
+}
+
+// ---- Opening ----
+
+bool ExchangeStandardLoader::open(TLesniCelek& unit) {
+    lastError_.clear();
+    unitHandle_ = ObjectHandle(&unit);
+    freshIndex_ = false;
+    data_.clear();
+    lhc_ = File{};
+    compartments_.clear();
+    if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
+    const std::string folder = unit.AdresarStandardu;
+    if (!directoryExists(folder)) {
+        dialogs().showMessage(exchange_messages::FolderMissing(folder));
+        failedUnit_ = unitHandle_;
+        unitHandle_ = 0;
+        return false;
+    }
+    failedUnit_ = 0;
+    if (isIS98()) files_->LoadCodeLists(unit, folder);
+    const std::string origin = originOf(kind_);
+    auto make = [&](const char* name) {
+        File f;
+        f.name = name;
+        f.reader = files_->OpenDataFile(joinPath(folder, name));
+        f.importer = files_->CreateImporter(unit, *f.reader, name, origin);
+        return f;
+    };
+    data_.push_back(make("PP.FST"));
+    data_.push_back(make("BZL.FST"));
+    data_.push_back(make("JP.FST"));
+    if (isIS98()) lhc_ = make("LHC.FST");
+    return true;
+}
+
+bool ExchangeStandardLoader::ensureOpen(TLesniCelek& unit) {
+    if (unitHandle_ == ObjectHandle(&unit) && freshIndex_) return true;
+    if (!open(unit)) return false;
+    buildIndex();
+    freshIndex_ = true;
+    return true;
+}
+
+// ---- The index ----
+
+bool ExchangeStandardLoader::endOfData() const {
+    if (data_.empty()) return true;
+    for (const File& f : data_)
+        if (!f.reader->Konec()) return false;
+    return true;
+}
+
+void ExchangeStandardLoader::buildIndex() {
+    // Each file once, each record read up to its ODD: the first record of every run of one
+    // compartment is noted, and only the first run of a compartment is indexed.
+    std::vector<int32_t> lastSeen(data_.size(), -1);
+    std::vector<std::unordered_set<int32_t>> indexed(data_.size());
+    for (File& f : data_) {
+        f.index.clear();
+        f.lineAt.clear();
+        f.reader->SetFastScan(true);
+        f.reader->Next();
+    }
+    while (!endOfData()) {
+        for (size_t i = 0; i < data_.size(); ++i) {
+            File& f = data_[i];
+            ExchangeDataFile& r = *f.reader;
+            if (r.Konec()) continue;
+            const int32_t odd = r.CisloOddeleni();
+            if (odd != lastSeen[i]) {
+                lastSeen[i] = odd;
+                if (indexed[i].insert(odd).second) {
+                    f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" + std::to_string(r.SeekRadku()));
+                    f.lineAt[r.SeekRadku()] = r.LineOfRecord();
+                }
+            }
+            r.Next();
+        }
+    }
+    for (File& f : data_) f.reader->SetFastScan(false);
+    // The compartments of the three indexes, each once, sorted.
+    std::set<std::string> all;
+    for (const File& f : data_)
+        for (const std::string& line : f.index) all.insert(line.substr(0, line.find('=')));
+    compartments_.assign(all.begin(), all.end());
+}
+
+int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
+    int32_t lowest = kEnded;
+    for (const File& f : data_) lowest = std::min(lowest, current(*f.reader));
+    return lowest;
+}
+
+// ---- Positioning ----
+
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, int32_t number) {
+    const std::string key = PaddedCompartment(std::to_string(number));
+    for (File& f : data_) {
+        ExchangeDataFile& r = *f.reader;
+        int64_t offset = offsetOf(f.index, key);
+        // A file without the compartment starts at the next compartment it holds, so that it
+        // still gives its records to the walk.
+        if (offset < 0)
+            for (const std::string& line : f.index)
+                if (DigitsToInt(line.substr(0, line.find('='))) > number) {
+                    int64_t o = std::stoll(line.substr(line.find('=') + 1));
+                    if (offset < 0 || o < offset) offset = o;
+                }
+        bool moved = false;
+        if (offset >= 0) {
+            auto it = f.lineAt.find(offset);
+            moved = r.SetFilePosition(offset, it == f.lineAt.end() ? 0 : it->second);
+            if (moved) r.SetCisloNactenehoRadku(0);
+        }
+        if (!moved) r.SetFilePositionToEnd();
+        r.ReadBlock();
+        r.Next();
+    }
+    if (lhc_.reader) {
+        lhc_.reader->Next();
+        lhc_.importer->ImportRecord(true);
+    }
+    if (endOfData()) return nullptr;
+    return merge(unit, true);
+}
+
+// ---- The merge ----
+
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool /*showProgress*/) {
+    // The progress window of the merge is the status line here: it shows every record.
+    TLHC* header = unit.GetLHC();
+    TOddeleniMN* set = header->GetOddeleniMN();
+    TOddeleni* saved = header->GetOddeleni();
+    for (File& f : data_) f.importer->SetNevytvaretNoveOddeleni(true);
+    if (saved) {
+        set->SetElementToRemove(saved);
+        set->SetAktualniPrvek(nullptr);
+    }
+    const int32_t n = LowestStandardCompartment();
+    set->SetNovyPrvekVzdy(std::to_string(n));
+    auto* compartment = dynamic_cast<TOddeleni*>(set->AktualniPrvek());
+    if (compartment) compartment->SetODD(n);
+
+    File& pp = data_[0];
+    File& bzl = data_[1];
+    File& jp = data_[2];
+    auto ended = [](File& f) { return f.reader->Konec(); };
+    auto odd = [](File& f) { return f.reader->CisloOddeleni(); };
+    auto currentOdd = [&]() -> int32_t {
+        TOddeleni* c = header->GetOddeleni();
+        return c ? c->GetODD() : -1;
+    };
+    auto joins = [&](int32_t b) {
+        TOddeleni* c = header->GetOddeleni();
+        return !c || c->Ulozeno || c->GetODD() == b;
+    };
+    auto values = [](File& f, std::initializer_list<int> slots) {
+        std::string t;
+        for (int s : slots) t += (t.empty() ? "" : ",") + f.reader->GetValueText(s);
+        return t;
+    };
+    auto feed = [&](File& f, const std::string& text, std::string (*setting)(const std::string&),
+                    std::string (*loading)(const std::string&)) {
+        ShowStatusText(setting(text));
+        f.importer->ImportRecord(true);
+        ShowStatusText(loading(text));
+        f.importer->ImportRecord(false);
+        f.reader->Next();
+    };
+
+    // Stand records, then non-forest land, then other land; ties go to the stand records.
+    if (!ended(pp) && (ended(bzl) || odd(pp) <= odd(bzl)) && (ended(jp) || odd(pp) <= odd(jp))) {
+        const int32_t p = odd(pp);
+        ShowStatusText(exchange_messages::LoadingCompartment(p));
+        do {
+            const std::string t = values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
+            feed(pp, t, exchange_messages::SettingPP, exchange_messages::LoadingPP);
+        } while (!ended(pp) && currentOdd() == odd(pp));
+    }
+    if (!ended(bzl) && (ended(pp) || odd(bzl) < odd(pp)) && (ended(jp) || odd(bzl) <= odd(jp)) && joins(odd(bzl))) {
+        do {
+            const std::string t = values(bzl, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi \"" +
+                                  bzl.reader->GetValueText(SlotBZL) + "\"";
+            feed(bzl, t, exchange_messages::SettingBZL, exchange_messages::LoadingBZL);
+        } while (!ended(bzl) && currentOdd() == odd(bzl));
+    }
+    if (!ended(jp) && (ended(pp) || odd(jp) < odd(pp)) && (ended(bzl) || odd(jp) < odd(bzl)) && joins(odd(jp))) {
+        do {
+            const std::string t = values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" +
+                                  jp.reader->GetValueText(SlotJP) + "\"";
+            feed(jp, t, exchange_messages::SettingJP, exchange_messages::LoadingJP);
+        } while (!ended(jp) && currentOdd() == odd(jp));
+    }
+
+    auto* loaded = dynamic_cast<TOddeleni*>(set->AktualniPrvek());
+    std::unique_ptr<TOddeleni> result;
+    if (loaded) {
+        set->SetElementToRemove(loaded);
+        result.reset(loaded);
+    }
+    set->SetAktualniPrvek(nullptr);
+    if (saved) set->SetNextElement(saved);
+    if (result) TLesniMnozina::SetFirstCurrentRecursive(result.get());
+    return result;
+}
+
+// ---- The loader's operations ----
+
+bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
+    if (!ensureOpen(unit)) return false;
+    freshIndex_ = false;
+    if (compartments_.empty()) return true;
+    std::unique_ptr<TOddeleni> first = position(unit, DigitsToInt(compartments_.front()));
+    if (first) unit.GetLHC()->GetOddeleniMN()->SetNextElement(first.release());
+    return true;
+}
+
+std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
+    // A walk under way keeps its readers: the list is the one of the last opening.
+    // A folder that was missing at the last opening gives no list (it was told then).
+    if (failedUnit_ == ObjectHandle(&unit)) return {};
+    const bool mine = unitHandle_ == ObjectHandle(&unit);
+    if (!mine || (!freshIndex_ && endOfData())) {
+        if (!open(unit)) return {};
+        buildIndex();
+        freshIndex_ = true;
+    }
+    return compartments_;
+}
+
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
+    if (!ensureOpen(unit)) return nullptr;
+    freshIndex_ = false;
+    if (compartments_.empty()) return nullptr;
+    return position(unit, DigitsToInt(compartments_.front()));
+}
+
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadNextCompartment(TLesniCelek& unit, bool showProgress) {
+    if (unitHandle_ != ObjectHandle(&unit) || endOfData()) return nullptr;
+    freshIndex_ = false;
+    return merge(unit, showProgress);
+}
+
+bool ExchangeStandardLoader::isEndOfData(TLesniCelek& unit) {
+    if (unitHandle_ != ObjectHandle(&unit)) return true;
+    return endOfData();
+}
+
+void registerExchangeStandardLoaders(std::shared_ptr<ExchangeStandardFiles> files) {
+    for (int kind : {DataKindExchange1, DataKindExchange2, DataKindExchange3})
+        sourceReaders().add(std::make_unique<ExchangeStandardLoader>(kind, files));
+}
+
+} // namespace ruxa

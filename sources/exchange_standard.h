@@ -1,0 +1,141 @@
+#pragma once
+// The exchange-standard sources (kinds 3, 4 and 8): the loader that opens the files of the
+// standard folder, indexes PP.FST, BZL.FST and JP.FST by compartment with the byte offset of each
+// compartment's first record, positions the readers on a compartment and merges the records of the
+// three files into one compartment. The readers and importers themselves live in import/, which
+// gives them through ExchangeStandardFiles when it registers the loaders; the loader owns the
+// readers and importers it opened, until it opens the folder again or serves another unit.
+// Failures are messages (dialogs()), never exceptions out of the walk.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sources/source_kinds.h"
+#include "sources/source_reader.h"
+
+namespace ruxa {
+
+class TLesniCelek;
+
+// The column slots that the merge reads.
+enum ExchangeSlot : int {
+    SlotODD = 7,
+    SlotDIL = 8,
+    SlotPOR = 9,
+    SlotPSK = 22,
+    SlotETAZ = 37,
+    SlotDR_ZKR = 62,
+    SlotBZL = 82,
+    SlotJP = 87,
+};
+
+// One data file of the standard as the merge drives it.
+class ExchangeDataFile {
+public:
+    virtual ~ExchangeDataFile() = default;
+    virtual void Next() = 0;
+    virtual bool Konec() const = 0;
+    virtual int32_t CisloOddeleni() const = 0;
+    virtual int64_t SeekRadku() const = 0;
+    // The file line on which the current record starts (1-based).
+    virtual int32_t LineOfRecord() const = 0;
+    virtual int32_t GetCisloNactenehoRadku() const = 0;
+    virtual void SetCisloNactenehoRadku(int32_t value) = 0;
+    virtual int32_t GetPocetDatovychRadku() const = 0;
+    // Both fast-scan switches (end by the record count, records read up to ODD).
+    virtual void SetFastScan(bool on) = 0;
+    // Moves the file to a byte offset (the line given is the one that starts there); false when
+    // the file is not open.
+    virtual bool SetFilePosition(int64_t offset, int32_t line) = 0;
+    // Moves the file to its end.
+    virtual void SetFilePositionToEnd() = 0;
+    virtual void ReadBlock() = 0;
+    // The current record's value of a known column slot, as UTF-8 (empty when the file lacks it).
+    virtual std::string GetValueText(int slot) const = 0;
+};
+
+// The importer of one data file: runs the current record of its reader into the unit.
+class ExchangeRecordImporter {
+public:
+    virtual ~ExchangeRecordImporter() = default;
+    virtual void ImportRecord(bool nastavuj) = 0;
+    virtual void SetNevytvaretNoveOddeleni(bool value) = 0;
+};
+
+// What import/ provides to the loader.
+class ExchangeStandardFiles {
+public:
+    virtual ~ExchangeStandardFiles() = default;
+    // A data reader on a file; a missing or unreadable file gives a reader that is at its end.
+    virtual std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) = 0;
+    // The importer of a reader (fileName bare, "PP.FST"; origin "IS 97" or "IS 98"); it keeps
+    // references to the unit and the reader, neither owned.
+    virtual std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
+                                                                   const std::string& fileName,
+                                                                   const std::string& origin) = 0;
+    // Fills the still empty code lists of the unit's code-list root from the folder (IS 98).
+    virtual void LoadCodeLists(TLesniCelek& unit, const std::string& folder) = 0;
+    // Asks for the standard folder; "NicSeNevybralo" when nothing was chosen.
+    virtual std::string ChooseDirectory() = 0;
+};
+
+// The loader of one exchange-standard kind (3 IS 97; 4 and 8 IS 98).
+class ExchangeStandardLoader : public SourceReader {
+public:
+    ExchangeStandardLoader(int kind, std::shared_ptr<ExchangeStandardFiles> files);
+    ~ExchangeStandardLoader() override;
+
+    int kind() const override { return kind_; }
+    // Opens the folder, indexes it and loads the first compartment into the unit's set.
+    bool loadHeader(TLesniCelek& unit) override;
+    std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override;
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
+    bool isEndOfData(TLesniCelek& unit) override;
+    std::string lastError() const override { return lastError_; }
+
+    // The index of a file after the last opening: padded compartment -> byte offset, and the
+    // sorted compartment list (tests).
+    const std::vector<std::string>& Index(const std::string& fileName) const;
+    const std::vector<std::string>& CompartmentList() const { return compartments_; }
+    // The lowest current compartment of the three readers (30000 for a reader at its end).
+    int32_t LowestStandardCompartment() const;
+
+private:
+    struct File {
+        std::string name; // "PP.FST"
+        std::unique_ptr<ExchangeDataFile> reader;
+        std::unique_ptr<ExchangeRecordImporter> importer;
+        std::vector<std::string> index;    // "  7=1234" in the order found
+        std::map<int64_t, int32_t> lineAt; // the line of each indexed offset
+    };
+
+    bool isIS98() const { return kind_ != DataKindExchange1; }
+    bool open(TLesniCelek& unit);
+    void buildIndex();
+    bool endOfData() const;
+    // Positions the readers on the compartment and merges it; nil when nothing is left.
+    std::unique_ptr<TOddeleni> position(TLesniCelek& unit, int32_t number);
+    std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);
+    // Opened for this unit (and nothing since), else open and index.
+    bool ensureOpen(TLesniCelek& unit);
+    File* file(const char* name);
+
+    int kind_;
+    std::shared_ptr<ExchangeStandardFiles> files_;
+    int32_t unitHandle_ = 0; // the unit the files were opened for
+    int32_t failedUnit_ = 0; // the unit whose folder was missing at the last opening
+    bool freshIndex_ = false;
+    std::vector<File> data_; // PP, BZL, JP
+    File lhc_;
+    std::vector<std::string> compartments_;
+    std::string lastError_;
+};
+
+// Registers the loaders of kinds 3, 4 and 8 over the files that import/ gives.
+void registerExchangeStandardLoaders(std::shared_ptr<ExchangeStandardFiles> files);
+
+} // namespace ruxa

@@ -1,0 +1,109 @@
+#pragma once
+// The loader of the 98 field-data structure: the compartment walk over the master-detail linked
+// tables of the data module, the readers that copy one row into its element, the unit header of
+// LHC.DB, the code-list tables handed to the unit's code-list holder and the code-list elements
+// filled from the PHS tables. The loader keeps its place only through the module's cursors.
+//
+// Messages of a load (a repeated designation, a row that cannot be read) are collected and shown
+// once, with their count and the first of them, so that a unit with a systematic fault does not
+// ask for one click per row.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ruxa {
+
+class TOvr98;
+class TLHC;
+class TOddeleni;
+class TDilec;
+class TPorost;
+class TPorostniSkupina;
+class TLesniPlosnyPrvek;
+class TKategorie1;
+class TZvlSt;
+class TBezlesi;
+class TJinyPozemek;
+class TOstatni;
+class TEtaz;
+class TZalesneni;
+class TDrevina;
+class TPoskozeni;
+class tciselnik;
+class TCiselKadex;
+class TLesniCelek;
+
+// The messages collected while a unit loads.
+class Load98Messages {
+public:
+    static constexpr size_t kExamples = 10;
+    void add(const std::string& text);
+    size_t count() const { return count_; }
+    const std::vector<std::string>& examples() const { return examples_; }
+    // The one text shown for the collected messages; empty when there are none.
+    std::string summary() const;
+    // Shows the summary (one message box) and starts a new collection.
+    void flush();
+    void clear();
+
+private:
+    size_t count_ = 0;
+    std::vector<std::string> examples_;
+};
+
+// The collection the walk and the readers of the loader report into.
+Load98Messages& load98Messages();
+
+// Builds the compartment on which TB_ODD stands; `compartment` is set as soon as it exists, so a
+// caller that catches an error holds what was built. TB_ODD stands on the next row afterwards.
+void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& module, bool NenacitatBarvy);
+
+// The readers of one row into the element just created (the current row of the element's table).
+void NactiPolozkyOddeleni_db98(TOddeleni& e, TOvr98& m);
+void NactiPolozkyDilce_db98(TDilec& e, TOvr98& m);
+void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m);
+void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* component, bool forestTypes);
+void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m);
+void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m);
+void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m);
+void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m);
+void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m);
+void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m);
+void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m);
+void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m);
+void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m);
+void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m);
+
+// The columns of LHC.DB that the header reader read, so that the write-back touches no other.
+struct Lhc98Columns {
+    std::set<std::string> read; // upper-cased column names
+    bool toldStop = false;      // the write-back stopped at a missing column, and said so
+    bool toldNoLho = false;     // LHO cannot be added (secondary index files), and the status line said so
+};
+
+// Reads the header row of LHC.DB into the header. Throws db::DbError for a missing required column.
+void ReadLHCHeaderOvr98(TLHC& header, TOvr98& module, Lhc98Columns& columns);
+// Writes the header back into the row: only the columns that were read, plus LHO (added to a
+// table that lacks it, unless the table has secondary index files). Stops silently at the first
+// column of the optional run that is missing, and reports that once.
+void WriteLHCHeaderOvr98(TLHC& header, TOvr98& module, Lhc98Columns& columns);
+// Hands the code-list holder cursors over the module's code-list and PHS tables.
+void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& module);
+// Fills the code-list elements of the root from the module's PHS tables.
+void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& module);
+
+// Text helpers of the code-list fill.
+std::string MezeryNaOddelovac(const std::string& text, const std::string& separator);
+std::string ZnakNaOddelovac(char character, const std::string& text, const std::string& separator);
+
+// The data module of the registered 98 loader for a unit (made on first use over the unit's data
+// folder); nil when it cannot be made, after the message.
+TOvr98* Ovr98ForUnit(TLesniCelek& unit);
+
+// Registers the loader of kind 2 (once).
+void registerFieldData98Loader();
+
+} // namespace ruxa

@@ -1,0 +1,546 @@
+// The readers of one row of the 98 structure into its element, from the compartment down to
+// stand groups and the areal land, and the storey, afforestation, species and damage readers.
+// The columns that the schema upgrade adds are read when present: a table that carries secondary
+// index files is left without them.
+
+#include <exception>
+
+#include "codelists/common_helpers.h"
+#include "codelists/forestry_functions.h"
+#include "model/forest_entries.h"
+#include "model/model_settings.h"
+#include "model/multi_valued_codes.h"
+#include "model/owner_register.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/text.h"
+#include "sources/field_data98.h"
+#include "sources/load98.h"
+#include "sources/load98_row.h"
+
+namespace ruxa {
+
+using load98::Row;
+
+namespace {
+
+// Runs a reader's steps; an error is reported with the reader's prefix and the element's
+// designation, and what was read before it stays.
+template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& steps) {
+    try {
+        steps();
+    } catch (const std::exception&) {
+        std::string where;
+        try {
+            where = e.GetCeleOznaceni();
+        } catch (const std::exception&) {
+        }
+        load98Messages().add(prefix + where);
+    }
+}
+
+// The element's ID and VAZBA.
+void identity(TObecnyLesniPrvek& e, Row& row) {
+    e.RId = row.i("ID");
+    e.Vazba = row.i("VAZBA");
+}
+
+// Upper case of the ASCII letters (the code setters of forest types).
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+// The main special status of a stand: a new entry of its status set, marked new; none for blank.
+void putMainStatus(TPorost& stand, const std::string& text) {
+    if (trim(text).empty()) return;
+    TZvlStMN* set = stand.GetZvlStMN();
+    set->SetNovyPrvek(text);
+    if (auto* status = dynamic_cast<TZvlSt*>(set->AktualniPrvek())) {
+        status->SetZVL_STATUT(text);
+        status->Puvodni_oznaceni = kNewElementMark;
+    }
+    if (set->GetCount() == 1)
+        if (auto* only = dynamic_cast<TZvlSt*>(set->GetElement(0))) only->Z_Porostu = true;
+}
+
+// An organisational level: a new entry of the stand's level set.
+void addOrgLevel(TPorost& stand, Row& row, const char* column) {
+    TOrg_UrovenMN* set = stand.GetOrg_UrovenMN();
+    set->SetNovyPrvek(row.s(column));
+    if (auto* level = dynamic_cast<TOrg_Uroven*>(set->AktualniPrvek())) {
+        level->ORG_UROVEN = row.i(column);
+        level->Puvodni_oznaceni = row.s(column);
+    }
+}
+
+// LES_URAD raw, KU_KOD, then the ORP code of a six-digit cadastre for an old office code. The
+// cadastre is sought exactly; when it or its municipality is not found the office read stays.
+void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row, TOvr98& m) {
+    e.LLES_URAD = row.i("LES_URAD");
+    e.KU_KOD = row.i("KU_KOD");
+    if (e.LLES_URAD >= 100000 && e.LLES_URAD <= 199999 && e.KU_KOD >= 100000 && e.KU_KOD <= 999999 &&
+        m.hasTable("TbKU6") && m.hasTable("TbObce6") && m.table("TbKU6").active() && m.table("TbObce6").active()) {
+        const int32_t orp = OrpCodeFromCadastre(e.KU_KOD, m.table("TbKU6"), m.table("TbObce6"));
+        if (orp != 0) e.LLES_URAD = orp;
+    }
+}
+
+// The multi-valued protection codes from their "$"-separated text.
+void protectionCodes(TNasobny_LongIntMN* set, const std::string& text) {
+    if (set) set->SetDollarList(text);
+}
+
+// The storey's proposal of one kind: the first row of the restricted view, or the empty values.
+struct Proposal {
+    bool found = false;
+    double area = 0;
+    std::string urgency;
+    int32_t count = 0;
+    std::string reason;
+};
+Proposal firstProposal(TOvr98& m, const char* component, bool withReason) {
+    Proposal p;
+    db::Table& t = m.table(component);
+    if (!t.active() || t.isEmpty()) return p;
+    load98::rewind(t);
+    Row row{t};
+    p.found = true;
+    p.area = row.r6("N_Plocha");
+    p.urgency = row.s("N_Nalehavost");
+    if (withReason)
+        p.reason = row.s("Duvod");
+    else
+        p.count = row.i("Pocet_Zasahu");
+    return p;
+}
+
+// A volume the field-data program stored under bark: back over bark, less the processing state
+// and plus 5, as that program rounded it.
+int32_t overBarkTotal(int32_t volume, const std::string& code, int32_t state) {
+    return FromDebarkedVolume(volume, code) - state + 5;
+}
+
+// The species row's proposal row of a kind: the k-th row of the species' code when the storey
+// holds the code k > 1 times, else the module's search. Leaves the proposal table on the row.
+bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component) {
+    db::Table& proposals = m.table(component);
+    if (!proposals.active() || proposals.isEmpty()) return false;
+    db::Table& speciesTable = m.table("TB_DR");
+    TKSekvenFind& speciesFinder = m.finder("FindDrZkr");
+    const std::string code = species.GetDR_ZKR();
+    const int count = speciesFinder.Count(code);
+    if (count <= 1)
+        return std::string(component) == "TB_NAVRH" ? m.HasThinningProposal(code) : m.HasFellingProposal(code);
+    const db::Bookmark here = speciesTable.bookmark();
+    const int32_t id = static_cast<int32_t>(speciesTable.field("ID").asInteger());
+    int k = 0;
+    speciesTable.first();
+    while (!speciesTable.eof()) {
+        if (speciesTable.field("DR_ZKR").asString() == code) {
+            ++k;
+            if (speciesTable.field("ID").asInteger() == id) break;
+        }
+        speciesTable.next();
+    }
+    speciesTable.gotoBookmark(here);
+    int seen = 0;
+    for (load98::rewind(proposals); !proposals.eof(); proposals.next())
+        if (proposals.field("N_Zkratka_Dreviny").asString() == code && ++seen == k) return true;
+    return false;
+}
+
+} // namespace
+
+// ---- Compartment to stand ----
+
+void NactiPolozkyOddeleni_db98(TOddeleni& e, TOvr98& m) {
+    Row row{m.table("TB_ODD")};
+    identity(e, row);
+    const std::string text = row.s("ODD");
+    e.SetName(text);
+    e.SetODD(row.i("ODD"));
+    e.Puvodni_oznaceni = text;
+}
+
+void NactiPolozkyDilce_db98(TDilec& e, TOvr98& m) {
+    Row row{m.table("TB_DL")};
+    identity(e, row);
+    e.SetDIL(row.s("DIL"));
+    e.Puvodni_oznaceni = e.GetDIL();
+}
+
+void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
+    Row row{m.table("TB_Porost")};
+    identity(e, row);
+    e.MAJ_KOD = row.s("MAJ_KOD");
+    e.MAJ_DRUH = row.i("MAJ_DRUH");
+    const std::string por = row.s("POR");
+    e.SetPOR(por);
+    e.Puvodni_oznaceni = por;
+    e.SetPAS_OHR(row.s("PAS_OHR"));
+    e.SetLES_OBL(row.s("LES_OBL"));
+    if (row.has("LES_PODOBL")) e.SetLES_PODOBL(row.s("LES_PODOBL"));
+    e.KAT_SPEC = row.i("KAT_SPEC");
+    putMainStatus(e, row.s("ZVL_STATUS"));
+    const int32_t level1 = row.i("ORG_UROVEN1"), level2 = row.i("ORG_UROVEN2"), level3 = row.i("ORG_UROVEN3");
+    if (level1 > 0 || level2 > 0) addOrgLevel(e, row, "ORG_UROVEN1");
+    if (level2 > 0) addOrgLevel(e, row, "ORG_UROVEN2");
+    if (level3 > 0) addOrgLevel(e, row, "ORG_UROVEN3");
+    e.SDR_POR = row.s("SDR_POR");
+    e.DRUH_POZ = row.s("DRUH_POZ");
+    e.OLH_98n = row.s("OLH");
+    if (m.Editions.VerzeProNarodniPark) {
+        if (row.has("ZONACE")) e.PODZONA = row.s("ZONACE");
+        if (row.has("CISLO_ZONY")) e.CISLO_ZONY = row.i("CISLO_ZONY");
+    }
+}
+
+// ---- Areal parts ----
+
+void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* component, bool forestTypes) {
+    Row row{m.table(component)};
+    if (row.has("LVS")) e.LVS = row.i("LVS");
+    if (forestTypes) {
+        if (row.has("LT")) e.LT = upperAscii(row.s("LT"));
+        if (row.has("SLT")) e.SLT = row.s("SLT");
+        if (row.has("PLT")) e.PLT = row.s("PLT");
+    }
+    if (!row.has("EVL_KOD")) return;
+    protectionCodes(e.GetEVL_KODmn(), row.s("EVL_KOD"));
+    protectionCodes(e.GetNPP_KODmn(), row.s("NPP_KOD"));
+    protectionCodes(e.GetNPR_KODmn(), row.s("NPR_KOD"));
+    e.PO_KOD = row.i("PO_KOD");
+    e.CHKO_KOD = row.i("CHKO_KOD");
+    e.CHKO_Z_KOD = row.i("CHKO_Z_KOD");
+    e.NP_KOD = row.i("NP_KOD");
+    e.NP_Z_KOD = row.i("NP_Z_KOD");
+    e.PP_KOD = row.i("PP_KOD");
+    e.PR_KOD = row.i("PR_KOD");
+    e.SCHU_KOD = row.i("SCHU_KOD");
+    if (row.has("MNG_REZIM")) e.MNG_REZIM = row.s("MNG_REZIM");
+}
+
+void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
+    Row row{m.table("TB_SK")};
+    identity(e, row);
+    e.SetPSK(row.s("PSK"));
+    e.Puvodni_oznaceni = row.s("PSK");
+    officeAndCadastre(e, row, m);
+    e.PRIB_VZD = row.i("PRIB_VZD");
+    if (row.has("CIL_HS")) e.CIL_HS = row.i("CIL_HS");
+    e.HOSP_TVAR = row.s("HOSP_TVAR");
+    e.TER_TYP = row.s("TER_TYP");
+    if (RemoveBlanks(e.TER_TYP) == "0") e.TER_TYP.clear();
+    e.Terenni_skupina = row.s("Terenni_skupina");
+    e.Uzivatel = row.i("Uzivatel");
+    e.HOSP_ZP = row.i("HOSP_ZP");
+    e.SetPSK_P(row.r6("PSK_P"));
+    e.Plocha0 = row.r6("PSK_P0");
+    e.Vymera = row.r6("PSK_V");
+    e.KVAL_P = row.i("KVAL_P");
+    e.KAT_PAR_KOD = row.i("POT_VLAST");
+    e.SKUPPARC = row.s("SKUPPARC");
+    e.SetDAN(row.s("DAN"));
+    if (row.has("TXTNEPIS")) e.TxtNepis = row.s("TXTNEPIS");
+    if (row.has("PocCasti")) e.PocetCasti = row.i("PocCasti");
+    e.PSK_TEXT.clear();
+    db::Table& notes = m.table("TB_PS_POZN");
+    Row note{notes};
+    for (load98::rewind(notes); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
+    if (row.has("StareOzn")) e.StareOzn = row.s("StareOzn");
+    if (row.has("CISLO_TEL")) e.SetCISLO_TEL_XML(row.s("CISLO_TEL"));
+    if (row.has("Face")) e.Face = row.s("Face");
+    if (row.has("BotanLok")) e.BotanLok = row.s("BotanLok");
+    if (row.has("SegmVyv")) e.SegmVyv = row.s("SegmVyv");
+    if (row.has("TypManag") && m.Editions.VerzeProTormanov) e.TypManag = row.s("TypManag");
+    if (m.Editions.VerzeProNarodniPark) {
+        if (row.has("PrirStan")) e.KodPrirStan = row.s("PrirStan");
+        if (row.has("Biotop")) e.Biotop = row.s("Biotop");
+        if (row.has("RSO")) e.RSO = row.s("RSO");
+        if (row.has("Revize")) e.Revize = row.s("Revize");
+        if (row.has("Prioritni")) e.Prioritni = row.s("Prioritni");
+        if (row.has("StupPriroz")) e.StupPriroz = row.s("StupPriroz");
+        if (row.has("Rok_Sum")) e.Rok_Sum = row.i("Rok_Sum");
+    }
+    NactiPolozkyPlochy_db98(e, m, "TB_SK", true);
+}
+
+namespace {
+
+// What the three kinds of land share: identity, code, office and cadastre, the three areas, the
+// quality and ownership codes, the parcel group and the inventory number.
+void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, const char* p0, const char* p,
+              const char* v) {
+    identity(e, row);
+    const std::string text = row.s(code);
+    e.SetKod(row.i(code));
+    e.Puvodni_oznaceni = text;
+    e.Plocha0 = row.r6(p0);
+    e.Plocha = row.r6(p);
+    e.Vymera = row.r6(v);
+    e.KVAL_P = row.i("KVAL_P");
+    e.KAT_PAR_KOD = row.i("POT_VLAST");
+    e.SKUPPARC = row.s("SKUPPARC");
+    if (row.has("INV_CIS")) e.INV_CIS = row.s("INV_CIS");
+    if (row.has("CISLO_TEL")) e.SetCISLO_TEL_Lom(row.s("CISLO_TEL"));
+}
+
+} // namespace
+
+void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
+    guarded("Chyba při načítání bezlesí : ", e, [&] {
+        Row row{m.table("Tb_BZL")};
+        readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
+        officeAndCadastre(e, row, m);
+        e.BZL_VYUZ = row.s("BZL_VYUZ");
+        e.VYUZITI = row.s("BZL_DRUH");
+        NactiPolozkyPlochy_db98(e, m, "Tb_BZL", true);
+    });
+}
+
+void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
+    guarded("Chyba při načítání jiného pozemku : ", e, [&] {
+        Row row{m.table("Tb_jine")};
+        readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
+        officeAndCadastre(e, row, m);
+        e.JP_PUPFL = row.s("JP_PUPFL");
+        e.DRUH_POZ = row.s("DRUH_POZ");
+        e.JP_VYUZ = row.s("JP_VYUZ");
+        e.VYUZITI = row.s("JP_DRUH");
+        NactiPolozkyPlochy_db98(e, m, "Tb_jine", false);
+    });
+}
+
+void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
+    guarded("Chyba při načítání ostatní plochy : ", e, [&] {
+        Row row{m.table("Tb_OST")};
+        readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
+        officeAndCadastre(e, row, m);
+        e.DRUH_POZ = row.s("DRUH_POZ");
+        e.OP_VYUZ = row.s("OST_VYUZ");
+        if (row.has("VYUZITI")) e.VYUZITI = row.s("VYUZITI");
+        NactiPolozkyPlochy_db98(e, m, "Tb_OST", false);
+    });
+}
+
+void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
+    guarded("Chyba při načítání kategorie : ", e, [&] {
+        Row row{m.table("TB_PREKRYV1")};
+        identity(e, row);
+        e.KATEGORIE = row.s("KTG_STR");
+        e.Puvodni_oznaceni = e.KATEGORIE;
+    });
+}
+
+void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
+    guarded("Chyba při načítání ZvlSt : ", e, [&] {
+        Row row{m.table("Tb_ZvlSt")};
+        identity(e, row);
+        const std::string text = row.s("ZVL_STATUT");
+        e.SetZVL_STATUT(text);
+        e.Puvodni_oznaceni = text;
+    });
+}
+
+// ---- Storey and its rows ----
+
+void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
+    Row row{m.table("TB_ETAZ")};
+    identity(e, row);
+    const std::string code = row.s("ETAZ");
+    e.SetETAZ(code);
+    e.Puvodni_oznaceni = code;
+    e.HS = row.i("HS");
+    e.ETAZ_PP = row.r6("ETAZ_PP");
+    e.ETAZ_PS = row.r6("ETAZ_PS");
+    if (!m.StaraEtaz) {
+        if (row.has("PODIL_ET"))
+            e.PODIL_ET = row.i("PODIL_ET");
+        else
+            m.StaraEtaz = true; // an old storey table: so for good
+    }
+    e.OBMYTI = row.i("OBMYTI");
+    e.OBN_DOBA = row.i("OBN_DOBA");
+    e.POC_OBNOVY = row.i("POC_OBNOVY");
+    e.VEK = row.i("VEK");
+    if (m.StaraEtaz) {
+        e.ZAKM = row.i("ZAKM");
+    } else {
+        if (!row.has("ZAKM_ET")) throw Ovr98Error("Data nejsou kompatibilní s vun2011. Je třeba provést konverzi.");
+        e.ZAKM = row.i("ZAKM_ET");
+    }
+    e.M_Z_ZASOBY = row.i("Metoda_zjisteni_zasoby");
+    if (row.has("KVAL_HS")) e.KVAL_HS = row.i("KVAL_HS");
+    int32_t year = row.i("Rok_zjisteni_zasoby");
+    if (year < 50) year += 2000;
+    if (year >= 50 && year <= 99) year += 1900;
+    e.Rok_zjisteni_zasoby = year;
+    e.SetMZDs(row.s("MZD"));
+    e.HOSP_TV = row.s("HOSP_TV");
+    if (!m.StaraEtaz && row.has("EtVedle")) e.SetEtVedle(row.s("EtVedle"));
+    e.TO_ZPUSOB = row.s("TO_ZPUSOB");
+    if (row.has("TBH_P")) e.TBH_P = row.r("TBH_P");
+    if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
+    if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
+
+    const Proposal cleaning = firstProposal(m, "TB_Pror", false);
+    e.PRO_P = cleaning.area;
+    e.PRO_NAL = cleaning.urgency;
+    e.PRO_POC = cleaning.count;
+    const Proposal tending = firstProposal(m, "TB_NAVRH", false);
+    e.TV_P = tending.area;
+    e.TV_NAL = tending.urgency;
+    e.TV_POC = tending.count;
+    const Proposal felling = firstProposal(m, "TB_TEZOB", true);
+    e.TO_P = felling.area;
+    e.SetTO_NAL(felling.urgency);
+    e.SetTO_DUVOD(felling.reason);
+}
+
+void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
+    const char* marker = "";
+    try {
+        Row row{m.table("TB_ZAL")};
+        identity(e, row);
+        marker = "a1";
+        e.ZAL_DRUH = row.s("N_Druh_Vykonu");
+        marker = "a2";
+        e.Puvodni_oznaceni = row.s("N_Druh_Vykonu");
+        marker = "a3";
+        e.ZAL_P = row.r6("N_Plocha");
+        marker = "a4";
+        e.SetZAL_DR(row.s("N_Zkratka_dreviny"));
+        marker = "a5";
+        e.ZAL_DR_P = row.i("N_Procento");
+        marker = "a6";
+        e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
+    } catch (const std::exception&) {
+        std::string where;
+        try {
+            where = e.GetCeleOznaceni();
+        } catch (const std::exception&) {
+        }
+        load98Messages().add(std::string("Chyba při načítání zalesnění : ") + marker +
+                             "; Chyba při načítání zalesnění : " + where);
+    }
+}
+
+namespace {
+
+// Debarked mode off while a species row is read, back to what it was afterwards.
+struct OverBarkWhileReading {
+    bool saved = modelSettings().DebarkedVolumes;
+    OverBarkWhileReading() { modelSettings().DebarkedVolumes = false; }
+    ~OverBarkWhileReading() { modelSettings().DebarkedVolumes = saved; }
+};
+
+} // namespace
+
+void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
+    OverBarkWhileReading overBark;
+    guarded("Chyba při načítání dřeviny : ", e, [&] {
+        Row row{m.table("TB_DR")};
+        identity(e, row);
+        const std::string code = row.s("DR_ZKR");
+        e.SetDR_ZKR(code);
+        e.Puvodni_oznaceni = code;
+        e.ZAST = row.i("ZAST");
+        e.TLOUSTKA = row.i("TLOUSTKA");
+        e.VYSKA = row.i("VYSKA");
+        e.SetBON_A(row.i("BON_A"));
+        e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
+        e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
+        e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
+        e.POCET_KMENU = row.i("POCET_KMENU");
+        e.VYCETNI_ZAKLADNA = row.r6("VYCETNI_ZAKLADNA");
+        e.GEN_KLAS = row.s("GEN_KLAS");
+        e.VYB_STR = row.s("VYB_STR");
+        e.DR_PUVOD = row.s("PUVOD_DR");
+        e.SetIMISE(row.s("IMISE"));
+        e.PROC_SOUS = row.i("PROC_SOUS");
+        e.DR_KVAL = row.s("DR_KVAL");
+        e.BON_R = row.i("BON_R");
+        e.Vi = row.r6("Vi");
+        e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
+        e.DR_CBP = row.i("DR_CBP");
+        e.PLOCHA_DREVINY = row.r6("PLOCHA_DREVINY");
+        e.ZPZADZAS = row.s("ZPZADZAS");
+        e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
+        if (row.has("GEN_PUVOD")) e.GEN_PUVOD = row.i("GEN_PUVOD");
+        if (row.has("GEN_PUVOD_OBLAST")) e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
+        if (row.has("RS_KLON")) e.RS_KLON = row.i("RS_KLON");
+        if (const int32_t d = DigitsToInt(e.DR_STAV_ZPRAC); d != 0) {
+            e.SetDR_ZAS_CEL(overBarkTotal(e.GetDR_ZAS_CEL(), e.GetDR_ZKR(), d));
+            e.SetDR_ZAS_HA(FromDebarkedVolume(e.GetDR_ZAS_HA(), e.GetDR_ZKR()));
+        }
+        e.POC_JEHL = row.i("POC_JEHL");
+    });
+
+    // Tending felling.
+    bool tending = false;
+    guarded("Chyba při načítání těžby výchovné : ", e, [&] {
+        if (!findSpeciesProposal(e, m, "TB_NAVRH")) return;
+        tending = true;
+        Row row{m.table("TB_NAVRH")};
+        e.SetDR_TV(row.i("N_Objem"));
+        e.N_ProcentoTV = row.i("N_Procento");
+        e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
+        e.ZpZadTV = row.s("ZpZadTV");
+        e.TV_STAV_ZPRAC = row.s("STAV_ZPRAC");
+        if (const int32_t d = DigitsToInt(e.TV_STAV_ZPRAC); d != 0) {
+            e.SetDR_TV(overBarkTotal(e.GetDR_TV(), e.GetDR_ZKR(), d));
+            e.SetN_ObjemHaTV(FromDebarkedVolume(e.GetN_ObjemHaTV(), e.GetDR_ZKR()));
+        }
+        e.JedinaProTV_P = row.r("N_Plocha") > 0.001;
+    });
+    if (!tending) {
+        e.SetDR_TV(0);
+        e.N_ProcentoTV = 0;
+        e.SetN_ObjemHaTV(0);
+        e.ZpZadTV.clear();
+        e.TV_STAV_ZPRAC.clear();
+    }
+
+    // Regeneration felling.
+    bool felling = false;
+    guarded("Chyba při načítání těžby obnovní : ", e, [&] {
+        db::Table& view = m.table("TB_TEZOB");
+        const bool rows = view.active() && !view.isEmpty();
+        if (!findSpeciesProposal(e, m, "TB_TEZOB")) {
+            if (rows) load98Messages().add(e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+            return;
+        }
+        felling = true;
+        Row row{view};
+        e.SetDR_TO(row.i("N_Objem"));
+        e.ZpZadTO = row.s("ZpZadTV");
+        e.DR_TVYB = 0;
+        e.TO_STAV_ZPRAC = row.s("STAV_ZPRAC");
+        if (const int32_t d = DigitsToInt(e.TO_STAV_ZPRAC); d != 0)
+            e.SetDR_TO(overBarkTotal(e.GetDR_TO(), e.GetDR_ZKR(), d));
+        e.JedinaProTO_P = row.r("N_Plocha") > 0.001;
+    });
+    if (!felling) {
+        e.SetDR_TO(0);
+        e.ZpZadTO.clear();
+        e.DR_TVYB = 0;
+        e.TO_STAV_ZPRAC.clear();
+        e.JedinaProTO_P = false;
+    }
+}
+
+void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m) {
+    guarded("Chyba při načítání poškození : ", e, [&] {
+        Row row{m.table("Tb_Poskoz")};
+        e.RId = 0;
+        e.Vazba = row.i("VAZBA");
+        e.SetPOSKOZ_D(row.i("Druh_poskozeni"));
+        e.POSKOZ_R = row.i("Stupen_poskozeni");
+        e.Puvodni_oznaceni = std::to_string(e.GetPOSKOZ_D());
+    });
+}
+
+} // namespace ruxa

@@ -1,0 +1,168 @@
+// The readers of the exchange-standard files as a table of byte inputs: each case's bytes are
+// written to a file, read record by record, and described as one text (the header, then one line
+// per record the callers would use).
+
+#include <gtest/gtest.h>
+
+#include "framework/string_lists.h"
+#include "import/exchange_importer.h"
+#include "import/exchange_reader.h"
+#include "import/exchange_test_files.h"
+#include "model/code_list_elements.h"
+#include "sources/sources_test_support.h"
+
+namespace ruxa::testing {
+namespace {
+
+class ExchangeReaderTest : public SourcesTest {
+public:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        registerExchangeStandardImport();
+    }
+
+    // "N=3 R=2 ODD=0 DR_ZKR=-1" then one line "<record>: v1|v2|..." per record read before Konec,
+    // then the ODD of that record as CisloOddeleni gives it.
+    std::string describe(const std::string& bytes) {
+        const std::string dir = folder("data");
+        writeBytes(dir, "X.FST", bytes);
+        TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
+        std::string out = "N=" + std::to_string(r.PocetHodnotHlavicky) + " R=" + std::to_string(r.PocetDatovychRadku) +
+                          " ODD=" + std::to_string(r.SlotIndex(7)) + " DR_ZKR=" + std::to_string(r.SlotIndex(62));
+        if (r.PocetHodnotHlavicky > 0) {
+            out += " names=";
+            for (int i = 0; i < r.PocetHodnotHlavicky; ++i) out += (i ? "," : "") + r.GetNosicHlavicka()->GetItemName(i);
+        }
+        out += "\n";
+        for (int guard = 0; guard < 20; ++guard) {
+            r.Next();
+            if (r.Konec()) break;
+            out += std::to_string(r.CisloNactenehoRadku) + "@" + std::to_string(r.SeekRadku()) + ":";
+            for (int i = 0; i < r.PocetHodnotHlavicky; ++i) {
+                std::string v = r.ValueAt(i);
+                if (v.size() > 12) v = std::to_string(v.size()) + "x" + v.substr(0, 1);
+                out += (i ? "|" : "") + v;
+            }
+            out += " odd=" + std::to_string(r.CisloOddeleni()) + "\n";
+        }
+        out += "end odd=" + std::to_string(r.CisloOddeleni());
+        return out;
+    }
+};
+
+std::string header3(const std::string& records, int count) {
+    return ";\r\n$\r\n3\r\nODD\r\ndil\r\nPor\r\n" + std::to_string(count) + "\r\n" + records;
+}
+
+TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
+    const std::string v2000(2000, 'x'), v2500 = std::string(2000, 'y') + std::string(500, 'z');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    };
+    const std::string head = "N=3 R=2 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n";
+    const std::vector<Case> cases = {
+        {"separators and CR LF", header3("12;3;a;\r\n 7;4;b\r\n", 2),
+         head + "1@27:12|3|a odd=12\n2@34: 7|4|b odd=7\nend odd=32000"},
+        {"a value over a line end is joined", header3("1;ab\r\ncd;x\r\n", 1),
+         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|abcd|x odd=1\nend odd=32000"},
+        {"a lone LF and a lone CR inside a value are dropped", header3("1;a\nb;c\rd\r\n", 1),
+         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|ab|c odd=1\nend odd=32000"},
+        {"a blank behind the number and an empty ODD give 0", header3("7 ;1;a\r\n;2;b\r\n", 2),
+         head + "1@27:7 |1|a odd=0\n2@35:|2|b odd=0\nend odd=32000"},
+        {"2,000 characters make a value, the rest begins the next", header3("1;" + v2500 + ";a\r\n", 1),
+         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xy|500xz odd=1\nend odd=32000"},
+        {"a value of exactly 2,000 characters", header3("1;" + v2000 + ";a\r\n", 1),
+         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xx|a odd=1\nend odd=32000"},
+        {"the last record without a line end is used", header3("1;a;b\r\n2;c;d", 2),
+         head + "1@27:1|a|b odd=1\n2@34:2|c|d odd=2\nend odd=32000"},
+        {"a record cut inside ends with empty values", header3("1;a;b\r\n2;c", 2),
+         head + "1@27:1|a|b odd=1\n2@34:2|c| odd=2\nend odd=32000"},
+        {"more records than announced end at the count", header3("1;a;b\r\n2;c;d\r\n3;e;f\r\n", 2),
+         head + "1@27:1|a|b odd=1\n2@34:2|c|d odd=2\nend odd=32000"},
+        {"fewer records than announced end at the file", header3("1;a;b\r\n", 5),
+         "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
+        {"line ends behind a trailing separator at the end are no record", header3("1;a;b;\r\n", 5),
+         "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
+        {"an empty file", "", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"a header cut short", ";\r\n$\r\n3\r\nODD\r\n", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"unknown columns are kept, known ones get their slots",
+         ";\r\n$\r\n3\r\nXYZ\r\nDR_ZKR\r\nodd\r\n1\r\nq;BK;4\r\n",
+         "N=3 R=1 ODD=2 DR_ZKR=1 names=XYZ,DR_ZKR,ODD\n1@30:q|BK|4 odd=4\nend odd=32000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(c.bytes), c.expected) << c.name;
+}
+
+TEST_F(ExchangeReaderTest, AMissingFileIsAtItsEndAndStaysThereWhenPositioned) {
+    TPrenasecZeStandarduData r(joinPath(folder("data"), "NONE.FST"));
+    EXPECT_TRUE(r.Konec());
+    EXPECT_EQ(r.PocetDatovychRadku, -1);
+    EXPECT_FALSE(r.SetFilePosition(10, 3));
+    r.SetFilePositionToEnd();
+    r.SetCisloNactenehoRadku(0);
+    r.ReadBlock();
+    r.Next();
+    EXPECT_TRUE(r.Konec());
+    EXPECT_EQ(r.CisloOddeleni(), 32000);
+}
+
+TEST_F(ExchangeReaderTest, TheFastScanReadsUpToOddAndASeekResumesAtARecord) {
+    const std::string dir = folder("data");
+    // The header announces more records than the file holds: the fast scan still ends at the file.
+    writeBytes(dir, "X.FST", header3("1;a;b\r\n2;c;d\r\n3;e;f\r\n", 9));
+    TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
+    r.SetFastScan(true);
+    std::vector<int64_t> offsets;
+    for (r.Next(); !r.Konec(); r.Next()) {
+        offsets.push_back(r.SeekRadku());
+        EXPECT_EQ(r.ValueAt(1), "") << "columns behind ODD are not read";
+    }
+    ASSERT_EQ(offsets.size(), 3u);
+    r.SetFastScan(false);
+    ASSERT_TRUE(r.SetFilePosition(offsets[1], 9));
+    r.SetCisloNactenehoRadku(0);
+    r.ReadBlock();
+    r.Next();
+    EXPECT_EQ(r.ValueAt(0) + r.ValueAt(1) + r.ValueAt(2), "2cd");
+    EXPECT_EQ(r.LineOfRecord(), 9);
+    r.Next();
+    EXPECT_EQ(r.ValueAt(2), "f");
+    EXPECT_EQ(r.LineOfRecord(), 10);
+}
+
+TEST_F(ExchangeReaderTest, TheFastScanWithOddAsTheLastColumnKeepsEveryRecord) {
+    const std::string dir = folder("data");
+    writeBytes(dir, "X.FST", ";\r\n$\r\n2\r\nDIL\r\nODD\r\n3\r\na;1\r\nb;2\r\nc;3\r\n");
+    TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
+    r.SetFastScan(true);
+    std::vector<int> odds;
+    for (r.Next(); !r.Konec(); r.Next()) odds.push_back(r.CisloOddeleni());
+    EXPECT_EQ(odds, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
+    const std::string dir = folder("data");
+    writeBytes(dir, "Cis_052.FST",
+               exchangeCodeList("OrgUr1", {"KOD", "POPIS"}, {{"1", "Polesí Žďár"}, {"2", "Revír Čeřovka"}}));
+    TOrgUrMN set;
+    LoadStandardCodeList(joinPath(dir, "Cis_052.FST"), set);
+    ASSERT_EQ(set.GetCount(), 2);
+    EXPECT_EQ(set.GetElement(1)->GetPropertyAsString("Popis"), "Revír Čeřovka");
+    EXPECT_EQ(set.GetElement(0)->GetPropertyAsString("Kod"), "1");
+
+    // One value too few: the last value runs into the next line up to its separator.
+    writeBytes(dir, "Cis_053.FST", "Kratky\r\n3\r\nA\r\nB\r\nC\r\n;\r\n2\r\n1;x\r\n2;y;z\r\n");
+    ScriptedDialogs d;
+    TKodPopisMN short_;
+    LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), short_);
+    ASSERT_FALSE(d.texts().empty());
+    EXPECT_EQ(d.texts().front(), "Chybná délka řádku \"2\"");
+
+    writeBytes(dir, "Cis_054.FST", "Zly\r\ntri\r\n");
+    TKodPopisMN bad;
+    EXPECT_THROW(LoadStandardCodeList(joinPath(dir, "Cis_054.FST"), bad), std::exception);
+}
+
+} // namespace
+} // namespace ruxa::testing

@@ -1,0 +1,265 @@
+// An IS 98 folder made in code (PP, BZL, JP, LHC, the catalogue, the code lists and the owners)
+// walked through the forest unit: the index, the merge order with its ties, and every loaded
+// compartment against the golden dump tests/fixtures/import/exchange_unit/expected.txt
+// (RUXA_UPDATE_GOLDEN=1 rewrites it).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "framework/property_access.h"
+#include "import/exchange_importer.h"
+#include "import/exchange_test_files.h"
+#include "model/code_list_elements.h"
+#include "model/forest_entries.h"
+#include "model/owner_register.h"
+#include "model/stand_parts.h"
+#include "model/unit_levels.h"
+#include "model/unit_navigation.h"
+#include "platform/ini_file.h"
+#include "sources/directory_chooser.h"
+#include "sources/exchange_standard.h"
+#include "sources/forest_unit.h"
+#include "sources/sources_test_support.h"
+
+namespace ruxa::testing {
+namespace {
+
+// One line per element: its class, its name and every stored property whose text differs from
+// that of a new element of the class.
+void dumpChanged(const TElement& e, int depth, std::string& out) {
+    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + e.ClassName() + " \"" + e.GetName() + "\"";
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead() || p->kind == TypeKind::tkClass) continue;
+        const std::string v = GetPropertyText(e, *p);
+        if (v != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + v;
+    }
+    out += "\n";
+    // A getter may make a set of an element above (a copy of the list is walked).
+    if (auto* entity = dynamic_cast<const TEntity*>(&e)) {
+        const std::vector<TElement*> children = entity->Elements();
+        for (const TElement* child : children) dumpChanged(*child, depth + 1, out);
+    }
+}
+
+class ExchangeWalkTest : public SourcesTest {
+public:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        registerExchangeStandardImport();
+        dir = folder("ishul");
+        writeBytes(dir, "PP.FST",
+                   exchangeDataFile(
+                       {"LHC_KOD", "ODD", "DIL", "POR", "KATEGORIE", "MAJ_KOD", "MAJ_DRUH", "PSK", "PSK_P", "LT",
+                        "PSK_TEXT", "ETAZ", "ETAZ_TEXT", "HS", "VEK", "MZD", "ZAL_DR", "ZAL_DR_P", "ZAL_P", "DR_ZKR",
+                        "ZAST", "POSKOZ_D", "POSKOZ_R", "NEZNAMY"},
+                       {
+                           {"123", "4", "a", "1", "10$21a", "7", "1", "1", "2.5", "5k1", "Bučina", "1", "mlazina",
+                            "133", "80", "", "BK$SM", "60$40", "0.8", "BK", "60", "1$4", "3$5", "x"},
+                           {"123", "4", "a", "1", "10$21a", "7", "1", "1", "2.5", "5k1", "Bučina", "1", "mlazina",
+                            "133", "85", "", "BK$SM", "60$40", "0.8", "SM", "40", "", "", "x"},
+                           {"123", "4", "a", "1", "10", "7", "1", "2", "1.25", "3s", "", "1", "", "245", "x5", "3",
+                            "", "", "", "", "", "", "", ""},
+                           {"123", "7", "a", "1", "10", "8", "2", "1", "3", "5k1", "", "1", "", "133", "40", "", "", "",
+                            "", "SM", "100", "", "", ""},
+                           {"123", "8", "b", "2", "10", "8", "2", "1", "4", "5k1", "", "1", "", "133", "30", "", "", "",
+                            "", "BO", "100", "", "", ""},
+                           {"123", "7", "c", "1", "10", "8", "2", "1", "1", "5k1", "", "1", "", "133", "50", "", "", "",
+                            "", "DB", "100", "", "", ""},
+                       }));
+        writeBytes(dir, "BZL.FST",
+                   exchangeDataFile({"ODD", "DIL", "POR", "BZL", "BZL_P", "BZL_DRUH", "KVAL_P", "MAJ_KOD"},
+                                    {{"5", "a", "1", "1", "0.3", "Cesta přes les", "2", "9"}}));
+        writeBytes(dir, "JP.FST",
+                   exchangeDataFile({"ODD", "DIL", "POR", "JP", "JP_P", "JP_DRUH", "DRUH_POZ", "KVAL_P", "MAJ_KOD"},
+                                    {{"4", "", "", "2", "0,2", "Louka u potoka", "10", "1", "5"}}));
+        writeBytes(dir, "LHC.FST",
+                   exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "TEZ_PROC", "KVAL_P"},
+                                    {{"123", "Lesy Žďár", "1.1.2020", "31.12.2029", "1 500", "12", "3"}}));
+        writeBytes(dir, "KATALOG.FST", "1998\r\n");
+        writeBytes(dir, "Cis_051.FST",
+                   exchangeCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"133", "Živné polohy"}, {"245", "Kyselé"}}));
+        writeBytes(dir, "Cis_052.FST", exchangeCodeList("OU1", {"KOD", "POPIS"}, {{"1", "Polesí Čeřovka"}}));
+        writeBytes(dir, "Cis_053.FST", exchangeCodeList("OU2", {"KOD", "POPIS"}, {{"2", "Úsek 2"}}));
+        writeBytes(dir, "Cis_054.FST", exchangeCodeList("OLH", {"KOD", "JMENO"}, {{"3", "Ing. Říha"}}));
+        writeBytes(dir, "Cis_055.FST", exchangeCodeList("KU", {"KOD", "POPIS"}, {{"600001", "Šluknov"}}));
+        writeBytes(dir, "Maj.FST",
+                   exchangeDataFile({"MAJ_KOD", "MAJ_NAZ", "MAJ_DRUH"}, {{"7", "Obec Štěpánov", "1"}}));
+    }
+
+    std::string dir;
+};
+
+TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    ASSERT_EQ(unit.StoredDataKind(), DataKindExchange2);
+    unit.LoadLHCHeader();
+
+    std::string out = "kind " + std::to_string(unit.StoredDataKind()) + "\n";
+    auto* loader = dynamic_cast<ExchangeStandardLoader*>(unit.Reader());
+    ASSERT_NE(loader, nullptr);
+    for (const char* f : {"PP.FST", "BZL.FST", "JP.FST"}) {
+        out += std::string("index ") + f + ":";
+        for (const std::string& e : loader->Index(f)) out += " [" + e + "]";
+        out += "\n";
+    }
+    out += "compartments:";
+    for (const std::string& c : unit.GetCompartmentList()) out += " [" + c + "]";
+    out += "\n";
+    TLHC* h = unit.GetLHC();
+    out += "header LHC_KOD=" + std::to_string(h->LHC_KOD) + " LHC_NAZ=" + h->LHC_NAZ + " LHP_OD=" + h->LHP_OD +
+           " LHP_DO=" + h->LHP_DO + " ETAT_TV=" + std::to_string(h->ETAT_TV) +
+           " TEZ_PROC=" + std::to_string(h->TEZ_PROC) + " PUVOD_DAT=" + h->PUVOD_DAT + "\n";
+    TCiselKadex* root = unit.GetciselKadexOwnEnt();
+    ASSERT_NE(root, nullptr);
+    for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{root->GetCisHsMN(), root->GetOrgUr1MN(),
+                                                                     root->GetOrgUr2MN(), root->GetOLHMN(),
+                                                                     root->GetkatastryMN(), root->GetmajetkyMN()})
+        dumpChanged(*set, 0, out);
+
+    // The walk: the compartment of the header load, then the next ones to the end.
+    int guard = 0;
+    do {
+        out += "-- compartment\n";
+        if (TOddeleni* c = h->GetOddeleni()) dumpChanged(*c, 0, out);
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    } while (++guard < 10);
+    out += "messages:\n";
+    for (const std::string& t : dialogs.texts()) out += "  " + t + "\n";
+
+    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/exchange_unit/expected.txt";
+    if (std::getenv("RUXA_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        std::ofstream(golden, std::ios::binary) << out;
+    }
+    auto expected = tryReadFile(golden);
+    ASSERT_TRUE(expected.has_value()) << golden;
+    EXPECT_EQ(out, *expected);
+}
+
+TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) {
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    while (!unit.IsEndOfData()) unit.LoadNextCompartment(false);
+    // A compartment 3 appears before the restart.
+    writeBytes(dir, "BZL.FST",
+               exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {{"3", "a", "1", "1"}, {"5", "a", "1", "1"}}));
+    unit.RestartLoading();
+    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  3", "  4", "  5", "  7", "  8"}));
+    ASSERT_NE(unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(unit.GetLHC()->GetOddeleni()->GetODD(), 3);
+    std::vector<int> walked = {3};
+    while (!unit.IsEndOfData()) {
+        unit.LoadNextCompartment(false);
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8, 7}));
+}
+
+TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
+    writeBytes(dir, "Cis_051.FST", "HS\r\nx\r\n");
+    writeBytes(dir, "PP.FST",
+               exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
+                                {{"4", "a", "1", "1", "1", "BK", "1$2", "3$x", "70"}}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)",
+                                   "Chyba při načítání POSKOZ_R10.=\"3$x\""}));
+    EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
+    TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk->ZAST, 70);
+    ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
+    EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 0);
+}
+
+TEST_F(ExchangeWalkTest, AMissingFolderIsToldAndLoadsNothing) {
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.AdresarStandardu = joinPath(root.string(), "jinde");
+    unit.LoadLHCHeader();
+    EXPECT_EQ(dialogs.lastText(), "Adresář ISHÚL \"" + unit.AdresarStandardu + "\" neexistuje.");
+    EXPECT_EQ(unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_TRUE(unit.IsEndOfData());
+    EXPECT_TRUE(unit.GetCompartmentList().empty());
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+}
+
+} // namespace
+} // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+// An IS 97 folder: JP.FST without POR, no unit-header file and no code lists.
+TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("is97");
+    writeBytes(dir, "PP.FST",
+               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POR_TEXT", "ZVL_STATUT"},
+                                {{"77", "2", "a", "1", "1", "1", "SM", "První text", "32a"},
+                                 {"77", "2", "a", "1", "1", "1", "BK", "Druhý text", "32b"}}));
+    writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "MAJ_KOD"}, {{"2", "b", "1", "6"}}));
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
+    unit.LoadLHCHeader();
+    TLHC* h = unit.GetLHC();
+    EXPECT_EQ(h->LHC_KOD, 77);
+    EXPECT_EQ(h->PUVOD_DAT, "IS 97");
+    TOddeleni* c = h->GetOddeleni();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetODD(), 2);
+    TDilec* b = c->DilecJmenem("b");
+    ASSERT_NE(b, nullptr);
+    // In IS 97 the other-land records carry the owner of their stand, whose code became "-".
+    TPorost* p = b->PorostJmenem("-");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->MAJ_KOD, "6");
+    EXPECT_EQ(p->GetJinyPozemekMN()->GetCount(), 1);
+    EXPECT_TRUE(unit.IsEndOfData());
+    EXPECT_EQ(unit.GetciselKadexOwnEnt(), nullptr);
+    // The stand keeps its first text; the special status is its first entry, overwritten.
+    TPorost* first = c->DilecJmenem("a")->PorostJmenem("1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->POR_TEXT, std::vector<std::string>{"První text"});
+    ASSERT_EQ(first->GetZvlStMN()->GetCount(), 1);
+    EXPECT_EQ(first->GetZvlStMN()->GetElement(0)->GetPropertyAsString("ZVL_STATUT"), "32b");
+}
+
+TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("chosen");
+    writeBytes(dir, "PP.FST", exchangeDataFile({"ODD", "DIL", "POR"}, {{"1", "a", "1"}}));
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+    std::vector<DirectoryChoice> asked;
+    setDirectoryChooser([&](const DirectoryChoice& c) {
+        asked.push_back(c);
+        return dir;
+    });
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.AdresarStandardu = "Vyber si sam.";
+    unit.LoadLHCHeader();
+    setDirectoryChooser({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].caption, "Vyhledej adresář IS HÚL .");
+    EXPECT_EQ(asked[0].mask, "*.FST");
+    EXPECT_EQ(unit.AdresarStandardu, dir);
+    EXPECT_EQ(IniFile(qevIniPathForWrite()).readString("DATABASE", "IS_HUL", ""), dir);
+    ASSERT_NE(unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(unit.GetLHC()->GetOddeleni()->GetODD(), 1);
+}
+
+} // namespace
+} // namespace ruxa::testing

@@ -1,0 +1,426 @@
+// The loader of the 98 structure over generated field-data folders: the walk of a unit with the
+// repeated rows, special statuses, letter suffixes, dead-wood and proposal cases compared with a
+// golden dump together with the messages it gives; the same tree over other column types; the
+// header read, changed and written back; and the loader reached through the forest unit.
+
+#include "fixtures/field_data_generator.h"
+#include "sources/field_data98.h"
+#include "sources/load98.h"
+#include "sources_test_support.h"
+
+#include "codelists/ciselnik.h"
+#include "codelists/forestry_functions.h"
+#include "framework/property_access.h"
+#include "model/code_list_elements.h"
+#include "model/model_settings.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/paradox/paradox.h"
+#include "sources/forest_unit.h"
+#include "sources/source_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace ruxa::testing {
+namespace {
+
+// Compartment 1 holds the repeated rows and statuses, compartment 2 the storeys and species,
+// compartment 3 no sub-compartment.
+const char* kUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2020 LHP_DO=2029 LHC_PN_PRO=2020 ETAT=900 ETAT_TO=600 ETAT_TV=300 ETAT_TVYB=5 LHP_NEZDAR=7 LHC_KOD_ID=55 MVYCH_DO40=1.25 Puv_Dat=0
+odd 1
+  dil a
+    por 1 ZVL_STATUS=3 ORG_UROVEN1=0 ORG_UROVEN2=7 ORG_UROVEN3=7 LES_OBL=31
+      porpozn "první řádek"
+      porpozn "druhý řádek"
+      prekryv 10
+      prekryv 10
+      zvlst 3
+      zvlst 5
+      zvlst 5
+      bzl 5 BZL_P=0.5 BZL_P0=0.5
+      bzl 5 BZL_P=0.25
+      bzl 5 BZL_P=0.125
+      bzl 0
+      jp 1 JP_P=0.1
+      jp 1 JP_P=0.2
+      ost 2 OST_P=0.3
+      psk 1 TER_TYP=" 0 " PSK_P=0.0004 PSK_P0=0.1234567 LES_URAD=150000 KU_KOD=123456 EVL_KOD="0$12"
+        pspozn "text "
+        pspozn skupiny
+      psk 2 TER_TYP=01 PSK_P=1.5 LES_URAD=200001 KU_KOD=123456
+      psk 1
+        etaz 1
+    por 2 ZVL_STATUS=3 ORG_UROVEN1=0 ORG_UROVEN2=0 ORG_UROVEN3=0
+      zvlst 5
+      zvlst 7
+    por 1
+      psk 9
+        etaz 1
+          drevina SM
+  dil a
+    por 3
+odd 2
+  dil b
+    por 1
+      psk 1 PSK_P=2
+        etaz 1 Rok_zjisteni_zasoby=7 ZAKM_ET=9 PODIL_ET=100
+          drevina SM ZAST=40 DR_ZAS_CELK=100 STAV_ZPRAC=3
+            poskoz 1 Stupen_poskozeni=2
+            poskoz 1 Stupen_poskozeni=3
+            poskoz 0 Stupen_poskozeni=0
+          drevina SM ZAST=30 DR_ZAS_CELK=100
+          drevina DBZ ZAST=20 PROC_SOUS=100
+          drevina DBZ ZAST=10
+          drevina BKX ZAST=5
+          drevina BKX ZAST=5
+          drevina JDX ZAST=3
+          drevina JDX ZAST=2 PROC_SOUS=100
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=10 N_Plocha=0.001
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=20 N_Plocha=0.0011
+          navrh 10 N_Zkratka_dreviny=DBZ N_Objem=30 N_Plocha=0.5 N_Nalehavost=1 Duvod=2
+          navrh 12 N_Zkratka_dreviny=SM N_Plocha=0.25 Pocet_Zasahu=2
+          navrh 1 N_Zkratka_dreviny=BK N_Plocha=0.3 N_Procento=100
+          navrh 1 N_Zkratka_dreviny=BK N_Plocha=0.1 N_Procento=10
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=99 ID=900001
+        etaz " 1" Rok_zjisteni_zasoby=8
+        etaz 2 Rok_zjisteni_zasoby=75 ZAKM_ET=5
+        etaz 3 Rok_zjisteni_zasoby=0
+        etaz 4 Rok_zjisteni_zasoby=1998
+odd 3
+cis CIS_DREV CKOD=SM POPIS_CS="smrk ztepilý" NKOD=1
+cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
+)";
+
+// One line per element: its path of names, then every stored property whose text differs from
+// that of a new element of its class (and a stand's text lines).
+void dumpElement(const TElement& e, const std::string& parent, std::string& out) {
+    const std::string path = parent.empty() ? e.GetName() : parent + "/" + e.GetName();
+    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
+    std::string line = path + " (" + e.ClassName() + ")";
+    for (const PropInfo* p : e.ClassType()->props) {
+        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead()) continue;
+        const std::string value = GetPropertyText(e, *p);
+        if (fresh && value == GetPropertyText(*fresh, *p)) continue;
+        line += " " + p->name + "=" + value;
+    }
+    // The stand's text lines are kept out of model files, so they are no stored property.
+    if (auto* stand = dynamic_cast<const TPorost*>(&e))
+        for (const std::string& text : stand->POR_TEXT) line += " POR_TEXT+=" + text;
+    out += line + "\n";
+    if (auto* entity = dynamic_cast<const TEntity*>(&e))
+        for (const TElement* child : entity->Elements()) dumpElement(*child, path, out);
+}
+
+class Load98 : public SourcesTest {
+protected:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        ResetModelSettings();
+        load98Messages().clear();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
+        SourcesTest::TearDown();
+    }
+    // Written to memory-backed storage where there is one (the writer syncs every table file).
+    FieldDataFolders write(const FieldDataSet& set, const std::string& name = "unit") {
+        unitRoot = (root / name).string();
+        if (std::filesystem::is_directory("/dev/shm"))
+            unitRoot = "/dev/shm/ruxa_ld98_" + std::to_string(::getpid()) + "_" + name + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(unitRoot);
+        return writeFieldDataSet(set, unitRoot);
+    }
+    // Every compartment of the module walked, each followed by the messages it gave.
+    static std::string walk(TOvr98& m) {
+        std::string out;
+        db::Table& odd = m.table("TB_ODD");
+        for (odd.first(); !odd.eof();) {
+            std::unique_ptr<TOddeleni> compartment;
+            NactiOddeleni_db98(compartment, m, true);
+            dumpElement(*compartment, "", out);
+            out += "-- " + std::to_string(load98Messages().count()) + " messages:\n";
+            for (const std::string& text : load98Messages().examples()) out += "  " + text + "\n";
+            load98Messages().clear();
+        }
+        return out;
+    }
+    std::string unitRoot;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Load98, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    const std::string dump = walk(m);
+    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load98_unit.txt";
+    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
+    EXPECT_EQ(dump, readFile(golden));
+    EXPECT_TRUE(dialogs.texts().empty()); // collected, not shown one by one
+
+    // Hand-worked values beside the dump.
+    EXPECT_EQ(FromDebarkedVolume(100, "SM") + 2, [&] {
+        m.table("TB_ODD").first();
+        m.table("TB_ODD").next();
+        std::unique_ptr<TOddeleni> odd;
+        NactiOddeleni_db98(odd, m, true);
+        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("b")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(0));
+        return dynamic_cast<TDrevina*>(storey->DrevinaIndexem(0))->GetDR_ZAS_CEL();
+    }());
+}
+
+TEST_F(Load98, OtherColumnTypesGiveTheSameTree) {
+    FieldDataSet set = parseFieldDataDescription(kUnit);
+    FieldDataFolders f = write(set, "a");
+    std::string first;
+    {
+        TOvr98 m(f.data, f.programDir);
+        first = walk(m);
+    }
+    // ODD as a short and then a long integer, the stand-group areas as BCD numbers.
+    for (FieldType oddType : {FieldType::Short, FieldType::Long}) {
+        FieldDataSet other = set;
+        for (auto& [file, t] : other.folders["DATA"]) {
+            for (size_t c = 0; c < t.fields.size(); ++c) {
+                FieldDef& def = t.fields[c];
+                FieldType to = def.type;
+                if (file == "ODDELENI.DB" && def.name == "ODD") to = oddType;
+                if (file == "PS.DB" && (def.name == "PSK_P" || def.name == "PSK_P0" || def.name == "PSK_V"))
+                    to = FieldType::Bcd;
+                if (to == def.type) continue;
+                FieldDef changed = def;
+                changed.type = to;
+                changed.size = to == FieldType::Bcd ? 6 : 0; // six decimal places
+                for (Record& r : t.records)
+                    if (!isNull(r[c])) r[c] = db::convertValue(r[c], changed);
+                def = changed;
+            }
+        }
+        load98Messages().clear();
+        FieldDataFolders g = write(other, oddType == FieldType::Short ? "short" : "long");
+        TOvr98 m(g.data, g.programDir);
+        EXPECT_EQ(walk(m), first);
+    }
+}
+
+TEST_F(Load98, TheHeaderIsWrittenBackWithoutLosingColumns) {
+    FieldDataSet set = parseFieldDataDescription(kUnit);
+    set.folders["DATA"]["LHC.DB"].encrypted = true; // as the field-data program keeps it
+    FieldDataFolders f = write(set);
+    const std::string lhcPath = f.data + "/LHC.DB";
+    auto storage = db::session().storageFor(lhcPath);
+    { TOvr98 upgrade(f.data, f.programDir); } // the first opening brings the tables up to date
+    const TableData before = storage->load(lhcPath);
+    {
+        TOvr98 m(f.data, f.programDir);
+        TLHCMoje header;
+        Lhc98Columns columns;
+        ReadLHCHeaderOvr98(header, m, columns);
+        EXPECT_EQ(header.LHC_KOD, 123);
+        EXPECT_EQ(header.PUVOD_DAT, "VUN 98");
+        EXPECT_EQ(header.GetLHO(), "N");
+        EXPECT_EQ(header.LHP_NEZDAR, 7);
+        EXPECT_EQ(header.LHC_KOD_ID, 55);
+        EXPECT_EQ(header.ETAT_TVYB, 5);
+        header.ETAT = 950;
+        header.SetLHO("A");
+        WriteLHCHeaderOvr98(header, m, columns);
+    }
+    const TableData after = storage->load(lhcPath);
+    EXPECT_TRUE(after.encrypted);
+    ASSERT_EQ(after.records.size(), 1u);
+    ASSERT_EQ(after.fields.size(), before.fields.size() + 1); // LHO added
+    EXPECT_EQ(after.fields.back().name, "LHO");
+    for (size_t c = 0; c < before.fields.size(); ++c) {
+        const std::string& name = before.fields[c].name;
+        const Value expected = name == "ETAT"      ? Value(950.0)
+                               : name == "Puv_Dat" ? Value(std::string("VUN 98"))
+                                                   : before.records[0][c];
+        EXPECT_EQ(db::valueText(after.records[0][c], after.fields[c].type),
+                  db::valueText(expected, before.fields[c].type))
+            << name;
+    }
+    EXPECT_EQ(db::valueText(after.records[0].back(), FieldType::Alpha), "A");
+
+    // Read again: the values written come back, LHP_NEZDAR and LHC_KOD_ID kept.
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    EXPECT_EQ(header.ETAT, 950);
+    EXPECT_EQ(header.GetLHO(), "A");
+    EXPECT_EQ(header.LHP_NEZDAR, 7);
+    EXPECT_EQ(header.LHC_KOD_ID, 55);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    setProgramDir(f.programDir);
+    writeText(f.programDir, "qev.ini", "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n");
+    registerFieldData98Loader();
+    ASSERT_NE(sourceReaders().find(DataKindFieldData98), nullptr);
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindFieldData98);
+    unit.LoadLHCHeader();
+    EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Zkušební celek");
+    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2", "  3"}));
+    std::vector<int> walked;
+    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+    // The messages of each load are shown once, with their count.
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
+}
+
+TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
+    Load98Messages messages;
+    messages.flush();
+    EXPECT_TRUE(dialogs.texts().empty());
+    messages.add("jediné");
+    messages.flush();
+    EXPECT_EQ(dialogs.lastText(), "jediné");
+    for (int i = 1; i <= 12; ++i) messages.add("hlášení " + std::to_string(i));
+    messages.flush();
+    const std::string& text = dialogs.lastText();
+    EXPECT_EQ(text.find("Při načítání dat se vyskytlo 12 hlášení, prvních 10:\nhlášení 1\n"), 0u);
+    EXPECT_EQ(text.find("hlášení 11"), std::string::npos);
+    EXPECT_EQ(messages.count(), 0u);
+}
+
+
+TEST_F(Load98, CodeListElementsAreFilledFromThePhsTables) {
+    EXPECT_EQ(MezeryNaOddelovac("  1A 2B,3C  X", "$"), "1A$2B,3C$X");
+    EXPECT_EQ(ZnakNaOddelovac(',', "1A$2B,3C", "$"), "1A$2B$3C");
+    FieldDataFolders f = write(parseFieldDataDescription(
+        "phs OLH KOD=1 POPIS=\"Ing. Novák\" CIS_LIC=77 OLH_LIC=66\n"
+        "phs TAB_HS CISLO_HS=1 NAZEV_HS=hospodářský OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n"
+        "phs MEL_DREV Cislo_HS=1 Mel_dr1=BK Mel_dr2=JD Mel_dr4=DG MZD=20 LT=\"  1A 2B,3C  X\"\n"
+        "phs ORGUR1 KOD=3 POPIS=polesí\n"));
+    TOvr98 m(f.data, f.programDir);
+    TCiselKadex root;
+    FillCiselKadexFromOvr98(root, m);
+    ASSERT_EQ(root.GetOLHMN()->GetPocetPrvku(), 1);
+    auto* manager = dynamic_cast<TOLH*>(root.GetOLHMN()->GetElement(0));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->JMENO, "Ing. Novák");
+    EXPECT_EQ(manager->CIS_LIC, "77"); // CIS_LIC before OLH_LIC
+    auto* set = dynamic_cast<TCisHs*>(root.GetCisHsMN()->GetElement(0));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->OBMYTI, 100);
+    EXPECT_EQ(set->MZD, 5);
+    // BK$JD$DG over 1A$2B$3C: one row per species and forest type.
+    EXPECT_EQ(root.GetMZDHospSoubMN()->GetPocetPrvku(), 9);
+    // No protected area of code 0 in CisSCHU: "Není SCHU" is added.
+    ASSERT_EQ(root.GetCisSCHUMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(root.GetCisSCHUMN()->GetElement(0)->GetName().find("Není SCHU") != std::string::npos, true);
+    ASSERT_EQ(root.GetOrgUr1MN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(dynamic_cast<TOrgUr*>(root.GetOrgUr1MN()->GetElement(0))->Popis, "polesí");
+    // The tables are closed again.
+    EXPECT_FALSE(m.table("TB_OLH").active());
+}
+
+
+TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    writeText(f.data, "LHC.X02", "index");
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    header.ETAT = 1;
+    header.SetLHO("A");
+    WriteLHCHeaderOvr98(header, m, columns);
+    WriteLHCHeaderOvr98(header, m, columns);
+    EXPECT_FALSE(m.table("TB_LHC").hasField("LHO"));
+    EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
+    // Said once on the status line, never in a box.
+    int said = 0;
+    for (const auto& e : dialogs.events) said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+
+// Drops a column from a table of the set.
+void dropColumn(FieldDataSet& set, const char* file, const char* column) {
+    TableData& t = set.folders["DATA"][file];
+    const int i = t.fieldIndex(column);
+    ASSERT_GE(i, 0);
+    t.fields.erase(t.fields.begin() + i);
+    for (Record& r : t.records) r.erase(r.begin() + i);
+}
+
+TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
+    FieldDataSet set = parseFieldDataDescription(
+        "odd 1\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=7 ZAKM_ET=9 PODIL_ET=40\n"
+        "        etaz 2 ZAKM=6 ZAKM_ET=8\nodd 2\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=5\n");
+    dropColumn(set, "ETAZ.DB", "PODIL_ET");
+    FieldDataFolders f = write(set);
+    TOvr98 m(f.data, f.programDir);
+    std::vector<int> zakm;
+    for (m.table("TB_ODD").first(); !m.table("TB_ODD").eof();) {
+        std::unique_ptr<TOddeleni> odd;
+        NactiOddeleni_db98(odd, m, true);
+        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        for (int i = 0; i < group->GetEtazMN()->GetPocetPrvku(); ++i) {
+            auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(i));
+            zakm.push_back(storey->ZAKM);
+            EXPECT_EQ(storey->PODIL_ET, 100); // not read: the model's default
+        }
+    }
+    EXPECT_TRUE(m.StaraEtaz);
+    EXPECT_EQ(zakm, (std::vector<int>{7, 6, 5})); // ZAKM, also in the later compartment
+    EXPECT_EQ(load98Messages().count(), 0u);
+}
+
+TEST_F(Load98, TheCodeListHolderReadsTheModulesTables) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    tciselnik codeLists;
+    SetCodeListTablesOvr98(codeLists, m);
+    db::Table* species = codeLists.Table(CodeTable::tb_DrevCis);
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(species->recordCount(), 2);
+    EXPECT_EQ(species->path(), m.table("tb_DrevCis").path());
+    // A table the module does not hold keeps what the holder had.
+    EXPECT_FALSE(codeLists.Tried(CodeTable::tb_Biotop));
+}
+
+
+TEST_F(Load98, AWriteBackThatMeetsAMissingColumnStopsAndSaysSoOnce) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    TOvr98 m(f.data, f.programDir);
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    // Another program takes LHC_MAX away between the reading and the writing.
+    m.table("TB_LHC").close();
+    db::alterColumns("DB_TX98", "LHC.DB", {db::ColumnChange::drop("LHC_MAX")});
+    header.ETAT = 5;       // before the missing column: written
+    header.LHP_LIC = "L1"; // after it: not written
+    WriteLHCHeaderOvr98(header, m, columns);
+    WriteLHCHeaderOvr98(header, m, columns);
+    db::Table& t = m.table("TB_LHC");
+    EXPECT_EQ(t.field("ETAT").asInteger(), 5);
+    EXPECT_EQ(t.field("LHP_LIC").asString(), "");
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0], "Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec LHC_MAX.");
+}
+
+} // namespace
+} // namespace ruxa::testing
