@@ -37,6 +37,7 @@ std::vector<std::string> DataTableFiles97();
 
 class TOvr {
 public:
+    using Error = Ovr97Error;
     // Reads qev.ini [DATABASE] DATA; unless MANAGER is "NE", the user confirms the data folder in
     // the folder dialog (which is written back). Throws Ovr97Error when the dialog is cancelled or
     // a table cannot be opened.

@@ -61,6 +61,7 @@ void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& fellin
 
 class TOvr98 {
 public:
+    using Error = Ovr98Error;
     // Reads qev.ini [DATABASE] DATA and the settings, connects the aliases DB_TX98, DB_PHS98 and
     // DB_CIS98 and opens the tables. Throws Ovr98Error when a table that must open cannot.
     TOvr98();

@@ -16,35 +16,17 @@
 #include "model/unit_levels.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data_loading.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
 
 namespace ruxa {
 
 using load98::Row;
+using field_data::guarded;
+using field_data::identity;
 
 namespace {
-
-// Runs a reader's steps; an error is reported with the reader's prefix and the element's
-// designation, and what was read before it stays.
-template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& steps) {
-    try {
-        steps();
-    } catch (const std::exception&) {
-        std::string where;
-        try {
-            where = e.GetCeleOznaceni();
-        } catch (const std::exception&) {
-        }
-        load98Messages().add(prefix + where);
-    }
-}
-
-// The element's ID and VAZBA.
-void identity(TObecnyLesniPrvek& e, Row& row) {
-    e.RId = row.i("ID");
-    e.Vazba = row.i("VAZBA");
-}
 
 // Upper case of the ASCII letters (the code setters of forest types).
 std::string upperAscii(std::string s) {
@@ -91,30 +73,6 @@ void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row, TOvr98& m) {
 // The multi-valued protection codes from their "$"-separated text.
 void protectionCodes(TNasobny_LongIntMN* set, const std::string& text) {
     if (set) set->SetDollarList(text);
-}
-
-// The storey's proposal of one kind: the first row of the restricted view, or the empty values.
-struct Proposal {
-    bool found = false;
-    double area = 0;
-    std::string urgency;
-    int32_t count = 0;
-    std::string reason;
-};
-Proposal firstProposal(TOvr98& m, const char* component, bool withReason) {
-    Proposal p;
-    db::Table& t = m.table(component);
-    if (!t.active() || t.isEmpty()) return p;
-    load98::rewind(t);
-    Row row{t};
-    p.found = true;
-    p.area = row.r6("N_Plocha");
-    p.urgency = row.s("N_Nalehavost");
-    if (withReason)
-        p.reason = row.s("Duvod");
-    else
-        p.count = row.i("Pocet_Zasahu");
-    return p;
 }
 
 // A volume the field-data program stored under bark: back over bark, less the processing state
@@ -386,18 +344,7 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
     if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
     if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
 
-    const Proposal cleaning = firstProposal(m, "TB_Pror", false);
-    e.PRO_P = cleaning.area;
-    e.PRO_NAL = cleaning.urgency;
-    e.PRO_POC = cleaning.count;
-    const Proposal tending = firstProposal(m, "TB_NAVRH", false);
-    e.TV_P = tending.area;
-    e.TV_NAL = tending.urgency;
-    e.TV_POC = tending.count;
-    const Proposal felling = firstProposal(m, "TB_TEZOB", true);
-    e.TO_P = felling.area;
-    e.SetTO_NAL(felling.urgency);
-    e.SetTO_DUVOD(felling.reason);
+    field_data::ReadStoreyProposals(e, m.table("TB_Pror"), m.table("TB_NAVRH"), m.table("TB_TEZOB"), true);
 }
 
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
@@ -418,13 +365,8 @@ void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
         marker = "a6";
         e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
     } catch (const std::exception&) {
-        std::string where;
-        try {
-            where = e.GetCeleOznaceni();
-        } catch (const std::exception&) {
-        }
         load98Messages().add(std::string("Chyba při načítání zalesnění : ") + marker +
-                             "; Chyba při načítání zalesnění : " + where);
+                             "; Chyba při načítání zalesnění : " + field_data::DesignationOf(e));
     }
 }
 

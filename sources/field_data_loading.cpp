@@ -1,0 +1,135 @@
+#include "sources/field_data_loading.h"
+
+#include "codelists/ciselnik.h"
+#include "codelists/code_list_table_defs.h"
+#include "framework/property_access.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "sources/source_paths.h"
+
+namespace ruxa::field_data {
+
+std::string DesignationOf(const TLesniPrvek& e) {
+    try {
+        return e.GetCeleOznaceni();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void identity(TObecnyLesniPrvek& e, load98::Row& row) {
+    e.RId = row.i("ID");
+    e.Vazba = row.i("VAZBA");
+}
+
+namespace {
+
+// The storey's proposal of one kind: the first row of the restricted view, or the empty values.
+struct Proposal {
+    double area = 0;
+    std::string urgency;
+    int32_t count = 0;
+    std::string reason;
+};
+
+Proposal firstProposal(db::Table& t, bool withReason, bool round6) {
+    Proposal p;
+    if (!t.active() || t.isEmpty()) return p;
+    load98::rewind(t);
+    load98::Row row{t};
+    p.area = round6 ? row.r6("N_Plocha") : row.r("N_Plocha");
+    p.urgency = row.s("N_Nalehavost");
+    if (withReason)
+        p.reason = row.s("Duvod");
+    else
+        p.count = row.i("Pocet_Zasahu");
+    return p;
+}
+
+} // namespace
+
+void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
+                         bool round6) {
+    const Proposal cleaning = firstProposal(cleaningView, false, round6);
+    e.PRO_P = cleaning.area;
+    e.PRO_NAL = cleaning.urgency;
+    e.PRO_POC = cleaning.count;
+    const Proposal tending = firstProposal(tendingView, false, round6);
+    e.TV_P = tending.area;
+    e.TV_NAL = tending.urgency;
+    e.TV_POC = tending.count;
+    const Proposal felling = firstProposal(fellingView, true, round6);
+    e.TO_P = felling.area;
+    e.SetTO_NAL(felling.urgency);
+    e.SetTO_DUVOD(felling.reason);
+}
+
+void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) stand.POR_TEXT.push_back(load98::Row{rows}.s(column));
+}
+
+void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) {
+        load98::Row row{rows};
+        const std::string code = row.s("BZL");
+        int64_t number = 0;
+        try {
+            number = row.field("BZL").asInteger();
+        } catch (const db::DbError&) {
+        }
+        if (number == 0) {
+            load98Messages().add(stand.GetCeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
+            continue;
+        }
+        TBezlesiMN* set = stand.GetBezlesiMN();
+        set->SetNovyPrvek(code);
+        for (char letter = 'a'; !set->AktualniPrvek() && letter != 0; ++letter) set->SetNovyPrvek(code + letter);
+        if (auto* land = current<TBezlesi>(set)) read(*land);
+    }
+}
+
+TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare) {
+    set.SetNovyPrvek(code);
+    if (!set.AktualniPrvek()) {
+        set.SetJmenoAktualnihoPrvku(code);
+        auto* holder = current<TDrevina>(&set);
+        if (holder && holder->PROC_SOUS == 100 && rowShare != 100) {
+            holder->SetName(holder->GetDR_ZKR() + "s DREV");
+            set.SetNovyPrvek(code);
+        } else if (holder && rowShare == 100 && holder->PROC_SOUS != 100) {
+            set.SetNovyPrvek(code + "s");
+        } else {
+            set.SetAktualniPrvek(nullptr);
+        }
+    }
+    return current<TDrevina>(&set);
+}
+
+void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
+                        const std::function<db::Table*(const char*)>& table) {
+    for (const auto& [property, component] : tables) {
+        const auto id = codeTableByName(property);
+        if (!id) continue;
+        db::Table* source = table(component);
+        if (!source || !source->active()) continue;
+        // The holder owns its cursors; this one reads the same table file as the module's.
+        auto cursor = std::make_unique<db::Table>(source->databaseName(), source->tableName());
+        try {
+            cursor->open();
+        } catch (const std::exception&) {
+            continue;
+        }
+        codeLists.SetTable(*id, std::move(cursor));
+    }
+}
+
+std::string DataFolderOf(const TLesniCelek& unit) {
+    IniFile ini(qevIniPathForRead());
+    const std::string folder = folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
+    return folder.empty() ? unit.adresarObecnychDatLHP : folder;
+}
+
+} // namespace ruxa::field_data
