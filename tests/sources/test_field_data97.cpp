@@ -5,6 +5,7 @@
 #include "fixtures/field_data_generator.h"
 #include "fixtures/temp_dir.h"
 #include "sources/field_data97.h"
+#include "field_data_test_support.h"
 #include "sources_test_support.h"
 
 #include <filesystem>
@@ -59,13 +60,6 @@ protected:
         std::error_code ec;
         if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
         SourcesTest::TearDown();
-    }
-    static void dropColumn(FieldDataSet& set, const std::string& file, const std::string& column) {
-        TableData& t = set.folders["DATA"][file];
-        const int i = t.fieldIndex(column);
-        ASSERT_GE(i, 0) << file << " " << column;
-        t.fields.erase(t.fields.begin() + i);
-        for (Record& r : t.records) r.erase(r.begin() + i);
     }
     static std::vector<std::string> column(db::Table& t, const char* name) {
         std::vector<std::string> out;
