@@ -251,12 +251,9 @@ void TOvr::create(const std::string& programDir) {
 void TOvr::openOrgLevel(const std::string& component) {
     db::Table& t = table(component);
     try {
-        t.open();
-    } catch (const db::DbError&) {
-        // A missing level code list is made empty, as the 98 module does.
-        db::Table::createTable(kPhs, t.tableName(),
-                               {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
-        openOrStop(t);
+        OpenOrgLevelTable(t, kPhs);
+    } catch (const db::DbError& e) {
+        throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
     }
 }
 

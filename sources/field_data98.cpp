@@ -265,15 +265,24 @@ void TOvr98::create(const std::string& programDir) {
     }
 }
 
+void OpenOrgLevelTable(db::Table& t, const std::string& alias) {
+    try {
+        t.open();
+        return;
+    } catch (const db::DbError&) {
+    }
+    // A missing level code list is made empty; the user fills it in the table window.
+    db::Table::createTable(alias, t.tableName(),
+                           {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+    t.open();
+}
+
 void TOvr98::openOrCreateOrgLevel(const std::string& component) {
     db::Table& t = table(component);
     try {
-        t.open();
-    } catch (const db::DbError&) {
-        // A missing level code list is made empty; the user fills it in the table window.
-        db::Table::createTable(kPhs, t.tableName(),
-                               {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
-        openOrStop(t);
+        OpenOrgLevelTable(t, kPhs);
+    } catch (const db::DbError& e) {
+        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
     }
 }
 

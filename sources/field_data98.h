@@ -49,6 +49,10 @@ std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyF
 // subfolder PHS when the folder ends with a separator; the name "PHS" alone when it has none).
 std::string PhsFolderOf(const std::string& dataFolder);
 
+// Opens a level code list of the PHS folder (ORGUR1.DB, ORGUR2.DB); a missing one is made empty
+// first (KOD Integer, POPIS A20). Throws db::DbError when it cannot be opened even so.
+void OpenOrgLevelTable(db::Table& t, const std::string& alias);
+
 // Hands the password of the protected tables (a setting of the installation, qev.ini [Database]
 // HesloChranenychTabulek) to the database session.
 void UseProtectedTablePassword();

@@ -59,6 +59,17 @@ void identity(TObecnyLesniPrvek& e, load98::Row& row);
 // decimals when `round6`.
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaning, db::Table& tending, db::Table& felling, bool round6);
 
+// The values of a species row that both structures hold (identity, code through its setter, shares,
+// measures, stocks through their setters, classes and increments); floating-point values rounded to
+// 6 decimals when `round6`.
+void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6);
+// The species' tending-felling and regeneration-felling values from a proposal row, and the values
+// of a species without one.
+void ReadTendingRow(TDrevina& e, load98::Row& row);
+void ClearTending(TDrevina& e);
+void ReadFellingRow(TDrevina& e, load98::Row& row);
+void ClearFelling(TDrevina& e);
+
 // Appends the `column` text of every row of `rows` to the stand's text lines.
 void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column);
 

@@ -186,29 +186,7 @@ void NactiPolozkyZalesneni_db(TZalesneni& e, TOvr& m) {
 void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
     field_data::guarded("Chyba při načítání dřeviny : ", e, [&] {
         Row row{m.table("TB_DR")};
-        field_data::identity(e, row);
-        e.SetDR_ZKR(row.s("DR_ZKR"));
-        e.ZAST = row.i("ZAST");
-        e.TLOUSTKA = row.i("TLOUSTKA");
-        e.VYSKA = row.i("VYSKA");
-        e.SetBON_A(row.i("BON_A"));
-        e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
-        e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
-        e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
-        e.POCET_KMENU = row.i("POCET_KMENU");
-        e.VYCETNI_ZAKLADNA = row.r("VYCETNI_ZAKLADNA");
-        e.GEN_KLAS = row.s("GEN_KLAS");
-        e.VYB_STR = row.s("VYB_STR");
-        e.DR_PUVOD = row.s("PUVOD_DR");
-        e.SetIMISE(row.s("IMISE"));
-        e.PROC_SOUS = row.i("PROC_SOUS");
-        e.DR_KVAL = row.s("DR_KVAL");
-        e.BON_R = row.i("BON_R");
-        e.Vi = row.r("Vi");
-        e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
-        e.DR_CBP = row.i("DR_CBP");
-        e.PLOCHA_DREVINY = row.r("PLOCHA_DREVINY");
-        e.ZPZADZAS = row.s("ZPZADZAS");
+        field_data::ReadSpeciesValues(e, row, false);
     });
 
     // The first proposal row of the species' code (from the top, case-sensitive) in each view.
@@ -219,17 +197,9 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
         if (!view.active() || view.isEmpty() || !m.finder("FindNavrhDrev").Find(code, true)) return;
         tending = true;
         Row row{view};
-        e.SetDR_TV(row.i("N_Objem"));
-        e.N_ProcentoTV = row.i("N_Procento");
-        e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
-        e.ZpZadTV = row.s("ZpZadTV");
+        field_data::ReadTendingRow(e, row);
     });
-    if (!tending) {
-        e.SetDR_TV(0);
-        e.N_ProcentoTV = 0;
-        e.SetN_ObjemHaTV(0);
-        e.ZpZadTV.clear();
-    }
+    if (!tending) field_data::ClearTending(e);
 
     bool felling = false;
     field_data::guarded("Chyba při načítání těžby obnovní : ", e, [&] {
@@ -241,15 +211,9 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
         }
         felling = true;
         Row row{view};
-        e.SetDR_TO(row.i("N_Objem"));
-        e.ZpZadTO = row.s("ZpZadTV");
-        e.DR_TVYB = 0;
+        field_data::ReadFellingRow(e, row);
     });
-    if (!felling) {
-        e.SetDR_TO(0);
-        e.ZpZadTO.clear();
-        e.DR_TVYB = 0;
-    }
+    if (!felling) field_data::ClearFelling(e);
 }
 
 void NactiPolozkyPoskozeni_db(TPoskozeni& e, TOvr& m) {

@@ -385,31 +385,8 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     OverBarkWhileReading overBark;
     guarded("Chyba při načítání dřeviny : ", e, [&] {
         Row row{m.table("TB_DR")};
-        identity(e, row);
-        const std::string code = row.s("DR_ZKR");
-        e.SetDR_ZKR(code);
-        e.Puvodni_oznaceni = code;
-        e.ZAST = row.i("ZAST");
-        e.TLOUSTKA = row.i("TLOUSTKA");
-        e.VYSKA = row.i("VYSKA");
-        e.SetBON_A(row.i("BON_A"));
-        e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
-        e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
-        e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
-        e.POCET_KMENU = row.i("POCET_KMENU");
-        e.VYCETNI_ZAKLADNA = row.r6("VYCETNI_ZAKLADNA");
-        e.GEN_KLAS = row.s("GEN_KLAS");
-        e.VYB_STR = row.s("VYB_STR");
-        e.DR_PUVOD = row.s("PUVOD_DR");
-        e.SetIMISE(row.s("IMISE"));
-        e.PROC_SOUS = row.i("PROC_SOUS");
-        e.DR_KVAL = row.s("DR_KVAL");
-        e.BON_R = row.i("BON_R");
-        e.Vi = row.r6("Vi");
-        e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
-        e.DR_CBP = row.i("DR_CBP");
-        e.PLOCHA_DREVINY = row.r6("PLOCHA_DREVINY");
-        e.ZPZADZAS = row.s("ZPZADZAS");
+        field_data::ReadSpeciesValues(e, row, true);
+        e.Puvodni_oznaceni = row.s("DR_ZKR");
         e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (row.has("GEN_PUVOD")) e.GEN_PUVOD = row.i("GEN_PUVOD");
         if (row.has("GEN_PUVOD_OBLAST")) e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
@@ -427,10 +404,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         if (!findSpeciesProposal(e, m, "TB_NAVRH")) return;
         tending = true;
         Row row{m.table("TB_NAVRH")};
-        e.SetDR_TV(row.i("N_Objem"));
-        e.N_ProcentoTV = row.i("N_Procento");
-        e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
-        e.ZpZadTV = row.s("ZpZadTV");
+        field_data::ReadTendingRow(e, row);
         e.TV_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (const int32_t d = DigitsToInt(e.TV_STAV_ZPRAC); d != 0) {
             e.SetDR_TV(overBarkTotal(e.GetDR_TV(), e.GetDR_ZKR(), d));
@@ -439,10 +413,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         e.JedinaProTV_P = row.r("N_Plocha") > 0.001;
     });
     if (!tending) {
-        e.SetDR_TV(0);
-        e.N_ProcentoTV = 0;
-        e.SetN_ObjemHaTV(0);
-        e.ZpZadTV.clear();
+        field_data::ClearTending(e);
         e.TV_STAV_ZPRAC.clear();
     }
 
@@ -457,18 +428,14 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         }
         felling = true;
         Row row{view};
-        e.SetDR_TO(row.i("N_Objem"));
-        e.ZpZadTO = row.s("ZpZadTV");
-        e.DR_TVYB = 0;
+        field_data::ReadFellingRow(e, row);
         e.TO_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (const int32_t d = DigitsToInt(e.TO_STAV_ZPRAC); d != 0)
             e.SetDR_TO(overBarkTotal(e.GetDR_TO(), e.GetDR_ZKR(), d));
         e.JedinaProTO_P = row.r("N_Plocha") > 0.001;
     });
     if (!felling) {
-        e.SetDR_TO(0);
-        e.ZpZadTO.clear();
-        e.DR_TVYB = 0;
+        field_data::ClearFelling(e);
         e.TO_STAV_ZPRAC.clear();
         e.JedinaProTO_P = false;
     }

@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/field_data_generator.h"
 #include "framework/property_access.h"
 #include "model/unit_levels.h"
+#include "sources/forest_unit.h"
 
 namespace ruxa::testing {
 
@@ -40,6 +42,15 @@ inline void dropColumn(FieldDataSet& set, const std::string& file, const std::st
     ASSERT_GE(i, 0) << file << " " << column;
     t.fields.erase(t.fields.begin() + i);
     for (Record& r : t.records) r.erase(r.begin() + i);
+}
+
+// The numbers of the compartments the forest unit's walk loads, in order.
+inline std::vector<int> walkedCompartments(TLesniCelek& unit) {
+    std::vector<int> walked;
+    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    return walked;
 }
 
 } // namespace ruxa::testing

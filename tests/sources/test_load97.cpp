@@ -235,11 +235,7 @@ TEST_F(Load97, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Celek 97");
     EXPECT_EQ(unit.GetLHC()->PUVOD_DAT, "VUN 97");
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2"}));
-    std::vector<int> walked;
-    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
-        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    EXPECT_EQ(walked, (std::vector<int>{1, 2}));
+    EXPECT_EQ(walkedCompartments(unit), (std::vector<int>{1, 2}));
     EXPECT_EQ(unit.GetLHC()->GetOddeleni()->GetDataKind(), DataKindFieldData97);
     // The messages of the first compartment are shown once, with their count.
     ASSERT_EQ(dialogs.texts().size(), 1u);

@@ -258,11 +258,7 @@ TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     unit.LoadLHCHeader();
     EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Zkušební celek");
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2", "  3"}));
-    std::vector<int> walked;
-    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
-        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(walkedCompartments(unit), (std::vector<int>{1, 2, 3}));
     // The messages of each load are shown once, with their count.
     ASSERT_EQ(dialogs.texts().size(), 2u);
     EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
