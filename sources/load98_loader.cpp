@@ -1,19 +1,11 @@
-// The loader of kind 2 (the 98 field-data structure) behind the forest unit's loader interface:
-// the data module made on first use over the unit's data folder, the header, the compartment
-// numbers and the walk one compartment at a time.
+// The loader of kind 2 (the 98 field-data structure) behind the forest unit's loader interface
+// (field_data_loading.h): the header with its write-back and the walk of the 98 structure.
 
 #include <exception>
 
-#include "model/unit_levels.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/ini_file.h"
-#include "sources/source_paths.h"
 #include "sources/field_data98.h"
-#include "sources/forest_unit.h"
-#include "sources/load98.h"
-#include "sources/source_reader.h"
 #include "sources/field_data_loading.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
