@@ -17,6 +17,7 @@
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
@@ -99,17 +100,19 @@ template <class Module> class FieldDataReader : public SourceReader {
 public:
     Module* module(TLesniCelek& unit) {
         const std::string folder = DataFolderOf(unit);
-        if (module_ && folder == folder_ && programDir() == programDir_) return module_.get();
+        if (module_ && sameText(folder, folder_) && programDir() == programDir_) return module_.get();
         module_.reset();
         moduleMade();
         folder_ = folder;
         programDir_ = programDir();
         try {
-            module_ = std::make_unique<Module>(folder_, programDir_);
+            module_ = makeModule(folder_, programDir_);
         } catch (const std::exception& e) {
             error_ = e.what();
             return nullptr;
         }
+        // A module that let the user choose the folder reads the folder chosen.
+        module_->GetDataFolder(folder_);
         return module_.get();
     }
 
@@ -167,6 +170,10 @@ public:
     std::string lastError() const override { return error_; }
 
 protected:
+    // The module over the data folder (the 97 structure's may ask for the folder first).
+    virtual std::unique_ptr<Module> makeModule(const std::string& folder, const std::string& programDir) {
+        return std::make_unique<Module>(folder, programDir);
+    }
     // The header and the code-list tables of the unit.
     virtual void readHeader(TLesniCelek& unit, Module& m) = 0;
     // Builds the compartment of the current TB_ODD row and leaves TB_ODD on the next row.

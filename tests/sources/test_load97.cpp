@@ -16,6 +16,7 @@
 #include "model/unit_levels.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/directory_chooser.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
@@ -227,6 +228,15 @@ TEST_F(Load97, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     FieldDataFolders f = write(set97(kUnit97));
     setProgramDir(f.programDir);
     writeText(f.programDir, "qev.ini", "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n");
+    // Without MANAGER=NE the module asks for the data folder, once for the whole walk.
+    int asked = 0;
+    setDirectoryChooser([&](const DirectoryChoice&) {
+        ++asked;
+        return f.data;
+    });
+    struct Restore {
+        ~Restore() { setDirectoryChooser({}); }
+    } restore;
     registerFieldData97Loader();
     ASSERT_NE(sourceReaders().find(DataKindFieldData97), nullptr);
     TLesniCelek unit;
@@ -237,6 +247,7 @@ TEST_F(Load97, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2"}));
     EXPECT_EQ(walkedCompartments(unit), (std::vector<int>{1, 2}));
     EXPECT_EQ(unit.GetLHC()->GetOddeleni()->GetDataKind(), DataKindFieldData97);
+    EXPECT_EQ(asked, 1);
     // The messages of the first compartment are shown once, with their count.
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
