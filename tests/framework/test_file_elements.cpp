@@ -279,6 +279,9 @@ TEST_F(FileElements, EveryClassRoundTripsThroughAModelFileWithoutTouchingTheDisk
     auto* text = new TTextFileElement;
     text->SetFileName(dir.file("tree/c.pas"));
     root.SetNextElement(text);
+    auto* plainModel = new TFileModel;
+    plainModel->SetFileName("C:\\VUN\\LHC.DB");
+    root.SetNextElement(plainModel);
     auto* model = new TFilePathModel;
     model->SetFileName("/a/b.kdx");
     model->Path1 = "/c";
