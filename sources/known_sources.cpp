@@ -1,4 +1,5 @@
 #include "sources/known_sources.h"
+#include "sources/load97.h"
 #include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
@@ -102,6 +103,7 @@ void registerSourcesClasses() {
     registerMapBlockClasses();
     registerCursorRuleClasses();
     registerFieldData98Loader();
+    registerFieldData97Loader();
 }
 
 } // namespace ruxa
