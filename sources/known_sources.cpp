@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/cursor_rules.h"
 #include "sources/map_blocks.h"
 
 namespace ruxa {
@@ -99,6 +100,7 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdroje::StaticClass());
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
+    registerCursorRuleClasses();
     registerFieldData98Loader();
 }
 

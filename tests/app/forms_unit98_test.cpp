@@ -36,7 +36,7 @@ TEST(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
     registerSourcesClasses();
     // The unit, with the code lists in the program folder's CISELNIK.
     testing::FieldDataFolders f = testing::writeFieldDataFolders(
-        "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=2026 LHP_DO=2035 LHC_PN_PRO=2026\n"
+        "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
         "odd 1\n  dil a\n    por 1\n"
         "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n",
         box.root + "/unit");
@@ -53,10 +53,9 @@ TEST(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
     ASSERT_TRUE(windows->mainWindow->FormShow());
     EXPECT_EQ(windows->mainWindow->ELHCKod->text().toStdString(), "604");
     EXPECT_EQ(windows->mainWindow->ELHCNaz->text().toStdString(), "Horní Les");
-    EXPECT_EQ(windows->mainWindow->ELHPOD->text().toStdString(), "2026");
-    // The only message is the shell's own about the validity years (LHC.DB holds bare years,
-    // the shell reads dates); the loader says nothing.
-    for (const std::string& text : dialogs.texts()) EXPECT_EQ(text.rfind("Chybná platnost !2026-2035", 0), 0u) << text;
+    EXPECT_EQ(windows->mainWindow->ELHPOD->text().toStdString(), "2027");
+    // Neither the loader nor the shell has anything to say.
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace

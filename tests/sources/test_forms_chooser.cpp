@@ -15,20 +15,13 @@
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
+#include "forms_test_support.h"
 #include "sources_test_support.h"
 
 using namespace ruxa;
 using namespace ruxa::testing;
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_sources";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 class Chooser : public SourcesTest {
 protected:
