@@ -143,6 +143,7 @@ void setPositive(db::Table& t, const char* field, double v) {
 } // namespace
 
 void TFVypoc::AddAreaTableRows() {
+    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->UnitAreaSums) return;
     AreaTableState& st = *AreaTables;
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
     if (!odd) return;
@@ -349,6 +350,7 @@ void addAreaSumRow(const std::string& key, const TSoucty& s, db::Table& t, int i
 } // namespace
 
 void TFVypoc::WriteAreaSums() {
+    if (!AreaTables) return;
     AreaTableState& st = *AreaTables;
     if (st.TabPloch) st.TabPloch->close();
     db::Table::deleteTable(kWorkAlias, "TABPLOSU.DB");

@@ -47,7 +47,7 @@ std::unique_ptr<TOddeleni> compartment1() {
     TPorost& a = stand(dil, "a", "123", {"32a", "10"});
     group(a, "1", 600001, 3.5, 3.6);
     item<TBezlesi>(a.GetBezlesiMN(), 5, 600001, 0.2).BZL_VYUZ = "cesta";
-    TPorost& b = stand(dil, "b", "0123", {"10", "21a", "21b", "21c", "31a", "31b", "31c", "32a", "32b"});
+    TPorost& b = stand(dil, "b", "0123", {"10", "21a", "21b", "32a", "32b", "32c", "32d", "32e", "32f"});
     group(b, "1", 600001, 1.0, 1.0);
     group(b, "neu", 600001, 2.0, 2.0);
     TPorost& c = stand(dil, "c", "1234567890", {});
@@ -75,8 +75,8 @@ std::unique_ptr<TOddeleni> compartment2() {
 }
 
 const std::vector<std::string> kAreaFields = {
-    "Podtrz", "TOdd",  "Vlastnik", "Katastr", "Dil",      "Por",     "PorPlo",    "PorVymera", "Kat1",   "Kat7",
-    "Plo1",   "Plo2",  "Plo7",     "Vymera1", "KodBe",    "PloBe",   "VymeraBe",  "PozBe",     "KodJOP", "PloJOP",
+    "Podtrz", "TOdd",  "Vlastnik", "Katastr", "Dil",      "Por",     "PorPlo",    "PorVymera", "Kat1",   "Kat4", "Kat7",
+    "Plo1",   "Plo2",  "Plo4", "Plo7",     "Vymera1", "Vymera4", "KodBe",    "PloBe",   "VymeraBe",  "PozBe",     "KodJOP", "PloJOP",
     "KultJOP", "PozJOP", "KodOP",  "CelPlo",  "CelVymera"};
 const std::vector<std::string> kSumFields = {"Katastr", "Vlastnik", "Kateg",   "PorPlo", "Bezlesi",
                                              "Jine",    "Ostatni",  "Celkem",  "PorVymera", "BezlesiVymera",
@@ -103,6 +103,12 @@ TEST(AreaTableAccumulators, KeysItemsAndRowCounts) {
     EXPECT_EQ(CadastrePart("1234567890"), "123456789");
     EXPECT_EQ(SplitSumKey("   600001    0123"), std::make_pair(123, 600001));
     EXPECT_EQ(SplitSumKey("zzzzzzzzz     123"), std::make_pair(123, 0));
+    // Owner and territory travel with the entry, whatever the length of the stand key.
+    TPloTabOddeleni odd;
+    const TPloTabPorost& wide = odd.Entry("0123", 600001, {1234, "12", "ab"});
+    EXPECT_EQ(odd.Entries().KeyAt(0), "123412ab   600001    0123");
+    EXPECT_EQ(wide.Owner, 123);
+    EXPECT_EQ(wide.Territory, 600001);
 
     TPloTabPorost p;
     p.AddKategorie("10", 1, 1);
@@ -143,13 +149,13 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
                                         "OstatniVymera:N", "CelkemVymera:N", "Katastr_jmeno:A40",
                                         "Vlastnik_jmeno:A40"}));
 
-    const std::string k = "Kat1=10 Kat7=31c";
+    const std::string k = "Kat1=10 Kat4=32a Kat7=32d";
     EXPECT_EQ(dumpRows("TABPLOCH.DB", kAreaFields),
               (std::vector<std::string>{
                   "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=a PorPlo=3.5 PorVymera=3.6 " + k +
-                      " Plo1=3.5 Vymera1=3.6 KodBe=5 PloBe=0.2 VymeraBe=0.2 PozBe=cesta CelPlo=3.7 CelVymera=3.8",
+                      " Plo1=3.5 Plo4=3.5 Vymera1=3.6 Vymera4=3.6 KodBe=5 PloBe=0.2 VymeraBe=0.2 PozBe=cesta CelPlo=3.7 CelVymera=3.8",
                   "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=b PorPlo=1 PorVymera=1 " + k +
-                      " Plo1=1 Plo2=1 Plo7=1 Vymera1=1 CelPlo=1 CelVymera=1",
+                      " Plo1=1 Plo2=1 Plo4=1 Plo7=1 Vymera1=1 Vymera4=1 CelPlo=1 CelVymera=1",
                   "Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Dil=1 Por=c " + k +
                       " KodBe=1 PloBe=0.3 VymeraBe=0.3 PozBe=louka KodJOP=4 PloJOP=0.05 KultJOP=0 PozJOP=skladka "
                       "KodOP=Ost CelPlo=0.7 CelVymera=0.7",
@@ -159,7 +165,7 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
                       " Plo1=1.5 Vymera1=1.5 CelPlo=1.5 CelVymera=1.5",
                   "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Dil=1 Por=d PorPlo=0.5 PorVymera=0.5 " + k +
                       " Plo1=0.5 Vymera1=0.5 CelPlo=0.5 CelVymera=0.5",
-                  "Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Plo1=6.5 Plo2=1 Plo7=1 Vymera1=6.6 PloBe=0.9 "
+                  "Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Plo1=6.5 Plo2=1 Plo4=4.5 Plo7=1 Vymera1=6.6 Vymera4=4.6 PloBe=0.9 "
                   "VymeraBe=0.9 PloJOP=0.15 CelPlo=7.4 CelVymera=7.5",
                   "Podtrz=1 TOdd=2 Vlastnik=77 Katastr=600003 Dil=1 Por=a PorPlo=2 PorVymera=2 CelPlo=2 CelVymera=2",
                   "Podtrz=0 TOdd=2 Vlastnik=oddělení Katastr=Součet PloBe=0 VymeraBe=0 PloJOP=0 CelPlo=2 "
@@ -171,14 +177,14 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
         "Katastr=   600001 Vlastnik=     123 Kateg=32a PorPlo=3.5 PorVymera=3.6",
         "Katastr=   600001 Vlastnik=     123 Kateg=Celkem PorPlo=5 Bezlesi=0.2 Celkem=5.2 PorVymera=5.1 "
         "BezlesiVymera=0.2 CelkemVymera=5.3"};
-    for (const char* cat : {"10", "21a", "21b", "21c", "31a", "31b", "31c", "32a", "32b"})
+    for (const char* cat : {"10", "21a", "21b", "32a", "32b", "32c", "32d", "32e", "32f"})
         sums.push_back(std::string("Katastr=   600001 Vlastnik=    0123 Kateg=") + cat + " PorPlo=1 PorVymera=1");
     sums.push_back("Katastr=   600001 Vlastnik=    0123 Kateg=Celkem PorPlo=1 Celkem=1 PorVymera=1 CelkemVymera=1");
     sums.push_back("Katastr=   600001 Vlastnik=12345678 Bezlesi=0.7 Jine=0.1 Ostatni=0.05 Celkem=0.7 "
                    "BezlesiVymera=0.7 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=0.7");
     auto allCategories = [&](const std::string& prefix, const char* ten, const char* tenV, const char* a32,
                              const char* a32V) {
-        for (const char* cat : {"10", "21a", "21b", "21c", "31a", "31b", "31c", "32a", "32b"}) {
+        for (const char* cat : {"10", "21a", "21b", "32a", "32b", "32c", "32d", "32e", "32f"}) {
             const std::string c = cat;
             const std::string v = c == "10" ? std::string(" PorPlo=") + ten + " PorVymera=" + tenV
                                   : c == "32a" ? std::string(" PorPlo=") + a32 + " PorVymera=" + a32V
@@ -200,8 +206,9 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
                                               "Kat",    "Plo",  "Vymera",   "CelPlo"};
     std::vector<std::string> second = {
         "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=a Kat=10 Plo=3.5 Vymera=3.6 CelPlo=3.7",
+        "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=a Kat=32a Plo=3.5 Vymera=3.6",
         "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=b Kat=10 Plo=1 Vymera=1 CelPlo=1"};
-    for (const char* cat : {"21a", "21b", "21c", "31a", "31b", "31c"})
+    for (const char* cat : {"21a", "21b", "32a", "32b", "32c", "32d"})
         second.push_back(std::string("Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=b Kat=") + cat +
                          " Plo=1 Vymera=1");
     second.push_back("Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Por=c CelPlo=0.7");
@@ -209,8 +216,9 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
     second.push_back("Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=d Kat=10 Plo=1.5 Vymera=1.5 CelPlo=1.5");
     second.push_back("Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Por=d Kat=10 Plo=0.5 Vymera=0.5 CelPlo=0.5");
     second.push_back("Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Kat=10 Plo=6.5 Vymera=6.6 CelPlo=7.4");
-    for (const char* cat : {"21a", "21b", "21c", "31a", "31b", "31c"})
-        second.push_back(std::string("Podtrz=1 TOdd=1 Kat=") + cat + " Plo=1 Vymera=1");
+    for (const char* cat : {"21a", "21b", "32a", "32b", "32c", "32d"})
+        second.push_back(std::string("Podtrz=1 TOdd=1 Kat=") + cat +
+                         (std::string(cat) == "32a" ? " Plo=4.5 Vymera=4.6" : " Plo=1 Vymera=1"));
     second.push_back("Podtrz=1 TOdd=2 Vlastnik=77 Katastr=600003 Por=a CelPlo=2");
     second.push_back("Podtrz=0 TOdd=2 Vlastnik=oddělení Katastr=Součet CelPlo=2");
     EXPECT_EQ(dumpRows("TABPLOCHA.DB", aFields), second);
