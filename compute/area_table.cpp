@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/db/db.h"
+#include "platform/format.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -31,19 +32,7 @@ std::string CadastrePart(const std::string& cadastre) { return rightAligned(cada
 std::string OwnerPart(const std::string& owner) { return rightAligned(owner, 8); }
 
 int KeyPartNumber(const std::string& part) {
-    size_t i = 0;
-    while (i < part.size() && part[i] == ' ') ++i;
-    const std::string t = part.substr(i);
-    if (t.empty()) return 0;
-    size_t k = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (k >= t.size()) return 0;
-    for (size_t j = k; j < t.size(); ++j)
-        if (t[j] < '0' || t[j] > '9') return 0;
-    try {
-        return std::stoi(t);
-    } catch (...) {
-        return 0;
-    }
+    return parseInt(part).value_or(0);
 }
 
 std::pair<int, int> SplitSumKey(const std::string& key) {

@@ -7,6 +7,7 @@
 #include "app/shell_state.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
+#include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
@@ -24,51 +25,51 @@ constexpr const char* kWorkAlias = "RuxaPracovni";
 constexpr const char* kLandKinds[] = {"RP", "NC", "SK", "LS", "SP", "PR", "OP",
                                       "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"};
 
-FieldDef alpha(const std::string& n, int size) { return {n, FieldType::Alpha, size}; }
-FieldDef number(const std::string& n) { return {n, FieldType::Number, 0}; }
-FieldDef longInt(const std::string& n) { return {n, FieldType::Long, 0}; }
+using table_fields::A;
+using table_fields::I;
+using table_fields::N;
 
 // The fields both layouts share before their category columns.
 std::vector<FieldDef> leadingFields() {
-    return {longInt("Podtrz"), longInt("TOdd"), alpha("Vlastnik", 8), alpha("Katastr", 9), longInt("Odd"),
-            alpha("Dil", 1),   alpha("Por", 1), number("PorPlo"),     number("PorVymera")};
+    return {I("Podtrz"), I("TOdd"), A("Vlastnik", 8), A("Katastr", 9), I("Odd"),
+            A("Dil", 1),   A("Por", 1), N("PorPlo"),     N("PorVymera")};
 }
 
 // The land-item columns, the totals, the never-filled land kinds and the two names.
 void appendTrailingFields(std::vector<FieldDef>& f) {
-    for (FieldDef d : {longInt("KodBe"), number("PloBe"), number("VymeraBe"), alpha("PozBe", 30), longInt("KodJOP"),
-                       number("PloJOP"), number("VymeraJOP"), longInt("KultJOP"), alpha("PozJOP", 30),
-                       alpha("KodOP", 5), number("CelPlo"), number("CelVymera")})
+    for (FieldDef d : {I("KodBe"), N("PloBe"), N("VymeraBe"), A("PozBe", 30), I("KodJOP"),
+                       N("PloJOP"), N("VymeraJOP"), I("KultJOP"), A("PozJOP", 30),
+                       A("KodOP", 5), N("CelPlo"), N("CelVymera")})
         f.push_back(d);
-    for (const char* k : kLandKinds) f.push_back(number(k));
-    for (const char* k : kLandKinds) f.push_back(number(std::string("Vymera") + k));
-    f.push_back(alpha("Katastr_jmeno", 40));
-    f.push_back(alpha("Vlastnik_jmeno", 40));
+    for (const char* k : kLandKinds) f.push_back(N(k));
+    for (const char* k : kLandKinds) f.push_back(N(std::string("Vymera") + k));
+    f.push_back(A("Katastr_jmeno", 40));
+    f.push_back(A("Vlastnik_jmeno", 40));
 }
 
 std::vector<FieldDef> AreaTableFields() {
     std::vector<FieldDef> f = leadingFields();
-    for (int n = 1; n <= 7; ++n) f.push_back(alpha("Kat" + std::to_string(n), 3));
-    for (int n = 1; n <= 7; ++n) f.push_back(number("Plo" + std::to_string(n)));
-    for (int n = 1; n <= 7; ++n) f.push_back(number("Vymera" + std::to_string(n)));
+    for (int n = 1; n <= 7; ++n) f.push_back(A("Kat" + std::to_string(n), 3));
+    for (int n = 1; n <= 7; ++n) f.push_back(N("Plo" + std::to_string(n)));
+    for (int n = 1; n <= 7; ++n) f.push_back(N("Vymera" + std::to_string(n)));
     appendTrailingFields(f);
     return f;
 }
 
 std::vector<FieldDef> AreaTableAFields() {
     std::vector<FieldDef> f = leadingFields();
-    f.push_back(alpha("Kat", 3));
-    f.push_back(number("Plo"));
-    f.push_back(number("Vymera"));
+    f.push_back(A("Kat", 3));
+    f.push_back(N("Plo"));
+    f.push_back(N("Vymera"));
     appendTrailingFields(f);
     return f;
 }
 
 std::vector<FieldDef> AreaSumFields() {
-    return {alpha("Katastr", 9),      alpha("Vlastnik", 8),     alpha("Kateg", 6),        number("PorPlo"),
-            number("Bezlesi"),        number("Jine"),           number("Ostatni"),        number("Celkem"),
-            number("PorVymera"),      number("BezlesiVymera"),  number("JineVymera"),     number("OstatniVymera"),
-            number("CelkemVymera"),   alpha("Katastr_jmeno", 40), alpha("Vlastnik_jmeno", 40)};
+    return {A("Katastr", 9),      A("Vlastnik", 8),     A("Kateg", 6),        N("PorPlo"),
+            N("Bezlesi"),        N("Jine"),           N("Ostatni"),        N("Celkem"),
+            N("PorVymera"),      N("BezlesiVymera"),  N("JineVymera"),     N("OstatniVymera"),
+            N("CelkemVymera"),   A("Katastr_jmeno", 40), A("Vlastnik_jmeno", 40)};
 }
 
 } // namespace

@@ -4,15 +4,18 @@
 #include "compute/list_tables.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
+#include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 
@@ -22,10 +25,10 @@ namespace {
 
 constexpr const char* kWorkAlias = "RuxaPracovni";
 
-FieldDef A(const char* n, int size) { return {n, FieldType::Alpha, size}; }
-FieldDef N(const char* n) { return {n, FieldType::Number, 0}; }
-FieldDef I(const char* n) { return {n, FieldType::Long, 0}; }
-FieldDef S(const char* n) { return {n, FieldType::Short, 0}; }
+using table_fields::A;
+using table_fields::I;
+using table_fields::N;
+using table_fields::S;
 
 std::string keyText(const std::vector<Value>& row, int keyCount) {
     std::string out;
@@ -120,29 +123,20 @@ std::string NoteAfterMarker(const std::string& text, const std::string& marker, 
 
 namespace {
 
-ListTableState& state(TFVypoc& run) {
-    if (!run.ListTables) run.ListTables = std::make_shared<ListTableState>();
-    return *run.ListTables;
-}
-
-int64_t wholeNumber(const std::string& text, bool& ok) {
-    const std::string t = trim(text);
-    ok = !t.empty();
-    for (size_t i = 0; ok && i < t.size(); ++i) ok = (t[i] >= '0' && t[i] <= '9') || (i == 0 && t[i] == '-' && t.size() > 1);
-    if (!ok) return 0;
-    try {
-        return std::stoll(t);
-    } catch (...) {
-        ok = false;
-        return 0;
-    }
+// A whole number, nullopt when the text is none.
+std::optional<int64_t> wholeNumber(const std::string& text) {
+    return parseInt64(text);
 }
 
 } // namespace
 
 int64_t ListNumber(const std::string& text) {
-    bool ok = false;
-    return wholeNumber(text, ok);
+    return wholeNumber(text).value_or(0);
+}
+
+ListTableState& ListState(TFVypoc& run) {
+    if (!run.ListTables) run.ListTables = std::make_shared<ListTableState>();
+    return *run.ListTables;
 }
 
 // The walk of a compartment's storeys shared by the list writers; a cancelled run skips stands.
@@ -163,7 +157,7 @@ void ForEachListStorey(TFVypoc& run, bool withNeu,
 // ---- the tending list ----
 
 void TFVypoc::CreateTendingTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     st.Tending = std::make_unique<ListTableFile>(
         "TABVYCHO.DB",
         std::vector<FieldDef>{A("LHC", 6), A("LHC_NAZ", 80), A("Platnost", 12), A("POddel", 3), A("Oddel", 3),
@@ -174,7 +168,7 @@ void TFVypoc::CreateTendingTable() {
 }
 
 void TFVypoc::AddTendingRows() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (!st.Tending || !st.Tending->Open()) return;
     db::Table& t = st.Tending->Table();
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
@@ -233,14 +227,14 @@ void TFVypoc::AddTendingRows() {
 }
 
 void TFVypoc::CloseTendingTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (st.Tending) st.Tending->Finish(st.Duplicates);
 }
 
 // ---- soil-improving species ----
 
 void TFVypoc::CreateSoilImprovingTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     st.SoilImproving = std::make_unique<ListTableFile>(
         "TBMelDr1.DB",
         std::vector<FieldDef>{I("OKRES"),        I("LHC_KOD"),        I("Odd"),       A("Dil", 1),
@@ -254,7 +248,7 @@ void TFVypoc::CreateSoilImprovingTable() {
 }
 
 void TFVypoc::AddSoilImprovingRows() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (!st.SoilImproving || !st.SoilImproving->Open()) return;
     db::Table& t = st.SoilImproving->Table();
     const int odd = ODD;
@@ -277,9 +271,7 @@ void TFVypoc::AddSoilImprovingRows() {
         t.field("PrcZkRzh").setFloat(required);
         t.field("MZD").setFloat(e.MZD);
         t.field("MZDDleHS").setFloat(required);
-        bool ok = false;
-        const int64_t recorded = wholeNumber(e.GetMZDs(), ok);
-        if (ok) t.field("Proc_HS").setFloat(static_cast<double>(recorded));
+        if (const auto recorded = wholeNumber(e.GetMZDs())) t.field("Proc_HS").setFloat(static_cast<double>(*recorded));
         t.field("Proc_Skut").setFloat(0);
         const double afforested = e.GetZAL_P();
         t.field("Ploch_HS").setFloat(e.GetMZDi() * afforested / 100);
@@ -294,7 +286,7 @@ void TFVypoc::AddSoilImprovingRows() {
 }
 
 void TFVypoc::IndexSoilImprovingTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (st.SoilImproving) st.SoilImproving->Finish(st.Duplicates);
 }
 
@@ -313,7 +305,7 @@ std::vector<FieldDef> fellingFields() {
 } // namespace
 
 void TFVypoc::CreateFellingDeviationTables() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     st.Felling = std::make_unique<ListTableFile>("TBDuvTO.DB", fellingFields(), 8, false);
     st.FellingUnplaced = std::make_unique<ListTableFile>("TBDuvTO_N.DB", fellingFields(), 8, false);
     st.Felling->Create();
@@ -321,7 +313,7 @@ void TFVypoc::CreateFellingDeviationTables() {
 }
 
 void TFVypoc::AddFellingDeviationRows() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         const int felling = e.GetEtaz_TO();
@@ -344,9 +336,7 @@ void TFVypoc::AddFellingDeviationRows() {
                 t.field("Skup").setString(charLeft(g.GetPSK(), 12));
                 t.field("Etaz").setString(charLeft(e.GetETAZ(), 4));
                 t.field("HS").setInteger(e.HS);
-                bool ok = false;
-                const int64_t reason = wholeNumber(e.GetTO_DUVOD(), ok);
-                if (ok) t.field("DuvTO").setInteger(reason);
+                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) t.field("DuvTO").setInteger(*reason);
                 t.field("PlochTO").setFloat(e.TO_P);
                 t.field("Poznamka").setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
                 t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
@@ -366,7 +356,7 @@ void TFVypoc::AddFellingDeviationRows() {
 }
 
 void TFVypoc::IndexFellingDeviationTables() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (st.Felling) st.Felling->Finish(st.Duplicates);
     if (st.FellingUnplaced) st.FellingUnplaced->Finish(st.Duplicates);
 }

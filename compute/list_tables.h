@@ -65,6 +65,9 @@ struct ListTableState {
 // that comes later; empty without the marker.
 std::string NoteAfterMarker(const std::string& text, const std::string& marker, const std::string& other);
 
+// The run's list-table state, created on first use.
+ListTableState& ListState(TFVypoc& run);
+
 // A whole number written as text (blanks around allowed), 0 when it is none.
 int64_t ListNumber(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
 #include "compute/list_tables.h"
+#include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -18,28 +19,24 @@ namespace ruxa {
 
 namespace {
 
-FieldDef A(const char* n, int size) { return {n, FieldType::Alpha, size}; }
-FieldDef N(const char* n) { return {n, FieldType::Number, 0}; }
-FieldDef I(const char* n) { return {n, FieldType::Long, 0}; }
+using table_fields::A;
+using table_fields::I;
+using table_fields::L;
+using table_fields::N;
 
 constexpr const char* kWorkAlias = "RuxaPracovni";
 constexpr const char* kSpeciesTable = "TBZalDre.DB";
 
 std::vector<FieldDef> speciesFields() {
     return {A("DREV", 4),      I("LHC_KOD"),     A("LHC_NAZ", 80), N("PlochHol"),   N("PlochVyl"),
-            N("PlochTez"),     N("PlochCel"),    A("Platnost", 12), {"Jehl", FieldType::Logical, 0},
+            N("PlochTez"),     N("PlochCel"),    A("Platnost", 12), L("Jehl"),
             I("Kod"),          N("ProcPloHol"),  N("ProcPloVyl"),  N("ProcPloTez"), N("ProcPloCel")};
-}
-
-ListTableState& state(TFVypoc& run) {
-    if (!run.ListTables) run.ListTables = std::make_shared<ListTableState>();
-    return *run.ListTables;
 }
 
 } // namespace
 
 void TFVypoc::CreateAfforestationTables() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     st.Afforestation = std::make_unique<ListTableFile>(
         "TBHolina.DB",
         std::vector<FieldDef>{I("LHC_KOD"), A("LHC_NAZ", 80), I("Odd"), A("Dil", 1), A("Por", 1), A("Skup", 12),
@@ -53,7 +50,7 @@ void TFVypoc::CreateAfforestationTables() {
 }
 
 void TFVypoc::AddAfforestationRows() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (!st.Afforestation || !st.Afforestation->Open()) return;
     db::Table& t = st.Afforestation->Table();
     const std::vector<std::string>& czech = SpeciesAbbreviationLists[0];
@@ -112,7 +109,7 @@ void TFVypoc::AddAfforestationRows() {
 }
 
 void TFVypoc::FinishAfforestationTables() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (st.Afforestation) st.Afforestation->Finish(st.Duplicates);
     SpeciesAbbreviationLists[0].clear();
     SpeciesAbbreviationLists[1].clear();
@@ -151,7 +148,7 @@ void TFVypoc::FinishAfforestationTables() {
 // ---- phenotype classes ----
 
 void TFVypoc::CreatePhenotypeTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     st.Phenotype = std::make_unique<ListTableFile>(
         "TBGenKL.DB",
         std::vector<FieldDef>{I("Okres"),     A("Majetek", 10), A("LesObl", 4), A("Drev", 3),     I("Odd"),
@@ -169,7 +166,7 @@ void TFVypoc::CreatePhenotypeTable() {
 }
 
 void TFVypoc::AddPhenotypeRows() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (!st.Phenotype || !st.Phenotype->Open()) return;
     db::Table& t = st.Phenotype->Table();
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
@@ -205,7 +202,7 @@ void TFVypoc::AddPhenotypeRows() {
 }
 
 void TFVypoc::ClosePhenotypeTable() {
-    ListTableState& st = state(*this);
+    ListTableState& st = ListState(*this);
     if (st.Phenotype) st.Phenotype->Finish(st.Duplicates);
     ReportListDuplicates(st.Duplicates);
 }
