@@ -23,6 +23,8 @@ class TPorost;
 class TPorostniSkupina;
 class TEtaz;
 class TDrevina;
+struct AreaTableState;
+struct ListTableState;
 namespace db {
 class Table;
 }
@@ -121,6 +123,10 @@ public:
     TSeznPlo ForestOffices, ForestRegions;
     std::vector<std::string> PrumZakmSpeciesList, SpeciesGroupAbbreviations, SpeciesGroupNames;
     std::array<std::vector<std::string>, 2> SpeciesAbbreviationLists;
+
+    // The area and list tables between their writers' calls (area_table_writers.cpp, list_tables*.cpp).
+    std::shared_ptr<AreaTableState> AreaTables;
+    std::shared_ptr<ListTableState> ListTables;
 
     // ---- the identity and settings of the run ----
     std::string ComputedCode, ComputedName, ComputedFrom, ComputedTo, DataOrigin;

@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
+#include "compute/area_table.h"
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "platform/dialogs.h"
@@ -23,8 +24,7 @@ public:
         }
         ruxa::RunComputation(*unit);
     }
-    // The area table in its second layout is not built here.
-    void ShowAreaTableA(int) override { ShowNotComputedMessage(); }
+    void ShowAreaTableA(int Mode) override { ruxa::ShowAreaTableA(Mode); }
 };
 
 } // namespace
