@@ -31,12 +31,7 @@ constexpr const char* kKategPorIndex = "ruxa_ODD_DIL_POR_ID";
 constexpr const char* kLineMark = "@$&";
 
 Value text(const std::string& s) {
-    return s.empty() ? Value(Null{}) : Value(s);
-}
-
-void useIndex(db::Table& t, const char* name, const char* fields) {
-    t.addIndex(db::IndexDef{name, fields, true});
-    t.setIndexName(name);
+    return TextKeyPart(s);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -164,7 +159,7 @@ template <class Apply> int kategPorPass(db::Table& t, const std::string& part, b
 // pass B when A applied nothing; or the rows of the sub-compartment, the compartment or the unit
 // with pass B. `apply` returns whether it applied the current row.
 template <class Apply> void walkKategPor(db::Table& t, const ElementKey& k, Apply&& apply) {
-    useIndex(t, kKategPorIndex, "ODD;DIL;POR;ID");
+    UseUniqueKeyOrder(t, kKategPorIndex, "ODD;DIL;POR;ID");
     const std::string odd = std::to_string(k.odd);
     t.setRange({Value(odd), Value(Null{}), Value(Null{}), Value(int64_t{-1})},
                {Value(odd), Value(std::string("Z")), Value(std::string("z")), Value(int64_t{99999})});
@@ -191,7 +186,7 @@ void appendOnce(std::string& target, const std::string& separator, const std::st
 
 bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por, const std::string& partKey,
                        db::Table& table) {
-    useIndex(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
+    UseUniqueKeyOrder(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
     const Value o(static_cast<int64_t>(odd));
     const Value empty{Null{}};
     return rangeHasRows(table, o, text(dil), text(por), text(partKey)) ||
@@ -200,7 +195,7 @@ bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& p
 }
 
 bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& por, db::Table& table) {
-    useIndex(table, kStandIndex, "ODDELENI;DILEC;POROST;ID");
+    UseUniqueKeyOrder(table, kStandIndex, "ODDELENI;DILEC;POROST;ID");
     const Value o(static_cast<int64_t>(odd));
     const Value empty{Null{}};
     return rangeHasRows(table, o, text(dil), text(por)) || rangeHasRows(table, o, text(dil), empty) ||
