@@ -205,10 +205,6 @@ namespace {
 constexpr const char* kPltIndex = "ruxa_LT_PLO";
 constexpr const char* kStandIndex = "ruxa_ODD_DIL_POR_ID";
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
 
 void UseUniqueKeyOrder(db::Table& table, const char* name, const char* fields) {
@@ -241,10 +237,10 @@ void FindPltForForestType(const std::string& forestType, const std::string& regi
         std::string recLt = RemoveBlanks(rawLt);
         std::string plo = RemoveBlanks(fPlo.asString());
         bool tests[7] = {false,
-                         contains(rawLt, lt) && contains(plo, r),
-                         recLt == lt && contains(plo, r),
-                         contains(rawLt, lt) && plo == r,
-                         contains(rawLt, lt) && plo == s,
+                         ContainsText(rawLt, lt) && ContainsText(plo, r),
+                         recLt == lt && ContainsText(plo, r),
+                         ContainsText(rawLt, lt) && plo == r,
+                         ContainsText(rawLt, lt) && plo == s,
                          recLt == lt && plo == r,
                          recLt == lt && plo == s};
         for (int k = 6; k >= 1; --k) {
