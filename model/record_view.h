@@ -60,6 +60,9 @@ class TLHCPrezCele : public TObecnyLesniPrvek {
     // Rok of the unit's management records (0 without records).
     int32_t KurovecYear() const;
 
+    // The action property that stores the unit's MZD filling mode (record_view_actions.cpp).
+    void SetZpusobVyplneniPovinnehoMZD(uint8_t mode);
+
 private:
     // Makes the held compartment current where the set has one but no current element.
     void keepHeldCompartment();
