@@ -84,6 +84,8 @@ protected:
 std::string kindName(const PropInfo& p) {
     if (p.isBoolean) return "Boolean";
     switch (p.kind) {
+    case TypeKind::tkEnumeration:
+        return "Enumeration";
     case TypeKind::tkInteger:
         return "Integer";
     case TypeKind::tkFloat:
@@ -95,7 +97,7 @@ std::string kindName(const PropInfo& p) {
     }
 }
 
-TEST_F(RecordView, PublishesItsReadableVocabularyInOrderAndIsNotRegistered) {
+TEST_F(RecordView, PublishesItsVocabularyAndActionsInOrderAndIsNotRegistered) {
     std::ifstream in(std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/model/record_view_properties.txt");
     ASSERT_TRUE(in) << "the expected property list";
     std::vector<std::string> expected;
@@ -104,14 +106,15 @@ TEST_F(RecordView, PublishesItsReadableVocabularyInOrderAndIsNotRegistered) {
     ClassRef cls = TLHCPrezCele::StaticClass();
     const int inherited = TObecnyLesniPrvek::StaticClass()->PropCount();
     std::vector<std::string> got;
-    int writable = 0;
+    int readable = 0, writable = 0;
     for (int i = inherited; i < cls->PropCount(); ++i) {
         const PropInfo* p = cls->PropAt(i);
-        if (!p->canRead()) continue;
-        got.push_back(p->name + " " + kindName(*p) + (p->canWrite() ? " RW" : " R"));
-        writable += p->canWrite() ? 1 : 0;
+        got.push_back(p->name + " " + kindName(*p) + (!p->canRead() ? " W" : p->canWrite() ? " RW" : " R"));
+        readable += p->canRead() ? 1 : 0;
+        writable += p->canRead() && p->canWrite() ? 1 : 0;
     }
-    EXPECT_EQ(got.size(), 536u);
+    EXPECT_EQ(got.size(), 641u);
+    EXPECT_EQ(readable, 536);
     EXPECT_EQ(writable, 129);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
         ASSERT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)") << "at " << i;
