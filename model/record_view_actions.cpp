@@ -159,30 +159,19 @@ void upravLT(View& v) {
     g->LT = lt;
     g->SetBylEditovan(true);
 }
+// Codes are read trimmed: one of fewer than three characters always counts as changed and is
+// written back padded.
 std::string code3(const std::string& code) {
     std::string normalised = code;
     NormalizeCode3(normalised);
     return normalised;
 }
 void upravDR_ZKR(View& v) {
-    if (speciesOf(*v.Storey()).empty()) return;
-    TDrevina* row = v.SpeciesN();
-    const std::string code = row->GetDR_ZKR();
-    if (code.empty()) return;
-    const std::string normalised = code3(code);
-    if (normalised == code) return;
-    row->SetDR_ZKR(normalised);
-    row->SetBylEditovan(true);
+    if (!speciesOf(*v.Storey()).empty()) normalise(*v.SpeciesN(), &TDrevina::GetDR_ZKR, &TDrevina::SetDR_ZKR, code3);
 }
 void upravZAL_DR(View& v) {
-    if (afforestationOf(*v.Storey()).empty()) return;
-    TZalesneni* row = v.Afforestation();
-    const std::string code = row->GetZAL_DR();
-    if (code.empty()) return;
-    const std::string normalised = code3(code);
-    if (normalised == code) return;
-    row->SetZAL_DR(normalised);
-    row->SetBylEditovan(true);
+    if (!afforestationOf(*v.Storey()).empty())
+        normalise(*v.Afforestation(), &TZalesneni::GetZAL_DR, &TZalesneni::SetZAL_DR, code3);
 }
 void upravGEN_KLAS(View& v) {
     if (speciesOf(*v.Storey()).empty()) return;

@@ -21,50 +21,23 @@
 #include "model/owner_register.h"
 #include "model/record_view.h"
 #include "model_test_classes.h"
+#include "record_view_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-class RecordView : public ::testing::Test {
+class RecordView : public RecordViewFixture {
 protected:
-    void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        TLHCPrezCele::ResetSwitches();
-        view.reset(TLHCPrezCele::Create());
-        view->Unit = &unit;
-    }
-    void TearDown() override {
-        TLHCPrezCele::ResetSwitches();
-        ResetModelSettings();
-    }
-
     std::string read(const std::string& name) { return GetPropertyTextByName(*view, name); }
     bool write(const std::string& name, const std::string& text) { return SetPropertyTextByName(*view, name, text); }
 
-    TDrevina* addSpecies(const std::string& code, int32_t share) {
-        TDrevinaMN* rows = view->Storey()->GetDrevinaMN();
-        rows->SetNovyPrvek(code);
-        auto* row = static_cast<TDrevina*>(rows->AktualniPrvek());
-        row->SetDR_ZKR(code);
-        row->ZAST = share;
-        return row;
-    }
     static void addDamage(TDrevina& row, int32_t kind, int32_t degree) {
         TPoskozeniMN* damages = row.GetPoskozeniMN();
         damages->SetNovyPrvek(std::to_string(damages->GetPocetPrvku() + 1));
         auto* damage = static_cast<TPoskozeni*>(damages->AktualniPrvek());
         damage->SetPOSKOZ_D(kind);
         damage->POSKOZ_R = degree;
-    }
-    TCiselKadex& kadex() {
-        if (!kadex_) {
-            kadex_ = new TCiselKadex;
-            kadex_->SetName("CiselKadex");
-            unit.SetNextElement(kadex_);
-        }
-        return *kadex_;
     }
     Tmajetky& addOwner(const std::string& kind, const std::string& code) {
         TmajetkyMN* owners = kadex().GetmajetkyMN();
@@ -74,11 +47,6 @@ protected:
         owner->MAJ_KOD_C = code;
         return *owner;
     }
-
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    std::unique_ptr<TLHCPrezCele> view;
-    TCiselKadex* kadex_ = nullptr;
 };
 
 std::string kindName(const PropInfo& p) {

@@ -23,36 +23,17 @@
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model_test_classes.h"
+#include "record_view_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-class RecordViewActions : public ::testing::Test {
+class RecordViewActions : public RecordViewFixture {
 protected:
-    void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        TLHCPrezCele::ResetSwitches();
-        view.reset(TLHCPrezCele::Create());
-        view->Unit = &unit;
-    }
-    void TearDown() override {
-        TLHCPrezCele::ResetSwitches();
-        ResetModelSettings();
-    }
-
     void act(const std::string& name) { ASSERT_TRUE(SetPropertyTextByName(*view, name, "True")) << name; }
 
     TEtaz& storey() { return *view->Storey(); }
-    TDrevina* addSpecies(const std::string& code, int32_t share) {
-        TDrevinaMN* rows = storey().GetDrevinaMN();
-        rows->SetNovyPrvek(code);
-        auto* row = static_cast<TDrevina*>(rows->AktualniPrvek());
-        row->SetDR_ZKR(code);
-        row->ZAST = share;
-        return row;
-    }
     TZalesneni* addAfforestation(const std::string& code, int32_t share, double area) {
         TZalesneniMN* rows = storey().GetZalesneniMN();
         rows->SetNovyPrvek(code);
@@ -68,23 +49,10 @@ protected:
     }
     static int32_t status(TObecnyLesniPrvek& e, const char* field) { return ColorToStatusCode(e.GetFieldColor(field)); }
 
-    TCiselKadex& kadex() {
-        if (!kadex_) {
-            kadex_ = new TCiselKadex;
-            kadex_->SetName("CiselKadex");
-            unit.SetNextElement(kadex_);
-        }
-        return *kadex_;
-    }
     template <class Row> Row* addListRow(TLesniMnozina* set) {
         set->SetNovyPrvek(std::to_string(set->GetPocetPrvku() + 1));
         return static_cast<Row*>(set->AktualniPrvek());
     }
-
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    std::unique_ptr<TLHCPrezCele> view;
-    TCiselKadex* kadex_ = nullptr;
 };
 
 // A species code whose position in the species table is `index`.
