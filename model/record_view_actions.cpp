@@ -730,7 +730,8 @@ void navrhniZalesneni(View& v) {
     }
     if (s->VEK == 0) {
         s->SetZAL_DRUH("1");
-        s->SetZAL_P_TAX(std::stod(GetPropertyTextByName(v, "PSK_P")));
+        const PropInfo* area = v.ClassType()->FindProperty("PSK_P");
+        s->SetZAL_P_TAX(area->access->getFloat(v));
     }
 }
 

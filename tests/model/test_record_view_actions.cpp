@@ -263,6 +263,21 @@ TEST_F(RecordViewActions, RenewalFellingWithoutAFellingShareTakesTheWholeStorey)
     EXPECT_EQ(row->DR_TO, 33);
 }
 
+TEST_F(RecordViewActions, AfforestationProposalOfABareStoreyTakesTheGroupArea) {
+    view->Group()->Plocha = 1.75;
+    storey().VEK = 0;
+    storey().TO_P = 0.5;
+    act("NavrhniZalesneni");
+    EXPECT_EQ(storey().GetZAL_DRUH(), "1");
+    EXPECT_DOUBLE_EQ(storey().GetZAL_P_TAX(), 1.75);
+    ASSERT_EQ(storey().GetZalesneniMN()->GetCount(), 1);
+    EXPECT_EQ(storey().GetZalesneniMN()->AktualniPrvek(), storey().GetZalesneniMN()->GetElement(0));
+    // An area entered already: nothing more is proposed.
+    act("NavrhniZalesneni");
+    EXPECT_EQ(storey().GetZalesneniMN()->GetCount(), 1);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST_F(RecordViewActions, DroppingInterventionsAsksOnlyWhenThereIsOne) {
     storey();
     act("ZeptejZrusZasahy");
