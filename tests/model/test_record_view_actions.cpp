@@ -389,6 +389,33 @@ TEST_F(RecordViewActions, TerrainGroupByEdition) {
     EXPECT_EQ(view->Group()->Terenni_skupina, "C");
 }
 
+TEST_F(RecordViewActions, ManagementSetByTheOldMethodTriesTheCategoryCombinations) {
+    TPorostniSkupina* group = view->Group();
+    group->LT = "5B1";
+    view->Stand()->GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu("10");
+    view->Stand()->GetZvlStMN()->SetNovaZvlStVcetnePrekryvu("5");
+    addSpecies("SM", 100);
+    TDrKtgPhsMN* rules = kadex().GetDrKtgPhsMN();
+    auto* rule = addListRow<TDrKtgPhs>(rules); // "10:5" and "10:5" find nothing, then "10" does
+    rule->CisRadku = 3;
+    rule->Ktg_ZvlSt = "10";
+    rule->ZkrDrev = "SM";
+    auto* types = addListRow<TLesTypPhs>(kadex().GetLesTypPhsMN());
+    types->SlLesTyp[0] = "5B1";
+    auto* sets = addListRow<THospSoubPhs>(kadex().GetHospSoubPhsMN());
+    sets->CisRad1 = 3;
+    sets->SlHospSoub[0] = "25";
+    EXPECT_EQ(HSdleTavroxNas(storey()), 25);
+    rule->Ktg_ZvlSt = "10:5";
+    EXPECT_EQ(HSdleTavroxNas(storey()), 25);
+    EXPECT_TRUE(dialogs.texts().empty());
+    rule->Ktg_ZvlSt = "20";
+    storey().ChybaHSDlePhs = "ZAPIS CHYBU"; // only the first attempt's error is kept
+    EXPECT_EQ(HSdleTavroxNas(storey()), 0);
+    EXPECT_EQ(storey().ChybaHSDlePhs,
+              "Pro drevinu \"SM\" a kategorii \"10:5\" jsem v Tavrox nenašel odpovídající řádek. ");
+}
+
 TEST(ManagementSetShares, TheLargestShareWins) {
     struct Row {
         int32_t share, main, supporting; // -1: the lookup failed
