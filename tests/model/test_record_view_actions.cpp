@@ -342,6 +342,53 @@ TEST_F(RecordViewActions, ManagementSetFromTheSpecialConditions) {
     EXPECT_EQ(status(storey(), "HS"), 2);
 }
 
+TEST_F(RecordViewActions, DamageRowsAddedAndTheEmptyOnesRemoved) {
+    act("PridejPoskozeni");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Napřed přidej dřevinu"});
+    TDrevina* row = addSpecies("SM", 100);
+    row->RId = 17;
+    act("PridejPoskozeni");
+    act("PridejPoskozeni"); // the blank row is selected again, not made twice
+    TPoskozeniMN* damages = row->GetPoskozeniMN();
+    ASSERT_EQ(damages->GetCount(), 1);
+    EXPECT_EQ(static_cast<TPoskozeni*>(damages->AktualniPrvek())->Vazba, 17);
+    for (int32_t kind : {5, 0, 7}) {
+        damages->SetNovyPrvek(std::to_string(damages->GetCount() + 1));
+        static_cast<TPoskozeni*>(damages->AktualniPrvek())->SetPOSKOZ_D(kind);
+    }
+    act("SmazPoskozeni0");
+    std::vector<int32_t> left;
+    for (TPoskozeni* d : RowsOf<TPoskozeni>(damages)) left.push_back(d->GetPOSKOZ_D());
+    EXPECT_EQ(left, (std::vector<int32_t>{5, 7}));
+}
+
+TEST_F(RecordViewActions, SpeciesMovesAndManagementSetDataNeedTheirRows) {
+    act("NastavNaDalsiDrevinu");
+    EXPECT_EQ(CurrentStoreyIfPresent(unit), nullptr); // nothing made
+    TDrevina* first = addSpecies("SM", 50);
+    TDrevina* second = addSpecies("BK", 50);
+    act("NastavNaPrvniDrevinu");
+    EXPECT_EQ(storey().GetDrevinaMN()->AktualniPrvek(), first);
+    act("NastavNaDalsiDrevinu");
+    act("NastavNaDalsiDrevinu"); // the last row stays
+    EXPECT_EQ(storey().GetDrevinaMN()->AktualniPrvek(), second);
+
+    auto* set = addListRow<TCisHs>(kadex().GetCisHsMN());
+    set->CISLO_HS = 41;
+    set->HOSP_ZP = 3;
+    set->OBMYTI = 110;
+    storey().HS = 41;
+    act("VypoctiHOSP_ZP");
+    EXPECT_EQ(view->Group()->HOSP_ZP, 3);
+    act("VypoctiObmytiObnDobu");
+    EXPECT_EQ(storey().OBMYTI, 110);
+    storey().HS = 99; // in no row
+    act("VypoctiHOSP_ZP");
+    EXPECT_EQ(view->Group()->HOSP_ZP, 1);
+    act("VypoctiObmytiObnDobu");
+    EXPECT_EQ(storey().OBMYTI, 0);
+}
+
 TEST_F(RecordViewActions, DesignationEditsAndDuplicateSubCompartments) {
     TPorost* stand = view->Stand();
     stand->SetPOR("A b");
