@@ -118,7 +118,8 @@ bool twoColumnMatches(const TDrKtgPhs& row, TPorost* stand, TPorostniSkupina& gr
     if (!trim(row.ZvlStPHS).empty())
         for (const std::string& z : items(row.ZvlStPHS, '/'))
             if (!standHas(statuses, "ZVL_STATUT", z)) return false;
-    return codeSetMatches(row.EVLphs, group.GetEVL_KODmn()) && codeSetMatches(row.NPPphs, group.GetNPP_KODmn()) &&
+    return codeSetMatches(row.EVLphs, group.GetEVL_KODmn()) &&
+           codeSetMatches(row.NPPphs, group.GetNPP_KODmn()) &&
            codeSetMatches(row.NPRphs, group.GetNPR_KODmn()) && codeMatches(row.POphs, group.PO_KOD) &&
            codeMatches(row.CHKOphs, group.CHKO_KOD) && codeMatches(row.NPphs, group.NP_KOD) &&
            codeMatches(row.PPphs, group.PP_KOD) && codeMatches(row.PRphs, group.PR_KOD) &&
@@ -151,7 +152,8 @@ template <class Lookup> int32_t bySpeciesShares(TEtaz& storey, std::string& erro
     std::vector<Taken> taken;
     for (TDrevina* r : RowsOf<TDrevina>(storey.DrevinaIfAny())) taken.push_back({r->GetDR_ZKR(), r->ZAST});
     if (taken.empty())
-        for (TZalesneni* r : RowsOf<TZalesneni>(storey.ZalesneniIfAny())) taken.push_back({r->GetZAL_DR(), r->ZAL_DR_P});
+        for (TZalesneni* r : RowsOf<TZalesneni>(storey.ZalesneniIfAny()))
+            taken.push_back({r->GetZAL_DR(), r->ZAL_DR_P});
     if (taken.empty()) return 0;
     ShareSlots slots;
     std::string collected;
@@ -199,8 +201,10 @@ int32_t RuleRowForSpecies(TEtaz& storey, std::string& error, const std::string& 
     std::vector<TDrKtgPhs*> rows = RowsOf<TDrKtgPhs>(rules);
     for (auto it = rows.rbegin(); it != rows.rend() && !match; ++it) {
         const TDrKtgPhs& row = **it;
-        const bool formMatches = oneColumn ? oneColumnMatches(row, stand) : twoColumnMatches(row, stand, *group);
-        if (formMatches && row.HasSpecies(code, supporting) && conditionHolds(storey, row.SpecPodminka)) match = &row;
+        const bool formMatches =
+            oneColumn ? oneColumnMatches(row, stand) : twoColumnMatches(row, stand, *group);
+        if (formMatches && row.HasSpecies(code, supporting) && conditionHolds(storey, row.SpecPodminka))
+            match = &row;
     }
     if (!match) {
         error = "V Tavrox jsem nenašel odpovídající řádek pro kategorii, zvl.st. a ochranu přírody.";
@@ -245,7 +249,8 @@ int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::strin
             conditionHolds(storey, row->SpecPodminka))
             match = row;
     if (!match) {
-        error = "Pro drevinu \"" + code + "\" a kategorii \"" + categories + "\" jsem v Tavrox nenašel odpovídající řádek.";
+        error = "Pro drevinu \"" + code + "\" a kategorii \"" + categories +
+                "\" jsem v Tavrox nenašel odpovídající řádek.";
         return 0;
     }
     if (!lists.GetHospSoubPhsMN()) {

@@ -99,7 +99,8 @@ void sameSpeciesTwice(View& v) {
     std::vector<TDrevina*> rows = speciesOf(*storey);
     if (rows.empty()) return;
     const std::string code = trim(v.SpeciesN()->GetDR_ZKR());
-    const auto count = std::count_if(rows.begin(), rows.end(), [&](TDrevina* r) { return trim(r->GetDR_ZKR()) == code; });
+    const auto count =
+        std::count_if(rows.begin(), rows.end(), [&](TDrevina* r) { return trim(r->GetDR_ZKR()) == code; });
     if (count > 1) say("Etáž obsahuje dvakrát dřevinu \"" + code + "\".");
 }
 
@@ -150,7 +151,8 @@ void upravPSK(View& v) {
               [](const std::string& s) { return NormalizeDesignationPath(s); });
 }
 void upravETAZ(View& v) {
-    normalise(*v.Storey(), &TEtaz::GetETAZ, &TEtaz::SetETAZ, [](const std::string& s) { return NormalizeDesignationPath(s); });
+    normalise(*v.Storey(), &TEtaz::GetETAZ, &TEtaz::SetETAZ,
+              [](const std::string& s) { return NormalizeDesignationPath(s); });
 }
 void upravLT(View& v) {
     TPorostniSkupina* g = v.Group();
@@ -167,7 +169,8 @@ std::string code3(const std::string& code) {
     return normalised;
 }
 void upravDR_ZKR(View& v) {
-    if (!speciesOf(*v.Storey()).empty()) normalise(*v.SpeciesN(), &TDrevina::GetDR_ZKR, &TDrevina::SetDR_ZKR, code3);
+    if (!speciesOf(*v.Storey()).empty())
+        normalise(*v.SpeciesN(), &TDrevina::GetDR_ZKR, &TDrevina::SetDR_ZKR, code3);
 }
 void upravZAL_DR(View& v) {
     if (!afforestationOf(*v.Storey()).empty())
@@ -196,8 +199,8 @@ std::string advance(const std::string& d, char first, char last) {
 }
 
 template <class E, class Get, class Set>
-void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char first, char last, const char* what,
-                     const char* whatLower, const char* alphabet) {
+void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char first, char last,
+                     const char* what, const char* whatLower, const char* alphabet) {
     const std::string d = (element.*get)();
     auto key = [](const std::string& s) { return upperCase(trim(s)); };
     auto holders = [&](const std::string& name) {
@@ -210,7 +213,8 @@ void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char fir
     std::string candidate = advance(d, first, last);
     while (candidate != d && holders(candidate) > 0) candidate = advance(candidate, first, last);
     if (candidate != d) {
-        say(std::string(what) + " \"" + d + "\" existuje. Přejmenuji stávající " + whatLower + " na \"" + candidate + "\"");
+        say(std::string(what) + " \"" + d + "\" existuje. Přejmenuji stávající " + whatLower + " na \"" +
+            candidate + "\"");
         (element.*set_)(candidate);
     } else {
         say(std::string("Oddělení už obsahuje celou abecedu ") + alphabet + ". Přejmenovávám " + whatLower +
@@ -221,13 +225,13 @@ void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char fir
 
 void duplicitaDIL(View& v) {
     TDilec* d = v.SubCompartment();
-    renameDuplicate(v.Compartment()->GetDilecMN(), *d, &TDilec::GetDIL, &TDilec::SetDIL, 'A', 'Z', "Dilec", "dílec",
-                    "dílců");
+    renameDuplicate(v.Compartment()->GetDilecMN(), *d, &TDilec::GetDIL, &TDilec::SetDIL, 'A', 'Z', "Dilec",
+                    "dílec", "dílců");
 }
 void duplicitaPOR(View& v) {
     TPorost* p = v.Stand();
-    renameDuplicate(v.SubCompartment()->GetPorostMN(), *p, &TPorost::GetPOR, &TPorost::SetPOR, 'a', 'z', "Porost",
-                    "porost", "porostů");
+    renameDuplicate(v.SubCompartment()->GetPorostMN(), *p, &TPorost::GetPOR, &TPorost::SetPOR, 'a', 'z',
+                    "Porost", "porost", "porostů");
 }
 
 // ---- designations of stand groups and storeys ----
@@ -249,8 +253,9 @@ void doplnEtazZPSK(View& v) {
 
 // ---- categories and special statuses of the stand ----
 
-template <class Entry> void removeAll(TLesniPrvek& owner, TLesniMnozina* set, void (*remove)(TLesniPrvek&, Entry&),
-                                      Entry* keep = nullptr) {
+template <class Entry>
+void removeAll(TLesniPrvek& owner, TLesniMnozina* set, void (*remove)(TLesniPrvek&, Entry&),
+               Entry* keep = nullptr) {
     std::vector<Entry*> entries = RowsOf<Entry>(set);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (*it != keep) remove(owner, **it);
@@ -477,7 +482,8 @@ void dopoctiDRTV_Proc(View& v) {
         if (!manual(*row, "N_ObjemHaTV")) continue;
         row->SetDR_TV(RoundEven(row->GetN_ObjemHaTV() * s->TV_P));
         const int32_t perHa = row->GetDR_ZAS_HA();
-        row->N_ProcentoTV = perHa > 0 ? RoundEven(static_cast<double>(row->GetN_ObjemHaTV()) / perHa * 100) : 0;
+        row->N_ProcentoTV =
+            perHa > 0 ? RoundEven(static_cast<double>(row->GetN_ObjemHaTV()) / perHa * 100) : 0;
         setStatus(*row, "N_ProcentoTV", 0);
         setStatus(*row, "DR_TV", 0);
     }
@@ -556,7 +562,8 @@ void zeptejSeAVypoctiBonA(View& v) {
     TDrevina* row = v.Species();
     const int32_t computed = row->GetBON_AVypoctena();
     if (computed == row->GetBON_A()) return;
-    if (!ask("Mám u dřeviny " + row->GetDR_ZKR() + "znovu vypočítat bonitu, přestože byla zadána ručně?")) return;
+    if (!ask("Mám u dřeviny " + row->GetDR_ZKR() + "znovu vypočítat bonitu, přestože byla zadána ručně?"))
+        return;
     row->SetBylEditovan(true);
     row->SetBON_A(computed);
     setStatus(*row, "BON_A", 1);
@@ -601,10 +608,12 @@ void vypoctiHOSP_ZP(View& v) {
 void zeptejZrusZasahy(View& v) {
     TEtaz* s = v.StoreyIfPresent();
     if (!s) return;
-    const bool intervention = s->TV_P >= 0.001 || s->GetEtaz_TV() != 0 || s->TO_P >= 0.001 || !s->GetTO_NAL().empty() ||
-                              !s->GetTO_ZPUSOB().empty() || !s->GetTO_DUVOD().empty() || s->GetEtaz_TO() != 0 ||
+    const bool intervention = s->TV_P >= 0.001 || s->GetEtaz_TV() != 0 || s->TO_P >= 0.001 ||
+                              !s->GetTO_NAL().empty() || !s->GetTO_ZPUSOB().empty() ||
+                              !s->GetTO_DUVOD().empty() || s->GetEtaz_TO() != 0 ||
                               s->GetZAL_P_TAX() >= 0.001 || !afforestationOf(*s).empty();
-    if (intervention && !ask("V etáži už je hospodářský zásah.", "Mám jej zrušit a navrhnout dle PHS?")) return;
+    if (intervention && !ask("V etáži už je hospodářský zásah.", "Mám jej zrušit a navrhnout dle PHS?"))
+        return;
     s->ClearTending();
     s->ClearRenewalFelling();
     s->ClearAfforestation();
@@ -854,8 +863,9 @@ constexpr char kCiselnik[] = "Hodnota není v číselníku!";
 constexpr char kOznSkupiny[] = "Označení porostní skupiny není správné!";
 constexpr char kOznEtaze[] = "Označení etáže není správné!";
 constexpr char kLT[] = "Lesní typ není vyplněn správně!";
-constexpr char kHolina[] = "Věk je roven 0 a etáž neni označena jako holina, nebo věk není roven 0 a etáž je označena "
-                           "jako holina.";
+constexpr char kHolina[] =
+    "Věk je roven 0 a etáž neni označena jako holina, nebo věk není roven 0 a etáž je označena "
+    "jako holina.";
 constexpr char kZakmAVek0[] = "Pokud je věk je roven 0 a musí být zakmenění rovno 0, a naopak.";
 constexpr char kZakmVetsi[] = "Zakmenění příliš vysoké.";
 constexpr char kDR_ZKR[] = "Zkratka dřeviny je chybně.";
@@ -1013,15 +1023,16 @@ std::string TerrainGroup(const std::string& terrainType, const std::string& curr
     if (RemoveBlanks(terrainType).empty()) return {};
     struct Entry {
         int key;
-        const char* normal;   // nil: cleared
-        const char* lorvik;   // nil: unchanged
+        const char* normal; // nil: cleared
+        const char* lorvik; // nil: unchanged
     };
     static const Entry table[] = {
-        {11, "A", "U"},   {12, "A", "S"},   {13, "A", "F"},   {14, "B", nullptr}, {15, "C", "L"},   {16, nullptr, "L"},
-        {21, "D", "U"},   {22, "D", "S"},   {23, "D", "F"},   {24, "D", nullptr}, {25, "D", "L"},   {26, nullptr, "L"},
-        {29, nullptr, "E"}, {31, "E", "F"}, {32, "E", "S"},   {33, "E", "F"},   {34, "E", nullptr}, {35, "E", "L"},
-        {36, nullptr, "L"}, {39, nullptr, "E"}, {41, nullptr, "K"}, {42, nullptr, "K"}, {43, nullptr, "K"},
-        {45, nullptr, "L"}, {46, nullptr, "L"}, {49, nullptr, "E"}, {59, nullptr, "E"}, {69, nullptr, "E"},
+        {11, "A", "U"},     {12, "A", "S"},     {13, "A", "F"},     {14, "B", nullptr}, {15, "C", "L"},
+        {16, nullptr, "L"}, {21, "D", "U"},     {22, "D", "S"},     {23, "D", "F"},     {24, "D", nullptr},
+        {25, "D", "L"},     {26, nullptr, "L"}, {29, nullptr, "E"}, {31, "E", "F"},     {32, "E", "S"},
+        {33, "E", "F"},     {34, "E", nullptr}, {35, "E", "L"},     {36, nullptr, "L"}, {39, nullptr, "E"},
+        {41, nullptr, "K"}, {42, nullptr, "K"}, {43, nullptr, "K"}, {45, nullptr, "L"}, {46, nullptr, "L"},
+        {49, nullptr, "E"}, {59, nullptr, "E"}, {69, nullptr, "E"},
     };
     const int key = DigitsToInt(terrainType);
     for (const Entry& e : table)
@@ -1040,7 +1051,8 @@ void DeclareRecordViewActions(ClassBuilder& b) {
     b.Enum("ZpusobVyplneniPovinnehoMZD", {"normalne", "dleDorvany", "dleMitrenky2011"}, nullptr,
            &TLHCPrezCele::SetZpusobVyplneniPovinnehoMZD)
         .NotStored();
-    for (const ActionRow& row : kActions) b.CustomBool(row.name, std::make_unique<ActionAccess>(row.action)).NotStored();
+    for (const ActionRow& row : kActions)
+        b.CustomBool(row.name, std::make_unique<ActionAccess>(row.action)).NotStored();
 }
 
 } // namespace ruxa

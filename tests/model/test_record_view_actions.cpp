@@ -23,8 +23,8 @@
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model_test_classes.h"
-#include "record_view_fixture.h"
 #include "platform/dialogs.h"
+#include "record_view_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -47,7 +47,9 @@ protected:
         e.EnsureVlastnosti();
         e.SetFieldColor(field, clAqua);
     }
-    static int32_t status(TObecnyLesniPrvek& e, const char* field) { return ColorToStatusCode(e.GetFieldColor(field)); }
+    static int32_t status(TObecnyLesniPrvek& e, const char* field) {
+        return ColorToStatusCode(e.GetFieldColor(field));
+    }
 
     template <class Row> Row* addListRow(TLesniMnozina* set) {
         set->SetNovyPrvek(std::to_string(set->GetPocetPrvku() + 1));
@@ -87,7 +89,8 @@ TEST_F(RecordViewActions, AfforestationRowsGetTheMissingShareOrArea) {
     EXPECT_EQ(added->Vazba, storey().RId);
     storey().GetZalesneniMN()->SetAktualniPrvek(storey().GetZalesneniMN()->GetElement(0));
     act("PridejZalesneni");
-    EXPECT_EQ(dialogs.lastText(), "Prázdný řádek dřeviny zalesnění existuje. Zobrazuji existujicí dřevinný řádek.");
+    EXPECT_EQ(dialogs.lastText(),
+              "Prázdný řádek dřeviny zalesnění existuje. Zobrazuji existujicí dřevinný řádek.");
     EXPECT_EQ(storey().GetZalesneniMN()->AktualniPrvek(), added);
     EXPECT_EQ(storey().GetZalesneniMN()->GetCount(), 3);
 }
@@ -193,7 +196,7 @@ TEST_F(RecordViewActions, ThinningPercentReducedForAdmixtures) {
         bool divide;
         int32_t percent, expected;
     } cases[] = {
-        {n5, 20, true, 30, 10},  {n30, 20, true, 30, 15}, {n50, 20, true, 30, 60}, {n5, 25, true, 30, 30},
+        {n5, 20, true, 30, 10},  {n30, 20, true, 30, 15},  {n50, 20, true, 30, 60},  {n5, 25, true, 30, 30},
         {n5, 20, false, 30, 30}, {n50, 20, false, 30, 60}, {n50, 20, true, 60, 100}, {n5, 20, true, 0, 0},
     };
     for (const Case& c : cases)
@@ -430,7 +433,8 @@ TEST_F(RecordViewActions, TerrainGroupByEdition) {
         const char* expected;
     } cases[] = {{"14", false, "B"}, {"14", true, "old"}, {"29", false, ""}, {"29", true, "E"},
                  {"", true, ""},     {"77", true, "old"}, {"77", false, ""}, {" 1 1", false, "A"}};
-    for (const Case& c : cases) EXPECT_EQ(TerrainGroup(c.type, "old", c.lorvik), c.expected) << c.type << c.lorvik;
+    for (const Case& c : cases)
+        EXPECT_EQ(TerrainGroup(c.type, "old", c.lorvik), c.expected) << c.type << c.lorvik;
     view->Group()->TER_TYP = "15";
     act("DoplnTerenniSkupinu");
     EXPECT_EQ(view->Group()->Terenni_skupina, "C");
@@ -471,10 +475,10 @@ TEST(ManagementSetShares, TheLargestShareWins) {
         std::vector<Row> rows;
         int32_t expected;
     } cases[] = {
-        {{{40, 5, 0}, {30, 7, 0}, {30, 7, 0}}, 7},     // 60 for set 7
-        {{{45, 5, 5}, {30, 7, -1}, {25, 8, 5}}, 5},    // no main sum reaches 50; 45 + 70 for set 5
+        {{{40, 5, 0}, {30, 7, 0}, {30, 7, 0}}, 7},             // 60 for set 7
+        {{{45, 5, 5}, {30, 7, -1}, {25, 8, 5}}, 5},            // no main sum reaches 50; 45 + 70 for set 5
         {{{30, 4, 0}, {20, 6, 0}, {40, 6, 4}, {10, 9, 4}}, 6}, // mains 30 and 60
-        {{{60, -1, -1}, {40, 5, 5}}, -1},              // the failed lookup holds most of the storey
+        {{{60, -1, -1}, {40, 5, 5}}, -1},                      // the failed lookup holds most of the storey
     };
     for (const Case& c : cases) {
         ShareSlots slots;
@@ -525,7 +529,9 @@ TEST_F(RecordViewActions, ManagementSetFromTheRuleTablesByTheCurrentMethod) {
 
     group->LT = "9Z9";
     EXPECT_EQ(HSdleTavroxNas(storey()), 0);
-    EXPECT_EQ(dialogs.lastText(), storey().GetCeleOznaceni() + " : Lesni typ \"9Z9\" neni v Tavrox. Lesni typ \"9Z9\" neni v Tavrox. ");
+    EXPECT_EQ(dialogs.lastText(),
+              storey().GetCeleOznaceni() +
+                  " : Lesni typ \"9Z9\" neni v Tavrox. Lesni typ \"9Z9\" neni v Tavrox. ");
     storey().ChybaHSDlePhs = "ZAPIS CHYBU";
     EXPECT_EQ(HSdleTavroxNas(storey()), 0);
     EXPECT_EQ(storey().ChybaHSDlePhs, "Lesni typ \"9Z9\" neni v Tavrox. Lesni typ \"9Z9\" neni v Tavrox. ");
