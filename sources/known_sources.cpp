@@ -5,6 +5,7 @@
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
 #include "model/model_classes.h"
+#include "model/record_view.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -102,6 +103,7 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
     registerCursorRuleClasses();
+    SetFlatRecordFactory([](TLHC* unit) { return MakeRecordView(unit); });
     registerFieldData98Loader();
     registerFieldData97Loader();
 }
