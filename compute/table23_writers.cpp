@@ -125,13 +125,9 @@ void TFVypoc::WriteTable2() {
 void TFVypoc::WriteTable3() {
     Table3Sums& u = *Udaje;
     // The normal age-degree distribution of every regeneration record with a period.
-    for (auto it = RegenerationRecords.begin(); it != RegenerationRecords.end();) {
-        const RegenerationRecord& rec = it->second;
+    for (const auto& [key, rec] : RegenerationRecords) {
         const int p = rec.Period, rotation = rec.Rotation;
-        if (p <= 0) {
-            ++it;
-            continue;
-        }
+        if (p <= 0) continue;
         std::array<double, 51> W{};
         W[1] = 100;
         double C = 100;
@@ -163,7 +159,6 @@ void TFVypoc::WriteTable3() {
             u.NormalArea[d] += area[d];
             u.NormalActual[d] += actual[d];
         }
-        it = RegenerationRecords.erase(it);
     }
     u.NormalArea[18] = u.NormalActual[18] = 0;
     for (size_t d = 1; d <= 17; ++d) {
