@@ -45,13 +45,12 @@ std::unique_ptr<TOddeleni> smallUnit() {
     odd->SetODD(1);
     TDilec& dil = addDilec(*odd, "1");
 
-    // a: commercial forest, state; a mature storey and a storey without area.
+    // a: commercial forest, state; a mature storey, and a group without area whose stock counts.
     TPorost& a = addPorost(dil, "a", "10", 1);
-    TPorostniSkupina& a1 = group(a, "1", 2.0, 2.1, 100);
-    TEtaz& a11 = addEtaz(a1, "1", {95, 8, 2.0, 1.8, 25, 100, 20});
+    TEtaz& a11 = addEtaz(group(a, "1", 2.0, 2.1, 100), "1", {95, 8, 2.0, 1.8, 25, 100, 20});
     addDrevina(a11, "SM", 100, 400, 200, 0);
-    TEtaz& a12 = addEtaz(a1, "2", {95, 0, 0, 0, 35, 120, 20});
-    addDrevina(a12, "SM", 100, 30, 0, 0);
+    TEtaz& a21 = addEtaz(group(a, "2", 0, 0, 100), "1", {95, 0, 0, 0, 35, 120, 20});
+    addDrevina(a21, "SM", 100, 30, 0, 0);
     land<TJinyPozemek>(a.GetJinyPozemekMN(), "1", 0.1, 0.1, 100);
 
     // b: special-purpose forest, municipal; a young coppice-with-standards storey of rotation 60
