@@ -166,3 +166,120 @@ TEST_F(ResultTablesTest, EveryRowOfEachTableAsWorkedOutByHand) {
                 << name << " row " << i + 1;
     }
 }
+
+TEST_F(ResultTablesTest, EachTableHasItsFieldsInOrderWithTypesAndSizes) {
+    auto unit = unitOf({smallUnit});
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    std::string vs, vsSkut;
+    for (int i = 1; i <= 17; ++i) {
+        char n[8];
+        std::snprintf(n, sizeof n, "VS%02d", i);
+        vs += std::string(n) + ":N ";
+        vsSkut += std::string(n) + "Skut:N ";
+    }
+    const std::string stock = "Por_Plo:N Skut_Plo:N Zas_Jehl:N Zas_List:N Zas_Cel:N";
+    const std::string table3 = "CDr:S Drevina:A30 Holina:N HolinaSkut:N " + vs + "Celk:N " + vsSkut +
+                               "CelkSkut:N Bonita:N Bonitr:N BonitaSkut:N BonitrSkut:N Zasoba:N PloProc:N "
+                               "PloSkutProc:N ZasProc:N";
+    const std::map<std::string, std::string> layouts = {
+        {"TABULKA1",
+         "Ktg:A1 Kateg:A3 LesniP:N Plocha:N Stat:N Obec:N Prav_os:N Fyz_os:N Zasoba:N Tez_Celk:N Tez_Mytni:N "
+         "Tez_Predmyt:N Plo_Prob:N Plo_Prob_Ma:N Plo_Prob_N:N Plo_Prob_NMa:N Plo_Pro_40:N Plo_Pro_40_Ma:N "
+         "Plo_Pro_40_N:N Plo_Pro_40_NMa:N Plo_Pror:N Plo_Pror_Ma:N Plo_Pror_N:N Plo_Pror_NMa:N "
+         "Plo_Sku_Pro_40N:N Plo_Sku_Pror_N:N Zal_hol:N Zal_tez:N"},
+        {"TABULKAE",
+         "Kateg:A12 PLocha:N PrumObm:N PrumObnD:N PloMyt:N ZasMyt:N PloMytV:N ZasMytV:N TVzProc:N TVzProcEt:N "
+         "TVzProcV:N TVzProcVEt:N PLochaSkut:N PrumObmSkut:N PrumObnDSkut:N PloSkutMytV:N ZasSkutMytV:N "
+         "TVzProcVEtSkut:N TVzProcVEtVysl:N TVUmis:N TOzProc:N TOUmis:N NPasHa:N NPasHaV:N NPasHaVSkut:N "
+         "VybPlocha:N VybZasoba:N VybTVyb:N VybTO:N VybTV:N"},
+        {"TABULKA2",
+         "Kateg:A1 Vek_st:A3 Zas_Jehl:N TO_Jehl:N TV_Jehl:N Plo_Por_Jehl:N Plo_Skut_Jehl:N Zas_List:N TO_List:N "
+         "TV_List:N Plo_Por_List:N Plo_Skut_List:N Plo_Tez:N Zakm:N ZakmSkut:N"},
+        {"TABULKA3", table3},
+        {"TABDETA3", table3},
+        {"TABULKA4", "Kategorie:A1 Obmyti:A3 " + stock},
+        {"TABULKA5", "Kategorie:A1 Tvar_Zp:A3 " + stock},
+        {"TABULKA6", "Nazev:A20 Kod:I Porostni:N Bezlesi:N Jine_poz:N Porostni_v:N Bezlesi_v:N Jine_poz_v:N"},
+    };
+    for (const auto& [name, layout] : layouts) {
+        const TableData t = readWithPxlib(file(name));
+        EXPECT_EQ(layoutOf(t), layout) << name;
+        EXPECT_EQ(t.keyFieldCount, 0) << name;
+        EXPECT_FALSE(fs::exists(root / "Tabulky" / (name + ".PX"))) << name;
+    }
+
+    // Fields the writers leave empty stay without a value, unlike a computed 0.
+    const TableData t2 = readWithPxlib(file("TABULKA2"));
+    EXPECT_TRUE(isNull(t2.records[0][size_t(t2.fieldIndex("Zas_Jehl"))]));  // the clearing row
+    EXPECT_EQ(t2.records[1][size_t(t2.fieldIndex("Zas_Jehl"))], Value(0.0)); // degree 1
+    const TableData te = readWithPxlib(file("TABULKAE"));
+    EXPECT_TRUE(isNull(te.records[0][size_t(te.fieldIndex("TVzProcVEtVysl"))]));
+    const TableData t3 = readWithPxlib(file("TABULKA3"));
+    EXPECT_TRUE(isNull(t3.records[0][size_t(t3.fieldIndex("Drevina"))]));
+    EXPECT_TRUE(isNull(t3.records[1][size_t(t3.fieldIndex("Bonita"))])); // no site index given
+    EXPECT_TRUE(isNull(t3.records.back()[size_t(t3.fieldIndex("Zasoba"))])); // the normal row
+}
+
+TEST_F(ResultTablesTest, HeaderTotalsAndSpreadsheetHandOffsAfterACompleteRunOnly) {
+    struct Recording : ComputationExport {
+        std::vector<std::string> calls;
+        double table5Total = -1, felling92 = -1;
+        size_t cadastres = 0;
+        void CloseXlsForm() override { calls.push_back("close"); }
+        void BuildRtfReports(const std::string&, const std::string&, const std::string&) override {}
+        void WriteXlsTable2(const AgeDegreeSumBlocks&) override { calls.push_back("2"); }
+        void WriteXlsTable3(const Table3Sums&) override { calls.push_back("3"); }
+        void WriteXlsTable4(const RotationRowList&) override { calls.push_back("4"); }
+        void WriteXlsTable5(const Table5Sums& s) override {
+            calls.push_back("5");
+            table5Total = s.Form[4][4][5];
+        }
+        void WriteXlsTable6(const CadastreRowList& l) override {
+            calls.push_back("6");
+            cadastres = l.size();
+        }
+        void WriteXlsTable1(const CategoryRowList&) override { calls.push_back("1"); }
+        void WriteXlsFellingIndicators(const EtatSumBlocks& b) override {
+            calls.push_back("E");
+            felling92 = b[EtatSHosp][92];
+        }
+    } out;
+    setComputationExport(&out);
+    glo().Options.CBDoExceku = true;
+    ScriptedDialogs d;
+    {
+        auto unit = unitOf({smallUnit});
+        TFVypoc run(*unit);
+        run.Run();
+        ASSERT_TRUE(run.Completed());
+        const TLHC& h = *unit->GetLHC();
+        EXPECT_DOUBLE_EQ(h.MVYCH_DO40, 1.0); // sums 30 + 31 of row Cel
+        EXPECT_EQ(h.TEZ_PROC, 268);
+        EXPECT_EQ(h.LHC_IND, 0);
+        EXPECT_EQ(h.LHC_IND_TV, 0);
+        EXPECT_EQ(h.LHC_IND_TO, 0);
+        EXPECT_EQ(h.ETAT_TVYB, 0);
+        EXPECT_EQ(h.NOR_PAS, 74); // round(0.346154 x 430 / 2) = round(74.42)
+    }
+    setComputationExport(nullptr);
+    EXPECT_EQ(out.calls, (std::vector<std::string>{"2", "3", "4", "5", "5", "6", "1", "E", "close"}));
+    EXPECT_DOUBLE_EQ(out.table5Total, 480);
+    EXPECT_EQ(out.cadastres, 3u);
+    EXPECT_NEAR(out.felling92, 0.346154, 1e-6); // the normal felling area as recomputed
+
+    // A run on part of the unit leaves the header as it was.
+    glo().Options.CBDoExceku = false;
+    auto unit = unitOf({smallUnit});
+    unit->GetLHC()->TEZ_PROC = 7;
+    unit->GetLHC()->NOR_PAS = 8;
+    glo().CompartmentFilter = {"1"};
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    EXPECT_EQ(unit->GetLHC()->TEZ_PROC, 7);
+    EXPECT_EQ(unit->GetLHC()->NOR_PAS, 8);
+    EXPECT_DOUBLE_EQ(unit->GetLHC()->MVYCH_DO40, 0);
+}
