@@ -283,3 +283,100 @@ TEST_F(ResultTablesTest, HeaderTotalsAndSpreadsheetHandOffsAfterACompleteRunOnly
     EXPECT_EQ(unit->GetLHC()->NOR_PAS, 8);
     EXPECT_DOUBLE_EQ(unit->GetLHC()->MVYCH_DO40, 0);
 }
+
+namespace {
+double valueOf(const TableData& t, size_t row, const char* field) {
+    const Value& v = t.records.at(row).at(size_t(t.fieldIndex(field)));
+    return isNull(v) ? -1 : std::get<double>(v);
+}
+} // namespace
+
+TEST_F(ResultTablesTest, FellingIndicatorsFromGivenSums) {
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    run.PlanYears = 5;
+    // Commercial forest: 1.5 ha of classes 0 and 1 with rotation 10 and period 99, so that
+    // x = 10 - 49.5 < 0 and the mature sums take every class from 0.
+    auto& h = run.EtatSums[EtatHospL];
+    h[0] = 0.5, h[1] = 1.0, h[21] = 0.5, h[22] = 1.0, h[42] = 7, h[43] = 11;
+    h[63] = h[64] = 15, h[66] = h[67] = 148.5;
+    h[75] = 1, h[76] = 2, h[77] = 3, h[78] = 4, h[79] = 5, h[101] = 2.5;
+    h[84] = 9; // not rolled up
+    // Protection forest with a longer rotation than the commercial forest.
+    auto& o = run.EtatSums[EtatOchL];
+    o[5] = 2, o[63] = 100;
+    // Sums 15 and 17 stay out of the total row; a stand of no known category counts in "  ".
+    run.CategoryRows.rows[1].s[15] = run.CategoryRows.rows[1].s[17] = 9;
+    run.CategoryRows.rows[0].s[6] = 1;
+    run.WriteTable1();
+
+    EXPECT_EQ(run.CategoryRows.Cel().s[15], 0);
+    EXPECT_EQ(run.CategoryRows.Cel().s[17], 0);
+    EXPECT_EQ(run.EtatSums[EtatSHosp][84], 0);
+    const TableData t1 = readWithPxlib(file("TABULKA1"));
+    EXPECT_EQ(valueOf(t1, 16, "Plocha"), 1);
+    EXPECT_EQ(valueOf(t1, 16, "LesniP"), 1);
+
+    const TableData te = readWithPxlib(file("TABULKAE"));
+    struct Case {
+        size_t row;
+        const char* field;
+        double value;
+    };
+    const Case cases[] = {
+        {0, "PLocha", 1.5},     {0, "PrumObm", 10},   {0, "PrumObnD", 99},       {0, "PrumObmSkut", 10},
+        {0, "PloMytV", 1.5},    {0, "ZasMytV", 18},   {0, "PloSkutMytV", 1.5},   {0, "ZasSkutMytV", 18},
+        {0, "TVzProcV", 1},     {0, "TVzProcVEt", 2}, {0, "TVzProcVEtSkut", 3}, {0, "TVzProc", 4},
+        {0, "TVzProcEt", 5},    {0, "VybTVyb", 2.5},  {0, "NPasHaV", 0.75},      {0, "NPasHaVSkut", 0.75},
+        {2, "PrumObm", 10},     {3, "PrumObm", 50},   {3, "PrumObnD", 0},        {3, "PrumObmSkut", 0},
+        {3, "NPasHaV", 1},      {3, "PloMytV", 2},    {6, "PLocha", 3.5},        {6, "VybTVyb", 2.5},
+        {6, "ZasMytV", 18},     {5, "NPasHaV", 1},    {4, "PLocha", 0},          {4, "NPasHaV", 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(valueOf(te, c.row, c.field), c.value) << c.row << " " << c.field;
+}
+
+TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    run.Udaje = std::make_unique<Table3Sums>();
+    // Rotation 600: the felling table gives nothing within 49 decades, so all 50 weights are
+    // 100; degrees 1..16 get 2 % each and degree 17 the other 34 weights, the last one included.
+    RegenerationRecord r;
+    r.Key = 60020, r.Rotation = 600, r.Period = 20, r.s[0] = 1, r.s[51] = 2;
+    run.RegenerationRecords[r.Key] = r;
+    RegenerationRecord noPeriod = r;
+    noPeriod.Key = 10000, noPeriod.Rotation = 100, noPeriod.Period = 0;
+    run.RegenerationRecords[noPeriod.Key] = noPeriod; // skipped
+    run.WriteTable3();
+    const Table3Sums& u = *run.Udaje;
+    EXPECT_NEAR(u.NormalArea[1], 0.02, 1e-12);
+    EXPECT_NEAR(u.NormalArea[16], 0.02, 1e-12);
+    EXPECT_NEAR(u.NormalArea[17], 0.68, 1e-12);
+    EXPECT_NEAR(u.NormalArea[18], 1.0, 1e-12);
+    EXPECT_NEAR(u.NormalActual[18], 2.0, 1e-12);
+    // No groups or species: the clearing row, the two totals and the normal row.
+    EXPECT_EQ(dump(readWithPxlib(file("TABULKA3"))),
+              (std::vector<std::string>{"-", "CDr=27 Drevina=Celkem", "CDr=99 Drevina=Norm.pl. VS01=0.02 VS02=0.02 "
+                                        "VS03=0.02 VS04=0.02 VS05=0.02 VS06=0.02 VS07=0.02 VS08=0.02 VS09=0.02 "
+                                        "VS10=0.02 VS11=0.02 VS12=0.02 VS13=0.02 VS14=0.02 VS15=0.02 VS16=0.02 "
+                                        "VS17=0.68 Celk=1 VS01Skut=0.04 VS02Skut=0.04 VS03Skut=0.04 VS04Skut=0.04 "
+                                        "VS05Skut=0.04 VS06Skut=0.04 VS07Skut=0.04 VS08Skut=0.04 VS09Skut=0.04 "
+                                        "VS10Skut=0.04 VS11Skut=0.04 VS12Skut=0.04 VS13Skut=0.04 VS14Skut=0.04 "
+                                        "VS15Skut=0.04 VS16Skut=0.04 VS17Skut=1.36 CelkSkut=2"}));
+}
+
+TEST_F(ResultTablesTest, AUnitWithoutStandsWritesTotalsOfZerosAndNoTerritory) {
+    auto unit = unitOf({});
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    EXPECT_EQ(dump(readWithPxlib(file("TABULKA4"))), (std::vector<std::string>{"Kategorie=' ' Obmyti=Cel"}));
+    EXPECT_EQ(readWithPxlib(file("TABULKA5")).records.size(), 20u);
+    EXPECT_EQ(readWithPxlib(file("TABULKA6")).records.size(), 0u);
+    EXPECT_EQ(readWithPxlib(file("TABULKA2")).records.size(), 76u);
+    const std::vector<std::string> e = dump(readWithPxlib(file("TABULKAE")));
+    EXPECT_EQ(e, (std::vector<std::string>{"Kateg=Hospodarsky", "Kateg=Zvl_urc.", "Kateg=Hosp+ZU", "Kateg=Ochranny",
+                                           "Kateg=Zony", "Kateg=Ochr+zony", "Kateg=Celkem"}));
+    EXPECT_EQ(unit->GetLHC()->NOR_PAS, 0);
+}
