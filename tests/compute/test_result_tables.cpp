@@ -8,10 +8,12 @@
 
 #include "compute/computation_run.h"
 #include "compute/compute_test_support.h"
+#include "fixtures/field_data_generator.h"
 #include "fixtures/pxlib_reader.h"
 #include "model/stand_parts.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "sources/load98.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libpx.so\n";
@@ -379,4 +381,66 @@ TEST_F(ResultTablesTest, AUnitWithoutStandsWritesTotalsOfZerosAndNoTerritory) {
     EXPECT_EQ(e, (std::vector<std::string>{"Kateg=Hospodarsky", "Kateg=Zvl_urc.", "Kateg=Hosp+ZU", "Kateg=Ochranny",
                                            "Kateg=Zony", "Kateg=Ochr+zony", "Kateg=Celkem"}));
     EXPECT_EQ(unit->GetLHC()->NOR_PAS, 0);
+}
+
+TEST_F(ResultTablesTest, TheHeaderTotalsGoBackIntoLhcDbWithTheOtherColumnsKept) {
+    const FieldDataFolders f = writeFieldDataFolders(R"(
+lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2011 LHP_DO=2020 ETAT=900 ETAT_TO=600 TEZ_PROC=1 NOR_PAS=2 LHC_IND=3 MVYCH_DO40=4 ETAT_TVYB=5 LHP_NEZDAR=7 Puv_Dat="VUN 98"
+odd 1
+  dil a
+    por 1 KATEGORIE=10 MAJ_DRUH=1
+      psk 1 PSK_P=2
+        etaz 1 PODIL_ET=100 ETAZ_PP=2 ETAZ_PS=2 VEK=95 ZAKM=8 OBMYTI=100 OBN_DOBA=20 HS=25
+          drevina SM ZAST=100 DR_ZAS_HA=200 DR_ZAS_CELK=400
+      psk 2 PSK_P=1
+        etaz 1 PODIL_ET=100 ETAZ_PP=1 ETAZ_PS=1 VEK=25 ZAKM=4 OBMYTI=100 OBN_DOBA=20 HS=25
+          drevina SM ZAST=100
+cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
+)",
+                                                     (root / "unit").string());
+    setProgramDir(f.programDir);
+    std::ofstream(fs::path(f.programDir) / "qev.ini") << "[DATABASE]\r\nDATA=PATH=" << f.data << "\r\n";
+    registerFieldData98Loader();
+    const std::string lhcPath = f.data + "/LHC.DB";
+    ScriptedDialogs d;
+    auto number = [](const Value& v) {
+        if (const auto* i = std::get_if<int64_t>(&v)) return double(*i);
+        return isNull(v) ? 0.0 : std::get<double>(v);
+    };
+    // The seven totals after a run, by their column names.
+    auto runOn = [&](std::vector<std::string> filter) {
+        TLesniCelek unit;
+        unit.SetDataKind(DataKindFieldData98);
+        unit.LoadLHCHeader();
+        glo().CompartmentFilter = std::move(filter);
+        TFVypoc run(unit);
+        run.Run();
+        EXPECT_TRUE(run.Completed());
+        const TLHC& h = *unit.GetLHC();
+        return std::map<std::string, double>{
+            {"TEZ_PROC", h.TEZ_PROC},     {"NOR_PAS", h.NOR_PAS},       {"LHC_IND", h.LHC_IND},
+            {"LHC_IND_TV", h.LHC_IND_TV}, {"LHC_IND_TO", h.LHC_IND_TO}, {"ETAT_TVYB", h.ETAT_TVYB},
+            {"MVYCH_DO40", h.MVYCH_DO40}};
+    };
+    auto column = [](const TableData& t, const std::string& name) { return t.records.at(0).at(size_t(t.fieldIndex(name))); };
+    // A run on part of the unit writes nothing back (the first opening brings the tables up to
+    // date, so the columns are compared after it).
+    runOn({"1"});
+    const TableData before = db::session().storageFor(lhcPath)->load(lhcPath);
+    for (const auto& [name, value] : std::map<std::string, double>{
+             {"TEZ_PROC", 1}, {"NOR_PAS", 2}, {"LHC_IND", 3}, {"MVYCH_DO40", 4}, {"ETAT_TVYB", 5}})
+        EXPECT_DOUBLE_EQ(number(column(before, name)), value) << name;
+    const std::map<std::string, double> written = runOn({});
+    EXPECT_GT(written.at("TEZ_PROC"), 1);
+    EXPECT_GT(written.at("NOR_PAS"), 2);
+    const TableData after = db::session().storageFor(lhcPath)->load(lhcPath);
+    ASSERT_EQ(after.records.size(), 1u);
+    for (size_t c = 0; c < before.fields.size(); ++c) {
+        const std::string& name = before.fields[c].name;
+        ASSERT_GE(after.fieldIndex(name), 0) << name;
+        const auto w = written.find(name);
+        if (w != written.end()) EXPECT_DOUBLE_EQ(number(column(after, name)), w->second) << name;
+        else EXPECT_EQ(column(after, name), before.records[0][c]) << name;
+    }
+    EXPECT_TRUE(d.texts().empty()) << d.texts().front();
 }
