@@ -137,6 +137,13 @@ std::string layoutOf(const TableData& t) {
 class ResultTablesTest : public ComputeTest {
 public:
     std::string file(const std::string& name) const { return (root / "Tabulky" / (name + ".DB")).string(); }
+    void runSmallUnit() {
+        auto unit = unitOf({smallUnit});
+        ScriptedDialogs d;
+        TFVypoc run(*unit);
+        run.Run();
+        ASSERT_TRUE(run.Completed());
+    }
 };
 
 const char* const kTables[] = {"TABULKA1", "TABULKAE", "TABULKA2", "TABULKA3", "TABDETA3",
@@ -145,18 +152,10 @@ const char* const kTables[] = {"TABULKA1", "TABULKAE", "TABULKA2", "TABULKA3", "
 } // namespace
 
 TEST_F(ResultTablesTest, EveryRowOfEachTableAsWorkedOutByHand) {
-    auto unit = unitOf({smallUnit});
-    ScriptedDialogs d;
-    TFVypoc run(*unit);
-    run.Run();
-    ASSERT_TRUE(run.Completed());
+    runSmallUnit();
     const auto expected = expectedRows();
     for (const char* name : kTables) {
         const std::vector<std::string> got = dump(readWithPxlib(file(name)));
-        if (std::getenv("RUXA_DUMP_TABLES")) {
-            std::printf("table %s\n", name);
-            for (const std::string& l : got) std::printf("%s\n", l.c_str());
-        }
         const auto it = expected.find(name);
         if (it == expected.end()) {
             ADD_FAILURE() << "no rows worked out for " << name;
@@ -170,11 +169,7 @@ TEST_F(ResultTablesTest, EveryRowOfEachTableAsWorkedOutByHand) {
 }
 
 TEST_F(ResultTablesTest, EachTableHasItsFieldsInOrderWithTypesAndSizes) {
-    auto unit = unitOf({smallUnit});
-    ScriptedDialogs d;
-    TFVypoc run(*unit);
-    run.Run();
-    ASSERT_TRUE(run.Completed());
+    runSmallUnit();
     std::string vs, vsSkut;
     for (int i = 1; i <= 17; ++i) {
         char n[8];
