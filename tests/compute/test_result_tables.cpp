@@ -439,3 +439,16 @@ cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
     }
     EXPECT_TRUE(d.texts().empty()) << d.texts().front();
 }
+
+TEST_F(ResultTablesTest, ATableThatCannotBeWrittenStopsTheRunWithOneMessage) {
+    fs::create_directories(root / "Tabulky" / "TABULKA4.DB"); // a folder where the table goes
+    auto unit = unitOf({smallUnit});
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    EXPECT_TRUE(run.Failed());
+    ASSERT_EQ(d.texts().size(), 1u);
+    EXPECT_NE(d.texts()[0].find("TABULKA4"), std::string::npos) << d.texts()[0];
+    EXPECT_TRUE(fs::exists(root / "Tabulky" / "TABULKA3.DB")); // written before it
+    EXPECT_FALSE(fs::exists(root / "Tabulky" / "TABULKA1.DB"));
+}
