@@ -75,6 +75,13 @@ int codeOfRow(const SpeciesCodeRow* row) {
 
 } // namespace
 
+std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount) {
+    std::vector<std::string> texts(static_cast<size_t>(std::max(textCount, 0)));
+    for (int i = 0; i < list.Count() && i / 4 < textCount; ++i)
+        texts[static_cast<size_t>(i / 4)] += trim(list.At(i).Name) + (i + 1 < list.Count() ? ", " : "");
+    return texts;
+}
+
 std::string DiagnosticsFolder() {
     std::string dir = userDataDir() + "/prumzakm";
     return directoryExists(dir) ? dir : std::string();
@@ -681,9 +688,10 @@ void TFVypoc::writeNamedAreas(const char* file, TSeznPlo& list, std::string* tex
     }
     t.close();
     for (int k = 0; k < textCount; ++k) texts[k].clear();
-    if (!glo().CancelRequested)
-        for (int i = 0; i < list.Count() && i / 4 < textCount; ++i)
-            texts[i / 4] += trim(list.At(i).Name) + (i + 1 < list.Count() ? ", " : "");
+    if (!glo().CancelRequested) {
+        std::vector<std::string> joined = NamedAreaTexts(list, textCount);
+        for (int k = 0; k < textCount; ++k) texts[k] = joined[static_cast<size_t>(k)];
+    }
     list.clear();
 }
 

@@ -171,6 +171,10 @@ private:
     bool completed_ = false, failed_ = false, cancelled_ = false, filtered_ = false, ranSetUp_ = false;
 };
 
+// The record's office or region texts from the sorted list: names 1-4 in the first text, 5-8 in the
+// second and so on; each name is followed by ", " when any entry of the list follows it.
+std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount);
+
 // The folder "prumzakm" in the per-user data folder that switches the diagnostics on; empty when
 // it does not exist.
 std::string DiagnosticsFolder();

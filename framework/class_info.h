@@ -384,6 +384,8 @@ public:
     PropDecl Custom(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
         return add(name, kind, std::move(acc));
     }
+    // A Boolean with a hand-written accessor (ordinals 0 and 1).
+    PropDecl CustomBool(const char* name, std::unique_ptr<PropAccess> acc) { return addBool(name, std::move(acc)); }
 
 private:
     // Out of line, so that each declaring line compiles to one call.

@@ -10,6 +10,7 @@
 #include "app/services.h"
 #include "app/table_layer.h"
 #include "compute/forms/computation_forms.h"
+#include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     ruxa::registerResultViews();
     ruxa::registerComputationForms();
     ruxa::registerDocumentExport();
+    ruxa::registerComputationOutputs();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;

@@ -8,6 +8,7 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "compute_test_support.h"
+#include "model/multi_valued_codes.h"
 #include "platform/ini_file.h"
 
 using namespace ruxa;
@@ -296,4 +297,111 @@ TEST(ComputePlanYears, ValidityYears) {
         double years;
     } cases[] = {{"2011", "2020", 10}, {"2020", "2011", 10}, {"", "", 1}, {"2015", "2024", 10}, {"x", "2005", 2006}};
     for (const Case& c : cases) EXPECT_EQ(TFVypoc::ComputePlanYears(c.from, c.to), c.years) << c.from << "-" << c.to;
+}
+
+TEST_F(ComputeTest, TheRegisteredExportGetsTheOutputsTheOptionsAskFor) {
+    struct Recording : ComputationExport {
+        std::vector<std::string> calls;
+        void CloseXlsForm() override { calls.push_back("xls"); }
+        void BuildRtfReports(const std::string& f, const std::string& n, const std::string& v) override {
+            calls.push_back("rtf " + f + " " + n + " " + v);
+        }
+    } out;
+    setComputationExport(&out);
+    auto unit = unitOf({handWorkedCompartment});
+    glo().Options.CBDoRTF = true;
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    setComputationExport(nullptr);
+    EXPECT_EQ(out.calls, std::vector<std::string>{"rtf " + glo().WorkDir + " Zkušební celek 2011-2020"});
+    glo().Options.CBDoExceku = true;
+    setComputationExport(&out);
+    out.calls.clear();
+    TFVypoc again(*unit);
+    again.Run();
+    setComputationExport(nullptr);
+    EXPECT_EQ(out.calls.front(), "xls");
+}
+
+TEST_F(ComputeTest, StandGroupsCountByCategoryStatusAndEdition) {
+    struct Case {
+        const char* category;
+        int npZ, chkoZ, pr;
+        bool npr, nationalPark, ind32e;
+        const char* code;
+        int zvlSt, deductive, etatClass;
+    } cases[] = {
+        {"10", 0, 0, 0, false, false, false, "10", 0, 1, EtatHospL},
+        {"100", 0, 0, 0, false, false, false, "10", 0, 1, EtatHospL},
+        {"21a", 0, 0, 0, false, false, false, "21a", 0, 0, EtatOchL},
+        {"32a", 0, 0, 0, false, false, false, "32a", 0, 1, EtatZvUL},
+        {"10", 1, 0, 0, false, false, false, "10", 2, 0, EtatZvUP},
+        {"10", 1, 1, 0, false, false, false, "10", 6, 0, EtatZvUP},
+        {"10", 0, 0, 0, true, true, false, "10", 10, 0, EtatZvUP},
+        {"10", 0, 0, 1, true, true, false, "10", 11, 1, EtatHospL}, // the park edition excludes only 10
+        {"32e", 0, 0, 0, false, false, true, "32e", 0, 0, EtatZvUP},
+        {"x1", 0, 0, 0, false, false, false, "x1", 0, 1, EtatHospL},
+    };
+    auto unit = unitOf({});
+    for (const Case& c : cases) {
+        glo().NationalParkEdition = c.nationalPark;
+        glo().Options.CB32eInd = c.ind32e;
+        auto odd = std::make_unique<TOddeleniMoje>();
+        TPorost& stand = addPorost(addDilec(*odd, "1"), "a", c.category, 1);
+        TPorostniSkupina& g = addSkupina(stand, "1", 1);
+        g.NP_Z_KOD = c.npZ;
+        g.CHKO_Z_KOD = c.chkoZ;
+        g.PR_KOD = c.pr;
+        if (c.npr) g.GetNPR_KODmn()->AddNumber("5");
+        TFVypoc run(*unit);
+        run.ExcludedStatuses = c.nationalPark ? std::set<int>{10} : std::set<int>{2, 6, 10, 11};
+        GroupClass k;
+        TFVypoc::DeriveCategory(stand, k);
+        run.DeriveGroup(g, k, true);
+        EXPECT_EQ(k.CategoryCode, c.code) << c.category;
+        EXPECT_EQ(k.ZvlSt, c.zvlSt) << c.category;
+        EXPECT_EQ(k.DeductiveFlag, c.deductive) << c.category << " " << c.zvlSt;
+        EXPECT_EQ(k.EtatClass, c.etatClass) << c.category << " " << c.zvlSt;
+    }
+}
+
+TEST(ComputeNamedAreaTexts, FourNamesPerTextEachFollowedByACommaWhileAnotherFollows) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {{}, {"", "", ""}},
+        {{"A"}, {"A", "", ""}},
+        {{"A", "B", "C", "D", "E"}, {"A, B, C, D, ", "E", ""}},
+        {{" A ", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"},
+         {"A, B, C, D, ", "E, F, G, H, ", "I, J, K, L, "}},
+    };
+    for (const Case& c : cases) {
+        TSeznPlo l;
+        for (size_t i = 0; i < c.names.size(); ++i) l.addplo(std::to_string(i), c.names[i], double(i + 1));
+        l.SortPlo();
+        EXPECT_EQ(NamedAreaTexts(l, 3), c.texts) << c.names.size();
+    }
+}
+
+TEST_F(ComputeTest, AStoreyOutsideTheInductiveSetsMakesItsGroupDeductiveWithTheSwitchOn) {
+    // Without code lists a storey's management set gives the felling kind "D" (not "I").
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    TEtaz storey;
+    const std::pair<int, int> cases[] = {{EtatOchL, EtatZvUL}, {EtatZvUP, EtatZvUL}, {EtatHospL, EtatHospL}};
+    for (const auto& [before, after] : cases) {
+        GroupClass c;
+        c.EtatClass = before;
+        c.DeductiveFlag = 0;
+        glo().OdvozTezZHs = false;
+        run.ApplyStoreyOverride(storey, c);
+        EXPECT_EQ(c.EtatClass, before);
+        EXPECT_EQ(c.DeductiveFlag, 0);
+        glo().OdvozTezZHs = true;
+        run.ApplyStoreyOverride(storey, c);
+        EXPECT_EQ(c.EtatClass, after) << before;
+        EXPECT_EQ(c.DeductiveFlag, 1);
+    }
 }
