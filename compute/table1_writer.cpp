@@ -85,10 +85,13 @@ int maturityClass(double rotation, double period) {
 } // namespace
 
 void TFVypoc::WriteTable1() {
+    // The totals are completed on copies: the run's sums stay as the passes left them.
+    CategoryRowList categories = CategoryRows;
+    EtatSumBlocks etat = EtatSums;
     // The total category row; sums 15 and 17 are not totals.
-    TZaznam& cel = CategoryRows.Cel();
+    TZaznam& cel = categories.Cel();
     for (int r = 0; r + 1 < CategoryRowList::Count; ++r) {
-        const TZaznam& row = CategoryRows.rows[static_cast<size_t>(r)];
+        const TZaznam& row = categories.rows[static_cast<size_t>(r)];
         for (int k = 1; k <= 33; ++k)
             if (k != 15 && k != 17) cel.s[static_cast<size_t>(k)] += row.s[static_cast<size_t>(k)];
     }
@@ -99,26 +102,26 @@ void TFVypoc::WriteTable1() {
         const int v = u <= EtatZvUL ? EtatSHosp : EtatSOchr;
         for (int k = 0; k < 104; ++k) {
             if (!rolledUp(k)) continue;
-            EtatSums[static_cast<size_t>(v)][static_cast<size_t>(k)] += EtatSums[static_cast<size_t>(u)][static_cast<size_t>(k)];
-            EtatSums[EtatCelk][static_cast<size_t>(k)] += EtatSums[static_cast<size_t>(u)][static_cast<size_t>(k)];
+            etat[static_cast<size_t>(v)][static_cast<size_t>(k)] += etat[static_cast<size_t>(u)][static_cast<size_t>(k)];
+            etat[EtatCelk][static_cast<size_t>(k)] += etat[static_cast<size_t>(u)][static_cast<size_t>(k)];
         }
     }
 
     TLHC& lhc = *Unit().GetLHC();
     const bool storeHeader = HeaderWriteBackAllowed();
     if (storeHeader) {
-        const auto& hz = EtatSums[EtatSHosp];
-        const auto& oz = EtatSums[EtatSOchr];
+        const auto& hz = etat[EtatSHosp];
+        const auto& oz = etat[EtatSOchr];
         lhc.MVYCH_DO40 = cel.s[31] + cel.s[30];
         lhc.TEZ_PROC = roundedTotal(hz[81]);
         lhc.LHC_IND = roundedTotal(oz[82] + oz[80]);
         lhc.LHC_IND_TV = roundedTotal(oz[80]);
         lhc.LHC_IND_TO = roundedTotal(oz[82]);
-        lhc.ETAT_TVYB = roundedTotal(EtatSums[EtatCelk][101]);
+        lhc.ETAT_TVYB = roundedTotal(etat[EtatCelk][101]);
     }
 
     ResultTable t1("TABULKA1.DB", table1Fields());
-    for (const TZaznam& row : CategoryRows.rows) {
+    for (const TZaznam& row : categories.rows) {
         t1.append();
         t1.set("Ktg", row.Key.substr(0, 1));
         t1.set("Kateg", row.Key);
@@ -132,7 +135,7 @@ void TFVypoc::WriteTable1() {
     // Means by stand area (A) and by actual area (S).
     std::array<double, 7> A{}, S{};
     for (size_t b = 0; b < 7; ++b) {
-        auto& e = EtatSums[b];
+        auto& e = etat[b];
         for (int c = 0; c <= 20; ++c) {
             A[b] += e[static_cast<size_t>(c)];
             S[b] += e[static_cast<size_t>(21 + c)];
@@ -142,13 +145,13 @@ void TFVypoc::WriteTable1() {
         e[70] = S[b] > 0 ? e[64] / S[b] : 0;
         e[73] = S[b] > 0 ? e[67] / S[b] : 0;
     }
-    const auto& hz = EtatSums[EtatSHosp];
+    const auto& hz = etat[EtatSHosp];
     const double meanRotation = hz[69], meanRotationActual = hz[70];
     const int T = maturityClass(hz[69], hz[72]), T2 = maturityClass(hz[70], hz[73]);
 
     ResultTable te("TABULKAE.DB", tableEFields());
     for (size_t b = 0; b < 7; ++b) {
-        auto& e = EtatSums[b];
+        auto& e = etat[b];
         te.append();
         te.set("Kateg", kTableELabels[b]);
         te.set("PLocha", A[b]);
@@ -176,8 +179,8 @@ void TFVypoc::WriteTable1() {
     }
 
     if (ComputationExport* out = SpreadsheetHandOff()) {
-        out->WriteXlsTable1(CategoryRows);
-        out->WriteXlsFellingIndicators(EtatSums);
+        out->WriteXlsTable1(categories);
+        out->WriteXlsFellingIndicators(etat);
     }
 }
 

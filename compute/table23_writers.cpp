@@ -90,7 +90,8 @@ TUdajeDrevina& buildTotalRow(Table3Sums& u, int slot, const std::string& name, i
 } // namespace
 
 void TFVypoc::WriteTable2() {
-    AgeDegreeSumBlocks& a = AgeDegreeSums;
+    // The totals are completed on a copy: the run's sums stay as the passes left them.
+    AgeDegreeSumBlocks a = AgeDegreeSums;
     for (int b = 1; b <= 3; ++b)
         for (int r = 1; r <= 17; ++r)
             for (int k = 1; k <= AgeDegreeSumBlocks::Sums; ++k) a.At(b, 18, k) += a.At(b, r, k);
@@ -119,11 +120,18 @@ void TFVypoc::WriteTable2() {
         }
     }
     t.write();
-    if (ComputationExport* out = SpreadsheetHandOff()) out->WriteXlsTable2(AgeDegreeSums);
+    if (ComputationExport* out = SpreadsheetHandOff()) out->WriteXlsTable2(a);
 }
 
 void TFVypoc::WriteTable3() {
-    Table3Sums& u = *Udaje;
+    // The totals and the normal distribution go into a copy: the run's sums stay as they are.
+    Table3Sums u;
+    u.ClearingPP = Udaje->ClearingPP;
+    u.ClearingPS = Udaje->ClearingPS;
+    u.NormalArea = Udaje->NormalArea;
+    u.NormalActual = Udaje->NormalActual;
+    for (int s = 1; s <= TUdaje::SlotCount; ++s)
+        if (const TUdajeDrevina* r = Udaje->Row(s)) u.Ensure(s, r->Name) = *r;
     // The normal age-degree distribution of every regeneration record with a period.
     for (const auto& [key, rec] : RegenerationRecords) {
         const int p = rec.Period, rotation = rec.Rotation;

@@ -113,15 +113,17 @@ void TFVypoc::SumTable6() {
 }
 
 void TFVypoc::WriteTable4() {
+    // The total stock of each row is set on a copy: the run's sums stay as the passes left them.
+    RotationRowList rows = RotationRows;
     std::array<double, 6> total{};
-    for (auto& [key, row] : RotationRows) {
+    for (auto& [key, row] : rows) {
         row.s[5] = row.s[3] + row.s[4];
         for (size_t k = 1; k <= 5; ++k) total[k] += row.s[k];
     }
-    if (ComputationExport* out = SpreadsheetHandOff()) out->WriteXlsTable4(RotationRows);
+    if (ComputationExport* out = SpreadsheetHandOff()) out->WriteXlsTable4(rows);
     ResultTable t("TABULKA4.DB", stockFields("Obmyti"));
     // A rotation without stand area counts only in the total.
-    for (const auto& [key, row] : RotationRows) {
+    for (const auto& [key, row] : rows) {
         if (!(row.s[1] > 0)) continue;
         t.append();
         t.set("Kategorie", key.substr(0, 1));
@@ -136,18 +138,19 @@ void TFVypoc::WriteTable4() {
 }
 
 void TFVypoc::WriteTable5() {
+    Table5Sums sums = FormSums;
     auto add = [](std::array<double, 6>& to, const std::array<double, 6>& from) {
         for (size_t k = 1; k <= 5; ++k) to[k] += from[k];
     };
-    auto& form = FormSums.Form;
+    auto& form = sums.Form;
     for (size_t c = 1; c <= 3; ++c)
         for (size_t f = 1; f <= 3; ++f) add(form[c][4], form[c][f]);
     for (size_t c = 1; c <= 3; ++c)
         for (size_t f = 1; f <= 4; ++f) add(form[4][f], form[c][f]);
-    for (size_t c = 1; c <= 3; ++c) add(FormSums.Selection[4], FormSums.Selection[c]);
+    for (size_t c = 1; c <= 3; ++c) add(sums.Selection[4], sums.Selection[c]);
 
     ComputationExport* out = SpreadsheetHandOff();
-    if (out) out->WriteXlsTable5(FormSums);
+    if (out) out->WriteXlsTable5(sums);
     static const char* const categories[] = {"", "1", "2", "3", "C"};
     static const char* const forms[] = {"", "Vys", "Niz", "Str", "Cel"};
     ResultTable t("TABULKA5.DB", stockFields("Tvar_Zp"));
@@ -162,10 +165,10 @@ void TFVypoc::WriteTable5() {
         t.append();
         t.set("Kategorie", categories[c]);
         t.set("Tvar_Zp", "Vyb");
-        setStockSums(t, FormSums.Selection[c]);
+        setStockSums(t, sums.Selection[c]);
     }
     t.write();
-    if (out) out->WriteXlsTable5(FormSums);
+    if (out) out->WriteXlsTable5(sums);
 }
 
 void TFVypoc::WriteTable6() {

@@ -305,11 +305,26 @@ TEST_F(ResultTablesTest, FellingIndicatorsFromGivenSums) {
     // Sums 15 and 17 stay out of the total row; a stand of no known category counts in "  ".
     run.CategoryRows.rows[1].s[15] = run.CategoryRows.rows[1].s[17] = 9;
     run.CategoryRows.rows[0].s[6] = 1;
+    // The spreadsheet receives the sums as completed.
+    struct Completed : ComputationExport {
+        CategoryRowList categories;
+        EtatSumBlocks etat{};
+        void CloseXlsForm() override {}
+        void BuildRtfReports(const std::string&, const std::string&, const std::string&) override {}
+        void WriteXlsTable1(const CategoryRowList& c) override { categories = c; }
+        void WriteXlsFellingIndicators(const EtatSumBlocks& e) override { etat = e; }
+    } out;
+    setComputationExport(&out);
+    glo().Options.CBDoExceku = true;
     run.WriteTable1();
+    setComputationExport(nullptr);
 
-    EXPECT_EQ(run.CategoryRows.Cel().s[15], 0);
-    EXPECT_EQ(run.CategoryRows.Cel().s[17], 0);
-    EXPECT_EQ(run.EtatSums[EtatSHosp][84], 0);
+    EXPECT_EQ(out.categories.Cel().s[6], 1);
+    EXPECT_EQ(out.categories.Cel().s[15], 0);
+    EXPECT_EQ(out.categories.Cel().s[17], 0);
+    EXPECT_EQ(out.etat[EtatSHosp][84], 0);
+    EXPECT_EQ(out.etat[EtatSHosp][75], 1);
+    EXPECT_EQ(run.CategoryRows.Cel().s[6], 0); // the run's own sums stay as the passes left them
     const TableData t1 = readWithPxlib(file("TABULKA1"));
     EXPECT_EQ(valueOf(t1, 16, "Plocha"), 1);
     EXPECT_EQ(valueOf(t1, 16, "LesniP"), 1);
@@ -345,12 +360,6 @@ TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
     noPeriod.Key = 10000, noPeriod.Rotation = 100, noPeriod.Period = 0;
     run.RegenerationRecords[noPeriod.Key] = noPeriod; // skipped
     run.WriteTable3();
-    const Table3Sums& u = *run.Udaje;
-    EXPECT_NEAR(u.NormalArea[1], 0.02, 1e-12);
-    EXPECT_NEAR(u.NormalArea[16], 0.02, 1e-12);
-    EXPECT_NEAR(u.NormalArea[17], 0.68, 1e-12);
-    EXPECT_NEAR(u.NormalArea[18], 1.0, 1e-12);
-    EXPECT_NEAR(u.NormalActual[18], 2.0, 1e-12);
     // No groups or species: the clearing row, the two totals and the normal row.
     EXPECT_EQ(dump(readWithPxlib(file("TABULKA3"))),
               (std::vector<std::string>{"-", "CDr=27 Drevina=Celkem", "CDr=99 Drevina=Norm.pl. VS01=0.02 VS02=0.02 "
