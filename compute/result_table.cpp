@@ -1,5 +1,6 @@
 #include "compute/result_table.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/shell_state.h"

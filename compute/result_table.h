@@ -3,6 +3,7 @@
 // the old .DB and .PX give way to the new files only once these are complete, so a reader never
 // meets a missing or half-written table. Fields are set by name; a field left unset stays empty.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
