@@ -74,9 +74,11 @@ std::vector<FieldDef> AreaSumFields() {
 
 } // namespace
 
+// Before the walk: the cadastre-name cache of the area table and the cadastre rows of table 6.
 void TFVypoc::CreateCadastreList() {
     if (!AreaTables) AreaTables = std::make_shared<AreaTableState>();
     AreaTables->CadastreNames.items.clear();
+    CadastreRows.clear();
 }
 
 void TFVypoc::CreateAreaTables() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "compute/run_accumulators.h"
+
 namespace ruxa {
 
 class ComputationProgress {
@@ -31,6 +33,15 @@ public:
 class ComputationExport {
 public:
     virtual ~ComputationExport() = default;
+    // The spreadsheet sheets, each handed the sums its result table was written from, in the
+    // run's order (only when the spreadsheet option is ticked).
+    virtual void WriteXlsTable2(const AgeDegreeSumBlocks& Data) { (void)Data; }
+    virtual void WriteXlsTable3(const Table3Sums& Data) { (void)Data; }
+    virtual void WriteXlsTable4(const RotationRowList& Data) { (void)Data; }
+    virtual void WriteXlsTable5(const Table5Sums& Data) { (void)Data; }
+    virtual void WriteXlsTable6(const CadastreRowList& Data) { (void)Data; }
+    virtual void WriteXlsTable1(const CategoryRowList& Data) { (void)Data; }
+    virtual void WriteXlsFellingIndicators(const EtatSumBlocks& Data) { (void)Data; }
     // Closes the spreadsheet holder that the table writers filled.
     virtual void CloseXlsForm() = 0;
     // The RTF list reports in the run's order, each saved into Folder; LhcName and Validity

@@ -276,6 +276,7 @@ void TFVypoc::setUp(int& count) {
     EtatSums = EtatSumBlocks{};
     Udaje = std::make_unique<Table3Sums>();
     RegenerationRecords.clear();
+    FormSums = Table5Sums{};
 }
 
 void TFVypoc::logPhase(const char* label) {

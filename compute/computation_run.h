@@ -119,6 +119,8 @@ public:
     std::unique_ptr<Table3Sums> Udaje;
     RotationRowList RotationRows;
     RegenerationRecordList RegenerationRecords;
+    Table5Sums FormSums;
+    CadastreRowList CadastreRows;
     THSDrevPrIntVek Stocking;
     TSeznPlo ForestOffices, ForestRegions;
     std::vector<std::string> PrumZakmSpeciesList, SpeciesGroupAbbreviations, SpeciesGroupNames;

@@ -91,4 +91,22 @@ struct RegenerationRecord {
 };
 using RegenerationRecordList = std::map<int, RegenerationRecord>;
 
+// The table-5 sums: categories 1..3 (4 the total) x forms 1 high, 2 coppice, 3 coppice with
+// standards (4 the total) x sums 1 stand area, 2 actual area, 3 conifer, 4 broadleaf, 5 total
+// stock; the selection system apart by category. Index 0 of each dimension is unused.
+struct Table5Sums {
+    std::array<std::array<std::array<double, 6>, 5>, 5> Form{};
+    std::array<std::array<double, 6>, 5> Selection{};
+};
+
+// One cadastral territory of table 6.
+struct TZazKat {
+    std::string Name; // at most 20 characters
+    int Code = 0;
+    double StandArea = 0, NonForestArea = 0, OtherArea = 0;
+    double StandAcreage = 0, NonForestAcreage = 0, OtherAcreage = 0;
+};
+// Keyed by the cadastral code formatted "%9d": the key order is ascending code.
+using CadastreRowList = std::map<std::string, TZazKat>;
+
 } // namespace ruxa
