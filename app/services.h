@@ -14,6 +14,8 @@
 
 namespace ruxa {
 
+class TLesniCelek;
+
 // The header fields of the unit's root element that the shell reads.
 struct LhcHeaderFields {
     int LHC_KOD = 0;
@@ -57,6 +59,8 @@ public:
     // Stores the header back into the data source; only the newer field-data structure
     // (DataKindFieldData98) can hold it, for every other kind nothing is stored.
     virtual void SaveLHCHeader() {}
+    // The forest unit itself, for the computation's walk; nil when there is none.
+    virtual TLesniCelek* LesniCelek() { return nullptr; }
 };
 
 // The summary-table computation.

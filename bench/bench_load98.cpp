@@ -9,6 +9,7 @@
 // (a linear load gives about 10; goal at most 12).
 
 #include "bench_memory.h"
+#include "bench_units.h"
 #include "field_data_reference.h"
 #include "fixtures/field_data_generator.h"
 #include "model/unit_levels.h"
@@ -30,22 +31,11 @@ using namespace ruxa;
 namespace {
 
 std::filesystem::path benchRoot() {
-    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : nullptr;
-    auto dir = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
-    return dir / ("ruxa_bench_load98_" + std::to_string(::getpid()));
+    return bench::scratchRoot("load98");
 }
 
 const testing::FieldDataFolders& unit(int compartments) {
-    static std::map<int, testing::FieldDataFolders> units;
-    auto it = units.find(compartments);
-    if (it == units.end()) {
-        auto root = benchRoot() / std::to_string(compartments);
-        it = units
-                 .emplace(compartments, testing::writeFieldDataFolders(
-                                            testing::syntheticUnitDescription(20271216, compartments), root.string()))
-                 .first;
-    }
-    return it->second;
+    return bench::syntheticUnit(benchRoot(), compartments);
 }
 
 std::map<std::string, double>& best() {

@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "framework/class_info.h"
 #include "framework/element.h"
 #include "framework/framework_classes.h"
+#include "ratio_reporter.h"
 
 namespace ruxa {
 
@@ -134,32 +134,11 @@ void BM_ReferenceSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceSet);
 
-// Prints the ratios ours / reference after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* ours, const char* ref) {
-            if (times_.count(ours) && times_.count(ref) && times_[ref] > 0)
-                std::printf("%s / %s: %.2f\n", ours, ref, times_[ours] / times_[ref]);
-        };
-        ratio("BM_GetPropertyByName", "BM_ReferenceGet");
-        ratio("BM_SetPropertyByName", "BM_ReferenceSet");
-    }
-
-private:
-    std::unordered_map<std::string, double> times_;
-};
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    ruxa::bench::RatioReporter reporter;
+    reporter.ratio("BM_GetPropertyByName / BM_ReferenceGet", "BM_GetPropertyByName", "BM_ReferenceGet");
+    reporter.ratio("BM_SetPropertyByName / BM_ReferenceSet", "BM_SetPropertyByName", "BM_ReferenceSet");
+    return ruxa::bench::runWithRatios(argc, argv, reporter);
 }

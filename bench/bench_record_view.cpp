@@ -9,15 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "framework/expr_parser.h"
 #include "model/forest_entries.h"
 #include "model/model_classes.h"
 #include "model/record_view.h"
+#include "ratio_reporter.h"
 
 using namespace ruxa;
 
@@ -126,31 +125,11 @@ void BM_ReferenceDirectTest(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceDirectTest)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio view / direct after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* ours = "BM_ConditionOnRecordView";
-        const char* ref = "BM_ReferenceDirectTest";
-        if (times_.count(ours) && times_.count(ref) && times_[ref] > 0)
-            std::printf("time per storey, condition on the record view / direct test: %.2f\n", times_[ours] / times_[ref]);
-    }
-
-private:
-    std::unordered_map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    ruxa::bench::RatioReporter reporter;
+    reporter.ratio("time per storey, condition on the record view / direct test", "BM_ConditionOnRecordView",
+                   "BM_ReferenceDirectTest");
+    return ruxa::bench::runWithRatios(argc, argv, reporter);
 }

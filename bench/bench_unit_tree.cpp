@@ -10,13 +10,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "model/model_classes.h"
 #include "model/unit_navigation.h"
+#include "ratio_reporter.h"
 
 using namespace ruxa;
 
@@ -189,38 +188,13 @@ void BM_ReferenceBareTree(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceBareTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the ratio ours / reference after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-            auto it = r.counters.find("bytes/element");
-            if (it != r.counters.end()) bytes_[r.benchmark_name()] = it->second;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const char* ours = "BM_UnitTree/iterations:3";
-        const char* ref = "BM_ReferenceBareTree/iterations:3";
-        if (times_.count(ours) && times_.count(ref) && times_[ref] > 0)
-            std::printf("time per element, unit tree / bare tree: %.2f\n", times_[ours] / times_[ref]);
-        if (bytes_.count(ours) && bytes_.count(ref) && bytes_[ref] > 0)
-            std::printf("memory per element, unit tree / bare tree: %.2f\n", bytes_[ours] / bytes_[ref]);
-    }
-
-private:
-    std::unordered_map<std::string, double> times_;
-    std::unordered_map<std::string, double> bytes_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    ruxa::bench::RatioReporter reporter;
+    reporter.ratio("time per element, unit tree / bare tree", "BM_UnitTree/iterations:3",
+                   "BM_ReferenceBareTree/iterations:3");
+    reporter.ratio("memory per element, unit tree / bare tree", "BM_UnitTree/iterations:3",
+                   "BM_ReferenceBareTree/iterations:3", "bytes/element");
+    return ruxa::bench::runWithRatios(argc, argv, reporter);
 }

@@ -205,16 +205,16 @@ namespace {
 constexpr const char* kPltIndex = "ruxa_LT_PLO";
 constexpr const char* kStandIndex = "ruxa_ODD_DIL_POR_ID";
 
-void useIndex(db::Table& t, const char* name, const char* fields) {
-    t.addIndex(db::IndexDef{name, fields, true});
-    t.setIndexName(name);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
+
+void UseUniqueKeyOrder(db::Table& table, const char* name, const char* fields) {
+    table.addIndex(db::IndexDef{name, fields, true});
+    table.setIndexName(name);
+}
+
+Value TextKeyPart(const std::string& text) {
+    return text.empty() ? Value(Null{}) : Value(text);
+}
 
 void FindPltForForestType(const std::string& forestType, const std::string& region,
                           const std::string& subRegion, db::Table* table, std::string& plt) {
@@ -228,7 +228,7 @@ void FindPltForForestType(const std::string& forestType, const std::string& regi
     } catch (...) {
         return;
     }
-    useIndex(*table, kPltIndex, "LT;PLO");
+    UseUniqueKeyOrder(*table, kPltIndex, "LT;PLO");
     table->setRange({Value(lt), Value(Null{})}, {Value(lt + "z"), Value(std::string("999"))});
     db::Field fLt = table->field("LT"), fPlo = table->field("PLO"), fPlt = table->field("PLT");
     int level = 0;
@@ -237,10 +237,10 @@ void FindPltForForestType(const std::string& forestType, const std::string& regi
         std::string recLt = RemoveBlanks(rawLt);
         std::string plo = RemoveBlanks(fPlo.asString());
         bool tests[7] = {false,
-                         contains(rawLt, lt) && contains(plo, r),
-                         recLt == lt && contains(plo, r),
-                         contains(rawLt, lt) && plo == r,
-                         contains(rawLt, lt) && plo == s,
+                         ContainsText(rawLt, lt) && ContainsText(plo, r),
+                         recLt == lt && ContainsText(plo, r),
+                         ContainsText(rawLt, lt) && plo == r,
+                         ContainsText(rawLt, lt) && plo == s,
                          recLt == lt && plo == r,
                          recLt == lt && plo == s};
         for (int k = 6; k >= 1; --k) {
@@ -259,7 +259,7 @@ namespace {
 bool rangeOfStand(db::Table* table, const std::string& odd, const std::string& dil, const std::string& por) {
     if (!table) return false;
     if (!table->active()) table->open();
-    useIndex(*table, kStandIndex, "ODD;DIL;POR;ID");
+    UseUniqueKeyOrder(*table, kStandIndex, "ODD;DIL;POR;ID");
     auto range = [&](const std::string& o, const Value& dilFrom, const Value& dilTo, const Value& porFrom,
                      const Value& porTo) {
         table->setRange({Value(o), dilFrom, porFrom, Value(int64_t{-1})},
@@ -267,7 +267,7 @@ bool rangeOfStand(db::Table* table, const std::string& odd, const std::string& d
         return !table->eof();
     };
     const Value none{Null{}};
-    auto text = [](const std::string& s) { return s.empty() ? Value(Null{}) : Value(s); };
+    const auto text = TextKeyPart;
     if (range(odd, none, Value(std::string("Z")), none, Value(std::string("z")))) {
         if (range(odd, text(dil), text(dil), text(por), text(por))) return true;
         if (range(odd, text(dil), text(dil), none, none)) return true;

@@ -14,6 +14,7 @@
 
 #include "codelists/code_list_table_defs.h"
 #include "framework/database_class.h"
+#include "platform/table_data.h"
 
 namespace ruxa::db {
 class Table;
@@ -58,6 +59,12 @@ private:
     std::array<bool, kCodeTableCount> tried_{};
     std::array<TDatabaseClass*, kCodeWrapperCount> wrappers_{};
 };
+
+// Makes the unique key order `name` over `fields` (";"-separated) the table's current order; the
+// range searches of the code-list and auxiliary tables go through these orders.
+void UseUniqueKeyOrder(db::Table& table, const char* name, const char* fields);
+// A text part of a range key: NULL for an empty text (the rows without that part).
+Value TextKeyPart(const std::string& text);
 
 // The text of a code: the ResultField of the first record (scanned from the first) whose KeyField
 // equals Key. Without a data set "*zz1*" + Key; no such record "*zz2*" + Key; an error while

@@ -111,6 +111,10 @@ std::string RemoveTrailingChars(std::string_view text, char ch) {
     return std::string(text);
 }
 
+bool ContainsText(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
 std::string PadLeft(std::string_view text, int width, char32_t ch) {
     return padLeft(text, width < 0 ? 0 : static_cast<size_t>(width), ch);
 }

@@ -32,6 +32,8 @@ void SplitAtFirst(std::string_view text, std::string_view separator, std::string
 std::string InsertBeforeLastChar(std::string_view text, char ch, std::string_view insert);
 std::string RemoveTrailingChar(std::string_view text, char ch);
 std::string RemoveTrailingChars(std::string_view text, char ch);
+// Whether `part` stands anywhere in the text (an empty part always does).
+bool ContainsText(std::string_view text, std::string_view part);
 // Fills with `ch` to `width` characters; longer texts stay as they are.
 std::string PadLeft(std::string_view text, int width, char32_t ch);
 std::string PadRight(std::string_view text, int width, char32_t ch);

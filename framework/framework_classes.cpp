@@ -2,6 +2,7 @@
 
 #include "framework/command_line.h"
 #include "framework/database_class.h"
+#include "framework/file_elements.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/model_file_writer.h"
@@ -43,6 +44,7 @@ void registerFrameworkClasses() {
     registerWalkerClasses();
     registerDatabaseClasses();
     registerRectangleClasses();
+    registerFileElementClasses();
     // Model files.
     registerModelFileClasses();
     // The selectors.

@@ -80,9 +80,6 @@ bool isAscii(const std::string& s) {
 std::string text(const std::string& raw) {
     return isAscii(raw) ? raw : cp1250ToUtf8(raw);
 }
-std::string text852(const std::string& raw) {
-    return Cp852LettersToCp1250(cp1250ToUtf8(raw));
-}
 double number(const std::string& raw) {
     return ParseFloatAnySep(RemoveBlanksOrZero(raw));
 }
@@ -282,7 +279,7 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     case cLHP_TAX:
     case cLHP_LIC:
     case cLHP_Z_LIC: set(lhc, columnName(column), text(raw)); return;
-    case cLHC_NAZ: lhc->LHC_NAZ = text852(raw); return;
+    case cLHC_NAZ: lhc->LHC_NAZ = ExchangeLettersToUtf8(raw); return;
     case cMVYCH_DO40: lhc->MVYCH_DO40 = number(raw); return;
     case cODD: {
         if (!integer(raw, "ODD", n)) return;
@@ -385,7 +382,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPOR_TEXT: {
         // Only the first text of a stand is kept.
         TPorost* p = stand();
-        if (p->POR_TEXT.empty()) p->POR_TEXT.push_back(text852(raw));
+        if (p->POR_TEXT.empty()) p->POR_TEXT.push_back(ExchangeLettersToUtf8(raw));
         return;
     }
     case cMAJ_KOD:
@@ -409,10 +406,10 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cHOSP_ZP:
         if (integer(raw, name, n)) set(group(), name, n);
         return;
-    case cPSK_TEXT: set(group(), name, text852(raw)); return;
+    case cPSK_TEXT: set(group(), name, ExchangeLettersToUtf8(raw)); return;
     case cETAZ_TEXT:
         // Appended for every record that carries a storey text; an empty value carries none.
-        if (!raw.empty()) group()->PSK_TEXT += " ETÁŽ: " + text852(raw);
+        if (!raw.empty()) group()->PSK_TEXT += " ETÁŽ: " + ExchangeLettersToUtf8(raw);
         return;
     // The storey.
     case cETAZ_PS:
@@ -450,7 +447,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cJP_P:
     case cJP_V: set(otherLand(), name, number(raw)); return;
     case cJP_VYUZ:
-    case cJP_DRUH: set(otherLand(), name, text852(raw)); return;
+    case cJP_DRUH: set(otherLand(), name, ExchangeLettersToUtf8(raw)); return;
     case cDRUH_POZ:
         if (isFile("JP.FST")) set(otherLand(), name, text(raw));
         return;
@@ -458,7 +455,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cBZL_P:
     case cBZL_V: set(nonForest(), name, number(raw)); return;
     case cBZL_VYUZ:
-    case cBZL_DRUH: set(nonForest(), name, text852(raw)); return;
+    case cBZL_DRUH: set(nonForest(), name, ExchangeLettersToUtf8(raw)); return;
     // Land columns by the file.
     case cKVAL_P:
         if (landTarget() && digits(raw, name, n)) set(landTarget(), name, n);

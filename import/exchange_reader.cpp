@@ -28,11 +28,6 @@ namespace {
 constexpr const char* kUnit = "ImportStandard";
 constexpr const char* kListName = "NosicHlavicka";
 
-// A cp852 text read as cp1250, as UTF-8 with its Czech letters in place.
-std::string lettersFrom852(const std::string& bytes) {
-    return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
-}
-
 TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
     if (handle)
         if (auto* l = dynamic_cast<TStringListElement*>(ObjectFromHandle(handle))) return l;
@@ -43,6 +38,10 @@ TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
     return list;
 }
 } // namespace
+
+std::string ExchangeLettersToUtf8(const std::string& bytes) {
+    return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
+}
 
 bool ParseExchangeInteger(std::string_view s, int32_t& out) {
     size_t i = 0;
@@ -445,7 +444,7 @@ void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
         if (!e) continue;
         for (int i = 0; i < list->GetCount(); ++i) {
             const std::string name = list->GetItemName(i);
-            if (e->HasProperty(name)) e->SetPropertyAsString(name, lettersFrom852(list->GetItemValue(i)));
+            if (e->HasProperty(name)) e->SetPropertyAsString(name, ExchangeLettersToUtf8(list->GetItemValue(i)));
         }
     }
 }
@@ -462,7 +461,7 @@ void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
         if (!e) continue;
         for (int32_t i = 0; i < n; ++i) {
             const std::string name = list->GetItemName(i) + "_C";
-            if (e->HasProperty(name)) e->SetPropertyAsString(name, lettersFrom852(reader.ValueAt(i)));
+            if (e->HasProperty(name)) e->SetPropertyAsString(name, ExchangeLettersToUtf8(reader.ValueAt(i)));
         }
     }
 }

@@ -29,6 +29,8 @@ inline constexpr int kExchangeBlockSize = 40000;
 // An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
 // false for any other text and for a number that does not fit.
 bool ParseExchangeInteger(std::string_view text, int32_t& value);
+// A text of the standard's files (cp852 bytes read as cp1250) as UTF-8 with its Czech letters in place.
+std::string ExchangeLettersToUtf8(const std::string& bytes);
 // The names of the known column slots, by slot number.
 extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames;
 

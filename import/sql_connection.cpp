@@ -130,6 +130,21 @@ void SqlConnection::commit() {
     if (!db.commit()) throw SqlError(driverText(db.lastError()));
 }
 
+void SqlConnection::rollback() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
+    if (!db.rollback()) throw SqlError(driverText(db.lastError()));
+}
+
+QSqlQuery SqlConnection::runBound(const std::string& sql, const QVariantList& values) {
+    QSqlQuery q(QSqlDatabase::database(qs(name_), false));
+    if (!q.prepare(qs(sql))) throw SqlError(driverText(q.lastError()));
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw SqlError(driverText(q.lastError()));
+    return q;
+}
+
 QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>& values) {
     // Not forward-only: the PostgreSQL driver then streams rows one by one and loses them when the
     // loaders run their child queries on the same connection.

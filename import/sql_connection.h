@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace ruxa {
 
@@ -78,10 +79,14 @@ public:
     void beginTransaction();
     // Commits the active transaction, if any.
     void commit();
+    // Rolls the active transaction back, if any.
+    void rollback();
 
     // Prepares and runs a statement with its values bound in order to the "?" placeholders; the
     // query is positioned before its first row.
     QSqlQuery run(const std::string& sql, const std::vector<SqlValue>& values = {});
+    // The same with values of any type the driver binds (dates, say); a null QVariant is NULL.
+    QSqlQuery runBound(const std::string& sql, const QVariantList& values);
 
 private:
     SqlConnection() = default;

@@ -31,16 +31,7 @@ constexpr const char* kKategPorIndex = "ruxa_ODD_DIL_POR_ID";
 constexpr const char* kLineMark = "@$&";
 
 Value text(const std::string& s) {
-    return s.empty() ? Value(Null{}) : Value(s);
-}
-
-void useIndex(db::Table& t, const char* name, const char* fields) {
-    t.addIndex(db::IndexDef{name, fields, true});
-    t.setIndexName(name);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return TextKeyPart(s);
 }
 
 // Where an element lies: compartment, sub-compartment, stand and its part key.
@@ -164,7 +155,7 @@ template <class Apply> int kategPorPass(db::Table& t, const std::string& part, b
 // pass B when A applied nothing; or the rows of the sub-compartment, the compartment or the unit
 // with pass B. `apply` returns whether it applied the current row.
 template <class Apply> void walkKategPor(db::Table& t, const ElementKey& k, Apply&& apply) {
-    useIndex(t, kKategPorIndex, "ODD;DIL;POR;ID");
+    UseUniqueKeyOrder(t, kKategPorIndex, "ODD;DIL;POR;ID");
     const std::string odd = std::to_string(k.odd);
     t.setRange({Value(odd), Value(Null{}), Value(Null{}), Value(int64_t{-1})},
                {Value(odd), Value(std::string("Z")), Value(std::string("z")), Value(int64_t{99999})});
@@ -184,14 +175,14 @@ template <class Apply> void walkKategPor(db::Table& t, const ElementKey& k, Appl
 
 // Appends a note to a text unless the text holds it already.
 void appendOnce(std::string& target, const std::string& separator, const std::string& note) {
-    if (!contains(target, note)) target += separator + note;
+    if (!ContainsText(target, note)) target += separator + note;
 }
 
 } // namespace
 
 bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por, const std::string& partKey,
                        db::Table& table) {
-    useIndex(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
+    UseUniqueKeyOrder(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
     const Value o(static_cast<int64_t>(odd));
     const Value empty{Null{}};
     return rangeHasRows(table, o, text(dil), text(por), text(partKey)) ||
@@ -200,7 +191,7 @@ bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& p
 }
 
 bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& por, db::Table& table) {
-    useIndex(table, kStandIndex, "ODDELENI;DILEC;POROST;ID");
+    UseUniqueKeyOrder(table, kStandIndex, "ODDELENI;DILEC;POROST;ID");
     const Value o(static_cast<int64_t>(odd));
     const Value empty{Null{}};
     return rangeHasRows(table, o, text(dil), text(por)) || rangeHasRows(table, o, text(dil), empty) ||
@@ -273,11 +264,11 @@ void TLesniPlosnyPrvek::ReadTextsFromKindTables() {
             if (!note.empty()) {
                 if (rowPart().empty()) {
                     std::string d = standText(stand);
-                    if (stand && !contains(d, note)) {
+                    if (stand && !ContainsText(d, note)) {
                         stand->SetPOR_TEXT_Vse(d + note + " ");
                         stand->SetBylEditovan(true);
                     }
-                } else if (group && !contains(group->PSK_TEXT, note)) {
+                } else if (group && !ContainsText(group->PSK_TEXT, note)) {
                     group->PSK_TEXT += note + " ";
                 }
             }
@@ -291,11 +282,11 @@ void TLesniPlosnyPrvek::ReadTextsFromKindTables() {
                 lastStandWide = rowPart().empty();
                 if (note.empty()) continue;
                 if (!lastStandWide) {
-                    if (group && !contains(group->PSK_TEXT, note)) {
+                    if (group && !ContainsText(group->PSK_TEXT, note)) {
                         group->PSK_TEXT += note + " ";
                         group->SetBylEditovan(true);
                     }
-                } else if (!contains(d, note)) {
+                } else if (!ContainsText(d, note)) {
                     d += note + " ";
                 }
             }
@@ -357,7 +348,7 @@ void TLesniPlosnyPrvek::ReadNotesFromKategPor() {
                 dialogs().showMessage("Chyba u plošného prvku");
         } else if (stand) {
             std::string d = stand->GetPOR_TEXT_Vse();
-            if (!contains(d, note)) stand->SetPOR_TEXT_Vse(d + "  " + note);
+            if (!ContainsText(d, note)) stand->SetPOR_TEXT_Vse(d + "  " + note);
         }
         return true;
     });
@@ -392,7 +383,7 @@ void addTableTexts(TPorost& stand, CodeTable table) {
     if (FindRowsByStandKey(k.odd, k.dil, k.por, *t))
         for (; !t->eof(); t->next()) {
             const std::string note = t->field("TEXT").asString();
-            if (!note.empty() && !contains(d, note)) d += note + " ";
+            if (!note.empty() && !ContainsText(d, note)) d += note + " ";
         }
     if (d != before) {
         stand.SetPOR_TEXT_Vse(d);
@@ -433,7 +424,7 @@ void TPorost::AddKategPorTextsToPorText() {
     while (!rest.empty()) {
         std::string piece, after;
         SplitAtFirst(rest, ";", piece, after);
-        if (!contains(d, ";" + piece + ";")) {
+        if (!ContainsText(d, ";" + piece + ";")) {
             if (d.empty()) d = ";";
             if (d.back() != ';') d += ";";
             d += piece + ";";
@@ -471,11 +462,11 @@ std::string TPorost::GetPOR_TEXT_Vse_BezZavin() const {
 
 void TPorost::SetPRIDPOZN(const std::string& value) {
     const std::string d = GetPOR_TEXT_Vse();
-    if (!contains(d, value)) SetPOR_TEXT_Vse(d + " " + value);
+    if (!ContainsText(d, value)) SetPOR_TEXT_Vse(d + " " + value);
 }
 
 void TPorostniSkupina::SetPRIDPOZN(const std::string& value) {
-    if (contains(PSK_TEXT, value)) return;
+    if (ContainsText(PSK_TEXT, value)) return;
     std::string note = GetPoznamka_Text() + " " + value;
     if (!RemoveBlanks(GetNMD_Text()).empty()) note += " NMD:" + GetNMD_Text();
     if (!RemoveBlanks(GetDTO_Text()).empty()) note += " DTO:" + GetDTO_Text();

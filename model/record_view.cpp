@@ -112,6 +112,12 @@ TZalesneni* TLHCPrezCele::AfforestationIfPresent() {
     return CurrentAfforestationIfPresent(*Unit);
 }
 
+std::unique_ptr<TElement> MakeRecordView(TLHC* unit) {
+    std::unique_ptr<TLHCPrezCele> view(TLHCPrezCele::Create());
+    view->Unit = unit;
+    return view;
+}
+
 int32_t TLHCPrezCele::KurovecYear() const {
     if (KurovecRok != 0) return KurovecRok;
     int32_t latest = 0;

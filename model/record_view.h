@@ -7,6 +7,7 @@
 // to the caller.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/management_records.h"
@@ -60,10 +61,16 @@ class TLHCPrezCele : public TObecnyLesniPrvek {
     // Rok of the unit's management records (0 without records).
     int32_t KurovecYear() const;
 
+    // The action property that stores the unit's MZD filling mode (record_view_actions.cpp).
+    void SetZpusobVyplneniPovinnehoMZD(uint8_t mode);
+
 private:
     // Makes the held compartment current where the set has one but no current element.
     void keepHeldCompartment();
 };
+
+// A record view over the unit, for code that holds it as a plain element (the entry grid's rules).
+std::unique_ptr<TElement> MakeRecordView(TLHC* unit);
 
 // The readable and writable vocabulary of the view, in order (record_view_vocabulary.cpp).
 void DeclareRecordViewVocabulary(ClassBuilder& b);

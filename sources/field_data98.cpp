@@ -175,6 +175,13 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
     return e;
 }
 
+void UseProtectedTablePassword() {
+    IniFile qev(qevIniPathForRead());
+    const std::string password = qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
+    db::session().removePassword(password);
+    db::session().addPassword(password);
+}
+
 std::string PhsFolderOf(const std::string& dataFolder) {
     size_t at = 0;
     if (!lastSeparator(dataFolder, at)) return "PHS";
@@ -211,12 +218,7 @@ db::Table& TOvr98::add(const std::string& component, const std::string& alias, c
 }
 
 void TOvr98::create(const std::string& programDir) {
-    // The protected tables open with the session password, a setting of the installation.
-    IniFile qev(qevIniPathForRead());
-    const std::string password = qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
-    db::session().removePassword(password);
-    db::session().addPassword(password);
-
+    UseProtectedTablePassword();
     const std::string phs = PhsFolderOf(dataFolder_);
     db::session().addDatabase(kData, dataFolder_);
     db::session().addDatabase(kPhs, phs);
@@ -263,15 +265,24 @@ void TOvr98::create(const std::string& programDir) {
     }
 }
 
+void OpenOrgLevelTable(db::Table& t, const std::string& alias) {
+    try {
+        t.open();
+        return;
+    } catch (const db::DbError&) {
+    }
+    // A missing level code list is made empty; the user fills it in the table window.
+    db::Table::createTable(alias, t.tableName(),
+                           {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+    t.open();
+}
+
 void TOvr98::openOrCreateOrgLevel(const std::string& component) {
     db::Table& t = table(component);
     try {
-        t.open();
-    } catch (const db::DbError&) {
-        // A missing level code list is made empty; the user fills it in the table window.
-        db::Table::createTable(kPhs, t.tableName(),
-                               {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
-        openOrStop(t);
+        OpenOrgLevelTable(t, kPhs);
+    } catch (const db::DbError& e) {
+        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
     }
 }
 
@@ -370,8 +381,7 @@ void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
         TablesLeftUnchanged.push_back(t);
     }
     if (names.empty()) return;
-    dialogs().setStatusText("Tabulky " + names +
-                            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.");
+    dialogs().setStatusText(sources_messages::TablesWithSecondaryIndexes(names));
 }
 
 void TOvr98::OpenDataTables() {
@@ -411,19 +421,22 @@ void TOvr98::CloseCodeListTables() {
     }
 }
 
-void TOvr98::SetNavrhRanges() {
-    db::Table& storey = table("TB_ETAZ");
+void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& felling, db::Table& tending,
+                       db::Table& afforestation) {
     if (!storey.active()) return;
     const int64_t s = storey.eof() && storey.bof() ? 0 : storey.field("ID").asInteger();
     const struct {
-        const char* view;
+        db::Table& view;
         int64_t from, to;
-    } views[] = {{"TB_Pror", 12, 12}, {"TB_TEZOB", 10, 10}, {"TB_NAVRH", 11, 11}, {"TB_ZAL", 0, 7}};
+    } views[] = {{cleaning, 12, 12}, {felling, 10, 10}, {tending, 11, 11}, {afforestation, 0, 7}};
     for (const auto& v : views) {
-        db::Table& t = table(v.view);
-        if (!t.active()) continue;
-        t.setRange({Value(s), Value(v.from), Value(int64_t(0))}, {Value(s), Value(v.to), Value(int64_t(900000))});
+        if (!v.view.active()) continue;
+        v.view.setRange({Value(s), Value(v.from), Value(int64_t(0))}, {Value(s), Value(v.to), Value(int64_t(900000))});
     }
+}
+
+void TOvr98::SetNavrhRanges() {
+    SetProposalRanges(table("TB_ETAZ"), table("TB_Pror"), table("TB_TEZOB"), table("TB_NAVRH"), table("TB_ZAL"));
 }
 
 bool TOvr98::findProposal(const std::string& view, const std::string& speciesCode, const char* kind) {

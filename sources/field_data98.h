@@ -49,8 +49,23 @@ std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyF
 // subfolder PHS when the folder ends with a separator; the name "PHS" alone when it has none).
 std::string PhsFolderOf(const std::string& dataFolder);
 
+// Opens a level code list of the PHS folder (ORGUR1.DB, ORGUR2.DB); a missing one is made empty
+// first (KOD Integer, POPIS A20). Throws db::DbError when it cannot be opened even so.
+void OpenOrgLevelTable(db::Table& t, const std::string& alias);
+
+// Hands the password of the protected tables (a setting of the installation, qev.ini [Database]
+// HesloChranenychTabulek) to the database session.
+void UseProtectedTablePassword();
+
+// Restricts the proposal views of NAVRH.DB to the rows of the current row of `storey` (ETAZ.DB):
+// cleaning (kind 12), regeneration felling (10), tending felling (11) and afforestation (0 to 7),
+// each by its key range over Vazba;N_Druh_vykonu;ID (IDs up to 900000). Views not open are left.
+void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& felling, db::Table& tending,
+                       db::Table& afforestation);
+
 class TOvr98 {
 public:
+    using Error = Ovr98Error;
     // Reads qev.ini [DATABASE] DATA and the settings, connects the aliases DB_TX98, DB_PHS98 and
     // DB_CIS98 and opens the tables. Throws Ovr98Error when a table that must open cannot.
     TOvr98();

@@ -206,14 +206,7 @@ std::vector<FieldDef> UpgradeColumns(const std::string& file, const Ovr98Edition
 
 Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::string& folder,
                                           const Ovr98Editions& editions) {
-    Ovr98UpgradeResult result;
-    struct Pending {
-        std::string file;
-        std::string path; // the table file as found
-        std::vector<fs::path> originals;
-        std::vector<db::ColumnChange> changes;
-    };
-    std::vector<Pending> pending;
+    std::vector<FieldDataTableChanges> tables;
     for (const std::string& file : passFiles(pass)) {
         const std::optional<std::string> path = resolvePath(joinPath(folder, file));
         if (!path) continue;
@@ -224,13 +217,30 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
             continue; // opening the table tells the user
         }
         std::vector<db::ColumnChange> changes = changesFor(pass, file, info.schema, editions);
-        if (changes.empty()) continue;
+        if (!changes.empty()) tables.push_back({file, std::move(changes)});
+    }
+    return AlterFieldDataTables(folder, tables);
+}
+
+Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::vector<FieldDataTableChanges>& tables) {
+    Ovr98UpgradeResult result;
+    struct Pending {
+        std::string file;
+        std::string path; // the table file as found
+        std::vector<fs::path> originals;
+        std::vector<db::ColumnChange> changes;
+    };
+    std::vector<Pending> pending;
+    for (const FieldDataTableChanges& table : tables) {
+        const std::string& file = table.file;
+        const std::optional<std::string> path = resolvePath(joinPath(folder, file));
+        if (!path || table.changes.empty()) continue;
         std::vector<fs::path> files = tableFiles(folder, fs::path(*path).filename().string());
         if (HasSecondaryIndexFiles(folder, fs::path(*path).filename().string())) {
             result.unchanged.push_back(file);
             continue;
         }
-        pending.push_back({file, *path, std::move(files), std::move(changes)});
+        pending.push_back({file, *path, std::move(files), table.changes});
     }
     if (pending.empty()) return result;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/db.h"
 #include "platform/table_data.h"
 
 namespace ruxa {
@@ -36,6 +37,17 @@ struct Ovr98UpgradeResult {
 // them reports the problem). Throws Ovr98Error when a change cannot be made; nothing is changed then.
 Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::string& folder,
                                           const Ovr98Editions& editions);
+
+// One table of a folder and the column changes it needs.
+struct FieldDataTableChanges {
+    std::string file;
+    std::vector<db::ColumnChange> changes;
+};
+// Makes the changes of the tables of `folder` as one group, as the upgrades do: the tables are
+// changed in a private copy and put back together. A table that carries secondary index files is
+// left as it is and named in `unchanged`; a missing table is skipped. Throws Ovr98Error when a
+// change cannot be made; nothing is changed then.
+Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::vector<FieldDataTableChanges>& tables);
 
 // True when the table `table` of `folder` carries secondary index files of the field-data program.
 bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table);

@@ -1,9 +1,11 @@
 #include "sources/known_sources.h"
+#include "sources/load97.h"
 #include "sources/load98.h"
 
 #include "framework/kadex_classes.h"
 #include "model/element_files.h"
 #include "model/model_classes.h"
+#include "model/record_view.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -101,7 +103,9 @@ void registerSourcesClasses() {
     RegisterKadexClass(TZdrojeMN::StaticClass());
     registerMapBlockClasses();
     registerCursorRuleClasses();
+    SetFlatRecordFactory([](TLHC* unit) { return MakeRecordView(unit); });
     registerFieldData98Loader();
+    registerFieldData97Loader();
 }
 
 } // namespace ruxa

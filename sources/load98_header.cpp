@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data_loading.h"
 #include "sources/field_data98_upgrade.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
@@ -178,7 +179,7 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
 // ---- Code-list tables ----
 
 void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& m) {
-    static const std::pair<const char*, const char*> kTables[] = {
+    static const std::vector<std::pair<const char*, const char*>> kTables = {
         {"Tb_PorPO", "Tb_PorPO"},       {"Tb_PorPP", "Tb_PorPP"},       {"Tb_PorPR", "Tb_PorPR"},
         {"Tb_PorNPP", "Tb_PorNPP"},     {"Tb_PorNPR", "Tb_PorNPR"},     {"Tb_PorSCHU", "Tb_PorSCHU"},
         {"Tb_PorEVL", "Tb_PorEVL"},     {"Tb_PorNP", "Tb_PorNP"},       {"Tb_PorCHKO", "Tb_PorCHKO"},
@@ -198,22 +199,9 @@ void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& m) {
         {"TB_Mel_Drev", "TB_MEL_DREV"}, {"TB_Cis_Bezl", "Tb_CIS_BEZL"}, {"TB_Cis_Jine", "TB_Cis_Jine"},
         {"TB_Zp_TEZBY", "Tb_ZP_TEZBY"}, {"TB_ODVOZ_TEZ", "Tb_ODVOZ_TEZ"}, {"Tb_RustTab", "Tb_RustTab"},
     };
-    for (const auto& [property, component] : kTables) {
-        const auto id = codeTableByName(property);
-        if (!id) continue;
-        // The component's name may differ in case from the module's spelling.
-        db::Table* source = nullptr;
-        if (m.hasTable(component)) source = &m.table(component);
-        if (!source || !source->active()) continue;
-        // The holder owns its cursors; this one reads the same table file as the module's.
-        auto cursor = std::make_unique<db::Table>(source->databaseName(), source->tableName());
-        try {
-            cursor->open();
-        } catch (const std::exception&) {
-            continue;
-        }
-        codeLists.SetTable(*id, std::move(cursor));
-    }
+    field_data::HandCodeListTables(codeLists, kTables, [&](const char* component) {
+        return m.hasTable(component) ? &m.table(component) : nullptr;
+    });
 }
 
 // ---- Code-list elements from the PHS tables ----

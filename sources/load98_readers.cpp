@@ -16,35 +16,17 @@
 #include "model/unit_levels.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data_loading.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
 
 namespace ruxa {
 
 using load98::Row;
+using field_data::guarded;
+using field_data::identity;
 
 namespace {
-
-// Runs a reader's steps; an error is reported with the reader's prefix and the element's
-// designation, and what was read before it stays.
-template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& steps) {
-    try {
-        steps();
-    } catch (const std::exception&) {
-        std::string where;
-        try {
-            where = e.GetCeleOznaceni();
-        } catch (const std::exception&) {
-        }
-        load98Messages().add(prefix + where);
-    }
-}
-
-// The element's ID and VAZBA.
-void identity(TObecnyLesniPrvek& e, Row& row) {
-    e.RId = row.i("ID");
-    e.Vazba = row.i("VAZBA");
-}
 
 // Upper case of the ASCII letters (the code setters of forest types).
 std::string upperAscii(std::string s) {
@@ -91,30 +73,6 @@ void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row, TOvr98& m) {
 // The multi-valued protection codes from their "$"-separated text.
 void protectionCodes(TNasobny_LongIntMN* set, const std::string& text) {
     if (set) set->SetDollarList(text);
-}
-
-// The storey's proposal of one kind: the first row of the restricted view, or the empty values.
-struct Proposal {
-    bool found = false;
-    double area = 0;
-    std::string urgency;
-    int32_t count = 0;
-    std::string reason;
-};
-Proposal firstProposal(TOvr98& m, const char* component, bool withReason) {
-    Proposal p;
-    db::Table& t = m.table(component);
-    if (!t.active() || t.isEmpty()) return p;
-    load98::rewind(t);
-    Row row{t};
-    p.found = true;
-    p.area = row.r6("N_Plocha");
-    p.urgency = row.s("N_Nalehavost");
-    if (withReason)
-        p.reason = row.s("Duvod");
-    else
-        p.count = row.i("Pocet_Zasahu");
-    return p;
 }
 
 // A volume the field-data program stored under bark: back over bark, less the processing state
@@ -386,18 +344,7 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
     if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
     if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
 
-    const Proposal cleaning = firstProposal(m, "TB_Pror", false);
-    e.PRO_P = cleaning.area;
-    e.PRO_NAL = cleaning.urgency;
-    e.PRO_POC = cleaning.count;
-    const Proposal tending = firstProposal(m, "TB_NAVRH", false);
-    e.TV_P = tending.area;
-    e.TV_NAL = tending.urgency;
-    e.TV_POC = tending.count;
-    const Proposal felling = firstProposal(m, "TB_TEZOB", true);
-    e.TO_P = felling.area;
-    e.SetTO_NAL(felling.urgency);
-    e.SetTO_DUVOD(felling.reason);
+    field_data::ReadStoreyProposals(e, m.table("TB_Pror"), m.table("TB_NAVRH"), m.table("TB_TEZOB"), true);
 }
 
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
@@ -418,13 +365,8 @@ void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
         marker = "a6";
         e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
     } catch (const std::exception&) {
-        std::string where;
-        try {
-            where = e.GetCeleOznaceni();
-        } catch (const std::exception&) {
-        }
         load98Messages().add(std::string("Chyba při načítání zalesnění : ") + marker +
-                             "; Chyba při načítání zalesnění : " + where);
+                             "; Chyba při načítání zalesnění : " + field_data::DesignationOf(e));
     }
 }
 
@@ -443,31 +385,8 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     OverBarkWhileReading overBark;
     guarded("Chyba při načítání dřeviny : ", e, [&] {
         Row row{m.table("TB_DR")};
-        identity(e, row);
-        const std::string code = row.s("DR_ZKR");
-        e.SetDR_ZKR(code);
-        e.Puvodni_oznaceni = code;
-        e.ZAST = row.i("ZAST");
-        e.TLOUSTKA = row.i("TLOUSTKA");
-        e.VYSKA = row.i("VYSKA");
-        e.SetBON_A(row.i("BON_A"));
-        e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
-        e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
-        e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
-        e.POCET_KMENU = row.i("POCET_KMENU");
-        e.VYCETNI_ZAKLADNA = row.r6("VYCETNI_ZAKLADNA");
-        e.GEN_KLAS = row.s("GEN_KLAS");
-        e.VYB_STR = row.s("VYB_STR");
-        e.DR_PUVOD = row.s("PUVOD_DR");
-        e.SetIMISE(row.s("IMISE"));
-        e.PROC_SOUS = row.i("PROC_SOUS");
-        e.DR_KVAL = row.s("DR_KVAL");
-        e.BON_R = row.i("BON_R");
-        e.Vi = row.r6("Vi");
-        e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
-        e.DR_CBP = row.i("DR_CBP");
-        e.PLOCHA_DREVINY = row.r6("PLOCHA_DREVINY");
-        e.ZPZADZAS = row.s("ZPZADZAS");
+        field_data::ReadSpeciesValues(e, row, true);
+        e.Puvodni_oznaceni = row.s("DR_ZKR");
         e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (row.has("GEN_PUVOD")) e.GEN_PUVOD = row.i("GEN_PUVOD");
         if (row.has("GEN_PUVOD_OBLAST")) e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
@@ -485,10 +404,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         if (!findSpeciesProposal(e, m, "TB_NAVRH")) return;
         tending = true;
         Row row{m.table("TB_NAVRH")};
-        e.SetDR_TV(row.i("N_Objem"));
-        e.N_ProcentoTV = row.i("N_Procento");
-        e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
-        e.ZpZadTV = row.s("ZpZadTV");
+        field_data::ReadTendingRow(e, row);
         e.TV_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (const int32_t d = DigitsToInt(e.TV_STAV_ZPRAC); d != 0) {
             e.SetDR_TV(overBarkTotal(e.GetDR_TV(), e.GetDR_ZKR(), d));
@@ -497,10 +413,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         e.JedinaProTV_P = row.r("N_Plocha") > 0.001;
     });
     if (!tending) {
-        e.SetDR_TV(0);
-        e.N_ProcentoTV = 0;
-        e.SetN_ObjemHaTV(0);
-        e.ZpZadTV.clear();
+        field_data::ClearTending(e);
         e.TV_STAV_ZPRAC.clear();
     }
 
@@ -515,18 +428,14 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
         }
         felling = true;
         Row row{view};
-        e.SetDR_TO(row.i("N_Objem"));
-        e.ZpZadTO = row.s("ZpZadTV");
-        e.DR_TVYB = 0;
+        field_data::ReadFellingRow(e, row);
         e.TO_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (const int32_t d = DigitsToInt(e.TO_STAV_ZPRAC); d != 0)
             e.SetDR_TO(overBarkTotal(e.GetDR_TO(), e.GetDR_ZKR(), d));
         e.JedinaProTO_P = row.r("N_Plocha") > 0.001;
     });
     if (!felling) {
-        e.SetDR_TO(0);
-        e.ZpZadTO.clear();
-        e.DR_TVYB = 0;
+        field_data::ClearFelling(e);
         e.TO_STAV_ZPRAC.clear();
         e.JedinaProTO_P = false;
     }

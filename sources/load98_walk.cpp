@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data_loading.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
 
@@ -60,9 +61,7 @@ std::string rowKey(db::Table& t, const char* lead) {
     return std::string(lead) + text(t, "VAZBA") + "  id=" + text(t, "ID");
 }
 
-template <class E> E* current(TLesniMnozina* set) {
-    return set ? dynamic_cast<E*>(set->AktualniPrvek()) : nullptr;
-}
+using field_data::current;
 
 // The special statuses of the stand: rows matched with the main status that the stand reader put
 // in as a new entry, then the main status in place of the first row when no row matched it.
@@ -105,27 +104,6 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
     set->SortZvlStByInduction();
 }
 
-// Non-forest land: a number 0 is refused; a repeated number gets the first free letter after it.
-void readNonForest(TPorost& stand, TOvr98& m) {
-    db::Table& rows = m.table("Tb_BZL");
-    for (load98::rewind(rows); !rows.eof(); rows.next()) {
-        const std::string code = text(rows, "BZL");
-        int64_t number = 0;
-        try {
-            number = load98::Row{rows}.field("BZL").asInteger();
-        } catch (const db::DbError&) {
-        }
-        if (number == 0) {
-            load98Messages().add(stand.GetCeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
-            continue;
-        }
-        TBezlesiMN* set = stand.GetBezlesiMN();
-        set->SetNovyPrvek(code);
-        for (char letter = 'a'; !set->AktualniPrvek() && letter != 0; ++letter) set->SetNovyPrvek(code + letter);
-        if (auto* land = current<TBezlesi>(set)) NactiPolozkyBezlesi_db98(*land, m);
-    }
-}
-
 // Species of a storey, with the dead-wood rule: a row and a dead-wood row (PROC_SOUS 100) of one
 // code give two species.
 void readSpecies(TEtaz& storey, TOvr98& m) {
@@ -133,22 +111,7 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
     db::Table& damage = m.table("Tb_Poskoz");
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
-        TDrevinaMN* set = storey.GetDrevinaMN();
-        set->SetNovyPrvek(code);
-        if (!set->AktualniPrvek()) {
-            set->SetJmenoAktualnihoPrvku(code);
-            auto* holder = current<TDrevina>(set);
-            const int32_t rowShare = load98::Row{rows}.i("PROC_SOUS");
-            if (holder && holder->PROC_SOUS == 100 && rowShare != 100) {
-                holder->SetName(holder->GetDR_ZKR() + "s DREV");
-                set->SetNovyPrvek(code);
-            } else if (holder && rowShare == 100 && holder->PROC_SOUS != 100) {
-                set->SetNovyPrvek(code + "s");
-            } else {
-                set->SetAktualniPrvek(nullptr);
-            }
-        }
-        auto* species = current<TDrevina>(set);
+        TDrevina* species = field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
             load98Messages().add(storey.GetCeleOznaceni() + code + " vyskytuje se duplicitní drevina." +
                                  rowKey(rows, " vazba="));
@@ -205,8 +168,7 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m) {
 void readStand(TPorost& stand, TOvr98& m) {
     NactiPolozkyPorostu_db98(stand, m);
 
-    db::Table& notes = m.table("TB_POR_POZN");
-    for (load98::rewind(notes); !notes.eof(); notes.next()) stand.POR_TEXT.push_back(text(notes, "POZNAMKA"));
+    field_data::AppendStandTexts(stand, m.table("TB_POR_POZN"), "POZNAMKA");
 
     db::Table& overlaps = m.table("TB_PREKRYV1");
     for (load98::rewind(overlaps); !overlaps.eof(); overlaps.next()) {
@@ -221,7 +183,7 @@ void readStand(TPorost& stand, TOvr98& m) {
     }
 
     readSpecialStatuses(stand, m);
-    readNonForest(stand, m);
+    field_data::ReadNonForestRows(stand, m.table("Tb_BZL"), [&](TBezlesi& land) { NactiPolozkyBezlesi_db98(land, m); });
 
     db::Table& other = m.table("Tb_jine");
     for (load98::rewind(other); !other.eof(); other.next()) {

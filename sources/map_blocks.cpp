@@ -4,13 +4,14 @@
 #include "sources/map_blocks.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <tuple>
 
 #include "codelists/common_helpers.h"
+#include "framework/file_elements.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_writer.h"
+#include "framework/selectors.h"
 #include "framework/string_lists.h"
 #include "model/element_files.h"
 #include "platform/db/db.h"
@@ -41,22 +42,6 @@ const std::string* entryNamed(const std::vector<std::string>& list, const std::s
     for (const std::string& line : list)
         if (TextBeforeFirstChar(line, '=') == name) return &line;
     return nullptr;
-}
-
-void findTables(const std::filesystem::path& folder, std::vector<std::string>& out) {
-    std::error_code ec;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) entries.push_back(e);
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return upperCase(a.path().filename().string()) < upperCase(b.path().filename().string());
-    });
-    for (const auto& e : entries) {
-        if (e.is_symlink(ec)) continue; // a link could lead back up the tree
-        if (e.is_directory(ec))
-            findTables(e.path(), out);
-        else if (e.is_regular_file(ec) && upperCase(e.path().filename().string()) == kTableName)
-            out.push_back(e.path().string());
-    }
 }
 
 // The cached compartment list: a model file whose root holds one string element per line.
@@ -146,7 +131,18 @@ std::vector<std::string> FindBlockTables(const std::string& mapFolder) {
     std::vector<std::string> tables;
     if (mapFolder.empty()) return tables;
     std::optional<std::string> folder = resolvePath(toNativeSeparators(mapFolder));
-    if (folder) findTables(*folder, tables);
+    if (!folder) return tables;
+    // The folder listed as elements (links followed, a link loop ends its branch), and the tables
+    // picked out of it by their name in any letter case.
+    TDirectoryElement tree;
+    tree.SetFileName(*folder);
+    TAllSelector selector;
+    selector.Condition = std::string("UpperName='") + kTableName + "'";
+    selector.SetInput(&tree);
+    selector.Execute();
+    for (TElement* e : selector.GetSelected()->Elements())
+        if (auto* file = dynamic_cast<TFileElement*>(e); file && !file->GetAttrDirectory())
+            tables.push_back(file->GetFileName());
     return tables;
 }
 

@@ -35,7 +35,8 @@ struct MapBlockLink {
     std::string mapType;         // TypMapyLHP_St_SC: "KADEX" or "HALVIK" choose the stand cache
 };
 
-// The block tables under a map folder, depth first in name order (names compared without case).
+// The block tables under a map folder, depth first in name order (names compared without case);
+// links are followed, and a link back into the branch ends it.
 std::vector<std::string> FindBlockTables(const std::string& mapFolder);
 // The folder that holds DET.BLK: the table's path without its last two components.
 std::string BlockFolderOfTable(const std::string& tablePath);

@@ -86,6 +86,41 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
     return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
 }
 
+std::string TablesWithSecondaryIndexes(const std::string& tables) {
+    return "Tabulky " + tables + " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
+}
+
+std::string FolderDialogCaption97() {
+    return "Vyhledej adresář dat vunu97.";
+}
+
+std::string FolderNotChosen97() {
+    return "Neuspěšné otevření souboru s údaji.";
+}
+
+std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing, const std::string& mistyped) {
+    std::string why;
+    if (!missing.empty()) why = "chybí sloupce " + missing;
+    if (!mistyped.empty()) why += (why.empty() ? "" : ", ") + std::string("nevhodný typ sloupců ") + mistyped;
+    return "Tabulku " + table + " nelze otevřít: " + why + ". Lesní celek se nenačte.";
+}
+
+std::string FillNonForestUse97() {
+    return "V tabulce bezlesí vyplňte kolonku Vyuziti. Použijte program Vantor.";
+}
+
+std::string FillOtherLandUse97() {
+    return "V tabulce jiné vyplňte kolonku Vyuziti.Použijte program Vantor.";
+}
+
+std::string FillOtherLandCategory97() {
+    return "V tabulce jiné vyplňte kolonku Katgorie. Použijte program Vantor.";
+}
+
+std::string FillOtherAreaUse97() {
+    return "V tabulce ostatní vyplňte kolonku Vyuziti. Použijte program Vantor.";
+}
+
 std::string CompartmentInTwoBlocks(const std::string& oddeleni, const std::string& folder,
                                    const std::string& recorded) {
     return "Oddeleni " + oddeleni + " je zároveň v bloku " + folder + " i v bloku " + recorded;

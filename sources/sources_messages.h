@@ -24,6 +24,21 @@ std::string NoLoaderForKind(int kind);
 std::string KindName(int kind);
 // A table of the field-data databases that must open did not: the loading of the unit stops.
 std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
+// Tables of a field-data folder that carry secondary index files and so were left without the
+// columns they lack (the status line).
+std::string TablesWithSecondaryIndexes(const std::string& tables);
+
+// The data module of the 97 structure.
+std::string FolderDialogCaption97(); // "Vyhledej adresář dat vunu97."
+std::string FolderNotChosen97();     // "Neuspěšné otevření souboru s údaji."
+// A data table without some declared fields or with some in a type that cannot carry them (the
+// lists are names joined by ", ", either may be empty).
+std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing, const std::string& mistyped);
+// The repairs: a column was added and the user is asked to fill it.
+std::string FillNonForestUse97();
+std::string FillOtherLandUse97();
+std::string FillOtherLandCategory97();
+std::string FillOtherAreaUse97();
 
 // The directory chooser.
 std::string ChooserCaption();     // "Vyhledávání souboru"

@@ -9,6 +9,8 @@
 #include "app/forms/shell_windows.h"
 #include "app/services.h"
 #include "app/table_layer.h"
+#include "compute/forms/computation_forms.h"
+#include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
 #include "framework/world.h"
@@ -44,7 +46,9 @@ int main(int argc, char** argv) {
     ruxa::registerForestUnitWithShell();
     ruxa::registerSqlForms();
     ruxa::registerResultViews();
+    ruxa::registerComputationForms();
     ruxa::registerDocumentExport();
+    ruxa::registerComputationOutputs();
     ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;

@@ -41,8 +41,6 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make
     KopirujLHC = button(this, buttons, "Kopíruj LHC", "KopirujLHC");
     LHCVybery = button(this, buttons, "LHC výběry", "LHCVybery");
     PrecislujLHC = button(this, buttons, "Přečísluj  LHC ", "PrecislujLHC");
-    // The maintenance commands are not part of this window's loading.
-    for (QPushButton* b : {VybCarka, ZrusLHC, KopirujLHC, LHCVybery, PrecislujLHC}) b->setEnabled(false);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -74,11 +72,17 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make
     layout->addWidget(DBGrid1);
 
     connect(ZobrazJenLHC, &QPushButton::clicked, this, [this] { OpenLHCList(); });
+    connect(ZrusLHC, &QPushButton::clicked, this, &TFU_DTB_LES::Button5Click);
+    connect(KopirujLHC, &QPushButton::clicked, this, &TFU_DTB_LES::ButCopyLHCClick);
+    connect(PrecislujLHC, &QPushButton::clicked, this, &TFU_DTB_LES::Button3Click);
+    connect(VybCarka, &QPushButton::clicked, this, &TFU_DTB_LES::Button4Click);
+    connect(LHCVybery, &QPushButton::clicked, this, &TFU_DTB_LES::ButLHCVyberyClick);
 }
 
 TFU_DTB_LES::~TFU_DTB_LES() {
     GU_LHC->setModel(nullptr);
     quLHC_.reset();
+    nova_.reset();
     database_.reset(); // commits and disconnects, with its status texts
 }
 

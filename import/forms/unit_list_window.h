@@ -1,15 +1,18 @@
 #pragma once
 // "Seznam LHC": the unit-list window of the SQL plan database. It owns the data side of the list
 // (its own connection with the login and the read transaction) and shows every unit in a grid;
-// the unit current when it closes is the choice. The window owns its controls; the buttons of the
-// maintenance commands are there but stay disabled here. registerSqlForms() sets the login dialog
-// and this window as the ports of the loaders.
+// the unit current when it closes is the choice. The window owns its controls. Its maintenance
+// commands (unit_list_maintenance.cpp) delete, copy and renumber the current unit, list the stand
+// groups with apostrophes and open the part transfers; while one runs the others are disabled.
+// registerSqlForms() sets the login dialog and this window as the ports of the loaders.
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "import/sql_maintenance.h"
 #include "import/sql_plan_database.h"
 
 class QLineEdit;
@@ -44,11 +47,32 @@ public:
     QPushButton* LHCVybery = nullptr;
     QPushButton* PrecislujLHC = nullptr;
 
+    // The maintenance commands on the current unit.
+    void Button5Click();     // "Zrus LHC"
+    void ButCopyLHCClick();  // "Kopíruj LHC"
+    void Button3Click();     // "Přečísluj  LHC "
+    void Button4Click();     // "VybČárka"
+    void ButLHCVyberyClick(); // "LHC výběry"
+    // Reopens the list and makes the first unit not smaller than the key current.
+    void LocateLHC(SqlUnit key);
+    // The new-key dialog (TFVybLHCID; a test sets its own).
+    std::function<bool(SqlUnit&)> AskKey;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void reloadList(int row);
+    // The new-key dialog until the key is not in `connection` (else `exists` is told); false on "Storno".
+    bool askNewKey(SqlConnection& connection, SqlUnit& key,
+                   std::string (*exists)(const std::string&, const std::string&));
+    template <typename Work>
+    void runCommand(Work&& work);
+    void commandStatus(const std::string& text);
+
     std::unique_ptr<SqlPlanDatabase> database_;
+    std::unique_ptr<SqlPlanDatabase> nova_; // the target of whole-unit copies
+    bool running_ = false;
     std::unique_ptr<QSqlQueryModel> quLHC_;
 };
 

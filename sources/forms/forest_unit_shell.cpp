@@ -75,6 +75,7 @@ public:
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
+    TLesniCelek* LesniCelek() override { return unit_.get(); }
 
 private:
     std::unique_ptr<TLesniCelek> unit_;

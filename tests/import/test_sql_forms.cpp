@@ -46,7 +46,7 @@ TEST(UnitListWindow, ShowsTheUnitsInKeyOrderAndGivesTheCurrentRowAsTheChoice) {
         window.ZobrazJenLHC->click();
         EXPECT_EQ(window.CurrentUnit()->lhcKod, "102");
         EXPECT_TRUE(window.Database().connection()->inTransaction());
-        EXPECT_FALSE(window.KopirujLHC->isEnabled());
+        EXPECT_TRUE(window.KopirujLHC->isEnabled());
     }
     EXPECT_EQ(login.offered.size(), 1u);
 }

@@ -21,50 +21,23 @@
 #include "model/owner_register.h"
 #include "model/record_view.h"
 #include "model_test_classes.h"
+#include "record_view_fixture.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-class RecordView : public ::testing::Test {
+class RecordView : public RecordViewFixture {
 protected:
-    void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-        TLHCPrezCele::ResetSwitches();
-        view.reset(TLHCPrezCele::Create());
-        view->Unit = &unit;
-    }
-    void TearDown() override {
-        TLHCPrezCele::ResetSwitches();
-        ResetModelSettings();
-    }
-
     std::string read(const std::string& name) { return GetPropertyTextByName(*view, name); }
     bool write(const std::string& name, const std::string& text) { return SetPropertyTextByName(*view, name, text); }
 
-    TDrevina* addSpecies(const std::string& code, int32_t share) {
-        TDrevinaMN* rows = view->Storey()->GetDrevinaMN();
-        rows->SetNovyPrvek(code);
-        auto* row = static_cast<TDrevina*>(rows->AktualniPrvek());
-        row->SetDR_ZKR(code);
-        row->ZAST = share;
-        return row;
-    }
     static void addDamage(TDrevina& row, int32_t kind, int32_t degree) {
         TPoskozeniMN* damages = row.GetPoskozeniMN();
         damages->SetNovyPrvek(std::to_string(damages->GetPocetPrvku() + 1));
         auto* damage = static_cast<TPoskozeni*>(damages->AktualniPrvek());
         damage->SetPOSKOZ_D(kind);
         damage->POSKOZ_R = degree;
-    }
-    TCiselKadex& kadex() {
-        if (!kadex_) {
-            kadex_ = new TCiselKadex;
-            kadex_->SetName("CiselKadex");
-            unit.SetNextElement(kadex_);
-        }
-        return *kadex_;
     }
     Tmajetky& addOwner(const std::string& kind, const std::string& code) {
         TmajetkyMN* owners = kadex().GetmajetkyMN();
@@ -74,16 +47,13 @@ protected:
         owner->MAJ_KOD_C = code;
         return *owner;
     }
-
-    ScriptedDialogs dialogs;
-    TLHCMoje unit;
-    std::unique_ptr<TLHCPrezCele> view;
-    TCiselKadex* kadex_ = nullptr;
 };
 
 std::string kindName(const PropInfo& p) {
     if (p.isBoolean) return "Boolean";
     switch (p.kind) {
+    case TypeKind::tkEnumeration:
+        return "Enumeration";
     case TypeKind::tkInteger:
         return "Integer";
     case TypeKind::tkFloat:
@@ -95,7 +65,7 @@ std::string kindName(const PropInfo& p) {
     }
 }
 
-TEST_F(RecordView, PublishesItsReadableVocabularyInOrderAndIsNotRegistered) {
+TEST_F(RecordView, PublishesItsVocabularyAndActionsInOrderAndIsNotRegistered) {
     std::ifstream in(std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/model/record_view_properties.txt");
     ASSERT_TRUE(in) << "the expected property list";
     std::vector<std::string> expected;
@@ -104,14 +74,15 @@ TEST_F(RecordView, PublishesItsReadableVocabularyInOrderAndIsNotRegistered) {
     ClassRef cls = TLHCPrezCele::StaticClass();
     const int inherited = TObecnyLesniPrvek::StaticClass()->PropCount();
     std::vector<std::string> got;
-    int writable = 0;
+    int readable = 0, writable = 0;
     for (int i = inherited; i < cls->PropCount(); ++i) {
         const PropInfo* p = cls->PropAt(i);
-        if (!p->canRead()) continue;
-        got.push_back(p->name + " " + kindName(*p) + (p->canWrite() ? " RW" : " R"));
-        writable += p->canWrite() ? 1 : 0;
+        got.push_back(p->name + " " + kindName(*p) + (!p->canRead() ? " W" : p->canWrite() ? " RW" : " R"));
+        readable += p->canRead() ? 1 : 0;
+        writable += p->canRead() && p->canWrite() ? 1 : 0;
     }
-    EXPECT_EQ(got.size(), 536u);
+    EXPECT_EQ(got.size(), 641u);
+    EXPECT_EQ(readable, 536);
     EXPECT_EQ(writable, 129);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
         ASSERT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)") << "at " << i;

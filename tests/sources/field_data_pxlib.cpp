@@ -2,13 +2,11 @@
 // errors, and every written table read back by pxlib equal to the description.
 
 #include "fixtures/field_data_generator.h"
+#include "fixtures/pxlib_reader.h"
 #include "fixtures/temp_dir.h"
 #include "platform/db/db.h"
 
 #include <gtest/gtest.h>
-extern "C" {
-#include <paradox.h>
-}
 
 #include <algorithm>
 #include <cmath>
@@ -112,68 +110,6 @@ TEST(FieldDataGenerator, BadDescriptionsNameTheLine) {
             EXPECT_EQ(0u, std::string(e.what()).find(c.message)) << e.what();
         }
     }
-}
-
-void quiet(pxdoc_t*, int, const char*, void*) {}
-
-// Every record of a Paradox table as pxlib reads it, in our value model (the types the generator
-// writes).
-TableData readWithPxlib(const std::string& file) {
-    TableData t;
-    pxdoc_t* p = PX_new2(quiet, nullptr, nullptr, nullptr);
-    if (PX_open_file(p, file.c_str()) < 0) {
-        PX_delete(p);
-        ADD_FAILURE() << "pxlib cannot open " << file;
-        return t;
-    }
-    PX_set_parameter(p, "targetencoding", "UTF-8");
-    int n = PX_get_num_fields(p);
-    pxfield_t* f = PX_get_fields(p);
-    for (int i = 0; i < n; ++i) {
-        FieldDef d{f[i].px_fname, FieldType::Alpha, 0};
-        switch (f[i].px_ftype) {
-        case pxfAlpha: d.size = f[i].px_flen; break;
-        case pxfShort: d.type = FieldType::Short; break;
-        case pxfLong: d.type = FieldType::Long; break;
-        case pxfNumber: d.type = FieldType::Number; break;
-        default: ADD_FAILURE() << file << ": field type " << int(f[i].px_ftype);
-        }
-        t.fields.push_back(d);
-    }
-    std::vector<char> buf(size_t(PX_get_recordsize(p)), 0);
-    for (int r = 0; r < PX_get_num_records(p); ++r) {
-        EXPECT_NE(nullptr, PX_get_record(p, r, buf.data()));
-        Record rec;
-        char* d = buf.data();
-        for (int i = 0; i < n; ++i) {
-            Value v;
-            if (f[i].px_ftype == pxfAlpha) {
-                char* s = nullptr;
-                if (PX_get_data_alpha(p, d, f[i].px_flen, &s) > 0 && s) {
-                    v = std::string(s);
-                    p->free(p, s);
-                }
-            } else if (f[i].px_ftype == pxfShort) {
-                short x;
-                if (PX_get_data_short(p, d, 2, &x) > 0) v = int64_t(x);
-            } else if (f[i].px_ftype == pxfLong) {
-                // pxlib's null test of a long field reads eight bytes on 64-bit machines, so the
-                // four bytes of a blank are tested here.
-                long x;
-                if ((d[0] || d[1] || d[2] || d[3]) && PX_get_data_long(p, d, 4, &x) > 0) v = int64_t(x);
-            } else {
-                double x;
-                if (PX_get_data_double(p, d, 8, &x) > 0) v = x;
-            }
-            rec.push_back(v);
-            d += f[i].px_flen;
-        }
-        t.records.push_back(rec);
-    }
-    t.keyFieldCount = p->px_head->px_primarykeyfields;
-    PX_close(p);
-    PX_delete(p);
-    return t;
 }
 
 TEST(FieldDataGenerator, WrittenFoldersReadBackByPxlibEqualTheDescription) {

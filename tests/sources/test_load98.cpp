@@ -6,6 +6,7 @@
 #include "fixtures/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
+#include "field_data_test_support.h"
 #include "sources_test_support.h"
 
 #include "codelists/ciselnik.h"
@@ -94,26 +95,6 @@ odd 3
 cis CIS_DREV CKOD=SM POPIS_CS="smrk ztepilý" NKOD=1
 cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
 )";
-
-// One line per element: its path of names, then every stored property whose text differs from
-// that of a new element of its class (and a stand's text lines).
-void dumpElement(const TElement& e, const std::string& parent, std::string& out) {
-    const std::string path = parent.empty() ? e.GetName() : parent + "/" + e.GetName();
-    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
-    std::string line = path + " (" + e.ClassName() + ")";
-    for (const PropInfo* p : e.ClassType()->props) {
-        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead()) continue;
-        const std::string value = GetPropertyText(e, *p);
-        if (fresh && value == GetPropertyText(*fresh, *p)) continue;
-        line += " " + p->name + "=" + value;
-    }
-    // The stand's text lines are kept out of model files, so they are no stored property.
-    if (auto* stand = dynamic_cast<const TPorost*>(&e))
-        for (const std::string& text : stand->POR_TEXT) line += " POR_TEXT+=" + text;
-    out += line + "\n";
-    if (auto* entity = dynamic_cast<const TEntity*>(&e))
-        for (const TElement* child : entity->Elements()) dumpElement(*child, path, out);
-}
 
 class Load98 : public SourcesTest {
 protected:
@@ -277,11 +258,7 @@ TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
     unit.LoadLHCHeader();
     EXPECT_EQ(unit.GetLHC()->LHC_NAZ, "Zkušební celek");
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  1", "  2", "  3"}));
-    std::vector<int> walked;
-    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
-        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    EXPECT_EQ(walked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(walkedCompartments(unit), (std::vector<int>{1, 2, 3}));
     // The messages of each load are shown once, with their count.
     ASSERT_EQ(dialogs.texts().size(), 2u);
     EXPECT_NE(dialogs.texts()[0].find("Při načítání dat se vyskytlo"), std::string::npos);
@@ -355,15 +332,6 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
-
-// Drops a column from a table of the set.
-void dropColumn(FieldDataSet& set, const char* file, const char* column) {
-    TableData& t = set.folders["DATA"][file];
-    const int i = t.fieldIndex(column);
-    ASSERT_GE(i, 0);
-    t.fields.erase(t.fields.begin() + i);
-    for (Record& r : t.records) r.erase(r.begin() + i);
-}
 
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     FieldDataSet set = parseFieldDataDescription(

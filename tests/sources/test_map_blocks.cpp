@@ -114,3 +114,17 @@ TEST_F(MapBlocks, AnUnreadableBlockTableIsToldAndPassedOver) {
     EXPECT_EQ(FindBlockTables((root / "maps").string()).size(), 3u);
     EXPECT_EQ(BlockFolderOfTable("/m/B1/DET.BLK/P0110.DBF"), "/m/B1");
 }
+
+TEST_F(MapBlocks, BlockTablesAreFoundThroughLinksInAnyLetterCase) {
+    writeTwoBlocks();
+    const std::string maps = (root / "maps").string();
+    // A block kept elsewhere and linked in, tables in any letter case (shapelib writes ".dbf"), and
+    // a link back up the tree, which ends its branch.
+    const std::string elsewhere = folder("elsewhere/B3/DET.BLK");
+    writeText(elsewhere, "p0110.dbf", "");
+    std::filesystem::create_symlink(root / "elsewhere" / "B3", root / "maps" / "B3");
+    std::filesystem::create_symlink(root / "maps", root / "maps" / "B1" / "up");
+    EXPECT_EQ(FindBlockTables(maps), (std::vector<std::string>{maps + "/B1/DET.BLK/P0110.dbf",
+                                                               maps + "/B2/DET.BLK/P0110.dbf",
+                                                               maps + "/B3/DET.BLK/p0110.dbf"}));
+}

@@ -1,0 +1,123 @@
+// The area-table accumulators: keys, category lists, stand entries and sums.
+
+#include "compute/area_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/db/db.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+// The text right-aligned in `width` characters, cut to its first `width` characters.
+std::string rightAligned(const std::string& s, size_t width) {
+    std::string t = charLeft(s, width);
+    const size_t n = charLength(t);
+    return n < width ? std::string(width - n, ' ') + t : t;
+}
+
+} // namespace
+
+std::string StandKey(const TOznaceniPorostu& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%3d", d.Odd);
+    return buf + d.Dil + d.Por;
+}
+
+std::string CadastrePart(const std::string& cadastre) { return rightAligned(cadastre, 9); }
+std::string OwnerPart(const std::string& owner) { return rightAligned(owner, 8); }
+
+int KeyPartNumber(const std::string& part) {
+    return parseInt(part).value_or(0);
+}
+
+std::pair<int, int> SplitSumKey(const std::string& key) {
+    return {KeyPartNumber(key.size() > 9 ? key.substr(9) : std::string()), KeyPartNumber(key.substr(0, 9))};
+}
+
+// ---- categories ----
+
+void TPorostniPuda::AddKategorie(const std::string& kat, double plocha, double vymera) {
+    TZaznamKategorie* r = nullptr;
+    if (kat == " ") {
+        hasTotal_ = true;
+        r = &total_;
+    } else {
+        r = &codes_.Ensure(kat);
+    }
+    r->Plocha += plocha;
+    r->Vymera += vymera;
+    MaKategorie = 1;
+}
+
+const TZaznamKategorie& TPorostniPuda::CategoryAt(int i) const {
+    if (hasTotal_) {
+        if (i == 0) return total_;
+        --i;
+    }
+    return codes_.At(i);
+}
+
+std::string TPorostniPuda::CategoryCodeAt(int i) const {
+    if (hasTotal_) {
+        if (i == 0) return " ";
+        --i;
+    }
+    return codes_.KeyAt(i);
+}
+
+const TZaznamKategorie* TPorostniPuda::Find(const std::string& kat) const {
+    for (const auto& e : codes_.Entries())
+        if (CompareListKeys(e.key, kat) == 0) return e.value.get();
+    return nullptr;
+}
+
+// ---- stand entries ----
+
+void TPloTabPorost::AddBezlesi(const std::string& key, TZaznamNeles item) {
+    BezlesiPlocha += item.Plocha;
+    BezlesiVymera += item.Vymera;
+    SeznamBezlesi.Add(key, std::move(item));
+}
+
+int TPloTabPorost::RowCount() const {
+    return std::max({MaKategorie, SeznamBezlesi.Count(), SeznamOstatnich.Count() + SeznamJinych.Count()});
+}
+
+TPloTabPorost& TPloTabOddeleni::Entry(const std::string& owner, int territory, const TOznaceniPorostu& d) {
+    const std::string ownerPart = OwnerPart(owner);
+    char cad[16];
+    std::snprintf(cad, sizeof cad, "%9d", territory);
+    return entries_.Ensure(StandKey(d) + CadastrePart(cad) + ownerPart, [&] {
+        auto p = std::make_unique<TPloTabPorost>();
+        p->Porost = d;
+        p->Owner = KeyPartNumber(ownerPart);
+        p->Territory = territory;
+        return p;
+    });
+}
+
+TSoucty& TSumar::Entry(const std::string& owner, const std::string& cadastre, const std::string& ownerName,
+                       const std::string& cadastreName) {
+    return entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
+        auto s = std::make_unique<TSoucty>();
+        s->VlastnikJmeno = ownerName;
+        s->KatastrJmeno = cadastreName;
+        return s;
+    });
+}
+
+const std::string* TSeznamKatastru::Find(int code) const {
+    for (const auto& i : items)
+        if (i.first == code) return &i.second;
+    return nullptr;
+}
+
+AreaTableState::AreaTableState() = default;
+AreaTableState::~AreaTableState() = default;
+
+} // namespace ruxa

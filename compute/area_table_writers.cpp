@@ -1,0 +1,505 @@
+// The area table TABPLOCH.DB compartment by compartment, its summary TABPLOSU.DB from the unit's
+// sums, and the second layout TABPLOCHA.DB; the computed check of the second layout.
+
+#include <cstdio>
+
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "compute/area_table.h"
+#include "compute/computation_run.h"
+#include "compute/table_fields.h"
+#include "model/forest_entries.h"
+#include "model/stand_parts.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
+#include "sources/forest_unit.h"
+
+namespace ruxa {
+
+namespace {
+
+constexpr const char* kWorkAlias = "RuxaPracovni";
+constexpr const char* kLandKinds[] = {"RP", "NC", "SK", "LS", "SP", "PR", "OP",
+                                      "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"};
+
+using table_fields::A;
+using table_fields::I;
+using table_fields::N;
+
+// The fields both layouts share before their category columns.
+std::vector<FieldDef> leadingFields() {
+    return {I("Podtrz"), I("TOdd"), A("Vlastnik", 8), A("Katastr", 9), I("Odd"),
+            A("Dil", 1),   A("Por", 1), N("PorPlo"),     N("PorVymera")};
+}
+
+// The land-item columns, the totals, the never-filled land kinds and the two names.
+void appendTrailingFields(std::vector<FieldDef>& f) {
+    for (FieldDef d : {I("KodBe"), N("PloBe"), N("VymeraBe"), A("PozBe", 30), I("KodJOP"),
+                       N("PloJOP"), N("VymeraJOP"), I("KultJOP"), A("PozJOP", 30),
+                       A("KodOP", 5), N("CelPlo"), N("CelVymera")})
+        f.push_back(d);
+    for (const char* k : kLandKinds) f.push_back(N(k));
+    for (const char* k : kLandKinds) f.push_back(N(std::string("Vymera") + k));
+    f.push_back(A("Katastr_jmeno", 40));
+    f.push_back(A("Vlastnik_jmeno", 40));
+}
+
+std::vector<FieldDef> AreaTableFields() {
+    std::vector<FieldDef> f = leadingFields();
+    for (int n = 1; n <= 7; ++n) f.push_back(A("Kat" + std::to_string(n), 3));
+    for (int n = 1; n <= 7; ++n) f.push_back(N("Plo" + std::to_string(n)));
+    for (int n = 1; n <= 7; ++n) f.push_back(N("Vymera" + std::to_string(n)));
+    appendTrailingFields(f);
+    return f;
+}
+
+std::vector<FieldDef> AreaTableAFields() {
+    std::vector<FieldDef> f = leadingFields();
+    f.push_back(A("Kat", 3));
+    f.push_back(N("Plo"));
+    f.push_back(N("Vymera"));
+    appendTrailingFields(f);
+    return f;
+}
+
+std::vector<FieldDef> AreaSumFields() {
+    return {A("Katastr", 9),      A("Vlastnik", 8),     A("Kateg", 6),        N("PorPlo"),
+            N("Bezlesi"),        N("Jine"),           N("Ostatni"),        N("Celkem"),
+            N("PorVymera"),      N("BezlesiVymera"),  N("JineVymera"),     N("OstatniVymera"),
+            N("CelkemVymera"),   A("Katastr_jmeno", 40), A("Vlastnik_jmeno", 40)};
+}
+
+} // namespace
+
+// Before the walk: the cadastre-name cache of the area table and the cadastre rows of table 6.
+void TFVypoc::CreateCadastreList() {
+    if (!AreaTables) AreaTables = std::make_shared<AreaTableState>();
+    AreaTables->CadastreNames.items.clear();
+    CadastreRows.clear();
+}
+
+void TFVypoc::CreateAreaTables() {
+    CreateCadastreList();
+    AreaTableState& st = *AreaTables;
+    CreateAreaTableA(glo().WorkDir + "TABPLOCHA.DB");
+    st.TabPloch.reset();
+    db::Table::deleteTable(kWorkAlias, "TABPLOCH.DB");
+    db::Table::createTable(kWorkAlias, "TABPLOCH.DB", AreaTableFields());
+    st.TabPloch = std::make_unique<db::Table>(kWorkAlias, "TABPLOCH.DB");
+    st.TabPloch->setExclusive(true);
+    st.TabPloch->open();
+    st.UnitAreaSums = std::make_unique<TSumar>();
+}
+
+namespace {
+
+enum class ItemKind { Category, NonForest, OtherLand, OtherArea };
+
+struct AreaItem {
+    ItemKind kind = ItemKind::Category;
+    std::string key; // the category, or the code formatted "%8d"
+    TZaznamNeles values;
+};
+
+void addToSums(TSumar& sums, const std::string& owner, const std::string& cadastre, const std::string& ownerName,
+               const std::string& cadastreName, const AreaItem& item) {
+    const std::string parts[4][4] = {{owner, cadastre, ownerName, cadastreName},
+                                     {owner, kTotalMarker, ownerName, " "},
+                                     {kTotalMarker, cadastre, " ", cadastreName},
+                                     {kTotalMarker, kTotalMarker, " ", " "}};
+    for (const auto& p : parts) {
+        TSoucty& s = sums.Entry(p[0], p[1], p[2], p[3]);
+        const double a = item.values.Plocha, v = item.values.Vymera;
+        switch (item.kind) {
+        case ItemKind::Category:
+            s.AddKategorie(item.key, a, v);
+            break;
+        case ItemKind::NonForest:
+            s.BezlesiPlocha += a;
+            s.BezlesiVymera += v;
+            break;
+        case ItemKind::OtherLand:
+            s.JinePlocha += a;
+            s.JineVymera += v;
+            break;
+        case ItemKind::OtherArea:
+            s.OstatniPlocha += a;
+            s.OstatniVymera += v;
+            break;
+        }
+    }
+}
+
+std::string formatted(const char* pattern, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return buf;
+}
+
+void setPositive(db::Table& t, const char* field, double v) {
+    if (v > 0) t.field(field).setFloat(v);
+}
+
+} // namespace
+
+void TFVypoc::AddAreaTableRows() {
+    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->UnitAreaSums) return;
+    AreaTableState& st = *AreaTables;
+    TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
+    if (!odd) return;
+    TPloTabOddeleni entries;
+    TSumar sums;
+    TOznaceniPorostu d;
+    d.Odd = odd->GetODD();
+
+    auto territoryName = [&](int code, TLesniPlosnyPrvek& element) {
+        if (const std::string* n = st.CadastreNames.Find(code)) return *n;
+        std::string name = charLeft(element.GetNazevKatastru(), 100);
+        st.CadastreNames.items.emplace_back(code, name);
+        return name;
+    };
+    auto add = [&](const std::string& owner, const std::string& ownerName, TLesniPlosnyPrvek& element,
+                   const AreaItem& item) {
+        const int territory = element.KU_KOD;
+        const std::string cadastre = formatted("%9d", territory);
+        const std::string name = territoryName(territory, element);
+        TPloTabPorost& e = entries.Entry(owner, territory, d);
+        switch (item.kind) {
+        case ItemKind::Category:
+            e.AddKategorie(item.key, item.values.Plocha, item.values.Vymera);
+            break;
+        case ItemKind::NonForest:
+            e.AddBezlesi(item.key, item.values);
+            break;
+        case ItemKind::OtherLand:
+            e.AddJinyPozemek(item.key, item.values);
+            break;
+        case ItemKind::OtherArea:
+            e.AddOstatni(item.key, item.values);
+            break;
+        }
+        addToSums(sums, owner, cadastre, ownerName, name, item);
+        addToSums(*st.UnitAreaSums, owner, cadastre, ownerName, name, item);
+    };
+    auto landItem = [](ItemKind kind, const TLesniPlosnyNeporostniPrvekKod& e, const std::string& note,
+                       const std::string& landKind) {
+        AreaItem item;
+        item.kind = kind;
+        item.key = formatted("%8d", e.GetKod());
+        item.values.Plocha = e.GetPlocha();
+        item.values.Vymera = e.Vymera;
+        item.values.Kod = e.GetKod();
+        item.values.Poznamka = note;
+        item.values.Kultura = KeyPartNumber(trim(landKind));
+        return item;
+    };
+
+    for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN())) {
+        d.Dil = charLeft(dil->GetDIL(), 5);
+        for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
+            if (glo().CancelRequested) continue;
+            d.Por = charLeft(por->GetPOR(), 5);
+            const std::string owner = por->MAJ_KOD;
+            const std::string ownerName = por->GetMAJ_NAZ();
+            std::vector<std::string> categories;
+            for (TKategorie1* k : RowsOf<TKategorie1>(por->GetKategorie1MN())) categories.push_back(k->KATEGORIE);
+            for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+                if (sameText(trim(g->GetPSK()), "Neu")) continue;
+                AreaItem item;
+                item.values.Plocha = g->GetPlocha();
+                item.values.Vymera = g->Vymera;
+                for (const std::string& k : categories) {
+                    item.key = k;
+                    add(owner, ownerName, *g, item);
+                }
+                item.key = " ";
+                add(owner, ownerName, *g, item);
+            }
+            for (TBezlesi* b : RowsOf<TBezlesi>(por->GetBezlesiMN()))
+                add(owner, ownerName, *b, landItem(ItemKind::NonForest, *b, b->BZL_VYUZ, ""));
+            for (TJinyPozemek* j : RowsOf<TJinyPozemek>(por->GetJinyPozemekMN()))
+                add(owner, ownerName, *j, landItem(ItemKind::OtherLand, *j, j->JP_VYUZ, j->DRUH_POZ));
+            for (TOstatni* o : RowsOf<TOstatni>(por->GetOstatniMN()))
+                add(owner, ownerName, *o, landItem(ItemKind::OtherArea, *o, o->OP_VYUZ, o->DRUH_POZ));
+        }
+    }
+
+    // The detail rows of each stand entry, then the compartment's sum row.
+    db::Table& t = *st.TabPloch;
+    const TSoucty* all = sums.Entries().Empty() ? nullptr : &sums.Entries().Entries().back().value.operator*();
+    const int columns = all ? std::min(all->CategoryCount() - 1, 7) : 0;
+    for (const auto& entry : entries.Entries().Entries()) {
+        const TPloTabPorost& e = *entry.value;
+        const int rows = e.RowCount();
+        for (int j = 0; j < rows; ++j) {
+            t.append();
+            t.field("Vlastnik").setString(std::to_string(e.Owner));
+            t.field("Katastr").setString(std::to_string(e.Territory));
+            t.field("Podtrz").setInteger(st.PodtrzFlag);
+            t.field("TOdd").setInteger(d.Odd);
+            t.field("Odd").setInteger(d.Odd);
+            t.field("Dil").setString(charLeft(e.Porost.Dil, 1));
+            t.field("Por").setString(charLeft(e.Porost.Por, 1));
+            for (int n = 1; n <= columns; ++n) t.field("Kat" + std::to_string(n)).setString(all->CategoryCodeAt(n));
+            double porPlo = 0, porVym = 0;
+            if (j < e.MaKategorie) {
+                for (int n = 1; n <= columns; ++n)
+                    if (const TZaznamKategorie* r = e.Find(all->CategoryCodeAt(n))) {
+                        t.field("Plo" + std::to_string(n)).setFloat(r->Plocha);
+                        t.field("Vymera" + std::to_string(n)).setFloat(r->Vymera);
+                    }
+                if (e.CategoryCount() > 0) {
+                    porPlo = e.CategoryAt(0).Plocha;
+                    porVym = e.CategoryAt(0).Vymera;
+                    t.field("PorPlo").setFloat(porPlo);
+                    t.field("PorVymera").setFloat(porVym);
+                }
+            }
+            if (j < e.SeznamBezlesi.Count()) {
+                const TZaznamNeles& b = e.SeznamBezlesi.At(j);
+                t.field("KodBe").setInteger(b.Kod);
+                t.field("PloBe").setFloat(b.Plocha);
+                t.field("VymeraBe").setFloat(b.Vymera);
+                t.field("PozBe").setString(charLeft(b.Poznamka, 30));
+            }
+            const int others = e.SeznamOstatnich.Count();
+            if (j < others + e.SeznamJinych.Count()) {
+                const bool other = j < others;
+                const TZaznamNeles& o = other ? e.SeznamOstatnich.At(j) : e.SeznamJinych.At(j - others);
+                t.field("KodJOP").setInteger(o.Kod);
+                t.field("PloJOP").setFloat(o.Plocha);
+                t.field("VymeraJOP").setFloat(o.Vymera);
+                t.field("PozJOP").setString(charLeft(o.Poznamka, 30));
+                t.field("KultJOP").setInteger(o.Kultura);
+                if (other) t.field("KodOP").setString("Ost");
+            }
+            if (j == 0) {
+                t.field("CelPlo").setFloat(porPlo + e.BezlesiPlocha);
+                t.field("CelVymera").setFloat(porVym + e.BezlesiVymera);
+            }
+            t.post();
+        }
+    }
+    if (all) {
+        t.append();
+        st.PodtrzFlag = st.PodtrzFlag == 0 ? 1 : 0;
+        t.field("Podtrz").setInteger(st.PodtrzFlag);
+        t.field("Vlastnik").setString("oddělení");
+        t.field("Katastr").setString("Součet");
+        t.field("TOdd").setInteger(d.Odd);
+        t.field("Odd").setInteger(d.Odd);
+        for (int n = 1; n <= columns; ++n) {
+            t.field("Plo" + std::to_string(n)).setFloat(all->CategoryAt(n).Plocha);
+            t.field("Vymera" + std::to_string(n)).setFloat(all->CategoryAt(n).Vymera);
+        }
+        const bool any = all->CategoryCount() > 0;
+        t.field("CelPlo").setFloat((any ? all->CategoryAt(0).Plocha : 0) + all->BezlesiPlocha);
+        t.field("CelVymera").setFloat((any ? all->CategoryAt(0).Vymera : 0) + all->BezlesiVymera);
+        t.field("PloBe").setFloat(all->BezlesiPlocha);
+        t.field("VymeraBe").setFloat(all->BezlesiVymera);
+        t.field("PloJOP").setFloat(all->OstatniPlocha + all->JinePlocha);
+        t.field("VymeraJOP").setFloat(all->OstatniVymera + all->JineVymera);
+        t.post();
+    }
+}
+
+namespace {
+
+struct SumRowCounters {
+    int ownerRows = 0, cadastreRows = 0;
+};
+
+// One TABPLOSU row of the entry: category Index (-1 none, 0 the total) with or without the land.
+void addAreaSumRow(const std::string& key, const TSoucty& s, db::Table& t, int index, bool withLand,
+                   const SumRowCounters& c) {
+    const std::string cadastre = key.substr(0, 9), owner = key.substr(9);
+    const bool cadastreTotal = cadastre == "zzzzzzzzz", ownerTotal = owner == "zzzzzzzz";
+    const bool write = (!cadastreTotal && !ownerTotal) || (cadastreTotal && ownerTotal && c.cadastreRows > 1) ||
+                       (!cadastreTotal && ownerTotal && c.ownerRows > 1);
+    if (!write) return;
+    t.append();
+    t.field("Katastr").setString(cadastreTotal ? "Celkem" : cadastre);
+    t.field("Vlastnik").setString(ownerTotal ? "Celkem" : owner);
+    t.field("Vlastnik_jmeno").setString(charLeft(s.VlastnikJmeno, 40));
+    t.field("Katastr_jmeno").setString(charLeft(s.KatastrJmeno, 40));
+    double area = 0, acreage = 0;
+    if (index >= 0) {
+        const TZaznamKategorie& r = s.CategoryAt(index);
+        const std::string code = s.CategoryCodeAt(index);
+        t.field("Kateg").setString(code == " " ? "Celkem" : charLeft(code, 6));
+        setPositive(t, "PorPlo", r.Plocha);
+        setPositive(t, "PorVymera", r.Vymera);
+        area = r.Plocha;
+        acreage = r.Vymera;
+    }
+    if (withLand) {
+        acreage += s.BezlesiVymera;
+        setPositive(t, "BezlesiVymera", s.BezlesiVymera);
+        setPositive(t, "JineVymera", s.JineVymera);
+        setPositive(t, "OstatniVymera", s.OstatniVymera);
+        setPositive(t, "CelkemVymera", acreage);
+        area += s.BezlesiPlocha;
+        setPositive(t, "Bezlesi", s.BezlesiPlocha);
+        setPositive(t, "Jine", s.JinePlocha);
+        setPositive(t, "Ostatni", s.OstatniPlocha);
+        setPositive(t, "Celkem", area);
+    }
+    t.post();
+}
+
+} // namespace
+
+void TFVypoc::WriteAreaSums() {
+    if (!AreaTables) return;
+    AreaTableState& st = *AreaTables;
+    if (st.TabPloch) st.TabPloch->close();
+    db::Table::deleteTable(kWorkAlias, "TABPLOSU.DB");
+    db::Table::createTable(kWorkAlias, "TABPLOSU.DB", AreaSumFields());
+    db::Table sumTable(kWorkAlias, "TABPLOSU.DB");
+    sumTable.setExclusive(true);
+    sumTable.open();
+    SumRowCounters c;
+    if (st.UnitAreaSums)
+        for (const auto& entry : st.UnitAreaSums->Entries().Entries()) {
+            const TSoucty& s = *entry.value;
+            const int n = s.CategoryCount();
+            if (n == 0) addAreaSumRow(entry.key, s, sumTable, -1, true, c);
+            else if (n <= 2) addAreaSumRow(entry.key, s, sumTable, n - 1, true, c); // the only category, or the total alone
+            else {
+                for (int i = 1; i < n; ++i) addAreaSumRow(entry.key, s, sumTable, i, false, c);
+                addAreaSumRow(entry.key, s, sumTable, 0, true, c);
+            }
+            const bool cadastreTotal = entry.key.substr(0, 9) == "zzzzzzzzz";
+            const bool ownerTotal = entry.key.substr(9) == "zzzzzzzz";
+            if (!ownerTotal) ++c.ownerRows;
+            else {
+                c.ownerRows = 0;
+                if (!cadastreTotal) ++c.cadastreRows;
+            }
+        }
+    sumTable.close();
+    st.UnitAreaSums.reset();
+
+    db::Table target(kWorkAlias, "TABPLOCHA.DB");
+    if (st.TabPloch) {
+        st.TabPloch->setExclusive(false);
+        FillAreaTableA(*st.TabPloch, target);
+        st.TabPloch.reset();
+    }
+    if (target.active()) target.close();
+}
+
+// ---- the second layout ----
+
+void CreateAreaTableA(const std::string& fileName) {
+    db::Table::deleteTable("", fileName);
+    db::Table::createTable("", fileName, AreaTableAFields());
+}
+
+namespace {
+
+struct CategoryValue {
+    std::string code;
+    Value plo, vym;
+};
+
+std::vector<CategoryValue> rowCategories(db::Table& t, bool onlyWithArea) {
+    std::vector<CategoryValue> out;
+    for (int n = 1; n <= 7; ++n) {
+        const std::string s = std::to_string(n);
+        if (onlyWithArea ? t.field("Plo" + s).isNull() : t.field("Kat" + s).asString().empty()) continue;
+        out.push_back({t.field("Kat" + s).asString(), t.field("Plo" + s).value(), t.field("Vymera" + s).value()});
+    }
+    return out;
+}
+
+} // namespace
+
+void FillAreaTableA(db::Table& source, db::Table& target) {
+    if (!target.active()) target.open();
+    if (!source.active()) source.open();
+    source.first();
+    if (source.eof()) {
+        source.close();
+        return;
+    }
+    const char* groupFields[] = {"Vlastnik", "Katastr", "Odd", "Dil", "Por"};
+    const char* kept[] = {"Podtrz", "TOdd", "Vlastnik", "Katastr", "Odd", "Dil", "Por"};
+    int compartment = static_cast<int>(source.field("Odd").asInteger());
+    int64_t flag = source.field("Podtrz").asInteger();
+    std::vector<CategoryValue> heading = rowCategories(source, false);
+    std::vector<CategoryValue> group = rowCategories(source, true);
+    size_t q = 0;
+    while (!source.eof()) {
+        if (source.field("Podtrz").asInteger() != flag) {
+            // The compartment's sum row: its categories are the headings, its values stay.
+            for (size_t i = 0; i < group.size() && i < heading.size(); ++i) group[i].code = heading[i].code;
+            flag = source.field("Podtrz").asInteger();
+        }
+        ++q;
+        target.append();
+        for (int i = 0; i < source.fieldCount(); ++i) {
+            db::Field f = source.fieldAt(i);
+            if (target.hasField(f.name()) && !f.isNull()) target.field(f.name()).setValue(f.value());
+        }
+        if (q <= group.size()) {
+            target.field("Kat").setString(group[q - 1].code);
+            target.field("Plo").setValue(group[q - 1].plo);
+            target.field("Vymera").setValue(group[q - 1].vym);
+        }
+        target.post();
+        std::vector<Value> remembered;
+        for (const char* k : kept) remembered.push_back(source.field(k).value());
+        std::vector<Value> groupKey;
+        for (const char* k : groupFields) groupKey.push_back(source.field(k).value());
+        source.next();
+        const bool more = !source.eof();
+        bool blank = !more;
+        if (more && source.field("Odd").asInteger() != compartment) {
+            heading = rowCategories(source, false);
+            compartment = static_cast<int>(source.field("Odd").asInteger());
+            blank = true;
+        }
+        bool nextGroup = !more;
+        if (more)
+            for (size_t i = 0; i < groupKey.size() && !nextGroup; ++i)
+                nextGroup = !(source.field(groupFields[i]).value() == groupKey[i]);
+        if (nextGroup) {
+            for (size_t r = q + 1; r <= group.size(); ++r) {
+                target.append();
+                for (size_t i = 0; i < remembered.size(); ++i) {
+                    const bool name = std::string(kept[i]) == "Vlastnik" || std::string(kept[i]) == "Katastr";
+                    if (!(name && blank) && !std::holds_alternative<Null>(remembered[i]))
+                        target.field(kept[i]).setValue(remembered[i]);
+                }
+                target.field("Kat").setString(group[r - 1].code);
+                target.field("Plo").setValue(group[r - 1].plo);
+                target.field("Vymera").setValue(group[r - 1].vym);
+                target.post();
+            }
+            q = 0;
+            if (more) group = rowCategories(source, true);
+        }
+    }
+    source.close();
+}
+
+bool IsAreaTableAComputed() {
+    const ShellState& g = glo();
+    IniFile ini(g.WorkDir + "Ruxa.ini");
+    const std::string section = "Vypoctene LHC";
+    const std::string code = ini.readString(section, "PlT_LHC_KOD"), name = ini.readString(section, "PlT_LHC_NAZ"),
+                      from = ini.readString(section, "PlT_LHC_OD"), to = ini.readString(section, "PlT_LHC_DO");
+    return db::Table::tableExists(kWorkAlias, "TABPLOCHA.DB") && g.CurrentLhcCode == code &&
+           g.CurrentLhcName == name && g.CurrentValidFrom == from && g.CurrentValidTo == to;
+}
+
+void ShowAreaTableA(int mode) {
+    (void)mode;
+    if (!IsAreaTableAComputed()) ShowNotComputedMessage();
+}
+
+} // namespace ruxa

@@ -1,0 +1,37 @@
+#include "compute/computation_shell.h"
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "app/shell_state.h"
+#include "compute/area_table.h"
+#include "compute/computation_run.h"
+#include "compute/compute_messages.h"
+#include "platform/dialogs.h"
+#include "sources/forest_unit.h"
+
+namespace ruxa {
+
+namespace {
+
+class ComputationShell : public ComputationServices {
+public:
+    void RunComputation() override {
+        ShellState& g = glo();
+        TLesniCelek* unit = g.ForestUnit ? g.ForestUnit->LesniCelek() : nullptr;
+        if (!unit) {
+            dialogs().showMessage(compute_messages::NoForestUnit());
+            return;
+        }
+        ruxa::RunComputation(*unit);
+    }
+    void ShowAreaTableA(int Mode) override { ruxa::ShowAreaTableA(Mode); }
+};
+
+} // namespace
+
+void registerComputation() {
+    static ComputationShell instance;
+    setComputationServices(&instance);
+}
+
+} // namespace ruxa

@@ -1,0 +1,50 @@
+#include "compute/compute_messages.h"
+
+namespace ruxa::compute_messages {
+
+namespace {
+std::string joined(const std::vector<std::string>& items) {
+    std::string s;
+    for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
+    return s;
+}
+} // namespace
+
+std::string RunStatus() {
+    return "Probíhá výpočet";
+}
+
+std::string BadRotation(const std::string& designation, int rotation) {
+    return "V etáži " + designation + " je chybný údaj obmýtí = " + std::to_string(rotation) +
+           "!!!  Prozatím se použije 100.";
+}
+
+std::string FinishingStatus() {
+    return "Dokončují se finální sestavy XLS a RTF";
+}
+
+std::string NoDocumentExport(bool xls, bool rtf) {
+    std::string what = xls && rtf ? "Sešity XLS ani sestavy RTF" : xls ? "Sešity XLS" : "Sestavy RTF";
+    return what + " nebyly zapsány: export dokumentů není v programu k dispozici.";
+}
+
+std::string UnknownSpecies(const std::vector<std::string>& abbreviations) {
+    return "Číselník dřevin Cis_drev.DB neobsahuje zkratky dřevin: " + joined(abbreviations) +
+           ". Jejich řádky nejsou započteny do žádné skupiny dřevin.";
+}
+
+std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows) {
+    return "V číselníku dřevin Cis_drev.DB mají tyto řádky skupinu dřevin mimo rozsah 1 až 26: " + joined(rows) +
+           ". Jejich řádky nejsou započteny do žádné skupiny dřevin.";
+}
+
+std::string RunFailed(const std::string& error) {
+    return "Výpočet byl přerušen chybou: " + error +
+           "\nVýsledné tabulky nejsou úplné a výpočet se nezaznamenal jako provedený.";
+}
+
+std::string NoForestUnit() {
+    return "Není načten žádný lesní celek, výpočet nelze provést.";
+}
+
+} // namespace ruxa::compute_messages

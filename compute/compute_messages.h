@@ -1,0 +1,27 @@
+#pragma once
+// The Czech texts that the computation run shows, in one place; code and tests call the same
+// functions.
+
+#include <string>
+#include <vector>
+
+namespace ruxa::compute_messages {
+
+// "Probíhá výpočet"
+std::string RunStatus();
+// A storey rotation below 1; 100 is used.
+std::string BadRotation(const std::string& designation, int rotation);
+// "Dokončují se finální sestavy XLS a RTF"
+std::string FinishingStatus();
+// The spreadsheet or RTF outputs were asked for while the document export is not there.
+std::string NoDocumentExport(bool xls, bool rtf);
+// Species abbreviations that Cis_drev.DB does not hold: their rows go to no species group.
+std::string UnknownSpecies(const std::vector<std::string>& abbreviations);
+// Rows of Cis_drev.DB whose species group lies outside 1 to 26: their rows go to no group.
+std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows);
+// The run stopped on an error; nothing of it is recorded as computed.
+std::string RunFailed(const std::string& error);
+// There is no forest unit to compute.
+std::string NoForestUnit();
+
+} // namespace ruxa::compute_messages

@@ -1,0 +1,364 @@
+// The list-table files: creation, the key order at the finish and the duplicate report; the
+// tending, soil-improving and felling-permission lists.
+
+#include "compute/list_tables.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/shell_state.h"
+#include "compute/computation_run.h"
+#include "compute/table_fields.h"
+#include "model/forest_entries.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "sources/forest_unit.h"
+
+namespace ruxa {
+
+namespace {
+
+constexpr const char* kWorkAlias = "RuxaPracovni";
+
+using table_fields::A;
+using table_fields::I;
+using table_fields::N;
+using table_fields::S;
+
+std::string keyText(const std::vector<Value>& row, int keyCount) {
+    std::string out;
+    for (int i = 0; i < keyCount; ++i) {
+        if (i) out += "/";
+        const Value& v = row[static_cast<size_t>(i)];
+        if (const auto* s = std::get_if<std::string>(&v)) out += trim(*s);
+        else if (const auto* n = std::get_if<int64_t>(&v)) out += std::to_string(*n);
+        else if (const auto* d = std::get_if<double>(&v)) out += std::to_string(*d);
+    }
+    return out;
+}
+
+} // namespace
+
+ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount, bool exclusive)
+    : file_(std::move(file)), fields_(std::move(fields)), keyFieldCount_(keyFieldCount), exclusive_(exclusive) {}
+
+ListTableFile::~ListTableFile() = default;
+
+void ListTableFile::Create() {
+    table_.reset();
+    db::Table::deleteTable(kWorkAlias, file_);
+    db::Table::createTable(kWorkAlias, file_, fields_);
+    table_ = std::make_unique<db::Table>(kWorkAlias, file_);
+    table_->setExclusive(exclusive_);
+    table_->open();
+}
+
+void ListTableFile::Finish(std::vector<std::string>& duplicates) {
+    if (!table_) return;
+    table_->close();
+    table_.reset();
+    if (keyFieldCount_ == 0) return;
+    std::vector<std::vector<Value>> rows;
+    {
+        db::Table t(kWorkAlias, file_);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            std::vector<Value> r;
+            for (int i = 0; i < t.fieldCount(); ++i) r.push_back(t.fieldAt(i).value());
+            rows.push_back(std::move(r));
+        }
+        t.close();
+    }
+    const TextCollation& czech = TextCollation::czech();
+    auto compareKeys = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
+        for (int i = 0; i < keyFieldCount_; ++i)
+            if (int c = db::compareValues(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], false, &czech)) return c;
+        return 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return compareKeys(a, b) < 0; });
+    bool duplicate = false;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (compareKeys(rows[i - 1], rows[i]) == 0) {
+            const std::string key = file_ + ": " + keyText(rows[i], keyFieldCount_);
+            if (duplicates.empty() || duplicates.back() != key) duplicates.push_back(key);
+            duplicate = true;
+        }
+    if (!duplicate) {
+        std::string names;
+        for (int i = 0; i < keyFieldCount_; ++i) names += (i ? ";" : "") + fields_[static_cast<size_t>(i)].name;
+        db::Table::addPrimaryIndex(kWorkAlias, file_, names);
+        return;
+    }
+    // Every row kept, in key order, without a unique index.
+    db::Table::createTable(kWorkAlias, file_, fields_);
+    db::Table t(kWorkAlias, file_);
+    t.setExclusive(true);
+    t.open();
+    for (const auto& r : rows) {
+        t.append();
+        for (size_t i = 0; i < r.size(); ++i)
+            if (!std::holds_alternative<Null>(r[i])) t.fieldAt(static_cast<int>(i)).setValue(r[i]);
+        t.post();
+    }
+    t.close();
+}
+
+ListTableState::ListTableState() = default;
+ListTableState::~ListTableState() = default;
+
+std::string NoteAfterMarker(const std::string& text, const std::string& marker, const std::string& other) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return {};
+    const size_t from = at + marker.size();
+    const size_t end = text.find(other, from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// ---- helpers shared by the list writers ----
+
+namespace {
+
+// A whole number, nullopt when the text is none.
+std::optional<int64_t> wholeNumber(const std::string& text) {
+    return parseInt64(text);
+}
+
+} // namespace
+
+int64_t ListNumber(const std::string& text) {
+    return wholeNumber(text).value_or(0);
+}
+
+ListTableState& ListState(TFVypoc& run) {
+    if (!run.ListTables) run.ListTables = std::make_shared<ListTableState>();
+    return *run.ListTables;
+}
+
+// The walk of a compartment's storeys shared by the list writers; a cancelled run skips stands.
+void ForEachListStorey(TFVypoc& run, bool withNeu,
+                       const std::function<void(TDilec&, TPorost&, TPorostniSkupina&, TEtaz&)>& visit) {
+    TOddeleni* odd = run.Unit().GetLHC()->GetOddeleni();
+    if (!odd) return;
+    for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN()))
+        for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
+            if (glo().CancelRequested) continue;
+            for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+                if (!withNeu && sameText(trim(g->GetPSK()), "Neu")) continue;
+                for (TEtaz* e : RowsOf<TEtaz>(g->GetEtazMN())) visit(*dil, *por, *g, *e);
+            }
+        }
+}
+
+// ---- the tending list ----
+
+void TFVypoc::CreateTendingTable() {
+    ListTableState& st = ListState(*this);
+    st.Tending = std::make_unique<ListTableFile>(
+        "TABVYCHO.DB",
+        std::vector<FieldDef>{A("LHC", 6), A("LHC_NAZ", 80), A("Platnost", 12), A("POddel", 3), A("Oddel", 3),
+                              A("Dilec", 1), A("Porost", 1), A("PorSk", 15), A("Etaz", 3), N("PloPor"), N("Prorez"),
+                              N("Probir"), S("Naleh"), S("PocZas"), A("StareOzn", 30)},
+        0, true);
+    st.Tending->Create();
+}
+
+void TFVypoc::AddTendingRows() {
+    ListTableState& st = ListState(*this);
+    if (!st.Tending || !st.Tending->Open()) return;
+    db::Table& t = st.Tending->Table();
+    TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
+    if (!odd) return;
+    const std::string copy = charLeft(std::to_string(odd->GetODD()), 3);
+    std::string oddText = copy, dilText, porText, pskText;
+    double groupArea = 0;
+    for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN())) {
+        dilText = charLeft(dil->GetDIL(), 1);
+        for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
+            if (glo().CancelRequested) continue;
+            porText = charLeft(por->GetPOR(), 1);
+            for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+                pskText = charLeft(g->GetPSK(), 15);
+                groupArea = g->GetPlocha();
+                if (sameText(trim(g->GetPSK()), "Neu")) continue;
+                for (TEtaz* e : RowsOf<TEtaz>(g->GetEtazMN())) {
+                    if (e->VEK >= 41) continue;
+                    struct Candidate {
+                        bool due;
+                        double area;
+                        int urgency, count;
+                        const char* field;
+                    };
+                    const Candidate candidates[2] = {
+                        {trim(e->TV_NAL) == "1" || e->TV_POC > 1, e->TV_P, e->GetTV_NALi(), e->TV_POC, "Probir"},
+                        {trim(e->PRO_NAL) == "1" || e->PRO_POC > 1, e->PRO_P, e->GetPRO_NALi(), e->PRO_POC, "Prorez"}};
+                    for (const Candidate& c : candidates) {
+                        if (!c.due || !(c.area > 0)) continue;
+                        t.append();
+                        t.field("LHC").setString(charLeft(ComputedCode, 6));
+                        t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+                        t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+                        t.field("Oddel").setString(oddText);
+                        t.field("POddel").setString(copy);
+                        t.field("Dilec").setString(dilText);
+                        t.field("Porost").setString(porText);
+                        t.field("PorSk").setString(pskText);
+                        t.field("Etaz").setString(charLeft(e->GetETAZ(), 3));
+                        if (groupArea > 0) t.field("PloPor").setFloat(groupArea);
+                        t.field(c.field).setFloat(c.area);
+                        t.field("Naleh").setInteger(c.urgency);
+                        t.field("PocZas").setInteger(c.count);
+                        t.field("StareOzn").setString(charLeft(g->StareOzn, 30));
+                        t.post();
+                        oddText.clear();
+                        dilText.clear();
+                        porText.clear();
+                        pskText.clear();
+                        groupArea = 0;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TFVypoc::CloseTendingTable() {
+    ListTableState& st = ListState(*this);
+    if (st.Tending) st.Tending->Finish(st.Duplicates);
+}
+
+// ---- soil-improving species ----
+
+void TFVypoc::CreateSoilImprovingTable() {
+    ListTableState& st = ListState(*this);
+    st.SoilImproving = std::make_unique<ListTableFile>(
+        "TBMelDr1.DB",
+        std::vector<FieldDef>{I("OKRES"),        I("LHC_KOD"),        I("Odd"),       A("Dil", 1),
+                              A("Por", 1),       A("Skup", 15),       A("Etaz", 3),   N("ETAZ_PS"),
+                              A("LHC_NAZ", 80),  A("Okr_nazev", 80),  I("HS"),        A("LT", 3),
+                              N("PrcZkRzh"),     N("MZD"),            N("MZDDleHS"),  N("Proc_HS"),
+                              N("Proc_Skut"),    N("Ploch_HS"),       N("Ploch_Skut"), N("Ploch_Zales"),
+                              A("Poznamka", 100), N("PSK_P"),         A("Platnost", 12), A("StareOzn", 30)},
+        7, false);
+    st.SoilImproving->Create();
+}
+
+void TFVypoc::AddSoilImprovingRows() {
+    ListTableState& st = ListState(*this);
+    if (!st.SoilImproving || !st.SoilImproving->Open()) return;
+    db::Table& t = st.SoilImproving->Table();
+    const int odd = ODD;
+    ForEachListStorey(*this, false, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
+        const int required = e.GetMZDDleHS();
+        if (e.MZD < 0 || required == e.MZD) return;
+        t.append();
+        t.field("OKRES").setInteger(g.GetPropertyAsInteger("LES_URAD"));
+        t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
+        t.field("Odd").setInteger(odd);
+        t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
+        t.field("Por").setString(charLeft(por.GetPOR(), 1));
+        t.field("Skup").setString(charLeft(g.GetPSK(), 15));
+        t.field("Etaz").setString(charLeft(e.GetETAZ(), 3));
+        t.field("ETAZ_PS").setFloat(e.ETAZ_PS);
+        t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+        t.field("Okr_nazev").setString(charLeft(g.GetLES_URAD_Nazev(), 80));
+        t.field("HS").setInteger(e.HS);
+        t.field("LT").setString(charLeft(g.LT, 3));
+        t.field("PrcZkRzh").setFloat(required);
+        t.field("MZD").setFloat(e.MZD);
+        t.field("MZDDleHS").setFloat(required);
+        if (const auto recorded = wholeNumber(e.GetMZDs())) t.field("Proc_HS").setFloat(static_cast<double>(*recorded));
+        t.field("Proc_Skut").setFloat(0);
+        const double afforested = e.GetZAL_P();
+        t.field("Ploch_HS").setFloat(e.GetMZDi() * afforested / 100);
+        t.field("Ploch_Skut").setFloat(0);
+        t.field("Ploch_Zales").setFloat(afforested);
+        t.field("Poznamka").setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "NMD:", "DTO:"), 100));
+        t.field("PSK_P").setFloat(g.GetPlocha());
+        t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+        t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+        t.post();
+    });
+}
+
+void TFVypoc::IndexSoilImprovingTable() {
+    ListTableState& st = ListState(*this);
+    if (st.SoilImproving) st.SoilImproving->Finish(st.Duplicates);
+}
+
+// ---- fellings needing permission ----
+
+namespace {
+
+std::vector<FieldDef> fellingFields() {
+    return {A("Paragraf", 20), I("Okres"),   I("LHC_KOD"),      I("Odd"),       A("Dil", 1),
+            A("Por", 1),       A("Skup", 12), A("Etaz", 4),     I("HS"),        I("DuvTO"),
+            N("PlochTO"),      A("Poznamka", 100), A("LHC_NAZ", 80), A("Okr_nazev", 80), I("VEK"),
+            A("Platnost", 12), A("StareOzn", 30), I("OBMYTI"),   I("OBN_DOBA"),  I("POC_OBNOVY"),
+            I("ETAZ_TO"),      I("Proc_TO")};
+}
+
+} // namespace
+
+void TFVypoc::CreateFellingDeviationTables() {
+    ListTableState& st = ListState(*this);
+    st.Felling = std::make_unique<ListTableFile>("TBDuvTO.DB", fellingFields(), 8, false);
+    st.FellingUnplaced = std::make_unique<ListTableFile>("TBDuvTO_N.DB", fellingFields(), 8, false);
+    st.Felling->Create();
+    st.FellingUnplaced->Create();
+}
+
+void TFVypoc::AddFellingDeviationRows() {
+    ListTableState& st = ListState(*this);
+    if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
+    ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
+        const int felling = e.GetEtaz_TO();
+        const int percent = e.GetPROC_HS();
+        const bool p31 = e.GetTO_DUVOD() == "5";
+        const bool placed = (felling > 0 || e.TO_P > 0) && e.VEK < 80;
+        const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
+        for (int k = 0; k < 2; ++k) {
+            db::Table& t = (k == 0 ? st.Felling : st.FellingUnplaced)->Table();
+            const bool p33 = placed || (k == 1 && due);
+            for (int p = 0; p < 2; ++p) {
+                if (!(p == 0 ? p31 : p33)) continue;
+                t.append();
+                t.field("Paragraf").setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
+                t.field("Okres").setInteger(g.GetPropertyAsInteger("LES_URAD"));
+                t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
+                t.field("Odd").setInteger(ODD);
+                t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
+                t.field("Por").setString(charLeft(por.GetPOR(), 1));
+                t.field("Skup").setString(charLeft(g.GetPSK(), 12));
+                t.field("Etaz").setString(charLeft(e.GetETAZ(), 4));
+                t.field("HS").setInteger(e.HS);
+                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) t.field("DuvTO").setInteger(*reason);
+                t.field("PlochTO").setFloat(e.TO_P);
+                t.field("Poznamka").setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
+                t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+                t.field("Okr_nazev").setString(charLeft(g.GetLES_URAD_Nazev(), 80));
+                t.field("VEK").setInteger(e.VEK);
+                t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+                t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+                t.field("OBMYTI").setInteger(e.OBMYTI);
+                t.field("OBN_DOBA").setInteger(e.OBN_DOBA);
+                t.field("POC_OBNOVY").setInteger(e.POC_OBNOVY);
+                t.field("ETAZ_TO").setInteger(felling);
+                t.field("Proc_TO").setInteger(percent);
+                t.post();
+            }
+        }
+    });
+}
+
+void TFVypoc::IndexFellingDeviationTables() {
+    ListTableState& st = ListState(*this);
+    if (st.Felling) st.Felling->Finish(st.Duplicates);
+    if (st.FellingUnplaced) st.FellingUnplaced->Finish(st.Duplicates);
+}
+
+} // namespace ruxa

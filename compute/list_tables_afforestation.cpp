@@ -1,0 +1,222 @@
+// The afforestation lists (by storey and by species for the unit) and the phenotype-class list;
+// the one report of duplicate keys of the list tables.
+
+#include <sstream>
+
+#include "app/shell_state.h"
+#include "compute/computation_run.h"
+#include "compute/list_tables.h"
+#include "compute/table_fields.h"
+#include "model/forest_entries.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+
+namespace ruxa {
+
+namespace {
+
+using table_fields::A;
+using table_fields::I;
+using table_fields::L;
+using table_fields::N;
+
+constexpr const char* kWorkAlias = "RuxaPracovni";
+constexpr const char* kSpeciesTable = "TBZalDre.DB";
+
+std::vector<FieldDef> speciesFields() {
+    return {A("DREV", 4),      I("LHC_KOD"),     A("LHC_NAZ", 80), N("PlochHol"),   N("PlochVyl"),
+            N("PlochTez"),     N("PlochCel"),    A("Platnost", 12), L("Jehl"),
+            I("Kod"),          N("ProcPloHol"),  N("ProcPloVyl"),  N("ProcPloTez"), N("ProcPloCel")};
+}
+
+} // namespace
+
+void TFVypoc::CreateAfforestationTables() {
+    ListTableState& st = ListState(*this);
+    st.Afforestation = std::make_unique<ListTableFile>(
+        "TBHolina.DB",
+        std::vector<FieldDef>{I("LHC_KOD"), A("LHC_NAZ", 80), I("Odd"), A("Dil", 1), A("Por", 1), A("Skup", 12),
+                              I("Zp_zal"), N("PlochZal"), A("Drev", 4), I("Procento"), N("PlochDrev"),
+                              A("Platnost", 12), A("StareOzn", 30)},
+        0, false);
+    st.Afforestation->Create();
+    st.SpeciesAreas.clear();
+    db::Table::deleteTable(kWorkAlias, kSpeciesTable);
+    db::Table::createTable(kWorkAlias, kSpeciesTable, speciesFields(), "DREV");
+}
+
+void TFVypoc::AddAfforestationRows() {
+    ListTableState& st = ListState(*this);
+    if (!st.Afforestation || !st.Afforestation->Open()) return;
+    db::Table& t = st.Afforestation->Table();
+    const std::vector<std::string>& czech = SpeciesAbbreviationLists[0];
+    const std::vector<std::string>& report = SpeciesAbbreviationLists[LanguageFlag == 1 ? 1 : 0];
+    // The abbreviation in the report language: by its position in the Czech list; kept as it is
+    // when that list lacks it.
+    auto translate = [&](const std::string& abbreviation) {
+        for (size_t i = 0; i < czech.size(); ++i)
+            if (sameText(trim(czech[i]), abbreviation)) return i < report.size() ? trim(report[i]) : abbreviation;
+        return abbreviation;
+    };
+    ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
+        std::vector<TZalesneni*> rows = RowsOf<TZalesneni>(e.GetZalesneniMN());
+        std::vector<std::string> names;
+        for (TZalesneni* z : rows) {
+            const std::string abbreviation = trim(z->GetZAL_DR());
+            const SpeciesCodeRow* code = SpeciesRow(abbreviation);
+            const int number = code ? code->NKOD : 0;
+            const std::string name = translate(abbreviation);
+            names.push_back(name);
+            AfforestedSpecies& s = st.SpeciesAreas[name];
+            s.Kod = number;
+            s.Jehl = number < 40 || number == 99;
+            const int kind = static_cast<int>(ListNumber(z->ZAL_DRUH));
+            const double area = z->ZAL_P;
+            if (kind == 1 || kind == 4) s.Hol += area;
+            else if (kind == 2) s.Vyl += area;
+            else if (kind == 3 || kind == 5) s.Tez += area;
+            s.Cel += area;
+        }
+        const std::string validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i == 0) {
+                t.append();
+                t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
+                t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+                t.field("Odd").setInteger(ODD);
+                t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
+                t.field("Por").setString(charLeft(por.GetPOR(), 1));
+                t.field("Skup").setString(charLeft(g.GetPSK(), 12));
+                t.field("Zp_zal").setInteger(ListNumber(e.GetZAL_DRUH()));
+                t.field("PlochZal").setFloat(e.GetZAL_P());
+                t.field("Platnost").setString(validity);
+                t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+                t.post();
+            }
+            t.append();
+            t.field("Zp_zal").setInteger(ListNumber(rows[i]->ZAL_DRUH));
+            t.field("Drev").setString(charLeft(names[i], 4));
+            t.field("Procento").setInteger(rows[i]->ZAL_DR_P);
+            t.field("PlochDrev").setFloat(rows[i]->ZAL_P);
+            t.field("Platnost").setString(validity);
+            t.post();
+        }
+    });
+}
+
+void TFVypoc::FinishAfforestationTables() {
+    ListTableState& st = ListState(*this);
+    if (st.Afforestation) st.Afforestation->Finish(st.Duplicates);
+    SpeciesAbbreviationLists[0].clear();
+    SpeciesAbbreviationLists[1].clear();
+    double hol = 0, vyl = 0, tez = 0, cel = 0;
+    for (const auto& [name, s] : st.SpeciesAreas) {
+        hol += s.Hol;
+        vyl += s.Vyl;
+        tez += s.Tez;
+        cel += s.Cel;
+    }
+    auto share = [](double v, double total) { return total > 0 ? v / total * 100 : 0.0; };
+    db::Table t(kWorkAlias, kSpeciesTable);
+    t.open();
+    for (const auto& [name, s] : st.SpeciesAreas) {
+        t.append();
+        t.field("DREV").setString(charLeft(name, 4));
+        t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
+        t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+        t.field("PlochHol").setFloat(s.Hol);
+        t.field("PlochVyl").setFloat(s.Vyl);
+        t.field("PlochTez").setFloat(s.Tez);
+        t.field("PlochCel").setFloat(s.Cel);
+        t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+        t.field("Jehl").setBoolean(s.Jehl);
+        t.field("Kod").setInteger(s.Kod);
+        t.field("ProcPloHol").setFloat(share(s.Hol, hol));
+        t.field("ProcPloVyl").setFloat(share(s.Vyl, vyl));
+        t.field("ProcPloTez").setFloat(share(s.Tez, tez));
+        t.field("ProcPloCel").setFloat(share(s.Cel, cel));
+        t.post();
+    }
+    t.close();
+    st.SpeciesAreas.clear();
+}
+
+// ---- phenotype classes ----
+
+void TFVypoc::CreatePhenotypeTable() {
+    ListTableState& st = ListState(*this);
+    st.Phenotype = std::make_unique<ListTableFile>(
+        "TBGenKL.DB",
+        std::vector<FieldDef>{I("Okres"),     A("Majetek", 10), A("LesObl", 4), A("Drev", 3),     I("Odd"),
+                              A("Dil", 1),    A("Por", 1),      A("Skup", 12),  I("Vek"),         A("GenKl", 1),
+                              A("VybStr", 1), N("Plocha"),      N("PlDrev"),    I("HospSoub"),    I("ZasobaDrev"),
+                              I("ObnTez"),    I("LHC_KOD"),     A("LHC_NAZ", 80), A("Platnost", 12),
+                              A("StareOzn", 30), A("LT", 3),    I("LVS")},
+        9, false);
+    try {
+        db::Table::deleteTable(kWorkAlias, "TBGenKL.DB");
+    } catch (const std::exception&) {
+        // an old table that cannot be deleted is replaced by the creation below
+    }
+    st.Phenotype->Create();
+}
+
+void TFVypoc::AddPhenotypeRows() {
+    ListTableState& st = ListState(*this);
+    if (!st.Phenotype || !st.Phenotype->Open()) return;
+    db::Table& t = st.Phenotype->Table();
+    ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
+        for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN())) {
+            const std::string cls = trim(d->GetGEN_KLAS());
+            if (!(cls == "A" || cls == "B" || cls == "S" || d->GetVYB_STRInt() > 0)) continue;
+            t.append();
+            t.field("Okres").setInteger(g.GetPropertyAsInteger("LES_URAD"));
+            t.field("Majetek").setString(charLeft(por.MAJ_KOD, 10));
+            t.field("LesObl").setString(charLeft(por.GetLES_OBL(), 4));
+            t.field("Drev").setString(charLeft(d->GetDR_ZKR(), 3));
+            t.field("Odd").setInteger(ODD);
+            t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
+            t.field("Por").setString(charLeft(por.GetPOR(), 1));
+            t.field("Skup").setString(charLeft(g.GetPSK(), 12));
+            t.field("Vek").setInteger(e.VEK);
+            t.field("GenKl").setString(charLeft(cls, 1));
+            t.field("VybStr").setString(charLeft(d->VYB_STR, 1));
+            t.field("Plocha").setFloat(g.GetPlocha());
+            t.field("PlDrev").setFloat(g.GetPlocha() * d->ZAST / 100);
+            t.field("HospSoub").setInteger(e.HS);
+            t.field("ZasobaDrev").setInteger(d->GetDR_ZAS_CEL());
+            t.field("ObnTez").setInteger(d->GetDR_TO());
+            t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
+            t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
+            t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+            t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+            t.field("LT").setString(charLeft(g.LT, 3));
+            t.field("LVS").setInteger(g.LVS);
+            t.post();
+        }
+    });
+}
+
+void TFVypoc::ClosePhenotypeTable() {
+    ListTableState& st = ListState(*this);
+    if (st.Phenotype) st.Phenotype->Finish(st.Duplicates);
+    ReportListDuplicates(st.Duplicates);
+}
+
+void ReportListDuplicates(std::vector<std::string>& duplicates) {
+    if (duplicates.empty()) return;
+    std::ostringstream text;
+    text << "Některé řádky seznamů mají stejný klíč. Všechny řádky jsou zachovány, tyto tabulky jsou "
+            "seřazeny podle klíče bez jedinečného indexu:";
+    const size_t shown = std::min<size_t>(duplicates.size(), 10);
+    for (size_t i = 0; i < shown; ++i) text << "\n" << duplicates[i];
+    if (duplicates.size() > shown) text << "\n... (celkem " << duplicates.size() << ")";
+    duplicates.clear();
+    dialogs().showMessage(text.str());
+}
+
+} // namespace ruxa

@@ -1,0 +1,53 @@
+#include "compute/result_table.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/shell_state.h"
+#include "compute/computation_ports.h"
+#include "platform/paradox/paradox.h"
+
+namespace ruxa {
+
+ResultTable::ResultTable(std::string fileName, std::vector<FieldDef> fields) : fileName_(std::move(fileName)) {
+    data_.fields = std::move(fields);
+}
+
+void ResultTable::append() {
+    data_.records.emplace_back(data_.fields.size(), Value{Null{}});
+}
+
+Value& ResultTable::cell(std::string_view field) {
+    const int i = data_.fieldIndex(field);
+    if (i < 0 || data_.records.empty())
+        throw std::logic_error("result table " + fileName_ + ": no field " + std::string(field));
+    return data_.records.back()[static_cast<size_t>(i)];
+}
+
+void ResultTable::set(std::string_view field, double value) {
+    cell(field) = value;
+}
+
+void ResultTable::set(std::string_view field, const std::string& value) {
+    cell(field) = value;
+}
+
+void ResultTable::setInteger(std::string_view field, int64_t value) {
+    cell(field) = value;
+}
+
+void ResultTable::write() {
+    writeParadoxTable(glo().WorkDir + fileName_, data_);
+}
+
+ComputationExport* SpreadsheetHandOff() {
+    return glo().Options.CBDoExceku ? computationExport() : nullptr;
+}
+
+std::string AgeDegreeField(int degree, const char* suffix) {
+    char name[16];
+    std::snprintf(name, sizeof name, "VS%02d%s", degree, suffix);
+    return name;
+}
+
+} // namespace ruxa

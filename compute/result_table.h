@@ -1,0 +1,51 @@
+#pragma once
+// A result table of the working folder built in memory row by row and then written in one piece:
+// the old .DB and .PX give way to the new files only once these are complete, so a reader never
+// meets a missing or half-written table. Fields are set by name; a field left unset stays empty.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table_data.h"
+
+namespace ruxa {
+
+class ResultTable {
+public:
+    // `fileName` like "TABULKA1.DB", placed into the working folder.
+    ResultTable(std::string fileName, std::vector<FieldDef> fields);
+
+    void append(); // a new row, every field empty
+    void set(std::string_view field, double value);
+    void set(std::string_view field, const std::string& value);
+    void set(std::string_view field, const char* value) { set(field, std::string(value)); }
+    void setInteger(std::string_view field, int64_t value);
+    // Writes the table; throws FileError when it cannot.
+    void write();
+
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    Value& cell(std::string_view field);
+    std::string fileName_;
+    TableData data_;
+};
+
+// Field definitions of the Paradox types the result tables use.
+inline FieldDef textField(const char* name, int size) {
+    return {name, FieldType::Alpha, size};
+}
+inline FieldDef floatField(const std::string& name) {
+    return {name, FieldType::Number, 0};
+}
+
+class ComputationExport;
+// The spreadsheet hand-off when the spreadsheet option is ticked and the export has registered.
+ComputationExport* SpreadsheetHandOff();
+
+// The field "VS01" .. "VS17" of an age degree, with the suffix.
+std::string AgeDegreeField(int degree, const char* suffix = "");
+
+} // namespace ruxa

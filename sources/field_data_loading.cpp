@@ -1,0 +1,188 @@
+#include "sources/field_data_loading.h"
+
+#include "codelists/ciselnik.h"
+#include "codelists/code_list_table_defs.h"
+#include "framework/property_access.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "sources/source_paths.h"
+
+namespace ruxa::field_data {
+
+std::string DesignationOf(const TLesniPrvek& e) {
+    try {
+        return e.GetCeleOznaceni();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void identity(TObecnyLesniPrvek& e, load98::Row& row) {
+    e.RId = row.i("ID");
+    e.Vazba = row.i("VAZBA");
+}
+
+namespace {
+
+// The storey's proposal of one kind: the first row of the restricted view, or the empty values.
+struct Proposal {
+    double area = 0;
+    std::string urgency;
+    int32_t count = 0;
+    std::string reason;
+};
+
+Proposal firstProposal(db::Table& t, bool withReason, bool round6) {
+    Proposal p;
+    if (!t.active() || t.isEmpty()) return p;
+    load98::rewind(t);
+    load98::Row row{t};
+    p.area = round6 ? row.r6("N_Plocha") : row.r("N_Plocha");
+    p.urgency = row.s("N_Nalehavost");
+    if (withReason)
+        p.reason = row.s("Duvod");
+    else
+        p.count = row.i("Pocet_Zasahu");
+    return p;
+}
+
+} // namespace
+
+void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
+                         bool round6) {
+    const Proposal cleaning = firstProposal(cleaningView, false, round6);
+    e.PRO_P = cleaning.area;
+    e.PRO_NAL = cleaning.urgency;
+    e.PRO_POC = cleaning.count;
+    const Proposal tending = firstProposal(tendingView, false, round6);
+    e.TV_P = tending.area;
+    e.TV_NAL = tending.urgency;
+    e.TV_POC = tending.count;
+    const Proposal felling = firstProposal(fellingView, true, round6);
+    e.TO_P = felling.area;
+    e.SetTO_NAL(felling.urgency);
+    e.SetTO_DUVOD(felling.reason);
+}
+
+void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6) {
+    auto real = [&](const char* column) { return round6 ? row.r6(column) : row.r(column); };
+    identity(e, row);
+    e.SetDR_ZKR(row.s("DR_ZKR"));
+    e.ZAST = row.i("ZAST");
+    e.TLOUSTKA = row.i("TLOUSTKA");
+    e.VYSKA = row.i("VYSKA");
+    e.SetBON_A(row.i("BON_A"));
+    e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
+    e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
+    e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
+    e.POCET_KMENU = row.i("POCET_KMENU");
+    e.VYCETNI_ZAKLADNA = real("VYCETNI_ZAKLADNA");
+    e.GEN_KLAS = row.s("GEN_KLAS");
+    e.VYB_STR = row.s("VYB_STR");
+    e.DR_PUVOD = row.s("PUVOD_DR");
+    e.SetIMISE(row.s("IMISE"));
+    e.PROC_SOUS = row.i("PROC_SOUS");
+    e.DR_KVAL = row.s("DR_KVAL");
+    e.BON_R = row.i("BON_R");
+    e.Vi = real("Vi");
+    e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
+    e.DR_CBP = row.i("DR_CBP");
+    e.PLOCHA_DREVINY = real("PLOCHA_DREVINY");
+    e.ZPZADZAS = row.s("ZPZADZAS");
+}
+
+void ReadTendingRow(TDrevina& e, load98::Row& row) {
+    e.SetDR_TV(row.i("N_Objem"));
+    e.N_ProcentoTV = row.i("N_Procento");
+    e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
+    e.ZpZadTV = row.s("ZpZadTV");
+}
+
+void ClearTending(TDrevina& e) {
+    e.SetDR_TV(0);
+    e.N_ProcentoTV = 0;
+    e.SetN_ObjemHaTV(0);
+    e.ZpZadTV.clear();
+}
+
+void ReadFellingRow(TDrevina& e, load98::Row& row) {
+    e.SetDR_TO(row.i("N_Objem"));
+    e.ZpZadTO = row.s("ZpZadTV");
+    e.DR_TVYB = 0;
+}
+
+void ClearFelling(TDrevina& e) {
+    e.SetDR_TO(0);
+    e.ZpZadTO.clear();
+    e.DR_TVYB = 0;
+}
+
+void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) stand.POR_TEXT.push_back(load98::Row{rows}.s(column));
+}
+
+void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read) {
+    for (load98::rewind(rows); !rows.eof(); rows.next()) {
+        load98::Row row{rows};
+        const std::string code = row.s("BZL");
+        int64_t number = 0;
+        try {
+            number = row.field("BZL").asInteger();
+        } catch (const db::DbError&) {
+        }
+        if (number == 0) {
+            load98Messages().add(stand.GetCeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
+            continue;
+        }
+        TBezlesiMN* set = stand.GetBezlesiMN();
+        set->SetNovyPrvek(code);
+        for (char letter = 'a'; !set->AktualniPrvek() && letter != 0; ++letter) set->SetNovyPrvek(code + letter);
+        if (auto* land = current<TBezlesi>(set)) read(*land);
+    }
+}
+
+TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare) {
+    set.SetNovyPrvek(code);
+    if (!set.AktualniPrvek()) {
+        set.SetJmenoAktualnihoPrvku(code);
+        auto* holder = current<TDrevina>(&set);
+        if (holder && holder->PROC_SOUS == 100 && rowShare != 100) {
+            holder->SetName(holder->GetDR_ZKR() + "s DREV");
+            set.SetNovyPrvek(code);
+        } else if (holder && rowShare == 100 && holder->PROC_SOUS != 100) {
+            set.SetNovyPrvek(code + "s");
+        } else {
+            set.SetAktualniPrvek(nullptr);
+        }
+    }
+    return current<TDrevina>(&set);
+}
+
+void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
+                        const std::function<db::Table*(const char*)>& table) {
+    for (const auto& [property, component] : tables) {
+        const auto id = codeTableByName(property);
+        if (!id) continue;
+        db::Table* source = table(component);
+        if (!source || !source->active()) continue;
+        // The holder owns its cursors; this one reads the same table file as the module's.
+        auto cursor = std::make_unique<db::Table>(source->databaseName(), source->tableName());
+        try {
+            cursor->open();
+        } catch (const std::exception&) {
+            continue;
+        }
+        codeLists.SetTable(*id, std::move(cursor));
+    }
+}
+
+std::string DataFolderOf(const TLesniCelek& unit) {
+    IniFile ini(qevIniPathForRead());
+    const std::string folder = folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
+    return folder.empty() ? unit.adresarObecnychDatLHP : folder;
+}
+
+} // namespace ruxa::field_data

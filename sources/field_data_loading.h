@@ -1,0 +1,217 @@
+#pragma once
+// What the loaders of the 97 and 98 field-data structures share: the reporting of a reader's
+// error, the row identity, the storey's proposals, the stand texts, the letter suffix of repeated
+// non-forest land, the dead-wood rule of species, the hand-over of code-list tables and the loader
+// of a unit behind the forest unit's loader interface. Messages go to the collection of the load
+// (load98Messages), which shows them once.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/forest_set.h"
+#include "model/unit_levels.h"
+#include "platform/db/db.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/forest_unit.h"
+#include "sources/load98.h"
+#include "sources/load98_row.h"
+#include "sources/source_reader.h"
+
+namespace ruxa {
+
+class TBezlesi;
+class TDrevina;
+class TDrevinaMN;
+class TEtaz;
+class TPorost;
+class tciselnik;
+
+namespace field_data {
+
+// The current element of a set as the class it holds; nil without one.
+template <class E> E* current(TLesniMnozina* set) {
+    return set ? dynamic_cast<E*>(set->AktualniPrvek()) : nullptr;
+}
+
+// The element's designation for a message; empty when even that fails.
+std::string DesignationOf(const TLesniPrvek& e);
+
+// Runs a reader's steps; an error is reported with the reader's prefix and the element's
+// designation, and what was read before it stays.
+template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& steps) {
+    try {
+        steps();
+    } catch (const std::exception&) {
+        load98Messages().add(prefix + DesignationOf(e));
+    }
+}
+
+// The element's ID and VAZBA.
+void identity(TObecnyLesniPrvek& e, load98::Row& row);
+
+// The storey's cleaning, tending-felling and regeneration-felling proposals from the first rows of
+// the views restricted to it (zeros and empty texts for an empty view); areas rounded to 6
+// decimals when `round6`.
+void ReadStoreyProposals(TEtaz& e, db::Table& cleaning, db::Table& tending, db::Table& felling, bool round6);
+
+// The values of a species row that both structures hold (identity, code through its setter, shares,
+// measures, stocks through their setters, classes and increments); floating-point values rounded to
+// 6 decimals when `round6`.
+void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6);
+// The species' tending-felling and regeneration-felling values from a proposal row, and the values
+// of a species without one.
+void ReadTendingRow(TDrevina& e, load98::Row& row);
+void ClearTending(TDrevina& e);
+void ReadFellingRow(TDrevina& e, load98::Row& row);
+void ClearFelling(TDrevina& e);
+
+// Appends the `column` text of every row of `rows` to the stand's text lines.
+void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column);
+
+// Non-forest land of a stand from its rows: a number 0 is refused with a message; a repeated
+// number gets the first free letter after it; `read` fills each new element.
+void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read);
+
+// A new species of `code` in the storey's set, with the dead-wood rule: a row and a dead-wood row
+// (PROC_SOUS 100) of one code give two species. Nil when the code is repeated otherwise.
+TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare);
+
+// Hands the code-list holder cursors over the module's tables: each pair names the holder's
+// property and the module's component; `table` gives the component (nil when the module has none).
+// Components that are not open are left out, and the holder keeps what it had for them.
+void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
+                        const std::function<db::Table*(const char*)>& table);
+
+// The plan data folder of a field-data unit: qev.ini [DATABASE] DATA ("PATH=<folder>"), else the
+// unit's general data folder.
+std::string DataFolderOf(const TLesniCelek& unit);
+
+// The loader of a field-data structure behind the forest unit's loader interface: the data module
+// made on first use over the unit's data folder (made again when the folder or the program folder
+// changes), the header, the compartment numbers and the walk one compartment at a time, with the
+// messages of a walk shown once. The structure gives the module, the header and the compartment.
+template <class Module> class FieldDataReader : public SourceReader {
+public:
+    Module* module(TLesniCelek& unit) {
+        const std::string folder = DataFolderOf(unit);
+        if (module_ && sameText(folder, folder_) && programDir() == programDir_) return module_.get();
+        module_.reset();
+        moduleMade();
+        folder_ = folder;
+        programDir_ = programDir();
+        try {
+            module_ = makeModule(folder_, programDir_);
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return nullptr;
+        }
+        // A module that let the user choose the folder reads the folder chosen.
+        module_->GetDataFolder(folder_);
+        return module_.get();
+    }
+
+    bool loadHeader(TLesniCelek& unit) override {
+        error_.clear();
+        Module* m = module(unit);
+        if (!m) return false;
+        try {
+            readHeader(unit, *m);
+        } catch (const std::exception& e) {
+            error_ = std::string("Chyba při načítání hlavičky LHC : ") + e.what();
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {
+        std::vector<std::string> numbers;
+        Module* m = module(unit);
+        if (!m) return numbers;
+        db::Table& t = m->table("TB_ODD");
+        const db::Bookmark here = t.bookmark();
+        const bool atEnd = t.eof();
+        for (t.first(); !t.eof(); t.next()) numbers.push_back(t.field("ODD").asString());
+        if (atEnd || here < 0)
+            t.last(), t.next();
+        else
+            t.gotoBookmark(here);
+        return numbers;
+    }
+
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+        load98Messages().flush(); // what an interrupted walk collected
+        Module* m = module(unit);
+        if (!m) return nullptr;
+        m->table("TB_ODD").first();
+        auto compartment = load(*m, unit);
+        load98Messages().flush();
+        return compartment;
+    }
+
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
+        Module* m = module(unit);
+        if (!m) return nullptr;
+        auto compartment = load(*m, unit);
+        if (m->table("TB_ODD").eof()) load98Messages().flush();
+        return compartment;
+    }
+
+    bool isEndOfData(TLesniCelek& unit) override {
+        Module* m = module(unit);
+        return !m || m->table("TB_ODD").eof();
+    }
+
+    std::string lastError() const override { return error_; }
+
+protected:
+    // The module over the data folder (the 97 structure's may ask for the folder first).
+    virtual std::unique_ptr<Module> makeModule(const std::string& folder, const std::string& programDir) {
+        return std::make_unique<Module>(folder, programDir);
+    }
+    // The header and the code-list tables of the unit.
+    virtual void readHeader(TLesniCelek& unit, Module& m) = 0;
+    // Builds the compartment of the current TB_ODD row and leaves TB_ODD on the next row.
+    virtual void readCompartment(std::unique_ptr<TOddeleni>& compartment, Module& m, TLesniCelek& unit) = 0;
+    // A new module is being made: what was kept of the last one goes.
+    virtual void moduleMade() {}
+
+    std::string error_;
+
+private:
+    // The compartment of the current TB_ODD row; nil at the end or after an error, which is told
+    // (the partly built compartment is dropped and TB_ODD moves on, so a walk cannot stall). A
+    // failure of the module's own kind (data the loader cannot read at all) ends the walk.
+    std::unique_ptr<TOddeleni> load(Module& m, TLesniCelek& unit) {
+        db::Table& odd = m.table("TB_ODD");
+        if (odd.eof() || odd.isEmpty()) return nullptr;
+        std::unique_ptr<TOddeleni> compartment;
+        try {
+            readCompartment(compartment, m, unit);
+        } catch (const typename Module::Error& e) {
+            load98Messages().flush();
+            dialogs().showMessage(e.what());
+            odd.last();
+            odd.next();
+            return nullptr;
+        } catch (const std::exception& e) {
+            std::string which = compartment ? compartment->GetName() : std::string();
+            load98Messages().add("Oddělení " + which + " se nenačetlo: " + e.what());
+            if (!odd.eof()) odd.next();
+            return nullptr;
+        }
+        compartment->SetDataKind(kind());
+        return compartment;
+    }
+
+    std::unique_ptr<Module> module_;
+    std::string folder_, programDir_;
+};
+
+} // namespace field_data
+} // namespace ruxa

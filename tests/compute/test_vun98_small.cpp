@@ -1,0 +1,144 @@
+// The computation run over the small 98 field-data unit "vun98-small" (fixtures/vun98-small/unit.txt,
+// written by the field-data generator and read by the 98 loader): every non-zero accumulated sum
+// after both passes, compared with expected_sums.txt beside it, where each value carries the
+// arithmetic that gives it.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "compute/computation_run.h"
+#include "compute/compute_messages.h"
+#include "compute_test_support.h"
+#include "fixtures/field_data_generator.h"
+#include "model/model_settings.h"
+#include "platform/format.h"
+#include "platform/ini_file.h"
+#include "sources/load98.h"
+
+using namespace ruxa;
+using namespace ruxa::testing;
+
+namespace {
+
+const std::string kFixture = std::string(RUXA_SOURCE_DIR) + "/tests/compute/fixtures/vun98-small/";
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+// Every non-zero sum of the run, one per line, in a fixed order.
+std::string describe(TFVypoc& run) {
+    std::string out;
+    auto line = [&](const std::string& name, double v) {
+        if (v != 0) out += name + " = " + num(v) + "\n";
+    };
+    for (int k = 0; k < run.Stocking.Count(); ++k) {
+        const TDrevPrIntVek& r = run.Stocking.RecordAt(k);
+        for (int s = 0; s < 100; ++s)
+            for (int v = 0; v < 2; ++v)
+                for (int a = 0; a < 21; ++a)
+                    for (int q = 0; q < 8; ++q)
+                        line("stocking HS" + run.Stocking.KeyAt(k) + " c" + std::to_string(s) + " v" + std::to_string(v) +
+                                 " a" + std::to_string(a) + " q" + std::to_string(q),
+                             r.at(s, v, q, a));
+    }
+    for (const TZaznam& row : run.CategoryRows.rows)
+        for (int s = 1; s <= 33; ++s) line("category '" + row.Key + "' s" + std::to_string(s), row.s[s]);
+    for (int c = 0; c < 7; ++c)
+        for (int i = 0; i < 104; ++i)
+            line(std::string("etat ") + EtatClassLabel(c) + " [" + std::to_string(i) + "]", run.EtatSums[c][i]);
+    for (int b = 0; b < 4; ++b) {
+        line("table2 block " + std::to_string(b) + " clearing PP", run.AgeDegreeSums.ClearingPP(b));
+        line("table2 block " + std::to_string(b) + " clearing PS", run.AgeDegreeSums.ClearingPS(b));
+        for (int r = 1; r <= 18; ++r)
+            for (int s = 1; s <= 15; ++s)
+                line("table2 block " + std::to_string(b) + " degree " + std::to_string(r) + " s" + std::to_string(s),
+                     run.AgeDegreeSums.At(b, r, s));
+    }
+    for (const auto& [key, row] : run.RotationRows)
+        for (int s = 1; s <= 5; ++s) line("table4 '" + key + "' s" + std::to_string(s), row.s[s]);
+    for (int slot = 1; slot <= 127; ++slot) {
+        const TUdajeDrevina* r = run.Udaje->Row(slot);
+        if (!r) continue;
+        const std::string n = "table3 slot " + std::to_string(slot) + " " + r->Name;
+        out += n + "\n";
+        for (int d = 1; d <= 18; ++d) {
+            line(n + " area " + std::to_string(d), r->Area[d]);
+            line(n + " actual " + std::to_string(d), r->Actual[d]);
+        }
+        line(n + " stock", r->Stock);
+    }
+    line("table3 clearing PP", run.Udaje->ClearingPP);
+    line("table3 clearing PS", run.Udaje->ClearingPS);
+    for (const auto& [key, rec] : run.RegenerationRecords) {
+        line("regeneration " + std::to_string(key) + " PP", rec.s[0]);
+        line("regeneration " + std::to_string(key) + " PS", rec.s[51]);
+    }
+    for (const char* file : {"TabOkresy.DB", "TabOblasti.DB"}) {
+        db::Table t("RuxaPracovni", file);
+        t.open();
+        for (t.first(); !t.eof(); t.next())
+            out += std::string(file) + " " + t.field("Kod").asString() + " '" + t.field("Nazev").asString() + "'\n";
+    }
+    return out;
+}
+
+// The expected file without its comments and blank lines.
+std::string expectedSums() {
+    std::istringstream in(readText(kFixture + "expected_sums.txt"));
+    std::string out, l;
+    while (std::getline(in, l)) {
+        const size_t hash = l.find('#');
+        if (hash != std::string::npos) l = l.substr(0, hash);
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+        if (!l.empty()) out += l + "\n";
+    }
+    return out;
+}
+
+class Vun98Small : public ComputeTest {
+protected:
+    void SetUp() override {
+        ComputeTest::SetUp();
+        ResetModelSettings();
+        load98Messages().clear();
+        FieldDataFolders f = writeFieldDataFolders(readText(kFixture + "unit.txt"), (root / "unit").string());
+        setProgramDir(f.programDir);
+        std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
+        db::session().addDatabase("RuxaCiselnik", f.ciselnik);
+        registerFieldData98Loader();
+        unit = std::make_unique<TLesniCelek>();
+        unit->SetDataKind(DataKindFieldData98);
+        unit->LoadLHCHeader();
+        glo().CurrentValidFrom = unit->GetLHC()->LHP_OD;
+        glo().CurrentValidTo = unit->GetLHC()->LHP_DO;
+    }
+    std::unique_ptr<TLesniCelek> unit;
+};
+
+} // namespace
+
+TEST_F(Vun98Small, TheSumsOfBothPassesAreTheHandWorkedOnes) {
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
+    const std::string got = describe(run);
+    EXPECT_EQ(got, expectedSums()) << got;
+    EXPECT_EQ(d.texts(), (std::vector<std::string>{compute_messages::BadRotation("1a2 1  2 ", 0),
+                                                   compute_messages::UnknownSpecies({"QQ"})}));
+    IniFile ini(ruxaIni());
+    EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_KOD"), "321");
+    EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_NAZ"), "Malý celek");
+    EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_TypDat"), "VUN");
+}

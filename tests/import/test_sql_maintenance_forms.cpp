@@ -1,0 +1,179 @@
+// The maintenance commands of the unit-list window over an SQLite plan database, the new-key
+// dialog, and the part-transfer window with its control window.
+
+#ifdef RUXA_WITH_FORMS
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "import/forms/maintenance_dialogs.h"
+#include "import/forms/transfer_window.h"
+#include "import/forms/unit_list_window.h"
+#include "import/sql_maintenance_messages.h"
+#include "platform/dialogs.h"
+#include "tests/import/sql_maintenance_test_support.h"
+
+namespace ruxa::testing {
+namespace {
+
+namespace msg = maintenance_messages;
+
+const SqlUnit kSource{101000, 0};
+
+class MaintenanceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        createMaintenanceSchema(f);
+        fillMaintenanceUnits(f);
+    }
+    void TearDown() override { dialogs.onProcessMessages = nullptr; }
+    // Opens the list (one login) with the row of `unit` current.
+    void open(SqlUnit unit) {
+        window = std::make_unique<TFU_DTB_LES>();
+        window->show();
+        window->LocateLHC(unit);
+        ASSERT_EQ(window->CurrentUnit()->lhcKod, std::to_string(unit.kod));
+    }
+    SqlFixture f{Backend::SQLite, SqlPlanDatabase::kAlias};
+    ScriptedDialogs dialogs;
+    ScriptedLogin login{{{"", "", f.password()}, {"", "", f.password()}, {"", "", f.password()}}};
+    std::unique_ptr<TFU_DTB_LES> window;
+    bool enabledWhileRunning = false;
+};
+
+TEST_F(MaintenanceWindow, CopyRenumberAndDeleteTheCurrentUnitWithTheCommandsOffWhileTheyRun) {
+    open(kSource);
+    dialogs.onProcessMessages = [this] {
+        for (QPushButton* b : {window->ZrusLHC, window->KopirujLHC, window->PrecislujLHC, window->LHCVybery})
+            if (b->isEnabled()) {
+                enabledWhileRunning = true;
+                ADD_FAILURE() << "enabled at " << window->Edit1->text().toStdString();
+            }
+    };
+    const std::string source = unitDump(f.writer(), kSource);
+    std::vector<SqlUnit> keys{{202000, 0}, {101000, 5}};
+    window->AskKey = [&](SqlUnit& key) {
+        if (keys.size() == 2) {
+            EXPECT_EQ(key, kSource); // prefilled with the current unit
+        }
+        if (keys.empty()) return false;
+        key = keys.front();
+        keys.erase(keys.begin());
+        return true;
+    };
+    window->KopirujLHC->click();
+    EXPECT_EQ(dialogs.texts().at(0), msg::CopyKeyExists("202000", "0"));
+    EXPECT_EQ(unitDump(f.writer(), {101000, 5}), source);
+    EXPECT_EQ(window->CurrentUnit()->lhcKodId, "5");
+    EXPECT_EQ(login.offered.size(), 2u); // the list, then the copy's target
+
+    keys = {{101000, 6}};
+    window->AskKey = [&](SqlUnit& key) {
+        if (keys.empty()) return false;
+        key = keys.front();
+        keys.clear();
+        return true;
+    };
+    window->PrecislujLHC->click();
+    EXPECT_EQ(window->CurrentUnit()->lhcKodId, "6");
+    EXPECT_EQ(window->Edit1->text().toStdString(), msg::StatusRenumbered());
+    EXPECT_EQ(unitDump(f.writer(), {101000, 6}), source);
+
+    dialogs.questionAnswers.push_back({true, false});
+    window->ZrusLHC->click();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].lines[0], "LHC_KOD:101000 ID:6  Zdroj");
+    EXPECT_EQ(unitRowCount(f.writer(), {101000, 6}), 0);
+    EXPECT_EQ(unitDump(f.writer(), kSource), source);
+    EXPECT_EQ(window->Edit1->text().toStdString(), msg::StatusUnitDeleted());
+    EXPECT_EQ(window->GU_LHC->model()->rowCount(), 3);
+
+    EXPECT_GT(dialogs.processMessagesCalls, 20);
+    EXPECT_FALSE(enabledWhileRunning);
+    EXPECT_TRUE(window->ZrusLHC->isEnabled());
+}
+
+TEST_F(MaintenanceWindow, TheApostropheListingFillsTheReportAndASecondPressReturnsToTheList) {
+    open(kSource);
+    window->VybCarka->click();
+    EXPECT_EQ(window->RichEdit1->toPlainText().toStdString(),
+              "or (LHC_KOD=101000 and ODD=1 and DIL='a' and POR='1' and PSK='1')");
+    EXPECT_FALSE(window->GU_LHC->isVisible());
+    window->VybCarka->click();
+    EXPECT_TRUE(window->GU_LHC->isVisible());
+}
+
+TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControlWindowSeesIt) {
+    open(kSource);
+    window->LHCVybery->click();
+    TFDtbVyb* transfer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TFDtbVyb*>(w); t && t->isVisible()) transfer = t;
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->windowTitle().toStdString(), "Výběry 101000-0 Zdroj");
+    // A second window of the same unit is refused.
+    window->LHCVybery->click();
+    EXPECT_EQ(dialogs.texts().back(), msg::CannotConnectUnit());
+
+    PartTransfer& t = transfer->Transfer();
+    t.AskKey = [](SqlUnit& key) {
+        key = {202000, 0};
+        return true;
+    };
+    t.AskOddId = [](const std::string&, const std::vector<std::string>&, std::string&) {};
+    bool committed = true;
+    t.AskCommit = [&] { return committed; };
+    transfer->ButPORClick();
+    transfer->SetCurrentRow(1); // a/2
+    transfer->ButCopy->click();
+    EXPECT_EQ(transfer->LLHC_KODcopy->text().toStdString(), "202000");
+    EXPECT_EQ(transfer->InfoEdit->text().toStdString(), msg::CopyDone(2));
+
+    transfer->ButDestinLHC->click();
+    ASSERT_NE(transfer->Control, nullptr);
+    TFDtbVyb* control = transfer->Control;
+    EXPECT_EQ(control->windowTitle().toStdString(), "Kontrola 202000-0 Cíl");
+    EXPECT_TRUE(control->ButCopy->isHidden());
+    EXPECT_TRUE(control->ButTrans->isHidden());
+    control->ButPORClick();
+    EXPECT_EQ(control->Transfer().Rows().size(), 2u); // c/1 and the uncommitted a/2
+    // Pressing it again only brings the control window forward.
+    transfer->ButDestinLHC->click();
+    EXPECT_EQ(transfer->Control, control);
+
+    committed = false;
+    transfer->ButTrans->click();
+    EXPECT_EQ(transfer->Control, nullptr);
+    EXPECT_EQ(transfer->LLHC_KODcopy->text().toStdString(), "");
+    EXPECT_EQ(transfer->InfoEdit->text().toStdString(), msg::StatusRolledBack());
+    EXPECT_EQ(unitRowCount(f.writer(), {202000, 0}), 2); // its LHC row and c/1
+    transfer->close();
+    QApplication::processEvents();
+}
+
+TEST(MaintenanceDialogs, TheKeyDialogTrimsItsEditsAndClosesOnlyOnTwoWholeNumbers) {
+    ensureQtApplication();
+    ScriptedDialogs dialogs;
+    TFVybLHCID dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Zadej LHC");
+    dialog.show();
+    dialog.ELHC_KOD->setText(" 12 ");
+    dialog.ELHC_KOD_ID->setText("x");
+    dialog.ButOK->click();
+    EXPECT_FALSE(dialog.OK);
+    EXPECT_EQ(dialog.ELHC_KOD->text().toStdString(), "12");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::KeyInvalid()});
+    dialog.ELHC_KOD_ID->setText(" 3");
+    dialog.ButOK->click();
+    EXPECT_TRUE(dialog.OK);
+    EXPECT_EQ(dialog.Key(), (SqlUnit{12, 3}));
+}
+
+} // namespace
+} // namespace ruxa::testing
+
+#endif
