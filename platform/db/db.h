@@ -313,6 +313,7 @@ private:
     void masterMoved();
     int currentRow() const; // -1 when there is no current record
     Value readField(int index) const;
+    ValueRef readRef(int index) const; // valid until the file changes or the cursor moves
     void writeField(int index, Value v);
     std::vector<Value> coerceKey(const std::vector<Value>& key) const;
 
@@ -330,6 +331,7 @@ private:
     bool eof_ = true, bof_ = true;
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
     std::optional<std::vector<Value>> linkKey_; // values the master link requires
+    std::vector<Value> keyStorage_;             // the storage of the previous link key, reused
     bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
 
     Table* master_ = nullptr;
@@ -338,6 +340,11 @@ private:
 
     TableState state_ = TableState::Inactive;
     Record buffer_;
+    // The values of the current record as decoded once for the version of the file: a record is
+    // read field after field, and finding a field in a packed record means passing those before it.
+    mutable std::vector<ValueRef> rowValues_;
+    mutable int rowValuesRow_ = -1;
+    mutable uint64_t rowValuesVersion_ = 0;
     int editRow_ = -1;
     int insertBeforeRow_ = -1;
 };

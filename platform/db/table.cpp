@@ -74,42 +74,58 @@ Value Field::value() const {
     return table_->readField(index_);
 }
 bool Field::isNull() const {
-    return ruxa::isNull(value());
+    return table_->readRef(index_).isNull();
 }
 std::string Field::asString() const {
-    return valueText(value(), type());
+    ValueRef r = table_->readRef(index_);
+    if (r.kind == ValueRef::Kind::Text) return std::string(r.s);
+    return valueText(r.value(), type());
 }
 
 int64_t Field::asInteger() const {
-    Value v = value();
-    if (ruxa::isNull(v)) return 0;
-    if (auto i = std::get_if<int64_t>(&v)) return *i;
-    if (auto d = std::get_if<double>(&v)) {
+    ValueRef r = table_->readRef(index_);
+    switch (r.kind) {
+    case ValueRef::Kind::Null:
+        return 0;
+    case ValueRef::Kind::Int:
+        return r.i;
+    case ValueRef::Kind::Bool:
+        return r.i ? 1 : 0;
+    case ValueRef::Kind::Double:
         try {
-            return roundHalfEvenInt(*d);
+            return roundHalfEvenInt(r.d);
         } catch (const IntegerRangeError& e) {
             throw DbError(e.what(), name());
         }
+    case ValueRef::Kind::Text: {
+        std::string s(r.s);
+        if (auto i = parseInt64(s)) return *i;
+        throw DbError("'" + s + "' is not a valid integer value", name());
     }
-    if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto s = std::get_if<std::string>(&v)) {
-        if (auto i = parseInt64(*s)) return *i;
-        throw DbError("'" + *s + "' is not a valid integer value", name());
+    default:
+        throw DbError("Field is not numeric", name());
     }
-    throw DbError("Field is not numeric", name());
 }
 
 double Field::asFloat() const {
-    Value v = value();
-    if (ruxa::isNull(v)) return 0;
-    if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (auto d = std::get_if<double>(&v)) return *d;
-    if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto s = std::get_if<std::string>(&v)) {
-        if (auto d = parseNumber(*s)) return *d;
-        throw DbError("'" + *s + "' is not a valid floating point value", name());
+    ValueRef r = table_->readRef(index_);
+    switch (r.kind) {
+    case ValueRef::Kind::Null:
+        return 0;
+    case ValueRef::Kind::Int:
+        return static_cast<double>(r.i);
+    case ValueRef::Kind::Double:
+        return r.d;
+    case ValueRef::Kind::Bool:
+        return r.i ? 1 : 0;
+    case ValueRef::Kind::Text: {
+        std::string s(r.s);
+        if (auto d = parseNumber(s)) return *d;
+        throw DbError("'" + s + "' is not a valid floating point value", name());
     }
-    throw DbError("Field is not numeric", name());
+    default:
+        throw DbError("Field is not numeric", name());
+    }
 }
 
 bool Field::asBoolean() const {
@@ -193,6 +209,7 @@ void Table::open() {
 void Table::attach(std::shared_ptr<File> file) {
     file_ = std::move(file);
     file_->users++;
+    rowValuesRow_ = -1;
     if (exclusive_) file_->exclusive = true;
     state_ = TableState::Browse;
     userRange_.reset();
@@ -233,6 +250,7 @@ void Table::release() {
     if (!active()) return;
     std::shared_ptr<File> file = std::move(file_);
     file_.reset();
+    rowValuesRow_ = -1;
     order_ = nullptr;
     state_ = TableState::Inactive;
     pos_ = -1;
@@ -439,9 +457,21 @@ int Table::currentRow() const {
 
 Value Table::readField(int index) const {
     if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_.at(index);
+    return readRef(index).value();
+}
+
+ValueRef Table::readRef(int index) const {
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return ValueRef::of(buffer_.at(index));
     if (index < 0 || index >= fieldCount()) throw std::out_of_range("field index");
     int row = currentRow();
-    return row >= 0 ? file_->rows.value(row, size_t(index)) : Value(Null{});
+    if (row < 0) return ValueRef{};
+    if (row != rowValuesRow_ || rowValuesVersion_ != file_->version) {
+        rowValues_.assign(size_t(fieldCount()), ValueRef{});
+        file_->rows.forEach(row, [&](size_t i, const ValueRef& v) { rowValues_[i] = v; });
+        rowValuesRow_ = row;
+        rowValuesVersion_ = file_->version;
+    }
+    return rowValues_[size_t(index)];
 }
 
 void Table::writeField(int index, Value v) {
@@ -626,6 +656,7 @@ void Table::masterMoved() {
     if (!active()) return;
     checkBrowse();
     userRange_.reset();
+    if (linkKey_) keyStorage_ = std::move(*linkKey_);
     linkKey_.reset();
     linkEmpty_ = false;
     if (master_ && !masterFields_.empty()) {
@@ -635,13 +666,20 @@ void Table::masterMoved() {
         } else {
             if (masterFields_.size() > orderFields_.size())
                 throw DbError("The index has fewer fields than the master link", file_->name);
-            std::vector<Value> key;
-            for (const std::string& f : masterFields_) {
+            // The key is made in the storage of the previous one: a walk moves masters often.
+            std::vector<Value> key = std::move(keyStorage_);
+            key.clear();
+            for (size_t k = 0; k < masterFields_.size(); ++k) {
+                const std::string& f = masterFields_[k];
                 int i = master_->fieldIndex(f);
                 if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
-                key.push_back(master_->file_->rows.value(m, size_t(i)));
+                try {
+                    key.push_back(convertValue(master_->file_->rows.value(m, size_t(i)), fieldDefs()[orderFields_[k]]));
+                } catch (const std::invalid_argument& e) {
+                    throw DbError(e.what(), file_->name);
+                }
             }
-            linkKey_ = coerceKey(key);
+            linkKey_ = std::move(key);
         }
     }
     computeRange();

@@ -1,6 +1,7 @@
 #include "platform/db/table_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/files.h"
@@ -61,11 +62,103 @@ int Table::File::compareKey(const Order& o, int row, const Value* key, size_t n)
 }
 
 int Table::File::lowerBound(const Order& o, const Value* key, size_t n) const {
-    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key, n) < 0; }));
+    return bound(o, key, n, false);
 }
 
 int Table::File::upperBound(const Order& o, const std::vector<Value>& key) const {
-    return static_cast<int>(o.rows.partitionPoint([&](int r) { return compareKey(o, r, key) <= 0; }));
+    return bound(o, key.data(), key.size(), true);
+}
+
+int Table::File::bound(const Order& o, const Value* key, size_t n, bool upper) const {
+    auto before = [&](int r) {
+        int c = compareKey(o, r, key, n);
+        return upper ? c <= 0 : c < 0;
+    };
+    int lo = 0, hi = 0;
+    if (n == 0 || !firstFieldRun(o, key[0], lo, hi))
+        return static_cast<int>(o.rows.partitionPoint(before));
+    if (n == 1 || o.fields.size() == 1) return upper ? hi : lo;
+    // Within the run of the first value, by the further fields.
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (before(rowAt(o, mid)))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+namespace {
+// A number that the runs can hold with the order of compareValueRefs kept exactly: a double that
+// is not NaN, an integer that a double holds exactly.
+bool runValue(const ValueRef& v, double& out) {
+    if (v.kind == ValueRef::Kind::Double) {
+        out = v.d;
+        return !std::isnan(v.d);
+    }
+    if (v.kind == ValueRef::Kind::Int) {
+        constexpr int64_t exact = int64_t(1) << 53;
+        out = static_cast<double>(v.i);
+        return v.i >= -exact && v.i <= exact;
+    }
+    return false;
+}
+} // namespace
+
+void Table::File::makeRuns(const Order& o) const {
+    Order::Runs& r = o.runs;
+    r.made = true;
+    r.usable = false;
+    r.values.clear();
+    r.starts.clear();
+    const int field = o.fields.front();
+    int pos = 0;
+    bool ok = true;
+    o.rows.forEach([&](int row) {
+        if (!ok) return;
+        ValueRef v = rows.ref(row, size_t(field));
+        double d = 0;
+        if (v.kind == ValueRef::Kind::Null) {
+            // Null sorts first: a Null after a number would mean another order.
+            ok = r.values.empty();
+        } else if (!runValue(v, d)) {
+            ok = false;
+        } else if (r.values.empty() || d != r.values.back()) {
+            ok = r.values.empty() || d > r.values.back();
+            r.values.push_back(d);
+            r.starts.push_back(pos);
+        }
+        ++pos;
+    });
+    r.usable = ok;
+    if (!ok) {
+        r.values = {};
+        r.starts = {};
+    }
+}
+
+bool Table::File::firstFieldRun(const Order& o, const Value& key, int& lo, int& hi) const {
+    if (o.stored || o.fields.empty()) return false;
+    Order::Runs& r = o.runs;
+    if (r.version != version) {
+        r = Order::Runs{};
+        r.version = version;
+    }
+    if (!r.made) {
+        // Made once this version has been searched more often than a scan of it costs.
+        if (++r.searches < 8 + o.rows.size() / 32) return false;
+        makeRuns(o);
+    }
+    double d = 0;
+    if (!r.usable || !runValue(ValueRef::of(key), d)) return false;
+    const int n = static_cast<int>(o.rows.size());
+    auto it = std::lower_bound(r.values.begin(), r.values.end(), d);
+    size_t i = size_t(it - r.values.begin());
+    lo = i < r.values.size() ? r.starts[i] : n;
+    hi = lo;
+    if (i < r.values.size() && r.values[i] == d) hi = i + 1 < r.values.size() ? r.starts[i + 1] : n;
+    return true;
 }
 
 int Table::File::positionOf(const Order& o, int row) const {

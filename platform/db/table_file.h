@@ -17,6 +17,21 @@ struct Table::Order {
     bool caseInsensitive = false;
     bool stored = false;
     OrderTree rows; // row ids in order
+
+    // The runs of equal values of the first field, for an order whose first field holds numbers
+    // only (and Null): the value of each run and its first position. A walk over master-detail
+    // links asks for the run of one value again and again; the runs find it by a search over plain
+    // numbers instead of a search over the records. They are made for one version of the file,
+    // and only after that version has been searched often enough to pay for the scan; a file
+    // being changed keeps the logarithmic search.
+    struct Runs {
+        uint64_t version = 0; // of the file they, or the count of searches, belong to
+        size_t searches = 0;  // at that version, before they are made
+        bool made = false, usable = false;
+        std::vector<double> values;
+        std::vector<int> starts;
+    };
+    mutable Runs runs;
 };
 
 struct Table::File {
@@ -54,6 +69,9 @@ struct Table::File {
         return lowerBound(o, key.data(), key.size());
     }
     int upperBound(const Order& o, const std::vector<Value>& key) const;
+    // The positions [lo, hi) where the first field equals `key`, through the order's runs; false
+    // when the order has none usable (the caller searches the records).
+    bool firstFieldRun(const Order& o, const Value& key, int& lo, int& hi) const;
     int positionOf(const Order& o, int row) const; // -1 when absent; found without comparing rows
     int rowAt(const Order& o, int pos) const { return o.rows.at(size_t(pos)); }
 
@@ -73,6 +91,9 @@ struct Table::File {
     void save(); // writes when dirty
 
 private:
+    // lowerBound (upper false) or upperBound (upper true) over the first n fields of `key`.
+    int bound(const Order& o, const Value* key, size_t n, bool upper) const;
+    void makeRuns(const Order& o) const;
     bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
     void sortInto(Order& o, std::vector<int> ids);
 };

@@ -203,3 +203,125 @@ TEST(TableOrders, StoredOrderKeepsInsertsBeforeTheCurrentRecord) {
         }
     }
 }
+
+// A linked detail walked many times over one version of its file finds its ranges through the runs
+// of its first key field; they must stay right through edits, inserts and deletes made between the
+// walks (by the linked cursor and by another one), with Null and fractional link values present,
+// with a range over the further key fields, and in the file reopened.
+TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
+    MemoryTables mem;
+    Table::createTable("Test", "MASTER", {longField("ID")}, 1);
+    Table::createTable("Test", "DETAIL", {longField("ID"), number("VAZBA"), longField("KIND"), alpha("TEXT", 5)}, 1);
+    struct Detail {
+        Value vazba; // double or Null
+        int64_t kind;
+    };
+    std::map<int64_t, Detail> model; // by ID
+    std::mt19937 rng(28);
+    auto randomVazba = [&]() -> Value {
+        int r = int(rng() % 50);
+        if (r < 3) return Null{};
+        if (r < 6) return double(r) + 0.5; // between two master IDs
+        return double(1 + rng() % 45);      // 41..45 have no master
+    };
+    // Appends a detail row with random values, in the table and in the model.
+    auto appendDetail = [&](Table& t, int64_t id) {
+        Detail x{randomVazba(), int64_t(rng() % 4)};
+        t.append();
+        t.fieldAt(0).setInteger(id);
+        t.fieldAt(1).setValue(x.vazba);
+        t.fieldAt(2).setInteger(x.kind);
+        t.post();
+        model[id] = x;
+    };
+    {
+        Table m("Test", "MASTER");
+        m.open();
+        for (int id = 1; id <= 40; ++id) {
+            m.append();
+            m.fieldAt(0).setInteger(id);
+            m.post();
+        }
+        Table d("Test", "DETAIL");
+        d.open();
+        for (int64_t id = 1; id <= 400; ++id) appendDetail(d, id);
+    }
+    Table master("Test", "MASTER"), detail("Test", "DETAIL"), other("Test", "DETAIL");
+    detail.setIndexFieldNames("VAZBA;KIND;ID");
+    detail.setMasterSource(&master);
+    detail.setMasterFields("ID");
+    auto openAll = [&] {
+        master.open();
+        detail.open();
+        other.open();
+    };
+    openAll();
+    auto expected = [&](int64_t masterId, int64_t kindFrom, int64_t kindTo) {
+        std::vector<std::pair<int64_t, int64_t>> out; // (KIND, ID) in the order's sequence
+        for (auto& [id, x] : model)
+            if (!isNull(x.vazba) && std::get<double>(x.vazba) == double(masterId) && x.kind >= kindFrom &&
+                x.kind <= kindTo)
+                out.emplace_back(x.kind, id);
+        std::sort(out.begin(), out.end());
+        std::vector<int64_t> ids;
+        for (auto& p : out) ids.push_back(p.second);
+        return ids;
+    };
+    auto walkDetail = [&] {
+        std::vector<int64_t> ids;
+        for (detail.first(); !detail.eof(); detail.next()) ids.push_back(detail.fieldAt(0).asInteger());
+        return ids;
+    };
+    auto check = [&](const std::string& when) {
+        for (int pass = 0; pass < 3; ++pass) // often enough at one version for the runs to be made
+            for (master.first(); !master.eof(); master.next()) {
+                const int64_t id = master.fieldAt(0).asInteger();
+                ASSERT_EQ(walkDetail(), expected(id, 0, 3)) << when << ", master " << id;
+                ASSERT_EQ(detail.findKey({Value(id), Value(int64_t(2))}), !expected(id, 2, 2).empty()) << when;
+                detail.setRange({Value(id), Value(int64_t(1)), Value(int64_t(0))},
+                                {Value(id), Value(int64_t(2)), Value(int64_t(900000))});
+                ASSERT_EQ(walkDetail(), expected(id, 1, 2)) << when << ", range of master " << id;
+            }
+    };
+    check("as written");
+    for (int round = 0; round < 4; ++round) {
+        const std::string when = "round " + std::to_string(round);
+        // Through the other cursor: values moved to other masters, rows added and deleted.
+        for (int k = 0; k < 20; ++k) {
+            int64_t id = int64_t(1 + rng() % 400);
+            if (!other.findKey({Value(id)})) continue;
+            if (k % 5 == 4) {
+                other.deleteRecord();
+                model.erase(id);
+                continue;
+            }
+            Detail x{randomVazba(), int64_t(rng() % 4)};
+            other.edit();
+            other.fieldAt(1).setValue(x.vazba);
+            other.fieldAt(2).setInteger(x.kind);
+            other.post();
+            model[id] = x;
+        }
+        for (int k = 0; k < 10; ++k) appendDetail(other, 1000 + round * 10 + k);
+        check(when + ", after the other cursor's changes");
+        // Through the linked cursor: a row of the current master edited, then moved to master 1.
+        master.findKey({Value(int64_t(7 + round))});
+        detail.first();
+        if (!detail.eof()) {
+            const int64_t id = detail.fieldAt(0).asInteger();
+            detail.edit();
+            detail.fieldAt(3).setString("x");
+            detail.post();
+            detail.edit();
+            detail.fieldAt(1).setFloat(1);
+            detail.post();
+            model[id].vazba = 1.0;
+        }
+        check(when + ", after the linked cursor's edits");
+    }
+    master.close();
+    detail.close();
+    other.close();
+    openAll();
+    check("reopened");
+}
