@@ -35,6 +35,9 @@ struct CategoryRowList {
 };
 // The keys "  ", "10", "21a" ... "32h", "Cel".
 const std::array<const char*, CategoryRowList::Count>& CategoryKeys();
+// The value of a TABULKA1 field ("Plocha", "Tez_Celk", ...) of a category row; 0 for an unknown
+// field.
+double Table1FieldValue(const TZaznam& row, const std::string& field);
 
 // Seven blocks of 104 sums, one per etat class.
 using EtatSumBlocks = std::array<std::array<double, 104>, 7>;

@@ -84,6 +84,12 @@ int maturityClass(double rotation, double period) {
 
 } // namespace
 
+double Table1FieldValue(const TZaznam& row, const std::string& field) {
+    for (const Table1Column& c : kTable1Columns)
+        if (field == c.name) return c.sum ? row.s[static_cast<size_t>(c.sum)] : row.s[9] + row.s[11];
+    return 0;
+}
+
 void TFVypoc::WriteTable1() {
     // The totals are completed on copies: the run's sums stay as the passes left them.
     CategoryRowList categories = CategoryRows;
@@ -126,7 +132,7 @@ void TFVypoc::WriteTable1() {
         t1.set("Ktg", row.Key.substr(0, 1));
         t1.set("Kateg", row.Key);
         for (const Table1Column& c : kTable1Columns)
-            t1.set(c.name, c.sum ? row.s[static_cast<size_t>(c.sum)] : row.s[9] + row.s[11]);
+            t1.set(c.name, Table1FieldValue(row, c.name));
         // Only the total row carries the whole forest land.
         if (&row != &cel) t1.set("LesniP", 0.0);
     }
