@@ -13,10 +13,11 @@ namespace ruxa::db {
 
 namespace {
 
-// Files open in this process, by storage and upper-cased path.
+// Files open in this process, by storage and upper-cased path. Never destroyed: tables held by
+// other static objects (the registered loaders' data modules) still close at exit.
 std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>& openFiles() {
-    static std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>> files;
-    return files;
+    static auto* files = new std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>;
+    return *files;
 }
 
 // One key for every spelling of a file's path (relative, with "..", through a link), so that all
