@@ -172,7 +172,7 @@ TEST_F(ResultTablesTest, EachTableHasItsFieldsInOrderWithTypesAndSizes) {
     runSmallUnit();
     std::string vs, vsSkut;
     for (int i = 1; i <= 17; ++i) {
-        char n[8];
+        char n[16];
         std::snprintf(n, sizeof n, "VS%02d", i);
         vs += std::string(n) + ":N ";
         vsSkut += std::string(n) + "Skut:N ";
