@@ -1,6 +1,7 @@
 #include "sources/field_data98.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "codelists/common_helpers.h"
 #include "codelists/management_sets.h"
@@ -13,6 +14,7 @@
 #include "platform/text.h"
 #include "sources/source_paths.h"
 #include "sources/field_data98_upgrade.h"
+#include "sources/load98_row.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {
@@ -60,6 +62,7 @@ const DataTableSpec kDataTables[] = {
     {"Tb_navrh1", "navrh.db", "VAZBA", "TB_ETAZ"},
     {"TB_ID", "ID.DB", "", ""},
 };
+static_assert(std::size(kDataTables) == static_cast<size_t>(T98::Count), "one table of T98 for each data table");
 
 // The order in which the data tables are closed.
 const char* const kDataCloseOrder[] = {"TB_SK",     "TB_ETAZ",    "TB_DR",       "TB_NAVRH",    "Tb_navrh1",
@@ -230,9 +233,11 @@ void TOvr98::create(const std::string& programDir) {
         throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
     }
 
+    size_t n = 0;
     for (const DataTableSpec& s : kDataTables) {
         db::Table& t = add(s.component, kData, s.file);
         if (*s.index) t.setIndexFieldNames(s.index);
+        data_[n++] = &t;
     }
     for (const DataTableSpec& s : kDataTables) {
         if (!*s.master) continue;
@@ -424,36 +429,47 @@ void TOvr98::CloseCodeListTables() {
 void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& felling, db::Table& tending,
                        db::Table& afforestation) {
     if (!storey.active()) return;
-    const int64_t s = storey.eof() && storey.bof() ? 0 : storey.field("ID").asInteger();
+    int64_t s = 0;
+    // Whether the rows the link to the storey shows hold every row of the range: so when the
+    // storey's ID is a whole number, the value the link compares.
+    bool linkHoldsRange = false;
+    if (!(storey.eof() && storey.bof())) {
+        const db::Field id = load98::Row{storey}.field("ID");
+        s = id.asInteger();
+        linkHoldsRange = !id.isNull() && id.asFloat() == static_cast<double>(s);
+    }
     const struct {
         db::Table& view;
         int64_t from, to;
     } views[] = {{cleaning, 12, 12}, {felling, 10, 10}, {tending, 11, 11}, {afforestation, 0, 7}};
     for (const auto& v : views) {
         if (!v.view.active()) continue;
+        // A view linked to the storey shows the storey's proposals of every kind, and the range
+        // lies within them: a view that shows none stays empty without it (most storeys have no
+        // proposal, and a range is costly to set).
+        if (linkHoldsRange && v.view.masterSource() == &storey && v.view.isEmpty()) continue;
         v.view.setRange({Value(s), Value(v.from), Value(int64_t(0))}, {Value(s), Value(v.to), Value(int64_t(900000))});
     }
 }
 
 void TOvr98::SetNavrhRanges() {
-    SetProposalRanges(table("TB_ETAZ"), table("TB_Pror"), table("TB_TEZOB"), table("TB_NAVRH"), table("TB_ZAL"));
+    SetProposalRanges(data(T98::ETAZ), data(T98::Pror), data(T98::TEZOB), data(T98::NAVRH), data(T98::ZAL));
 }
 
-bool TOvr98::findProposal(const std::string& view, const std::string& speciesCode, const char* kind) {
-    db::Table& t = table(view);
+bool TOvr98::findProposal(db::Table& t, const std::string& speciesCode, const char* kind) {
     const std::string wanted = trim(speciesCode);
+    load98::Row row{t};
     for (t.first(); !t.eof(); t.next()) {
-        if (trim(t.field("N_ZKRATKA_DREVINY").asString()) == wanted && trim(t.field("N_DRUH_VYKONU").asString()) == kind)
-            return true;
+        if (trim(row.s("N_ZKRATKA_DREVINY")) == wanted && trim(row.s("N_DRUH_VYKONU")) == kind) return true;
     }
     return false;
 }
 
 bool TOvr98::HasThinningProposal(const std::string& speciesCode) {
-    return findProposal("TB_NAVRH", speciesCode, "11");
+    return findProposal(data(T98::NAVRH), speciesCode, "11");
 }
 bool TOvr98::HasFellingProposal(const std::string& speciesCode) {
-    return findProposal("TB_TEZOB", speciesCode, "10");
+    return findProposal(data(T98::TEZOB), speciesCode, "10");
 }
 bool TOvr98::HasThinningProposal(const TDrevina& species) {
     return HasThinningProposal(species.GetDR_ZKR());

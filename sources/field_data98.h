@@ -63,6 +63,13 @@ void UseProtectedTablePassword();
 void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& felling, db::Table& tending,
                        db::Table& afforestation);
 
+// The data tables of the plan in the order the module opens them; the walk and the readers take
+// them by this name, without the look-up of table().
+enum class T98 {
+    LHC, ODD, DL, Porost, POR_POZN, PREKRYV1, ZvlSt, BZL, jine, OST, SK, PS_POZN, ETAZ, DR, Poskoz,
+    TEZOB, NAVRH, Pror, ZAL, navrh1, ID, Count
+};
+
 class TOvr98 {
 public:
     using Error = Ovr98Error;
@@ -82,6 +89,8 @@ public:
     // The table component of that name (TB_ODD, TB_ETAZ, Tb_cisSchu ...); throws std::out_of_range.
     db::Table& table(const std::string& component);
     bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
+    // A data table of the plan (the same object as table() gives for its component).
+    db::Table& data(T98 t) { return *data_[static_cast<size_t>(t)]; }
     // The finder of that name (FindNavrhDrev, FindDrZkr ...); throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
 
@@ -114,12 +123,13 @@ private:
     void openOrCreateOrgLevel(const std::string& component);
     // Upgrades the tables of one pass; the status line names the tables left unchanged.
     void UpgradeTables(Ovr98UpgradePass pass, const std::string& folder);
-    bool findProposal(const std::string& view, const std::string& speciesCode, const char* kind);
+    bool findProposal(db::Table& view, const std::string& speciesCode, const char* kind);
 
     std::string dataFolder_;
     std::map<std::string, std::unique_ptr<db::Table>> tables_;
     std::vector<std::string> codeListOrder_; // opened code lists, closed in this order
     std::map<std::string, TKSekvenFind> finders_;
+    db::Table* data_[static_cast<size_t>(T98::Count)] = {};
 };
 
 } // namespace ruxa

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,18 @@ void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m);
 void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m);
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m);
 void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m);
+
+// The species rows of the storey being read: the code and ID of each row of TB_DR in its order
+// (nullopt for an ID that cannot be read), gathered when a species first needs them to find its
+// proposal row, and kept for the other species of the storey. One object serves one storey while
+// TB_DR is not edited.
+struct StoreySpecies98 {
+    bool gathered = false;
+    std::vector<std::string> codes;
+    std::vector<std::optional<int64_t>> ids;
+};
+// The same, with the storey's species rows kept across its species.
+void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& rows);
 void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m);
 
 // The columns of LHC.DB that the header reader read, so that the write-back touches no other.

@@ -92,7 +92,7 @@ void writeColumn(const TLHC& h, db::Table& t, const HeaderColumn& c) {
 } // namespace
 
 void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
-    db::Table& t = m.table("TB_LHC");
+    db::Table& t = m.data(T98::LHC);
     if (!t.active()) t.open();
     t.first();
     Row row{t};
@@ -126,7 +126,7 @@ void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
 }
 
 void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
-    db::Table& t = m.table("TB_LHC");
+    db::Table& t = m.data(T98::LHC);
     if (!t.active()) t.open();
     if (!t.hasField("LHO") && !columns.toldNoLho) {
         std::string folder;

@@ -3,7 +3,9 @@
 // The columns that the schema upgrade adds are read when present: a table that carries secondary
 // index files is left without them.
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "codelists/common_helpers.h"
 #include "codelists/forestry_functions.h"
@@ -81,32 +83,59 @@ int32_t overBarkTotal(int32_t volume, const std::string& code, int32_t state) {
     return FromDebarkedVolume(volume, code) - state + 5;
 }
 
+// Gathers the species rows of the storey (the rows of TB_DR that the FindDrZkr finder counts
+// over) once; TB_DR is put back on its row, as the finder's count does.
+void gatherSpecies(TOvr98& m, StoreySpecies98& rows) {
+    if (rows.gathered) return;
+    rows.gathered = true;
+    TKSekvenFind& finder = m.finder("FindDrZkr");
+    if (!finder.DataSource || finder.DataField.empty() || !finder.DataSource->active() ||
+        !finder.DataSource->hasField(finder.DataField))
+        return;
+    db::Table& t = *finder.DataSource;
+    const db::Bookmark mark = t.bookmark();
+    Row row{t};
+    const bool ids = row.has("ID");
+    for (t.first(); !t.eof(); t.next()) {
+        rows.codes.push_back(row.s(finder.DataField.c_str()));
+        std::optional<int64_t> id;
+        if (ids) {
+            try {
+                id = row.field("ID").asInteger();
+            } catch (const std::exception&) {
+            }
+        }
+        rows.ids.push_back(id);
+    }
+    if (mark >= 0 && t.bookmarkValid(mark)) t.gotoBookmark(mark);
+}
+
 // The species row's proposal row of a kind: the k-th row of the species' code when the storey
 // holds the code k > 1 times, else the module's search. Leaves the proposal table on the row.
-bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component) {
-    db::Table& proposals = m.table(component);
+bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, bool thinning, StoreySpecies98& rows) {
     if (!proposals.active() || proposals.isEmpty()) return false;
-    db::Table& speciesTable = m.table("TB_DR");
-    TKSekvenFind& speciesFinder = m.finder("FindDrZkr");
+    db::Table& speciesTable = m.data(T98::DR);
     const std::string code = species.GetDR_ZKR();
-    const int count = speciesFinder.Count(code);
-    if (count <= 1)
-        return std::string(component) == "TB_NAVRH" ? m.HasThinningProposal(code) : m.HasFellingProposal(code);
-    const db::Bookmark here = speciesTable.bookmark();
-    const int32_t id = static_cast<int32_t>(speciesTable.field("ID").asInteger());
+    gatherSpecies(m, rows);
+    const auto count = std::count(rows.codes.begin(), rows.codes.end(), code);
+    if (count <= 1) return thinning ? m.HasThinningProposal(code) : m.HasFellingProposal(code);
+    const int32_t id = static_cast<int32_t>(Row{speciesTable}.field("ID").asInteger());
     int k = 0;
-    speciesTable.first();
-    while (!speciesTable.eof()) {
-        if (speciesTable.field("DR_ZKR").asString() == code) {
-            ++k;
-            if (speciesTable.field("ID").asInteger() == id) break;
+    for (size_t j = 0; j < rows.codes.size(); ++j) {
+        if (rows.codes[j] != code) continue;
+        ++k;
+        if (!rows.ids[j]) {
+            // The search over TB_DR stopped on the row whose ID it could not read.
+            speciesTable.first();
+            for (size_t at = 0; at < j; ++at) speciesTable.next();
+            throw db::DbError("ID nelze přečíst", speciesTable.tableName());
         }
-        speciesTable.next();
+        if (*rows.ids[j] == id) break;
     }
-    speciesTable.gotoBookmark(here);
     int seen = 0;
+    Row row{proposals};
     for (load98::rewind(proposals); !proposals.eof(); proposals.next())
-        if (proposals.field("N_Zkratka_Dreviny").asString() == code && ++seen == k) return true;
+        if (row.s("N_Zkratka_Dreviny") == code && ++seen == k) return true;
     return false;
 }
 
@@ -115,7 +144,7 @@ bool findSpeciesProposal(TDrevina& species, TOvr98& m, const char* component) {
 // ---- Compartment to stand ----
 
 void NactiPolozkyOddeleni_db98(TOddeleni& e, TOvr98& m) {
-    Row row{m.table("TB_ODD")};
+    Row row{m.data(T98::ODD)};
     identity(e, row);
     const std::string text = row.s("ODD");
     e.SetName(text);
@@ -124,14 +153,14 @@ void NactiPolozkyOddeleni_db98(TOddeleni& e, TOvr98& m) {
 }
 
 void NactiPolozkyDilce_db98(TDilec& e, TOvr98& m) {
-    Row row{m.table("TB_DL")};
+    Row row{m.data(T98::DL)};
     identity(e, row);
     e.SetDIL(row.s("DIL"));
     e.Puvodni_oznaceni = e.GetDIL();
 }
 
 void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
-    Row row{m.table("TB_Porost")};
+    Row row{m.data(T98::Porost)};
     identity(e, row);
     e.MAJ_KOD = row.s("MAJ_KOD");
     e.MAJ_DRUH = row.i("MAJ_DRUH");
@@ -158,8 +187,10 @@ void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
 
 // ---- Areal parts ----
 
-void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* component, bool forestTypes) {
-    Row row{m.table(component)};
+namespace {
+
+void readArea(TLesniPlosnyPrvek& e, db::Table& t, bool forestTypes) {
+    Row row{t};
     if (row.has("LVS")) e.LVS = row.i("LVS");
     if (forestTypes) {
         if (row.has("LT")) e.LT = upperAscii(row.s("LT"));
@@ -181,8 +212,14 @@ void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* compon
     if (row.has("MNG_REZIM")) e.MNG_REZIM = row.s("MNG_REZIM");
 }
 
+} // namespace
+
+void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* component, bool forestTypes) {
+    readArea(e, m.table(component), forestTypes);
+}
+
 void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
-    Row row{m.table("TB_SK")};
+    Row row{m.data(T98::SK)};
     identity(e, row);
     e.SetPSK(row.s("PSK"));
     e.Puvodni_oznaceni = row.s("PSK");
@@ -205,7 +242,7 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
     if (row.has("TXTNEPIS")) e.TxtNepis = row.s("TXTNEPIS");
     if (row.has("PocCasti")) e.PocetCasti = row.i("PocCasti");
     e.PSK_TEXT.clear();
-    db::Table& notes = m.table("TB_PS_POZN");
+    db::Table& notes = m.data(T98::PS_POZN);
     Row note{notes};
     for (load98::rewind(notes); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
     if (row.has("StareOzn")) e.StareOzn = row.s("StareOzn");
@@ -223,7 +260,7 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
         if (row.has("StupPriroz")) e.StupPriroz = row.s("StupPriroz");
         if (row.has("Rok_Sum")) e.Rok_Sum = row.i("Rok_Sum");
     }
-    NactiPolozkyPlochy_db98(e, m, "TB_SK", true);
+    readArea(e, m.data(T98::SK), true);
 }
 
 namespace {
@@ -250,43 +287,43 @@ void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, con
 
 void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
     guarded("Chyba při načítání bezlesí : ", e, [&] {
-        Row row{m.table("Tb_BZL")};
+        Row row{m.data(T98::BZL)};
         readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
         officeAndCadastre(e, row, m);
         e.BZL_VYUZ = row.s("BZL_VYUZ");
         e.VYUZITI = row.s("BZL_DRUH");
-        NactiPolozkyPlochy_db98(e, m, "Tb_BZL", true);
+        readArea(e, m.data(T98::BZL), true);
     });
 }
 
 void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
     guarded("Chyba při načítání jiného pozemku : ", e, [&] {
-        Row row{m.table("Tb_jine")};
+        Row row{m.data(T98::jine)};
         readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
         officeAndCadastre(e, row, m);
         e.JP_PUPFL = row.s("JP_PUPFL");
         e.DRUH_POZ = row.s("DRUH_POZ");
         e.JP_VYUZ = row.s("JP_VYUZ");
         e.VYUZITI = row.s("JP_DRUH");
-        NactiPolozkyPlochy_db98(e, m, "Tb_jine", false);
+        readArea(e, m.data(T98::jine), false);
     });
 }
 
 void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
     guarded("Chyba při načítání ostatní plochy : ", e, [&] {
-        Row row{m.table("Tb_OST")};
+        Row row{m.data(T98::OST)};
         readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
         officeAndCadastre(e, row, m);
         e.DRUH_POZ = row.s("DRUH_POZ");
         e.OP_VYUZ = row.s("OST_VYUZ");
         if (row.has("VYUZITI")) e.VYUZITI = row.s("VYUZITI");
-        NactiPolozkyPlochy_db98(e, m, "Tb_OST", false);
+        readArea(e, m.data(T98::OST), false);
     });
 }
 
 void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
     guarded("Chyba při načítání kategorie : ", e, [&] {
-        Row row{m.table("TB_PREKRYV1")};
+        Row row{m.data(T98::PREKRYV1)};
         identity(e, row);
         e.KATEGORIE = row.s("KTG_STR");
         e.Puvodni_oznaceni = e.KATEGORIE;
@@ -295,7 +332,7 @@ void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
 
 void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
     guarded("Chyba při načítání ZvlSt : ", e, [&] {
-        Row row{m.table("Tb_ZvlSt")};
+        Row row{m.data(T98::ZvlSt)};
         identity(e, row);
         const std::string text = row.s("ZVL_STATUT");
         e.SetZVL_STATUT(text);
@@ -306,7 +343,7 @@ void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
 // ---- Storey and its rows ----
 
 void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
-    Row row{m.table("TB_ETAZ")};
+    Row row{m.data(T98::ETAZ)};
     identity(e, row);
     const std::string code = row.s("ETAZ");
     e.SetETAZ(code);
@@ -344,13 +381,13 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
     if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
     if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
 
-    field_data::ReadStoreyProposals(e, m.table("TB_Pror"), m.table("TB_NAVRH"), m.table("TB_TEZOB"), true);
+    field_data::ReadStoreyProposals(e, m.data(T98::Pror), m.data(T98::NAVRH), m.data(T98::TEZOB), true);
 }
 
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
     const char* marker = "";
     try {
-        Row row{m.table("TB_ZAL")};
+        Row row{m.data(T98::ZAL)};
         identity(e, row);
         marker = "a1";
         e.ZAL_DRUH = row.s("N_Druh_Vykonu");
@@ -382,9 +419,14 @@ struct OverBarkWhileReading {
 } // namespace
 
 void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
+    StoreySpecies98 rows;
+    NactiPolozkyDreviny_db98(e, m, rows);
+}
+
+void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRows) {
     OverBarkWhileReading overBark;
     guarded("Chyba při načítání dřeviny : ", e, [&] {
-        Row row{m.table("TB_DR")};
+        Row row{m.data(T98::DR)};
         field_data::ReadSpeciesValues(e, row, true);
         e.Puvodni_oznaceni = row.s("DR_ZKR");
         e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
@@ -401,9 +443,10 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     // Tending felling.
     bool tending = false;
     guarded("Chyba při načítání těžby výchovné : ", e, [&] {
-        if (!findSpeciesProposal(e, m, "TB_NAVRH")) return;
+        db::Table& view = m.data(T98::NAVRH);
+        if (!findSpeciesProposal(e, m, view, true, speciesRows)) return;
         tending = true;
-        Row row{m.table("TB_NAVRH")};
+        Row row{view};
         field_data::ReadTendingRow(e, row);
         e.TV_STAV_ZPRAC = row.s("STAV_ZPRAC");
         if (const int32_t d = DigitsToInt(e.TV_STAV_ZPRAC); d != 0) {
@@ -420,9 +463,9 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
     // Regeneration felling.
     bool felling = false;
     guarded("Chyba při načítání těžby obnovní : ", e, [&] {
-        db::Table& view = m.table("TB_TEZOB");
+        db::Table& view = m.data(T98::TEZOB);
         const bool rows = view.active() && !view.isEmpty();
-        if (!findSpeciesProposal(e, m, "TB_TEZOB")) {
+        if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows) load98Messages().add(e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
             return;
         }
@@ -443,7 +486,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
 
 void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m) {
     guarded("Chyba při načítání poškození : ", e, [&] {
-        Row row{m.table("Tb_Poskoz")};
+        Row row{m.data(T98::Poskoz)};
         e.RId = 0;
         e.Vazba = row.i("VAZBA");
         e.SetPOSKOZ_D(row.i("Druh_poskozeni"));

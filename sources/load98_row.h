@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "codelists/common_helpers.h"
 #include "platform/db/db.h"
@@ -15,30 +16,70 @@
 
 namespace ruxa::load98 {
 
-// The index of a column (-1 when the table has none), remembered by table and name literal for
-// the field list the table holds now; a table reopened with other fields is searched again.
-inline int columnIndex(db::Table& t, const char* name) {
-    struct Key {
-        const db::Table* table;
-        const char* name;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.table) * 31 + std::hash<const void*>()(k.name);
+// The positions of the columns of one table, found by the address of the name literal (every
+// reader names a column by the same literal) in a small open-addressed table. The positions
+// belong to the field list the table holds: a table reopened with another list (closed, upgraded)
+// is searched again, which each lookup checks.
+class ColumnCache {
+public:
+    int index(const db::Table& t, const char* name) {
+        const std::vector<FieldDef>& fields = t.fieldDefs();
+        if (fields.data() != fields_ || fields.size() != count_) reset(fields);
+        size_t at = slotOf(name);
+        while (slots_[at].name && slots_[at].name != name) at = (at + 1) & (slots_.size() - 1);
+        if (slots_[at].name) return slots_[at].index;
+        const int found = t.fieldIndex(name);
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
+            grow();
+            at = slotOf(name);
+            while (slots_[at].name) at = (at + 1) & (slots_.size() - 1);
         }
+        slots_[at] = Slot{name, found};
+        ++used_;
+        return found;
+    }
+
+private:
+    struct Slot {
+        const char* name = nullptr;
+        int index = -1;
     };
-    struct Entry {
-        int index;
-        const FieldDef* fields; // the field list it was found in: a reopened table has another
-        size_t count;
-    };
-    static std::unordered_map<Key, Entry, KeyHash> cache;
-    const std::vector<FieldDef>& fields = t.fieldDefs();
-    auto [it, added] = cache.try_emplace(Key{&t, name}, Entry{-1, nullptr, 0});
-    if (!added && it->second.fields == fields.data() && it->second.count == fields.size()) return it->second.index;
-    it->second = Entry{t.fieldIndex(name), fields.data(), fields.size()};
-    return it->second.index;
+    size_t slotOf(const char* name) const {
+        return (std::hash<const void*>()(name) >> 3) & (slots_.size() - 1);
+    }
+    void reset(const std::vector<FieldDef>& fields) {
+        slots_.assign(64, Slot{});
+        used_ = 0;
+        fields_ = fields.data();
+        count_ = fields.size();
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        for (const Slot& s : old) {
+            if (!s.name) continue;
+            size_t at = slotOf(s.name);
+            while (slots_[at].name) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = s;
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
+    const FieldDef* fields_ = nullptr; // the field list the positions were found in
+    size_t count_ = 0;
+};
+
+// The column positions of a table (kept for the table object's address; a new table object at
+// the same address holds another field list, which ColumnCache notices).
+inline ColumnCache& columnCache(const db::Table& t) {
+    static std::unordered_map<const db::Table*, ColumnCache> caches;
+    return caches[&t];
+}
+
+// The index of a column (-1 when the table has none).
+inline int columnIndex(db::Table& t, const char* name) {
+    return columnCache(t).index(t, name);
 }
 
 // Puts a detail table on its first row. A master's move has already put its details there (and
@@ -50,10 +91,13 @@ inline void rewind(db::Table& t) {
 
 struct Row {
     db::Table& t;
-    bool has(const char* column) const { return columnIndex(t, column) >= 0; }
+    ColumnCache& columns = columnCache(t);
+    bool has(const char* column) const { return columns.index(t, column) >= 0; }
     db::Field field(const char* column) {
-        const int i = columnIndex(t, column);
-        return i >= 0 ? t.fieldAt(i) : t.field(column); // the latter raises the error naming it
+        const int i = columns.index(t, column);
+        // A position found in the table's present field list is valid; a missing column raises the
+        // error naming it.
+        return i >= 0 ? db::Field(&t, i) : t.field(column);
     }
     int32_t i(const char* column) { return static_cast<int32_t>(field(column).asInteger()); }
     std::string s(const char* column) { return field(column).asString(); }

@@ -3,6 +3,7 @@
 // designation is refused and reported, and the walk goes on.
 
 #include <exception>
+#include <utility>
 
 #include "codelists/common_helpers.h"
 #include "model/forest_entries.h"
@@ -66,7 +67,7 @@ using field_data::current;
 // The special statuses of the stand: rows matched with the main status that the stand reader put
 // in as a new entry, then the main status in place of the first row when no row matched it.
 void readSpecialStatuses(TPorost& stand, TOvr98& m) {
-    db::Table& rows = m.table("Tb_ZvlSt");
+    db::Table& rows = m.data(T98::ZvlSt);
     if (!rows.active()) return;
     TZvlStMN* set = stand.GetZvlStMN();
     try {
@@ -107,8 +108,9 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
 // Species of a storey, with the dead-wood rule: a row and a dead-wood row (PROC_SOUS 100) of one
 // code give two species.
 void readSpecies(TEtaz& storey, TOvr98& m) {
-    db::Table& rows = m.table("TB_DR");
-    db::Table& damage = m.table("Tb_Poskoz");
+    db::Table& rows = m.data(T98::DR);
+    db::Table& damage = m.data(T98::Poskoz);
+    StoreySpecies98 speciesRows;
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
         TDrevina* species = field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
@@ -117,7 +119,7 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
                                  rowKey(rows, " vazba="));
             continue;
         }
-        NactiPolozkyDreviny_db98(*species, m);
+        NactiPolozkyDreviny_db98(*species, m, speciesRows);
         for (load98::rewind(damage); !damage.eof(); damage.next()) {
             load98::Row hurtRow{damage};
             if (hurtRow.i("Druh_poskozeni") == 0 && hurtRow.i("Stupen_poskozeni") == 0)
@@ -137,8 +139,8 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
 }
 
 void readStoreys(TPorostniSkupina& group, TOvr98& m) {
-    db::Table& rows = m.table("TB_ETAZ");
-    db::Table& afforestation = m.table("TB_ZAL");
+    db::Table& rows = m.data(T98::ETAZ);
+    db::Table& afforestation = m.data(T98::ZAL);
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         m.SetNavrhRanges();
         const std::string code = text(rows, "ETAZ");
@@ -168,9 +170,9 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m) {
 void readStand(TPorost& stand, TOvr98& m) {
     NactiPolozkyPorostu_db98(stand, m);
 
-    field_data::AppendStandTexts(stand, m.table("TB_POR_POZN"), "POZNAMKA");
+    field_data::AppendStandTexts(stand, m.data(T98::POR_POZN), "POZNAMKA");
 
-    db::Table& overlaps = m.table("TB_PREKRYV1");
+    db::Table& overlaps = m.data(T98::PREKRYV1);
     for (load98::rewind(overlaps); !overlaps.eof(); overlaps.next()) {
         const std::string code = text(overlaps, "KTG_Str");
         TKategorie1MN* set = stand.GetKategorie1MN();
@@ -183,25 +185,24 @@ void readStand(TPorost& stand, TOvr98& m) {
     }
 
     readSpecialStatuses(stand, m);
-    field_data::ReadNonForestRows(stand, m.table("Tb_BZL"), [&](TBezlesi& land) { NactiPolozkyBezlesi_db98(land, m); });
+    field_data::ReadNonForestRows(stand, m.data(T98::BZL), [&](TBezlesi& land) { NactiPolozkyBezlesi_db98(land, m); });
 
-    db::Table& other = m.table("Tb_jine");
+    db::Table& other = m.data(T98::jine);
     for (load98::rewind(other); !other.eof(); other.next()) {
         TJinyPozemekMN* set = stand.GetJinyPozemekMN();
         set->SetNovyPrvekVzdy(text(other, "JP"));
         if (auto* land = current<TJinyPozemek>(set)) NactiPolozkyJinehoPozemku_db98(*land, m);
     }
-    db::Table& rest = m.table("Tb_OST");
+    db::Table& rest = m.data(T98::OST);
     for (load98::rewind(rest); !rest.eof(); rest.next()) {
         TOstatniMN* set = stand.GetOstatniMN();
         set->SetNovyPrvekVzdy(text(rest, "OST"));
         if (auto* land = current<TOstatni>(set)) NactiPolozkyOstatni_db98(*land, m);
     }
 
-    db::Table& groups = m.table("TB_SK");
+    db::Table& groups = m.data(T98::SK);
     for (load98::rewind(groups); !groups.eof(); groups.next()) {
         const std::string code = text(groups, "PSK");
-        const std::string key = "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
         TPorostniSkupinaMN* set = stand.GetPorostniSkupinaMN();
         set->SetNovyPrvek(code);
         auto* group = current<TPorostniSkupina>(set);
@@ -215,11 +216,38 @@ void readStand(TPorost& stand, TOvr98& m) {
         } catch (const Ovr98Error&) {
             throw;
         } catch (const std::exception&) {
+            const std::string key = "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
             load98Messages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
         }
         readStoreys(*group, m);
     }
 }
+
+// Takes a table that the walk does not read off its master while a compartment is read, so that
+// the master's moves do not reposition it, and links it again (which puts it where the master's
+// move would have) when the walk is done or fails.
+class UnlinkedWhileWalking {
+public:
+    explicit UnlinkedWhileWalking(db::Table& t) : t_(t), master_(t.masterSource()) {
+        if (master_ && t_.active()) t_.setMasterSource(nullptr);
+    }
+    ~UnlinkedWhileWalking() {
+        try {
+            relink();
+        } catch (const std::exception&) {
+            // Linked again as it was before; a failure here would have failed the walk before.
+        }
+    }
+    void relink() {
+        if (!master_) return;
+        db::Table* master = std::exchange(master_, nullptr);
+        if (t_.active()) t_.setMasterSource(master);
+    }
+
+private:
+    db::Table& t_;
+    db::Table* master_;
+};
 
 } // namespace
 
@@ -229,8 +257,10 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
     TOddeleni& odd = *compartment;
     NactiPolozkyOddeleni_db98(odd, m);
 
-    db::Table& dilce = m.table("TB_DL");
-    db::Table& stands = m.table("TB_Porost");
+    // Every proposal of the storey (Tb_navrh1) is not read here.
+    UnlinkedWhileWalking allProposals(m.data(T98::navrh1));
+    db::Table& dilce = m.data(T98::DL);
+    db::Table& stands = m.data(T98::Porost);
     for (load98::rewind(dilce); !dilce.eof(); dilce.next()) {
         TDilecMN* dilecSet = odd.GetDilecMN();
         dilecSet->SetNovyPrvekVzdy(text(dilce, "DIL"));
@@ -250,11 +280,17 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
             readStand(*stand, m);
         }
     }
-    dilce.first();
-    stands.first();
     odd.EnsureDilecAndPorost();
     odd.RemoveZeroProtectionCodes();
-    m.table("TB_ODD").next();
+    // The next compartment puts every table below it on its first row; after the last one the
+    // parts and stands of this compartment are put back on theirs.
+    allProposals.relink();
+    db::Table& compartments = m.data(T98::ODD);
+    compartments.next();
+    if (compartments.eof()) {
+        dilce.first();
+        stands.first();
+    }
 }
 
 } // namespace ruxa

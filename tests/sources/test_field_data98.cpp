@@ -44,6 +44,7 @@ odd 1
           navrh 11 N_Zkratka_dreviny=JD ID=900001
         etaz 2 PODIL_ET=0
           navrh 11 N_Zkratka_dreviny=JD ID=9
+        etaz 3 PODIL_ET=0
       psk 2
   dil b
     por 1
@@ -144,6 +145,20 @@ TEST_F(FieldData98, ProposalViewsAndTestsFollowTheStorey) {
     EXPECT_EQ((V{"9"}), column(m.table("TB_NAVRH"), "ID"));
     EXPECT_TRUE(m.HasThinningProposal("JD"));
     EXPECT_TRUE(m.table("TB_TEZOB").isEmpty());
+
+    // A storey without proposals empties every view; the first storey's come back.
+    storey.next();
+    m.SetNavrhRanges();
+    for (const char* view : {"TB_Pror", "TB_TEZOB", "TB_NAVRH", "TB_ZAL", "Tb_navrh1"})
+        EXPECT_TRUE(m.table(view).isEmpty()) << view;
+    storey.first();
+    m.SetNavrhRanges();
+    EXPECT_EQ((V{"1", "2"}), column(m.table("TB_NAVRH"), "ID"));
+    EXPECT_EQ((V{"5", "6"}), column(m.table("TB_ZAL"), "ID"));
+    storey.next();
+    m.SetNavrhRanges();
+    EXPECT_EQ((V{"9"}), column(m.table("TB_NAVRH"), "ID"));
+    EXPECT_TRUE(m.table("TB_ZAL").isEmpty());
 }
 
 TEST_F(FieldData98, PhsIniSwitches) {

@@ -6,6 +6,7 @@
 #include "fixtures/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
+#include "sources/load98_row.h"
 #include "field_data_test_support.h"
 #include "sources_test_support.h"
 
@@ -388,6 +389,42 @@ TEST_F(Load98, AWriteBackThatMeetsAMissingColumnStopsAndSaysSoOnce) {
     EXPECT_EQ(t.field("LHP_LIC").asString(), "");
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_EQ(dialogs.texts()[0], "Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec LHC_MAX.");
+}
+
+// The positions a row reader keeps for a table are those of the field list the table holds now:
+// the same object reopened over a file with other columns (moved, added, dropped) is read right.
+TEST_F(Load98, RowReadsFollowTheColumnsOfTheTableAsReopened) {
+    const std::string dir = folder("rows");
+    static constexpr const char* kA = "A";
+    static constexpr const char* kB = "B";
+    static constexpr const char* kC = "C";
+    writeTable(dir, "T.DB", {integer("A"), alpha("B")}, {"1", "x"});
+    db::Table t(dir, "T.DB");
+    t.open();
+    t.first();
+    load98::Row row{t};
+    EXPECT_EQ(row.i(kA), 1);
+    EXPECT_EQ(row.s(kB), "x");
+    EXPECT_FALSE(row.has(kC));
+    EXPECT_THROW(row.s(kC), db::DbError);
+
+    t.close();
+    writeTable(dir, "T.DB", {alpha("C"), alpha("B"), integer("A")}, {"new", "y", "2"});
+    t.open();
+    t.first();
+    EXPECT_TRUE(row.has(kC));
+    EXPECT_EQ(row.s(kC), "new");
+    EXPECT_EQ(load98::Row{t}.s(kB), "y");
+    EXPECT_EQ(load98::Row{t}.i(kA), 2);
+
+    t.close();
+    EXPECT_FALSE(row.has(kA)); // a closed table has no columns
+    writeTable(dir, "T.DB", {alpha("B")}, {"z"});
+    t.open();
+    t.first();
+    EXPECT_FALSE(row.has(kA));
+    EXPECT_THROW(row.i(kA), db::DbError);
+    EXPECT_EQ(row.s(kB), "z");
 }
 
 } // namespace
