@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ruxa {
@@ -42,6 +43,16 @@ class Load98Messages {
 public:
     static constexpr size_t kExamples = 10;
     void add(const std::string& text);
+    // The same with the text made only when it is kept (one of the first examples): the texts
+    // name the element, which costs a walk up its owners.
+    template <class MakeText>
+        requires std::is_invocable_r_v<std::string, MakeText>
+    void add(MakeText&& text) {
+        if (examples_.size() < kExamples)
+            add(std::string(text()));
+        else
+            ++count_;
+    }
     size_t count() const { return count_; }
     const std::vector<std::string>& examples() const { return examples_; }
     // The one text shown for the collected messages; empty when there are none.

@@ -466,7 +466,8 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
         db::Table& view = m.data(T98::TEZOB);
         const bool rows = view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
-            if (rows) load98Messages().add(e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+            if (rows)
+                load98Messages().add([&] { return e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu."; });
             return;
         }
         felling = true;

@@ -44,11 +44,13 @@ private:
         const char* name = nullptr;
         int index = -1;
     };
+    // Literals lie side by side, so their addresses are spread by a multiplicative hash.
     size_t slotOf(const char* name) const {
-        return (std::hash<const void*>()(name) >> 3) & (slots_.size() - 1);
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void reset(const std::vector<FieldDef>& fields) {
         slots_.assign(64, Slot{});
+        shift_ = 58;
         used_ = 0;
         fields_ = fields.data();
         count_ = fields.size();
@@ -56,6 +58,7 @@ private:
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.size() * 2, Slot{});
+        --shift_;
         for (const Slot& s : old) {
             if (!s.name) continue;
             size_t at = slotOf(s.name);
@@ -65,6 +68,7 @@ private:
     }
 
     std::vector<Slot> slots_ = std::vector<Slot>(64);
+    int shift_ = 58; // 64 less the bits of the slot count
     size_t used_ = 0;
     const FieldDef* fields_ = nullptr; // the field list the positions were found in
     size_t count_ = 0;
