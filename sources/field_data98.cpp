@@ -431,12 +431,15 @@ void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& fellin
     if (!storey.active()) return;
     int64_t s = 0;
     // Whether the rows the link to the storey shows hold every row of the range: so when the
-    // storey's ID is a whole number, the value the link compares.
+    // storey's ID is a number field holding a whole number, the value the link compares.
     bool linkHoldsRange = false;
     if (!(storey.eof() && storey.bof())) {
         const db::Field id = load98::Row{storey}.field("ID");
         s = id.asInteger();
-        linkHoldsRange = !id.isNull() && id.asFloat() == static_cast<double>(s);
+        const FieldType type = id.type();
+        const bool number = type == FieldType::Long || type == FieldType::Short || type == FieldType::AutoInc ||
+                            type == FieldType::Number;
+        linkHoldsRange = number && !id.isNull() && id.asFloat() == static_cast<double>(s);
     }
     const struct {
         db::Table& view;

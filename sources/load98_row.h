@@ -24,19 +24,14 @@ class ColumnCache {
 public:
     int index(const db::Table& t, const char* name) {
         const std::vector<FieldDef>& fields = t.fieldDefs();
-        if (fields.data() != fields_ || fields.size() != count_) reset(fields);
-        size_t at = slotOf(name);
-        while (slots_[at].name && slots_[at].name != name) at = (at + 1) & (slots_.size() - 1);
-        if (slots_[at].name) return slots_[at].index;
-        const int found = t.fieldIndex(name);
-        if ((used_ + 1) * 4 > slots_.size() * 3) {
-            grow();
-            at = slotOf(name);
-            while (slots_[at].name) at = (at + 1) & (slots_.size() - 1);
+        if (fields.data() == fields_ && fields.size() == count_) {
+            for (size_t at = slotOf(name);; at = (at + 1) & mask_) {
+                const Slot& slot = slots_[at];
+                if (slot.name == name) return slot.index;
+                if (!slot.name) break;
+            }
         }
-        slots_[at] = Slot{name, found};
-        ++used_;
-        return found;
+        return lookUp(t, fields, name);
     }
 
 private:
@@ -48,8 +43,21 @@ private:
     size_t slotOf(const char* name) const {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
+    // A name not met in this field list: searched in the table and remembered (the list changed:
+    // every position is forgotten first).
+    [[gnu::noinline]] int lookUp(const db::Table& t, const std::vector<FieldDef>& fields, const char* name) {
+        if (fields.data() != fields_ || fields.size() != count_) reset(fields);
+        const int found = t.fieldIndex(name);
+        if ((used_ + 1) * 2 > slots_.size()) grow(); // at most half full: a look-up mostly meets its name first
+        size_t at = slotOf(name);
+        while (slots_[at].name) at = (at + 1) & mask_;
+        slots_[at] = Slot{name, found};
+        ++used_;
+        return found;
+    }
     void reset(const std::vector<FieldDef>& fields) {
         slots_.assign(64, Slot{});
+        mask_ = 63;
         shift_ = 58;
         used_ = 0;
         fields_ = fields.data();
@@ -58,16 +66,18 @@ private:
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.size() * 2, Slot{});
+        mask_ = slots_.size() - 1;
         --shift_;
         for (const Slot& s : old) {
             if (!s.name) continue;
             size_t at = slotOf(s.name);
-            while (slots_[at].name) at = (at + 1) & (slots_.size() - 1);
+            while (slots_[at].name) at = (at + 1) & mask_;
             slots_[at] = s;
         }
     }
 
     std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t mask_ = 63;
     int shift_ = 58; // 64 less the bits of the slot count
     size_t used_ = 0;
     const FieldDef* fields_ = nullptr; // the field list the positions were found in
