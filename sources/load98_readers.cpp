@@ -94,10 +94,11 @@ void gatherSpecies(TOvr98& m, StoreySpecies98& rows) {
         return;
     db::Table& t = *finder.DataSource;
     const db::Bookmark mark = t.bookmark();
+    const db::Field code = t.field(finder.DataField);
     Row row{t};
     const bool ids = row.has("ID");
     for (t.first(); !t.eof(); t.next()) {
-        rows.codes.push_back(row.s(finder.DataField.c_str()));
+        rows.codes.push_back(code.asString());
         std::optional<int64_t> id;
         if (ids) {
             try {
