@@ -235,7 +235,7 @@ public:
         try {
             relink();
         } catch (const std::exception&) {
-            // Linked again as it was before; a failure here would have failed the walk before.
+            // The link fails only where the master's own moves during the walk failed before it.
         }
     }
     void relink() {
@@ -257,7 +257,7 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
     TOddeleni& odd = *compartment;
     NactiPolozkyOddeleni_db98(odd, m);
 
-    // Every proposal of the storey (Tb_navrh1) is not read here.
+    // Tb_navrh1 (every proposal of the storey) is not read by the walk.
     UnlinkedWhileWalking allProposals(m.data(T98::navrh1));
     db::Table& dilce = m.data(T98::DL);
     db::Table& stands = m.data(T98::Porost);
