@@ -534,6 +534,7 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
     const int degree = std::clamp(decade, 1, 17);
     if (vek > 0) {
         const int group3 = speciesGroupOf(d.GetDR_ZKR(), code);
+        const int bonR = d.BON_RAtStoreyAge(vek);
         auto add = [&](TUdajeDrevina& r) {
             r.Area[static_cast<size_t>(degree)] += areaShare;
             r.Actual[static_cast<size_t>(degree)] += actualShare;
@@ -543,7 +544,6 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
                 r.BonAArea += areaShare;
                 r.BonAActualArea += actualShare;
             }
-            const int bonR = d.GetBON_R();
             if (bonR > 0) {
                 r.BonR += bonR * areaShare;
                 r.BonRActual += bonR * actualShare;
