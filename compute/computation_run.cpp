@@ -462,8 +462,9 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     et[92] += PP / rotation * PlanYears;
     et[93] += PS / rotation * PlanYears;
 
+    const std::string hsKey = charLeft(std::to_string(e.HS), 10);
     for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN()))
-        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking);
+        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, hsKey);
 
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
@@ -518,16 +519,14 @@ double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, 
 }
 
 void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, const GroupClass& c,
-                                int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking) {
+                                int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
+                                TZaznam4& rot, const std::string& hsKey) {
     const SpeciesCodeRow* known = SpeciesRow(d.GetDR_ZKR());
     const int code = codeOfRow(known);
     const int vek = e.VEK;
     const double stock = d.GetDR_ZAS_CEL(), TO = d.GetDR_TO(), TV = d.GetDR_TV(), TVYB = d.DR_TVYB;
     const double share = (d.ZAST == 0 && vek == 0) ? 100 : d.ZAST;
     const double areaShare = e.ETAZ_PP * share / 100, actualShare = e.ETAZ_PS * share / 100;
-    char rotKey[16];
-    std::snprintf(rotKey, sizeof rotKey, "%d%3d", c.MainCategory, rotation);
-    TZaznam4& rot = RotationRows[rotKey];
     rot.s[code <= 39 ? 3 : 4] += stock;
 
     const int decade = AgeDecade(vek);
@@ -563,9 +562,9 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
     const double tabulated = fellingPercent(rotation, e.OBN_DOBA, decade) / 100 * PlanYears / 10 * stock;
     double E[6] = {0, 0, 0, 0, 0, 0};
     std::string groupName;
-    double e2Mean = Stocking.PrumZakmEt(charLeft(std::to_string(e.HS), 10), code, ageClass, c.DeductiveFlag);
+    double e2Mean = Stocking.PrumZakmEt(hsKey, code, ageClass, c.DeductiveFlag);
     if (!(tabulated > 0)) {
-        const std::string key = charLeft(std::to_string(e.HS), 10);
+        const std::string& key = hsKey;
         const int mid = decade * 10 - 5;
         const int site = d.BON_A;
         const double f = PlanYears / 10 * stock;
