@@ -405,8 +405,12 @@ void TFVypoc::secondPassGroup(TPorost& stand, TPorostniSkupina& group, GroupClas
     row.s[6] += area;
     const int kind = stand.MAJ_DRUH;
     row.s[kind == 1 || kind == 2 ? 1 : kind == 4 ? 2 : kind == 7 ? 4 : 3] += area;
-    ForestRegions.addplo(stand.GetLES_OBL(), stand.GetPropertyAsString("LES_OBL_nazev"), area);
-    ForestOffices.addplo(trim(std::to_string(group.GetPropertyAsInteger("LES_URAD"))), group.GetLES_URAD_Nazev(), area);
+    // A listed region or office keeps its first name: the code-list lookup is for new ones only.
+    const std::string region = stand.GetLES_OBL();
+    if (ForestRegions.addToKnown(region, area) < 0)
+        ForestRegions.addplo(region, stand.GetPropertyAsString("LES_OBL_nazev"), area);
+    const std::string office = trim(std::to_string(group.GetPropertyAsInteger("LES_URAD")));
+    if (ForestOffices.addToKnown(office, area) < 0) ForestOffices.addplo(office, group.GetLES_URAD_Nazev(), area);
     std::vector<TEtaz*> storeys = RowsOf<TEtaz>(group.GetEtazMN());
     int groupStocking = 0;
     for (TEtaz* e : storeys) groupStocking += e->ZAKM;
