@@ -246,9 +246,9 @@ std::optional<std::vector<strlt_MZD>> ReadMzdTable(const std::string& path) {
 
 void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpecies, std::string& species,
                           int& percent) {
-    std::string key;
-    key.reserve(forestType.size() + mainSpecies.size() + 1);
-    key.append(forestType).append(1, '\0').append(mainSpecies);
+    // The length of the forest type first keeps every pair of texts apart.
+    std::string key = std::to_string(forestType.size());
+    key.append(1, ':').append(forestType).append(mainSpecies);
     auto& answers = mzdAnswers();
     if (auto it = answers.find(key); it != answers.end()) {
         species = it->second.species;
