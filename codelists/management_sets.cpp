@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
@@ -128,6 +129,37 @@ std::array<strlt_MZD, MzdRowCount>& loadedRules() {
     return rules;
 }
 
+// The built-in rules as rows, made once.
+const std::array<strlt_MZD, MzdRowCount>& builtInRows() {
+    static const std::array<strlt_MZD, MzdRowCount> rows = [] {
+        std::array<strlt_MZD, MzdRowCount> r{};
+        for (int i = 0; i < MzdRowCount; ++i) {
+            const MzdRule& b = kBuiltInRules[i];
+            r[static_cast<size_t>(i)] = strlt_MZD{b.oHS, b.LT, b.hDR, b.p, b.DR};
+        }
+        return r;
+    }();
+    return rows;
+}
+
+// The rules in force: the loaded ones unless the marker is set.
+const std::array<strlt_MZD, MzdRowCount>& rulesInForce() {
+    const auto& loaded = loadedRules();
+    return loaded[0].LT == MzdEmptyMarker ? builtInRows() : loaded;
+}
+
+// The answers of MzdRuleForForestType by forest type and main species. Only the rules in force
+// decide them, so SetMzdMarker and LoadMzdRules (the only writers of the loaded rules) drop them.
+struct MzdAnswer {
+    std::string species;
+    int percent = -1;
+};
+std::unordered_map<std::string, MzdAnswer>& mzdAnswers() {
+    static std::unordered_map<std::string, MzdAnswer> answers;
+    return answers;
+}
+constexpr size_t kMaxMzdAnswers = 4096;
+
 std::string upperAsciiText(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = UpCaseAscii(c);
@@ -146,22 +178,18 @@ bool GetMzdRow(int index, strlt_MZD& row) {
         row = strlt_MZD{};
         return false;
     }
-    const auto& loaded = loadedRules();
-    if (loaded[0].LT == MzdEmptyMarker) {
-        const MzdRule& r = kBuiltInRules[index - 1];
-        row = strlt_MZD{r.oHS, r.LT, r.hDR, r.p, r.DR};
-    } else {
-        row = loaded[index - 1];
-    }
+    row = rulesInForce()[static_cast<size_t>(index - 1)];
     return true;
 }
 
 void SetMzdMarker() {
     loadedRules()[0].LT = MzdEmptyMarker;
+    mzdAnswers().clear();
 }
 
 void LoadMzdRules(const std::string& fileName, const std::vector<strlt_MZD>& rows) {
     if (rows.empty()) return;
+    mzdAnswers().clear();
     auto& loaded = loadedRules();
     for (size_t i = 0; i < loaded.size(); ++i) {
         if (i >= rows.size()) {
@@ -218,12 +246,21 @@ std::optional<std::vector<strlt_MZD>> ReadMzdTable(const std::string& path) {
 
 void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpecies, std::string& species,
                           int& percent) {
-    std::string lt = RemoveBlanks(forestType);
-    std::string group = lt.size() == 3 ? lt.substr(0, 2) + "," : "xx";
+    // The length of the forest type first keeps every pair of texts apart.
+    std::string key = std::to_string(forestType.size());
+    key.append(1, ':').append(forestType).append(mainSpecies);
+    auto& answers = mzdAnswers();
+    if (auto it = answers.find(key); it != answers.end()) {
+        species = it->second.species;
+        percent = it->second.percent;
+        return;
+    }
+    const std::string lt = RemoveBlanks(forestType);
+    const std::string group = lt.size() == 3 ? lt.substr(0, 2) + "," : "xx";
+    const auto& rules = rulesInForce();
     int candidate[5] = {0, 0, 0, 0, 0};
-    strlt_MZD row;
     for (int i = 1; i <= MzdRowCount; ++i) {
-        GetMzdRow(i, row);
+        const strlt_MZD& row = rules[static_cast<size_t>(i - 1)];
         if (contains(row.LT, lt)) {
             if (contains(row.hDR, mainSpecies))
                 candidate[1] = i;
@@ -237,15 +274,18 @@ void MzdRuleForForestType(std::string_view forestType, std::string_view mainSpec
                 candidate[4] = i;
         }
     }
-    species.clear();
-    percent = -1;
+    MzdAnswer answer;
     for (int k = 1; k <= 4; ++k) {
         if (candidate[k] == 0) continue;
-        GetMzdRow(candidate[k], row);
-        species = row.DR;
-        percent = row.p;
-        return;
+        const strlt_MZD& row = rules[static_cast<size_t>(candidate[k] - 1)];
+        answer.species = row.DR;
+        answer.percent = row.p;
+        break;
     }
+    species = answer.species;
+    percent = answer.percent;
+    if (answers.size() >= kMaxMzdAnswers) answers.clear();
+    answers.emplace(std::move(key), std::move(answer));
 }
 
 bool IsMzdSpecies(std::string_view species, std::string_view forestType, std::string_view mainSpecies) {

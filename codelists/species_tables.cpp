@@ -1,6 +1,7 @@
 #include "codelists/species_tables.h"
 
 #include <array>
+#include <string>
 
 #include "platform/dialogs.h"
 
@@ -50,16 +51,26 @@ std::string upperAsciiText(std::string_view s) {
     return r;
 }
 
+// Every code of the tables has three characters, so a code matches by its length and three bytes.
+static_assert([] {
+    for (const auto& e : kSpecies)
+        if (std::char_traits<char>::length(e.code) != 3) return false;
+    return true;
+}());
+bool sameCode(const std::string& code, const char* entry) {
+    return code.size() == 3 && code[0] == entry[0] && code[1] == entry[1] && code[2] == entry[2];
+}
+
 const SpeciesEntry* findFirstTable(const std::string& code) {
     for (const auto& e : kSpecies)
-        if (code == e.code) return &e;
+        if (sameCode(code, e.code)) return &e;
     return nullptr;
 }
 
 // Position 1 ... 82 of a normalised code in the second table, 0 when not there.
 int secondTablePosition(const std::string& code) {
     for (int i = 0; i < SpeciesIndexCount; ++i)
-        if (code == kSpecies[i].code) return i + 1;
+        if (sameCode(code, kSpecies[i].code)) return i + 1;
     return 0;
 }
 

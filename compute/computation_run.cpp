@@ -405,8 +405,12 @@ void TFVypoc::secondPassGroup(TPorost& stand, TPorostniSkupina& group, GroupClas
     row.s[6] += area;
     const int kind = stand.MAJ_DRUH;
     row.s[kind == 1 || kind == 2 ? 1 : kind == 4 ? 2 : kind == 7 ? 4 : 3] += area;
-    ForestRegions.addplo(stand.GetLES_OBL(), stand.GetPropertyAsString("LES_OBL_nazev"), area);
-    ForestOffices.addplo(trim(std::to_string(group.GetPropertyAsInteger("LES_URAD"))), group.GetLES_URAD_Nazev(), area);
+    // A listed region or office keeps its first name: the code-list lookup is for new ones only.
+    const std::string region = stand.GetLES_OBL();
+    if (ForestRegions.addToKnown(region, area) < 0)
+        ForestRegions.addplo(region, stand.GetPropertyAsString("LES_OBL_nazev"), area);
+    const std::string office = trim(std::to_string(group.GetPropertyAsInteger("LES_URAD")));
+    if (ForestOffices.addToKnown(office, area) < 0) ForestOffices.addplo(office, group.GetLES_URAD_Nazev(), area);
     std::vector<TEtaz*> storeys = RowsOf<TEtaz>(group.GetEtazMN());
     int groupStocking = 0;
     for (TEtaz* e : storeys) groupStocking += e->ZAKM;
@@ -462,8 +466,9 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     et[92] += PP / rotation * PlanYears;
     et[93] += PS / rotation * PlanYears;
 
+    const std::string hsKey = charLeft(std::to_string(e.HS), 10);
     for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN()))
-        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking);
+        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, hsKey);
 
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
@@ -518,22 +523,21 @@ double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, 
 }
 
 void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, const GroupClass& c,
-                                int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking) {
+                                int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
+                                TZaznam4& rot, const std::string& hsKey) {
     const SpeciesCodeRow* known = SpeciesRow(d.GetDR_ZKR());
     const int code = codeOfRow(known);
     const int vek = e.VEK;
     const double stock = d.GetDR_ZAS_CEL(), TO = d.GetDR_TO(), TV = d.GetDR_TV(), TVYB = d.DR_TVYB;
     const double share = (d.ZAST == 0 && vek == 0) ? 100 : d.ZAST;
     const double areaShare = e.ETAZ_PP * share / 100, actualShare = e.ETAZ_PS * share / 100;
-    char rotKey[16];
-    std::snprintf(rotKey, sizeof rotKey, "%d%3d", c.MainCategory, rotation);
-    TZaznam4& rot = RotationRows[rotKey];
     rot.s[code <= 39 ? 3 : 4] += stock;
 
     const int decade = AgeDecade(vek);
     const int degree = std::clamp(decade, 1, 17);
     if (vek > 0) {
         const int group3 = speciesGroupOf(d.GetDR_ZKR(), code);
+        const int bonR = d.BON_RAtStoreyAge(vek);
         auto add = [&](TUdajeDrevina& r) {
             r.Area[static_cast<size_t>(degree)] += areaShare;
             r.Actual[static_cast<size_t>(degree)] += actualShare;
@@ -543,7 +547,6 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
                 r.BonAArea += areaShare;
                 r.BonAActualArea += actualShare;
             }
-            const int bonR = d.GetBON_R();
             if (bonR > 0) {
                 r.BonR += bonR * areaShare;
                 r.BonRActual += bonR * actualShare;
@@ -563,9 +566,9 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
     const double tabulated = fellingPercent(rotation, e.OBN_DOBA, decade) / 100 * PlanYears / 10 * stock;
     double E[6] = {0, 0, 0, 0, 0, 0};
     std::string groupName;
-    double e2Mean = Stocking.PrumZakmEt(charLeft(std::to_string(e.HS), 10), code, ageClass, c.DeductiveFlag);
+    double e2Mean = Stocking.PrumZakmEt(hsKey, code, ageClass, c.DeductiveFlag);
     if (!(tabulated > 0)) {
-        const std::string key = charLeft(std::to_string(e.HS), 10);
+        const std::string& key = hsKey;
         const int mid = decade * 10 - 5;
         const int site = d.BON_A;
         const double f = PlanYears / 10 * stock;

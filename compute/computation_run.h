@@ -156,7 +156,8 @@ private:
     void secondPassStorey(TPorostniSkupina& group, TEtaz& storey, GroupClass& c, int categoryRow,
                           int groupStocking, double& groupAreaToCount);
     void secondPassSpecies(TPorostniSkupina& group, TEtaz& storey, TDrevina& row, const GroupClass& c,
-                           int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking);
+                           int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
+                           TZaznam4& rot, const std::string& hsKey);
     int speciesGroupOf(const std::string& abbreviation, int code);
     double stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const;
     double interpolatedPercent(int code, int mid, double m, int siteIndex, std::string& groupName) const;

@@ -118,16 +118,18 @@ void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes
 
 // ---- TSeznPlo ----
 
-int TSeznPlo::addplo(const std::string& Key, const std::string& Name, double Area) {
+int TSeznPlo::addToKnown(const std::string& Key, double Area) {
     auto it = index_.find(Key);
-    size_t i;
-    if (it == index_.end()) {
-        i = entries_.size();
-        entries_.push_back({Key, TObPlocha{0, Name}});
-        index_.emplace(Key, i);
-    } else {
-        i = it->second;
-    }
+    if (it == index_.end()) return -1;
+    entries_[it->second].second.Area += Area;
+    return static_cast<int>(it->second);
+}
+
+int TSeznPlo::addplo(const std::string& Key, const std::string& Name, double Area) {
+    if (const int known = addToKnown(Key, Area); known >= 0) return known;
+    const size_t i = entries_.size();
+    entries_.push_back({Key, TObPlocha{0, Name}});
+    index_.emplace(Key, i);
     entries_[i].second.Area += Area;
     return static_cast<int>(i);
 }

@@ -68,6 +68,9 @@ class TSeznPlo {
 public:
     // Adds Area under Key (a new entry takes Name; a known entry keeps its first name); the index.
     int addplo(const std::string& Key, const std::string& Name, double Area);
+    // Adds Area under a Key already listed and gives its index; -1, and nothing added, for a new
+    // Key. A caller whose name is costly to find asks for the name only when this gives -1.
+    int addToKnown(const std::string& Key, double Area);
     // Ascending by area; equal sums keep their order.
     void SortPlo();
     void clear();

@@ -25,11 +25,17 @@ db::Table* codeTable(const TObecnyLesniPrvek& e, CodeTable t) {
     return lists ? lists->Table(t) : nullptr;
 }
 
-// The result field of the key in a code-list table; `none` without a code-list object.
+// The result field of the key in a table of the code-list object; `none` without one. The walk to
+// the code-list object is long, so callers that have it pass it here.
+std::string nameIn(tciselnik* lists, CodeTable t, const char* keyField, const std::string& key,
+                   const char* resultField, const std::string& none = {}) {
+    if (!lists) return none;
+    return LookupCodeText(lists->Table(t), keyField, key, resultField, false);
+}
+
 std::string nameOf(const TObecnyLesniPrvek& e, CodeTable t, const char* keyField, const std::string& key,
                    const char* resultField, const std::string& none = {}) {
-    if (!e.GetCiselnik()) return none;
-    return LookupCodeText(codeTable(e, t), keyField, key, resultField, false);
+    return nameIn(e.GetCiselnik(), t, keyField, key, resultField, none);
 }
 
 // The owner name of a code: the owner register held as elements, else tb_Majetky; nil when the
@@ -39,7 +45,7 @@ std::string ownerName(const TObecnyLesniPrvek& e, const std::string& code, bool&
     TCiselKadex* kadex = e.GetciselKadexOwnEnt();
     if (kadex && kadex->GetmajetkyMN()->GetCount() > 0)
         return kadex->GetmajetkyMN()->LookupPropertyValue("MAJ_KOD_C", code, "MAJ_NAZ_C");
-    if (e.GetCiselnik()) return nameOf(e, CodeTable::tb_Majetky, "MAJ_KOD", code, "MAJ_NAZ");
+    if (tciselnik* lists = e.GetCiselnik()) return nameIn(lists, CodeTable::tb_Majetky, "MAJ_KOD", code, "MAJ_NAZ");
     found = false;
     return {};
 }
@@ -53,8 +59,9 @@ std::string managementSetText(const TEtaz& e, const char* listProperty, const ch
 }
 
 bool speciesCodeKnown(const TObecnyLesniPrvek& e, const std::string& code) {
-    if (!e.GetCiselnik()) return true;
-    return IsCodeInTable(codeTable(e, CodeTable::tb_DrevCis), "CKOD", trim(code), true, false);
+    tciselnik* lists = e.GetCiselnik();
+    if (!lists) return true;
+    return IsCodeInTable(lists->Table(CodeTable::tb_DrevCis), "CKOD", trim(code), true, false);
 }
 
 } // namespace
@@ -82,9 +89,10 @@ std::string TLesniPlosnyPrvek::GetLES_URAD_NazevBezCisla() const {
 }
 
 std::string TLesniPlosnyPrvek::GetKRAJ() const {
-    if (LLES_URAD <= 199999 || !GetCiselnik()) return "*++";
+    tciselnik* lists = LLES_URAD <= 199999 ? nullptr : GetCiselnik();
+    if (!lists) return "*++";
     try {
-        const std::string region = nameOf(*this, CodeTable::tb_ORP, "Kod", std::to_string(LLES_URAD), "KN");
+        const std::string region = nameIn(lists, CodeTable::tb_ORP, "Kod", std::to_string(LLES_URAD), "KN");
         if (region == "CZ011") return "CZ010";
         if (region == "CZ021") return "CZ020";
         if (region == "CZ081") return "CZ080";

@@ -2,6 +2,7 @@
 // TB_Mel_Drev, matched to the stand group's forest type in three passes; the forest-type rule of
 // the management-set tables stands in when the table is missing, cannot be opened or is empty.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,21 +34,32 @@ db::Table* soilImprovingTable(const TEtaz& storey) {
     }
 }
 
-std::string fieldText(db::Table& table, const std::string& name) {
-    return table.hasField(name) ? table.field(name).asString() : std::string();
+// The columns of TB_Mel_Drev, found once per question rather than per row; -1 for a column the
+// table lacks.
+struct SoilImprovingColumns {
+    int lt, mzd;
+    std::array<int, 10> species{};
+    explicit SoilImprovingColumns(const db::Table& table) : lt(table.fieldIndex("LT")), mzd(table.fieldIndex("MZD")) {
+        for (size_t i = 0; i < species.size(); ++i) species[i] = table.fieldIndex("Mel_dr" + std::to_string(i + 1));
+    }
+};
+
+std::string fieldText(db::Table& table, int column) {
+    return column >= 0 ? table.fieldAt(column).asString() : std::string();
 }
 
 // The rows of the storey's management set whose forest types match the stand group's by pass 0
 // (the group's type inside the row's), 1 (its first two characters and a blank) or 2 (a row for
 // every type: empty or "X").
-template <class Fn> void forEachSoilImprovingRow(db::Table& table, const TEtaz& storey, int pass, Fn fn) {
+template <class Fn>
+void forEachSoilImprovingRow(db::Table& table, const SoilImprovingColumns& columns, const TEtaz& storey, int pass, Fn fn) {
     TPorostniSkupina* group = storey.OwnerPorostniSkupina();
     const std::string lt = group ? group->LT : std::string();
     try {
         table.setRange({Value(static_cast<int64_t>(storey.HS)), Value(std::string("AAA"))},
                        {Value(static_cast<int64_t>(storey.HS)), Value(std::string("ZZZ"))});
         for (table.first(); !table.eof(); table.next()) {
-            const std::string rowLt = fieldText(table, "LT");
+            const std::string rowLt = fieldText(table, columns.lt);
             const std::string bare = RemoveBlanks(rowLt);
             const bool match = pass == 0   ? rowLt.find(lt) != std::string::npos
                                : pass == 1 ? rowLt.find(lt.substr(0, 2) + " ") != std::string::npos
@@ -59,10 +71,10 @@ template <class Fn> void forEachSoilImprovingRow(db::Table& table, const TEtaz& 
     }
 }
 
-std::vector<std::string> soilImprovingSpeciesOfRow(db::Table& table) {
+std::vector<std::string> soilImprovingSpeciesOfRow(db::Table& table, const SoilImprovingColumns& columns) {
     std::vector<std::string> codes;
-    for (int i = 1; i <= 10; ++i) {
-        const std::string code = upperCase(RemoveBlanks(fieldText(table, "Mel_dr" + std::to_string(i))));
+    for (int column : columns.species) {
+        const std::string code = upperCase(RemoveBlanks(fieldText(table, column)));
         if (!code.empty()) codes.push_back(code);
     }
     return codes;
@@ -79,10 +91,11 @@ int32_t TEtaz::GetMZDDleHS() {
         MzdRuleForForestType(group ? group->LT : std::string(), GetDrevinaSMaxZast(), species, percent);
         return percent;
     }
+    const SoilImprovingColumns columns(*table);
     int64_t result = 999;
     for (int pass = 0; pass < 3 && result == 999; ++pass)
-        forEachSoilImprovingRow(*table, *this, pass, [&] {
-            if (table->hasField("MZD")) result = table->field("MZD").asInteger();
+        forEachSoilImprovingRow(*table, columns, *this, pass, [&] {
+            if (columns.mzd >= 0) result = table->fieldAt(columns.mzd).asInteger();
         });
     return result == 999 ? 0 : static_cast<int32_t>(result);
 }
@@ -91,9 +104,11 @@ std::string TEtaz::GetVsechnyMZDr() {
     db::Table* table = soilImprovingTable(*this);
     std::string result;
     if (!table) return result;
+    const SoilImprovingColumns columns(*table);
     for (int pass = 0; pass < 3; ++pass)
-        forEachSoilImprovingRow(*table, *this, pass, [&] {
-            for (const std::string& code : soilImprovingSpeciesOfRow(*table)) result += (result.empty() ? "" : ",") + code;
+        forEachSoilImprovingRow(*table, columns, *this, pass, [&] {
+            for (const std::string& code : soilImprovingSpeciesOfRow(*table, columns))
+                result += (result.empty() ? "" : ",") + code;
         });
     return result;
 }
@@ -108,10 +123,11 @@ bool TZalesneni::GetZAL_DRjeMelioracni() const {
                             storey->GetDrevinaSMaxZast());
     }
     const std::string species = RemoveBlanks(GetZAL_DR());
+    const SoilImprovingColumns columns(*table);
     bool hit = false;
     for (int pass = 0; pass < 3 && !hit; ++pass)
-        forEachSoilImprovingRow(*table, *storey, pass, [&] {
-            for (const std::string& code : soilImprovingSpeciesOfRow(*table))
+        forEachSoilImprovingRow(*table, columns, *storey, pass, [&] {
+            for (const std::string& code : soilImprovingSpeciesOfRow(*table, columns))
                 if (code == species) hit = true;
         });
     return hit;

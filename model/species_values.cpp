@@ -239,10 +239,12 @@ int32_t TDrevina::GetBON_RVyhl() const {
     return RoundEven(RelativeSiteClassByDecree(group, BON_A));
 }
 int32_t TDrevina::GetBON_R() const {
+    return BON_RAtStoreyAge(static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })));
+}
+int32_t TDrevina::BON_RAtStoreyAge(int storeyAge) const {
     const int group = GrowthGroupOfSpecies(GetDR_ZKR());
     if (group == 13 || group == 14) return 0;
-    return RelativeSiteClassFromTable(GetDR_ZKR(), static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })),
-                                      BON_A);
+    return RelativeSiteClassFromTable(GetDR_ZKR(), storeyAge, BON_A);
 }
 bool TDrevina::GetBON_AvPoradku() const {
     if (BON_A % 2 != 0) return false;

@@ -247,6 +247,9 @@ class TDrevina : public TLesniPrvek {
     int32_t GetBON_RVyhl() const;
     void SetBON_RVyhl(int32_t value);
     int32_t GetBON_R() const;
+    // GetBON_R for a row whose storey has the age storeyAge: callers that hold the storey skip the
+    // walk to it.
+    int32_t BON_RAtStoreyAge(int storeyAge) const;
     bool GetBON_AvPoradku() const;
     int32_t GetVypoctenaDR_ZAS_HAzTabulek() const;
     int32_t GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() const;

@@ -115,6 +115,31 @@ TEST_F(MzdRules, LoadedRulesReplaceTheBuiltInOnes) {
     EXPECT_EQ(row.oHS, 13);
 }
 
+// The answers are remembered per forest type and main species; every change of the rules in force
+// must be seen by the next question.
+TEST_F(MzdRules, AnswersFollowEveryChangeOfTheRules) {
+    auto ask = [](const char* forestType, const char* mainSpecies) {
+        std::string species;
+        int percent = 0;
+        MzdRuleForForestType(forestType, mainSpecies, species, percent);
+        return std::to_string(percent) + species;
+    };
+    EXPECT_EQ(ask("3K1", "SM"), "25,BK,DB,DBZ,LP,LPV,HB,JD,DG,");
+    EXPECT_EQ(ask("3K1", "SM"), "25,BK,DB,DBZ,LP,LPV,HB,JD,DG,");
+    EXPECT_EQ(ask("3 K1", "SM"), "25,BK,DB,DBZ,LP,LPV,HB,JD,DG,");
+    LoadMzdRules("MelDRVyhl.DB", {strlt_MZD{5, "3K", "", 40, "BK"}});
+    EXPECT_EQ(ask("3K1", "SM"), "40,BK,");
+    LoadMzdRules("MelDRVyhl.DB", {strlt_MZD{5, "3K", "SM", 45, "JD"}});
+    EXPECT_EQ(ask("3K1", "SM"), "45,JD,");
+    EXPECT_EQ(ask("3K1", "BO"), "-1");
+    LoadMelDrvRules("PHS", [](const std::string&) { return std::optional<std::vector<strlt_MZD>>(); });
+    EXPECT_EQ(ask("3K1", "SM"), "25,BK,DB,DBZ,LP,LPV,HB,JD,DG,");
+    LoadMzdRules("MelDRVyhl.DB", {strlt_MZD{5, "3K", "", 40, "BK"}});
+    EXPECT_EQ(ask("3K1", "BO"), "40,BK,");
+    SetMzdMarker();
+    EXPECT_EQ(ask("3K1", "BO"), "25,BK,DB,DBZ,LP,LPV,HB,JD,");
+}
+
 TEST_F(MzdRules, RowsPastTheTableAreReportedAndIgnored) {
     ScriptedDialogs dialogs;
     std::vector<strlt_MZD> rows;

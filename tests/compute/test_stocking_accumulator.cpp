@@ -38,4 +38,8 @@ TEST(NamedAreas, SortKeepsEqualSumsInOrderAndTheFirstName) {
     EXPECT_EQ(l.At(3).Name, "Sever");
     EXPECT_DOUBLE_EQ(l.At(3).Area, 3);
     EXPECT_EQ(l.addplo("5", "", 0), 2); // the index still finds entries after the sort
+    EXPECT_EQ(l.addToKnown("7", 0.5), 3);
+    EXPECT_DOUBLE_EQ(l.At(3).Area, 3.5);
+    EXPECT_EQ(l.addToKnown("8", 4), -1); // a new key is not added without its name
+    EXPECT_EQ(l.Count(), 4);
 }
