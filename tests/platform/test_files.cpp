@@ -47,6 +47,46 @@ TEST(Files, ResolvePathCaseInsensitive) {
     EXPECT_FALSE(fileExists(t.file("lhpdata")));
 }
 
+// The components that exist as spelled are taken at once; the search starts after the longest
+// such prefix, wherever in the path the spelling first differs.
+TEST(Files, ResolvePathAfterTheLongestExactPrefix) {
+    TempDir t;
+    t.write("a/b/C/d/E/f.DB", "x");
+    t.write("Data/T.DB", "y");
+    t.mkdir("data");
+    t.write("x.txt", "z");
+    struct Case {
+        const char* path;
+        const char* found; // relative to the folder, nullptr when not found
+    } cases[] = {
+        {"a/b/C/d/E/f.DB", "a/b/C/d/E/f.DB"},
+        {"a/b/c/D/e/F.db", "a/b/C/d/E/f.DB"},
+        {"a/b/C/d/e/f.db", "a/b/C/d/E/f.DB"},
+        {"A/B/C/D/E/F.DB", "a/b/C/d/E/f.DB"},
+        {"a/b/C/d/E/g.DB", nullptr},
+        {"a/b/x/d/E/f.DB", nullptr},
+        {"data/T.DB", nullptr}, // the exact folder wins and has no such file
+        {"DATA/t.db", "Data/T.DB"},
+        {"x.txt/y", nullptr},
+        {"a/./b/../b/c/d/e/f.db", "a/b/../b/C/d/E/f.DB"},
+    };
+    for (auto& c : cases) {
+        auto r = resolvePath(c.path, t.path());
+        if (c.found) {
+            ASSERT_TRUE(r) << c.path;
+            EXPECT_EQ(*r, t.file(c.found)) << c.path;
+        } else {
+            EXPECT_FALSE(r) << c.path;
+        }
+    }
+    EXPECT_EQ(resolvePathForWrite("A/B/c/D/e/new.db", t.path()), t.file("a/b/C/d/E/new.db"));
+    EXPECT_TRUE(fileExists(t.file("a/b/c/d/e/f.db")));
+    EXPECT_FALSE(fileExists(t.file("a/b/c/d/e")));
+    EXPECT_TRUE(directoryExists(t.file("A/B/c/D/e")));
+    EXPECT_FALSE(directoryExists(t.file("x.txt")));
+    EXPECT_EQ(tryReadFile(t.file("a/B/c/d/E/F.db")), std::optional<std::string>("x"));
+}
+
 TEST(Files, PathPieces) {
     EXPECT_EQ(joinPath("a", "b"), "a/b");
     EXPECT_EQ(joinPath("a/", "b"), "a/b");
