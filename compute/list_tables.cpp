@@ -89,7 +89,11 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
     };
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+    // The rows are written compartment by compartment and mostly come in key order already.
+    bool sorted = true;
+    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareKeys(keys[i - 1], keys[i]) <= 0;
+    if (!sorted)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
     bool duplicate = false;
     for (size_t i = 1; i < order.size(); ++i)
         if (compareKeys(keys[order[i - 1]], keys[order[i]]) == 0) {

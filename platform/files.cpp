@@ -119,11 +119,6 @@ std::optional<std::string> findEntry(const std::string& dir, const std::string& 
     return found;
 }
 
-// True when `path` names an existing file or folder as spelled; fills `st` then.
-bool statAsSpelled(const std::string& path, struct stat& st) {
-    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0;
-}
-
 // Resolves `path` (all components, or all but the last one when `lastName` is given, which then
 // receives it) component by component from `base`. When `st` is given, it receives the state of
 // the path returned and a path that cannot be stat'ed counts as missing.
@@ -131,48 +126,58 @@ std::optional<std::string> resolveComponents(std::string_view path, std::string_
                                              std::string* lastName, struct stat* st = nullptr) {
     std::string p = toNativeSeparators(path);
     bool absolute = !p.empty() && p[0] == '/';
-    std::string start = absolute ? "/" : std::string(base);
     std::vector<std::string> parts = components(p);
     if (lastName) {
         if (parts.empty()) return std::nullopt;
         *lastName = parts.back();
         parts.pop_back();
     }
-    // spelled[k]: the path after the first k components, joined as they are spelled.
-    std::vector<std::string> spelled{start};
+    // The path joined as spelled (as the walk below joins it); the first k components end at
+    // ends[k].
+    std::string spelled = absolute ? "/" : std::string(base);
+    std::vector<size_t> ends{spelled.size()};
     bool restarts = false; // a drive letter inside the path starts it anew; the walk decides then
     for (const std::string& part : parts) {
-        const std::string& cur = spelled.back();
-        if (part == ".") spelled.push_back(cur);
-        else if (part == "..") spelled.push_back(cur.empty() ? ".." : joinPath(cur, ".."));
-        else spelled.push_back(cur.empty() ? part : joinPath(cur, part));
         restarts = restarts || (part.size() >= 2 && part[1] == ':');
+        if (part != ".") {
+            if (!spelled.empty() && !isSep(spelled.back())) spelled.push_back('/');
+            spelled += part;
+        }
+        ends.push_back(spelled.size());
     }
     // When the first k components exist as spelled, every step of the walk below would take the
     // exact name (it wins) for them, so the walk can start after them: an existing path costs one
     // stat, a missing file in an existing folder two and one listing. Existence as spelled holds
     // for every shorter prefix of an existing one, so the longest is found by halving.
-    size_t known = 0;
-    struct stat found;
-    bool foundStat = false;
     const size_t n = parts.size();
+    struct stat found;
+    auto existsAsSpelled = [&](size_t k) {
+        if (k == n) return ::stat(spelled.c_str(), &found) == 0;
+        const char kept = spelled[ends[k]];
+        spelled[ends[k]] = '\0';
+        const bool exists = ::stat(spelled.c_str(), &found) == 0;
+        spelled[ends[k]] = kept;
+        return exists;
+    };
+    size_t known = 0;
+    bool foundStat = false;
     if (!restarts && n > 0) {
-        if (statAsSpelled(spelled[n], found)) {
+        if (existsAsSpelled(n)) {
             known = n;
             foundStat = true;
-        } else if (n > 1 && statAsSpelled(spelled[n - 1], found)) {
+        } else if (n > 1 && existsAsSpelled(n - 1)) {
             known = n - 1;
         } else if (n > 2) {
-            size_t lo = 0, hi = n - 1; // spelled[lo] exists (or is the base), spelled[hi] does not
+            size_t lo = 0, hi = n - 1; // the first lo components exist as spelled, the first hi do not
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                if (statAsSpelled(spelled[mid], found)) lo = mid;
+                if (existsAsSpelled(mid)) lo = mid;
                 else hi = mid;
             }
             known = lo;
         }
     }
-    std::string cur = spelled[known];
+    std::string cur = known == n ? std::move(spelled) : spelled.substr(0, ends[known]);
     for (size_t i = known; i < n; ++i) {
         const std::string& part = parts[i];
         if (part == ".") continue;
