@@ -109,12 +109,13 @@ struct AreaItem {
 
 void addToSums(TSumar& sums, const std::string& owner, const std::string& cadastre, const std::string& ownerName,
                const std::string& cadastreName, const AreaItem& item) {
-    const std::string parts[4][4] = {{owner, cadastre, ownerName, cadastreName},
-                                     {owner, kTotalMarker, ownerName, " "},
-                                     {kTotalMarker, cadastre, " ", cadastreName},
-                                     {kTotalMarker, kTotalMarker, " ", " "}};
+    static const std::string total = kTotalMarker, blank = " ";
+    const std::string* const parts[4][4] = {{&owner, &cadastre, &ownerName, &cadastreName},
+                                            {&owner, &total, &ownerName, &blank},
+                                            {&total, &cadastre, &blank, &cadastreName},
+                                            {&total, &total, &blank, &blank}};
     for (const auto& p : parts) {
-        TSoucty& s = sums.Entry(p[0], p[1], p[2], p[3]);
+        TSoucty& s = sums.Entry(*p[0], *p[1], *p[2], *p[3]);
         const double a = item.values.Plocha, v = item.values.Vymera;
         switch (item.kind) {
         case ItemKind::Category:

@@ -344,12 +344,19 @@ void TFVypoc::CreateFellingDeviationTables() {
 void TFVypoc::AddFellingDeviationRows() {
     ListTableState& st = ListState(*this);
     if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
+    const int64_t unitCode = ListNumber(ComputedCode);
+    const std::string unitName = charLeft(ComputedName, 80), validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         const int felling = e.GetEtaz_TO();
         const int percent = e.GetPROC_HS();
         const bool p31 = e.GetTO_DUVOD() == "5";
         const bool placed = (felling > 0 || e.TO_P > 0) && e.VEK < 80;
         const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
+        std::optional<std::string> office; // looked up once for the storey's rows
+        auto officeName = [&]() -> const std::string& {
+            if (!office) office = charLeft(g.GetLES_URAD_Nazev(), 80);
+            return *office;
+        };
         for (int k = 0; k < 2; ++k) {
             ListTableFile& list = *(k == 0 ? st.Felling : st.FellingUnplaced);
             db::Table& t = list.Table();
@@ -360,7 +367,7 @@ void TFVypoc::AddFellingDeviationRows() {
                 t.append();
                 f["Paragraf"].setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
                 f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
-                f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+                f["LHC_KOD"].setInteger(unitCode);
                 f["Odd"].setInteger(ODD);
                 f["Dil"].setString(charLeft(dil.GetDIL(), 1));
                 f["Por"].setString(charLeft(por.GetPOR(), 1));
@@ -370,10 +377,10 @@ void TFVypoc::AddFellingDeviationRows() {
                 if (const auto reason = wholeNumber(e.GetTO_DUVOD())) f["DuvTO"].setInteger(*reason);
                 f["PlochTO"].setFloat(e.TO_P);
                 f["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
-                f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-                f["Okr_nazev"].setString(charLeft(g.GetLES_URAD_Nazev(), 80));
+                f["LHC_NAZ"].setString(unitName);
+                f["Okr_nazev"].setString(officeName());
                 f["VEK"].setInteger(e.VEK);
-                f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+                f["Platnost"].setString(validity);
                 f["StareOzn"].setString(charLeft(g.StareOzn, 30));
                 f["OBMYTI"].setInteger(e.OBMYTI);
                 f["OBN_DOBA"].setInteger(e.OBN_DOBA);
