@@ -10,21 +10,13 @@ using namespace ruxa;
 using ruxa::testing::slurp;
 using ruxa::testing::TempDir;
 
-TEST(Files, ResolvePathCaseInsensitive) {
-    TempDir t;
-    t.write("LhpData/Tabulky/TABULKA1.DB", "x");
-    t.write("LhpData/ciselnik/Dreviny.db", "y");
-    struct Case {
-        const char* path;
-        const char* found; // relative to the folder, nullptr when not found
-    } cases[] = {
-        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
-        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
-        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
-        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
-        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
-        {"Nic/TABULKA1.DB", nullptr},
-    };
+namespace {
+struct ResolveCase {
+    const char* path;
+    const char* found; // relative to the folder, nullptr when not found
+};
+// Each path resolved from the folder finds the file it names, or nothing.
+void expectResolved(const TempDir& t, const std::vector<ResolveCase>& cases) {
     for (auto& c : cases) {
         auto r = resolvePath(c.path, t.path());
         if (c.found) {
@@ -34,6 +26,21 @@ TEST(Files, ResolvePathCaseInsensitive) {
             EXPECT_FALSE(r) << c.path;
         }
     }
+}
+} // namespace
+
+TEST(Files, ResolvePathCaseInsensitive) {
+    TempDir t;
+    t.write("LhpData/Tabulky/TABULKA1.DB", "x");
+    t.write("LhpData/ciselnik/Dreviny.db", "y");
+    expectResolved(t, {
+        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
+        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
+        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
+        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
+        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
+        {"Nic/TABULKA1.DB", nullptr},
+    });
     // Absolute paths with backslashes too.
     std::string win = t.path() + "\\LHPDATA\\TABULKY\\tabulka1.db";
     ASSERT_TRUE(resolvePath(win));
@@ -55,10 +62,7 @@ TEST(Files, ResolvePathAfterTheLongestExactPrefix) {
     t.write("Data/T.DB", "y");
     t.mkdir("data");
     t.write("x.txt", "z");
-    struct Case {
-        const char* path;
-        const char* found; // relative to the folder, nullptr when not found
-    } cases[] = {
+    expectResolved(t, {
         {"a/b/C/d/E/f.DB", "a/b/C/d/E/f.DB"},
         {"a/b/c/D/e/F.db", "a/b/C/d/E/f.DB"},
         {"a/b/C/d/e/f.db", "a/b/C/d/E/f.DB"},
@@ -69,16 +73,7 @@ TEST(Files, ResolvePathAfterTheLongestExactPrefix) {
         {"DATA/t.db", "Data/T.DB"},
         {"x.txt/y", nullptr},
         {"a/./b/../b/c/d/e/f.db", "a/b/../b/C/d/E/f.DB"},
-    };
-    for (auto& c : cases) {
-        auto r = resolvePath(c.path, t.path());
-        if (c.found) {
-            ASSERT_TRUE(r) << c.path;
-            EXPECT_EQ(*r, t.file(c.found)) << c.path;
-        } else {
-            EXPECT_FALSE(r) << c.path;
-        }
-    }
+    });
     EXPECT_EQ(resolvePathForWrite("A/B/c/D/e/new.db", t.path()), t.file("a/b/C/d/E/new.db"));
     EXPECT_TRUE(fileExists(t.file("a/b/c/d/e/f.db")));
     EXPECT_FALSE(fileExists(t.file("a/b/c/d/e")));
