@@ -43,6 +43,22 @@ std::string keyText(const std::vector<Value>& row, int keyCount) {
     return out;
 }
 
+// The first `fields` values of every record of a table of the working folder, in stored order.
+std::vector<std::vector<Value>> readRecords(const std::string& file, int fields) {
+    std::vector<std::vector<Value>> out;
+    db::Table t(kWorkAlias, file);
+    t.open();
+    const int n = std::min(fields, t.fieldCount());
+    for (t.first(); !t.eof(); t.next()) {
+        std::vector<Value> r;
+        r.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) r.push_back(t.fieldAt(i).value());
+        out.push_back(std::move(r));
+    }
+    t.close();
+    return out;
+}
+
 } // namespace
 
 ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount, bool exclusive)
@@ -67,20 +83,10 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
     table_->close();
     table_.reset();
     if (keyFieldCount_ == 0) return;
-    // The keys of the rows as written, in key order; rows with equal keys keep their order.
+    // The keys of the rows as written; `order` lists the rows in key order, rows with equal keys
+    // in the order written.
     const size_t keyCount = static_cast<size_t>(keyFieldCount_);
-    std::vector<std::vector<Value>> keys;
-    {
-        db::Table t(kWorkAlias, file_);
-        t.open();
-        for (t.first(); !t.eof(); t.next()) {
-            std::vector<Value> k;
-            k.reserve(keyCount);
-            for (size_t i = 0; i < keyCount; ++i) k.push_back(t.fieldAt(static_cast<int>(i)).value());
-            keys.push_back(std::move(k));
-        }
-        t.close();
-    }
+    const std::vector<std::vector<Value>> keys = readRecords(file_, keyFieldCount_);
     const TextCollation& czech = TextCollation::czech();
     auto compareKeys = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
         for (size_t i = 0; i < keyCount; ++i)
@@ -108,17 +114,7 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
         return;
     }
     // Every row kept, in key order, without a unique index.
-    std::vector<std::vector<Value>> rows;
-    {
-        db::Table t(kWorkAlias, file_);
-        t.open();
-        for (t.first(); !t.eof(); t.next()) {
-            std::vector<Value> r;
-            for (int i = 0; i < t.fieldCount(); ++i) r.push_back(t.fieldAt(i).value());
-            rows.push_back(std::move(r));
-        }
-        t.close();
-    }
+    const std::vector<std::vector<Value>> rows = readRecords(file_, static_cast<int>(fields_.size()));
     db::Table::createTable(kWorkAlias, file_, fields_);
     db::Table t(kWorkAlias, file_);
     t.setExclusive(true);
