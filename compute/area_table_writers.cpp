@@ -480,8 +480,8 @@ void FillAreaTableA(db::Table& source, db::Table& target) {
         target.append();
         for (int i = 0; i < static_cast<int>(copiedTo.size()); ++i) {
             if (copiedTo[static_cast<size_t>(i)] < 0) continue;
-            const Value v = source.fieldAt(i).value();
-            if (!std::holds_alternative<Null>(v)) target.fieldAt(copiedTo[static_cast<size_t>(i)]).setValue(v);
+            db::Field f = source.fieldAt(i);
+            if (!f.isNull()) target.fieldAt(copiedTo[static_cast<size_t>(i)]).setValue(f.value());
         }
         if (q <= group.size()) setCategory(group[q - 1]);
         target.post();
