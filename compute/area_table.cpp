@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "compute/result_table.h"
 #include "platform/db/db.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -103,12 +104,16 @@ TPloTabPorost& TPloTabOddeleni::Entry(const std::string& owner, int territory, c
 
 TSoucty& TSumar::Entry(const std::string& owner, const std::string& cadastre, const std::string& ownerName,
                        const std::string& cadastreName) {
-    return entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
+    const std::pair<std::string_view, std::string_view> given(owner, cadastre);
+    if (auto it = known_.find(given); it != known_.end()) return *it->second;
+    TSoucty& s = entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
         auto s = std::make_unique<TSoucty>();
         s->VlastnikJmeno = ownerName;
         s->KatastrJmeno = cadastreName;
         return s;
     });
+    known_.emplace(std::make_pair(owner, cadastre), &s);
+    return s;
 }
 
 const std::string* TSeznamKatastru::Find(int code) const {

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace ruxa {
 namespace db {
 class Table;
 }
+class FieldLookup;
 
 // The total over a part of the keys.
 inline constexpr const char* kTotalMarker = "zzzzzzzzzz";
@@ -106,6 +109,22 @@ public:
 
 private:
     SortedList<TSoucty> entries_;
+    // The entry of each (owner, cadastre) as given, so that a repeated pair needs neither its key
+    // nor a search of the list. Entries are never removed, so a remembered one stays valid.
+    struct PairHash {
+        using is_transparent = void;
+        size_t operator()(std::pair<std::string_view, std::string_view> k) const {
+            return std::hash<std::string_view>{}(k.first) * 31 + std::hash<std::string_view>{}(k.second);
+        }
+    };
+    struct PairEqual {
+        using is_transparent = void;
+        bool operator()(std::pair<std::string_view, std::string_view> a,
+                        std::pair<std::string_view, std::string_view> b) const {
+            return a == b;
+        }
+    };
+    std::unordered_map<std::pair<std::string, std::string>, TSoucty*, PairHash, PairEqual> known_;
 };
 
 // Territory code -> name, searched linearly; names cut to 100 characters.
@@ -119,6 +138,7 @@ struct AreaTableState {
     std::unique_ptr<TSumar> UnitAreaSums;
     TSeznamKatastru CadastreNames;
     std::unique_ptr<db::Table> TabPloch;
+    std::unique_ptr<FieldLookup> TabPlochFields; // of TabPloch while it is open; goes with it
     int PodtrzFlag = 0;
     AreaTableState();
     ~AreaTableState();

@@ -7,6 +7,7 @@
 #include "app/shell_state.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
+#include "compute/result_table.h"
 #include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -85,12 +86,14 @@ void TFVypoc::CreateAreaTables() {
     CreateCadastreList();
     AreaTableState& st = *AreaTables;
     CreateAreaTableA(glo().WorkDir + "TABPLOCHA.DB");
+    st.TabPlochFields.reset();
     st.TabPloch.reset();
     db::Table::deleteTable(kWorkAlias, "TABPLOCH.DB");
     db::Table::createTable(kWorkAlias, "TABPLOCH.DB", AreaTableFields());
     st.TabPloch = std::make_unique<db::Table>(kWorkAlias, "TABPLOCH.DB");
     st.TabPloch->setExclusive(true);
     st.TabPloch->open();
+    st.TabPlochFields = std::make_unique<FieldLookup>(*st.TabPloch);
     st.UnitAreaSums = std::make_unique<TSumar>();
 }
 
@@ -106,12 +109,13 @@ struct AreaItem {
 
 void addToSums(TSumar& sums, const std::string& owner, const std::string& cadastre, const std::string& ownerName,
                const std::string& cadastreName, const AreaItem& item) {
-    const std::string parts[4][4] = {{owner, cadastre, ownerName, cadastreName},
-                                     {owner, kTotalMarker, ownerName, " "},
-                                     {kTotalMarker, cadastre, " ", cadastreName},
-                                     {kTotalMarker, kTotalMarker, " ", " "}};
+    static const std::string total = kTotalMarker, blank = " ";
+    const std::string* const parts[4][4] = {{&owner, &cadastre, &ownerName, &cadastreName},
+                                            {&owner, &total, &ownerName, &blank},
+                                            {&total, &cadastre, &blank, &cadastreName},
+                                            {&total, &total, &blank, &blank}};
     for (const auto& p : parts) {
-        TSoucty& s = sums.Entry(p[0], p[1], p[2], p[3]);
+        TSoucty& s = sums.Entry(*p[0], *p[1], *p[2], *p[3]);
         const double a = item.values.Plocha, v = item.values.Vymera;
         switch (item.kind) {
         case ItemKind::Category:
@@ -139,6 +143,19 @@ std::string formatted(const char* pattern, int value) {
     return buf;
 }
 
+// The category columns "Kat1".."Kat7", "Plo1".., "Vymera1".. of the first layout.
+struct CategoryColumns {
+    int kat[7], plo[7], vym[7];
+    explicit CategoryColumns(FieldLookup& f) {
+        for (int n = 0; n < 7; ++n) {
+            const std::string s = std::to_string(n + 1);
+            kat[n] = f.index("Kat" + s);
+            plo[n] = f.index("Plo" + s);
+            vym[n] = f.index("Vymera" + s);
+        }
+    }
+};
+
 void setPositive(db::Table& t, const char* field, double v) {
     if (v > 0) t.field(field).setFloat(v);
 }
@@ -146,7 +163,7 @@ void setPositive(db::Table& t, const char* field, double v) {
 } // namespace
 
 void TFVypoc::AddAreaTableRows() {
-    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->UnitAreaSums) return;
+    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->TabPlochFields || !AreaTables->UnitAreaSums) return;
     AreaTableState& st = *AreaTables;
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
     if (!odd) return;
@@ -229,56 +246,60 @@ void TFVypoc::AddAreaTableRows() {
 
     // The detail rows of each stand entry, then the compartment's sum row.
     db::Table& t = *st.TabPloch;
+    FieldLookup& f = *st.TabPlochFields;
+    const CategoryColumns cat(f);
     const TSoucty* all = sums.Entries().Empty() ? nullptr : &sums.Entries().Entries().back().value.operator*();
     const int columns = all ? std::min(all->CategoryCount() - 1, 7) : 0;
+    std::vector<std::string> codes; // the compartment's categories heading the columns
+    for (int n = 1; n <= columns; ++n) codes.push_back(all->CategoryCodeAt(n));
     for (const auto& entry : entries.Entries().Entries()) {
         const TPloTabPorost& e = *entry.value;
         const int rows = e.RowCount();
         for (int j = 0; j < rows; ++j) {
             t.append();
-            t.field("Vlastnik").setString(std::to_string(e.Owner));
-            t.field("Katastr").setString(std::to_string(e.Territory));
-            t.field("Podtrz").setInteger(st.PodtrzFlag);
-            t.field("TOdd").setInteger(d.Odd);
-            t.field("Odd").setInteger(d.Odd);
-            t.field("Dil").setString(charLeft(e.Porost.Dil, 1));
-            t.field("Por").setString(charLeft(e.Porost.Por, 1));
-            for (int n = 1; n <= columns; ++n) t.field("Kat" + std::to_string(n)).setString(all->CategoryCodeAt(n));
+            f["Vlastnik"].setString(std::to_string(e.Owner));
+            f["Katastr"].setString(std::to_string(e.Territory));
+            f["Podtrz"].setInteger(st.PodtrzFlag);
+            f["TOdd"].setInteger(d.Odd);
+            f["Odd"].setInteger(d.Odd);
+            f["Dil"].setString(charLeft(e.Porost.Dil, 1));
+            f["Por"].setString(charLeft(e.Porost.Por, 1));
+            for (int n = 0; n < columns; ++n) t.fieldAt(cat.kat[n]).setString(codes[static_cast<size_t>(n)]);
             double porPlo = 0, porVym = 0;
             if (j < e.MaKategorie) {
-                for (int n = 1; n <= columns; ++n)
-                    if (const TZaznamKategorie* r = e.Find(all->CategoryCodeAt(n))) {
-                        t.field("Plo" + std::to_string(n)).setFloat(r->Plocha);
-                        t.field("Vymera" + std::to_string(n)).setFloat(r->Vymera);
+                for (int n = 0; n < columns; ++n)
+                    if (const TZaznamKategorie* r = e.Find(codes[static_cast<size_t>(n)])) {
+                        t.fieldAt(cat.plo[n]).setFloat(r->Plocha);
+                        t.fieldAt(cat.vym[n]).setFloat(r->Vymera);
                     }
                 if (e.CategoryCount() > 0) {
                     porPlo = e.CategoryAt(0).Plocha;
                     porVym = e.CategoryAt(0).Vymera;
-                    t.field("PorPlo").setFloat(porPlo);
-                    t.field("PorVymera").setFloat(porVym);
+                    f["PorPlo"].setFloat(porPlo);
+                    f["PorVymera"].setFloat(porVym);
                 }
             }
             if (j < e.SeznamBezlesi.Count()) {
                 const TZaznamNeles& b = e.SeznamBezlesi.At(j);
-                t.field("KodBe").setInteger(b.Kod);
-                t.field("PloBe").setFloat(b.Plocha);
-                t.field("VymeraBe").setFloat(b.Vymera);
-                t.field("PozBe").setString(charLeft(b.Poznamka, 30));
+                f["KodBe"].setInteger(b.Kod);
+                f["PloBe"].setFloat(b.Plocha);
+                f["VymeraBe"].setFloat(b.Vymera);
+                f["PozBe"].setString(charLeft(b.Poznamka, 30));
             }
             const int others = e.SeznamOstatnich.Count();
             if (j < others + e.SeznamJinych.Count()) {
                 const bool other = j < others;
                 const TZaznamNeles& o = other ? e.SeznamOstatnich.At(j) : e.SeznamJinych.At(j - others);
-                t.field("KodJOP").setInteger(o.Kod);
-                t.field("PloJOP").setFloat(o.Plocha);
-                t.field("VymeraJOP").setFloat(o.Vymera);
-                t.field("PozJOP").setString(charLeft(o.Poznamka, 30));
-                t.field("KultJOP").setInteger(o.Kultura);
-                if (other) t.field("KodOP").setString("Ost");
+                f["KodJOP"].setInteger(o.Kod);
+                f["PloJOP"].setFloat(o.Plocha);
+                f["VymeraJOP"].setFloat(o.Vymera);
+                f["PozJOP"].setString(charLeft(o.Poznamka, 30));
+                f["KultJOP"].setInteger(o.Kultura);
+                if (other) f["KodOP"].setString("Ost");
             }
             if (j == 0) {
-                t.field("CelPlo").setFloat(porPlo + e.BezlesiPlocha);
-                t.field("CelVymera").setFloat(porVym + e.BezlesiVymera);
+                f["CelPlo"].setFloat(porPlo + e.BezlesiPlocha);
+                f["CelVymera"].setFloat(porVym + e.BezlesiVymera);
             }
             t.post();
         }
@@ -286,22 +307,22 @@ void TFVypoc::AddAreaTableRows() {
     if (all) {
         t.append();
         st.PodtrzFlag = st.PodtrzFlag == 0 ? 1 : 0;
-        t.field("Podtrz").setInteger(st.PodtrzFlag);
-        t.field("Vlastnik").setString("oddělení");
-        t.field("Katastr").setString("Součet");
-        t.field("TOdd").setInteger(d.Odd);
-        t.field("Odd").setInteger(d.Odd);
-        for (int n = 1; n <= columns; ++n) {
-            t.field("Plo" + std::to_string(n)).setFloat(all->CategoryAt(n).Plocha);
-            t.field("Vymera" + std::to_string(n)).setFloat(all->CategoryAt(n).Vymera);
+        f["Podtrz"].setInteger(st.PodtrzFlag);
+        f["Vlastnik"].setString("oddělení");
+        f["Katastr"].setString("Součet");
+        f["TOdd"].setInteger(d.Odd);
+        f["Odd"].setInteger(d.Odd);
+        for (int n = 0; n < columns; ++n) {
+            t.fieldAt(cat.plo[n]).setFloat(all->CategoryAt(n + 1).Plocha);
+            t.fieldAt(cat.vym[n]).setFloat(all->CategoryAt(n + 1).Vymera);
         }
         const bool any = all->CategoryCount() > 0;
-        t.field("CelPlo").setFloat((any ? all->CategoryAt(0).Plocha : 0) + all->BezlesiPlocha);
-        t.field("CelVymera").setFloat((any ? all->CategoryAt(0).Vymera : 0) + all->BezlesiVymera);
-        t.field("PloBe").setFloat(all->BezlesiPlocha);
-        t.field("VymeraBe").setFloat(all->BezlesiVymera);
-        t.field("PloJOP").setFloat(all->OstatniPlocha + all->JinePlocha);
-        t.field("VymeraJOP").setFloat(all->OstatniVymera + all->JineVymera);
+        f["CelPlo"].setFloat((any ? all->CategoryAt(0).Plocha : 0) + all->BezlesiPlocha);
+        f["CelVymera"].setFloat((any ? all->CategoryAt(0).Vymera : 0) + all->BezlesiVymera);
+        f["PloBe"].setFloat(all->BezlesiPlocha);
+        f["VymeraBe"].setFloat(all->BezlesiVymera);
+        f["PloJOP"].setFloat(all->OstatniPlocha + all->JinePlocha);
+        f["VymeraJOP"].setFloat(all->OstatniVymera + all->JineVymera);
         t.post();
     }
 }
@@ -355,6 +376,7 @@ void addAreaSumRow(const std::string& key, const TSoucty& s, db::Table& t, int i
 void TFVypoc::WriteAreaSums() {
     if (!AreaTables) return;
     AreaTableState& st = *AreaTables;
+    st.TabPlochFields.reset();
     if (st.TabPloch) st.TabPloch->close();
     db::Table::deleteTable(kWorkAlias, "TABPLOSU.DB");
     db::Table::createTable(kWorkAlias, "TABPLOSU.DB", AreaSumFields());
@@ -406,12 +428,11 @@ struct CategoryValue {
     Value plo, vym;
 };
 
-std::vector<CategoryValue> rowCategories(db::Table& t, bool onlyWithArea) {
+std::vector<CategoryValue> rowCategories(db::Table& t, const CategoryColumns& c, bool onlyWithArea) {
     std::vector<CategoryValue> out;
-    for (int n = 1; n <= 7; ++n) {
-        const std::string s = std::to_string(n);
-        if (onlyWithArea ? t.field("Plo" + s).isNull() : t.field("Kat" + s).asString().empty()) continue;
-        out.push_back({t.field("Kat" + s).asString(), t.field("Plo" + s).value(), t.field("Vymera" + s).value()});
+    for (int n = 0; n < 7; ++n) {
+        if (onlyWithArea ? t.fieldAt(c.plo[n]).isNull() : t.fieldAt(c.kat[n]).asString().empty()) continue;
+        out.push_back({t.fieldAt(c.kat[n]).asString(), t.fieldAt(c.plo[n]).value(), t.fieldAt(c.vym[n]).value()});
     }
     return out;
 }
@@ -428,60 +449,75 @@ void FillAreaTableA(db::Table& source, db::Table& target) {
     }
     const char* groupFields[] = {"Vlastnik", "Katastr", "Odd", "Dil", "Por"};
     const char* kept[] = {"Podtrz", "TOdd", "Vlastnik", "Katastr", "Odd", "Dil", "Por"};
-    int compartment = static_cast<int>(source.field("Odd").asInteger());
-    int64_t flag = source.field("Podtrz").asInteger();
-    std::vector<CategoryValue> heading = rowCategories(source, false);
-    std::vector<CategoryValue> group = rowCategories(source, true);
+    // Every field is looked up by name once for the whole table.
+    FieldLookup in(source), out(target);
+    const CategoryColumns columns(in);
+    const int oddField = in.index("Odd"), flagField = in.index("Podtrz");
+    std::vector<int> copiedTo; // the target field of each source field, -1 when it has none
+    for (const FieldDef& f : source.fieldDefs()) copiedTo.push_back(target.fieldIndex(f.name));
+    int groupIn[5], keptIn[7], keptOut[7];
+    for (int i = 0; i < 5; ++i) groupIn[i] = in.index(groupFields[i]);
+    for (int i = 0; i < 7; ++i) keptIn[i] = in.index(kept[i]);
+    int compartment = static_cast<int>(source.fieldAt(oddField).asInteger());
+    int64_t flag = source.fieldAt(flagField).asInteger();
+    std::vector<CategoryValue> heading = rowCategories(source, columns, false);
+    std::vector<CategoryValue> group = rowCategories(source, columns, true);
     size_t q = 0;
+    bool keptKnown = false;
+    auto setCategory = [&](const CategoryValue& c) {
+        out["Kat"].setString(c.code);
+        out["Plo"].setValue(c.plo);
+        out["Vymera"].setValue(c.vym);
+    };
+    std::vector<Value> remembered, groupKey;
     while (!source.eof()) {
-        if (source.field("Podtrz").asInteger() != flag) {
+        if (source.fieldAt(flagField).asInteger() != flag) {
             // The compartment's sum row: its categories are the headings, its values stay.
             for (size_t i = 0; i < group.size() && i < heading.size(); ++i) group[i].code = heading[i].code;
-            flag = source.field("Podtrz").asInteger();
+            flag = source.fieldAt(flagField).asInteger();
         }
         ++q;
         target.append();
-        for (int i = 0; i < source.fieldCount(); ++i) {
+        for (int i = 0; i < static_cast<int>(copiedTo.size()); ++i) {
+            if (copiedTo[static_cast<size_t>(i)] < 0) continue;
             db::Field f = source.fieldAt(i);
-            if (target.hasField(f.name()) && !f.isNull()) target.field(f.name()).setValue(f.value());
+            if (!f.isNull()) target.fieldAt(copiedTo[static_cast<size_t>(i)]).setValue(f.value());
         }
-        if (q <= group.size()) {
-            target.field("Kat").setString(group[q - 1].code);
-            target.field("Plo").setValue(group[q - 1].plo);
-            target.field("Vymera").setValue(group[q - 1].vym);
-        }
+        if (q <= group.size()) setCategory(group[q - 1]);
         target.post();
-        std::vector<Value> remembered;
-        for (const char* k : kept) remembered.push_back(source.field(k).value());
-        std::vector<Value> groupKey;
-        for (const char* k : groupFields) groupKey.push_back(source.field(k).value());
+        remembered.clear();
+        for (int k : keptIn) remembered.push_back(source.fieldAt(k).value());
+        groupKey.clear();
+        for (int k : groupIn) groupKey.push_back(source.fieldAt(k).value());
         source.next();
         const bool more = !source.eof();
         bool blank = !more;
-        if (more && source.field("Odd").asInteger() != compartment) {
-            heading = rowCategories(source, false);
-            compartment = static_cast<int>(source.field("Odd").asInteger());
+        if (more && source.fieldAt(oddField).asInteger() != compartment) {
+            heading = rowCategories(source, columns, false);
+            compartment = static_cast<int>(source.fieldAt(oddField).asInteger());
             blank = true;
         }
         bool nextGroup = !more;
         if (more)
             for (size_t i = 0; i < groupKey.size() && !nextGroup; ++i)
-                nextGroup = !(source.field(groupFields[i]).value() == groupKey[i]);
+                nextGroup = !(source.fieldAt(groupIn[i]).value() == groupKey[i]);
         if (nextGroup) {
+            if (q + 1 <= group.size() && !keptKnown) {
+                for (int i = 0; i < 7; ++i) keptOut[i] = out.index(kept[i]);
+                keptKnown = true;
+            }
             for (size_t r = q + 1; r <= group.size(); ++r) {
                 target.append();
                 for (size_t i = 0; i < remembered.size(); ++i) {
                     const bool name = std::string(kept[i]) == "Vlastnik" || std::string(kept[i]) == "Katastr";
                     if (!(name && blank) && !std::holds_alternative<Null>(remembered[i]))
-                        target.field(kept[i]).setValue(remembered[i]);
+                        target.fieldAt(keptOut[i]).setValue(remembered[i]);
                 }
-                target.field("Kat").setString(group[r - 1].code);
-                target.field("Plo").setValue(group[r - 1].plo);
-                target.field("Vymera").setValue(group[r - 1].vym);
+                setCategory(group[r - 1]);
                 target.post();
             }
             q = 0;
-            if (more) group = rowCategories(source, true);
+            if (more) group = rowCategories(source, columns, true);
         }
     }
     source.close();

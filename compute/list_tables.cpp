@@ -8,6 +8,7 @@
 
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
+#include "compute/result_table.h"
 #include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -42,6 +43,22 @@ std::string keyText(const std::vector<Value>& row, int keyCount) {
     return out;
 }
 
+// The first `fields` values of every record of a table of the working folder, in stored order.
+std::vector<std::vector<Value>> readRecords(const std::string& file, int fields) {
+    std::vector<std::vector<Value>> out;
+    db::Table t(kWorkAlias, file);
+    t.open();
+    const int n = std::min(fields, t.fieldCount());
+    for (t.first(); !t.eof(); t.next()) {
+        std::vector<Value> r;
+        r.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) r.push_back(t.fieldAt(i).value());
+        out.push_back(std::move(r));
+    }
+    t.close();
+    return out;
+}
+
 } // namespace
 
 ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount, bool exclusive)
@@ -50,41 +67,43 @@ ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int
 ListTableFile::~ListTableFile() = default;
 
 void ListTableFile::Create() {
+    lookup_.reset();
     table_.reset();
     db::Table::deleteTable(kWorkAlias, file_);
     db::Table::createTable(kWorkAlias, file_, fields_);
     table_ = std::make_unique<db::Table>(kWorkAlias, file_);
     table_->setExclusive(exclusive_);
     table_->open();
+    lookup_ = std::make_unique<FieldLookup>(*table_);
 }
 
 void ListTableFile::Finish(std::vector<std::string>& duplicates) {
     if (!table_) return;
+    lookup_.reset();
     table_->close();
     table_.reset();
     if (keyFieldCount_ == 0) return;
-    std::vector<std::vector<Value>> rows;
-    {
-        db::Table t(kWorkAlias, file_);
-        t.open();
-        for (t.first(); !t.eof(); t.next()) {
-            std::vector<Value> r;
-            for (int i = 0; i < t.fieldCount(); ++i) r.push_back(t.fieldAt(i).value());
-            rows.push_back(std::move(r));
-        }
-        t.close();
-    }
+    // The keys of the rows as written; `order` lists the rows in key order, rows with equal keys
+    // in the order written.
+    const size_t keyCount = static_cast<size_t>(keyFieldCount_);
+    const std::vector<std::vector<Value>> keys = readRecords(file_, keyFieldCount_);
     const TextCollation& czech = TextCollation::czech();
     auto compareKeys = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
-        for (int i = 0; i < keyFieldCount_; ++i)
-            if (int c = db::compareValues(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], false, &czech)) return c;
+        for (size_t i = 0; i < keyCount; ++i)
+            if (int c = db::compareValues(a[i], b[i], false, &czech)) return c;
         return 0;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return compareKeys(a, b) < 0; });
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // The rows are written compartment by compartment and mostly come in key order already.
+    bool sorted = true;
+    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareKeys(keys[i - 1], keys[i]) <= 0;
+    if (!sorted)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
     bool duplicate = false;
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (compareKeys(rows[i - 1], rows[i]) == 0) {
-            const std::string key = file_ + ": " + keyText(rows[i], keyFieldCount_);
+    for (size_t i = 1; i < order.size(); ++i)
+        if (compareKeys(keys[order[i - 1]], keys[order[i]]) == 0) {
+            const std::string key = file_ + ": " + keyText(keys[order[i]], keyFieldCount_);
             if (duplicates.empty() || duplicates.back() != key) duplicates.push_back(key);
             duplicate = true;
         }
@@ -95,11 +114,13 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
         return;
     }
     // Every row kept, in key order, without a unique index.
+    const std::vector<std::vector<Value>> rows = readRecords(file_, static_cast<int>(fields_.size()));
     db::Table::createTable(kWorkAlias, file_, fields_);
     db::Table t(kWorkAlias, file_);
     t.setExclusive(true);
     t.open();
-    for (const auto& r : rows) {
+    for (size_t at : order) {
+        const std::vector<Value>& r = rows[at];
         t.append();
         for (size_t i = 0; i < r.size(); ++i)
             if (!std::holds_alternative<Null>(r[i])) t.fieldAt(static_cast<int>(i)).setValue(r[i]);
@@ -171,6 +192,7 @@ void TFVypoc::AddTendingRows() {
     ListTableState& st = ListState(*this);
     if (!st.Tending || !st.Tending->Open()) return;
     db::Table& t = st.Tending->Table();
+    FieldLookup& f = st.Tending->Fields();
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
     if (!odd) return;
     const std::string copy = charLeft(std::to_string(odd->GetODD()), 3);
@@ -199,20 +221,20 @@ void TFVypoc::AddTendingRows() {
                     for (const Candidate& c : candidates) {
                         if (!c.due || !(c.area > 0)) continue;
                         t.append();
-                        t.field("LHC").setString(charLeft(ComputedCode, 6));
-                        t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
-                        t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-                        t.field("Oddel").setString(oddText);
-                        t.field("POddel").setString(copy);
-                        t.field("Dilec").setString(dilText);
-                        t.field("Porost").setString(porText);
-                        t.field("PorSk").setString(pskText);
-                        t.field("Etaz").setString(charLeft(e->GetETAZ(), 3));
-                        if (groupArea > 0) t.field("PloPor").setFloat(groupArea);
-                        t.field(c.field).setFloat(c.area);
-                        t.field("Naleh").setInteger(c.urgency);
-                        t.field("PocZas").setInteger(c.count);
-                        t.field("StareOzn").setString(charLeft(g->StareOzn, 30));
+                        f["LHC"].setString(charLeft(ComputedCode, 6));
+                        f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+                        f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+                        f["Oddel"].setString(oddText);
+                        f["POddel"].setString(copy);
+                        f["Dilec"].setString(dilText);
+                        f["Porost"].setString(porText);
+                        f["PorSk"].setString(pskText);
+                        f["Etaz"].setString(charLeft(e->GetETAZ(), 3));
+                        if (groupArea > 0) f["PloPor"].setFloat(groupArea);
+                        f[c.field].setFloat(c.area);
+                        f["Naleh"].setInteger(c.urgency);
+                        f["PocZas"].setInteger(c.count);
+                        f["StareOzn"].setString(charLeft(g->StareOzn, 30));
                         t.post();
                         oddText.clear();
                         dilText.clear();
@@ -251,36 +273,39 @@ void TFVypoc::AddSoilImprovingRows() {
     ListTableState& st = ListState(*this);
     if (!st.SoilImproving || !st.SoilImproving->Open()) return;
     db::Table& t = st.SoilImproving->Table();
+    FieldLookup& f = st.SoilImproving->Fields();
     const int odd = ODD;
     ForEachListStorey(*this, false, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
+        // A storey without a recorded share is never listed: its required share is not looked up.
+        if (e.MZD < 0) return;
         const int required = e.GetMZDDleHS();
-        if (e.MZD < 0 || required == e.MZD) return;
+        if (required == e.MZD) return;
         t.append();
-        t.field("OKRES").setInteger(g.GetPropertyAsInteger("LES_URAD"));
-        t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
-        t.field("Odd").setInteger(odd);
-        t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
-        t.field("Por").setString(charLeft(por.GetPOR(), 1));
-        t.field("Skup").setString(charLeft(g.GetPSK(), 15));
-        t.field("Etaz").setString(charLeft(e.GetETAZ(), 3));
-        t.field("ETAZ_PS").setFloat(e.ETAZ_PS);
-        t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
-        t.field("Okr_nazev").setString(charLeft(g.GetLES_URAD_Nazev(), 80));
-        t.field("HS").setInteger(e.HS);
-        t.field("LT").setString(charLeft(g.LT, 3));
-        t.field("PrcZkRzh").setFloat(required);
-        t.field("MZD").setFloat(e.MZD);
-        t.field("MZDDleHS").setFloat(required);
-        if (const auto recorded = wholeNumber(e.GetMZDs())) t.field("Proc_HS").setFloat(static_cast<double>(*recorded));
-        t.field("Proc_Skut").setFloat(0);
+        f["OKRES"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+        f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+        f["Odd"].setInteger(odd);
+        f["Dil"].setString(charLeft(dil.GetDIL(), 1));
+        f["Por"].setString(charLeft(por.GetPOR(), 1));
+        f["Skup"].setString(charLeft(g.GetPSK(), 15));
+        f["Etaz"].setString(charLeft(e.GetETAZ(), 3));
+        f["ETAZ_PS"].setFloat(e.ETAZ_PS);
+        f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+        f["Okr_nazev"].setString(charLeft(g.GetLES_URAD_Nazev(), 80));
+        f["HS"].setInteger(e.HS);
+        f["LT"].setString(charLeft(g.LT, 3));
+        f["PrcZkRzh"].setFloat(required);
+        f["MZD"].setFloat(e.MZD);
+        f["MZDDleHS"].setFloat(required);
+        if (const auto recorded = wholeNumber(e.GetMZDs())) f["Proc_HS"].setFloat(static_cast<double>(*recorded));
+        f["Proc_Skut"].setFloat(0);
         const double afforested = e.GetZAL_P();
-        t.field("Ploch_HS").setFloat(e.GetMZDi() * afforested / 100);
-        t.field("Ploch_Skut").setFloat(0);
-        t.field("Ploch_Zales").setFloat(afforested);
-        t.field("Poznamka").setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "NMD:", "DTO:"), 100));
-        t.field("PSK_P").setFloat(g.GetPlocha());
-        t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-        t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+        f["Ploch_HS"].setFloat(e.GetMZDi() * afforested / 100);
+        f["Ploch_Skut"].setFloat(0);
+        f["Ploch_Zales"].setFloat(afforested);
+        f["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "NMD:", "DTO:"), 100));
+        f["PSK_P"].setFloat(g.GetPlocha());
+        f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+        f["StareOzn"].setString(charLeft(g.StareOzn, 30));
         t.post();
     });
 }
@@ -315,40 +340,49 @@ void TFVypoc::CreateFellingDeviationTables() {
 void TFVypoc::AddFellingDeviationRows() {
     ListTableState& st = ListState(*this);
     if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
+    const int64_t unitCode = ListNumber(ComputedCode);
+    const std::string unitName = charLeft(ComputedName, 80), validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         const int felling = e.GetEtaz_TO();
         const int percent = e.GetPROC_HS();
         const bool p31 = e.GetTO_DUVOD() == "5";
         const bool placed = (felling > 0 || e.TO_P > 0) && e.VEK < 80;
         const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
+        std::optional<std::string> office; // looked up once for the storey's rows
+        auto officeName = [&]() -> const std::string& {
+            if (!office) office = charLeft(g.GetLES_URAD_Nazev(), 80);
+            return *office;
+        };
         for (int k = 0; k < 2; ++k) {
-            db::Table& t = (k == 0 ? st.Felling : st.FellingUnplaced)->Table();
+            ListTableFile& list = *(k == 0 ? st.Felling : st.FellingUnplaced);
+            db::Table& t = list.Table();
+            FieldLookup& f = list.Fields();
             const bool p33 = placed || (k == 1 && due);
             for (int p = 0; p < 2; ++p) {
                 if (!(p == 0 ? p31 : p33)) continue;
                 t.append();
-                t.field("Paragraf").setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
-                t.field("Okres").setInteger(g.GetPropertyAsInteger("LES_URAD"));
-                t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
-                t.field("Odd").setInteger(ODD);
-                t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
-                t.field("Por").setString(charLeft(por.GetPOR(), 1));
-                t.field("Skup").setString(charLeft(g.GetPSK(), 12));
-                t.field("Etaz").setString(charLeft(e.GetETAZ(), 4));
-                t.field("HS").setInteger(e.HS);
-                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) t.field("DuvTO").setInteger(*reason);
-                t.field("PlochTO").setFloat(e.TO_P);
-                t.field("Poznamka").setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
-                t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
-                t.field("Okr_nazev").setString(charLeft(g.GetLES_URAD_Nazev(), 80));
-                t.field("VEK").setInteger(e.VEK);
-                t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-                t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
-                t.field("OBMYTI").setInteger(e.OBMYTI);
-                t.field("OBN_DOBA").setInteger(e.OBN_DOBA);
-                t.field("POC_OBNOVY").setInteger(e.POC_OBNOVY);
-                t.field("ETAZ_TO").setInteger(felling);
-                t.field("Proc_TO").setInteger(percent);
+                f["Paragraf"].setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
+                f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+                f["LHC_KOD"].setInteger(unitCode);
+                f["Odd"].setInteger(ODD);
+                f["Dil"].setString(charLeft(dil.GetDIL(), 1));
+                f["Por"].setString(charLeft(por.GetPOR(), 1));
+                f["Skup"].setString(charLeft(g.GetPSK(), 12));
+                f["Etaz"].setString(charLeft(e.GetETAZ(), 4));
+                f["HS"].setInteger(e.HS);
+                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) f["DuvTO"].setInteger(*reason);
+                f["PlochTO"].setFloat(e.TO_P);
+                f["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
+                f["LHC_NAZ"].setString(unitName);
+                f["Okr_nazev"].setString(officeName());
+                f["VEK"].setInteger(e.VEK);
+                f["Platnost"].setString(validity);
+                f["StareOzn"].setString(charLeft(g.StareOzn, 30));
+                f["OBMYTI"].setInteger(e.OBMYTI);
+                f["OBN_DOBA"].setInteger(e.OBN_DOBA);
+                f["POC_OBNOVY"].setInteger(e.POC_OBNOVY);
+                f["ETAZ_TO"].setInteger(felling);
+                f["Proc_TO"].setInteger(percent);
                 t.post();
             }
         }

@@ -19,6 +19,7 @@ namespace ruxa {
 namespace db {
 class Table;
 }
+class FieldLookup;
 class TFVypoc;
 class TDilec;
 class TPorost;
@@ -33,6 +34,9 @@ public:
     // Deletes the old table, creates it anew and opens it for appending.
     void Create();
     db::Table& Table() { return *table_; }
+    // The fields of the open table by name, found once each; made with the table by Create() and
+    // dropped with it.
+    FieldLookup& Fields() { return *lookup_; }
     bool Open() const { return table_ != nullptr; }
     // Closes it; a keyed table gets its key order, a duplicate key is added to `duplicates`.
     void Finish(std::vector<std::string>& duplicates);
@@ -44,6 +48,7 @@ private:
     int keyFieldCount_;
     bool exclusive_;
     std::unique_ptr<db::Table> table_;
+    std::unique_ptr<FieldLookup> lookup_;
 };
 
 // One species row of TBZalDre.DB.

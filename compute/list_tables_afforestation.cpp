@@ -6,6 +6,7 @@
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
 #include "compute/list_tables.h"
+#include "compute/result_table.h"
 #include "compute/table_fields.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -53,6 +54,7 @@ void TFVypoc::AddAfforestationRows() {
     ListTableState& st = ListState(*this);
     if (!st.Afforestation || !st.Afforestation->Open()) return;
     db::Table& t = st.Afforestation->Table();
+    FieldLookup& f = st.Afforestation->Fields();
     const std::vector<std::string>& czech = SpeciesAbbreviationLists[0];
     const std::vector<std::string>& report = SpeciesAbbreviationLists[LanguageFlag == 1 ? 1 : 0];
     // The abbreviation in the report language: by its position in the Czech list; kept as it is
@@ -85,24 +87,24 @@ void TFVypoc::AddAfforestationRows() {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i == 0) {
                 t.append();
-                t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
-                t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
-                t.field("Odd").setInteger(ODD);
-                t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
-                t.field("Por").setString(charLeft(por.GetPOR(), 1));
-                t.field("Skup").setString(charLeft(g.GetPSK(), 12));
-                t.field("Zp_zal").setInteger(ListNumber(e.GetZAL_DRUH()));
-                t.field("PlochZal").setFloat(e.GetZAL_P());
-                t.field("Platnost").setString(validity);
-                t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
+                f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+                f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+                f["Odd"].setInteger(ODD);
+                f["Dil"].setString(charLeft(dil.GetDIL(), 1));
+                f["Por"].setString(charLeft(por.GetPOR(), 1));
+                f["Skup"].setString(charLeft(g.GetPSK(), 12));
+                f["Zp_zal"].setInteger(ListNumber(e.GetZAL_DRUH()));
+                f["PlochZal"].setFloat(e.GetZAL_P());
+                f["Platnost"].setString(validity);
+                f["StareOzn"].setString(charLeft(g.StareOzn, 30));
                 t.post();
             }
             t.append();
-            t.field("Zp_zal").setInteger(ListNumber(rows[i]->ZAL_DRUH));
-            t.field("Drev").setString(charLeft(names[i], 4));
-            t.field("Procento").setInteger(rows[i]->ZAL_DR_P);
-            t.field("PlochDrev").setFloat(rows[i]->ZAL_P);
-            t.field("Platnost").setString(validity);
+            f["Zp_zal"].setInteger(ListNumber(rows[i]->ZAL_DRUH));
+            f["Drev"].setString(charLeft(names[i], 4));
+            f["Procento"].setInteger(rows[i]->ZAL_DR_P);
+            f["PlochDrev"].setFloat(rows[i]->ZAL_P);
+            f["Platnost"].setString(validity);
             t.post();
         }
     });
@@ -169,33 +171,34 @@ void TFVypoc::AddPhenotypeRows() {
     ListTableState& st = ListState(*this);
     if (!st.Phenotype || !st.Phenotype->Open()) return;
     db::Table& t = st.Phenotype->Table();
+    FieldLookup& f = st.Phenotype->Fields();
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN())) {
             const std::string cls = trim(d->GetGEN_KLAS());
             if (!(cls == "A" || cls == "B" || cls == "S" || d->GetVYB_STRInt() > 0)) continue;
             t.append();
-            t.field("Okres").setInteger(g.GetPropertyAsInteger("LES_URAD"));
-            t.field("Majetek").setString(charLeft(por.MAJ_KOD, 10));
-            t.field("LesObl").setString(charLeft(por.GetLES_OBL(), 4));
-            t.field("Drev").setString(charLeft(d->GetDR_ZKR(), 3));
-            t.field("Odd").setInteger(ODD);
-            t.field("Dil").setString(charLeft(dil.GetDIL(), 1));
-            t.field("Por").setString(charLeft(por.GetPOR(), 1));
-            t.field("Skup").setString(charLeft(g.GetPSK(), 12));
-            t.field("Vek").setInteger(e.VEK);
-            t.field("GenKl").setString(charLeft(cls, 1));
-            t.field("VybStr").setString(charLeft(d->VYB_STR, 1));
-            t.field("Plocha").setFloat(g.GetPlocha());
-            t.field("PlDrev").setFloat(g.GetPlocha() * d->ZAST / 100);
-            t.field("HospSoub").setInteger(e.HS);
-            t.field("ZasobaDrev").setInteger(d->GetDR_ZAS_CEL());
-            t.field("ObnTez").setInteger(d->GetDR_TO());
-            t.field("LHC_KOD").setInteger(ListNumber(ComputedCode));
-            t.field("LHC_NAZ").setString(charLeft(ComputedName, 80));
-            t.field("Platnost").setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-            t.field("StareOzn").setString(charLeft(g.StareOzn, 30));
-            t.field("LT").setString(charLeft(g.LT, 3));
-            t.field("LVS").setInteger(g.LVS);
+            f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+            f["Majetek"].setString(charLeft(por.MAJ_KOD, 10));
+            f["LesObl"].setString(charLeft(por.GetLES_OBL(), 4));
+            f["Drev"].setString(charLeft(d->GetDR_ZKR(), 3));
+            f["Odd"].setInteger(ODD);
+            f["Dil"].setString(charLeft(dil.GetDIL(), 1));
+            f["Por"].setString(charLeft(por.GetPOR(), 1));
+            f["Skup"].setString(charLeft(g.GetPSK(), 12));
+            f["Vek"].setInteger(e.VEK);
+            f["GenKl"].setString(charLeft(cls, 1));
+            f["VybStr"].setString(charLeft(d->VYB_STR, 1));
+            f["Plocha"].setFloat(g.GetPlocha());
+            f["PlDrev"].setFloat(g.GetPlocha() * d->ZAST / 100);
+            f["HospSoub"].setInteger(e.HS);
+            f["ZasobaDrev"].setInteger(d->GetDR_ZAS_CEL());
+            f["ObnTez"].setInteger(d->GetDR_TO());
+            f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+            f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+            f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+            f["StareOzn"].setString(charLeft(g.StareOzn, 30));
+            f["LT"].setString(charLeft(g.LT, 3));
+            f["LVS"].setInteger(g.LVS);
             t.post();
         }
     });

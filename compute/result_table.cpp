@@ -5,6 +5,7 @@
 
 #include "app/shell_state.h"
 #include "compute/computation_ports.h"
+#include "platform/db/db.h"
 #include "platform/paradox/paradox.h"
 
 namespace ruxa {
@@ -18,7 +19,13 @@ void ResultTable::append() {
 }
 
 Value& ResultTable::cell(std::string_view field) {
-    const int i = data_.fieldIndex(field);
+    int i;
+    if (auto it = positions_.find(field); it != positions_.end()) {
+        i = it->second;
+    } else {
+        i = data_.fieldIndex(field);
+        if (i >= 0) positions_.emplace(std::string(field), i);
+    }
     if (i < 0 || data_.records.empty())
         throw std::logic_error("result table " + fileName_ + ": no field " + std::string(field));
     return data_.records.back()[static_cast<size_t>(i)];
@@ -38,6 +45,17 @@ void ResultTable::setInteger(std::string_view field, int64_t value) {
 
 void ResultTable::write() {
     writeParadoxTable(glo().WorkDir + fileName_, data_);
+}
+
+int FieldLookup::index(std::string_view name) {
+    if (auto it = known_.find(name); it != known_.end()) return it->second;
+    const int i = table_->field(name).index();
+    known_.emplace(std::string(name), i);
+    return i;
+}
+
+db::Field FieldLookup::operator[](std::string_view name) {
+    return table_->fieldAt(index(name));
 }
 
 ComputationExport* SpreadsheetHandOff() {

@@ -6,11 +6,39 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/table_data.h"
 
 namespace ruxa {
+
+namespace db {
+class Field;
+class Table;
+} // namespace db
+
+// Field positions by the spelling a writer uses (looked up with string views).
+struct FieldNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FieldPositions = std::unordered_map<std::string, int, FieldNameHash, std::equal_to<>>;
+
+// The fields of an open table by name, each looked up the first time it is used (a missing one
+// throws DbError then, as Table::field does) and then found by its spelling without passing the
+// table's field list. Valid while the table stays open with the same fields: whoever closes or
+// replaces the table drops its lookup with it.
+class FieldLookup {
+public:
+    explicit FieldLookup(db::Table& table) : table_(&table) {}
+    int index(std::string_view name);
+    db::Field operator[](std::string_view name);
+
+private:
+    db::Table* table_;
+    FieldPositions known_;
+};
 
 class ResultTable {
 public:
@@ -31,6 +59,9 @@ private:
     Value& cell(std::string_view field);
     std::string fileName_;
     TableData data_;
+    // Field positions by the spelling the writer uses, found once per table (the fields are fixed
+    // at construction).
+    FieldPositions positions_;
 };
 
 // Field definitions of the Paradox types the result tables use.

@@ -101,11 +101,12 @@ std::string excludeTrailingSeparator(std::string_view path) {
 }
 
 namespace {
-// Finds `name` in folder `dir` case-insensitively; an exact match wins.
-std::optional<std::string> findEntry(const std::string& dir, const std::string& name) {
+// Finds `name` in folder `dir` case-insensitively; an exact match wins. `tryExact` false: the
+// caller has just found that the exact name does not exist.
+std::optional<std::string> findEntry(const std::string& dir, const std::string& name, bool tryExact = true) {
     std::string exact = dir.empty() ? name : joinPath(dir, name);
     struct stat st;
-    if (::stat(exact.c_str(), &st) == 0) return name;
+    if (tryExact && ::stat(exact.c_str(), &st) == 0) return name;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return std::nullopt;
     std::optional<std::string> found;
@@ -118,28 +119,83 @@ std::optional<std::string> findEntry(const std::string& dir, const std::string& 
     return found;
 }
 
+// Resolves `path` (all components, or all but the last one when `lastName` is given, which then
+// receives it) component by component from `base`. When `st` is given, it receives the state of
+// the path returned and a path that cannot be stat'ed counts as missing.
 std::optional<std::string> resolveComponents(std::string_view path, std::string_view base,
-                                             std::string* lastName) {
+                                             std::string* lastName, struct stat* st = nullptr) {
     std::string p = toNativeSeparators(path);
     bool absolute = !p.empty() && p[0] == '/';
-    std::string cur = absolute ? "/" : std::string(base);
     std::vector<std::string> parts = components(p);
     if (lastName) {
         if (parts.empty()) return std::nullopt;
         *lastName = parts.back();
         parts.pop_back();
     }
+    // The path joined as spelled (as the walk below joins it); the first k components end at
+    // ends[k].
+    std::string spelled = absolute ? "/" : std::string(base);
+    std::vector<size_t> ends{spelled.size()};
+    bool restarts = false; // a drive letter inside the path starts it anew; the walk decides then
     for (const std::string& part : parts) {
+        restarts = restarts || (part.size() >= 2 && part[1] == ':');
+        if (part != ".") {
+            if (!spelled.empty() && !isSep(spelled.back())) spelled.push_back('/');
+            spelled += part;
+        }
+        ends.push_back(spelled.size());
+    }
+    // When the first k components exist as spelled, every step of the walk below would take the
+    // exact name (it wins) for them, so the walk can start after them: an existing path costs one
+    // stat, a missing file in an existing folder two and one listing. Existence as spelled holds
+    // for every shorter prefix of an existing one, so the longest is found by halving.
+    const size_t n = parts.size();
+    struct stat found;
+    auto existsAsSpelled = [&](size_t k) {
+        if (k == n) return ::stat(spelled.c_str(), &found) == 0;
+        const char kept = spelled[ends[k]];
+        spelled[ends[k]] = '\0';
+        const bool exists = ::stat(spelled.c_str(), &found) == 0;
+        spelled[ends[k]] = kept;
+        return exists;
+    };
+    size_t known = 0;
+    bool foundStat = false;
+    if (!restarts && n > 0) {
+        if (existsAsSpelled(n)) {
+            known = n;
+            foundStat = true;
+        } else if (n > 1 && existsAsSpelled(n - 1)) {
+            known = n - 1;
+        } else if (n > 2) {
+            size_t lo = 0, hi = n - 1; // the first lo components exist as spelled, the first hi do not
+            while (hi - lo > 1) {
+                const size_t mid = (lo + hi) / 2;
+                if (existsAsSpelled(mid)) lo = mid;
+                else hi = mid;
+            }
+            known = lo;
+        }
+    }
+    std::string cur = known == n ? std::move(spelled) : spelled.substr(0, ends[known]);
+    for (size_t i = known; i < n; ++i) {
+        const std::string& part = parts[i];
         if (part == ".") continue;
         if (part == "..") {
             cur = cur.empty() ? ".." : joinPath(cur, "..");
             continue;
         }
-        auto e = findEntry(cur, part);
+        // The first component after the known ones was just found missing as spelled.
+        auto e = findEntry(cur, part, restarts || i != known);
         if (!e) return std::nullopt;
         cur = cur.empty() ? *e : joinPath(cur, *e);
+        foundStat = false;
     }
     if (cur.empty()) cur = ".";
+    if (st) {
+        if (foundStat && known == n) *st = found;
+        else if (::stat(cur.c_str(), st) != 0) return std::nullopt;
+    }
     return cur;
 }
 } // namespace
@@ -159,15 +215,13 @@ std::string resolvePathForWrite(std::string_view path, std::string_view base) {
 }
 
 bool fileExists(std::string_view path) {
-    auto r = resolvePath(path);
     struct stat st;
-    return r && ::stat(r->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.empty() && resolveComponents(path, {}, nullptr, &st) && S_ISREG(st.st_mode);
 }
 
 bool directoryExists(std::string_view path) {
-    auto r = resolvePath(path);
     struct stat st;
-    return r && ::stat(r->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && resolveComponents(path, {}, nullptr, &st) && S_ISDIR(st.st_mode);
 }
 
 bool wildcardMatch(std::string_view name, std::string_view pattern) {

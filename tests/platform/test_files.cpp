@@ -10,21 +10,13 @@ using namespace ruxa;
 using ruxa::testing::slurp;
 using ruxa::testing::TempDir;
 
-TEST(Files, ResolvePathCaseInsensitive) {
-    TempDir t;
-    t.write("LhpData/Tabulky/TABULKA1.DB", "x");
-    t.write("LhpData/ciselnik/Dreviny.db", "y");
-    struct Case {
-        const char* path;
-        const char* found; // relative to the folder, nullptr when not found
-    } cases[] = {
-        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
-        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
-        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
-        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
-        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
-        {"Nic/TABULKA1.DB", nullptr},
-    };
+namespace {
+struct ResolveCase {
+    const char* path;
+    const char* found; // relative to the folder, nullptr when not found
+};
+// Each path resolved from the folder finds the file it names, or nothing.
+void expectResolved(const TempDir& t, const std::vector<ResolveCase>& cases) {
     for (auto& c : cases) {
         auto r = resolvePath(c.path, t.path());
         if (c.found) {
@@ -34,6 +26,21 @@ TEST(Files, ResolvePathCaseInsensitive) {
             EXPECT_FALSE(r) << c.path;
         }
     }
+}
+} // namespace
+
+TEST(Files, ResolvePathCaseInsensitive) {
+    TempDir t;
+    t.write("LhpData/Tabulky/TABULKA1.DB", "x");
+    t.write("LhpData/ciselnik/Dreviny.db", "y");
+    expectResolved(t, {
+        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
+        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
+        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
+        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
+        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
+        {"Nic/TABULKA1.DB", nullptr},
+    });
     // Absolute paths with backslashes too.
     std::string win = t.path() + "\\LHPDATA\\TABULKY\\tabulka1.db";
     ASSERT_TRUE(resolvePath(win));
@@ -45,6 +52,34 @@ TEST(Files, ResolvePathCaseInsensitive) {
     EXPECT_TRUE(fileExists(t.file("LHPDATA/ciselnik/DREVINY.db")));
     EXPECT_TRUE(directoryExists(t.file("lhpdata")));
     EXPECT_FALSE(fileExists(t.file("lhpdata")));
+}
+
+// The components that exist as spelled are taken at once; the search starts after the longest
+// such prefix, wherever in the path the spelling first differs.
+TEST(Files, ResolvePathAfterTheLongestExactPrefix) {
+    TempDir t;
+    t.write("a/b/C/d/E/f.DB", "x");
+    t.write("Data/T.DB", "y");
+    t.mkdir("data");
+    t.write("x.txt", "z");
+    expectResolved(t, {
+        {"a/b/C/d/E/f.DB", "a/b/C/d/E/f.DB"},
+        {"a/b/c/D/e/F.db", "a/b/C/d/E/f.DB"},
+        {"a/b/C/d/e/f.db", "a/b/C/d/E/f.DB"},
+        {"A/B/C/D/E/F.DB", "a/b/C/d/E/f.DB"},
+        {"a/b/C/d/E/g.DB", nullptr},
+        {"a/b/x/d/E/f.DB", nullptr},
+        {"data/T.DB", nullptr}, // the exact folder wins and has no such file
+        {"DATA/t.db", "Data/T.DB"},
+        {"x.txt/y", nullptr},
+        {"a/./b/../b/c/d/e/f.db", "a/b/../b/C/d/E/f.DB"},
+    });
+    EXPECT_EQ(resolvePathForWrite("A/B/c/D/e/new.db", t.path()), t.file("a/b/C/d/E/new.db"));
+    EXPECT_TRUE(fileExists(t.file("a/b/c/d/e/f.db")));
+    EXPECT_FALSE(fileExists(t.file("a/b/c/d/e")));
+    EXPECT_TRUE(directoryExists(t.file("A/B/c/D/e")));
+    EXPECT_FALSE(directoryExists(t.file("x.txt")));
+    EXPECT_EQ(tryReadFile(t.file("a/B/c/d/E/F.db")), std::optional<std::string>("x"));
 }
 
 TEST(Files, PathPieces) {
