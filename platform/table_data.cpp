@@ -6,9 +6,25 @@
 
 namespace ruxa {
 
+namespace {
+// sameText, with the names whose first characters are distinct ASCII letters or signs told apart
+// at once: most names of a field list differ there.
+bool sameName(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty()) {
+        unsigned char x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+        if (x < 0x80 && y < 0x80 && x != y) {
+            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+            if (x != y) return false;
+        }
+    }
+    return sameText(a, b);
+}
+} // namespace
+
 int TableData::fieldIndex(std::string_view name) const {
     for (size_t i = 0; i < fields.size(); ++i)
-        if (sameText(fields[i].name, name)) return static_cast<int>(i);
+        if (sameName(fields[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 

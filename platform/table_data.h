@@ -131,6 +131,11 @@ public:
     }
     // The record's values as stored (for copying records between stores of the same fields).
     std::string_view packed(int id) const;
+    // The same for decoding the values one after the other with decodeNext (null for an erased id):
+    // a reader of the first fields of a record does not decode the others.
+    const uint8_t* valuesOf(int id) const { return alive(id) ? at(id) : nullptr; }
+    // Decodes the value at `p` into `out` (which must be Null) and gives where the next one starts.
+    static const uint8_t* decodeNext(const uint8_t* p, ValueRef& out) { return decodeOne(p, out); }
     int addPacked(std::string_view packed);
 
     size_t memoryBytes() const; // chunks and the record directory
