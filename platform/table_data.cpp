@@ -134,40 +134,6 @@ void RecordStore::Builder::value(const ValueRef& v) {
     }
 }
 
-const uint8_t* RecordStore::decodeOne(const uint8_t* p, ValueRef& out) {
-    uint8_t tag = *p++;
-    if (tag < 0x10) {
-        if (tag) {
-            out.kind = ValueRef::Kind::Bool;
-            out.i = tag == 0x02;
-        }
-        return p;
-    }
-    if (tag <= 0x18) {
-        int n = tag - 0x10;
-        uint64_t u = 0;
-        for (int k = 0; k < n; ++k) u |= uint64_t(p[k]) << (8 * k);
-        if (n < 8 && (u >> (8 * n - 1)) & 1) u |= ~uint64_t(0) << (8 * n);
-        out.kind = ValueRef::Kind::Int;
-        out.i = int64_t(u);
-        return p + n;
-    }
-    if (tag == 0x20) {
-        out.kind = ValueRef::Kind::Double;
-        std::memcpy(&out.d, p, 8);
-        return p + 8;
-    }
-    size_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        uint8_t b = *p++;
-        n |= size_t(b & 0x7F) << shift;
-        if (!(b & 0x80)) break;
-    }
-    out.kind = tag == 0x30 ? ValueRef::Kind::Text : ValueRef::Kind::Bytes;
-    out.s = std::string_view(reinterpret_cast<const char*>(p), n);
-    return p + n;
-}
-
 const uint8_t* RecordStore::skipOne(const uint8_t* p) {
     uint8_t tag = *p;
     if (tag < 0x10) return p + 1;

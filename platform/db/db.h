@@ -334,7 +334,9 @@ private:
     Value readField(int index) const;
     ValueRef readRef(int index) const; // valid until the file changes or the cursor moves
     void writeField(int index, Value v);
-    std::vector<Value> coerceKey(const std::vector<Value>& key) const;
+    // The key converted to the types of the order's fields, into `out` (whose storage is reused).
+    void coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const;
+    void dropUserRange(); // keeps the storage of its keys for the next range
 
     std::string databaseName_, tableName_;
     bool exclusive_ = false, readOnly_ = false, dbReadOnly_ = false;
@@ -349,6 +351,8 @@ private:
     mutable uint64_t seenVersion_ = 0;
     bool eof_ = true, bof_ = true;
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
+    std::pair<std::vector<Value>, std::vector<Value>> rangeStorage_; // of the previous range, reused
+    std::vector<Value> keyStorage2_;                                  // of the keys of findKey, findNearest
     std::optional<std::vector<Value>> linkKey_; // values the master link requires
     std::vector<Value> keyStorage_;             // the storage of the previous link key, reused
     bool linkEmpty_ = false;                    // master inactive or empty: nothing to show

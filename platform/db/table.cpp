@@ -397,18 +397,24 @@ std::vector<std::string> Table::indexFields() const {
     return out;
 }
 
-std::vector<Value> Table::coerceKey(const std::vector<Value>& key) const {
+void Table::coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const {
     if (orderFields_.empty()) throw DbError("No index is active", file_->name);
     if (key.size() > orderFields_.size()) throw DbError("Too many key values", file_->name);
-    std::vector<Value> out;
+    const std::vector<FieldDef>& defs = file_->meta.fields;
+    out.resize(key.size());
     for (size_t i = 0; i < key.size(); ++i) {
         try {
-            out.push_back(convertValue(key[i], fieldDefs()[orderFields_[i]]));
+            out[i] = convertValue(key[i], defs[size_t(orderFields_[i])]);
         } catch (const std::invalid_argument& e) {
             throw DbError(e.what(), file_->name);
         }
     }
-    return out;
+}
+
+void Table::dropUserRange() {
+    if (!userRange_) return;
+    rangeStorage_ = std::move(*userRange_);
+    userRange_.reset();
 }
 
 // ---- view ----------------------------------------------------------------------------------
@@ -489,9 +495,9 @@ ValueRef Table::readRef(int index) const {
     }
     // The values up to the one asked for, each decoded once.
     while (rowDecoded_ <= size_t(index)) {
-        ValueRef v;
+        ValueRef& v = rowValues_[rowDecoded_++];
+        v = ValueRef{};
         rowNext_ = RecordStore::decodeNext(rowNext_, v);
-        rowValues_[rowDecoded_++] = v;
     }
     return rowValues_[size_t(index)];
 }
@@ -613,7 +619,8 @@ bool Table::findKey(const std::vector<Value>& key) {
     requireActive();
     checkBrowse();
     syncView();
-    std::vector<Value> k = coerceKey(key);
+    std::vector<Value>& k = keyStorage2_;
+    coerceKey(key, k);
     int p = std::max(lo_, file_->lowerBound(*order_, k));
     if (p >= hi_ || file_->compareKey(*order_, file_->rowAt(*order_, p), k) != 0) return false;
     moveTo(p - lo_);
@@ -625,7 +632,8 @@ void Table::findNearest(const std::vector<Value>& key) {
     requireActive();
     checkBrowse();
     syncView();
-    std::vector<Value> k = coerceKey(key);
+    std::vector<Value>& k = keyStorage2_;
+    coerceKey(key, k);
     int p = std::clamp(file_->lowerBound(*order_, k), lo_, std::max(lo_, hi_ - 1));
     moveTo(p - lo_);
     eof_ = bof_ = hi_ == lo_;
@@ -634,11 +642,16 @@ void Table::findNearest(const std::vector<Value>& key) {
 void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
     requireActive();
     checkBrowse();
-    std::pair<std::vector<Value>, std::vector<Value>> range(coerceKey(start), coerceKey(end));
+    // Into the storage of the previous range: a walk sets ranges often.
+    coerceKey(start, rangeStorage_.first);
+    coerceKey(end, rangeStorage_.second);
     // A table that has not followed its master's move needs only the link of it: the range and the
     // move to its first row replace what else following would set.
     if (stale_) followLink(true);
-    userRange_.emplace(std::move(range));
+    if (userRange_)
+        std::swap(*userRange_, rangeStorage_);
+    else
+        userRange_.emplace(std::move(rangeStorage_));
     computeRange();
     first();
 }
@@ -647,7 +660,7 @@ void Table::cancelRange() {
     requireActive();
     refresh();
     checkBrowse();
-    userRange_.reset();
+    dropUserRange();
     computeRange();
     first();
 }
@@ -779,7 +792,7 @@ void Table::followLink(bool deferred) {
     if (master_) master_->refresh();
     unregisterStale();
     checkBrowse();
-    userRange_.reset();
+    dropUserRange();
     if (linkKey_) keyStorage_ = std::move(*linkKey_);
     linkKey_.reset();
     linkEmpty_ = false;
