@@ -484,7 +484,7 @@ ValueRef Table::readRef(int index) const {
     refresh();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return ValueRef::of(buffer_.at(index));
     if (!file_ || index < 0 || size_t(index) >= file_->meta.fields.size()) throw std::out_of_range("field index");
-    int row = currentRow();
+    int row = seenVersion_ == file_->version ? curRow_ : currentRow(); // the view is up to date mostly
     if (row < 0) return ValueRef{};
     if (row != rowValuesRow_ || rowValuesVersion_ != file_->version) {
         rowValues_.resize(file_->meta.fields.size());
@@ -642,12 +642,16 @@ void Table::findNearest(const std::vector<Value>& key) {
 void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
     requireActive();
     checkBrowse();
-    // Into the storage of the previous range: a walk sets ranges often.
+    // Into the storage of a previous range: a walk sets ranges often.
     coerceKey(start, rangeStorage_.first);
     coerceKey(end, rangeStorage_.second);
     // A table that has not followed its master's move needs only the link of it: the range and the
-    // move to its first row replace what else following would set.
-    if (stale_) followLink(true);
+    // move to its first row replace what else following would set. (The range it had goes first,
+    // so that the new keys stay where they are.)
+    if (stale_) {
+        userRange_.reset();
+        followLink(true);
+    }
     if (userRange_)
         std::swap(*userRange_, rangeStorage_);
     else

@@ -109,8 +109,9 @@ private:
     struct NameHash : TextHashNoCase {
         using is_transparent = void;
     };
-    struct NameEqual : TextEqualNoCase {
+    struct NameEqual { // sameText; names are mostly asked for as they are spelt
         using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b || sameText(a, b); }
     };
     std::unordered_map<std::string, int, NameHash, NameEqual> fieldByName_;
     // lowerBound (upper false) or upperBound (upper true) over the first n fields of `key`.

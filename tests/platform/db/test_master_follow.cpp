@@ -69,6 +69,13 @@ TEST(MasterFollow, DetailsReadOnlyAfterLaterMovesShowTheLastMove) {
     EXPECT_TRUE(c.d.bof());
     c.d.next();
     EXPECT_EQ(Chain::view(c.g), "210 1/1");
+    // A range set on a detail goes with the master's next move; one set before it is read holds.
+    c.g.setRange({Value(int64_t(21))}, {Value(int64_t(21))});
+    c.m.prior();
+    c.g.setRange({Value(int64_t(10)), Value(int64_t(101))}, {Value(int64_t(11))});
+    EXPECT_EQ(Chain::view(c.g), "101 1/2");
+    c.m.next();
+    EXPECT_EQ(Chain::view(c.g), "200 1/2");
     c.m.next(); // M 3: nothing below
     EXPECT_EQ(Chain::view(c.g), "empty");
     EXPECT_EQ(Chain::view(c.d), "empty");
