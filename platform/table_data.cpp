@@ -6,9 +6,25 @@
 
 namespace ruxa {
 
+namespace {
+// sameText, with the names whose first characters are distinct ASCII letters or signs told apart
+// at once: most names of a field list differ there.
+bool sameName(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty()) {
+        unsigned char x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+        if (x < 0x80 && y < 0x80 && x != y) {
+            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+            if (x != y) return false;
+        }
+    }
+    return sameText(a, b);
+}
+} // namespace
+
 int TableData::fieldIndex(std::string_view name) const {
     for (size_t i = 0; i < fields.size(); ++i)
-        if (sameText(fields[i].name, name)) return static_cast<int>(i);
+        if (sameName(fields[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -116,40 +132,6 @@ void RecordStore::Builder::value(const ValueRef& v) {
     default:
         null();
     }
-}
-
-const uint8_t* RecordStore::decodeOne(const uint8_t* p, ValueRef& out) {
-    uint8_t tag = *p++;
-    if (tag < 0x10) {
-        if (tag) {
-            out.kind = ValueRef::Kind::Bool;
-            out.i = tag == 0x02;
-        }
-        return p;
-    }
-    if (tag <= 0x18) {
-        int n = tag - 0x10;
-        uint64_t u = 0;
-        for (int k = 0; k < n; ++k) u |= uint64_t(p[k]) << (8 * k);
-        if (n < 8 && (u >> (8 * n - 1)) & 1) u |= ~uint64_t(0) << (8 * n);
-        out.kind = ValueRef::Kind::Int;
-        out.i = int64_t(u);
-        return p + n;
-    }
-    if (tag == 0x20) {
-        out.kind = ValueRef::Kind::Double;
-        std::memcpy(&out.d, p, 8);
-        return p + 8;
-    }
-    size_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        uint8_t b = *p++;
-        n |= size_t(b & 0x7F) << shift;
-        if (!(b & 0x80)) break;
-    }
-    out.kind = tag == 0x30 ? ValueRef::Kind::Text : ValueRef::Kind::Bytes;
-    out.s = std::string_view(reinterpret_cast<const char*>(p), n);
-    return p + n;
 }
 
 const uint8_t* RecordStore::skipOne(const uint8_t* p) {

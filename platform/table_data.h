@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,6 +132,11 @@ public:
     }
     // The record's values as stored (for copying records between stores of the same fields).
     std::string_view packed(int id) const;
+    // The same for decoding the values one after the other with decodeNext (null for an erased id):
+    // a reader of the first fields of a record does not decode the others.
+    const uint8_t* valuesOf(int id) const { return alive(id) ? at(id) : nullptr; }
+    // Decodes the value at `p` into `out` (which must be Null) and gives where the next one starts.
+    static const uint8_t* decodeNext(const uint8_t* p, ValueRef& out) { return decodeOne(p, out); }
     int addPacked(std::string_view packed);
 
     size_t memoryBytes() const; // chunks and the record directory
@@ -171,6 +177,41 @@ private:
     size_t live_ = 0, liveBytes_ = 0, wasted_ = 0;
     Builder scratch_;
 };
+
+// Inline: every read of a record decodes its values one by one.
+inline const uint8_t* RecordStore::decodeOne(const uint8_t* p, ValueRef& out) {
+    uint8_t tag = *p++;
+    if (tag < 0x10) {
+        if (tag) {
+            out.kind = ValueRef::Kind::Bool;
+            out.i = tag == 0x02;
+        }
+        return p;
+    }
+    if (tag <= 0x18) {
+        int n = tag - 0x10;
+        uint64_t u = 0;
+        for (int k = 0; k < n; ++k) u |= uint64_t(p[k]) << (8 * k);
+        if (n < 8 && (u >> (8 * n - 1)) & 1) u |= ~uint64_t(0) << (8 * n);
+        out.kind = ValueRef::Kind::Int;
+        out.i = int64_t(u);
+        return p + n;
+    }
+    if (tag == 0x20) {
+        out.kind = ValueRef::Kind::Double;
+        std::memcpy(&out.d, p, 8);
+        return p + 8;
+    }
+    size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        uint8_t b = *p++;
+        n |= size_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
+    }
+    out.kind = tag == 0x30 ? ValueRef::Kind::Text : ValueRef::Kind::Bytes;
+    out.s = std::string_view(reinterpret_cast<const char*>(p), n);
+    return p + n;
+}
 
 struct TableData {
     std::vector<FieldDef> fields;

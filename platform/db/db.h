@@ -245,8 +245,14 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const {
+        refresh();
+        return eof_;
+    }
+    bool bof() const {
+        refresh();
+        return bof_;
+    }
     bool isEmpty() const { return recordCount() == 0; }
     int recordCount() const;
     int recNo() const;         // 1-based position in the current order and range, 0 when none
@@ -310,12 +316,27 @@ private:
     void repositionOn(int rowId, int knownPos = -1); // knownPos: its position in the order when known
     void checkBrowse(); // posts a pending edit before a move
     void notifyDetails();
-    void masterMoved();
+    // `deferred`: catching up with a move the master made earlier (in the browse state then).
+    void masterMoved(bool deferred = false);
+    void followLink(bool deferred); // the link key of the master's current row; no move
+    // Lazy re-ranging: a master's move only marks its details (and theirs) stale; a stale table
+    // catches up with it when it is next used, or before any file it depends on changes (its own,
+    // its master's), so that it shows what it would have shown had it followed at once.
+    void refresh() const {
+        if (stale_) const_cast<Table*>(this)->catchUp();
+    }
+    void catchUp();
+    bool canDefer() const; // following later gives what following now gives (no pending edit, no error)
+    void markStale();
+    void unregisterStale();
+    bool linkSafe() const; // the master link cannot fail for any value of the master's fields
     int currentRow() const; // -1 when there is no current record
     Value readField(int index) const;
     ValueRef readRef(int index) const; // valid until the file changes or the cursor moves
     void writeField(int index, Value v);
-    std::vector<Value> coerceKey(const std::vector<Value>& key) const;
+    // The key converted to the types of the order's fields, into `out` (whose storage is reused).
+    void coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const;
+    void dropUserRange(); // keeps the storage of its keys for the next range
 
     std::string databaseName_, tableName_;
     bool exclusive_ = false, readOnly_ = false, dbReadOnly_ = false;
@@ -330,6 +351,8 @@ private:
     mutable uint64_t seenVersion_ = 0;
     bool eof_ = true, bof_ = true;
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
+    std::pair<std::vector<Value>, std::vector<Value>> rangeStorage_; // of the previous range, reused
+    std::vector<Value> keyStorage2_;                                  // of the keys of findKey, findNearest
     std::optional<std::vector<Value>> linkKey_; // values the master link requires
     std::vector<Value> keyStorage_;             // the storage of the previous link key, reused
     bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
@@ -337,12 +360,21 @@ private:
     Table* master_ = nullptr;
     std::vector<std::string> masterFields_;
     std::vector<Table*> details_;
+    bool stale_ = false;               // a master moved since this table last followed
+    File* staleMasterFile_ = nullptr;  // the master's file this stale table is registered in
+    // Whether the master link can fail (-1 not known), and the master's link fields: invalidated
+    // when the master, its fields, this table's order or either file changes (open, close).
+    mutable int linkCheck_ = -1;
+    mutable std::vector<int> linkFieldIndex_;
 
     TableState state_ = TableState::Inactive;
     Record buffer_;
     // The values of the current record as decoded once for the version of the file: a record is
     // read field after field, and finding a field in a packed record means passing those before it.
+    // The first `rowDecoded_` are decoded; `rowNext_` is where the next one lies in the record.
     mutable std::vector<ValueRef> rowValues_;
+    mutable size_t rowDecoded_ = 0;
+    mutable const uint8_t* rowNext_ = nullptr;
     mutable int rowValuesRow_ = -1;
     mutable uint64_t rowValuesVersion_ = 0;
     int editRow_ = -1;

@@ -211,6 +211,8 @@ void Table::attach(std::shared_ptr<File> file) {
     file_ = std::move(file);
     file_->users++;
     rowValuesRow_ = -1;
+    linkCheck_ = -1;
+    for (Table* d : details_) d->linkCheck_ = -1;
     if (exclusive_) file_->exclusive = true;
     state_ = TableState::Browse;
     userRange_.reset();
@@ -249,6 +251,9 @@ void Table::close() {
 
 void Table::release() {
     if (!active()) return;
+    unregisterStale();
+    linkCheck_ = -1;
+    for (Table* d : details_) d->linkCheck_ = -1;
     std::shared_ptr<File> file = std::move(file_);
     file_.reset();
     rowValuesRow_ = -1;
@@ -297,13 +302,16 @@ void Table::requireEditable() {
 
 // ---- structure and orders ------------------------------------------------------------------
 
+namespace {
+const std::vector<FieldDef> kNoFields; // of a closed table
+} // namespace
+
 const std::vector<FieldDef>& Table::fieldDefs() const {
-    static const std::vector<FieldDef> none;
-    return file_ ? file_->meta.fields : none;
+    return file_ ? file_->meta.fields : kNoFields;
 }
 
 int Table::fieldIndex(std::string_view name) const {
-    return file_ ? file_->meta.fieldIndex(name) : -1;
+    return file_ ? file_->fieldIndex(name) : -1;
 }
 
 Field Table::field(std::string_view name) {
@@ -315,7 +323,7 @@ Field Table::field(std::string_view name) {
 
 Field Table::fieldAt(int index) {
     requireActive();
-    if (index < 0 || index >= fieldCount()) throw DbError("Field index out of range", file_->name);
+    if (index < 0 || size_t(index) >= file_->meta.fields.size()) throw DbError("Field index out of range", file_->name);
     return Field(this, index);
 }
 
@@ -332,6 +340,7 @@ void Table::setIndexName(const std::string& name) {
     pendingIndexName_ = name;
     pendingIndexFields_.clear();
     if (!active()) return;
+    refresh();
     checkBrowse();
     if (name.empty()) {
         order_ = file_->orders.front().get();
@@ -344,6 +353,7 @@ void Table::setIndexName(const std::string& name) {
         order_ = &file_->orderFor(fields, it->caseInsensitive);
     }
     orderFields_ = order_->fields;
+    linkCheck_ = -1;
     userRange_.reset();
     if (master_)
         masterMoved();
@@ -359,6 +369,7 @@ void Table::setIndexFieldNames(const std::string& fields) {
         pendingIndexName_.clear();
         return;
     }
+    refresh();
     checkBrowse();
     std::vector<int> idx;
     for (const std::string& f : splitFields(fields)) idx.push_back(field(f).index());
@@ -370,6 +381,7 @@ void Table::setIndexFieldNames(const std::string& fields) {
         !pk.stored && idx.size() <= pk.fields.size() && std::equal(idx.begin(), idx.end(), pk.fields.begin());
     order_ = idx.empty() || primary ? file_->orders.front().get() : &file_->orderFor(idx, false);
     orderFields_ = idx.empty() ? order_->fields : idx;
+    linkCheck_ = -1;
     userRange_.reset();
     if (master_)
         masterMoved();
@@ -385,18 +397,24 @@ std::vector<std::string> Table::indexFields() const {
     return out;
 }
 
-std::vector<Value> Table::coerceKey(const std::vector<Value>& key) const {
+void Table::coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const {
     if (orderFields_.empty()) throw DbError("No index is active", file_->name);
     if (key.size() > orderFields_.size()) throw DbError("Too many key values", file_->name);
-    std::vector<Value> out;
+    const std::vector<FieldDef>& defs = file_->meta.fields;
+    out.resize(key.size());
     for (size_t i = 0; i < key.size(); ++i) {
         try {
-            out.push_back(convertValue(key[i], fieldDefs()[orderFields_[i]]));
+            out[i] = convertValue(key[i], defs[size_t(orderFields_[i])]);
         } catch (const std::invalid_argument& e) {
             throw DbError(e.what(), file_->name);
         }
     }
-    return out;
+}
+
+void Table::dropUserRange() {
+    if (!userRange_) return;
+    rangeStorage_ = std::move(*userRange_);
+    userRange_.reset();
 }
 
 // ---- view ----------------------------------------------------------------------------------
@@ -410,8 +428,7 @@ void Table::computeRange() const {
         lo_ = file_->lowerBound(o, userRange_->first);
         hi_ = std::max(lo_, file_->upperBound(o, userRange_->second));
     } else if (linkKey_) {
-        lo_ = file_->lowerBound(o, *linkKey_);
-        hi_ = std::max(lo_, file_->upperBound(o, *linkKey_));
+        file_->equalRange(o, *linkKey_, lo_, hi_);
     } else {
         lo_ = 0;
         hi_ = n;
@@ -420,6 +437,7 @@ void Table::computeRange() const {
 }
 
 void Table::syncView() const {
+    refresh();
     if (!file_ || seenVersion_ == file_->version) return;
     computeRange();
     int size = hi_ - lo_;
@@ -457,20 +475,29 @@ int Table::currentRow() const {
 }
 
 Value Table::readField(int index) const {
+    refresh();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_.at(index);
     return readRef(index).value();
 }
 
 ValueRef Table::readRef(int index) const {
+    refresh();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return ValueRef::of(buffer_.at(index));
-    if (index < 0 || index >= fieldCount()) throw std::out_of_range("field index");
-    int row = currentRow();
+    if (!file_ || index < 0 || size_t(index) >= file_->meta.fields.size()) throw std::out_of_range("field index");
+    int row = seenVersion_ == file_->version ? curRow_ : currentRow(); // the view is up to date mostly
     if (row < 0) return ValueRef{};
     if (row != rowValuesRow_ || rowValuesVersion_ != file_->version) {
-        rowValues_.assign(size_t(fieldCount()), ValueRef{});
-        file_->rows.forEach(row, [&](size_t i, const ValueRef& v) { rowValues_[i] = v; });
+        rowValues_.resize(file_->meta.fields.size());
+        rowNext_ = file_->rows.valuesOf(row);
+        rowDecoded_ = 0;
         rowValuesRow_ = row;
         rowValuesVersion_ = file_->version;
+    }
+    // The values up to the one asked for, each decoded once.
+    while (rowDecoded_ <= size_t(index)) {
+        ValueRef& v = rowValues_[rowDecoded_++];
+        v = ValueRef{};
+        rowNext_ = RecordStore::decodeNext(rowNext_, v);
     }
     return rowValues_[size_t(index)];
 }
@@ -535,6 +562,7 @@ void Table::prior() {
 }
 
 int Table::moveBy(int distance) {
+    refresh();
     int moved = 0;
     while (distance > 0 && !eof_) {
         next();
@@ -577,6 +605,7 @@ bool Table::bookmarkValid(Bookmark b) const {
 
 void Table::gotoBookmark(Bookmark b) {
     requireActive();
+    refresh();
     checkBrowse();
     if (!bookmarkValid(b)) throw DbError("Record not found", file_->name);
     int p = file_->positionOf(*order_, static_cast<int>(b));
@@ -590,7 +619,8 @@ bool Table::findKey(const std::vector<Value>& key) {
     requireActive();
     checkBrowse();
     syncView();
-    std::vector<Value> k = coerceKey(key);
+    std::vector<Value>& k = keyStorage2_;
+    coerceKey(key, k);
     int p = std::max(lo_, file_->lowerBound(*order_, k));
     if (p >= hi_ || file_->compareKey(*order_, file_->rowAt(*order_, p), k) != 0) return false;
     moveTo(p - lo_);
@@ -602,7 +632,8 @@ void Table::findNearest(const std::vector<Value>& key) {
     requireActive();
     checkBrowse();
     syncView();
-    std::vector<Value> k = coerceKey(key);
+    std::vector<Value>& k = keyStorage2_;
+    coerceKey(key, k);
     int p = std::clamp(file_->lowerBound(*order_, k), lo_, std::max(lo_, hi_ - 1));
     moveTo(p - lo_);
     eof_ = bof_ = hi_ == lo_;
@@ -611,15 +642,29 @@ void Table::findNearest(const std::vector<Value>& key) {
 void Table::setRange(const std::vector<Value>& start, const std::vector<Value>& end) {
     requireActive();
     checkBrowse();
-    userRange_.emplace(coerceKey(start), coerceKey(end));
+    // Into the storage of a previous range: a walk sets ranges often.
+    coerceKey(start, rangeStorage_.first);
+    coerceKey(end, rangeStorage_.second);
+    // A table that has not followed its master's move needs only the link of it: the range and the
+    // move to its first row replace what else following would set. (The range it had goes first,
+    // so that the new keys stay where they are.)
+    if (stale_) {
+        userRange_.reset();
+        followLink(true);
+    }
+    if (userRange_)
+        std::swap(*userRange_, rangeStorage_);
+    else
+        userRange_.emplace(std::move(rangeStorage_));
     computeRange();
     first();
 }
 
 void Table::cancelRange() {
     requireActive();
+    refresh();
     checkBrowse();
-    userRange_.reset();
+    dropUserRange();
     computeRange();
     first();
 }
@@ -627,11 +672,13 @@ void Table::cancelRange() {
 // ---- master-detail -------------------------------------------------------------------------
 
 void Table::setMasterSource(Table* master) {
+    refresh();
     for (Table* m = master; m; m = m->master_)
         if (m == this) throw DbError("Circular master link", tableName_);
     if (master_) std::erase(master_->details_, this);
     master_ = master;
     if (master_) master_->details_.push_back(this);
+    linkCheck_ = -1;
     if (active()) {
         if (master_)
             masterMoved();
@@ -645,24 +692,117 @@ void Table::setMasterSource(Table* master) {
 }
 
 void Table::setMasterFields(const std::string& fields) {
+    refresh();
     masterFields_ = splitFields(fields);
+    linkCheck_ = -1;
     if (active() && master_) masterMoved();
 }
 
 void Table::notifyDetails() {
-    for (Table* d : details_) d->masterMoved();
+    for (Table* d : details_) {
+        if (d->canDefer())
+            d->markStale();
+        else
+            d->masterMoved();
+    }
 }
 
-void Table::masterMoved() {
+namespace {
+// A master's value of type `from` converts to the detail's field without fail (the values of a
+// field are of its type: the readers and every edit convert them).
+bool convertsWithoutFail(FieldType from, FieldType to) {
+    auto integer = [](FieldType t) { return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc; };
+    auto real = [](FieldType t) { return t == FieldType::Number || t == FieldType::Currency; };
+    switch (to) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FormattedMemo:
+        return from == FieldType::Alpha || from == FieldType::Memo || from == FieldType::FormattedMemo ||
+               integer(from) || real(from);
+    case FieldType::Number:
+    case FieldType::Currency:
+        return integer(from) || real(from);
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return from == FieldType::Short || from == FieldType::Long || from == FieldType::AutoInc;
+    case FieldType::Short:
+        return from == FieldType::Short;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool Table::linkSafe() const {
+    if (linkCheck_ < 0) {
+        linkFieldIndex_.clear();
+        bool safe = true;
+        if (master_ && !masterFields_.empty() && master_->active()) {
+            safe = masterFields_.size() <= orderFields_.size();
+            for (size_t k = 0; safe && k < masterFields_.size(); ++k) {
+                int i = master_->fieldIndex(masterFields_[k]);
+                safe = i >= 0 && convertsWithoutFail(master_->fieldDefs()[size_t(i)].type,
+                                                     fieldDefs()[size_t(orderFields_[k])].type);
+                linkFieldIndex_.push_back(i);
+            }
+        }
+        linkCheck_ = safe ? 1 : 0;
+    }
+    return linkCheck_ == 1;
+}
+
+bool Table::canDefer() const {
+    if (!active() || stale_) return true; // an inactive table does not follow; a stale one follows later
+    if (state_ != TableState::Browse || !linkSafe()) return false;
+    for (const Table* d : details_)
+        if (!d->canDefer()) return false;
+    return true;
+}
+
+void Table::markStale() {
+    if (!active() || stale_) return; // a stale table's details are stale already
+    stale_ = true;
+    file_->staleCursors.push_back(this);
+    if (master_ && master_->file_ && master_->file_ != file_) {
+        staleMasterFile_ = master_->file_.get();
+        staleMasterFile_->staleCursors.push_back(this);
+    }
+    for (Table* d : details_) d->markStale();
+}
+
+void Table::unregisterStale() {
+    if (!stale_) return;
+    stale_ = false;
+    std::erase(file_->staleCursors, this);
+    if (staleMasterFile_) std::erase(staleMasterFile_->staleCursors, this);
+    staleMasterFile_ = nullptr;
+}
+
+void Table::catchUp() {
+    masterMoved(true);
+}
+
+void Table::masterMoved(bool deferred) {
     if (!active()) return;
+    followLink(deferred);
+    computeRange();
+    moveTo(0);
+    bof_ = true;
+    eof_ = hi_ == lo_;
+}
+
+void Table::followLink(bool deferred) {
+    // The master catches up first (which marks this table again): its current row is the link.
+    if (master_) master_->refresh();
+    unregisterStale();
     checkBrowse();
-    userRange_.reset();
+    dropUserRange();
     if (linkKey_) keyStorage_ = std::move(*linkKey_);
     linkKey_.reset();
     linkEmpty_ = false;
     if (master_ && !masterFields_.empty()) {
         int m = master_->active() ? master_->currentRow() : -1;
-        if (m < 0 || (master_->state_ == TableState::Insert)) {
+        if (m < 0 || (!deferred && master_->state_ == TableState::Insert)) {
             linkEmpty_ = true;
         } else {
             if (masterFields_.size() > orderFields_.size())
@@ -672,7 +812,7 @@ void Table::masterMoved() {
             key.clear();
             for (size_t k = 0; k < masterFields_.size(); ++k) {
                 const std::string& f = masterFields_[k];
-                int i = master_->fieldIndex(f);
+                int i = linkCheck_ == 1 && k < linkFieldIndex_.size() ? linkFieldIndex_[k] : master_->fieldIndex(f);
                 if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
                 try {
                     key.push_back(convertValue(master_->file_->rows.value(m, size_t(i)), fieldDefs()[orderFields_[k]]));
@@ -683,10 +823,6 @@ void Table::masterMoved() {
             linkKey_ = std::move(key);
         }
     }
-    computeRange();
-    moveTo(0);
-    bof_ = true;
-    eof_ = hi_ == lo_;
 }
 
 // ---- editing -------------------------------------------------------------------------------
@@ -697,6 +833,7 @@ TableState Table::state() const {
 
 void Table::append() {
     requireEditable();
+    refresh();
     checkBrowse();
     if (linkEmpty_) throw DbError("The master record is missing", file_->name);
     buffer_.assign(fieldCount(), Null{});
@@ -714,6 +851,7 @@ void Table::insert() {
 
 void Table::edit() {
     requireEditable();
+    refresh();
     if (state_ == TableState::Edit || state_ == TableState::Insert) return;
     int row = currentRow();
     if (row < 0) throw DbError("No current record", file_->name);
@@ -751,6 +889,7 @@ void Table::cancel() {
 
 void Table::deleteRecord() {
     requireEditable();
+    refresh();
     if (state_ == TableState::Insert) {
         cancel();
         return;

@@ -22,6 +22,8 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     }
     if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
         meta.keyFieldCount = 0;
+    fieldByName_.reserve(meta.fields.size());
+    for (size_t i = 0; i < meta.fields.size(); ++i) fieldByName_.try_emplace(meta.fields[i].name, int(i));
     std::vector<int> live;
     live.reserve(rows.size());
     for (size_t id = 0; id < rows.idCount(); ++id)
@@ -87,6 +89,20 @@ int Table::File::bound(const Order& o, const Value* key, size_t n, bool upper) c
             hi = mid;
     }
     return lo;
+}
+
+void Table::File::equalRange(const Order& o, const std::vector<Value>& key, int& lo, int& hi) const {
+    // A key of the first field only: its run gives both ends from one search.
+    if (key.size() == 1 || (!key.empty() && o.fields.size() == 1)) {
+        int runLo = 0, runHi = 0;
+        if (firstFieldRun(o, key[0], runLo, runHi)) {
+            lo = runLo;
+            hi = std::max(runLo, runHi);
+            return;
+        }
+    }
+    lo = lowerBound(o, key);
+    hi = std::max(lo, upperBound(o, key));
 }
 
 namespace {
@@ -220,7 +236,19 @@ bool Table::File::keepsPlace(const Order& o, int row, const Record& r) const {
     return true;
 }
 
+void Table::File::beforeChange() {
+    // Each catching up unregisters the cursor; it may mark its own details, which then catch up too.
+    while (!staleCursors.empty()) {
+        Table* t = staleCursors.back();
+        if (t->stale_)
+            t->refresh();
+        else
+            staleCursors.pop_back();
+    }
+}
+
 int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at) {
+    beforeChange();
     r.resize(meta.fields.size());
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
@@ -245,6 +273,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
 }
 
 bool Table::File::updateRow(int row, Record r, const Order* watch) {
+    beforeChange();
     r.resize(meta.fields.size());
     // Orders whose fields keep their values keep the row where it is: no search at all.
     std::vector<int> before(orders.size(), -1);
@@ -272,6 +301,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 }
 
 void Table::File::eraseRow(int row) {
+    beforeChange();
     holdChanges();
     for (auto& o : orders) {
         int p = positionOf(*o, row);

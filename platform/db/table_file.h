@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -51,12 +52,24 @@ struct Table::File {
     std::string key;                   // of the table of open files
     std::string stamp;                 // the storage's stamp of the file as loaded or last written
     std::unique_ptr<FileLock> changes; // held from the first change until the file is written
+    // Cursors that have not yet followed a master's move and whose rows depend on this file: they
+    // catch up before it changes (beforeChange), as they would have followed before the change.
+    std::vector<Table*> staleCursors;
+    void beforeChange();
 
     // Records already in key order (as a keyed table is stored) are not sorted again.
     File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
          const TextCollation* textOrder = nullptr);
 
     int keyCount() const { return meta.keyFieldCount; }
+    // The position of a field by name, as TableData::fieldIndex finds it (case-insensitive, the
+    // first of names that compare equal), through an index of the names. The fields of an open
+    // file never change (a table whose columns change is closed and read anew into a new File), so
+    // the index is made once, with the file.
+    int fieldIndex(std::string_view name) const {
+        auto it = fieldByName_.find(name);
+        return it == fieldByName_.end() ? -1 : it->second;
+    }
     Order& orderFor(const std::vector<int>& fields, bool caseInsensitive);
     // Row comparison within an order: its fields, then the primary key, then the row id.
     int compareRows(const Order& o, int a, int b) const;
@@ -69,6 +82,8 @@ struct Table::File {
         return lowerBound(o, key.data(), key.size());
     }
     int upperBound(const Order& o, const std::vector<Value>& key) const;
+    // Both at once: [lowerBound, max(lowerBound, upperBound)) of one key.
+    void equalRange(const Order& o, const std::vector<Value>& key, int& lo, int& hi) const;
     // The positions [lo, hi) where the first field equals `key`, through the order's runs; false
     // when the order has none usable (the caller searches the records).
     bool firstFieldRun(const Order& o, const Value& key, int& lo, int& hi) const;
@@ -91,6 +106,14 @@ struct Table::File {
     void save(); // writes when dirty
 
 private:
+    struct NameHash : TextHashNoCase {
+        using is_transparent = void;
+    };
+    struct NameEqual { // sameText; names are mostly asked for as they are spelt
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b || sameText(a, b); }
+    };
+    std::unordered_map<std::string, int, NameHash, NameEqual> fieldByName_;
     // lowerBound (upper false) or upperBound (upper true) over the first n fields of `key`.
     int bound(const Order& o, const Value* key, size_t n, bool upper) const;
     void makeRuns(const Order& o) const;
