@@ -21,7 +21,7 @@ constexpr const char* kUnit = "ObecnyLesniPrvek";
 // The owners of an element that are forest elements, in the order they were added.
 template <class F> void forEachForestOwner(const TElement& element, F&& f) {
     for (int i = 0; i < element.GetOwnersCount(); ++i)
-        if (auto* owner = dynamic_cast<TObecnyLesniPrvek*>(element.GetOwner(i)))
+        if (auto* owner = ElementAs<TObecnyLesniPrvek>(element.GetOwner(i)))
             if (!f(*owner)) return;
 }
 
@@ -216,11 +216,21 @@ std::unique_ptr<TObecnyLesniPrvek> TObecnyLesniPrvek::CloneAsNew() const {
 
 TVlastnostiMN* TObecnyLesniPrvek::Vlastnosti() {
     if (vlastnostiHandle_) {
-        auto* cached = dynamic_cast<TVlastnostiMN*>(ObjectFromHandle(vlastnostiHandle_));
+        auto* cached = ElementAs<TVlastnostiMN>(ObjectFromHandle(vlastnostiHandle_));
         if (!cached) vlastnostiHandle_ = 0;
         return cached;
     }
-    auto* list = dynamic_cast<TVlastnostiMN*>(ElementByName(TVlastnostiMN::StaticClass()->name));
+    // The child of that name, when it is a list; without any list among the children (nearly
+    // always) no name needs comparing.
+    ClassRef listClass = TVlastnostiMN::StaticClass();
+    bool anyList = false;
+    for (TElement* child : Elements())
+        if (child && child->InheritsFrom(listClass)) {
+            anyList = true;
+            break;
+        }
+    if (!anyList) return nullptr;
+    auto* list = ElementAs<TVlastnostiMN>(ElementByName(listClass->name));
     if (list) vlastnostiHandle_ = ObjectHandle(list);
     return list;
 }
