@@ -92,7 +92,7 @@ bool TObecnyLesniPrvek::GetMaSmazanyRekurz() const {
     if (GetBylNoveVytvoren()) return false;
     if (GetMaSmazany()) return true;
     for (TElement* child : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(child))
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(child))
             if (f->GetMaSmazanyRekurz()) return true;
     return false;
 }
@@ -100,7 +100,7 @@ bool TObecnyLesniPrvek::GetMaSmazanyRekurz() const {
 bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() const {
     if (BylEditovan || GetBylNoveVytvoren()) return true;
     for (TElement* child : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(child))
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(child))
             if (f->GetBylEditovanNeboNoveVytvorenRekurz()) return true;
     return false;
 }
@@ -260,7 +260,7 @@ TColor TObecnyLesniPrvek::GetFieldColor(const std::string& propertyName) {
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return cl3DLight;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek());
+    auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek());
     return descriptor ? descriptor->UklBarva : cl3DLight;
 }
 
@@ -268,14 +268,14 @@ void TObecnyLesniPrvek::SetFieldColor(const std::string& propertyName, TColor co
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    if (auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek())) descriptor->UklBarva = colour;
+    if (auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek())) descriptor->UklBarva = colour;
 }
 
 int32_t TObecnyLesniPrvek::GetFieldMark(const std::string& propertyName) {
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return 0;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek());
+    auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek());
     return descriptor ? descriptor->Mark : 0;
 }
 
@@ -315,7 +315,7 @@ void UpperCaseNamesRecursive(TEntity& entity) {
     for (TElement* child : entity.Elements()) {
         if (!child) continue;
         if (child->IsNameStored()) child->SetName(upperAscii(child->GetName()));
-        if (auto* inner = dynamic_cast<TEntity*>(child)) UpperCaseNamesRecursive(*inner);
+        if (auto* inner = ElementAs<TEntity>(child)) UpperCaseNamesRecursive(*inner);
     }
 }
 

@@ -226,11 +226,11 @@ bool TLesniMnozina::Contains(const TElement* element) const {
 }
 
 void TLesniMnozina::SetFirstCurrentRecursive(TElement* element) {
-    auto* set = dynamic_cast<TLesniMnozina*>(element);
+    auto* set = ElementAs<TLesniMnozina>(element);
     if (set && set->GetCount() > 0) set->SetAktualniPrvek(set->GetElement(0));
-    if (auto* entity = dynamic_cast<TEntity*>(element))
+    if (auto* entity = ElementAs<TEntity>(element))
         for (TElement* child : entity->Elements())
-            if (dynamic_cast<TObecnyLesniPrvek*>(child)) SetFirstCurrentRecursive(child);
+            if (ElementAs<TObecnyLesniPrvek>(child)) SetFirstCurrentRecursive(child);
 }
 
 int32_t TLesniMnozina::GetPocetPrvku() const {
@@ -245,7 +245,7 @@ void TLesniMnozina::Clear() {
 int32_t TLesniMnozina::CountDisplayed() const {
     int32_t n = 0;
     for (TElement* e : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(e); f && f->Zobrazovat) ++n;
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(e); f && f->Zobrazovat) ++n;
     return n;
 }
 
