@@ -38,13 +38,6 @@ bool PropInfo::isOrdinal() const {
     }
 }
 
-bool MetaClass::InheritsFrom(ClassRef other) const {
-    if (!other) return false;
-    for (ClassRef c = this; c; c = c->parent)
-        if (c == other) return true;
-    return false;
-}
-
 PropDecl ClassBuilder::add(const char* name, TypeKind kind, std::unique_ptr<PropAccess> acc) {
     auto info = std::make_unique<PropInfo>();
     info->name = name;
@@ -102,6 +95,11 @@ void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t ins
     mc->instanceSize = instanceSize;
     mc->unitName = unitName;
     mc->create = create;
+    if (parent) {
+        mc->lineage = parent->lineage;
+        mc->depth = parent->depth + 1;
+    }
+    mc->lineage.push_back(mc);
     if (parent) {
         mc->props = parent->props;
         for (const PropInfo* p : mc->props) mc->byName.emplace(std::string_view(p->name), p->index);

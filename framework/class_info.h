@@ -157,9 +157,16 @@ struct MetaClass {
     std::vector<const PropInfo*> props;         // inherited first, then own, in index order
     std::unordered_map<std::string_view, int, AsciiNoCaseHash, AsciiNoCaseEqual> byName;
 
+    // The classes from the root down to this one (lineage[depth] == this): the class test is one
+    // comparison.
+    std::vector<ClassRef> lineage;
+    size_t depth = 0;
+
     // An instance through the virtual constructor.
     TElement* Create() const { return create(); }
-    bool InheritsFrom(ClassRef other) const;
+    bool InheritsFrom(ClassRef other) const {
+        return other && other->depth <= depth && lineage[other->depth] == other;
+    }
     int PropCount() const { return static_cast<int>(props.size()); }
     // Index of the property whose name equals Name ignoring the case of ASCII letters, -1.
     int PropertyIndexOf(std::string_view propName) const {
@@ -424,7 +431,10 @@ public:                                                                         
     [[gnu::cold]] static void DeclareProperties(::ruxa::ClassBuilder& b);
 
 // In the class's source file, followed by the definition of Class::DeclareProperties.
+// The parent must be a C++ base of the class, so that the registry's class test answers as
+// dynamic_cast does (ElementAs relies on it).
 #define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                               \
+    static_assert(std::is_base_of_v<Parent, Class>, #Parent " is no base of " #Class);                     \
     ::ruxa::ClassRef Class::StaticClass() {                                                                  \
         static ::ruxa::ClassRef info = nullptr;                                                              \
         if (!info)                                                                                           \

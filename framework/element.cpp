@@ -25,7 +25,7 @@ void showError(const std::string& text) {
 }
 
 TEntity* asEntity(TElement* e) {
-    return dynamic_cast<TEntity*>(e);
+    return ElementAs<TEntity>(e);
 }
 } // namespace
 
@@ -72,10 +72,6 @@ TElement::~TElement() {
 
 std::string TElement::ClassName() const {
     return ClassType()->name;
-}
-
-bool TElement::InheritsFrom(ClassRef cls) const {
-    return ClassType()->InheritsFrom(cls);
 }
 
 int32_t TElement::Handle() const {
@@ -261,21 +257,27 @@ void TNameElement::ReadData(TReader& reader, TEntity& loaded) {
 void OwnerList::insert(int index, TElement* owner) {
     if (index < 0) index = 0;
     if (index > count()) index = count();
-    owners_.insert(owners_.begin() + index, owner);
+    if (count() == 0) {
+        add(owner);
+        return;
+    }
+    spill();
+    many_.insert(many_.begin() + index, owner);
 }
 
 void OwnerList::remove(const TElement* owner) {
-    for (auto it = owners_.begin(); it != owners_.end(); ++it)
+    if (many_.empty()) {
+        if (hasOne_ && one_ == owner) {
+            one_ = nullptr;
+            hasOne_ = false;
+        }
+        return;
+    }
+    for (auto it = many_.begin(); it != many_.end(); ++it)
         if (*it == owner) {
-            owners_.erase(it);
+            many_.erase(it);
             return;
         }
-}
-
-bool OwnerList::has(const TElement* owner) const {
-    for (TElement* o : owners_)
-        if (o == owner) return true;
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,6 +423,9 @@ void TEntity::SetNextElement(TElement* element) {
 void TEntity::SetNextElementNoOwner(TElement* element) {
     if (!element) return;
     ensureList();
+    // Room for three from the start: the allocator's smallest block holds three pointers anyway,
+    // and most lists stay that short.
+    if (list_.capacity() == 0) list_.reserve(3);
     list_.push_back(element);
 }
 
@@ -752,7 +757,7 @@ TElement* TOwnerEntity::GetOwner(int index) const {
 TElement* TOwnerEntity::OwnerOfClass(ClassRef cls) const {
     for (TElement* o : owners_.items()) {
         if (!o) continue;
-        if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
+        if (auto* env = ElementAs<TEnvelopeEntity>(o)) o = env->Holder();
         if (o && o->InheritsFrom(cls)) return o;
     }
     return nullptr;
@@ -761,7 +766,7 @@ TElement* TOwnerEntity::OwnerOfClass(ClassRef cls) const {
 TElement* TOwnerEntity::OwnerByName(std::string_view name) const {
     for (TElement* o : owners_.items()) {
         if (!o) continue;
-        if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
+        if (auto* env = ElementAs<TEnvelopeEntity>(o)) o = env->Holder();
         if (o && o->GetName() == name) return o;
     }
     return nullptr;

@@ -5,8 +5,10 @@
 // go of it frees it. Destroying an element removes it from every owner's list.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "framework/class_info.h"
@@ -38,7 +40,7 @@ public:
     [[gnu::cold]] static void DeclareProperties(ClassBuilder& b);
     std::string ClassName() const;
     // The object is an instance of the class or of a descendant.
-    bool InheritsFrom(ClassRef cls) const;
+    bool InheritsFrom(ClassRef cls) const { return ClassType()->InheritsFrom(cls); }
 
     // The handle under which the object travels as text (a positive number, given on first use).
     int32_t Handle() const;
@@ -108,6 +110,16 @@ private:
     friend int32_t ObjectHandle(const TElement* e);
 };
 
+// The element as a T (T or a descendant), else nil: the answer of dynamic_cast, read from the class
+// registry, whose parent links follow the C++ bases. T must declare RUXA_CLASS itself.
+template <class T> T* ElementAs(TElement* e) {
+    static_assert(std::is_same_v<decltype(&T::ClassType), ClassRef (T::*)() const>, "T declares RUXA_CLASS");
+    return e && e->InheritsFrom(T::StaticClass()) ? static_cast<T*>(e) : nullptr;
+}
+template <class T> const T* ElementAs(const TElement* e) {
+    return ElementAs<T>(const_cast<TElement*>(e));
+}
+
 class TNameElement : public TElement {
     RUXA_CLASS(TNameElement)
     ~TNameElement() override;
@@ -122,25 +134,57 @@ protected:
     std::string name_;
 };
 
-// The owner list shared by the two owner classes.
+// The owner list shared by the two owner classes. Nearly every element has one owner, so the
+// first owner is held in place and a vector is made only for a second one.
 class OwnerList {
 public:
-    int count() const { return static_cast<int>(owners_.size()); }
+    int count() const { return many_.empty() ? static_cast<int>(hasOne_) : static_cast<int>(many_.size()); }
     TElement* at(int index) const {
-        return index >= 0 && index < count() ? owners_[static_cast<size_t>(index)] : nullptr;
+        if (!many_.empty())
+            return index >= 0 && index < count() ? many_[static_cast<size_t>(index)] : nullptr;
+        return index == 0 && hasOne_ ? one_ : nullptr;
     }
     void insert(int index, TElement* owner);
-    void add(TElement* owner) { owners_.push_back(owner); }
+    void add(TElement* owner) {
+        if (many_.empty() && !hasOne_) {
+            one_ = owner;
+            hasOne_ = true;
+        } else {
+            spill();
+            many_.push_back(owner);
+        }
+    }
     void remove(const TElement* owner);
-    bool has(const TElement* owner) const;
-    const std::vector<TElement*>& items() const { return owners_; }
+    bool has(const TElement* owner) const {
+        for (TElement* o : items())
+            if (o == owner) return true;
+        return false;
+    }
+    std::span<TElement* const> items() const {
+        if (!many_.empty()) return many_;
+        return {&one_, hasOne_ ? size_t(1) : size_t(0)};
+    }
     void clear() {
-        owners_.clear();
-        owners_.shrink_to_fit();
+        one_ = nullptr;
+        hasOne_ = false;
+        many_.clear();
+        many_.shrink_to_fit();
     }
 
 private:
-    std::vector<TElement*> owners_;
+    // Moves the owner held in place into the vector (before a second owner is added).
+    void spill() {
+        if (hasOne_) {
+            many_.reserve(2);
+            many_.push_back(one_);
+            one_ = nullptr;
+            hasOne_ = false;
+        }
+    }
+    // While the vector is empty the list is one_ (when hasOne_) or nothing.
+    TElement* one_ = nullptr;
+    bool hasOne_ = false;
+    std::vector<TElement*> many_;
 };
 
 class TOwnerElement : public TNameElement {

@@ -31,7 +31,7 @@ public:
     // model file).
     S* adoptOrEnsure(TEntity& owner, const char* name) {
         if (S* set = get()) return set;
-        if (auto* loaded = dynamic_cast<S*>(owner.ElementByName(name))) {
+        if (auto* loaded = ElementAs<S>(owner.ElementByName(name))) {
             handle_ = ObjectHandle(loaded);
             return loaded;
         }
@@ -42,7 +42,7 @@ public:
     // when there is neither.
     S* adoptIfPresent(TEntity& owner, const char* name) {
         if (S* set = get()) return set;
-        if (auto* loaded = dynamic_cast<S*>(owner.ElementByName(name))) {
+        if (auto* loaded = ElementAs<S>(owner.ElementByName(name))) {
             handle_ = ObjectHandle(loaded);
             return loaded;
         }

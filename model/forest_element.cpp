@@ -21,7 +21,7 @@ constexpr const char* kUnit = "ObecnyLesniPrvek";
 // The owners of an element that are forest elements, in the order they were added.
 template <class F> void forEachForestOwner(const TElement& element, F&& f) {
     for (int i = 0; i < element.GetOwnersCount(); ++i)
-        if (auto* owner = dynamic_cast<TObecnyLesniPrvek*>(element.GetOwner(i)))
+        if (auto* owner = ElementAs<TObecnyLesniPrvek>(element.GetOwner(i)))
             if (!f(*owner)) return;
 }
 
@@ -92,7 +92,7 @@ bool TObecnyLesniPrvek::GetMaSmazanyRekurz() const {
     if (GetBylNoveVytvoren()) return false;
     if (GetMaSmazany()) return true;
     for (TElement* child : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(child))
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(child))
             if (f->GetMaSmazanyRekurz()) return true;
     return false;
 }
@@ -100,7 +100,7 @@ bool TObecnyLesniPrvek::GetMaSmazanyRekurz() const {
 bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() const {
     if (BylEditovan || GetBylNoveVytvoren()) return true;
     for (TElement* child : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(child))
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(child))
             if (f->GetBylEditovanNeboNoveVytvorenRekurz()) return true;
     return false;
 }
@@ -216,11 +216,21 @@ std::unique_ptr<TObecnyLesniPrvek> TObecnyLesniPrvek::CloneAsNew() const {
 
 TVlastnostiMN* TObecnyLesniPrvek::Vlastnosti() {
     if (vlastnostiHandle_) {
-        auto* cached = dynamic_cast<TVlastnostiMN*>(ObjectFromHandle(vlastnostiHandle_));
+        auto* cached = ElementAs<TVlastnostiMN>(ObjectFromHandle(vlastnostiHandle_));
         if (!cached) vlastnostiHandle_ = 0;
         return cached;
     }
-    auto* list = dynamic_cast<TVlastnostiMN*>(ElementByName(TVlastnostiMN::StaticClass()->name));
+    // The child of that name, when it is a list; without any list among the children (nearly
+    // always) no name needs comparing.
+    ClassRef listClass = TVlastnostiMN::StaticClass();
+    bool anyList = false;
+    for (TElement* child : Elements())
+        if (child && child->InheritsFrom(listClass)) {
+            anyList = true;
+            break;
+        }
+    if (!anyList) return nullptr;
+    auto* list = ElementAs<TVlastnostiMN>(ElementByName(listClass->name));
     if (list) vlastnostiHandle_ = ObjectHandle(list);
     return list;
 }
@@ -250,7 +260,7 @@ TColor TObecnyLesniPrvek::GetFieldColor(const std::string& propertyName) {
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return cl3DLight;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek());
+    auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek());
     return descriptor ? descriptor->UklBarva : cl3DLight;
 }
 
@@ -258,14 +268,14 @@ void TObecnyLesniPrvek::SetFieldColor(const std::string& propertyName, TColor co
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    if (auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek())) descriptor->UklBarva = colour;
+    if (auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek())) descriptor->UklBarva = colour;
 }
 
 int32_t TObecnyLesniPrvek::GetFieldMark(const std::string& propertyName) {
     TVlastnostiMN* list = Vlastnosti();
     if (!list) return 0;
     list->SetJmenoAktualnihoPrvku(upperAscii(propertyName));
-    auto* descriptor = dynamic_cast<TVlastnosti*>(list->AktualniPrvek());
+    auto* descriptor = ElementAs<TVlastnosti>(list->AktualniPrvek());
     return descriptor ? descriptor->Mark : 0;
 }
 
@@ -305,7 +315,7 @@ void UpperCaseNamesRecursive(TEntity& entity) {
     for (TElement* child : entity.Elements()) {
         if (!child) continue;
         if (child->IsNameStored()) child->SetName(upperAscii(child->GetName()));
-        if (auto* inner = dynamic_cast<TEntity*>(child)) UpperCaseNamesRecursive(*inner);
+        if (auto* inner = ElementAs<TEntity>(child)) UpperCaseNamesRecursive(*inner);
     }
 }
 

@@ -106,7 +106,8 @@ void TLesniMnozina::SetNextElement(TElement* element) {
         dialogs().showMessage(model_messages::WrongElementClass(element->GetName(), GetName()));
         return;
     }
-    SetAktualniPrvek(element);
+    // The name of the element it replaces as current is overwritten below, so it is not made here.
+    current_ = ObjectHandle(element);
     std::string name = element->GetName();
     if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
     if (NechavatJenJedenPrvek)
@@ -163,7 +164,7 @@ void TLesniMnozina::SetAktualniPrvek(TElement* element) {
 
 std::string TLesniMnozina::GetJmenoAktualnihoPrvku() const {
     TElement* current = AktualniPrvek();
-    if (!current || IndexOf(current) < 0) return "PrvekNeni";
+    if (!current || !Contains(current)) return "PrvekNeni";
     try {
         return ShortName(*current);
     } catch (const std::exception&) {
@@ -209,22 +210,27 @@ void TLesniMnozina::NextAktualniPrvek() {
 bool TLesniMnozina::HoldsCurrent() const {
     try {
         TElement* current = AktualniPrvek();
-        return current && IndexOf(current) >= 0;
+        return current && Contains(current);
     } catch (const std::exception&) {
         return false;
     }
 }
 
 bool TLesniMnozina::Contains(const TElement* element) const {
-    return element && IndexOf(element) >= 0;
+    if (!element) return false;
+    // From the end: the element asked about is mostly the one added last.
+    const std::vector<TElement*>& items = Elements();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (*it == element) return true;
+    return false;
 }
 
 void TLesniMnozina::SetFirstCurrentRecursive(TElement* element) {
-    auto* set = dynamic_cast<TLesniMnozina*>(element);
+    auto* set = ElementAs<TLesniMnozina>(element);
     if (set && set->GetCount() > 0) set->SetAktualniPrvek(set->GetElement(0));
-    if (auto* entity = dynamic_cast<TEntity*>(element))
+    if (auto* entity = ElementAs<TEntity>(element))
         for (TElement* child : entity->Elements())
-            if (dynamic_cast<TObecnyLesniPrvek*>(child)) SetFirstCurrentRecursive(child);
+            if (ElementAs<TObecnyLesniPrvek>(child)) SetFirstCurrentRecursive(child);
 }
 
 int32_t TLesniMnozina::GetPocetPrvku() const {
@@ -239,7 +245,7 @@ void TLesniMnozina::Clear() {
 int32_t TLesniMnozina::CountDisplayed() const {
     int32_t n = 0;
     for (TElement* e : Elements())
-        if (auto* f = dynamic_cast<TObecnyLesniPrvek*>(e); f && f->Zobrazovat) ++n;
+        if (auto* f = ElementAs<TObecnyLesniPrvek>(e); f && f->Zobrazovat) ++n;
     return n;
 }
 

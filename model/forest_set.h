@@ -120,7 +120,7 @@ template <class Row> std::vector<Row*> RowsOf(const TLesniMnozina* set) {
     std::vector<Row*> rows;
     if (set)
         for (TElement* e : set->Elements())
-            if (auto* row = dynamic_cast<Row*>(e)) rows.push_back(row);
+            if (auto* row = ElementAs<Row>(e)) rows.push_back(row);
     return rows;
 }
 

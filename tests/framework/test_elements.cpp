@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "framework/component_stream.h"
 #include "framework/element.h"
@@ -175,6 +177,29 @@ TEST_F(Ownership, RemoveNeverFrees) {
     e.FreeElement(x);
     EXPECT_EQ(TProbe::destroyed, 0);
     delete x;
+}
+
+// The handle table keeps its objects in pages of consecutive serials and gives a page back when
+// its objects have gone: survivors scattered over many pages stay reachable, the freed are nil.
+TEST(Elements, HandlesSurviveTheFreeingOfTheirNeighbours) {
+    const size_t liveBefore = LiveHandleCount();
+    std::vector<std::unique_ptr<TElement>> elements;
+    std::vector<int32_t> handles;
+    for (int i = 0; i < 1000; ++i) {
+        elements.push_back(std::make_unique<TElement>());
+        handles.push_back(elements.back()->Handle());
+    }
+    EXPECT_EQ(LiveHandleCount(), liveBefore + 1000);
+    for (int i = 999; i >= 0; --i) // from the last: the page being given from empties too
+        if (i % 300 != 7) elements[size_t(i)].reset();
+    EXPECT_EQ(LiveHandleCount(), liveBefore + 4);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(ObjectFromHandle(handles[size_t(i)]), elements[size_t(i)].get()) << i;
+    // New handles go on upwards and never name a freed object.
+    TElement fresh;
+    EXPECT_GT(fresh.Handle(), handles.back());
+    EXPECT_EQ(ObjectFromHandle(fresh.Handle()), &fresh);
+    EXPECT_EQ(ObjectFromHandle(handles[999]), nullptr);
 }
 
 TEST(Elements, NamesAndLookups) {
