@@ -190,12 +190,14 @@ protected:
 
 private:
     // The walk started by loadFirstCompartment: the unit (by its handle, which no later element
-    // gets) with the data kind and general data folder it had then. Reading qev.ini and resolving
-    // its path for every step cost more than some compartments. The walk is dropped when the
-    // module is made again (any look-up that finds the data folder or the program folder changed);
-    // a step for another unit, or for the unit after its data kind or general data folder changed
-    // (as a new detection does), looks the module up in full. Every walk starts with a full
-    // look-up, so a data folder changed in qev.ini or by detection between walks is followed.
+    // gets) with the data kind and general data folder it had then, so that a step neither reads
+    // qev.ini nor resolves its path (which, done at every step, was the largest part of the walk's
+    // own time). Every walk starts with a full look-up, so a data folder changed in qev.ini or by
+    // detection between walks is followed; a change in the middle of a walk is seen by the next
+    // one. The walk is dropped when the module is made again (any look-up that finds the data
+    // folder or the program folder changed); a step for another unit, or for the unit after its
+    // data kind or general data folder changed (as a new detection does), looks the module up in
+    // full.
     struct Walk {
         int32_t unit = 0;
         int kind = -1;
