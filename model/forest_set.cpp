@@ -1,9 +1,6 @@
 #include "model/forest_set.h"
 
 #include <optional>
-#include <typeinfo>
-#include <utility>
-#include <vector>
 
 #include "codelists/common_helpers.h"
 #include "framework/object_handles.h"
@@ -222,43 +219,12 @@ bool TLesniMnozina::Contains(const TElement* element) const {
     return element && IndexOf(element) >= 0;
 }
 
-namespace {
-// Whether the elements of one dynamic type are sets and forest elements, tested with dynamic_cast
-// once per type and walk: the walk of a loaded compartment meets a few classes many times.
-class FirstCurrentKinds {
-public:
-    struct Kind {
-        bool set, forest;
-    };
-    Kind of(TElement& e) {
-        const std::type_info* type = &typeid(e);
-        for (const auto& [known, kind] : known_)
-            if (known == type) return kind;
-        const Kind kind{dynamic_cast<TLesniMnozina*>(&e) != nullptr, dynamic_cast<TObecnyLesniPrvek*>(&e) != nullptr};
-        known_.emplace_back(type, kind);
-        return kind;
-    }
-
-private:
-    std::vector<std::pair<const std::type_info*, Kind>> known_;
-};
-
-void setFirstCurrentBelow(TEntity& entity, FirstCurrentKinds& kinds) {
-    if (kinds.of(entity).set) {
-        auto& set = static_cast<TLesniMnozina&>(entity);
-        if (set.GetCount() > 0) set.SetAktualniPrvek(set.GetElement(0));
-    }
-    for (TElement* child : entity.Elements())
-        if (child && kinds.of(*child).forest) setFirstCurrentBelow(static_cast<TObecnyLesniPrvek&>(*child), kinds);
-}
-} // namespace
-
 void TLesniMnozina::SetFirstCurrentRecursive(TElement* element) {
-    // Every set and every forest element is an entity.
-    auto* entity = dynamic_cast<TEntity*>(element);
-    if (!entity) return;
-    FirstCurrentKinds kinds;
-    setFirstCurrentBelow(*entity, kinds);
+    auto* set = dynamic_cast<TLesniMnozina*>(element);
+    if (set && set->GetCount() > 0) set->SetAktualniPrvek(set->GetElement(0));
+    if (auto* entity = dynamic_cast<TEntity*>(element))
+        for (TElement* child : entity->Elements())
+            if (dynamic_cast<TObecnyLesniPrvek*>(child)) SetFirstCurrentRecursive(child);
 }
 
 int32_t TLesniMnozina::GetPocetPrvku() const {
