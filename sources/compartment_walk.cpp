@@ -75,9 +75,12 @@ void TLesniCelek::buildCompartmentList() {
     }
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
+    // Sorted, then each number once (a search of the list for every number grew with the square
+    // of the unit's size).
     for (const std::string& number : reader->compartmentNumbers(*this))
-        AddUniqueString(compartmentList_, PaddedCompartment(number));
+        compartmentList_.push_back(PaddedCompartment(number));
     std::sort(compartmentList_.begin(), compartmentList_.end());
+    compartmentList_.erase(std::unique(compartmentList_.begin(), compartmentList_.end()), compartmentList_.end());
 }
 
 // ---- The walk ----

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/object_handles.h"
 #include "model/forest_set.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
@@ -96,11 +97,14 @@ std::string DataFolderOf(const TLesniCelek& unit);
 // made on first use over the unit's data folder (made again when the folder or the program folder
 // changes), the header, the compartment numbers and the walk one compartment at a time, with the
 // messages of a walk shown once. The structure gives the module, the header and the compartment.
+// The steps of a walk use the module its first compartment was read from, without looking up the
+// data folder again (see Walk).
 template <class Module> class FieldDataReader : public SourceReader {
 public:
     Module* module(TLesniCelek& unit) {
         const std::string folder = DataFolderOf(unit);
         if (module_ && sameText(folder, folder_) && programDir() == programDir_) return module_.get();
+        walk_ = {};
         module_.reset();
         moduleMade();
         folder_ = folder;
@@ -148,6 +152,7 @@ public:
         load98Messages().flush(); // what an interrupted walk collected
         Module* m = module(unit);
         if (!m) return nullptr;
+        walk_ = Walk::of(unit);
         m->table("TB_ODD").first();
         auto compartment = load(*m, unit);
         load98Messages().flush();
@@ -155,7 +160,7 @@ public:
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
-        Module* m = module(unit);
+        Module* m = walkModule(unit);
         if (!m) return nullptr;
         auto compartment = load(*m, unit);
         if (m->table("TB_ODD").eof()) load98Messages().flush();
@@ -163,7 +168,7 @@ public:
     }
 
     bool isEndOfData(TLesniCelek& unit) override {
-        Module* m = module(unit);
+        Module* m = walkModule(unit);
         return !m || m->table("TB_ODD").eof();
     }
 
@@ -184,6 +189,32 @@ protected:
     std::string error_;
 
 private:
+    // The walk started by loadFirstCompartment: the unit (by its handle, which no later element
+    // gets) with the data kind and general data folder it had then, so that a step neither reads
+    // qev.ini nor resolves its path (which, done at every step, was the largest part of the walk's
+    // own time). Every walk starts with a full look-up, so a data folder changed in qev.ini or by
+    // detection between walks is followed; a change in the middle of a walk is seen by the next
+    // one. The walk is dropped when the module is made again (any look-up that finds the data
+    // folder or the program folder changed); a step for another unit, or for the unit after its
+    // data kind or general data folder changed (as a new detection does), looks the module up in
+    // full.
+    struct Walk {
+        int32_t unit = 0;
+        int kind = -1;
+        std::string generalFolder;
+        static Walk of(TLesniCelek& unit) {
+            return {ObjectHandle(&unit), unit.StoredDataKind(), unit.adresarObecnychDatLHP};
+        }
+        bool sameAs(TLesniCelek& unit) const {
+            return this->unit != 0 && this->unit == ObjectHandle(&unit) && kind == unit.StoredDataKind() &&
+                   generalFolder == unit.adresarObecnychDatLHP;
+        }
+    };
+    Module* walkModule(TLesniCelek& unit) {
+        if (module_ && walk_.sameAs(unit)) return module_.get();
+        return module(unit);
+    }
+
     // The compartment of the current TB_ODD row; nil at the end or after an error, which is told
     // (the partly built compartment is dropped and TB_ODD moves on, so a walk cannot stall). A
     // failure of the module's own kind (data the loader cannot read at all) ends the walk.
@@ -211,6 +242,7 @@ private:
 
     std::unique_ptr<Module> module_;
     std::string folder_, programDir_;
+    Walk walk_;
 };
 
 } // namespace field_data
