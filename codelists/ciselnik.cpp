@@ -111,6 +111,71 @@ db::Table* tciselnik::TableByName(std::string_view property) {
 
 void tciselnik::SetTable(CodeTable id, std::unique_ptr<db::Table> table) {
     tables_[static_cast<size_t>(id)] = std::move(table);
+    keyIndexes_[static_cast<size_t>(id)].clear();
+}
+
+tciselnik::KeyIndex* tciselnik::keyIndex(CodeTable id, db::Table& table, const std::string& keyField) {
+    std::vector<KeyIndex>& indexes = keyIndexes_[static_cast<size_t>(id)];
+    KeyIndex* index = nullptr;
+    for (KeyIndex& i : indexes)
+        if (i.field == keyField) index = &i;
+    if (!index) {
+        indexes.emplace_back();
+        index = &indexes.back();
+        index->field = keyField;
+    }
+    const uint64_t version = table.fileVersion();
+    const int count = table.recordCount();
+    if (index->version == version && index->count == count) return index;
+    index->count = -1; // unusable until made whole
+    index->first.clear();
+    db::Field field = table.field(keyField);
+    for (table.first(); !table.eof(); table.next()) {
+        auto [at, added] = index->first.emplace(upperCase(field.asString()), table.bookmark());
+        if (!added) at->second = -1;
+    }
+    index->version = version;
+    index->count = count;
+    return index;
+}
+
+std::string tciselnik::CodeText(CodeTable id, const std::string& keyField, const std::string& key,
+                                const std::string& resultField) {
+    db::Table* t = Table(id);
+    if (!t) return LookupCodeText(t, keyField, key, resultField, false);
+    if (!t->active()) t->open();
+    // A pending edit is posted by the scan's first move, which may change the records: the scan.
+    if (!t->hasField(keyField) || t->state() != db::TableState::Browse)
+        return LookupCodeText(t, keyField, key, resultField, false);
+    const std::string wanted = upperCase(key);
+    int64_t row = -1;
+    try {
+        KeyIndex* index = keyIndex(id, *t, keyField);
+        const auto at = index->first.find(wanted);
+        if (at == index->first.end()) {
+            t->first(); // where the scan returns to when nothing matches
+            return "*zz2*" + key;
+        }
+        row = at->second;
+        if (row >= 0 && t->bookmarkValid(row)) {
+            t->gotoBookmark(row);
+            if (upperCase(t->field(keyField).asString()) != wanted) {
+                index->count = -1;
+                row = -1;
+            }
+        } else {
+            row = -1;
+        }
+    } catch (const std::exception&) {
+        row = -1;
+    }
+    // Texts held twice, and whatever the index cannot answer, go through the scan.
+    if (row < 0) return LookupCodeText(t, keyField, key, resultField, false);
+    try {
+        return t->field(resultField).asString();
+    } catch (const std::exception&) {
+        return "i2*zz3*" + key;
+    }
 }
 
 TDatabaseClass* tciselnik::Wrapper(CodeWrapper id) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "codelists/code_list_table_defs.h"
 #include "framework/database_class.h"
@@ -54,10 +56,30 @@ class tciselnik : public TOwnerEntity {
     // The folder the lazily opened tables come from: "ciselnik" in the program folder.
     static std::string CodeListFolder();
 
+    // LookupCodeText(Table(id), keyField, key, resultField, false): the same text, and the table's
+    // cursor left where that search leaves it, but found through an index of the key field's texts
+    // instead of a scan from the first record.
+    std::string CodeText(CodeTable id, const std::string& keyField, const std::string& key,
+                         const std::string& resultField);
+
 private:
+    // The first record of each upper-cased text of a key field, in the order the index was made
+    // in; -1 for a text held by more than one record (the scan decides those, by the order of the
+    // moment). Made for one version of the table's file and one record count: any record added,
+    // changed or removed makes it anew, and so does a table handed over by SetTable. A record found
+    // is checked to hold the text still (a table closed and opened again starts its versions anew).
+    struct KeyIndex {
+        std::string field;
+        uint64_t version = 0;
+        int count = -1;
+        std::unordered_map<std::string, int64_t> first;
+    };
+    KeyIndex* keyIndex(CodeTable id, db::Table& table, const std::string& keyField);
+
     std::array<std::unique_ptr<db::Table>, kCodeTableCount> tables_;
     std::array<bool, kCodeTableCount> tried_{};
     std::array<TDatabaseClass*, kCodeWrapperCount> wrappers_{};
+    std::array<std::vector<KeyIndex>, kCodeTableCount> keyIndexes_;
 };
 
 // Makes the unique key order `name` over `fields` (";"-separated) the table's current order; the

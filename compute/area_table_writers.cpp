@@ -214,13 +214,14 @@ void TFVypoc::AddAreaTableRows() {
         return item;
     };
 
+    NamesOnce<std::string> ownerNames; // by owner code
     for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN())) {
         d.Dil = charLeft(dil->GetDIL(), 5);
         for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
             if (glo().CancelRequested) continue;
             d.Por = charLeft(por->GetPOR(), 5);
             const std::string owner = por->MAJ_KOD;
-            const std::string ownerName = por->GetMAJ_NAZ();
+            const std::string ownerName = ownerNames.get(por->MAJ_KOD, [&] { return por->GetMAJ_NAZ(); });
             std::vector<std::string> categories;
             for (TKategorie1* k : RowsOf<TKategorie1>(por->GetKategorie1MN())) categories.push_back(k->KATEGORIE);
             for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {

@@ -275,6 +275,7 @@ void TFVypoc::AddSoilImprovingRows() {
     db::Table& t = st.SoilImproving->Table();
     FieldLookup& f = st.SoilImproving->Fields();
     const int odd = ODD;
+    NamesOnce<int32_t> offices; // by office code
     ForEachListStorey(*this, false, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         // A storey without a recorded share is never listed: its required share is not looked up.
         if (e.MZD < 0) return;
@@ -290,7 +291,7 @@ void TFVypoc::AddSoilImprovingRows() {
         f["Etaz"].setString(charLeft(e.GetETAZ(), 3));
         f["ETAZ_PS"].setFloat(e.ETAZ_PS);
         f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-        f["Okr_nazev"].setString(charLeft(g.GetLES_URAD_Nazev(), 80));
+        f["Okr_nazev"].setString(offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); }));
         f["HS"].setInteger(e.HS);
         f["LT"].setString(charLeft(g.LT, 3));
         f["PrcZkRzh"].setFloat(required);
@@ -342,16 +343,15 @@ void TFVypoc::AddFellingDeviationRows() {
     if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
     const int64_t unitCode = ListNumber(ComputedCode);
     const std::string unitName = charLeft(ComputedName, 80), validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
+    NamesOnce<int32_t> offices; // by office code
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         const int felling = e.GetEtaz_TO();
         const int percent = e.GetPROC_HS();
         const bool p31 = e.GetTO_DUVOD() == "5";
         const bool placed = (felling > 0 || e.TO_P > 0) && e.VEK < 80;
         const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
-        std::optional<std::string> office; // looked up once for the storey's rows
         auto officeName = [&]() -> const std::string& {
-            if (!office) office = charLeft(g.GetLES_URAD_Nazev(), 80);
-            return *office;
+            return offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); });
         };
         for (int k = 0; k < 2; ++k) {
             ListTableFile& list = *(k == 0 ? st.Felling : st.FellingUnplaced);

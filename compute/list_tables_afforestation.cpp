@@ -174,8 +174,12 @@ void TFVypoc::AddPhenotypeRows() {
     FieldLookup& f = st.Phenotype->Fields();
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN())) {
-            const std::string cls = trim(d->GetGEN_KLAS());
-            if (!(cls == "A" || cls == "B" || cls == "S" || d->GetVYB_STRInt() > 0)) continue;
+            // A stored A, B or S is the class as it stands; any other class ("C" or none) is listed
+            // only with a selected tree, so the walk to the storey that decides it waits for one.
+            const std::string stored = upperCase(d->GEN_KLAS);
+            const bool classed = stored == "A" || stored == "B" || stored == "S";
+            if (!classed && !(d->GetVYB_STRInt() > 0)) continue;
+            const std::string cls = classed ? stored : trim(d->GetGEN_KLAS());
             t.append();
             f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
             f["Majetek"].setString(charLeft(por.MAJ_KOD, 10));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/table_data.h"
@@ -38,6 +39,31 @@ public:
 private:
     db::Table* table_;
     FieldPositions known_;
+};
+
+// The names of codes that one writer call asks for row after row, each asked once: the first
+// element with a code answers for the others. Made for one compartment's rows, whose elements all
+// find the forest unit's code lists; it lives no longer than that call, while no code list can
+// change. An empty answer is not kept: it is asked again (a name that is missing may show its
+// message every time).
+template <class Key>
+class NamesOnce {
+public:
+    template <class Ask>
+    const std::string& get(const Key& code, Ask&& ask) {
+        for (const auto& [known, name] : names_)
+            if (known == code) return name;
+        std::string name = ask();
+        if (name.empty()) {
+            empty_ = std::move(name);
+            return empty_;
+        }
+        return names_.emplace_back(code, std::move(name)).second;
+    }
+
+private:
+    std::vector<std::pair<Key, std::string>> names_; // few codes a compartment: searched in turn
+    std::string empty_;
 };
 
 class ResultTable {

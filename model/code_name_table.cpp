@@ -111,11 +111,14 @@ std::string lookUp(const TElement& e, const CodeNameRow& row) {
         if (row.form & kKeyWithoutLists) return key;
         if (row.form & kEmptyWithoutLists) return {};
     }
-    db::Table* table = lists ? lists->Table(row.table) : nullptr;
-    std::string name = LookupCodeText(table, row.keyColumn, key, row.resultColumn, false);
+    auto text = [&](const char* resultColumn) {
+        return lists ? lists->CodeText(row.table, row.keyColumn, key, resultColumn)
+                     : LookupCodeText(nullptr, row.keyColumn, key, resultColumn, false);
+    };
+    std::string name = text(row.resultColumn);
     if ((row.form & kGermanAbbrev) && !name.starts_with("*")) {
         name = trim(name);
-        if (name.empty()) name = LookupCodeText(table, row.keyColumn, key, "POP_NEMEC", false);
+        if (name.empty()) name = text("POP_NEMEC");
     }
     return name;
 }
@@ -169,7 +172,7 @@ std::string orgLevelName(const TElement& e, int level) {
     tciselnik* lists = listsOf(e);
     if (!lists) return {};
     const CodeTable t = level == 1 ? CodeTable::Tb_OrgUr1 : level == 2 ? CodeTable::Tb_OrgUr2 : CodeTable::Tb_OrgUr3;
-    return LookupCodeText(lists->Table(t), "Kod", code, "POPIS", false);
+    return lists->CodeText(t, "Kod", code, "POPIS");
 }
 
 void declareUrgency(ClassBuilder& b, const char* code) {
@@ -204,8 +207,8 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
             const std::string key = trim(e.GetPropertyAsString("DR_ZKR"));
             if (key.empty()) return 0;
             tciselnik* lists = listsOf(e);
-            const std::string text =
-                LookupCodeText(lists ? lists->Table(CodeTable::tb_DrevCis) : nullptr, "CKOD", key, "Cislo_SLHP", false);
+            const std::string text = lists ? lists->CodeText(CodeTable::tb_DrevCis, "CKOD", key, "Cislo_SLHP")
+                                           : LookupCodeText(nullptr, "CKOD", key, "Cislo_SLHP", false);
             if (auto n = parseInt(text)) return *n;
             throw EConvertError("'" + text + "' is not a valid integer value");
         });
@@ -231,7 +234,7 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
             TCiselKadex* kadex = kadexOf(e);
             if (kadex && holdsElements(kadex->GetOLHMN())) return kadex->GetOLHMN()->LookupPropertyValue("KOD", code, "JMENO");
             tciselnik* lists = listsOf(e);
-            return lists ? LookupCodeText(lists->Table(CodeTable::tb_OLH), "Kod", code, "POPIS", false) : std::string();
+            return lists ? lists->CodeText(CodeTable::tb_OLH, "Kod", code, "POPIS") : std::string();
         });
     } else if (cls == "TBezlesi" || cls == "TJinyPozemek") {
         // The names of the cadastre and the forest office under the kind's own names.

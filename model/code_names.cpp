@@ -30,7 +30,7 @@ db::Table* codeTable(const TObecnyLesniPrvek& e, CodeTable t) {
 std::string nameIn(tciselnik* lists, CodeTable t, const char* keyField, const std::string& key,
                    const char* resultField, const std::string& none = {}) {
     if (!lists) return none;
-    return LookupCodeText(lists->Table(t), keyField, key, resultField, false);
+    return lists->CodeText(t, keyField, key, resultField);
 }
 
 std::string nameOf(const TObecnyLesniPrvek& e, CodeTable t, const char* keyField, const std::string& key,

@@ -222,6 +222,8 @@ public:
     void flush(); // writes pending changes of the file now
     bool active() const { return file_ != nullptr; }
     std::string path() const; // the file as found on disk (empty for a query result)
+    // Grows with every record added, changed or removed in the file, by any cursor; 0 when closed.
+    uint64_t fileVersion() const;
 
     // Structure.
     const std::vector<FieldDef>& fieldDefs() const;

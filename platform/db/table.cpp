@@ -577,6 +577,10 @@ int Table::moveBy(int distance) {
     return moved;
 }
 
+uint64_t Table::fileVersion() const {
+    return file_ ? file_->version : 0;
+}
+
 int Table::recordCount() const {
     if (!file_) return 0;
     syncView();

@@ -116,6 +116,56 @@ TEST_F(CiselnikTest, LookupCodeTextAndItsMarkers) {
     EXPECT_THROW(LookupCodeText(&missing, "KOD", "1", "POPIS", false), db::DbError);
 }
 
+// The holder's indexed lookup answers as the scan does, and follows every change of the table.
+TEST_F(CiselnikTest, CodeTextAnswersAsTheScanAndFollowsChanges) {
+    tciselnik c;
+    db::Table* ktg = c.Table(CodeTable::Tb_Ktg);
+    ASSERT_NE(ktg, nullptr);
+    auto same = [&](const char* keyField, const std::string& key, const char* resultField) {
+        const std::string indexed = c.CodeText(CodeTable::Tb_Ktg, keyField, key, resultField);
+        const Value at = ktg->field("KOD").value();
+        EXPECT_EQ(indexed, LookupCodeText(ktg, keyField, key, resultField, false)) << key;
+        EXPECT_EQ(at, ktg->field("KOD").value()) << key; // the cursor where the scan leaves it
+        return indexed;
+    };
+    for (const char* key : {"21a", "32F", "99", "10", ""}) same("KOD", key, "POPIS");
+    same("KOD", "10", "NAZEV");
+    same("NEEXISTUJE", "10", "POPIS");
+    EXPECT_EQ(c.CodeText(CodeTable::Tb_LT, "KOD", "1A1", "KOD"), "*zz1*1A1");
+
+    // A changed text, a changed key and a key held twice.
+    ASSERT_TRUE(ktg->findKey({Value(std::string("10"))}));
+    ktg->edit();
+    ktg->field("POPIS").setString("Les hospodářský změněný");
+    ktg->post();
+    EXPECT_EQ(same("KOD", "10", "POPIS"), "Les hospodářský změněný");
+    ASSERT_TRUE(ktg->findKey({Value(std::string("21a"))}));
+    ktg->edit();
+    ktg->field("KOD").setString("29");
+    ktg->post();
+    EXPECT_EQ(same("KOD", "21a", "POPIS"), "*zz2*21a");
+    EXPECT_EQ(same("KOD", "29", "POPIS"), "Les ochranný – mimořádně nepříznivé stanoviště");
+    for (const char* key : {"29", "10"}) {
+        ASSERT_TRUE(ktg->findKey({Value(std::string(key))}));
+        ktg->edit();
+        ktg->field("POPIS").setString("Stejný");
+        ktg->post();
+    }
+    EXPECT_EQ(same("POPIS", "STEJNÝ", "KOD"), "10");
+    ktg->append();
+    ktg->field("KOD").setString("33");
+    ktg->field("POPIS").setString("Nový");
+    ktg->post();
+    EXPECT_EQ(same("KOD", "33", "POPIS"), "Nový");
+
+    // A table handed over replaces the one indexed.
+    rt::writeTable(folders.data, "Ktg2.DB", {{"KOD", FieldType::Alpha, 3}, {"POPIS", FieldType::Alpha, 20}}, 1,
+                   {{s("10"), s("Jiný")}});
+    handOver(c, CodeTable::Tb_Ktg, "Ktg2.DB");
+    EXPECT_EQ(c.CodeText(CodeTable::Tb_Ktg, "KOD", "10", "POPIS"), "Jiný");
+    EXPECT_EQ(c.CodeText(CodeTable::Tb_Ktg, "KOD", "33", "POPIS"), "*zz2*33");
+}
+
 TEST_F(CiselnikTest, IsCodeInTable) {
     tciselnik c;
     db::Table* drev = c.Table(CodeTable::tb_DrevCis);
