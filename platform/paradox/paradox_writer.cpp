@@ -79,6 +79,23 @@ Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCo
     return out;
 }
 
+// The first field whose name an earlier field has (compared as sameText does: code point by code
+// point, in upper case); SIZE_MAX when the names differ. Sorting the folded names finds it without
+// comparing every pair.
+size_t firstRepeatedName(const std::vector<FieldDef>& fields) {
+    std::vector<std::pair<std::u32string, size_t>> folded(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        folded[i].first = toUtf32(fields[i].name);
+        for (char32_t& c : folded[i].first) c = upperChar(c);
+        folded[i].second = i;
+    }
+    std::sort(folded.begin(), folded.end());
+    size_t first = SIZE_MAX;
+    for (size_t i = 1; i < folded.size(); ++i)
+        if (folded[i].first == folded[i - 1].first) first = std::min(first, folded[i].second);
+    return first;
+}
+
 void putShortFlipped(uint8_t* p, uint32_t v) {
     v = (v & 0xFFFF) ^ 0x8000;
     p[0] = uint8_t(v >> 8);
@@ -112,6 +129,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
     if (data.keyFieldCount < 0 || size_t(data.keyFieldCount) > nf)
         throw ParadoxError(dbPath, "impossible key field count");
+    const size_t repeated = firstRepeatedName(data.fields);
     bool level4 = true;
     std::vector<std::string> names;
     for (size_t i = 0; i < nf; ++i) {
@@ -122,9 +140,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
                                "field \"" + fd.name + "\" has an impossible size " + std::to_string(fd.size));
         if (fd.name.empty() || charLength(fd.name) > 25)
             throw ParadoxError(dbPath, "field name \"" + fd.name + "\" must have 1 to 25 characters");
-        for (size_t j = 0; j < i; ++j)
-            if (sameText(data.fields[j].name, fd.name))
-                throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
+        if (i == repeated) throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
         if (int(i) < data.keyFieldCount && isBlobType(fd.type))
             throw ParadoxError(dbPath, "memo field \"" + fd.name + "\" cannot be part of the key");
         plan.widths.push_back(w);
@@ -156,12 +172,18 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             return 0;
         };
         auto less = [&](int a, int b) { return compare(a, b) < 0; };
-        if (!std::is_sorted(ids.begin(), ids.end(), less)) {
+        // Records in strictly rising key order (the usual case) need neither sorting nor the search
+        // for a repeated key; the first pair out of that order leaves both to the steps below.
+        size_t rising = 1;
+        while (rising < nr && compare(ids[rising - 1], ids[rising]) < 0) ++rising;
+        size_t checkFrom = rising; // pairs before it are known to differ
+        if (rising < nr && !std::is_sorted(ids.begin() + std::ptrdiff_t(rising - 1), ids.end(), less)) {
             order = ids;
             std::stable_sort(order.begin(), order.end(), less);
             rows = &order;
+            checkFrom = 1;
         }
-        for (size_t i = 1; i < nr; ++i)
+        for (size_t i = checkFrom; i < nr; ++i)
             if (compare((*rows)[i - 1], (*rows)[i]) == 0) {
                 size_t at = size_t(std::find(ids.begin(), ids.end(), (*rows)[i]) - ids.begin());
                 throw ParadoxError(dbPath,
@@ -219,13 +241,14 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         });
         for (size_t i = 0; i < nf; ++i) {
             const FieldDef& fd = data.fields[i];
-            Value v = refs[i].value();
+            const ValueRef& ref = refs[i];
             int w = plan.widths[i];
             if (!isBlobType(fd.type)) {
-                encodeValue(dst, fd, w, v, plan.codePage);
-                if (fd.type == FieldType::AutoInc)
-                    if (auto p = std::get_if<int64_t>(&v)) autoInc = int(std::max<int64_t>(autoInc, *p));
-            } else if (!isNull(v)) {
+                encodeValue(dst, fd, w, ref, plan.codePage);
+                if (fd.type == FieldType::AutoInc && ref.kind == ValueRef::Kind::Int)
+                    autoInc = int(std::max<int64_t>(autoInc, ref.i));
+            } else if (!ref.isNull()) {
+                Value v = ref.value();
                 std::string bytes;
                 if (auto s = std::get_if<std::string>(&v))
                     bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
