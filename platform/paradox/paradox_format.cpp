@@ -475,13 +475,14 @@ void encryptMbData(uint8_t* data, size_t size, uint32_t key) {
 
 // ---- companion files and graphic headers ---------------------------------------------------------
 
-std::string companionFile(const std::string& dbPath, const char* upperExt) {
+std::string companionFile(const std::string& dbPath, const char* upperExt, bool* exists) {
     std::filesystem::path p(dbPath);
     std::string ext = p.extension().string();
     bool lower = ext.size() > 1 && ext[1] >= 'a' && ext[1] <= 'z';
     p.replace_extension(lower ? lowerAscii(upperExt) : std::string(upperExt));
-    if (auto found = resolvePath(p.string())) return *found;
-    return p.string();
+    auto found = resolvePath(p.string());
+    if (exists) *exists = found.has_value();
+    return found ? *found : p.string();
 }
 
 void stripGraphicHeader(const uint8_t*& data, uint32_t& length) {

@@ -118,7 +118,8 @@ void encryptMbData(uint8_t* data, size_t size, uint32_t key);
 
 // The index or memo file of a table: the existing one found case-insensitively, else the name with
 // the extension in the letter case of the table's own ("x.db" -> "x.mb", "X.DB" -> "X.MB").
-std::string companionFile(const std::string& dbPath, const char* upperExt);
+// `exists`, when given, says which of the two it is.
+std::string companionFile(const std::string& dbPath, const char* upperExt, bool* exists = nullptr);
 
 // Graphic fields hold an 8-byte header before the image: a count and a kind (1 and 0x0100, as 16-bit
 // words) and the image length. The header is stripped when its length matches the blob; blobs

@@ -494,24 +494,22 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     };
 
     // An existing index or blob file is replaced under its own name, whatever its letter case.
-    std::string pxPath = companionFile(dbPath, ".PX");
-    std::string mbPath = companionFile(dbPath, ".MB");
-    // The index and blob file of the old table go when the new one has none.
-    std::vector<std::string> paths{dbPath, pxPath, mbPath};
-    std::vector<const std::vector<uint8_t>*> contents{nullptr, keyed ? &px : nullptr,
-                                                      plan.hasBlobFields ? &mb : nullptr};
+    bool pxExists = false, mbExists = false;
+    std::string pxPath = companionFile(dbPath, ".PX", &pxExists);
+    std::string mbPath = companionFile(dbPath, ".MB", &mbExists);
     std::vector<uint8_t> db = makeDb();
     makeIndex();
     if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
-    contents[0] = &db;
-    std::vector<FileReplacement> files;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        FileReplacement f{paths[i], std::nullopt};
-        if (contents[i])
-            f.content =
-                std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
-        files.push_back(std::move(f));
-    }
+    auto bytes = [](const std::vector<uint8_t>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    // The index and blob file of the old table go when the new one has none; a file that neither
+    // exists nor is written is left out of the group, which would only look for it once more.
+    std::vector<FileReplacement> files{{dbPath, bytes(db)}};
+    if (keyed) files.push_back({pxPath, bytes(px)});
+    else if (pxExists) files.push_back({pxPath, std::nullopt});
+    if (plan.hasBlobFields) files.push_back({mbPath, bytes(mb)});
+    else if (mbExists) files.push_back({mbPath, std::nullopt});
     // FileError names the table and the system's reason.
     replaceFileGroup(files, FileKind::Table);
 }
