@@ -323,9 +323,8 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     size_t contentEnd = 0x78 + tail.size();
     size_t headerSize = std::max<size_t>(0x800, (contentEnd + 0x7FF) & ~size_t(0x7FF));
     if (headerSize > 0xF800) throw ParadoxError(dbPath, "the field names do not fit a table header");
-    auto makeHeader = [&](int autoIncrement) {
-        std::vector<uint8_t> db(headerSize, 0);
-        uint8_t* h = db.data();
+    // Fills the header's `headerSize` bytes, which hold zeros.
+    auto makeHeader = [&](uint8_t* h, int autoIncrement) {
         putU16(h + oRecordSize, uint32_t(plan.recordSize));
         putU16(h + oHeaderSize, uint32_t(headerSize));
         h[oFileType] = keyed ? 0 : 2;
@@ -363,7 +362,6 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         putU16(h + oUnknown6E,
                uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
         std::memcpy(h + 0x78, tail.data(), tail.size());
-        return db;
     };
 
     // Data blocks, packed and chained in order, encoded straight into the bytes of the .DB.
@@ -389,8 +387,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             if (plan.encryption)
                 encryptDbBlock(blk, size_t(plan.blockSize), plan.encryption, uint32_t(b + 1));
         }
-        std::vector<uint8_t> h = makeHeader(autoInc);
-        std::memcpy(db.data(), h.data(), h.size());
+        makeHeader(db.data(), autoInc);
         return db;
     };
 
