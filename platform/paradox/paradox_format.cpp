@@ -308,7 +308,8 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, 
         break;
     }
     case FieldType::Bytes:
-        if (v.kind == ValueRef::Kind::Bytes) std::memcpy(dst, v.s.data(), std::min(v.s.size(), size_t(width)));
+        if (v.kind == ValueRef::Kind::Bytes)
+            std::memcpy(dst, v.s.data(), std::min(v.s.size(), size_t(width)));
         break;
     case FieldType::Date:
         putInteger(dst, toInt(v) + kDateDelta, 4);

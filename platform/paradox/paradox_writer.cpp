@@ -177,18 +177,38 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         size_t rising = 1;
         while (rising < nr && compare(ids[rising - 1], ids[rising]) < 0) ++rising;
         size_t checkFrom = rising; // pairs before it are known to differ
+        auto repeatedKey = [&](int id) {
+            size_t at = size_t(std::find(ids.begin(), ids.end(), id) - ids.begin());
+            return ParadoxError(dbPath,
+                                "two records have the same key (record " + std::to_string(at + 1) + ")");
+        };
         if (rising < nr && !std::is_sorted(ids.begin() + std::ptrdiff_t(rising - 1), ids.end(), less)) {
-            order = ids;
-            std::stable_sort(order.begin(), order.end(), less);
+            // The sort sees each record's key values decoded once, not at every comparison; it
+            // orders positions in `ids` as it would order the ids themselves.
+            const size_t kc = size_t(data.keyFieldCount);
+            std::vector<ValueRef> keys(nr * kc);
+            for (size_t r = 0; r < nr; ++r)
+                for (size_t i = 0; i < kc; ++i) keys[r * kc + i] = records.ref(ids[r], i);
+            auto compareAt = [&](uint32_t a, uint32_t b) {
+                for (size_t i = 0; i < kc; ++i)
+                    if (int c = compareParadoxRefs(keys[a * kc + i], keys[b * kc + i], data.fields[i].type,
+                                                   keyOrder))
+                        return c;
+                return 0;
+            };
+            std::vector<uint32_t> pos(nr);
+            std::iota(pos.begin(), pos.end(), 0u);
+            std::stable_sort(pos.begin(), pos.end(),
+                             [&](uint32_t a, uint32_t b) { return compareAt(a, b) < 0; });
+            order.resize(nr);
+            for (size_t r = 0; r < nr; ++r) order[r] = ids[pos[r]];
             rows = &order;
-            checkFrom = 1;
+            for (size_t i = 1; i < nr; ++i)
+                if (compareAt(pos[i - 1], pos[i]) == 0) throw repeatedKey(order[i]);
+            checkFrom = nr;
         }
         for (size_t i = checkFrom; i < nr; ++i)
-            if (compare((*rows)[i - 1], (*rows)[i]) == 0) {
-                size_t at = size_t(std::find(ids.begin(), ids.end(), (*rows)[i]) - ids.begin());
-                throw ParadoxError(dbPath,
-                                   "two records have the same key (record " + std::to_string(at + 1) + ")");
-            }
+            if (compare(ids[i - 1], ids[i]) == 0) throw repeatedKey(ids[i]);
     }
 
     // Block size: the smallest that holds a record, keeps block numbers in 16 bits and takes a key
@@ -503,10 +523,14 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     // The index and blob file of the old table go when the new one has none; a file that neither
     // exists nor is written is left out of the group, which would only look for it once more.
     std::vector<FileReplacement> files{{dbPath, bytes(db)}};
-    if (keyed) files.push_back({pxPath, bytes(px)});
-    else if (pxExists) files.push_back({pxPath, std::nullopt});
-    if (plan.hasBlobFields) files.push_back({mbPath, bytes(mb)});
-    else if (mbExists) files.push_back({mbPath, std::nullopt});
+    if (keyed)
+        files.push_back({pxPath, bytes(px)});
+    else if (pxExists)
+        files.push_back({pxPath, std::nullopt});
+    if (plan.hasBlobFields)
+        files.push_back({mbPath, bytes(mb)});
+    else if (mbExists)
+        files.push_back({mbPath, std::nullopt});
     // FileError names the table and the system's reason.
     replaceFileGroup(files, FileKind::Table);
 }
