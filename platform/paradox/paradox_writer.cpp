@@ -83,10 +83,16 @@ Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCo
 // point, in upper case); SIZE_MAX when the names differ. Sorting the folded names finds it without
 // comparing every pair.
 size_t firstRepeatedName(const std::vector<FieldDef>& fields) {
-    std::vector<std::pair<std::u32string, size_t>> folded(fields.size());
+    // Each name folded to the UTF-8 of its upper-case code points (short names stay allocation-free).
+    std::vector<std::pair<std::string, size_t>> folded(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
-        folded[i].first = toUtf32(fields[i].name);
-        for (char32_t& c : folded[i].first) c = upperChar(c);
+        const std::string& name = fields[i].name;
+        std::string& out = folded[i].first;
+        auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (std::all_of(name.begin(), name.end(), ascii))
+            for (char c : name) appendUtf8(out, upperChar(char32_t(c)));
+        else
+            for (char32_t c : toUtf32(name)) appendUtf8(out, upperChar(c));
         folded[i].second = i;
     }
     std::sort(folded.begin(), folded.end());
