@@ -80,14 +80,21 @@ const LanguageDriver* findLanguageDriver(int sortOrder, std::string_view id, int
 }
 
 const LanguageDriver& languageDriverForCodePage(int codePage) {
+    // The drivers are constant, so each one is looked up once.
     switch (codePage) {
     case 0:
-    case 1250:
-        return *findLanguageDriver(0xDC, "anczech", 1250);
-    case 852:
-        return *findLanguageDriver(0x0D, "czech", 852);
-    case 850:
-        return *findLanguageDriver(0x54, "intl850", 850);
+    case 1250: {
+        static const LanguageDriver& anczech = *findLanguageDriver(0xDC, "anczech", 1250);
+        return anczech;
+    }
+    case 852: {
+        static const LanguageDriver& czech = *findLanguageDriver(0x0D, "czech", 852);
+        return czech;
+    }
+    case 850: {
+        static const LanguageDriver& intl850 = *findLanguageDriver(0x54, "intl850", 850);
+        return intl850;
+    }
     case 437:
         return kDrivers[0];
     default:

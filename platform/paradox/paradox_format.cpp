@@ -4,6 +4,7 @@
 #include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -167,20 +168,33 @@ double parseLoose(const std::string& s) {
     return (end == t.c_str()) ? 0.0 : d;
 }
 
-double toDouble(const Value& v) {
-    if (auto p = std::get_if<double>(&v)) return *p;
-    if (auto p = std::get_if<int64_t>(&v)) return double(*p);
-    if (auto p = std::get_if<bool>(&v)) return *p ? 1.0 : 0.0;
-    if (auto p = std::get_if<std::string>(&v)) return parseLoose(*p);
-    return 0.0;
+// Numbers of the values a number field is given: text as the user typed it, bytes as 0.
+double toDouble(const ValueRef& v) {
+    switch (v.kind) {
+    case ValueRef::Kind::Double:
+        return v.d;
+    case ValueRef::Kind::Int:
+    case ValueRef::Kind::Bool:
+        return double(v.i);
+    case ValueRef::Kind::Text:
+        return parseLoose(std::string(v.s));
+    default:
+        return 0.0;
+    }
 }
 
-int64_t toInt(const Value& v) {
-    if (auto p = std::get_if<int64_t>(&v)) return *p;
-    if (auto p = std::get_if<double>(&v)) return int64_t(std::llround(*p));
-    if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
-    if (auto p = std::get_if<std::string>(&v)) return int64_t(std::llround(parseLoose(*p)));
-    return 0;
+int64_t toInt(const ValueRef& v) {
+    switch (v.kind) {
+    case ValueRef::Kind::Int:
+    case ValueRef::Kind::Bool:
+        return v.i;
+    case ValueRef::Kind::Double:
+        return int64_t(std::llround(v.d));
+    case ValueRef::Kind::Text:
+        return int64_t(std::llround(parseLoose(std::string(v.s))));
+    default:
+        return 0;
+    }
 }
 
 void putFlipped(uint8_t* dst, uint64_t bits, int width) {
@@ -269,21 +283,33 @@ double getBcd(const uint8_t* src) {
 
 } // namespace
 
-void encodeValue(uint8_t* dst, const FieldDef& f, int width, const Value& v, int codePage) {
-    std::memset(dst, 0, size_t(width));
-    if (isNull(v)) return;
+void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage) {
+    if (v.isNull()) return;
     switch (f.type) {
     case FieldType::Alpha: {
-        std::string text;
-        if (auto s = std::get_if<std::string>(&v))
-            text = encodeText(*s, codePage);
-        else if (std::holds_alternative<double>(v) || std::holds_alternative<int64_t>(v))
-            text = std::to_string(toInt(v));
-        std::memcpy(dst, text.data(), std::min(text.size(), size_t(width)));
+        const size_t room = size_t(width);
+        if (v.kind == ValueRef::Kind::Text) {
+            // Each character takes one byte of the code page and ASCII stays as it is, so text
+            // whose first `room` bytes are ASCII is copied as it stands.
+            const size_t n = std::min(v.s.size(), room);
+            bool ascii = true;
+            for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(v.s[i]) < 0x80;
+            if (ascii) {
+                std::memcpy(dst, v.s.data(), n);
+            } else {
+                std::string text = encodeText(v.s, codePage);
+                std::memcpy(dst, text.data(), std::min(text.size(), room));
+            }
+        } else if (v.kind == ValueRef::Kind::Double || v.kind == ValueRef::Kind::Int) {
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, toInt(v)).ptr;
+            std::memcpy(dst, digits, std::min(size_t(end - digits), room));
+        }
         break;
     }
     case FieldType::Bytes:
-        if (auto b = std::get_if<Bytes>(&v)) std::memcpy(dst, b->data(), std::min(b->size(), size_t(width)));
+        if (v.kind == ValueRef::Kind::Bytes)
+            std::memcpy(dst, v.s.data(), std::min(v.s.size(), size_t(width)));
         break;
     case FieldType::Date:
         putInteger(dst, toInt(v) + kDateDelta, 4);
@@ -450,13 +476,14 @@ void encryptMbData(uint8_t* data, size_t size, uint32_t key) {
 
 // ---- companion files and graphic headers ---------------------------------------------------------
 
-std::string companionFile(const std::string& dbPath, const char* upperExt) {
+std::string companionFile(const std::string& dbPath, const char* upperExt, bool* exists) {
     std::filesystem::path p(dbPath);
     std::string ext = p.extension().string();
     bool lower = ext.size() > 1 && ext[1] >= 'a' && ext[1] <= 'z';
     p.replace_extension(lower ? lowerAscii(upperExt) : std::string(upperExt));
-    if (auto found = resolvePath(p.string())) return *found;
-    return p.string();
+    auto found = resolvePath(p.string());
+    if (exists) *exists = found.has_value();
+    return found ? *found : p.string();
 }
 
 void stripGraphicHeader(const uint8_t*& data, uint32_t& length) {
@@ -527,20 +554,7 @@ int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, con
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {
-        auto number = [](const ValueRef& v) {
-            switch (v.kind) {
-            case ValueRef::Kind::Double:
-                return v.d;
-            case ValueRef::Kind::Int:
-            case ValueRef::Kind::Bool:
-                return double(v.i);
-            case ValueRef::Kind::Text:
-                return parseLoose(std::string(v.s));
-            default:
-                return 0.0;
-            }
-        };
-        double x = number(a), y = number(b);
+        double x = toDouble(a), y = toDouble(b);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     }

@@ -104,7 +104,8 @@ int fieldWidth(const FieldDef& f); // bytes in the record; -1 when the size is i
 bool isBlobType(FieldType t);
 
 // Record data: big-endian numbers with the sign bit flipped so that bytes sort like values.
-void encodeValue(uint8_t* dst, const FieldDef& f, int width, const Value& v, int codePage);
+// `dst` holds `width` zero bytes (a blank field), which a Null value leaves as they are.
+void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage);
 // Decodes a fixed-size value (not blobs); Alpha text is decoded from the code page.
 Value decodeValue(const uint8_t* src, const FieldDef& f, int width, int codePage);
 
@@ -117,7 +118,8 @@ void encryptMbData(uint8_t* data, size_t size, uint32_t key);
 
 // The index or memo file of a table: the existing one found case-insensitively, else the name with
 // the extension in the letter case of the table's own ("x.db" -> "x.mb", "X.DB" -> "X.MB").
-std::string companionFile(const std::string& dbPath, const char* upperExt);
+// `exists`, when given, says which of the two it is.
+std::string companionFile(const std::string& dbPath, const char* upperExt, bool* exists = nullptr);
 
 // Graphic fields hold an 8-byte header before the image: a count and a kind (1 and 0x0100, as 16-bit
 // words) and the image length. The header is stripped when its length matches the blob; blobs

@@ -79,6 +79,29 @@ Blocks packBlocks(const std::vector<uint8_t>& rows, size_t rowSize, size_t rowCo
     return out;
 }
 
+// The first field whose name an earlier field has (compared as sameText does: code point by code
+// point, in upper case); SIZE_MAX when the names differ. Sorting the folded names finds it without
+// comparing every pair.
+size_t firstRepeatedName(const std::vector<FieldDef>& fields) {
+    // Each name folded to the UTF-8 of its upper-case code points (short names stay allocation-free).
+    std::vector<std::pair<std::string, size_t>> folded(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& name = fields[i].name;
+        std::string& out = folded[i].first;
+        auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (std::all_of(name.begin(), name.end(), ascii))
+            for (char c : name) appendUtf8(out, upperChar(char32_t(c)));
+        else
+            for (char32_t c : toUtf32(name)) appendUtf8(out, upperChar(c));
+        folded[i].second = i;
+    }
+    std::sort(folded.begin(), folded.end());
+    size_t first = SIZE_MAX;
+    for (size_t i = 1; i < folded.size(); ++i)
+        if (folded[i].first == folded[i - 1].first) first = std::min(first, folded[i].second);
+    return first;
+}
+
 void putShortFlipped(uint8_t* p, uint32_t v) {
     v = (v & 0xFFFF) ^ 0x8000;
     p[0] = uint8_t(v >> 8);
@@ -112,6 +135,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     if (nf < 1 || nf > 255) throw ParadoxError(dbPath, "a table needs 1 to 255 fields");
     if (data.keyFieldCount < 0 || size_t(data.keyFieldCount) > nf)
         throw ParadoxError(dbPath, "impossible key field count");
+    const size_t repeated = firstRepeatedName(data.fields);
     bool level4 = true;
     std::vector<std::string> names;
     for (size_t i = 0; i < nf; ++i) {
@@ -122,9 +146,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
                                "field \"" + fd.name + "\" has an impossible size " + std::to_string(fd.size));
         if (fd.name.empty() || charLength(fd.name) > 25)
             throw ParadoxError(dbPath, "field name \"" + fd.name + "\" must have 1 to 25 characters");
-        for (size_t j = 0; j < i; ++j)
-            if (sameText(data.fields[j].name, fd.name))
-                throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
+        if (i == repeated) throw ParadoxError(dbPath, "field \"" + fd.name + "\" is defined twice");
         if (int(i) < data.keyFieldCount && isBlobType(fd.type))
             throw ParadoxError(dbPath, "memo field \"" + fd.name + "\" cannot be part of the key");
         plan.widths.push_back(w);
@@ -156,17 +178,43 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             return 0;
         };
         auto less = [&](int a, int b) { return compare(a, b) < 0; };
-        if (!std::is_sorted(ids.begin(), ids.end(), less)) {
-            order = ids;
-            std::stable_sort(order.begin(), order.end(), less);
+        // Records in strictly rising key order (the usual case) need neither sorting nor the search
+        // for a repeated key; the first pair out of that order leaves both to the steps below.
+        size_t rising = 1;
+        while (rising < nr && compare(ids[rising - 1], ids[rising]) < 0) ++rising;
+        size_t checkFrom = rising; // pairs before it are known to differ
+        auto repeatedKey = [&](int id) {
+            size_t at = size_t(std::find(ids.begin(), ids.end(), id) - ids.begin());
+            return ParadoxError(dbPath,
+                                "two records have the same key (record " + std::to_string(at + 1) + ")");
+        };
+        if (rising < nr && !std::is_sorted(ids.begin() + std::ptrdiff_t(rising - 1), ids.end(), less)) {
+            // The sort sees each record's key values decoded once, not at every comparison; it
+            // orders positions in `ids` as it would order the ids themselves.
+            const size_t kc = size_t(data.keyFieldCount);
+            std::vector<ValueRef> keys(nr * kc);
+            for (size_t r = 0; r < nr; ++r)
+                for (size_t i = 0; i < kc; ++i) keys[r * kc + i] = records.ref(ids[r], i);
+            auto compareAt = [&](uint32_t a, uint32_t b) {
+                for (size_t i = 0; i < kc; ++i)
+                    if (int c = compareParadoxRefs(keys[a * kc + i], keys[b * kc + i], data.fields[i].type,
+                                                   keyOrder))
+                        return c;
+                return 0;
+            };
+            std::vector<uint32_t> pos(nr);
+            std::iota(pos.begin(), pos.end(), 0u);
+            std::stable_sort(pos.begin(), pos.end(),
+                             [&](uint32_t a, uint32_t b) { return compareAt(a, b) < 0; });
+            order.resize(nr);
+            for (size_t r = 0; r < nr; ++r) order[r] = ids[pos[r]];
             rows = &order;
+            for (size_t i = 1; i < nr; ++i)
+                if (compareAt(pos[i - 1], pos[i]) == 0) throw repeatedKey(order[i]);
+            checkFrom = nr;
         }
-        for (size_t i = 1; i < nr; ++i)
-            if (compare((*rows)[i - 1], (*rows)[i]) == 0) {
-                size_t at = size_t(std::find(ids.begin(), ids.end(), (*rows)[i]) - ids.begin());
-                throw ParadoxError(dbPath,
-                                   "two records have the same key (record " + std::to_string(at + 1) + ")");
-            }
+        for (size_t i = checkFrom; i < nr; ++i)
+            if (compare(ids[i - 1], ids[i]) == 0) throw repeatedKey(ids[i]);
     }
 
     // Block size: the smallest that holds a record, keeps block numbers in 16 bits and takes a key
@@ -219,13 +267,14 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         });
         for (size_t i = 0; i < nf; ++i) {
             const FieldDef& fd = data.fields[i];
-            Value v = refs[i].value();
+            const ValueRef& ref = refs[i];
             int w = plan.widths[i];
             if (!isBlobType(fd.type)) {
-                encodeValue(dst, fd, w, v, plan.codePage);
-                if (fd.type == FieldType::AutoInc)
-                    if (auto p = std::get_if<int64_t>(&v)) autoInc = int(std::max<int64_t>(autoInc, *p));
-            } else if (!isNull(v)) {
+                encodeValue(dst, fd, w, ref, plan.codePage);
+                if (fd.type == FieldType::AutoInc && ref.kind == ValueRef::Kind::Int)
+                    autoInc = int(std::max<int64_t>(autoInc, ref.i));
+            } else if (!ref.isNull()) {
+                Value v = ref.value();
                 std::string bytes;
                 if (auto s = std::get_if<std::string>(&v))
                     bytes = fd.type == FieldType::Memo ? encodeText(*s, plan.codePage) : *s;
@@ -300,9 +349,8 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     size_t contentEnd = 0x78 + tail.size();
     size_t headerSize = std::max<size_t>(0x800, (contentEnd + 0x7FF) & ~size_t(0x7FF));
     if (headerSize > 0xF800) throw ParadoxError(dbPath, "the field names do not fit a table header");
-    auto makeHeader = [&](int autoIncrement) {
-        std::vector<uint8_t> db(headerSize, 0);
-        uint8_t* h = db.data();
+    // Fills the header's `headerSize` bytes, which hold zeros.
+    auto makeHeader = [&](uint8_t* h, int autoIncrement) {
         putU16(h + oRecordSize, uint32_t(plan.recordSize));
         putU16(h + oHeaderSize, uint32_t(headerSize));
         h[oFileType] = keyed ? 0 : 2;
@@ -340,7 +388,6 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
         putU16(h + oUnknown6E,
                uint32_t(0x18 + nf * 8 + 4 + size_t(plan.tableNameLen) + sumNames + std::strlen(sortName)));
         std::memcpy(h + 0x78, tail.data(), tail.size());
-        return db;
     };
 
     // Data blocks, packed and chained in order, encoded straight into the bytes of the .DB.
@@ -366,8 +413,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             if (plan.encryption)
                 encryptDbBlock(blk, size_t(plan.blockSize), plan.encryption, uint32_t(b + 1));
         }
-        std::vector<uint8_t> h = makeHeader(autoInc);
-        std::memcpy(db.data(), h.data(), h.size());
+        makeHeader(db.data(), autoInc);
         return db;
     };
 
@@ -471,24 +517,26 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     };
 
     // An existing index or blob file is replaced under its own name, whatever its letter case.
-    std::string pxPath = companionFile(dbPath, ".PX");
-    std::string mbPath = companionFile(dbPath, ".MB");
-    // The index and blob file of the old table go when the new one has none.
-    std::vector<std::string> paths{dbPath, pxPath, mbPath};
-    std::vector<const std::vector<uint8_t>*> contents{nullptr, keyed ? &px : nullptr,
-                                                      plan.hasBlobFields ? &mb : nullptr};
+    bool pxExists = false, mbExists = false;
+    std::string pxPath = companionFile(dbPath, ".PX", &pxExists);
+    std::string mbPath = companionFile(dbPath, ".MB", &mbExists);
     std::vector<uint8_t> db = makeDb();
     makeIndex();
     if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
-    contents[0] = &db;
-    std::vector<FileReplacement> files;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        FileReplacement f{paths[i], std::nullopt};
-        if (contents[i])
-            f.content =
-                std::string_view(reinterpret_cast<const char*>(contents[i]->data()), contents[i]->size());
-        files.push_back(std::move(f));
-    }
+    auto bytes = [](const std::vector<uint8_t>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    // The index and blob file of the old table go when the new one has none; a file that neither
+    // exists nor is written is left out of the group, which would only look for it once more.
+    std::vector<FileReplacement> files{{dbPath, bytes(db)}};
+    if (keyed)
+        files.push_back({pxPath, bytes(px)});
+    else if (pxExists)
+        files.push_back({pxPath, std::nullopt});
+    if (plan.hasBlobFields)
+        files.push_back({mbPath, bytes(mb)});
+    else if (mbExists)
+        files.push_back({mbPath, std::nullopt});
     // FileError names the table and the system's reason.
     replaceFileGroup(files, FileKind::Table);
 }
