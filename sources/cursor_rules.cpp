@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "framework/expr_parser.h"
 #include "framework/kadex_classes.h"
@@ -120,8 +121,8 @@ void runActions(const std::string& field, ClassRef cls, bool& ran, bool* refresh
 
 } // namespace
 
-void SetFlatRecordFactory(FlatRecordFactory factory) {
-    recordFactory() = std::move(factory);
+FlatRecordFactory SetFlatRecordFactory(FlatRecordFactory factory) {
+    return std::exchange(recordFactory(), std::move(factory));
 }
 
 void PlaceForestUnitInObjectModel(TLesniCelek* unit) {

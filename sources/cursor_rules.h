@@ -54,7 +54,8 @@ void registerCursorRuleClasses();
 
 // The flat record of a unit header (the record view registers it); nullptr restores none.
 using FlatRecordFactory = std::function<std::unique_ptr<TElement>(TLHC* header)>;
-void SetFlatRecordFactory(FlatRecordFactory factory);
+// Gives the factory it replaces, so that a caller can put it back.
+FlatRecordFactory SetFlatRecordFactory(FlatRecordFactory factory);
 
 // Reads a rule file (a model file whose root is named "PohybKurzoru") into the world's object
 // model, replacing the rules held before, and places the forest unit there under "TLesniCelek"

@@ -55,6 +55,7 @@ protected:
     ScriptedDialogs dialogs;
     TempDir dir;
     TLesniCelek unit;
+    FlatRecordFactory registeredFactory; // put back by TearDown
 };
 
 } // namespace ruxa::testing

@@ -86,7 +86,9 @@ void CursorRulesTest::SetUp() {
     unit.GetLHC()->LHC_KOD = 123;
     TTestFlatRecord::log.clear();
     TTestFlatRecord::Pocet = 0;
-    SetFlatRecordFactory([](TLHC* header) {
+    // The record view's factory that the sources registered is put back at the end, so that
+    // tests run after these in one process still find it.
+    registeredFactory = SetFlatRecordFactory([](TLHC* header) {
         auto record = std::make_unique<TTestFlatRecord>();
         record->Header = header;
         return record;
@@ -98,7 +100,7 @@ void CursorRulesTest::TearDown() {
     PlaceForestUnitInObjectModel(nullptr);
     TEntity* model = GlobalWorld()->GetObjectModel();
     if (TElement* rules = model->ElementByName("PohybKurzoru")) model->FreeElement(rules);
-    SetFlatRecordFactory(nullptr);
+    SetFlatRecordFactory(std::move(registeredFactory));
 }
 
 void CursorRulesTest::useRules(const std::vector<FieldRules>& fields) {
