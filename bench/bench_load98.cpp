@@ -34,8 +34,16 @@ std::filesystem::path benchRoot() {
     return bench::scratchRoot("load98");
 }
 
+// The unit, upgraded once: the reference and the load read the same (upgraded) table files, and
+// the one-time upgrade of the first opening is in no measure.
 const testing::FieldDataFolders& unit(int compartments) {
-    return bench::syntheticUnit(benchRoot(), compartments);
+    static std::map<int, bool> upgraded;
+    const testing::FieldDataFolders& f = bench::syntheticUnit(benchRoot(), compartments);
+    if (!upgraded[compartments]) {
+        { TOvr98 upgrade(f.data, f.programDir); }
+        upgraded[compartments] = true;
+    }
+    return f;
 }
 
 std::map<std::string, double>& best() {
