@@ -84,7 +84,7 @@ int32_t TPorost::GetPocetKatastruZeSkupin() {
     TFPole* table = GetFPole();
     int32_t n = 0;
     for (TElement* e : GetPorostniSkupinaMN()->Elements()) {
-        auto* group = dynamic_cast<TPorostniSkupina*>(e);
+        auto* group = ElementAs<TPorostniSkupina>(e);
         if (!group) continue;
         const std::string key = std::to_string(group->KU_KOD);
         bool matched = false;
@@ -110,7 +110,7 @@ int32_t TPorost::GetPocetKatastruZeSkupin() {
 std::string TPorost::GetORG_UROVEN(int level) {
     TOrg_UrovenMN* levels = GetOrg_UrovenMN();
     if (levels->GetCount() < level) return {};
-    auto* entry = dynamic_cast<TOrg_Uroven*>(levels->GetElement(level - 1));
+    auto* entry = ElementAs<TOrg_Uroven>(levels->GetElement(level - 1));
     return entry ? std::to_string(entry->ORG_UROVEN) : std::string();
 }
 
@@ -122,9 +122,9 @@ void TPorost::SetORG_UROVEN(int level, const std::string& value) {
     TOrg_Uroven* entry = nullptr;
     if (levels->GetCount() < level) {
         levels->SetNovyPrvek(text);
-        entry = dynamic_cast<TOrg_Uroven*>(levels->AktualniPrvek());
+        entry = ElementAs<TOrg_Uroven>(levels->AktualniPrvek());
     } else {
-        entry = dynamic_cast<TOrg_Uroven*>(levels->GetElement(level - 1));
+        entry = ElementAs<TOrg_Uroven>(levels->GetElement(level - 1));
     }
     if (entry) entry->ORG_UROVEN = DigitsToInt(text);
 }

@@ -69,7 +69,7 @@ void TDrevina::SetVYB_STRInt(int32_t value) {
 std::string TPorost::GetORG_UROVEN() {
     std::string text;
     for (TElement* e : GetOrg_UrovenMN()->Elements()) {
-        auto* level = dynamic_cast<TOrg_Uroven*>(e);
+        auto* level = ElementAs<TOrg_Uroven>(e);
         if (!level) continue;
         if (!text.empty()) text += "$";
         text += std::to_string(level->ORG_UROVEN);
@@ -107,17 +107,17 @@ void TOddeleni::EnsureDilecAndPorost() {
     }
     subs->SetAktualniPrvek(subs->GetElement(0));
     for (TElement* d : subs->Elements()) {
-        auto* sub = dynamic_cast<TDilec*>(d);
+        auto* sub = ElementAs<TDilec>(d);
         if (!sub) continue;
         TPorostMN* stands = sub->GetPorostMN();
         if (stands->GetCount() == 0) {
             stands->SetNovyPrvek("-");
-            if (auto* stand = dynamic_cast<TPorost*>(stands->AktualniPrvek())) stand->SetPOR("-");
+            if (auto* stand = ElementAs<TPorost>(stands->AktualniPrvek())) stand->SetPOR("-");
             continue;
         }
         stands->SetAktualniPrvek(stands->GetElement(0));
         for (TElement* p : stands->Elements())
-            if (auto* stand = dynamic_cast<TPorost*>(p); stand && stand->GetPorostniSkupinaMN()->GetCount() > 0)
+            if (auto* stand = ElementAs<TPorost>(p); stand && stand->GetPorostniSkupinaMN()->GetCount() > 0)
                 stand->GetPorostniSkupinaMN()->SetAktualniPrvek(stand->GetPorostniSkupinaMN()->GetElement(0));
     }
 }
@@ -125,13 +125,13 @@ void TOddeleni::EnsureDilecAndPorost() {
 int32_t TOddeleni::Id_z_Orgur() {
     TDilecMN* subs = GetDilecMN();
     if (!subs || subs->GetCount() == 0) return 0;
-    auto* sub = dynamic_cast<TDilec*>(subs->GetElement(0));
+    auto* sub = ElementAs<TDilec>(subs->GetElement(0));
     if (!sub || sub->GetPorostMN()->GetCount() == 0) return 0;
-    auto* stand = dynamic_cast<TPorost*>(sub->GetPorostMN()->GetElement(0));
+    auto* stand = ElementAs<TPorost>(sub->GetPorostMN()->GetElement(0));
     if (!stand) return 0;
     TOrg_UrovenMN* levels = stand->GetOrg_UrovenMN();
     auto levelAt = [&](int i) {
-        auto* level = i < levels->GetCount() ? dynamic_cast<TOrg_Uroven*>(levels->GetElement(i)) : nullptr;
+        auto* level = i < levels->GetCount() ? ElementAs<TOrg_Uroven>(levels->GetElement(i)) : nullptr;
         return level ? level->ORG_UROVEN : 0;
     };
     TLHC* unit = OwnerLHC();
@@ -169,7 +169,7 @@ void DeclareDerivedValues(ClassBuilder& b, std::string_view className) {
             double sum = 0;
             if (rows)
                 for (TElement* r : rows->Elements())
-                    if (auto* species = dynamic_cast<TDrevina*>(r)) sum += species->VYSKA * static_cast<double>(species->ZAST);
+                    if (auto* species = ElementAs<TDrevina>(r)) sum += species->VYSKA * static_cast<double>(species->ZAST);
             return roundHalfEvenInt(sum / 100);
         });
         PublishText(b, "NalehavostProPlanPece", [](const TElement& e) -> std::string {
@@ -201,7 +201,7 @@ void DeclareDerivedValues(ClassBuilder& b, std::string_view className) {
             std::string text;
             if (rows)
                 for (TElement* r : rows->Elements())
-                    if (auto* row = dynamic_cast<TZalesneni*>(r))
+                    if (auto* row = ElementAs<TZalesneni>(r))
                         text += row->GetZAL_DR() + " " + std::to_string(row->ZAL_DR_P) + "%, ";
             return cutLast(text, 2);
         });

@@ -159,7 +159,7 @@ void TLesniPlosnyPrvek::RemoveZeroProtectionCodes() {
     for (TNasobny_LongIntMN* codes : {evl_.get(), npp_.get(), npr_.get()}) {
         if (!codes) continue;
         for (int i = codes->GetCount() - 1; i >= 0; --i)
-            if (auto* entry = dynamic_cast<TNasobny_LongInt*>(codes->GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)
+            if (auto* entry = ElementAs<TNasobny_LongInt>(codes->GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)
                 codes->FreeElement(entry);
     }
 }

@@ -84,11 +84,24 @@ TElement* TLesniMnozina::newElement() const {
 }
 
 std::string TLesniMnozina::PrefixedName(const std::string& code) const {
-    return PredponaName + " " + code;
+    // Built in one string: most names fit in the string's own buffer.
+    std::string name;
+    name.reserve(PredponaName.size() + 1 + code.size());
+    name.append(PredponaName).append(1, ' ').append(code);
+    return name;
 }
 
 std::string TLesniMnozina::ShortName(const TElement& element) const {
-    return charMid(element.GetName(), charLength(PredponaName) + 1);
+    std::string name = element.GetName();
+    const size_t skip = charLength(PredponaName) + 1;
+    // Over a run of ASCII bytes characters are bytes, so the name is cut in place.
+    size_t ascii = 0;
+    while (ascii < skip && ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80) ++ascii;
+    if (ascii == skip || ascii == name.size()) {
+        name.erase(0, ascii);
+        return name;
+    }
+    return charMid(name, skip);
 }
 
 bool NameInOwnerSet(TObecnyLesniPrvek& element, const std::string& code) {
@@ -132,12 +145,19 @@ void TLesniMnozina::SetNovyPrvek(const std::string& value) {
     TElement* element = newElement();
     element->SetName(name);
     SetNextElement(element);
-    SetAktualniPrvek(element);
+    // An accepted element is current now and its name was taken as the replaced one: making it
+    // current again would take the same name again.
+    if (current_ != ObjectHandle(element)) SetAktualniPrvek(element);
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& value) {
     TElement* element = newElement();
-    SetAktualniPrvek(element);
+    // The add of an element of the class makes it current and takes its name as the replaced
+    // one, so the name of the element current before is not made for nothing.
+    if (elementClass_ && element->InheritsFrom(elementClass_))
+        current_ = ObjectHandle(element);
+    else
+        SetAktualniPrvek(element);
     element->SetName(value);
     SetNextElement(element);
 }

@@ -104,9 +104,9 @@ TNasobny_LongIntMN::TNasobny_LongIntMN() : TNasobnyMN(kCode, false, true) {
 
 void TOddeleni::RemoveZeroProtectionCodes() {
     for (TElement* d : GetDilecMN()->Elements())
-        if (auto* sub = dynamic_cast<TDilec*>(d))
+        if (auto* sub = ElementAs<TDilec>(d))
             for (TElement* p : sub->GetPorostMN()->Elements())
-                if (auto* stand = dynamic_cast<TPorost*>(p)) stand->RemoveZeroCodesOfParts();
+                if (auto* stand = ElementAs<TPorost>(p)) stand->RemoveZeroCodesOfParts();
 }
 
 } // namespace ruxa

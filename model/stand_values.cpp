@@ -102,7 +102,7 @@ int32_t urgencyNumber(const std::string& code) {
 template <class Row, class Fn> void forEachRow(TLesniMnozina* set, Fn fn) {
     if (!set) return;
     for (TElement* e : set->Elements())
-        if (auto* row = dynamic_cast<Row*>(e)) fn(*row);
+        if (auto* row = ElementAs<Row>(e)) fn(*row);
 }
 
 TDrevina* maxShareRow(TLesniMnozina& set) {
@@ -194,7 +194,7 @@ std::string TPorost::GetHlavniKATEGORIE() {
 
 std::string TPorost::GetHlavniZVL_STATUT() {
     TZvlStMN* set = GetZvlStMN();
-    auto* first = set->GetCount() > 0 ? dynamic_cast<TZvlSt*>(set->GetElement(0)) : nullptr;
+    auto* first = set->GetCount() > 0 ? ElementAs<TZvlSt>(set->GetElement(0)) : nullptr;
     return first ? first->ZVL_STATUT : std::string();
 }
 
@@ -491,7 +491,7 @@ std::string TEtaz::GetZAL_DRUH() {
     if (rows && rows->GetCount() > 0) {
         const auto number = parseInt(ZAL_DRUH);
         if (!number || *number <= 0)
-            if (auto* first = dynamic_cast<TZalesneni*>(rows->GetElement(0))) return first->ZAL_DRUH;
+            if (auto* first = ElementAs<TZalesneni>(rows->GetElement(0))) return first->ZAL_DRUH;
     }
     return ZAL_DRUH;
 }

@@ -152,7 +152,7 @@ std::string TEtaz::RecordKey() const {
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
-    if (auto* subset = records_ ? dynamic_cast<TRadekLHEvidenceMN*>(ObjectFromHandle(records_)) : nullptr) return subset;
+    if (auto* subset = records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr) return subset;
     TLHC* unit = OwnerLHC();
     TRadekLHEvidenceMN* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
     if (!all) return nullptr;

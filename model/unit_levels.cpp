@@ -38,7 +38,7 @@ TElement* lookUpKeepingCurrent(TLesniMnozina& set, const std::string& code) {
 template <class S> void eachPart(S* set, void (*f)(TLesniPlosnyPrvek&)) {
     if (!set) return;
     for (TElement* e : set->Elements())
-        if (auto* part = dynamic_cast<TLesniPlosnyPrvek*>(e)) f(*part);
+        if (auto* part = ElementAs<TLesniPlosnyPrvek>(e)) f(*part);
 }
 } // namespace
 
@@ -110,7 +110,7 @@ TOddeleni* TLHC::GetOddeleni() {
 }
 
 TRadekLHEvidenceMN* TLHC::GetRadekLHEvidenceMN() const {
-    return records_ ? dynamic_cast<TRadekLHEvidenceMN*>(ObjectFromHandle(records_)) : nullptr;
+    return records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr;
 }
 
 void TLHC::SetRadekLHEvidenceMN(TRadekLHEvidenceMN* records) {
@@ -204,7 +204,7 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
     if (!subCompartments) return;
     int32_t first = 0, count = 0;
     rows.FindIntRange("ODD", compartment->GetODD(), first, count);
-    if (auto* list = dynamic_cast<TTransforDleMajiteleMN*>(&rows)) list->SetFoundRange(first, count);
+    if (auto* list = ElementAs<TTransforDleMajiteleMN>(&rows)) list->SetFoundRange(first, count);
     if (count > 0) {
         for (int32_t i = first; i < first + count; ++i) {
             TElement* row = rows.GetElement(i);
@@ -217,7 +217,7 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
             dilec->EnsurePendingTransformations(rows).SetNextElement(row);
         }
         for (TElement* e : subCompartments->Elements()) {
-            auto* dilec = dynamic_cast<TDilec*>(e);
+            auto* dilec = ElementAs<TDilec>(e);
             TLesniMnozina* pending = dilec ? dilec->PendingTransformations() : nullptr;
             if (!pending) continue;
             for (TElement* row : pending->Elements()) {
@@ -239,10 +239,10 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
     }
     // The forest manager of every stand, from the owner register.
     for (TElement* e : subCompartments->Elements()) {
-        auto* dilec = dynamic_cast<TDilec*>(e);
+        auto* dilec = ElementAs<TDilec>(e);
         if (!dilec) continue;
         for (TElement* s : dilec->GetPorostMN()->Elements()) {
-            auto* stand = dynamic_cast<TPorost*>(s);
+            auto* stand = ElementAs<TPorost>(s);
             if (!stand) continue;
             TCiselKadex* root = compartment->GetciselKadexOwnEnt();
             if (!root) {
@@ -489,7 +489,7 @@ std::string FirstFreeLetterCode(TPorostMN& stands) {
         const std::string code(1, static_cast<char>(c));
         bool used = false;
         for (TElement* e : stands.Elements())
-            if (auto* stand = dynamic_cast<TPorost*>(e); stand && stand->GetPOR() == code) used = true;
+            if (auto* stand = ElementAs<TPorost>(e); stand && stand->GetPOR() == code) used = true;
         if (!used) return code;
     }
     return {};
