@@ -84,10 +84,10 @@ TElement* TLesniMnozina::newElement() const {
 }
 
 std::string TLesniMnozina::PrefixedName(const std::string& code) const {
-    // Built in one string: most names fit in the string's own buffer.
-    std::string name;
-    name.reserve(PredponaName.size() + 1 + code.size());
-    name.append(PredponaName).append(1, ' ').append(code);
+    // Built in one string of the final length: most names fit in the string's own buffer.
+    std::string name(PredponaName.size() + 1 + code.size(), ' ');
+    PredponaName.copy(name.data(), PredponaName.size());
+    code.copy(name.data() + PredponaName.size() + 1, code.size());
     return name;
 }
 
@@ -193,7 +193,8 @@ std::string TLesniMnozina::GetJmenoAktualnihoPrvku() const {
 }
 
 TElement* TLesniMnozina::GetAktualniPrvekVzdy() {
-    if (!AktualniPrvek()) SetNovyNeboAktualniPrvek("Vzdy");
+    if (TElement* current = AktualniPrvek()) return current;
+    SetNovyNeboAktualniPrvek("Vzdy");
     return AktualniPrvek();
 }
 
