@@ -246,12 +246,28 @@ bool TLesniMnozina::Contains(const TElement* element) const {
     return false;
 }
 
+namespace {
+// The walk of SetFirstCurrentRecursive over an element whose class is known: one class lookup
+// per element.
+void firstCurrentOf(TElement& element, ClassRef cls) {
+    static const ClassRef setClass = TLesniMnozina::StaticClass();
+    static const ClassRef entityClass = TEntity::StaticClass();
+    static const ClassRef forestClass = TObecnyLesniPrvek::StaticClass();
+    if (cls->InheritsFrom(setClass)) {
+        auto& set = static_cast<TLesniMnozina&>(element);
+        if (set.GetCount() > 0) set.SetAktualniPrvek(set.GetElement(0));
+    }
+    if (!cls->InheritsFrom(entityClass)) return;
+    for (TElement* child : static_cast<TEntity&>(element).Elements()) {
+        if (!child) continue;
+        ClassRef childClass = child->ClassType();
+        if (childClass->InheritsFrom(forestClass)) firstCurrentOf(*child, childClass);
+    }
+}
+} // namespace
+
 void TLesniMnozina::SetFirstCurrentRecursive(TElement* element) {
-    auto* set = ElementAs<TLesniMnozina>(element);
-    if (set && set->GetCount() > 0) set->SetAktualniPrvek(set->GetElement(0));
-    if (auto* entity = ElementAs<TEntity>(element))
-        for (TElement* child : entity->Elements())
-            if (ElementAs<TObecnyLesniPrvek>(child)) SetFirstCurrentRecursive(child);
+    if (element) firstCurrentOf(*element, element->ClassType());
 }
 
 int32_t TLesniMnozina::GetPocetPrvku() const {

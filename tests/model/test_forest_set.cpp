@@ -64,16 +64,17 @@ TEST_F(ForestSet, CreationRulesNameElementsWithThePrefixOnce) {
         const char* property;
         const char* value;
         const char* expected; // starting from a set that holds DIL 12 with no current element
+        const char* replaced; // JmenoStarehoPrvku afterwards
     } cases[] = {
-        {"NovyPrvek", "12", "DIL 12 @-"},
-        {"NovyPrvek", "7", "DIL 12,DIL 7 @1"},
-        {"NovyNeboAktualniPrvek", "12", "DIL 12 @0"},
-        {"NovyNeboAktualniPrvek", "8", "DIL 12,DIL 8 @1"},
-        {"NovyPrvekVzdy", "12", "DIL 12,DIL 12 @1"},
-        {"NovyPrvekVzdy", "DIL 7", "DIL 12,DIL 7 @1"},
-        {"JmenoAktualnihoPrvku", "12", "DIL 12 @0"},
-        {"JmenoAktualnihoPrvku", "dil 12", "DIL 12 @-"},
-        {"JmenoAktualnihoPrvku", "99", "DIL 12 @-"},
+        {"NovyPrvek", "12", "DIL 12 @-", "PrvekNeni"},
+        {"NovyPrvek", "7", "DIL 12,DIL 7 @1", "7"},
+        {"NovyNeboAktualniPrvek", "12", "DIL 12 @0", "PrvekNeni"},
+        {"NovyNeboAktualniPrvek", "8", "DIL 12,DIL 8 @1", "8"},
+        {"NovyPrvekVzdy", "12", "DIL 12,DIL 12 @1", "12"},
+        {"NovyPrvekVzdy", "DIL 7", "DIL 12,DIL 7 @1", "7"},
+        {"JmenoAktualnihoPrvku", "12", "DIL 12 @0", "PrvekNeni"},
+        {"JmenoAktualnihoPrvku", "dil 12", "DIL 12 @-", "PrvekNeni"},
+        {"JmenoAktualnihoPrvku", "99", "DIL 12 @-", "PrvekNeni"},
     };
     for (const Case& c : cases) {
         TTestDilecMN set;
@@ -81,6 +82,7 @@ TEST_F(ForestSet, CreationRulesNameElementsWithThePrefixOnce) {
         set.SetAktualniPrvek(nullptr);
         set.SetPropertyAsString(c.property, c.value);
         EXPECT_EQ(describe(set), c.expected) << c.property << " " << c.value;
+        EXPECT_EQ(set.JmenoStarehoPrvku, c.replaced) << c.property << " " << c.value;
     }
     // Twice always-new gives two elements of one name; an unnamed element gets its class name.
     TTestDilecMN set;
@@ -90,6 +92,29 @@ TEST_F(ForestSet, CreationRulesNameElementsWithThePrefixOnce) {
     EXPECT_EQ(describe(set), "DIL 12,DIL 12,DIL TTestDilec @2");
     EXPECT_EQ(set.GetPocetPrvku(), 3);
     EXPECT_EQ(set.GetJmenoAktualnihoPrvku(), "TTestDilec");
+}
+
+TEST_F(ForestSet, TheShortNameDropsThePrefixAndTheBlankByCharacters) {
+    struct Case {
+        const char* prefix;
+        const char* name; // the current element's name, given after it was added
+        const char* expected;
+    } cases[] = {
+        {"DIL", "DIL 12", "12"},
+        {"DIL", "DIL ž1", "ž1"},
+        {"DÍL", "DÍL 5", "5"},
+        {"DÍL", "ŘÍL 5", "5"},
+        {"DIL", "DIL", ""},
+        {"DIL", "Ž", ""},
+        {"DIL", "ŽIL 3", "3"},
+    };
+    for (const Case& c : cases) {
+        TTestDilecMN set;
+        set.PredponaName = c.prefix;
+        set.SetNovyPrvekVzdy("1");
+        set.AktualniPrvek()->SetName(c.name);
+        EXPECT_EQ(set.GetJmenoAktualnihoPrvku(), c.expected) << c.prefix << " / " << c.name;
+    }
 }
 
 TEST_F(ForestSet, AnElementOfAnotherClassIsRefusedAndStaysTheCallers) {
