@@ -45,12 +45,6 @@ constexpr std::array<SpeciesEntry, 84> kSpecies = {{
 constexpr const char* kGroupNames[15] = {"SM ", "BO ", "MD ", "JD ", "DB ", "BK ", "JS ", "BR ",
                                          "OL ", "TP ", "HB ", "AK ", "DG ", "KR ", "XXX"};
 
-std::string upperAsciiText(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = UpCaseAscii(c);
-    return r;
-}
-
 // Every code of the tables has three characters, so a code matches by its length and three bytes.
 static_assert([] {
     for (const auto& e : kSpecies)
@@ -61,9 +55,21 @@ bool sameCode(const std::string& code, const char* entry) {
     return code.size() == 3 && code[0] == entry[0] && code[1] == entry[1] && code[2] == entry[2];
 }
 
-const SpeciesEntry* findFirstTable(const std::string& code) {
+// A code of two or three characters upper-cased into `out`, a two-character code padded with a
+// blank; false for any other length (such a code is in no table).
+bool tableCode(std::string_view code, char (&out)[3]) {
+    if (code.size() < 2 || code.size() > 3) return false;
+    out[0] = UpCaseAscii(code[0]);
+    out[1] = UpCaseAscii(code[1]);
+    out[2] = code.size() == 3 ? UpCaseAscii(code[2]) : ' ';
+    return true;
+}
+
+const SpeciesEntry* findFirstTable(std::string_view code) {
+    char c[3];
+    if (!tableCode(code, c)) return nullptr;
     for (const auto& e : kSpecies)
-        if (sameCode(code, e.code)) return &e;
+        if (c[0] == e.code[0] && c[1] == e.code[1] && c[2] == e.code[2]) return &e;
     return nullptr;
 }
 
@@ -81,16 +87,12 @@ char UpCaseAscii(char ch) {
 }
 
 int GrowthGroupOfSpecies(std::string_view code) {
-    std::string c = upperAsciiText(code.substr(0, 3));
-    if (c.size() == 2) c += ' ';
-    const SpeciesEntry* e = findFirstTable(c);
+    const SpeciesEntry* e = findFirstTable(code.substr(0, 3));
     return e ? e->group : GroupXXX;
 }
 
 int SpeciesClassOf(std::string_view code) {
-    std::string c = upperAsciiText(code);
-    if (c.size() == 2) c += ' ';
-    const SpeciesEntry* e = findFirstTable(c);
+    const SpeciesEntry* e = findFirstTable(code);
     return e ? e->speciesClass : 4;
 }
 

@@ -89,6 +89,11 @@ public:
 
 private:
     SortedList<TPloTabPorost> entries_;
+    // The entry of the previous call and what it was asked with (entries are never removed).
+    TPloTabPorost* last_ = nullptr;
+    std::string lastOwner_;
+    int lastTerritory_ = 0;
+    TOznaceniPorostu lastStand_;
 };
 
 class TSoucty : public TPorostniPuda {

@@ -157,8 +157,9 @@ private:
                           int groupStocking, double& groupAreaToCount);
     void secondPassSpecies(TPorostniSkupina& group, TEtaz& storey, TDrevina& row, const GroupClass& c,
                            int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
-                           TZaznam4& rot, const std::string& hsKey);
-    int speciesGroupOf(const std::string& abbreviation, int code);
+                           TZaznam4& rot, const TDrevPrIntVek* means);
+    // The species group of the row (SpeciesRow of the abbreviation; nullptr when unknown).
+    int speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code);
     double stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const;
     double interpolatedPercent(int code, int mid, double m, int siteIndex, std::string& groupName) const;
     void writeNamedAreas(const char* file, TSeznPlo& list, std::string* texts, int textCount);

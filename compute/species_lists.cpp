@@ -3,6 +3,7 @@
 // list Cis_drev.DB, read once into memory and looked up by abbreviation.
 
 #include <algorithm>
+#include <string_view>
 
 #include "compute/computation_run.h"
 #include "platform/db/db.h"
@@ -20,8 +21,17 @@ const std::pair<const char*, const char*> kGermanAbbreviations[] = {
     {"BR", "BI"},   {"DBC", "REI"}, {"DG", "DOU"},  {"HB", "HBU"},  {"JIV", "WEI"}, {"JR", "VB"},   {"KOS", "BKI"},
     {"OS", "PA"},   {"SMO", "OFI"}, {"SMP", "SFI"}, {"SMX", "UFI"}, {"TR", "KIR"}};
 
-std::string keyOf(const std::string& abbreviation) {
-    return upperCase(trim(abbreviation));
+std::string keyOf(std::string_view abbreviation) {
+    size_t from = 0, to = abbreviation.size();
+    while (from < to && static_cast<unsigned char>(abbreviation[from]) <= ' ') ++from;
+    while (to > from && static_cast<unsigned char>(abbreviation[to - 1]) <= ' ') --to;
+    const std::string_view t = abbreviation.substr(from, to - from);
+    std::string key(t);
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80) return upperCase(t);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return key;
 }
 
 } // namespace
@@ -55,8 +65,7 @@ const SpeciesCodeRow* TFVypoc::SpeciesRow(const std::string& abbreviation) const
     return it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
 }
 
-int TFVypoc::speciesGroupOf(const std::string& abbreviation, int code) {
-    const SpeciesCodeRow* row = SpeciesRow(abbreviation);
+int TFVypoc::speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code) {
     if (!row) {
         const std::string a = trim(abbreviation);
         if (std::find(unknownSpecies_.begin(), unknownSpecies_.end(), a) == unknownSpecies_.end())

@@ -1,12 +1,22 @@
 #include "compute/stocking_accumulator.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "platform/db/db.h"
 
 namespace ruxa {
 
 // ---- THSDrevPrIntVek ----
+
+TDrevPrIntVek::TDrevPrIntVek() : q_(static_cast<double*>(std::calloc(Size, sizeof(double)))) {
+    if (!q_) throw std::bad_alloc();
+}
+
+TDrevPrIntVek::~TDrevPrIntVek() {
+    std::free(q_);
+}
 
 TDrevPrIntVek* THSDrevPrIntVek::find(const std::string& Key) const {
     auto it = index_.find(Key);
@@ -26,6 +36,7 @@ void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int
         records_.push_back(std::make_unique<TDrevPrIntVek>());
         r = records_.back().get();
     }
+    r->markUsed(Species, Variant);
     r->at(Species, Variant, 0, AgeClass) += AreaShare;
     r->at(Species, Variant, 1, AgeClass) += ActualShare;
     r->at(Species, Variant, 2, AgeClass) += AreaShare * GroupStocking;
@@ -36,23 +47,33 @@ void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int
 void THSDrevPrIntVek::ComputeAverages() {
     for (auto& r : records_)
         for (int s = 0; s < TDrevPrIntVek::Species; ++s)
-            for (int v = 0; v < TDrevPrIntVek::Variants; ++v)
+            for (int v = 0; v < TDrevPrIntVek::Variants; ++v) {
+                // Nothing added: every sum and so every mean is 0.
+                if (!r->used(s, v)) continue;
                 for (int a = 0; a < TDrevPrIntVek::AgeClasses; ++a) {
                     const double q0 = r->at(s, v, 0, a), q1 = r->at(s, v, 1, a);
                     r->at(s, v, 5, a) = q0 > 0 ? r->at(s, v, 2, a) / q0 : 0;
                     r->at(s, v, 7, a) = q0 > 0 ? r->at(s, v, 3, a) / q0 : 0;
                     r->at(s, v, 6, a) = q1 > 0 ? r->at(s, v, 4, a) / q1 : 0;
                 }
+            }
     valid_ = true;
 }
 
-double THSDrevPrIntVek::mean(const std::string& Key, int Species, int AgeClass, int Variant, int quantity) {
+const TDrevPrIntVek* THSDrevPrIntVek::MeansOf(const std::string& Key) {
     if (!valid_) ComputeAverages();
-    const TDrevPrIntVek* r = find(Key);
+    return find(Key);
+}
+
+double THSDrevPrIntVek::Mean(const TDrevPrIntVek* r, int Species, int AgeClass, int Variant, int quantity) {
     if (!r || Species < 0 || Species >= TDrevPrIntVek::Species || AgeClass < 0 ||
         AgeClass >= TDrevPrIntVek::AgeClasses || Variant < 0 || Variant > 1)
         return 0;
     return r->at(Species, Variant, quantity, AgeClass);
+}
+
+double THSDrevPrIntVek::mean(const std::string& Key, int Species, int AgeClass, int Variant, int quantity) {
+    return Mean(MeansOf(Key), Species, AgeClass, Variant, quantity);
 }
 
 double THSDrevPrIntVek::PrumZakm(const std::string& Key, int Species, int AgeClass, int Variant) {
@@ -99,7 +120,7 @@ void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes
         for (int s = 0; s < TDrevPrIntVek::Species; ++s)
             for (int a = 0; a < TDrevPrIntVek::AgeClasses; ++a) {
                 const TDrevPrIntVek& r = *records_[k];
-                if (!(r.at(s, 1, 0, a) > 0)) continue;
+                if (!r.used(s, 1) || !(r.at(s, 1, 0, a) > 0)) continue;
                 t.append();
                 t.field("LHC_KOD").setString(lhcCode);
                 t.field("KatHS").setString(keys_[k]);

@@ -19,15 +19,27 @@ namespace ruxa {
 // Quantities: 0 area shares, 1 actual-area shares, 2 area x group stocking, 3 area x storey
 // stocking, 4 actual x storey stocking, 5 mean group stocking (q2/q0), 6 mean storey stocking by
 // actual area (q4/q1), 7 mean storey stocking by area (q3/q0).
+// The sums start zero-filled by the allocator, so the pages of species never met are never
+// touched; `used` tells the species and variants that something was added to.
 struct TDrevPrIntVek {
     static constexpr int Species = 100, Variants = 2, Quantities = 8, AgeClasses = 21;
-    std::array<double, Species * Variants * Quantities * AgeClasses> q{};
+    static constexpr size_t Size = size_t(Species) * Variants * Quantities * AgeClasses;
+    TDrevPrIntVek();
+    ~TDrevPrIntVek();
+    TDrevPrIntVek(const TDrevPrIntVek&) = delete;
+    TDrevPrIntVek& operator=(const TDrevPrIntVek&) = delete;
     double& at(int species, int variant, int quantity, int ageClass) {
-        return q[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        return q_[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
     }
     double at(int species, int variant, int quantity, int ageClass) const {
-        return q[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        return q_[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
     }
+    bool used(int species, int variant) const { return used_[static_cast<size_t>(species * Variants + variant)]; }
+    void markUsed(int species, int variant) { used_[static_cast<size_t>(species * Variants + variant)] = true; }
+
+private:
+    double* q_;
+    std::array<bool, Species * Variants> used_{};
 };
 
 class THSDrevPrIntVek {
@@ -39,6 +51,12 @@ public:
     double PrumZakm(const std::string& Key, int Species, int AgeClass, int Variant);
     double PrumZakmSkut(const std::string& Key, int Species, int AgeClass, int Variant);
     double PrumZakmEt(const std::string& Key, int Species, int AgeClass, int Variant);
+    // The record of the key with its means computed, nullptr when the key is unknown: a caller
+    // asking for several means of one key finds it once and reads them with Mean.
+    const TDrevPrIntVek* MeansOf(const std::string& Key);
+    // Quantity 5 (PrumZakm), 6 (PrumZakmSkut) or 7 (PrumZakmEt) of a record of MeansOf; 0 for no
+    // record or an index out of range.
+    static double Mean(const TDrevPrIntVek* r, int Species, int AgeClass, int Variant, int quantity);
     void Clear();
     // Computes the means; with the diagnostics folder (not empty) also writes PRUMZAKM.DB there.
     void WritePrumZakm(const std::vector<std::string>& SpeciesCodes, const std::string& diagnosticsFolder,
