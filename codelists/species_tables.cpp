@@ -1,6 +1,8 @@
 #include "codelists/species_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -65,12 +67,31 @@ bool tableCode(std::string_view code, char (&out)[3]) {
     return true;
 }
 
+constexpr uint32_t packedCode(const char* c) {
+    return uint32_t(uint8_t(c[0])) << 16 | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2]));
+}
+
+// The first table's positions ordered by code; equal codes keep the table's order, so the first
+// of them is found first.
+struct CodePosition {
+    uint32_t code;
+    uint8_t position;
+};
+constexpr auto kByCode = [] {
+    std::array<CodePosition, kSpecies.size()> r{};
+    for (size_t i = 0; i < kSpecies.size(); ++i) r[i] = {packedCode(kSpecies[i].code), static_cast<uint8_t>(i)};
+    for (size_t i = 1; i < r.size(); ++i)
+        for (size_t j = i; j > 0 && r[j - 1].code > r[j].code; --j) std::swap(r[j - 1], r[j]);
+    return r;
+}();
+
 const SpeciesEntry* findFirstTable(std::string_view code) {
     char c[3];
     if (!tableCode(code, c)) return nullptr;
-    for (const auto& e : kSpecies)
-        if (c[0] == e.code[0] && c[1] == e.code[1] && c[2] == e.code[2]) return &e;
-    return nullptr;
+    const uint32_t key = packedCode(c);
+    const auto it = std::lower_bound(kByCode.begin(), kByCode.end(), key,
+                                     [](const CodePosition& e, uint32_t k) { return e.code < k; });
+    return it != kByCode.end() && it->code == key ? &kSpecies[it->position] : nullptr;
 }
 
 // Position 1 ... 82 of a normalised code in the second table, 0 when not there.

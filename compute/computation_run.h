@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/run_accumulators.h"
@@ -172,6 +173,8 @@ private:
     TLesniCelek& unit_;
     std::vector<SpeciesCodeRow> speciesRows_;
     std::vector<std::pair<std::string, size_t>> speciesIndex_; // upper-cased CKOD, sorted
+    mutable std::unordered_map<std::string, const SpeciesCodeRow*> speciesMemo_; // SpeciesRow's answers
+    std::vector<char> groupReported_; // per row of speciesRows_: its group out of range was listed
     std::vector<std::string> unknownSpecies_, groupOutOfRange_;
     std::string diagnostics_; // the "prumzakm" folder when it exists
     std::FILE* casVyp_ = nullptr;

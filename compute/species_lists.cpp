@@ -39,6 +39,7 @@ std::string keyOf(std::string_view abbreviation) {
 void TFVypoc::readSpeciesTable() {
     speciesRows_.clear();
     speciesIndex_.clear();
+    speciesMemo_.clear();
     db::Table t(kCodeListAlias, "Cis_drev.DB");
     t.setReadOnly(true);
     t.open();
@@ -52,6 +53,7 @@ void TFVypoc::readSpeciesTable() {
         speciesRows_.push_back(std::move(r));
     }
     t.close();
+    groupReported_.assign(speciesRows_.size(), 0);
     for (size_t i = 0; i < speciesRows_.size(); ++i) speciesIndex_.emplace_back(keyOf(speciesRows_[i].CKOD), i);
     // The first row of an abbreviation wins, as a key search finds it.
     std::stable_sort(speciesIndex_.begin(), speciesIndex_.end(),
@@ -59,10 +61,14 @@ void TFVypoc::readSpeciesTable() {
 }
 
 const SpeciesCodeRow* TFVypoc::SpeciesRow(const std::string& abbreviation) const {
+    // The passes ask for the few abbreviations of the unit over and over: each is searched once.
+    if (auto known = speciesMemo_.find(abbreviation); known != speciesMemo_.end()) return known->second;
     const std::string key = keyOf(abbreviation);
     auto it = std::lower_bound(speciesIndex_.begin(), speciesIndex_.end(), key,
                                [](const auto& e, const std::string& k) { return e.first < k; });
-    return it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
+    const SpeciesCodeRow* row = it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
+    speciesMemo_.emplace(abbreviation, row);
+    return row;
 }
 
 int TFVypoc::speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code) {
@@ -80,6 +86,10 @@ int TFVypoc::speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbrev
         if (k == "SOL") group = 26;
     }
     if (group < 1 || group > 26) {
+        // What a row reports depends on the row alone: it is listed on its first report.
+        char& reported = groupReported_[static_cast<size_t>(row - speciesRows_.data())];
+        if (reported) return 0;
+        reported = 1;
         const std::string text = row->CKOD + " (" + std::to_string(row->CISLO_SLHP) + ")";
         if (std::find(groupOutOfRange_.begin(), groupOutOfRange_.end(), text) == groupOutOfRange_.end())
             groupOutOfRange_.push_back(text);
