@@ -128,16 +128,22 @@ TPloTabPorost& TPloTabOddeleni::Entry(const std::string& owner, int territory, c
 
 TSoucty& TSumar::Entry(const std::string& owner, const std::string& cadastre, const std::string& ownerName,
                        const std::string& cadastreName) {
+    for (const Known::value_type* r : recent_)
+        if (r && r->first.first == owner && r->first.second == cadastre) return *r->second;
     const std::pair<std::string_view, std::string_view> given(owner, cadastre);
-    if (auto it = known_.find(given); it != known_.end()) return *it->second;
-    TSoucty& s = entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
-        auto s = std::make_unique<TSoucty>();
-        s->VlastnikJmeno = ownerName;
-        s->KatastrJmeno = cadastreName;
-        return s;
-    });
-    known_.emplace(std::make_pair(owner, cadastre), &s);
-    return s;
+    auto it = known_.find(given);
+    if (it == known_.end()) {
+        TSoucty& s = entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
+            auto s = std::make_unique<TSoucty>();
+            s->VlastnikJmeno = ownerName;
+            s->KatastrJmeno = cadastreName;
+            return s;
+        });
+        it = known_.emplace(std::make_pair(owner, cadastre), &s).first;
+    }
+    recent_[nextRecent_] = &*it;
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return *it->second;
 }
 
 const std::string* TSeznamKatastru::Find(int code) const {

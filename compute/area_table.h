@@ -4,6 +4,7 @@
 // one, and the sums per territory and owner with the totals marked "zzzzzzzzzz"; per unit the
 // same sums for the summary table. Every amount is held as area and as acreage.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,7 +130,12 @@ private:
             return a == b;
         }
     };
-    std::unordered_map<std::pair<std::string, std::string>, TSoucty*, PairHash, PairEqual> known_;
+    using Known = std::unordered_map<std::pair<std::string, std::string>, TSoucty*, PairHash, PairEqual>;
+    Known known_;
+    // The last pairs asked for (nodes of known_, which stay where they are): the sums of one item
+    // ask for the same four pairs, and the items of a stand for the same pairs again.
+    std::array<const Known::value_type*, 4> recent_{};
+    size_t nextRecent_ = 0;
 };
 
 // Territory code -> name, searched linearly; names cut to 100 characters.

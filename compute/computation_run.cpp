@@ -43,6 +43,14 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(from, to - from);
 }
 
+// The rows of a set visited in place, for the loops that neither change the set nor show a
+// dialog; the others walk a copy of the list (RowsOf).
+template <class Row, class Visit> void forEachRow(const TLesniMnozina* set, Visit visit) {
+    if (!set) return;
+    for (TElement* e : set->Elements())
+        if (Row* row = ElementAs<Row>(e)) visit(*row);
+}
+
 // The key of a rotation row: the main category and the rotation formatted "%d%3d".
 std::string rotationKey(int category, int rotation) {
     std::string key = std::to_string(category);
@@ -134,7 +142,7 @@ bool TFVypoc::selected(int odd) const {
 
 void TFVypoc::DeriveCategory(TPorost& stand, GroupClass& c) {
     std::vector<std::string> entries;
-    for (TKategorie1* k : RowsOf<TKategorie1>(stand.GetKategorie1MN())) entries.push_back(k->KATEGORIE);
+    forEachRow<TKategorie1>(stand.GetKategorie1MN(), [&](TKategorie1& k) { entries.push_back(k.KATEGORIE); });
     std::string code;
     StandCategoryCode(entries, code);
     code = trim(charLeft(code, 3));
@@ -319,22 +327,23 @@ void TFVypoc::firstPass(int count) {
                     dialogs().processMessages();
                     GroupClass c;
                     DeriveCategory(*por, c);
-                    for (TPorostniSkupina* psk : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-                        if (sameText(trimmed(psk->GetPSK()), "Neu")) continue;
-                        DeriveGroup(*psk, c, false);
-                        std::vector<TEtaz*> storeys = RowsOf<TEtaz>(psk->GetEtazMN());
+                    forEachRow<TPorostniSkupina>(por->GetPorostniSkupinaMN(), [&](TPorostniSkupina& psk) {
+                        if (sameText(trimmed(psk.GetPSK()), "Neu")) return;
+                        DeriveGroup(psk, c, false);
+                        const TEtazMN* storeys = psk.GetEtazMN();
                         int groupStocking = 0;
-                        for (TEtaz* e : storeys) groupStocking += e->ZAKM;
-                        for (TEtaz* e : storeys) {
-                            ApplyStoreyOverride(*e, c);
-                            if (e->VEK <= 0) continue;
-                            const int ageClass = std::min(AgeDecade(e->VEK), 20);
-                            const std::string key = charLeft(std::to_string(e->HS), 10);
-                            for (TDrevina* d : RowsOf<TDrevina>(e->GetDrevinaMN()))
-                                Stocking.Add(key, codeOfRow(SpeciesRow(d->GetDR_ZKR())), ageClass, c.DeductiveFlag, d->ZAST * e->ETAZ_PP / 100,
-                                             d->ZAST * e->ETAZ_PS / 100, groupStocking, e->ZAKM);
-                        }
-                    }
+                        forEachRow<TEtaz>(storeys, [&](TEtaz& e) { groupStocking += e.ZAKM; });
+                        forEachRow<TEtaz>(storeys, [&](TEtaz& e) {
+                            ApplyStoreyOverride(e, c);
+                            if (e.VEK <= 0) return;
+                            const int ageClass = std::min(AgeDecade(e.VEK), 20);
+                            const std::string key = charLeft(std::to_string(e.HS), 10);
+                            forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
+                                Stocking.Add(key, codeOfRow(SpeciesRow(d.GetDR_ZKR())), ageClass, c.DeductiveFlag,
+                                             d.ZAST * e.ETAZ_PP / 100, d.ZAST * e.ETAZ_PS / 100, groupStocking, e.ZAKM);
+                            });
+                        });
+                    });
                 }
                 if (stop) break;
             }
@@ -409,8 +418,8 @@ void TFVypoc::secondPassStand(TPorost& stand) {
         const int kind = stand.MAJ_DRUH;
         cel.s[kind == 1 || kind == 2 ? 1 : kind == 4 ? 2 : kind == 7 ? 4 : 3] += area;
     };
-    for (TBezlesi* b : RowsOf<TBezlesi>(stand.GetBezlesiMN())) land(*b);
-    for (TJinyPozemek* j : RowsOf<TJinyPozemek>(stand.GetJinyPozemekMN())) land(*j);
+    forEachRow<TBezlesi>(stand.GetBezlesiMN(), land);
+    forEachRow<TJinyPozemek>(stand.GetJinyPozemekMN(), land);
 }
 
 void TFVypoc::secondPassGroup(TPorost& stand, TPorostniSkupina& group, GroupClass& c, int categoryRow) {
@@ -483,8 +492,9 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
 
     // The mean stockings of the storey's management set, found once for all its species.
     const TDrevPrIntVek* means = Stocking.MeansOf(charLeft(std::to_string(e.HS), 10));
-    for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN()))
-        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, means);
+    forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
+        secondPassSpecies(group, e, d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, means);
+    });
 
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
@@ -516,11 +526,11 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
         row.s[31] += groupAreaToCount;
         groupAreaToCount = 0;
     }
-    for (TZalesneni* z : RowsOf<TZalesneni>(e.GetZalesneniMN())) {
-        const std::string_view kind = trimmed(z->ZAL_DRUH);
-        if (kind == "1") row.s[32] += z->ZAL_P;
-        else if (kind == "3") row.s[33] += z->ZAL_P;
-    }
+    forEachRow<TZalesneni>(e.GetZalesneniMN(), [&](TZalesneni& z) {
+        const std::string_view kind = trimmed(z.ZAL_DRUH);
+        if (kind == "1") row.s[32] += z.ZAL_P;
+        else if (kind == "3") row.s[33] += z.ZAL_P;
+    });
 }
 
 double TFVypoc::stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const {
