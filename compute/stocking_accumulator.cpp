@@ -19,8 +19,12 @@ TDrevPrIntVek::~TDrevPrIntVek() {
 }
 
 TDrevPrIntVek* THSDrevPrIntVek::find(const std::string& Key) const {
+    if (lastRecord_ && Key == lastKey_) return lastRecord_;
     auto it = index_.find(Key);
-    return it == index_.end() ? nullptr : records_[it->second].get();
+    if (it == index_.end()) return nullptr;
+    lastKey_ = Key;
+    lastRecord_ = records_[it->second].get();
+    return lastRecord_;
 }
 
 void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int Variant, double AreaShare,
@@ -87,6 +91,8 @@ double THSDrevPrIntVek::PrumZakmEt(const std::string& Key, int Species, int AgeC
 }
 
 void THSDrevPrIntVek::Clear() {
+    lastRecord_ = nullptr;
+    lastKey_.clear();
     records_.clear();
     keys_.clear();
     index_.clear();

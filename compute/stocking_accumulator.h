@@ -74,6 +74,9 @@ private:
     std::vector<std::string> keys_; // in the order first met
     std::vector<std::unique_ptr<TDrevPrIntVek>> records_;
     std::unordered_map<std::string, size_t, TextHashNoCase, TextEqualNoCase> index_;
+    // The key last found and its record: the species of a storey share one key.
+    mutable std::string lastKey_;
+    mutable TDrevPrIntVek* lastRecord_ = nullptr;
     bool valid_ = false;
 };
 
