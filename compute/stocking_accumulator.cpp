@@ -1,22 +1,12 @@
 #include "compute/stocking_accumulator.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 #include "platform/db/db.h"
 
 namespace ruxa {
 
 // ---- THSDrevPrIntVek ----
-
-TDrevPrIntVek::TDrevPrIntVek() : q_(static_cast<double*>(std::calloc(Size, sizeof(double)))) {
-    if (!q_) throw std::bad_alloc();
-}
-
-TDrevPrIntVek::~TDrevPrIntVek() {
-    std::free(q_);
-}
 
 TDrevPrIntVek* THSDrevPrIntVek::find(const std::string& Key) const {
     if (lastRecord_ && Key == lastKey_) return lastRecord_;
@@ -40,7 +30,6 @@ void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int
         records_.push_back(std::make_unique<TDrevPrIntVek>());
         r = records_.back().get();
     }
-    r->markUsed(Species, Variant);
     r->at(Species, Variant, 0, AgeClass) += AreaShare;
     r->at(Species, Variant, 1, AgeClass) += ActualShare;
     r->at(Species, Variant, 2, AgeClass) += AreaShare * GroupStocking;

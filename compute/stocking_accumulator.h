@@ -19,27 +19,25 @@ namespace ruxa {
 // Quantities: 0 area shares, 1 actual-area shares, 2 area x group stocking, 3 area x storey
 // stocking, 4 actual x storey stocking, 5 mean group stocking (q2/q0), 6 mean storey stocking by
 // actual area (q4/q1), 7 mean storey stocking by area (q3/q0).
-// The sums start zero-filled by the allocator, so the pages of species never met are never
-// touched; `used` tells the species and variants that something was added to.
+// The sums of a species and variant are made on the first addition to them, so a record costs
+// only what the unit's species use; a sum never made reads 0.
 struct TDrevPrIntVek {
     static constexpr int Species = 100, Variants = 2, Quantities = 8, AgeClasses = 21;
-    static constexpr size_t Size = size_t(Species) * Variants * Quantities * AgeClasses;
-    TDrevPrIntVek();
-    ~TDrevPrIntVek();
-    TDrevPrIntVek(const TDrevPrIntVek&) = delete;
-    TDrevPrIntVek& operator=(const TDrevPrIntVek&) = delete;
+    using Block = std::array<double, Quantities * AgeClasses>;
     double& at(int species, int variant, int quantity, int ageClass) {
-        return q_[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        std::unique_ptr<Block>& b = blocks_[static_cast<size_t>(species * Variants + variant)];
+        if (!b) b = std::make_unique<Block>();
+        return (*b)[static_cast<size_t>(quantity * AgeClasses + ageClass)];
     }
     double at(int species, int variant, int quantity, int ageClass) const {
-        return q_[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        const std::unique_ptr<Block>& b = blocks_[static_cast<size_t>(species * Variants + variant)];
+        return b ? (*b)[static_cast<size_t>(quantity * AgeClasses + ageClass)] : 0.0;
     }
-    bool used(int species, int variant) const { return used_[static_cast<size_t>(species * Variants + variant)]; }
-    void markUsed(int species, int variant) { used_[static_cast<size_t>(species * Variants + variant)] = true; }
+    // Whether anything was added to the species and variant.
+    bool used(int species, int variant) const { return blocks_[static_cast<size_t>(species * Variants + variant)] != nullptr; }
 
 private:
-    double* q_;
-    std::array<bool, Species * Variants> used_{};
+    std::array<std::unique_ptr<Block>, Species * Variants> blocks_;
 };
 
 class THSDrevPrIntVek {
