@@ -209,7 +209,10 @@ double AbsoluteSiteIndexByDecree(int group, double siteClass) {
 int RelativeSiteClassFromTable(std::string_view code, int age, int absSiteIndex) {
     int g = GrowthGroupOfSpecies(code);
     if (g == GroupKR || g == GroupXXX) return 0;
-    if (trim(code) == "OS") g = GroupBR;
+    size_t from = 0, to = code.size();
+    while (from < to && static_cast<unsigned char>(code[from]) <= ' ') ++from;
+    while (to > from && static_cast<unsigned char>(code[to - 1]) <= ' ') --to;
+    if (code.substr(from, to - from) == "OS") g = GroupBR;
     int row = relativeSiteClassRow(g, age);
     int column = (absSiteIndex - 8) / 2;
     if (row == 0 || column < 1 || column > 16) return 0;

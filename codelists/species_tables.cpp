@@ -1,6 +1,8 @@
 #include "codelists/species_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -45,12 +47,6 @@ constexpr std::array<SpeciesEntry, 84> kSpecies = {{
 constexpr const char* kGroupNames[15] = {"SM ", "BO ", "MD ", "JD ", "DB ", "BK ", "JS ", "BR ",
                                          "OL ", "TP ", "HB ", "AK ", "DG ", "KR ", "XXX"};
 
-std::string upperAsciiText(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = UpCaseAscii(c);
-    return r;
-}
-
 // Every code of the tables has three characters, so a code matches by its length and three bytes.
 static_assert([] {
     for (const auto& e : kSpecies)
@@ -61,10 +57,41 @@ bool sameCode(const std::string& code, const char* entry) {
     return code.size() == 3 && code[0] == entry[0] && code[1] == entry[1] && code[2] == entry[2];
 }
 
-const SpeciesEntry* findFirstTable(const std::string& code) {
-    for (const auto& e : kSpecies)
-        if (sameCode(code, e.code)) return &e;
-    return nullptr;
+// A code of two or three characters upper-cased into `out`, a two-character code padded with a
+// blank; false for any other length (such a code is in no table).
+bool tableCode(std::string_view code, char (&out)[3]) {
+    if (code.size() < 2 || code.size() > 3) return false;
+    out[0] = UpCaseAscii(code[0]);
+    out[1] = UpCaseAscii(code[1]);
+    out[2] = code.size() == 3 ? UpCaseAscii(code[2]) : ' ';
+    return true;
+}
+
+constexpr uint32_t packedCode(const char* c) {
+    return uint32_t(uint8_t(c[0])) << 16 | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2]));
+}
+
+// The first table's positions ordered by code; equal codes keep the table's order, so the first
+// of them is found first.
+struct CodePosition {
+    uint32_t code;
+    uint8_t position;
+};
+constexpr auto kByCode = [] {
+    std::array<CodePosition, kSpecies.size()> r{};
+    for (size_t i = 0; i < kSpecies.size(); ++i) r[i] = {packedCode(kSpecies[i].code), static_cast<uint8_t>(i)};
+    for (size_t i = 1; i < r.size(); ++i)
+        for (size_t j = i; j > 0 && r[j - 1].code > r[j].code; --j) std::swap(r[j - 1], r[j]);
+    return r;
+}();
+
+const SpeciesEntry* findFirstTable(std::string_view code) {
+    char c[3];
+    if (!tableCode(code, c)) return nullptr;
+    const uint32_t key = packedCode(c);
+    const auto it = std::lower_bound(kByCode.begin(), kByCode.end(), key,
+                                     [](const CodePosition& e, uint32_t k) { return e.code < k; });
+    return it != kByCode.end() && it->code == key ? &kSpecies[it->position] : nullptr;
 }
 
 // Position 1 ... 82 of a normalised code in the second table, 0 when not there.
@@ -81,16 +108,12 @@ char UpCaseAscii(char ch) {
 }
 
 int GrowthGroupOfSpecies(std::string_view code) {
-    std::string c = upperAsciiText(code.substr(0, 3));
-    if (c.size() == 2) c += ' ';
-    const SpeciesEntry* e = findFirstTable(c);
+    const SpeciesEntry* e = findFirstTable(code.substr(0, 3));
     return e ? e->group : GroupXXX;
 }
 
 int SpeciesClassOf(std::string_view code) {
-    std::string c = upperAsciiText(code);
-    if (c.size() == 2) c += ' ';
-    const SpeciesEntry* e = findFirstTable(c);
+    const SpeciesEntry* e = findFirstTable(code);
     return e ? e->speciesClass : 4;
 }
 

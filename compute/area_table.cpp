@@ -3,7 +3,7 @@
 #include "compute/area_table.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "compute/result_table.h"
 #include "platform/db/db.h"
@@ -21,12 +21,24 @@ std::string rightAligned(const std::string& s, size_t width) {
     return n < width ? std::string(width - n, ' ') + t : t;
 }
 
+// The number appended as printf's "%<width>d" writes it.
+void appendNumber(std::string& out, int value, size_t width) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    const size_t n = static_cast<size_t>(end - buf);
+    if (n < width) out.append(width - n, ' ');
+    out.append(buf, n);
+}
+
 } // namespace
 
 std::string StandKey(const TOznaceniPorostu& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%3d", d.Odd);
-    return buf + d.Dil + d.Por;
+    std::string key;
+    key.reserve(3 + d.Dil.size() + d.Por.size());
+    appendNumber(key, d.Odd, 3);
+    key += d.Dil;
+    key += d.Por;
+    return key;
 }
 
 std::string CadastrePart(const std::string& cadastre) { return rightAligned(cadastre, 9); }
@@ -90,30 +102,48 @@ int TPloTabPorost::RowCount() const {
 }
 
 TPloTabPorost& TPloTabOddeleni::Entry(const std::string& owner, int territory, const TOznaceniPorostu& d) {
+    // The items of a stand come one after another with the same owner and territory.
+    if (last_ && territory == lastTerritory_ && d.Odd == lastStand_.Odd && d.Dil == lastStand_.Dil &&
+        d.Por == lastStand_.Por && owner == lastOwner_)
+        return *last_;
     const std::string ownerPart = OwnerPart(owner);
-    char cad[16];
-    std::snprintf(cad, sizeof cad, "%9d", territory);
-    return entries_.Ensure(StandKey(d) + CadastrePart(cad) + ownerPart, [&] {
+    // The stand key, the territory "%9d" cut to 9 characters as CadastrePart does, the owner part.
+    std::string key = StandKey(d);
+    const size_t cadastreAt = key.size();
+    appendNumber(key, territory, 9);
+    key.resize(cadastreAt + 9);
+    key += ownerPart;
+    last_ = &entries_.Ensure(key, [&] {
         auto p = std::make_unique<TPloTabPorost>();
         p->Porost = d;
         p->Owner = KeyPartNumber(ownerPart);
         p->Territory = territory;
         return p;
     });
+    lastOwner_ = owner;
+    lastTerritory_ = territory;
+    lastStand_ = d;
+    return *last_;
 }
 
 TSoucty& TSumar::Entry(const std::string& owner, const std::string& cadastre, const std::string& ownerName,
                        const std::string& cadastreName) {
+    for (const Known::value_type* r : recent_)
+        if (r && r->first.first == owner && r->first.second == cadastre) return *r->second;
     const std::pair<std::string_view, std::string_view> given(owner, cadastre);
-    if (auto it = known_.find(given); it != known_.end()) return *it->second;
-    TSoucty& s = entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
-        auto s = std::make_unique<TSoucty>();
-        s->VlastnikJmeno = ownerName;
-        s->KatastrJmeno = cadastreName;
-        return s;
-    });
-    known_.emplace(std::make_pair(owner, cadastre), &s);
-    return s;
+    auto it = known_.find(given);
+    if (it == known_.end()) {
+        TSoucty& s = entries_.Ensure(CadastrePart(cadastre) + OwnerPart(owner), [&] {
+            auto s = std::make_unique<TSoucty>();
+            s->VlastnikJmeno = ownerName;
+            s->KatastrJmeno = cadastreName;
+            return s;
+        });
+        it = known_.emplace(std::make_pair(owner, cadastre), &s).first;
+    }
+    recent_[nextRecent_] = &*it;
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return *it->second;
 }
 
 const std::string* TSeznamKatastru::Find(int code) const {

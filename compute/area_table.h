@@ -4,6 +4,7 @@
 // one, and the sums per territory and owner with the totals marked "zzzzzzzzzz"; per unit the
 // same sums for the summary table. Every amount is held as area and as acreage.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,11 @@ public:
 
 private:
     SortedList<TPloTabPorost> entries_;
+    // The entry of the previous call and what it was asked with (entries are never removed).
+    TPloTabPorost* last_ = nullptr;
+    std::string lastOwner_;
+    int lastTerritory_ = 0;
+    TOznaceniPorostu lastStand_;
 };
 
 class TSoucty : public TPorostniPuda {
@@ -124,7 +130,12 @@ private:
             return a == b;
         }
     };
-    std::unordered_map<std::pair<std::string, std::string>, TSoucty*, PairHash, PairEqual> known_;
+    using Known = std::unordered_map<std::pair<std::string, std::string>, TSoucty*, PairHash, PairEqual>;
+    Known known_;
+    // The last pairs asked for (nodes of known_, which stay where they are): the sums of one item
+    // ask for the same four pairs, and the items of a stand for the same pairs again.
+    std::array<const Known::value_type*, 4> recent_{};
+    size_t nextRecent_ = 0;
 };
 
 // Territory code -> name, searched linearly; names cut to 100 characters.

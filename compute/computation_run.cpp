@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/components.h"
 #include "app/settings.h"
@@ -33,6 +34,30 @@ namespace {
 
 constexpr const char* kWorkAlias = "RuxaPracovni";
 constexpr const char* kRecordSection = "Vypoctene LHC";
+
+// The text without the characters <= ' ' at both ends, as trim() cuts them, without a copy.
+std::string_view trimmed(std::string_view s) {
+    size_t from = 0, to = s.size();
+    while (from < to && static_cast<unsigned char>(s[from]) <= ' ') ++from;
+    while (to > from && static_cast<unsigned char>(s[to - 1]) <= ' ') --to;
+    return s.substr(from, to - from);
+}
+
+// The rows of a set visited in place, for the loops that neither change the set nor show a
+// dialog; the others walk a copy of the list (RowsOf).
+template <class Row, class Visit> void forEachRow(const TLesniMnozina* set, Visit visit) {
+    if (!set) return;
+    for (TElement* e : set->Elements())
+        if (Row* row = ElementAs<Row>(e)) visit(*row);
+}
+
+// The key of a rotation row: the main category and the rotation formatted "%d%3d".
+std::string rotationKey(int category, int rotation) {
+    std::string key = std::to_string(category);
+    const std::string r = std::to_string(rotation);
+    if (r.size() < 3) key.append(3 - r.size(), ' ');
+    return key += r;
+}
 
 int toIntOrZero(const std::string& s) {
     std::string t = trim(s);
@@ -117,7 +142,7 @@ bool TFVypoc::selected(int odd) const {
 
 void TFVypoc::DeriveCategory(TPorost& stand, GroupClass& c) {
     std::vector<std::string> entries;
-    for (TKategorie1* k : RowsOf<TKategorie1>(stand.GetKategorie1MN())) entries.push_back(k->KATEGORIE);
+    forEachRow<TKategorie1>(stand.GetKategorie1MN(), [&](TKategorie1& k) { entries.push_back(k.KATEGORIE); });
     std::string code;
     StandCategoryCode(entries, code);
     code = trim(charLeft(code, 3));
@@ -302,22 +327,23 @@ void TFVypoc::firstPass(int count) {
                     dialogs().processMessages();
                     GroupClass c;
                     DeriveCategory(*por, c);
-                    for (TPorostniSkupina* psk : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-                        if (sameText(trim(psk->GetPSK()), "Neu")) continue;
-                        DeriveGroup(*psk, c, false);
-                        std::vector<TEtaz*> storeys = RowsOf<TEtaz>(psk->GetEtazMN());
+                    forEachRow<TPorostniSkupina>(por->GetPorostniSkupinaMN(), [&](TPorostniSkupina& psk) {
+                        if (sameText(trimmed(psk.GetPSK()), "Neu")) return;
+                        DeriveGroup(psk, c, false);
+                        const TEtazMN* storeys = psk.GetEtazMN();
                         int groupStocking = 0;
-                        for (TEtaz* e : storeys) groupStocking += e->ZAKM;
-                        for (TEtaz* e : storeys) {
-                            ApplyStoreyOverride(*e, c);
-                            if (e->VEK <= 0) continue;
-                            const int ageClass = std::min(AgeDecade(e->VEK), 20);
-                            const std::string key = charLeft(std::to_string(e->HS), 10);
-                            for (TDrevina* d : RowsOf<TDrevina>(e->GetDrevinaMN()))
-                                Stocking.Add(key, codeOfRow(SpeciesRow(d->GetDR_ZKR())), ageClass, c.DeductiveFlag, d->ZAST * e->ETAZ_PP / 100,
-                                             d->ZAST * e->ETAZ_PS / 100, groupStocking, e->ZAKM);
-                        }
-                    }
+                        forEachRow<TEtaz>(storeys, [&](TEtaz& e) { groupStocking += e.ZAKM; });
+                        forEachRow<TEtaz>(storeys, [&](TEtaz& e) {
+                            ApplyStoreyOverride(e, c);
+                            if (e.VEK <= 0) return;
+                            const int ageClass = std::min(AgeDecade(e.VEK), 20);
+                            const std::string key = charLeft(std::to_string(e.HS), 10);
+                            forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
+                                Stocking.Add(key, codeOfRow(SpeciesRow(d.GetDR_ZKR())), ageClass, c.DeductiveFlag,
+                                             d.ZAST * e.ETAZ_PP / 100, d.ZAST * e.ETAZ_PS / 100, groupStocking, e.ZAKM);
+                            });
+                        });
+                    });
                 }
                 if (stop) break;
             }
@@ -392,13 +418,13 @@ void TFVypoc::secondPassStand(TPorost& stand) {
         const int kind = stand.MAJ_DRUH;
         cel.s[kind == 1 || kind == 2 ? 1 : kind == 4 ? 2 : kind == 7 ? 4 : 3] += area;
     };
-    for (TBezlesi* b : RowsOf<TBezlesi>(stand.GetBezlesiMN())) land(*b);
-    for (TJinyPozemek* j : RowsOf<TJinyPozemek>(stand.GetJinyPozemekMN())) land(*j);
+    forEachRow<TBezlesi>(stand.GetBezlesiMN(), land);
+    forEachRow<TJinyPozemek>(stand.GetJinyPozemekMN(), land);
 }
 
 void TFVypoc::secondPassGroup(TPorost& stand, TPorostniSkupina& group, GroupClass& c, int categoryRow) {
     DeriveGroup(group, c, true);
-    if (sameText(trim(group.GetPSK()), "Neu")) return;
+    if (sameText(trimmed(group.GetPSK()), "Neu")) return;
     const double area = group.GetPlocha();
     double groupAreaToCount = area;
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
@@ -423,8 +449,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     ApplyStoreyOverride(e, c);
     int rotation = e.OBMYTI;
     if (rotation < 1) {
-        const std::string designation =
-            std::to_string(ODD) + DIL + POR + group.GetPSK() + e.GetETAZ();
+        std::string designation = std::to_string(ODD);
+        designation.append(DIL).append(POR).append(group.GetPSK()).append(e.GetETAZ());
         dialogs().showMessage(compute_messages::BadRotation(designation, rotation));
         rotation = 100;
     }
@@ -445,9 +471,7 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
         AgeDegreeSums.ClearingPP(block) += PP;
         AgeDegreeSums.ClearingPS(block) += PS;
     }
-    char key[16];
-    std::snprintf(key, sizeof key, "%d%3d", c.MainCategory, rotation);
-    TZaznam4& rot = RotationRows[key];
+    TZaznam4& rot = RotationRows[rotationKey(c.MainCategory, rotation)];
     rot.s[1] += PP;
     rot.s[2] += PS;
     const int ageClass = std::min(decade, 20);
@@ -466,15 +490,17 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     et[92] += PP / rotation * PlanYears;
     et[93] += PS / rotation * PlanYears;
 
-    const std::string hsKey = charLeft(std::to_string(e.HS), 10);
-    for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN()))
-        secondPassSpecies(group, e, *d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, hsKey);
+    // The mean stockings of the storey's management set, found once for all its species.
+    const TDrevPrIntVek* means = Stocking.MeansOf(charLeft(std::to_string(e.HS), 10));
+    forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
+        secondPassSpecies(group, e, d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, means);
+    });
 
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
     const bool young = vek < 41;
-    const int tvUrgent = trim(e.TV_NAL) == "1" ? 1 : 0;
-    const int proUrgent = trim(e.PRO_NAL) == "1" ? 1 : 0;
+    const int tvUrgent = trimmed(e.TV_NAL) == "1" ? 1 : 0;
+    const int proUrgent = trimmed(e.PRO_NAL) == "1" ? 1 : 0;
     if (e.TV_P > 0) {
         row.s[18] += e.TV_P * std::max(e.TV_POC, 1);
         row.s[19] += e.TV_P;
@@ -500,11 +526,11 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
         row.s[31] += groupAreaToCount;
         groupAreaToCount = 0;
     }
-    for (TZalesneni* z : RowsOf<TZalesneni>(e.GetZalesneniMN())) {
-        const std::string kind = trim(z->ZAL_DRUH);
-        if (kind == "1") row.s[32] += z->ZAL_P;
-        else if (kind == "3") row.s[33] += z->ZAL_P;
-    }
+    forEachRow<TZalesneni>(e.GetZalesneniMN(), [&](TZalesneni& z) {
+        const std::string_view kind = trimmed(z.ZAL_DRUH);
+        if (kind == "1") row.s[32] += z.ZAL_P;
+        else if (kind == "3") row.s[33] += z.ZAL_P;
+    });
 }
 
 double TFVypoc::stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const {
@@ -524,8 +550,9 @@ double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, 
 
 void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, const GroupClass& c,
                                 int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
-                                TZaznam4& rot, const std::string& hsKey) {
-    const SpeciesCodeRow* known = SpeciesRow(d.GetDR_ZKR());
+                                TZaznam4& rot, const TDrevPrIntVek* means) {
+    const std::string zkr = d.GetDR_ZKR();
+    const SpeciesCodeRow* known = SpeciesRow(zkr);
     const int code = codeOfRow(known);
     const int vek = e.VEK;
     const double stock = d.GetDR_ZAS_CEL(), TO = d.GetDR_TO(), TV = d.GetDR_TV(), TVYB = d.DR_TVYB;
@@ -536,7 +563,7 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
     const int decade = AgeDecade(vek);
     const int degree = std::clamp(decade, 1, 17);
     if (vek > 0) {
-        const int group3 = speciesGroupOf(d.GetDR_ZKR(), code);
+        const int group3 = speciesGroupOf(known, zkr, code);
         const int bonR = d.BON_RAtStoreyAge(vek);
         auto add = [&](TUdajeDrevina& r) {
             r.Area[static_cast<size_t>(degree)] += areaShare;
@@ -557,24 +584,28 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
         };
         if (group3 > 0) {
             const size_t g = static_cast<size_t>(group3 - 1);
-            add(Udaje->Ensure(group3, g < SpeciesGroupAbbreviations.size() ? SpeciesGroupAbbreviations[g] : d.GetDR_ZKR()));
+            add(Udaje->Ensure(group3, g < SpeciesGroupAbbreviations.size() ? SpeciesGroupAbbreviations[g] : zkr));
         }
-        if (code > 0) add(Udaje->Ensure(code + 27, known ? known->POPIS_CS : d.GetDR_ZKR()));
+        if (code > 0) add(Udaje->Ensure(code + 27, known ? known->POPIS_CS : zkr));
     }
 
     // The tabulated felling, else the five estimates by stocking.
     const double tabulated = fellingPercent(rotation, e.OBN_DOBA, decade) / 100 * PlanYears / 10 * stock;
     double E[6] = {0, 0, 0, 0, 0, 0};
     std::string groupName;
-    double e2Mean = Stocking.PrumZakmEt(hsKey, code, ageClass, c.DeductiveFlag);
+    // Quantities 5, 6 and 7: PrumZakm, PrumZakmSkut, PrumZakmEt.
+    double e2Mean = THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 7);
     if (!(tabulated > 0)) {
-        const std::string& key = hsKey;
         const int mid = decade * 10 - 5;
         const int site = d.BON_A;
         const double f = PlanYears / 10 * stock;
-        E[1] = interpolatedPercent(code, mid, Stocking.PrumZakm(key, code, ageClass, c.DeductiveFlag), site, groupName) * f;
+        E[1] = interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 5), site,
+                                   groupName) *
+               f;
         E[2] = interpolatedPercent(code, mid, e2Mean, site, groupName) * f;
-        E[3] = interpolatedPercent(code, mid, Stocking.PrumZakmSkut(key, code, ageClass, c.DeductiveFlag), site, groupName) * f;
+        E[3] = interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 6), site,
+                                   groupName) *
+               f;
         E[4] = stockingPercent(code, vek, std::min(groupStocking, 10), site, groupName) * f;
         E[5] = stockingPercent(code, vek, std::min(e.ZAKM, 10), site, groupName) * f;
     }
@@ -638,7 +669,7 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
         t.field("VEK").setInteger(vek);
         t.field("VEK_ST").setInteger(ageClass);
         t.field("ETAZ_PP").setFloat(e.ETAZ_PP);
-        t.field("DR_ZKR").setString(charLeft(d.GetDR_ZKR(), 3));
+        t.field("DR_ZKR").setString(charLeft(zkr, 3));
         t.field("DR_SPOL").setString(charLeft(groupName, 3));
         t.field("BONITA").setInteger(d.BON_A);
         t.field("PRUM_ZAKM").setFloat(e2Mean);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/run_accumulators.h"
@@ -157,8 +158,9 @@ private:
                           int groupStocking, double& groupAreaToCount);
     void secondPassSpecies(TPorostniSkupina& group, TEtaz& storey, TDrevina& row, const GroupClass& c,
                            int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
-                           TZaznam4& rot, const std::string& hsKey);
-    int speciesGroupOf(const std::string& abbreviation, int code);
+                           TZaznam4& rot, const TDrevPrIntVek* means);
+    // The species group of the row (SpeciesRow of the abbreviation; nullptr when unknown).
+    int speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code);
     double stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const;
     double interpolatedPercent(int code, int mid, double m, int siteIndex, std::string& groupName) const;
     void writeNamedAreas(const char* file, TSeznPlo& list, std::string* texts, int textCount);
@@ -171,6 +173,8 @@ private:
     TLesniCelek& unit_;
     std::vector<SpeciesCodeRow> speciesRows_;
     std::vector<std::pair<std::string, size_t>> speciesIndex_; // upper-cased CKOD, sorted
+    mutable std::unordered_map<std::string, const SpeciesCodeRow*> speciesMemo_; // SpeciesRow's answers
+    std::vector<char> groupReported_; // per row of speciesRows_: its group out of range was listed
     std::vector<std::string> unknownSpecies_, groupOutOfRange_;
     std::string diagnostics_; // the "prumzakm" folder when it exists
     std::FILE* casVyp_ = nullptr;

@@ -1,5 +1,7 @@
 #include "compute/compute_messages.h"
 
+#include <string_view>
+
 namespace ruxa::compute_messages {
 
 namespace {
@@ -15,8 +17,13 @@ std::string RunStatus() {
 }
 
 std::string BadRotation(const std::string& designation, int rotation) {
-    return "V etáži " + designation + " je chybný údaj obmýtí = " + std::to_string(rotation) +
-           "!!!  Prozatím se použije 100.";
+    static constexpr std::string_view head = "V etáži ", middle = " je chybný údaj obmýtí = ",
+                                      tail = "!!!  Prozatím se použije 100.";
+    const std::string number = std::to_string(rotation);
+    std::string s;
+    s.reserve(head.size() + designation.size() + middle.size() + number.size() + tail.size());
+    s.append(head).append(designation).append(middle).append(number).append(tail);
+    return s;
 }
 
 std::string FinishingStatus() {

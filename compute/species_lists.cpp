@@ -3,6 +3,7 @@
 // list Cis_drev.DB, read once into memory and looked up by abbreviation.
 
 #include <algorithm>
+#include <string_view>
 
 #include "compute/computation_run.h"
 #include "platform/db/db.h"
@@ -20,8 +21,17 @@ const std::pair<const char*, const char*> kGermanAbbreviations[] = {
     {"BR", "BI"},   {"DBC", "REI"}, {"DG", "DOU"},  {"HB", "HBU"},  {"JIV", "WEI"}, {"JR", "VB"},   {"KOS", "BKI"},
     {"OS", "PA"},   {"SMO", "OFI"}, {"SMP", "SFI"}, {"SMX", "UFI"}, {"TR", "KIR"}};
 
-std::string keyOf(const std::string& abbreviation) {
-    return upperCase(trim(abbreviation));
+std::string keyOf(std::string_view abbreviation) {
+    size_t from = 0, to = abbreviation.size();
+    while (from < to && static_cast<unsigned char>(abbreviation[from]) <= ' ') ++from;
+    while (to > from && static_cast<unsigned char>(abbreviation[to - 1]) <= ' ') --to;
+    const std::string_view t = abbreviation.substr(from, to - from);
+    std::string key(t);
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80) return upperCase(t);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return key;
 }
 
 } // namespace
@@ -29,6 +39,7 @@ std::string keyOf(const std::string& abbreviation) {
 void TFVypoc::readSpeciesTable() {
     speciesRows_.clear();
     speciesIndex_.clear();
+    speciesMemo_.clear();
     db::Table t(kCodeListAlias, "Cis_drev.DB");
     t.setReadOnly(true);
     t.open();
@@ -42,6 +53,7 @@ void TFVypoc::readSpeciesTable() {
         speciesRows_.push_back(std::move(r));
     }
     t.close();
+    groupReported_.assign(speciesRows_.size(), 0);
     for (size_t i = 0; i < speciesRows_.size(); ++i) speciesIndex_.emplace_back(keyOf(speciesRows_[i].CKOD), i);
     // The first row of an abbreviation wins, as a key search finds it.
     std::stable_sort(speciesIndex_.begin(), speciesIndex_.end(),
@@ -49,14 +61,17 @@ void TFVypoc::readSpeciesTable() {
 }
 
 const SpeciesCodeRow* TFVypoc::SpeciesRow(const std::string& abbreviation) const {
+    // The passes ask for the few abbreviations of the unit over and over: each is searched once.
+    if (auto known = speciesMemo_.find(abbreviation); known != speciesMemo_.end()) return known->second;
     const std::string key = keyOf(abbreviation);
     auto it = std::lower_bound(speciesIndex_.begin(), speciesIndex_.end(), key,
                                [](const auto& e, const std::string& k) { return e.first < k; });
-    return it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
+    const SpeciesCodeRow* row = it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
+    speciesMemo_.emplace(abbreviation, row);
+    return row;
 }
 
-int TFVypoc::speciesGroupOf(const std::string& abbreviation, int code) {
-    const SpeciesCodeRow* row = SpeciesRow(abbreviation);
+int TFVypoc::speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code) {
     if (!row) {
         const std::string a = trim(abbreviation);
         if (std::find(unknownSpecies_.begin(), unknownSpecies_.end(), a) == unknownSpecies_.end())
@@ -71,6 +86,10 @@ int TFVypoc::speciesGroupOf(const std::string& abbreviation, int code) {
         if (k == "SOL") group = 26;
     }
     if (group < 1 || group > 26) {
+        // What a row reports depends on the row alone: it is listed on its first report.
+        char& reported = groupReported_[static_cast<size_t>(row - speciesRows_.data())];
+        if (reported) return 0;
+        reported = 1;
         const std::string text = row->CKOD + " (" + std::to_string(row->CISLO_SLHP) + ")";
         if (std::find(groupOutOfRange_.begin(), groupOutOfRange_.end(), text) == groupOutOfRange_.end())
             groupOutOfRange_.push_back(text);

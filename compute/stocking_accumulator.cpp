@@ -9,8 +9,12 @@ namespace ruxa {
 // ---- THSDrevPrIntVek ----
 
 TDrevPrIntVek* THSDrevPrIntVek::find(const std::string& Key) const {
+    if (lastRecord_ && Key == lastKey_) return lastRecord_;
     auto it = index_.find(Key);
-    return it == index_.end() ? nullptr : records_[it->second].get();
+    if (it == index_.end()) return nullptr;
+    lastKey_ = Key;
+    lastRecord_ = records_[it->second].get();
+    return lastRecord_;
 }
 
 void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int Variant, double AreaShare,
@@ -36,23 +40,33 @@ void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int
 void THSDrevPrIntVek::ComputeAverages() {
     for (auto& r : records_)
         for (int s = 0; s < TDrevPrIntVek::Species; ++s)
-            for (int v = 0; v < TDrevPrIntVek::Variants; ++v)
+            for (int v = 0; v < TDrevPrIntVek::Variants; ++v) {
+                // Nothing added: every sum and so every mean is 0.
+                if (!r->used(s, v)) continue;
                 for (int a = 0; a < TDrevPrIntVek::AgeClasses; ++a) {
                     const double q0 = r->at(s, v, 0, a), q1 = r->at(s, v, 1, a);
                     r->at(s, v, 5, a) = q0 > 0 ? r->at(s, v, 2, a) / q0 : 0;
                     r->at(s, v, 7, a) = q0 > 0 ? r->at(s, v, 3, a) / q0 : 0;
                     r->at(s, v, 6, a) = q1 > 0 ? r->at(s, v, 4, a) / q1 : 0;
                 }
+            }
     valid_ = true;
 }
 
-double THSDrevPrIntVek::mean(const std::string& Key, int Species, int AgeClass, int Variant, int quantity) {
+const TDrevPrIntVek* THSDrevPrIntVek::MeansOf(const std::string& Key) {
     if (!valid_) ComputeAverages();
-    const TDrevPrIntVek* r = find(Key);
+    return find(Key);
+}
+
+double THSDrevPrIntVek::Mean(const TDrevPrIntVek* r, int Species, int AgeClass, int Variant, int quantity) {
     if (!r || Species < 0 || Species >= TDrevPrIntVek::Species || AgeClass < 0 ||
         AgeClass >= TDrevPrIntVek::AgeClasses || Variant < 0 || Variant > 1)
         return 0;
     return r->at(Species, Variant, quantity, AgeClass);
+}
+
+double THSDrevPrIntVek::mean(const std::string& Key, int Species, int AgeClass, int Variant, int quantity) {
+    return Mean(MeansOf(Key), Species, AgeClass, Variant, quantity);
 }
 
 double THSDrevPrIntVek::PrumZakm(const std::string& Key, int Species, int AgeClass, int Variant) {
@@ -66,6 +80,8 @@ double THSDrevPrIntVek::PrumZakmEt(const std::string& Key, int Species, int AgeC
 }
 
 void THSDrevPrIntVek::Clear() {
+    lastRecord_ = nullptr;
+    lastKey_.clear();
     records_.clear();
     keys_.clear();
     index_.clear();
@@ -99,7 +115,7 @@ void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes
         for (int s = 0; s < TDrevPrIntVek::Species; ++s)
             for (int a = 0; a < TDrevPrIntVek::AgeClasses; ++a) {
                 const TDrevPrIntVek& r = *records_[k];
-                if (!(r.at(s, 1, 0, a) > 0)) continue;
+                if (!r.used(s, 1) || !(r.at(s, 1, 0, a) > 0)) continue;
                 t.append();
                 t.field("LHC_KOD").setString(lhcCode);
                 t.field("KatHS").setString(keys_[k]);

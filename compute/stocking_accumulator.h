@@ -19,15 +19,25 @@ namespace ruxa {
 // Quantities: 0 area shares, 1 actual-area shares, 2 area x group stocking, 3 area x storey
 // stocking, 4 actual x storey stocking, 5 mean group stocking (q2/q0), 6 mean storey stocking by
 // actual area (q4/q1), 7 mean storey stocking by area (q3/q0).
+// The sums of a species and variant are made on the first addition to them, so a record costs
+// only what the unit's species use; a sum never made reads 0.
 struct TDrevPrIntVek {
     static constexpr int Species = 100, Variants = 2, Quantities = 8, AgeClasses = 21;
-    std::array<double, Species * Variants * Quantities * AgeClasses> q{};
+    using Block = std::array<double, Quantities * AgeClasses>;
     double& at(int species, int variant, int quantity, int ageClass) {
-        return q[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        std::unique_ptr<Block>& b = blocks_[static_cast<size_t>(species * Variants + variant)];
+        if (!b) b = std::make_unique<Block>();
+        return (*b)[static_cast<size_t>(quantity * AgeClasses + ageClass)];
     }
     double at(int species, int variant, int quantity, int ageClass) const {
-        return q[((species * Variants + variant) * Quantities + quantity) * AgeClasses + ageClass];
+        const std::unique_ptr<Block>& b = blocks_[static_cast<size_t>(species * Variants + variant)];
+        return b ? (*b)[static_cast<size_t>(quantity * AgeClasses + ageClass)] : 0.0;
     }
+    // Whether anything was added to the species and variant.
+    bool used(int species, int variant) const { return blocks_[static_cast<size_t>(species * Variants + variant)] != nullptr; }
+
+private:
+    std::array<std::unique_ptr<Block>, Species * Variants> blocks_;
 };
 
 class THSDrevPrIntVek {
@@ -39,6 +49,12 @@ public:
     double PrumZakm(const std::string& Key, int Species, int AgeClass, int Variant);
     double PrumZakmSkut(const std::string& Key, int Species, int AgeClass, int Variant);
     double PrumZakmEt(const std::string& Key, int Species, int AgeClass, int Variant);
+    // The record of the key with its means computed, nullptr when the key is unknown: a caller
+    // asking for several means of one key finds it once and reads them with Mean.
+    const TDrevPrIntVek* MeansOf(const std::string& Key);
+    // Quantity 5 (PrumZakm), 6 (PrumZakmSkut) or 7 (PrumZakmEt) of a record of MeansOf; 0 for no
+    // record or an index out of range.
+    static double Mean(const TDrevPrIntVek* r, int Species, int AgeClass, int Variant, int quantity);
     void Clear();
     // Computes the means; with the diagnostics folder (not empty) also writes PRUMZAKM.DB there.
     void WritePrumZakm(const std::vector<std::string>& SpeciesCodes, const std::string& diagnosticsFolder,
@@ -56,6 +72,9 @@ private:
     std::vector<std::string> keys_; // in the order first met
     std::vector<std::unique_ptr<TDrevPrIntVek>> records_;
     std::unordered_map<std::string, size_t, TextHashNoCase, TextEqualNoCase> index_;
+    // The key last found and its record: the species of a storey share one key.
+    mutable std::string lastKey_;
+    mutable TDrevPrIntVek* lastRecord_ = nullptr;
     bool valid_ = false;
 };
 

@@ -21,6 +21,19 @@ TEST(StockingAccumulator, MeansOfTheSumsAndZeroWithoutArea) {
     a.Add("25", 1, 4, 1, 0, 0, 0, 0);
     EXPECT_FALSE(a.MeansValid());
     EXPECT_EQ(a.Count(), 1);
+    // A species met only after the first means gets its means when they are asked for again; the
+    // record found once reads the same means as the calls by key.
+    a.Add("25", 7, 3, 0, 2.0, 1.0, 5, 4);
+    const TDrevPrIntVek* r = a.MeansOf("25");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(a.MeansValid());
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(r, 7, 3, 0, 5), 5);
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(r, 7, 3, 0, 7), 4);
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(r, 7, 3, 0, 6), 4);
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(r, 1, 4, 1, 5), a.PrumZakm("25", 1, 4, 1));
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(r, 1, 21, 1, 5), 0); // age class out of range
+    EXPECT_DOUBLE_EQ(THSDrevPrIntVek::Mean(nullptr, 1, 4, 1, 5), 0);
+    EXPECT_EQ(a.MeansOf("99"), nullptr);
 }
 
 TEST(NamedAreas, SortKeepsEqualSumsInOrderAndTheFirstName) {
