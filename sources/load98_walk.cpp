@@ -466,6 +466,10 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
     std::optional<UnlinkedWhileEmpty> empties[std::size(kLeafTables)];
     for (size_t i = 0; i < std::size(kLeafTables); ++i) empties[i].emplace(m.data(kLeafTables[i]));
     const ProposalLink proposalLink = proposalLinkOf(m);
+    // The probe of setStoreyProposalRanges must show its link. Every storey but the first of the
+    // walk follows a move that drops its range; the first may stand where the ranges were last set
+    // (the module's opening sets them, and nothing above it may have moved since).
+    if (proposalLink.shared) m.data(T98::Pror).cancelRange();
     db::Table& dilce = m.data(T98::DL);
     db::Table& stands = m.data(T98::Porost);
     for (load98::rewind(dilce); !dilce.eof(); dilce.next()) {
