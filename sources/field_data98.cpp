@@ -445,13 +445,17 @@ void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& fellin
         db::Table& view;
         int64_t from, to;
     } views[] = {{cleaning, 12, 12}, {felling, 10, 10}, {tending, 11, 11}, {afforestation, 0, 7}};
+    // The keys are made in place (a walk sets the ranges for every storey).
+    static std::vector<Value> start(3), end(3);
     for (const auto& v : views) {
         if (!v.view.active()) continue;
         // A view linked to the storey shows the storey's proposals of every kind, and the range
         // lies within them: a view that shows none stays empty without it (most storeys have no
         // proposal, and a range is costly to set).
         if (linkHoldsRange && v.view.masterSource() == &storey && v.view.isEmpty()) continue;
-        v.view.setRange({Value(s), Value(v.from), Value(int64_t(0))}, {Value(s), Value(v.to), Value(int64_t(900000))});
+        start[0] = s, start[1] = v.from, start[2] = int64_t(0);
+        end[0] = s, end[1] = v.to, end[2] = int64_t(900000);
+        v.view.setRange(start, end);
     }
 }
 

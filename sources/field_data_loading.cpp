@@ -35,8 +35,11 @@ struct Proposal {
     std::string reason;
 };
 
-Proposal firstProposal(db::Table& t, bool withReason, bool round6) {
+// `view` nil: a view known to show no row.
+Proposal firstProposal(db::Table* view, bool withReason, bool round6) {
     Proposal p;
+    if (!view) return p;
+    db::Table& t = *view;
     if (!t.active() || t.isEmpty()) return p;
     load98::rewind(t);
     load98::Row row{t};
@@ -52,6 +55,11 @@ Proposal firstProposal(db::Table& t, bool withReason, bool round6) {
 } // namespace
 
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
+                         bool round6) {
+    ReadStoreyProposals(e, &cleaningView, &tendingView, &fellingView, round6);
+}
+
+void ReadStoreyProposals(TEtaz& e, db::Table* cleaningView, db::Table* tendingView, db::Table* fellingView,
                          bool round6) {
     const Proposal cleaning = firstProposal(cleaningView, false, round6);
     e.PRO_P = cleaning.area;

@@ -60,6 +60,8 @@ void identity(TObecnyLesniPrvek& e, load98::Row& row);
 // the views restricted to it (zeros and empty texts for an empty view); areas rounded to 6
 // decimals when `round6`.
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaning, db::Table& tending, db::Table& felling, bool round6);
+// The same with a view known to show no row given as nil (it is not read).
+void ReadStoreyProposals(TEtaz& e, db::Table* cleaning, db::Table* tending, db::Table* felling, bool round6);
 
 // The values of a species row that both structures hold (identity, code through its setter, shares,
 // measures, stocks through their setters, classes and increments); floating-point values rounded to

@@ -85,6 +85,16 @@ void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m);
 void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m);
 void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m);
 void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m);
+// Which proposal views of the storey being read may show rows: one known to show none (false) is
+// not read, whatever it stands on.
+struct StoreyProposalViews98 {
+    bool cleaning = true;      // TB_Pror
+    bool tending = true;       // TB_NAVRH
+    bool felling = true;       // TB_TEZOB
+    bool afforestation = true; // TB_ZAL
+};
+// The same with the views known to show no row left unread.
+void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& views);
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m);
 void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m);
 
@@ -93,6 +103,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m);
 // proposal row, and kept for the other species of the storey. One object serves one storey while
 // TB_DR is not edited.
 struct StoreySpecies98 {
+    StoreyProposalViews98 views; // the proposal views of the storey that may show rows
     bool gathered = false;
     std::vector<std::string> codes;
     std::vector<std::optional<int64_t>> ids;

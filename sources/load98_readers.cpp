@@ -114,7 +114,8 @@ void gatherSpecies(TOvr98& m, StoreySpecies98& rows) {
 // The species row's proposal row of a kind: the k-th row of the species' code when the storey
 // holds the code k > 1 times, else the module's search. Leaves the proposal table on the row.
 bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, bool thinning, StoreySpecies98& rows) {
-    if (!proposals.active() || proposals.isEmpty()) return false;
+    if (!(thinning ? rows.views.tending : rows.views.felling) || !proposals.active() || proposals.isEmpty())
+        return false;
     db::Table& speciesTable = m.data(T98::DR);
     const std::string code = species.GetDR_ZKR();
     gatherSpecies(m, rows);
@@ -344,6 +345,10 @@ void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
 // ---- Storey and its rows ----
 
 void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
+    NactiPolozkyEtaze_db98(e, m, StoreyProposalViews98{});
+}
+
+void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& views) {
     Row row{m.data(T98::ETAZ)};
     identity(e, row);
     const std::string code = row.s("ETAZ");
@@ -382,7 +387,9 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
     if (row.has("ProcentoTBH")) e.ProcentoTBH = row.i("ProcentoTBH");
     if (m.Editions.VerzeProNarodniPark && row.has("STR_VRS")) e.STROMOVA_VRSTVA = row.s("STR_VRS");
 
-    field_data::ReadStoreyProposals(e, m.data(T98::Pror), m.data(T98::NAVRH), m.data(T98::TEZOB), true);
+    field_data::ReadStoreyProposals(e, views.cleaning ? &m.data(T98::Pror) : nullptr,
+                                    views.tending ? &m.data(T98::NAVRH) : nullptr,
+                                    views.felling ? &m.data(T98::TEZOB) : nullptr, true);
 }
 
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
@@ -465,7 +472,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
     bool felling = false;
     guarded("Chyba při načítání těžby obnovní : ", e, [&] {
         db::Table& view = m.data(T98::TEZOB);
-        const bool rows = view.active() && !view.isEmpty();
+        const bool rows = speciesRows.views.felling && view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows)
                 load98Messages().add([&] { return e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu."; });

@@ -2,7 +2,11 @@
 // rows, each row an element of the set of the current element of the level above; a repeated
 // designation is refused and reported, and the walk goes on.
 
+#include <cstdint>
 #include <exception>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "codelists/common_helpers.h"
@@ -107,10 +111,11 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
 
 // Species of a storey, with the dead-wood rule: a row and a dead-wood row (PROC_SOUS 100) of one
 // code give two species.
-void readSpecies(TEtaz& storey, TOvr98& m) {
+void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposals) {
     db::Table& rows = m.data(T98::DR);
     db::Table& damage = m.data(T98::Poskoz);
     StoreySpecies98 speciesRows;
+    speciesRows.views = proposals;
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
         TDrevina* species = field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
@@ -138,11 +143,126 @@ void readSpecies(TEtaz& storey, TOvr98& m) {
         set->SetAktualniPrvek(storey.DrevinaIndexem(0));
 }
 
-void readStoreys(TPorostniSkupina& group, TOvr98& m) {
+// How the walk restricts the proposal views to a storey, as found for a compartment.
+struct ProposalLink {
+    // The four views show the same rows for any storey before their ranges: they are open over one
+    // file in one order and linked to TB_ETAZ (as the module makes them).
+    bool shared = false;
+    // Besides, the order is the link field, the kind and the ID, number fields that take every
+    // value of the ranges' keys without fail (a storey ID of 32 bits): which view's range holds
+    // rows is seen from the rows the link shows.
+    bool kinds = false;
+};
+
+// Whether the field is a number field; `wide`: one that is not Short.
+bool isNumberField(const db::Table& t, const std::string& name, bool wide) {
+    const int i = t.fieldIndex(name);
+    if (i < 0) return false;
+    const FieldType type = t.fieldDefs()[size_t(i)].type;
+    return type == FieldType::Long || type == FieldType::AutoInc || type == FieldType::Number ||
+           (!wide && type == FieldType::Short);
+}
+
+ProposalLink proposalLinkOf(TOvr98& m) {
+    ProposalLink link;
+    db::Table& storeys = m.data(T98::ETAZ);
+    db::Table& probe = m.data(T98::Pror);
+    if (!probe.active() || probe.masterSource() != &storeys) return link;
+    const std::string path = probe.path();
+    const std::vector<std::string> order = probe.indexFields();
+    for (T98 v : {T98::TEZOB, T98::NAVRH, T98::ZAL}) {
+        db::Table& view = m.data(v);
+        if (!view.active() || view.masterSource() != &storeys || view.path() != path || view.indexFields() != order)
+            return link;
+    }
+    link.shared = true;
+    link.kinds = order.size() == 3 && sameText(order[1], "N_Druh_vykonu") && sameText(order[2], "ID") &&
+                 isNumberField(probe, order[0], true) && isNumberField(probe, order[1], false) &&
+                 isNumberField(probe, order[2], true);
+    return link;
+}
+
+// The ranges of the views (SetProposalRanges): from (storey, first kind, 0) to (storey, last
+// kind, 900000), in the order of the link field, the kind and the ID.
+struct ProposalRange {
+    T98 view;
+    int64_t from, to;
+    bool StoreyProposalViews98::*shows;
+};
+constexpr ProposalRange kProposalRanges[] = {{T98::Pror, 12, 12, &StoreyProposalViews98::cleaning},
+                                             {T98::TEZOB, 10, 10, &StoreyProposalViews98::felling},
+                                             {T98::NAVRH, 11, 11, &StoreyProposalViews98::tending},
+                                             {T98::ZAL, 0, 7, &StoreyProposalViews98::afforestation}};
+
+// Whether a row of the storey with the kind `k` and the ID `id` (nullopt for Null, which comes
+// before every number) lies in the range.
+bool inRange(double k, std::optional<double> id, const ProposalRange& r) {
+    const double from = double(r.from), to = double(r.to);
+    if (k < from || k > to) return false;
+    if (k == from && (!id || *id < 0)) return false;
+    if (k == to && id && *id > 900000) return false;
+    return true;
+}
+
+// The views whose range holds one of the rows `probe` shows (it is left past its last row);
+// nullopt when a value cannot be told apart (not a number).
+std::optional<StoreyProposalViews98> viewsWithRows(db::Table& probe) {
+    StoreyProposalViews98 views{false, false, false, false};
+    load98::Row row{probe};
+    for (probe.first(); !probe.eof(); probe.next()) {
+        const db::Field kind = row.field("N_Druh_vykonu");
+        if (kind.isNull()) continue; // before every range
+        const double k = kind.asFloat();
+        const db::Field idField = row.field("ID");
+        std::optional<double> id;
+        if (!idField.isNull()) id = idField.asFloat();
+        if (k != k || (id && *id != *id)) return std::nullopt;
+        for (const ProposalRange& r : kProposalRanges)
+            if (inRange(k, id, r)) views.*r.shows = true;
+    }
+    return views;
+}
+
+// Restricts the proposal views to the storey on which TB_ETAZ stands, as SetNavrhRanges does, and
+// gives the views that show rows then. When the views share their link, one view shows whether
+// the storey has proposals at all (most have none), and the kinds of the rows it shows which
+// ranges hold any: the views whose range holds none are neither restricted nor read (they would
+// show no row), and stay as they are.
+StoreyProposalViews98 setStoreyProposalRanges(TOvr98& m, const ProposalLink& link) {
+    db::Table& storeys = m.data(T98::ETAZ);
+    if (link.shared && !(storeys.eof() && storeys.bof())) {
+        const db::Field idField = load98::Row{storeys}.field("ID");
+        const FieldType type = idField.type();
+        const bool number = type == FieldType::Long || type == FieldType::Short || type == FieldType::AutoInc ||
+                            type == FieldType::Number;
+        // As SetProposalRanges: only a whole number is the value the link compares.
+        const int64_t s = idField.asInteger();
+        if (number && !idField.isNull() && idField.asFloat() == static_cast<double>(s)) {
+            db::Table& probe = m.data(T98::Pror);
+            if (probe.isEmpty()) return StoreyProposalViews98{false, false, false, false};
+            if (link.kinds && s >= INT32_MIN && s <= INT32_MAX) {
+                if (const std::optional<StoreyProposalViews98> views = viewsWithRows(probe)) {
+                    static std::vector<Value> start(3), end(3); // reused: a range for every storey
+                    for (const ProposalRange& r : kProposalRanges) {
+                        if (!((*views).*r.shows)) continue;
+                        start[0] = s, start[1] = r.from, start[2] = int64_t(0);
+                        end[0] = s, end[1] = r.to, end[2] = int64_t(900000);
+                        m.data(r.view).setRange(start, end);
+                    }
+                    return *views;
+                }
+            }
+        }
+    }
+    m.SetNavrhRanges();
+    return StoreyProposalViews98{};
+}
+
+void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposalLink) {
     db::Table& rows = m.data(T98::ETAZ);
     db::Table& afforestation = m.data(T98::ZAL);
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
-        m.SetNavrhRanges();
+        const StoreyProposalViews98 proposals = setStoreyProposalRanges(m, proposalLink);
         const std::string code = text(rows, "ETAZ");
         TEtazMN* set = group.GetEtazMN();
         set->SetNovyPrvek(code);
@@ -152,22 +272,25 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m) {
                                  rowKey(rows, "vazba="));
             continue;
         }
-        NactiPolozkyEtaze_db98(*storey, m);
-        for (load98::rewind(afforestation); !afforestation.eof(); afforestation.next()) {
-            const std::string species = text(afforestation, "N_Zkratka_Dreviny");
-            TZalesneniMN* zal = storey->GetZalesneniMN();
-            zal->SetNovyPrvek(species);
-            if (auto* row = current<TZalesneni>(zal))
-                NactiPolozkyZalesneni_db98(*row, m);
-            else
-                load98Messages().add(storey->GetCeleOznaceni() + species +
-                                     " vyskytuje se duplicitní drevina k zalesnění." + rowKey(afforestation, " vazba="));
+        NactiPolozkyEtaze_db98(*storey, m, proposals);
+        if (proposals.afforestation) {
+            for (load98::rewind(afforestation); !afforestation.eof(); afforestation.next()) {
+                const std::string species = text(afforestation, "N_Zkratka_Dreviny");
+                TZalesneniMN* zal = storey->GetZalesneniMN();
+                zal->SetNovyPrvek(species);
+                if (auto* row = current<TZalesneni>(zal))
+                    NactiPolozkyZalesneni_db98(*row, m);
+                else
+                    load98Messages().add(storey->GetCeleOznaceni() + species +
+                                         " vyskytuje se duplicitní drevina k zalesnění." +
+                                         rowKey(afforestation, " vazba="));
+            }
         }
-        readSpecies(*storey, m);
+        readSpecies(*storey, m, proposals);
     }
 }
 
-void readStand(TPorost& stand, TOvr98& m) {
+void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
     NactiPolozkyPorostu_db98(stand, m);
 
     field_data::AppendStandTexts(stand, m.data(T98::POR_POZN), "POZNAMKA");
@@ -219,7 +342,7 @@ void readStand(TPorost& stand, TOvr98& m) {
             const std::string key = "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
             load98Messages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
         }
-        readStoreys(*group, m);
+        readStoreys(*group, m, proposalLink);
     }
 }
 
@@ -249,6 +372,87 @@ private:
     db::Table* master_;
 };
 
+// Whether the link of a detail table on the master's ID (as the module makes every link) follows
+// any master row without fail: the master's ID converts to the detail's first order field whatever
+// its value. Only such a table is taken off its master below, so that no failure the link would
+// meet during the walk is missed.
+bool linkCannotFail(const db::Table& detail, const db::Table& master) {
+    const int from = master.fieldIndex("ID");
+    const std::vector<std::string> order = detail.indexFields();
+    if (from < 0 || order.empty()) return false;
+    const int to = detail.fieldIndex(order.front());
+    if (to < 0) return false;
+    auto integer = [](FieldType t) { return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc; };
+    auto real = [](FieldType t) { return t == FieldType::Number || t == FieldType::Currency; };
+    const FieldType a = master.fieldDefs()[size_t(from)].type, b = detail.fieldDefs()[size_t(to)].type;
+    switch (b) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FormattedMemo:
+        return a == FieldType::Alpha || a == FieldType::Memo || a == FieldType::FormattedMemo || integer(a) || real(a);
+    case FieldType::Number:
+    case FieldType::Currency:
+        return integer(a) || real(a);
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return integer(a);
+    case FieldType::Short:
+        return a == FieldType::Short;
+    default:
+        return false;
+    }
+}
+
+// A detail table whose file holds no row shows none for any row of its master. While a
+// compartment is read such a table is taken off its master, so that the master's moves neither mark
+// it nor make it follow (which every stand, group and species would otherwise pay for each of the
+// empty tables below it); it is linked again when the compartment is done or fails. Whether the
+// file is empty is seen anew for every compartment (off the master, the table shows its whole
+// file), so a row added between compartments is read. A table found with rows is not tried again
+// while its file stays at that version: it has rows still, or another file at the same address
+// would merely be linked at once.
+class UnlinkedWhileEmpty {
+public:
+    explicit UnlinkedWhileEmpty(db::Table& t) : t_(t) {
+        db::Table* master = t.masterSource();
+        if (!master || !t.active() || !master->active()) return;
+        auto& seen = withRows()[&t];
+        if (seen != 0 && seen == t.fileVersion()) return;
+        if (!linkCannotFail(t, *master)) return;
+        t.setMasterSource(nullptr);
+        if (t.isEmpty()) {
+            master_ = master;
+            seen = 0;
+        } else {
+            t.setMasterSource(master);
+            seen = t.fileVersion();
+        }
+    }
+    ~UnlinkedWhileEmpty() {
+        if (!master_) return;
+        try {
+            if (t_.active()) t_.setMasterSource(master_);
+        } catch (const std::exception&) {
+            // The link fails only where the master's own moves during the walk failed before it.
+        }
+    }
+    UnlinkedWhileEmpty(const UnlinkedWhileEmpty&) = delete;
+    UnlinkedWhileEmpty& operator=(const UnlinkedWhileEmpty&) = delete;
+
+private:
+    // The file version at which each table was last found with rows (0: not found so).
+    static std::unordered_map<const db::Table*, uint64_t>& withRows() {
+        static std::unordered_map<const db::Table*, uint64_t> versions;
+        return versions;
+    }
+    db::Table& t_;
+    db::Table* master_ = nullptr;
+};
+
+// The tables below the stand that the walk reads without moving below them (none is a master).
+constexpr T98 kLeafTables[] = {T98::POR_POZN, T98::PREKRYV1, T98::ZvlSt, T98::BZL,   T98::jine,
+                               T98::OST,      T98::PS_POZN,  T98::Poskoz};
+
 } // namespace
 
 void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool NenacitatBarvy) {
@@ -259,6 +463,13 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
 
     // Tb_navrh1 (every proposal of the storey) is not read by the walk.
     UnlinkedWhileWalking allProposals(m.data(T98::navrh1));
+    std::optional<UnlinkedWhileEmpty> empties[std::size(kLeafTables)];
+    for (size_t i = 0; i < std::size(kLeafTables); ++i) empties[i].emplace(m.data(kLeafTables[i]));
+    const ProposalLink proposalLink = proposalLinkOf(m);
+    // The probe of setStoreyProposalRanges must show its link. Every storey but the first of the
+    // walk follows a move that drops its range; the first may stand where the ranges were last set
+    // (the module's opening sets them, and nothing above it may have moved since).
+    if (proposalLink.shared) m.data(T98::Pror).cancelRange();
     db::Table& dilce = m.data(T98::DL);
     db::Table& stands = m.data(T98::Porost);
     for (load98::rewind(dilce); !dilce.eof(); dilce.next()) {
@@ -277,7 +488,7 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
                                      rowKey(stands, "vazba="));
                 continue;
             }
-            readStand(*stand, m);
+            readStand(*stand, m, proposalLink);
         }
     }
     odd.EnsureDilecAndPorost();
@@ -285,6 +496,7 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
     // The next compartment puts every table below it on its first row; after the last one the
     // parts and stands of this compartment are put back on theirs.
     allProposals.relink();
+    for (auto& t : empties) t.reset();
     db::Table& compartments = m.data(T98::ODD);
     compartments.next();
     if (compartments.eof()) {

@@ -163,6 +163,56 @@ TEST_F(Load98, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
     }());
 }
 
+// Each compartment is read from what the tables hold then: a row added to a table that was empty
+// is read with the next compartment. Proposal rows that no view's range takes (an ID over 900000,
+// kinds 8 and 13) are not read, and give no message. The first compartment is read where the
+// opening left TB_ODD, with the proposal ranges the opening set.
+TEST_F(Load98, RowsAddedBetweenCompartmentsAreReadAndRowsOutsideTheProposalRangesAreNot) {
+    FieldDataFolders f = write(parseFieldDataDescription(R"(lhc LHC_KOD=0123
+odd 1
+  dil a
+    por 1
+      psk 1
+        etaz 1
+          drevina SM ZAST=100
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=7
+          navrh 13 N_Zkratka_dreviny=SM N_Objem=50
+          navrh 8 N_Zkratka_dreviny=SM N_Plocha=0.5
+          navrh 11 N_Zkratka_dreviny=SM N_Objem=99 N_Plocha=0.5 ID=900001
+odd 2
+  dil a
+    por 1
+)"));
+    TOvr98 m(f.data, f.programDir);
+    db::Table& odd = m.table("TB_ODD");
+    std::unique_ptr<TOddeleni> first;
+    NactiOddeleni_db98(first, m, true);
+    TPorost* stand = first->DilecJmenem("a")->PorostJmenem("1");
+    EXPECT_EQ(stand->BezlesiIndexem(0), nullptr);
+    auto* storey = dynamic_cast<TEtaz*>(dynamic_cast<TPorostniSkupina*>(stand->PorostniSkupinaIndexem(0))->EtazIndexem(0));
+    ASSERT_NE(storey, nullptr);
+    EXPECT_EQ(storey->TV_P, 0);
+    EXPECT_EQ(storey->PRO_P, 0);
+    EXPECT_EQ(storey->GetZalesneniMN()->GetCount(), 0);
+    auto* species = dynamic_cast<TDrevina*>(storey->DrevinaIndexem(0));
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(species->GetDR_TV(), 7);
+    EXPECT_EQ(species->GetDR_TO(), 0);
+    EXPECT_EQ(load98Messages().count(), 0u);
+
+    db::Table land(f.data, "BEZLESI.DB");
+    land.open();
+    land.append();
+    land.field("ID").setInteger(100);
+    land.field("VAZBA").setInteger(2); // the stand of compartment 2
+    land.field("BZL").setString("3");
+    land.post();
+    std::unique_ptr<TOddeleni> second;
+    NactiOddeleni_db98(second, m, true);
+    EXPECT_NE(second->DilecJmenem("a")->PorostJmenem("1")->BezlesiIndexem(0), nullptr);
+    EXPECT_TRUE(odd.eof());
+}
+
 TEST_F(Load98, OtherColumnTypesGiveTheSameTree) {
     FieldDataSet set = parseFieldDataDescription(kUnit);
     FieldDataFolders f = write(set, "a");
