@@ -178,10 +178,9 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
             if (duplicates.empty() || duplicates.back() != key) duplicates.push_back(key);
             duplicate = true;
         }
-    // A keyed table: the writer puts the rows in the order of the primary key. With a duplicate
-    // key every row is kept, in key order, without a unique index.
-    if (!duplicate) write(std::move(rows), nullptr, keyFieldCount_);
-    else write(std::move(rows), &order, 0);
+    // In key order: with the primary key (whose order the writer keeps, or sets where its own
+    // differs), else, with a duplicate key, every row without a unique index.
+    write(std::move(rows), &order, duplicate ? 0 : keyFieldCount_);
 }
 
 ListTableState::ListTableState() = default;
