@@ -7,6 +7,8 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
@@ -159,21 +161,61 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
         for (size_t i = 0; i < keyCount; ++i) keys[r].push_back(storedKeyValue(rows[r][i], schema_.codePage));
     }
     const TextCollation& czech = TextCollation::czech();
-    auto compareKeys = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
+    // Each key value as a pair that compares as the values do: its kind (empty, number, text) and
+    // the integer or the rank of the text among the texts of its field, so that the sort compares
+    // no text. Keys holding other values are compared value by value.
+    std::vector<std::pair<int, int64_t>> ranked(keys.size() * keyCount);
+    bool rankable = true;
+    for (size_t i = 0; i < keyCount && rankable; ++i) {
+        std::unordered_map<std::string_view, int64_t> textRank;
+        for (size_t r = 0; r < keys.size() && rankable; ++r) {
+            const Value& v = keys[r][i];
+            auto& out = ranked[r * keyCount + i];
+            const auto* t = std::get_if<std::string>(&v);
+            if (std::holds_alternative<Null>(v) || (t && t->empty())) out = {0, 0};
+            else if (const auto* n = std::get_if<int64_t>(&v)) out = {1, *n};
+            else if (t) out = {2, textRank.emplace(*t, 0).first->second};
+            else rankable = false;
+        }
+        if (!rankable || textRank.empty()) continue;
+        std::vector<std::string_view> texts;
+        texts.reserve(textRank.size());
+        for (const auto& [text, rank] : textRank) texts.push_back(text);
+        std::sort(texts.begin(), texts.end(),
+                  [&](std::string_view a, std::string_view b) { return czech.compare(a, b) < 0; });
+        int64_t rank = 0;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            if (k > 0 && czech.compare(texts[k - 1], texts[k]) != 0) ++rank;
+            textRank[texts[k]] = rank;
+        }
+        for (size_t r = 0; r < keys.size(); ++r) {
+            auto& out = ranked[r * keyCount + i];
+            if (out.first == 2) out.second = textRank[std::get<std::string>(keys[r][i])];
+        }
+    }
+    auto compareAt = [&](size_t a, size_t b) {
+        if (rankable) {
+            for (size_t i = 0; i < keyCount; ++i) {
+                const auto& x = ranked[a * keyCount + i];
+                const auto& y = ranked[b * keyCount + i];
+                if (x != y) return x < y ? -1 : 1;
+            }
+            return 0;
+        }
         for (size_t i = 0; i < keyCount; ++i)
-            if (int c = db::compareValues(a[i], b[i], false, &czech)) return c;
+            if (int c = db::compareValues(keys[a][i], keys[b][i], false, &czech)) return c;
         return 0;
     };
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     // The rows are added compartment by compartment and mostly come in key order already.
     bool sorted = true;
-    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareKeys(keys[i - 1], keys[i]) <= 0;
+    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareAt(i - 1, i) <= 0;
     if (!sorted)
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
     bool duplicate = false;
     for (size_t i = 1; i < order.size(); ++i)
-        if (compareKeys(keys[order[i - 1]], keys[order[i]]) == 0) {
+        if (compareAt(order[i - 1], order[i]) == 0) {
             const std::string key = file_ + ": " + keyText(keys[order[i]], keyFieldCount_);
             if (duplicates.empty() || duplicates.back() != key) duplicates.push_back(key);
             duplicate = true;

@@ -68,8 +68,8 @@ private:
     int keyFieldCount_;
     bool open_ = false;
     std::shared_ptr<db::TableStorage> storage_;
-    std::string path_;   // the table file as located after its creation
-    TableData schema_;   // as the table layer reads the new file (its code page)
+    std::string path_; // the table file as located after its creation
+    TableData schema_; // as the table layer reads the new file (its code page)
     std::vector<Record> rows_;
     FieldPositions positions_;
 };
