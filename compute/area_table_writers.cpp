@@ -378,7 +378,7 @@ void TFVypoc::WriteAreaSums() {
     if (!AreaTables) return;
     AreaTableState& st = *AreaTables;
     st.TabPlochFields.reset();
-    if (st.TabPloch) st.TabPloch->close();
+    // TABPLOCH stays open for the second layout, which reads it from memory and then writes it.
     db::Table::deleteTable(kWorkAlias, "TABPLOSU.DB");
     db::Table::createTable(kWorkAlias, "TABPLOSU.DB", AreaSumFields());
     db::Table sumTable(kWorkAlias, "TABPLOSU.DB");
@@ -408,7 +408,6 @@ void TFVypoc::WriteAreaSums() {
 
     db::Table target(kWorkAlias, "TABPLOCHA.DB");
     if (st.TabPloch) {
-        st.TabPloch->setExclusive(false);
         FillAreaTableA(*st.TabPloch, target);
         st.TabPloch.reset();
     }

@@ -4,7 +4,11 @@
 #include "compute/list_tables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/shell_state.h"
 #include "compute/computation_run.h"
@@ -16,6 +20,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
@@ -43,90 +48,181 @@ std::string keyText(const std::vector<Value>& row, int keyCount) {
     return out;
 }
 
-// The first `fields` values of every record of a table of the working folder, in stored order.
-std::vector<std::vector<Value>> readRecords(const std::string& file, int fields) {
-    std::vector<std::vector<Value>> out;
-    db::Table t(kWorkAlias, file);
-    t.open();
-    const int n = std::min(fields, t.fieldCount());
-    for (t.first(); !t.eof(); t.next()) {
-        std::vector<Value> r;
-        r.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) r.push_back(t.fieldAt(i).value());
-        out.push_back(std::move(r));
-    }
-    t.close();
-    return out;
+// A key value as the written file gives it back: text passes the file's code page (a character
+// it lacks comes back as the writer's replacement) and ends at a zero byte; empty text is Null.
+Value storedKeyValue(const Value& v, int codePage) {
+    const auto* s = std::get_if<std::string>(&v);
+    if (!s) return v;
+    const bool plain = std::all_of(s->begin(), s->end(), [](char c) {
+        return c != 0 && static_cast<unsigned char>(c) < 0x80;
+    });
+    if (plain) return v;
+    std::string bytes = encodeText(*s, codePage);
+    bytes.resize(std::strlen(bytes.c_str()));
+    if (bytes.empty()) return Null{};
+    return decodeText(bytes, codePage);
 }
 
 } // namespace
 
-ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount, bool exclusive)
-    : file_(std::move(file)), fields_(std::move(fields)), keyFieldCount_(keyFieldCount), exclusive_(exclusive) {}
+ListTableFile::ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount)
+    : file_(std::move(file)), fields_(std::move(fields)), keyFieldCount_(keyFieldCount) {}
 
-ListTableFile::~ListTableFile() = default;
+ListTableFile::~ListTableFile() {
+    // A table left unfinished (a failed run) keeps the rows added so far, unkeyed.
+    if (!open_ || rows_.empty()) return;
+    try {
+        write(std::move(rows_), nullptr, 0);
+    } catch (...) {
+    }
+}
 
 void ListTableFile::Create() {
-    lookup_.reset();
-    table_.reset();
+    open_ = false;
+    rows_.clear();
+    positions_.clear();
     db::Table::deleteTable(kWorkAlias, file_);
     db::Table::createTable(kWorkAlias, file_, fields_);
-    table_ = std::make_unique<db::Table>(kWorkAlias, file_);
-    table_->setExclusive(exclusive_);
-    table_->open();
-    lookup_ = std::make_unique<FieldLookup>(*table_);
+    const std::string path = db::session().tablePath(kWorkAlias, file_);
+    storage_ = db::session().storageFor(path);
+    path_ = storage_->locate(path).value_or(path);
+    schema_ = storage_->loadPacked(path_).schema;
+    schema_.records.clear();
+    open_ = true;
+}
+
+void ListTableFile::append() {
+    rows_.emplace_back(fields_.size(), Value{Null{}});
+}
+
+ListTableFile::Cell ListTableFile::operator[](std::string_view field) {
+    int i;
+    if (auto it = positions_.find(field); it != positions_.end()) {
+        i = it->second;
+    } else {
+        i = schema_.fieldIndex(field);
+        if (i < 0) throw db::DbError("Field '" + std::string(field) + "' not found", path_);
+        positions_.emplace(std::string(field), i);
+    }
+    return Cell(this, i);
+}
+
+void ListTableFile::set(int index, const Value& v) {
+    const FieldDef& def = schema_.fields[static_cast<size_t>(index)];
+    if (rows_.empty()) throw db::DbError("Dataset not in edit or insert mode", path_);
+    try {
+        rows_.back()[static_cast<size_t>(index)] = db::convertValue(v, def);
+    } catch (const std::invalid_argument& e) {
+        throw db::DbError(std::string(e.what()) + " (field " + def.name + ")", path_);
+    }
+}
+
+void ListTableFile::write(std::vector<Record> rows, const std::vector<size_t>* order, int keyCount) {
+    TableData data = schema_;
+    data.keyFieldCount = keyCount;
+    if (order) {
+        data.records.reserve(order->size());
+        for (size_t at : *order) data.records.push_back(std::move(rows[at]));
+    } else {
+        data.records = std::move(rows);
+    }
+    PackedTable packed = packTable(std::move(data));
+    std::vector<int> ids(packed.records.idCount());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int>(i);
+    try {
+        storage_->savePacked(path_, packed.schema, packed.records, ids);
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const FileError& e) {
+        db::DbError err(e.what(), "");
+        err.table = path_;
+        throw err;
+    } catch (const std::exception& e) {
+        throw db::DbError(e.what(), path_);
+    }
 }
 
 void ListTableFile::Finish(std::vector<std::string>& duplicates) {
-    if (!table_) return;
-    lookup_.reset();
-    table_->close();
-    table_.reset();
-    if (keyFieldCount_ == 0) return;
-    // The keys of the rows as written; `order` lists the rows in key order, rows with equal keys
-    // in the order written.
+    if (!open_) return;
+    open_ = false;
+    positions_.clear();
+    std::vector<Record> rows = std::move(rows_);
+    rows_.clear();
+    if (keyFieldCount_ == 0) {
+        if (!rows.empty()) write(std::move(rows), nullptr, 0); // else the created file is the table
+        return;
+    }
+    // The keys of the rows as the file holds them; `order` lists the rows in key order, rows with
+    // equal keys in the order added.
     const size_t keyCount = static_cast<size_t>(keyFieldCount_);
-    const std::vector<std::vector<Value>> keys = readRecords(file_, keyFieldCount_);
+    std::vector<std::vector<Value>> keys(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        keys[r].reserve(keyCount);
+        for (size_t i = 0; i < keyCount; ++i) keys[r].push_back(storedKeyValue(rows[r][i], schema_.codePage));
+    }
     const TextCollation& czech = TextCollation::czech();
-    auto compareKeys = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
+    // Each key value as a pair that compares as the values do: its kind (empty, number, text) and
+    // the integer or the rank of the text among the texts of its field, so that the sort compares
+    // no text. Keys holding other values are compared value by value.
+    std::vector<std::pair<int, int64_t>> ranked(keys.size() * keyCount);
+    bool rankable = true;
+    for (size_t i = 0; i < keyCount && rankable; ++i) {
+        std::unordered_map<std::string_view, int64_t> textRank;
+        for (size_t r = 0; r < keys.size() && rankable; ++r) {
+            const Value& v = keys[r][i];
+            auto& out = ranked[r * keyCount + i];
+            const auto* t = std::get_if<std::string>(&v);
+            if (std::holds_alternative<Null>(v) || (t && t->empty())) out = {0, 0};
+            else if (const auto* n = std::get_if<int64_t>(&v)) out = {1, *n};
+            else if (t) out = {2, textRank.emplace(*t, 0).first->second};
+            else rankable = false;
+        }
+        if (!rankable || textRank.empty()) continue;
+        std::vector<std::string_view> texts;
+        texts.reserve(textRank.size());
+        for (const auto& [text, rank] : textRank) texts.push_back(text);
+        std::sort(texts.begin(), texts.end(),
+                  [&](std::string_view a, std::string_view b) { return czech.compare(a, b) < 0; });
+        int64_t rank = 0;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            if (k > 0 && czech.compare(texts[k - 1], texts[k]) != 0) ++rank;
+            textRank[texts[k]] = rank;
+        }
+        for (size_t r = 0; r < keys.size(); ++r) {
+            auto& out = ranked[r * keyCount + i];
+            if (out.first == 2) out.second = textRank[std::get<std::string>(keys[r][i])];
+        }
+    }
+    auto compareAt = [&](size_t a, size_t b) {
+        if (rankable) {
+            for (size_t i = 0; i < keyCount; ++i) {
+                const auto& x = ranked[a * keyCount + i];
+                const auto& y = ranked[b * keyCount + i];
+                if (x != y) return x < y ? -1 : 1;
+            }
+            return 0;
+        }
         for (size_t i = 0; i < keyCount; ++i)
-            if (int c = db::compareValues(a[i], b[i], false, &czech)) return c;
+            if (int c = db::compareValues(keys[a][i], keys[b][i], false, &czech)) return c;
         return 0;
     };
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    // The rows are written compartment by compartment and mostly come in key order already.
+    // The rows are added compartment by compartment and mostly come in key order already.
     bool sorted = true;
-    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareKeys(keys[i - 1], keys[i]) <= 0;
+    for (size_t i = 1; i < keys.size() && sorted; ++i) sorted = compareAt(i - 1, i) <= 0;
     if (!sorted)
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
     bool duplicate = false;
     for (size_t i = 1; i < order.size(); ++i)
-        if (compareKeys(keys[order[i - 1]], keys[order[i]]) == 0) {
+        if (compareAt(order[i - 1], order[i]) == 0) {
             const std::string key = file_ + ": " + keyText(keys[order[i]], keyFieldCount_);
             if (duplicates.empty() || duplicates.back() != key) duplicates.push_back(key);
             duplicate = true;
         }
-    if (!duplicate) {
-        std::string names;
-        for (int i = 0; i < keyFieldCount_; ++i) names += (i ? ";" : "") + fields_[static_cast<size_t>(i)].name;
-        db::Table::addPrimaryIndex(kWorkAlias, file_, names);
-        return;
-    }
-    // Every row kept, in key order, without a unique index.
-    const std::vector<std::vector<Value>> rows = readRecords(file_, static_cast<int>(fields_.size()));
-    db::Table::createTable(kWorkAlias, file_, fields_);
-    db::Table t(kWorkAlias, file_);
-    t.setExclusive(true);
-    t.open();
-    for (size_t at : order) {
-        const std::vector<Value>& r = rows[at];
-        t.append();
-        for (size_t i = 0; i < r.size(); ++i)
-            if (!std::holds_alternative<Null>(r[i])) t.fieldAt(static_cast<int>(i)).setValue(r[i]);
-        t.post();
-    }
-    t.close();
+    // In key order: with the primary key (whose order the writer keeps, or sets where its own
+    // differs), else, with a duplicate key, every row without a unique index.
+    write(std::move(rows), &order, duplicate ? 0 : keyFieldCount_);
 }
 
 ListTableState::ListTableState() = default;
@@ -184,15 +280,14 @@ void TFVypoc::CreateTendingTable() {
         std::vector<FieldDef>{A("LHC", 6), A("LHC_NAZ", 80), A("Platnost", 12), A("POddel", 3), A("Oddel", 3),
                               A("Dilec", 1), A("Porost", 1), A("PorSk", 15), A("Etaz", 3), N("PloPor"), N("Prorez"),
                               N("Probir"), S("Naleh"), S("PocZas"), A("StareOzn", 30)},
-        0, true);
+        0);
     st.Tending->Create();
 }
 
 void TFVypoc::AddTendingRows() {
     ListTableState& st = ListState(*this);
     if (!st.Tending || !st.Tending->Open()) return;
-    db::Table& t = st.Tending->Table();
-    FieldLookup& f = st.Tending->Fields();
+    ListTableFile& t = *st.Tending;
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
     if (!odd) return;
     const std::string copy = charLeft(std::to_string(odd->GetODD()), 3);
@@ -221,20 +316,20 @@ void TFVypoc::AddTendingRows() {
                     for (const Candidate& c : candidates) {
                         if (!c.due || !(c.area > 0)) continue;
                         t.append();
-                        f["LHC"].setString(charLeft(ComputedCode, 6));
-                        f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-                        f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-                        f["Oddel"].setString(oddText);
-                        f["POddel"].setString(copy);
-                        f["Dilec"].setString(dilText);
-                        f["Porost"].setString(porText);
-                        f["PorSk"].setString(pskText);
-                        f["Etaz"].setString(charLeft(e->GetETAZ(), 3));
-                        if (groupArea > 0) f["PloPor"].setFloat(groupArea);
-                        f[c.field].setFloat(c.area);
-                        f["Naleh"].setInteger(c.urgency);
-                        f["PocZas"].setInteger(c.count);
-                        f["StareOzn"].setString(charLeft(g->StareOzn, 30));
+                        t["LHC"].setString(charLeft(ComputedCode, 6));
+                        t["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+                        t["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+                        t["Oddel"].setString(oddText);
+                        t["POddel"].setString(copy);
+                        t["Dilec"].setString(dilText);
+                        t["Porost"].setString(porText);
+                        t["PorSk"].setString(pskText);
+                        t["Etaz"].setString(charLeft(e->GetETAZ(), 3));
+                        if (groupArea > 0) t["PloPor"].setFloat(groupArea);
+                        t[c.field].setFloat(c.area);
+                        t["Naleh"].setInteger(c.urgency);
+                        t["PocZas"].setInteger(c.count);
+                        t["StareOzn"].setString(charLeft(g->StareOzn, 30));
                         t.post();
                         oddText.clear();
                         dilText.clear();
@@ -265,15 +360,14 @@ void TFVypoc::CreateSoilImprovingTable() {
                               N("PrcZkRzh"),     N("MZD"),            N("MZDDleHS"),  N("Proc_HS"),
                               N("Proc_Skut"),    N("Ploch_HS"),       N("Ploch_Skut"), N("Ploch_Zales"),
                               A("Poznamka", 100), N("PSK_P"),         A("Platnost", 12), A("StareOzn", 30)},
-        7, false);
+        7);
     st.SoilImproving->Create();
 }
 
 void TFVypoc::AddSoilImprovingRows() {
     ListTableState& st = ListState(*this);
     if (!st.SoilImproving || !st.SoilImproving->Open()) return;
-    db::Table& t = st.SoilImproving->Table();
-    FieldLookup& f = st.SoilImproving->Fields();
+    ListTableFile& t = *st.SoilImproving;
     const int odd = ODD;
     NamesOnce<int32_t> offices; // by office code
     ForEachListStorey(*this, false, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
@@ -282,31 +376,31 @@ void TFVypoc::AddSoilImprovingRows() {
         const int required = e.GetMZDDleHS();
         if (required == e.MZD) return;
         t.append();
-        f["OKRES"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
-        f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
-        f["Odd"].setInteger(odd);
-        f["Dil"].setString(charLeft(dil.GetDIL(), 1));
-        f["Por"].setString(charLeft(por.GetPOR(), 1));
-        f["Skup"].setString(charLeft(g.GetPSK(), 15));
-        f["Etaz"].setString(charLeft(e.GetETAZ(), 3));
-        f["ETAZ_PS"].setFloat(e.ETAZ_PS);
-        f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-        f["Okr_nazev"].setString(offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); }));
-        f["HS"].setInteger(e.HS);
-        f["LT"].setString(charLeft(g.LT, 3));
-        f["PrcZkRzh"].setFloat(required);
-        f["MZD"].setFloat(e.MZD);
-        f["MZDDleHS"].setFloat(required);
-        if (const auto recorded = wholeNumber(e.GetMZDs())) f["Proc_HS"].setFloat(static_cast<double>(*recorded));
-        f["Proc_Skut"].setFloat(0);
+        t["OKRES"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+        t["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+        t["Odd"].setInteger(odd);
+        t["Dil"].setString(charLeft(dil.GetDIL(), 1));
+        t["Por"].setString(charLeft(por.GetPOR(), 1));
+        t["Skup"].setString(charLeft(g.GetPSK(), 15));
+        t["Etaz"].setString(charLeft(e.GetETAZ(), 3));
+        t["ETAZ_PS"].setFloat(e.ETAZ_PS);
+        t["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+        t["Okr_nazev"].setString(offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); }));
+        t["HS"].setInteger(e.HS);
+        t["LT"].setString(charLeft(g.LT, 3));
+        t["PrcZkRzh"].setFloat(required);
+        t["MZD"].setFloat(e.MZD);
+        t["MZDDleHS"].setFloat(required);
+        if (const auto recorded = wholeNumber(e.GetMZDs())) t["Proc_HS"].setFloat(static_cast<double>(*recorded));
+        t["Proc_Skut"].setFloat(0);
         const double afforested = e.GetZAL_P();
-        f["Ploch_HS"].setFloat(e.GetMZDi() * afforested / 100);
-        f["Ploch_Skut"].setFloat(0);
-        f["Ploch_Zales"].setFloat(afforested);
-        f["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "NMD:", "DTO:"), 100));
-        f["PSK_P"].setFloat(g.GetPlocha());
-        f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-        f["StareOzn"].setString(charLeft(g.StareOzn, 30));
+        t["Ploch_HS"].setFloat(e.GetMZDi() * afforested / 100);
+        t["Ploch_Skut"].setFloat(0);
+        t["Ploch_Zales"].setFloat(afforested);
+        t["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "NMD:", "DTO:"), 100));
+        t["PSK_P"].setFloat(g.GetPlocha());
+        t["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+        t["StareOzn"].setString(charLeft(g.StareOzn, 30));
         t.post();
     });
 }
@@ -332,8 +426,8 @@ std::vector<FieldDef> fellingFields() {
 
 void TFVypoc::CreateFellingDeviationTables() {
     ListTableState& st = ListState(*this);
-    st.Felling = std::make_unique<ListTableFile>("TBDuvTO.DB", fellingFields(), 8, false);
-    st.FellingUnplaced = std::make_unique<ListTableFile>("TBDuvTO_N.DB", fellingFields(), 8, false);
+    st.Felling = std::make_unique<ListTableFile>("TBDuvTO.DB", fellingFields(), 8);
+    st.FellingUnplaced = std::make_unique<ListTableFile>("TBDuvTO_N.DB", fellingFields(), 8);
     st.Felling->Create();
     st.FellingUnplaced->Create();
 }
@@ -355,34 +449,33 @@ void TFVypoc::AddFellingDeviationRows() {
         };
         for (int k = 0; k < 2; ++k) {
             ListTableFile& list = *(k == 0 ? st.Felling : st.FellingUnplaced);
-            db::Table& t = list.Table();
-            FieldLookup& f = list.Fields();
+            ListTableFile& t = list;
             const bool p33 = placed || (k == 1 && due);
             for (int p = 0; p < 2; ++p) {
                 if (!(p == 0 ? p31 : p33)) continue;
                 t.append();
-                f["Paragraf"].setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
-                f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
-                f["LHC_KOD"].setInteger(unitCode);
-                f["Odd"].setInteger(ODD);
-                f["Dil"].setString(charLeft(dil.GetDIL(), 1));
-                f["Por"].setString(charLeft(por.GetPOR(), 1));
-                f["Skup"].setString(charLeft(g.GetPSK(), 12));
-                f["Etaz"].setString(charLeft(e.GetETAZ(), 4));
-                f["HS"].setInteger(e.HS);
-                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) f["DuvTO"].setInteger(*reason);
-                f["PlochTO"].setFloat(e.TO_P);
-                f["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
-                f["LHC_NAZ"].setString(unitName);
-                f["Okr_nazev"].setString(officeName());
-                f["VEK"].setInteger(e.VEK);
-                f["Platnost"].setString(validity);
-                f["StareOzn"].setString(charLeft(g.StareOzn, 30));
-                f["OBMYTI"].setInteger(e.OBMYTI);
-                f["OBN_DOBA"].setInteger(e.OBN_DOBA);
-                f["POC_OBNOVY"].setInteger(e.POC_OBNOVY);
-                f["ETAZ_TO"].setInteger(felling);
-                f["Proc_TO"].setInteger(percent);
+                t["Paragraf"].setString(p == 0 ? "§31 odstavec 2" : "§33 odstavec 4");
+                t["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+                t["LHC_KOD"].setInteger(unitCode);
+                t["Odd"].setInteger(ODD);
+                t["Dil"].setString(charLeft(dil.GetDIL(), 1));
+                t["Por"].setString(charLeft(por.GetPOR(), 1));
+                t["Skup"].setString(charLeft(g.GetPSK(), 12));
+                t["Etaz"].setString(charLeft(e.GetETAZ(), 4));
+                t["HS"].setInteger(e.HS);
+                if (const auto reason = wholeNumber(e.GetTO_DUVOD())) t["DuvTO"].setInteger(*reason);
+                t["PlochTO"].setFloat(e.TO_P);
+                t["Poznamka"].setString(charLeft(NoteAfterMarker(g.PSK_TEXT, "DTO:", "NMD:"), 100));
+                t["LHC_NAZ"].setString(unitName);
+                t["Okr_nazev"].setString(officeName());
+                t["VEK"].setInteger(e.VEK);
+                t["Platnost"].setString(validity);
+                t["StareOzn"].setString(charLeft(g.StareOzn, 30));
+                t["OBMYTI"].setInteger(e.OBMYTI);
+                t["OBN_DOBA"].setInteger(e.OBN_DOBA);
+                t["POC_OBNOVY"].setInteger(e.POC_OBNOVY);
+                t["ETAZ_TO"].setInteger(felling);
+                t["Proc_TO"].setInteger(percent);
                 t.post();
             }
         }

@@ -10,45 +10,68 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "compute/result_table.h"
 #include "platform/table_data.h"
 
 namespace ruxa {
 
 namespace db {
-class Table;
+class TableStorage;
 }
-class FieldLookup;
 class TFVypoc;
 class TDilec;
 class TPorost;
 class TPorostniSkupina;
 class TEtaz;
 
-// One list table in the working folder.
+// One list table in the working folder. Its rows are held in memory while the walk adds them and
+// the table file is written once, at the finish.
 class ListTableFile {
 public:
-    ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount, bool exclusive);
+    // A field of the row being added; values are converted to the field's type as the table layer
+    // converts them (DbError when one cannot be).
+    class Cell {
+    public:
+        void setString(std::string_view s) { owner_->set(index_, Value(std::string(s))); }
+        void setInteger(int64_t v) { owner_->set(index_, Value(v)); }
+        void setFloat(double v) { owner_->set(index_, Value(v)); }
+        void setBoolean(bool v) { owner_->set(index_, Value(v)); }
+
+    private:
+        friend class ListTableFile;
+        Cell(ListTableFile* owner, int index) : owner_(owner), index_(index) {}
+        ListTableFile* owner_;
+        int index_;
+    };
+
+    ListTableFile(std::string file, std::vector<FieldDef> fields, int keyFieldCount);
     ~ListTableFile();
-    // Deletes the old table, creates it anew and opens it for appending.
+    // Deletes the old table and creates it anew, empty; rows may be added until Finish().
     void Create();
-    db::Table& Table() { return *table_; }
-    // The fields of the open table by name, found once each; made with the table by Create() and
-    // dropped with it.
-    FieldLookup& Fields() { return *lookup_; }
-    bool Open() const { return table_ != nullptr; }
-    // Closes it; a keyed table gets its key order, a duplicate key is added to `duplicates`.
+    bool Open() const { return open_; }
+    void append(); // a new row, every field empty
+    void post() {} // the row stays as it is
+    Cell operator[](std::string_view field);
+    // Writes the table; a keyed table gets its key order, a duplicate key is added to `duplicates`.
     void Finish(std::vector<std::string>& duplicates);
     const std::string& File() const { return file_; }
 
 private:
+    void set(int index, const Value& v);
+    // Replaces the file with `rows` (those `order` lists, in its order, when it is given).
+    void write(std::vector<Record> rows, const std::vector<size_t>* order, int keyCount);
     std::string file_;
     std::vector<FieldDef> fields_;
     int keyFieldCount_;
-    bool exclusive_;
-    std::unique_ptr<db::Table> table_;
-    std::unique_ptr<FieldLookup> lookup_;
+    bool open_ = false;
+    std::shared_ptr<db::TableStorage> storage_;
+    std::string path_; // the table file as located after its creation
+    TableData schema_; // as the table layer reads the new file (its code page)
+    std::vector<Record> rows_;
+    FieldPositions positions_;
 };
 
 // One species row of TBZalDre.DB.

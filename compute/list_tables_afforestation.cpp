@@ -43,7 +43,7 @@ void TFVypoc::CreateAfforestationTables() {
         std::vector<FieldDef>{I("LHC_KOD"), A("LHC_NAZ", 80), I("Odd"), A("Dil", 1), A("Por", 1), A("Skup", 12),
                               I("Zp_zal"), N("PlochZal"), A("Drev", 4), I("Procento"), N("PlochDrev"),
                               A("Platnost", 12), A("StareOzn", 30)},
-        0, false);
+        0);
     st.Afforestation->Create();
     st.SpeciesAreas.clear();
     db::Table::deleteTable(kWorkAlias, kSpeciesTable);
@@ -53,8 +53,7 @@ void TFVypoc::CreateAfforestationTables() {
 void TFVypoc::AddAfforestationRows() {
     ListTableState& st = ListState(*this);
     if (!st.Afforestation || !st.Afforestation->Open()) return;
-    db::Table& t = st.Afforestation->Table();
-    FieldLookup& f = st.Afforestation->Fields();
+    ListTableFile& t = *st.Afforestation;
     const std::vector<std::string>& czech = SpeciesAbbreviationLists[0];
     const std::vector<std::string>& report = SpeciesAbbreviationLists[LanguageFlag == 1 ? 1 : 0];
     // The abbreviation in the report language: by its position in the Czech list; kept as it is
@@ -87,24 +86,24 @@ void TFVypoc::AddAfforestationRows() {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i == 0) {
                 t.append();
-                f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
-                f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-                f["Odd"].setInteger(ODD);
-                f["Dil"].setString(charLeft(dil.GetDIL(), 1));
-                f["Por"].setString(charLeft(por.GetPOR(), 1));
-                f["Skup"].setString(charLeft(g.GetPSK(), 12));
-                f["Zp_zal"].setInteger(ListNumber(e.GetZAL_DRUH()));
-                f["PlochZal"].setFloat(e.GetZAL_P());
-                f["Platnost"].setString(validity);
-                f["StareOzn"].setString(charLeft(g.StareOzn, 30));
+                t["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+                t["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+                t["Odd"].setInteger(ODD);
+                t["Dil"].setString(charLeft(dil.GetDIL(), 1));
+                t["Por"].setString(charLeft(por.GetPOR(), 1));
+                t["Skup"].setString(charLeft(g.GetPSK(), 12));
+                t["Zp_zal"].setInteger(ListNumber(e.GetZAL_DRUH()));
+                t["PlochZal"].setFloat(e.GetZAL_P());
+                t["Platnost"].setString(validity);
+                t["StareOzn"].setString(charLeft(g.StareOzn, 30));
                 t.post();
             }
             t.append();
-            f["Zp_zal"].setInteger(ListNumber(rows[i]->ZAL_DRUH));
-            f["Drev"].setString(charLeft(names[i], 4));
-            f["Procento"].setInteger(rows[i]->ZAL_DR_P);
-            f["PlochDrev"].setFloat(rows[i]->ZAL_P);
-            f["Platnost"].setString(validity);
+            t["Zp_zal"].setInteger(ListNumber(rows[i]->ZAL_DRUH));
+            t["Drev"].setString(charLeft(names[i], 4));
+            t["Procento"].setInteger(rows[i]->ZAL_DR_P);
+            t["PlochDrev"].setFloat(rows[i]->ZAL_P);
+            t["Platnost"].setString(validity);
             t.post();
         }
     });
@@ -158,7 +157,7 @@ void TFVypoc::CreatePhenotypeTable() {
                               A("VybStr", 1), N("Plocha"),      N("PlDrev"),    I("HospSoub"),    I("ZasobaDrev"),
                               I("ObnTez"),    I("LHC_KOD"),     A("LHC_NAZ", 80), A("Platnost", 12),
                               A("StareOzn", 30), A("LT", 3),    I("LVS")},
-        9, false);
+        9);
     try {
         db::Table::deleteTable(kWorkAlias, "TBGenKL.DB");
     } catch (const std::exception&) {
@@ -170,8 +169,7 @@ void TFVypoc::CreatePhenotypeTable() {
 void TFVypoc::AddPhenotypeRows() {
     ListTableState& st = ListState(*this);
     if (!st.Phenotype || !st.Phenotype->Open()) return;
-    db::Table& t = st.Phenotype->Table();
-    FieldLookup& f = st.Phenotype->Fields();
+    ListTableFile& t = *st.Phenotype;
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         for (TDrevina* d : RowsOf<TDrevina>(e.GetDrevinaMN())) {
             // A stored A, B or S is the class as it stands; any other class ("C" or none) is listed
@@ -181,28 +179,28 @@ void TFVypoc::AddPhenotypeRows() {
             if (!classed && !(d->GetVYB_STRInt() > 0)) continue;
             const std::string cls = classed ? stored : trim(d->GetGEN_KLAS());
             t.append();
-            f["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
-            f["Majetek"].setString(charLeft(por.MAJ_KOD, 10));
-            f["LesObl"].setString(charLeft(por.GetLES_OBL(), 4));
-            f["Drev"].setString(charLeft(d->GetDR_ZKR(), 3));
-            f["Odd"].setInteger(ODD);
-            f["Dil"].setString(charLeft(dil.GetDIL(), 1));
-            f["Por"].setString(charLeft(por.GetPOR(), 1));
-            f["Skup"].setString(charLeft(g.GetPSK(), 12));
-            f["Vek"].setInteger(e.VEK);
-            f["GenKl"].setString(charLeft(cls, 1));
-            f["VybStr"].setString(charLeft(d->VYB_STR, 1));
-            f["Plocha"].setFloat(g.GetPlocha());
-            f["PlDrev"].setFloat(g.GetPlocha() * d->ZAST / 100);
-            f["HospSoub"].setInteger(e.HS);
-            f["ZasobaDrev"].setInteger(d->GetDR_ZAS_CEL());
-            f["ObnTez"].setInteger(d->GetDR_TO());
-            f["LHC_KOD"].setInteger(ListNumber(ComputedCode));
-            f["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-            f["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
-            f["StareOzn"].setString(charLeft(g.StareOzn, 30));
-            f["LT"].setString(charLeft(g.LT, 3));
-            f["LVS"].setInteger(g.LVS);
+            t["Okres"].setInteger(g.GetPropertyAsInteger("LES_URAD"));
+            t["Majetek"].setString(charLeft(por.MAJ_KOD, 10));
+            t["LesObl"].setString(charLeft(por.GetLES_OBL(), 4));
+            t["Drev"].setString(charLeft(d->GetDR_ZKR(), 3));
+            t["Odd"].setInteger(ODD);
+            t["Dil"].setString(charLeft(dil.GetDIL(), 1));
+            t["Por"].setString(charLeft(por.GetPOR(), 1));
+            t["Skup"].setString(charLeft(g.GetPSK(), 12));
+            t["Vek"].setInteger(e.VEK);
+            t["GenKl"].setString(charLeft(cls, 1));
+            t["VybStr"].setString(charLeft(d->VYB_STR, 1));
+            t["Plocha"].setFloat(g.GetPlocha());
+            t["PlDrev"].setFloat(g.GetPlocha() * d->ZAST / 100);
+            t["HospSoub"].setInteger(e.HS);
+            t["ZasobaDrev"].setInteger(d->GetDR_ZAS_CEL());
+            t["ObnTez"].setInteger(d->GetDR_TO());
+            t["LHC_KOD"].setInteger(ListNumber(ComputedCode));
+            t["LHC_NAZ"].setString(charLeft(ComputedName, 80));
+            t["Platnost"].setString(charLeft(ComputedFrom + "-" + ComputedTo, 12));
+            t["StareOzn"].setString(charLeft(g.StareOzn, 30));
+            t["LT"].setString(charLeft(g.LT, 3));
+            t["LVS"].setInteger(g.LVS);
             t.post();
         }
     });

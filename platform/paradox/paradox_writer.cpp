@@ -102,6 +102,15 @@ size_t firstRepeatedName(const std::vector<FieldDef>& fields) {
     return first;
 }
 
+// The bytes of the .DB being made. They are kept from one write to the next, so that the pages of
+// a large table are not mapped and cleared by the system anew for every file written; a buffer
+// grown past kKeptBuffer is given back after the write.
+constexpr size_t kKeptBuffer = size_t(64) << 20;
+std::vector<uint8_t>& dbBuffer() {
+    thread_local std::vector<uint8_t> buffer;
+    return buffer;
+}
+
 void putShortFlipped(uint8_t* p, uint32_t v) {
     v = (v & 0xFFFF) ^ 0x8000;
     p[0] = uint8_t(v >> 8);
@@ -393,9 +402,9 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     // Data blocks, packed and chained in order, encoded straight into the bytes of the .DB.
     std::vector<uint8_t> firstKeys(keyed ? fileBlocks * keySize : 0); // first key of every data block
     std::vector<int> blockRows(fileBlocks);
-    auto makeDb = [&] {
+    auto makeDb = [&](std::vector<uint8_t>& db) {
         startBlobs();
-        std::vector<uint8_t> db;
+        db.clear();
         db.reserve(size_t(headerSize) + fileBlocks * size_t(plan.blockSize));
         db.resize(size_t(headerSize)); // the header follows once the blocks are made
         for (size_t b = 0; b < fileBlocks; ++b) {
@@ -414,7 +423,6 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
                 encryptDbBlock(blk, size_t(plan.blockSize), plan.encryption, uint32_t(b + 1));
         }
         makeHeader(db.data(), autoInc);
-        return db;
     };
 
     // .PX: one level-1 entry per data block, upper levels until one block holds the root.
@@ -520,7 +528,14 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     bool pxExists = false, mbExists = false;
     std::string pxPath = companionFile(dbPath, ".PX", &pxExists);
     std::string mbPath = companionFile(dbPath, ".MB", &mbExists);
-    std::vector<uint8_t> db = makeDb();
+    std::vector<uint8_t>& db = dbBuffer();
+    struct GiveBack {
+        std::vector<uint8_t>& v;
+        ~GiveBack() {
+            if (v.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(v);
+        }
+    } giveBack{db};
+    makeDb(db);
     makeIndex();
     if (plan.encryption && !mb.empty()) encryptMbData(mb.data(), mb.size(), plan.encryption);
     auto bytes = [](const std::vector<uint8_t>& v) {

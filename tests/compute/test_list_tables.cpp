@@ -206,3 +206,81 @@ TEST_F(ComputeTest, ListTablesHaveTheFieldListsTheReportsRead) {
     EXPECT_EQ(keyFields("TBDuvTO.DB"), 8);
     EXPECT_EQ(dumpRows("TBZalDre.DB", {"DREV"}).size(), 0u);
 }
+
+namespace {
+
+struct KeyRow {
+    std::string text;
+    int number;
+    std::string payload;
+};
+
+std::vector<FieldDef> keyRowFields() {
+    return {{"K", FieldType::Alpha, 3}, {"N", FieldType::Long, 0}, {"P", FieldType::Alpha, 10}};
+}
+
+void fillList(ListTableFile& list, const std::vector<KeyRow>& rows) {
+    list.Create();
+    for (const KeyRow& r : rows) {
+        list.append();
+        list["K"].setString(r.text);
+        list["N"].setInteger(r.number);
+        list["P"].setString(r.payload);
+        list.post();
+    }
+}
+
+} // namespace
+
+// A keyed list table comes out as the table layer makes it from the same rows: appended, written,
+// then given its primary index. Texts order by the Czech collation ("ch" after "h").
+TEST_F(ComputeTest, ListTableFileOrdersKeysAsTheTableLayer) {
+    const std::vector<KeyRow> rows = {{"ch", 1, "a"}, {"h", 1, "b"}, {"c", 1, "c"}, {"C", 1, "d"}, {"č", 1, "e"},
+                                      {"", 2, "f"},   {"", 1, "g"},  {"i", 1, "h"}, {"ch", 0, "i"}, {"Ch", 3, "j"}};
+    ListTableFile list("LIST.DB", keyRowFields(), 2);
+    fillList(list, rows);
+    std::vector<std::string> duplicates;
+    list.Finish(duplicates);
+    EXPECT_TRUE(duplicates.empty());
+
+    db::Table::createTable("RuxaPracovni", "REF.DB", keyRowFields());
+    {
+        db::Table t("RuxaPracovni", "REF.DB");
+        t.open();
+        for (const KeyRow& r : rows) {
+            t.append();
+            t.field("K").setString(r.text);
+            t.field("N").setInteger(r.number);
+            t.field("P").setString(r.payload);
+            t.post();
+        }
+        t.close();
+    }
+    db::Table::addPrimaryIndex("RuxaPracovni", "REF.DB", "K;N");
+    EXPECT_EQ(keyFields("LIST.DB"), 2);
+    EXPECT_EQ(dumpRows("LIST.DB", {"K", "N", "P"}), dumpRows("REF.DB", {"K", "N", "P"}));
+}
+
+// Keys compare as the file gives them back: a character the code page lacks becomes "?", so
+// "b→" and "b?" collide; every row stays, in key order (equal keys as added), without an index.
+TEST_F(ComputeTest, ListTableFileKeepsRowsOfDuplicateKeys) {
+    ListTableFile list("LIST.DB", keyRowFields(), 2);
+    fillList(list, {{"b→", 1, "one"}, {"a", 1, "two"}, {"b?", 1, "three"}, {"a", 2, "four"}});
+    std::vector<std::string> duplicates;
+    list.Finish(duplicates);
+    EXPECT_EQ(duplicates, (std::vector<std::string>{"LIST.DB: b?/1"}));
+    EXPECT_EQ(keyFields("LIST.DB"), 0);
+    EXPECT_EQ(dumpRows("LIST.DB", {"K", "N", "P"}),
+              (std::vector<std::string>{"K=a N=1 P=two", "K=a N=2 P=four", "K=b? N=1 P=one", "K=b? N=1 P=three"}));
+}
+
+// A list left unfinished (a run that failed) keeps the rows added so far, unkeyed, in that order.
+TEST_F(ComputeTest, ListTableFileLeftUnfinishedKeepsItsRows) {
+    {
+        ListTableFile list("LIST.DB", keyRowFields(), 2);
+        fillList(list, {{"b", 1, "one"}, {"a", 1, "two"}});
+        EXPECT_EQ(dumpRows("LIST.DB", {"K"}), std::vector<std::string>{});
+    }
+    EXPECT_EQ(keyFields("LIST.DB"), 0);
+    EXPECT_EQ(dumpRows("LIST.DB", {"K", "N", "P"}), (std::vector<std::string>{"K=b N=1 P=one", "K=a N=1 P=two"}));
+}
