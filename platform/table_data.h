@@ -135,6 +135,10 @@ public:
     // The same for decoding the values one after the other with decodeNext (null for an erased id):
     // a reader of the first fields of a record does not decode the others.
     const uint8_t* valuesOf(int id) const { return alive(id) ? at(id) : nullptr; }
+    // Asks for the record's first bytes to be brought into the cache (a scan reads ahead).
+    void prefetch(int id) const {
+        if (alive(id)) __builtin_prefetch(at(id));
+    }
     // Decodes the value at `p` into `out` (which must be Null) and gives where the next one starts.
     static const uint8_t* decodeNext(const uint8_t* p, ValueRef& out) { return decodeOne(p, out); }
     int addPacked(std::string_view packed);

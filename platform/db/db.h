@@ -180,10 +180,11 @@ public:
     int index() const { return index_; }
 
     Value value() const;
-    bool isNull() const;
-    std::string asString() const; // text as the engine gave it: FloatToStr, "d.m.yyyy", "True"/"False"
-    int64_t asInteger() const;    // numbers rounded halves to even; text parsed; Null 0
-    double asFloat() const;       // text parsed with the decimal comma or point; Null 0
+    // The reads of text and numbers: inline for the value kind a field mostly holds.
+    inline bool isNull() const;
+    inline std::string asString() const; // text as the engine gave it: FloatToStr, "d.m.yyyy", "True"/"False"
+    inline int64_t asInteger() const;    // numbers rounded halves to even; text parsed; Null 0
+    inline double asFloat() const;       // text parsed with the decimal comma or point; Null 0
     bool asBoolean() const;
     DateTime asDateTime() const;
 
@@ -195,6 +196,11 @@ public:
     void setNull();
 
 private:
+    // The other kinds of value.
+    std::string textOf(const ValueRef& r) const;
+    int64_t integerOf(const ValueRef& r) const;
+    double floatOf(const ValueRef& r) const;
+
     Table* table_;
     int index_;
 };
@@ -226,7 +232,7 @@ public:
     uint64_t fileVersion() const;
 
     // Structure.
-    const std::vector<FieldDef>& fieldDefs() const;
+    const std::vector<FieldDef>& fieldDefs() const { return *fieldDefs_; } // none while closed
     int fieldCount() const { return static_cast<int>(fieldDefs().size()); }
     int fieldIndex(std::string_view name) const; // -1 when absent
     bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
@@ -334,7 +340,22 @@ private:
     bool linkSafe() const; // the master link cannot fail for any value of the master's fields
     int currentRow() const; // -1 when there is no current record
     Value readField(int index) const;
-    ValueRef readRef(int index) const; // valid until the file changes or the cursor moves
+    ValueRef readRef(int index) const { return refAt(index); } // valid until the file changes or the cursor moves
+    // The same seen in place (valid until the next read or move). A value of the current row that
+    // was decoded already is given without a call: a reader reads field after field of one row.
+    const ValueRef& refAt(int index) const {
+        if (state_ == TableState::Browse && !stale_ && rowValuesRow_ == curRow_ && rowValuesVersion_ == seenVersion_ &&
+            *fileVersion_ == seenVersion_ && static_cast<size_t>(index) < rowDecoded_)
+            return rowValues_[static_cast<size_t>(index)];
+        return decodeRef(index);
+    }
+    const ValueRef& decodeRef(int index) const; // refAt for a value not decoded yet
+    void forgetRow() const { // the decoded values and the leaf seen belong to no file (open, close)
+        rowValuesRow_ = -1;
+        rowDecoded_ = 0;
+        leafOrder_ = nullptr;
+    }
+    int rowAtPos(int pos) const; // the row at position pos of the order, through the leaf seen last
     void writeField(int index, Value v);
     // The key converted to the types of the order's fields, into `out` (whose storage is reused).
     void coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const;
@@ -355,8 +376,10 @@ private:
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
     std::pair<std::vector<Value>, std::vector<Value>> rangeStorage_; // of the previous range, reused
     std::vector<Value> keyStorage2_;                                  // of the keys of findKey, findNearest
-    std::optional<std::vector<Value>> linkKey_; // values the master link requires
-    std::vector<Value> keyStorage_;             // the storage of the previous link key, reused
+    // The values the master link requires, when hasLinkKey_ (the storage stays for the next key:
+    // a walk moves masters often).
+    std::vector<Value> linkKey_;
+    bool hasLinkKey_ = false;
     bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
 
     Table* master_ = nullptr;
@@ -364,6 +387,7 @@ private:
     std::vector<Table*> details_;
     bool stale_ = false;               // a master moved since this table last followed
     File* staleMasterFile_ = nullptr;  // the master's file this stale table is registered in
+    size_t staleAt_ = 0, staleMasterAt_ = 0; // where it stands in the two lists of stale cursors
     // Whether the master link can fail (-1 not known), and the master's link fields: invalidated
     // when the master, its fields, this table's order or either file changes (open, close).
     mutable int linkCheck_ = -1;
@@ -379,9 +403,41 @@ private:
     mutable const uint8_t* rowNext_ = nullptr;
     mutable int rowValuesRow_ = -1;
     mutable uint64_t rowValuesVersion_ = 0;
+    // The leaf of the order that the cursor read its last row from, for the file's version then.
+    mutable const Order* leafOrder_ = nullptr;
+    mutable const int* leafIds_ = nullptr;
+    mutable size_t leafFirst_ = 0, leafCount_ = 0;
+    mutable uint64_t leafVersion_ = 0;
+    mutable ValueRef bufferRef_;             // a value of the record being edited, as refAt gives it
+    const uint64_t* fileVersion_ = nullptr; // the version of file_ (set while open)
+    inline static const std::vector<FieldDef> noFields_{};
+    const std::vector<FieldDef>* fieldDefs_ = &noFields_; // of file_
     int editRow_ = -1;
     int insertBeforeRow_ = -1;
 };
+
+inline bool Field::isNull() const {
+    return table_->refAt(index_).isNull();
+}
+inline std::string Field::asString() const {
+    const ValueRef& r = table_->refAt(index_);
+    if (r.kind == ValueRef::Kind::Text) return std::string(r.s);
+    if (r.kind == ValueRef::Kind::Null) return {};
+    return textOf(r);
+}
+inline int64_t Field::asInteger() const {
+    const ValueRef& r = table_->refAt(index_);
+    if (r.kind == ValueRef::Kind::Int) return r.i;
+    if (r.kind == ValueRef::Kind::Null) return 0;
+    return integerOf(r);
+}
+inline double Field::asFloat() const {
+    const ValueRef& r = table_->refAt(index_);
+    if (r.kind == ValueRef::Kind::Double) return r.d;
+    if (r.kind == ValueRef::Kind::Int) return static_cast<double>(r.i);
+    if (r.kind == ValueRef::Kind::Null) return 0;
+    return floatOf(r);
+}
 
 // Local SQL over table files. Tables are named relative to the database (`TABULKA2`,
 // "TABULKA6.DB") or by a quoted path ('C:\x\PS.db', "/data/PS.DB"). Statements are SQLite's

@@ -12,6 +12,22 @@ int OrderTree::at(size_t pos) const {
     return n->ids[pos];
 }
 
+const int* OrderTree::leafAt(size_t pos, size_t& first, size_t& count) const {
+    const Node* n = root_.get();
+    size_t base = 0;
+    while (!n->leaf) {
+        size_t k = 0;
+        for (; pos >= n->sizes[k]; ++k) {
+            pos -= n->sizes[k];
+            base += n->sizes[k];
+        }
+        n = n->kids[k].get();
+    }
+    first = base;
+    count = n->ids.size();
+    return n->ids.data();
+}
+
 size_t OrderTree::positionOf(int id) const {
     if (id < 0 || size_t(id) >= leafOf_.size() || !leafOf_[size_t(id)]) return npos;
     const Node* n = leafOf_[size_t(id)];

@@ -22,6 +22,9 @@ public:
     size_t size() const { return root_ ? root_->count : 0; }
     bool empty() const { return size() == 0; }
     int at(size_t pos) const; // pos < size()
+    // The leaf holding position pos (< size()): its ids, how many, and the position of the first;
+    // valid until the tree changes. A cursor stepping through an order reads one leaf after another.
+    const int* leafAt(size_t pos, size_t& first, size_t& count) const;
 
     // The first position whose id is not `before` the point (before(id) is true for a leading run
     // of the order and false after it), as std::partition_point.

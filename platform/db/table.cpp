@@ -74,17 +74,12 @@ const FieldDef& Field::def() const {
 Value Field::value() const {
     return table_->readField(index_);
 }
-bool Field::isNull() const {
-    return table_->readRef(index_).isNull();
-}
-std::string Field::asString() const {
-    ValueRef r = table_->readRef(index_);
+std::string Field::textOf(const ValueRef& r) const {
     if (r.kind == ValueRef::Kind::Text) return std::string(r.s);
     return valueText(r.value(), type());
 }
 
-int64_t Field::asInteger() const {
-    ValueRef r = table_->readRef(index_);
+int64_t Field::integerOf(const ValueRef& r) const {
     switch (r.kind) {
     case ValueRef::Kind::Null:
         return 0;
@@ -108,8 +103,7 @@ int64_t Field::asInteger() const {
     }
 }
 
-double Field::asFloat() const {
-    ValueRef r = table_->readRef(index_);
+double Field::floatOf(const ValueRef& r) const {
     switch (r.kind) {
     case ValueRef::Kind::Null:
         return 0;
@@ -190,7 +184,9 @@ void Table::open() {
     if (active()) return;
     Located t = locateTable(databaseName_, tableName_);
     if (!t.exists) throw DbError("Table does not exist", t.path);
-    auto file = findOpen(t.storage.get(), t.path);
+    const std::string key = fileKey(t.path);
+    auto found = openFiles().find({t.storage.get(), key});
+    std::shared_ptr<File> file = found == openFiles().end() ? nullptr : found->second;
     if (file) {
         if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
     } else {
@@ -200,7 +196,7 @@ void Table::open() {
         file->readOnlyReason = t.storage->writeRefusal(t.path);
         file->readOnlyData = !t.storage->writable() || !file->readOnlyReason.empty();
         file->stamp = loaded.stamp;
-        file->key = fileKey(t.path);
+        file->key = key;
         openFiles()[{t.storage.get(), file->key}] = file;
     }
     dbReadOnly_ = session().resolveDatabase(databaseName_).readOnly;
@@ -210,7 +206,9 @@ void Table::open() {
 void Table::attach(std::shared_ptr<File> file) {
     file_ = std::move(file);
     file_->users++;
-    rowValuesRow_ = -1;
+    fileVersion_ = &file_->version;
+    fieldDefs_ = &file_->meta.fields;
+    forgetRow();
     linkCheck_ = -1;
     for (Table* d : details_) d->linkCheck_ = -1;
     if (exclusive_) file_->exclusive = true;
@@ -256,7 +254,9 @@ void Table::release() {
     for (Table* d : details_) d->linkCheck_ = -1;
     std::shared_ptr<File> file = std::move(file_);
     file_.reset();
-    rowValuesRow_ = -1;
+    fileVersion_ = nullptr;
+    fieldDefs_ = &noFields_;
+    forgetRow();
     order_ = nullptr;
     state_ = TableState::Inactive;
     pos_ = -1;
@@ -301,14 +301,6 @@ void Table::requireEditable() {
 }
 
 // ---- structure and orders ------------------------------------------------------------------
-
-namespace {
-const std::vector<FieldDef> kNoFields; // of a closed table
-} // namespace
-
-const std::vector<FieldDef>& Table::fieldDefs() const {
-    return file_ ? file_->meta.fields : kNoFields;
-}
 
 int Table::fieldIndex(std::string_view name) const {
     return file_ ? file_->fieldIndex(name) : -1;
@@ -403,8 +395,10 @@ void Table::coerceKey(const std::vector<Value>& key, std::vector<Value>& out) co
     const std::vector<FieldDef>& defs = file_->meta.fields;
     out.resize(key.size());
     for (size_t i = 0; i < key.size(); ++i) {
+        const FieldDef& def = defs[size_t(orderFields_[i])];
+        if (convertQuickly(ValueRef::of(key[i]), def, out[i])) continue;
         try {
-            out[i] = convertValue(key[i], defs[size_t(orderFields_[i])]);
+            out[i] = convertValue(key[i], def);
         } catch (const std::invalid_argument& e) {
             throw DbError(e.what(), file_->name);
         }
@@ -427,8 +421,8 @@ void Table::computeRange() const {
     } else if (userRange_) {
         lo_ = file_->lowerBound(o, userRange_->first);
         hi_ = std::max(lo_, file_->upperBound(o, userRange_->second));
-    } else if (linkKey_) {
-        file_->equalRange(o, *linkKey_, lo_, hi_);
+    } else if (hasLinkKey_) {
+        file_->equalRange(o, linkKey_, lo_, hi_);
     } else {
         lo_ = 0;
         hi_ = n;
@@ -446,14 +440,24 @@ void Table::syncView() const {
         pos_ = p - lo_;
     else
         pos_ = size == 0 ? -1 : std::clamp(pos_, 0, size - 1);
-    curRow_ = pos_ < 0 ? -1 : file_->rowAt(*order_, lo_ + pos_);
+    curRow_ = pos_ < 0 ? -1 : rowAtPos(lo_ + pos_);
+}
+
+int Table::rowAtPos(int pos) const {
+    const size_t p = size_t(pos);
+    if (leafOrder_ != order_ || leafVersion_ != file_->version || p - leafFirst_ >= leafCount_) {
+        leafIds_ = order_->rows.leafAt(p, leafFirst_, leafCount_);
+        leafOrder_ = order_;
+        leafVersion_ = file_->version;
+    }
+    return leafIds_[p - leafFirst_];
 }
 
 void Table::moveTo(int pos) {
     int size = hi_ - lo_;
     pos_ = size == 0 ? -1 : std::clamp(pos, 0, size - 1);
-    curRow_ = pos_ < 0 ? -1 : file_->rowAt(*order_, lo_ + pos_);
-    notifyDetails();
+    curRow_ = pos_ < 0 ? -1 : rowAtPos(lo_ + pos_);
+    if (!details_.empty()) notifyDetails();
 }
 
 void Table::repositionOn(int rowId, int knownPos) {
@@ -480,12 +484,16 @@ Value Table::readField(int index) const {
     return readRef(index).value();
 }
 
-ValueRef Table::readRef(int index) const {
+const ValueRef& Table::decodeRef(int index) const {
+    static const ValueRef none;
     refresh();
-    if (state_ == TableState::Edit || state_ == TableState::Insert) return ValueRef::of(buffer_.at(index));
+    if (state_ == TableState::Edit || state_ == TableState::Insert) {
+        bufferRef_ = ValueRef::of(buffer_.at(index));
+        return bufferRef_;
+    }
     if (!file_ || index < 0 || size_t(index) >= file_->meta.fields.size()) throw std::out_of_range("field index");
     int row = seenVersion_ == file_->version ? curRow_ : currentRow(); // the view is up to date mostly
-    if (row < 0) return ValueRef{};
+    if (row < 0) return none;
     if (row != rowValuesRow_ || rowValuesVersion_ != file_->version) {
         rowValues_.resize(file_->meta.fields.size());
         rowNext_ = file_->rows.valuesOf(row);
@@ -494,12 +502,17 @@ ValueRef Table::readRef(int index) const {
         rowValuesVersion_ = file_->version;
     }
     // The values up to the one asked for, each decoded once.
-    while (rowDecoded_ <= size_t(index)) {
-        ValueRef& v = rowValues_[rowDecoded_++];
-        v = ValueRef{};
-        rowNext_ = RecordStore::decodeNext(rowNext_, v);
+    ValueRef* values = rowValues_.data();
+    const uint8_t* next = rowNext_;
+    for (size_t k = rowDecoded_; k <= size_t(index); ++k) {
+        values[k] = ValueRef{};
+        next = RecordStore::decodeNext(next, values[k]);
     }
-    return rowValues_[size_t(index)];
+    if (rowDecoded_ <= size_t(index)) {
+        rowDecoded_ = size_t(index) + 1;
+        rowNext_ = next;
+    }
+    return values[index];
 }
 
 void Table::writeField(int index, Value v) {
@@ -687,7 +700,7 @@ void Table::setMasterSource(Table* master) {
         if (master_)
             masterMoved();
         else {
-            linkKey_.reset();
+            hasLinkKey_ = false;
             linkEmpty_ = false;
             computeRange();
             first();
@@ -766,9 +779,11 @@ bool Table::canDefer() const {
 void Table::markStale() {
     if (!active() || stale_) return; // a stale table's details are stale already
     stale_ = true;
+    staleAt_ = file_->staleCursors.size();
     file_->staleCursors.push_back(this);
     if (master_ && master_->file_ && master_->file_ != file_) {
         staleMasterFile_ = master_->file_.get();
+        staleMasterAt_ = staleMasterFile_->staleCursors.size();
         staleMasterFile_->staleCursors.push_back(this);
     }
     for (Table* d : details_) d->markStale();
@@ -777,8 +792,20 @@ void Table::markStale() {
 void Table::unregisterStale() {
     if (!stale_) return;
     stale_ = false;
-    std::erase(file_->staleCursors, this);
-    if (staleMasterFile_) std::erase(staleMasterFile_->staleCursors, this);
+    // A stale cursor stands once in its file's list and once in its master's file's (when that is
+    // another): the last of a list takes its place there.
+    auto remove = [](File* file, size_t at) {
+        std::vector<Table*>& list = file->staleCursors;
+        Table* last = list.back();
+        list[at] = last;
+        list.pop_back();
+        if (last->file_.get() == file)
+            last->staleAt_ = at;
+        else
+            last->staleMasterAt_ = at;
+    };
+    remove(file_.get(), staleAt_);
+    if (staleMasterFile_) remove(staleMasterFile_, staleMasterAt_);
     staleMasterFile_ = nullptr;
 }
 
@@ -801,8 +828,7 @@ void Table::followLink(bool deferred) {
     unregisterStale();
     checkBrowse();
     dropUserRange();
-    if (linkKey_) keyStorage_ = std::move(*linkKey_);
-    linkKey_.reset();
+    hasLinkKey_ = false;
     linkEmpty_ = false;
     if (master_ && !masterFields_.empty()) {
         int m = master_->active() ? master_->currentRow() : -1;
@@ -811,20 +837,21 @@ void Table::followLink(bool deferred) {
         } else {
             if (masterFields_.size() > orderFields_.size())
                 throw DbError("The index has fewer fields than the master link", file_->name);
-            // The key is made in the storage of the previous one: a walk moves masters often.
-            std::vector<Value> key = std::move(keyStorage_);
-            key.clear();
+            linkKey_.resize(masterFields_.size());
             for (size_t k = 0; k < masterFields_.size(); ++k) {
                 const std::string& f = masterFields_[k];
                 int i = linkCheck_ == 1 && k < linkFieldIndex_.size() ? linkFieldIndex_[k] : master_->fieldIndex(f);
                 if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
+                const FieldDef& def = fieldDefs()[size_t(orderFields_[k])];
+                const ValueRef v = master_->file_->rows.ref(m, size_t(i));
+                if (convertQuickly(v, def, linkKey_[k])) continue;
                 try {
-                    key.push_back(convertValue(master_->file_->rows.value(m, size_t(i)), fieldDefs()[orderFields_[k]]));
+                    linkKey_[k] = convertValue(v.value(), def);
                 } catch (const std::invalid_argument& e) {
                     throw DbError(e.what(), file_->name);
                 }
             }
-            linkKey_ = std::move(key);
+            hasLinkKey_ = true;
         }
     }
 }
@@ -841,8 +868,8 @@ void Table::append() {
     checkBrowse();
     if (linkEmpty_) throw DbError("The master record is missing", file_->name);
     buffer_.assign(fieldCount(), Null{});
-    if (linkKey_)
-        for (size_t i = 0; i < linkKey_->size(); ++i) buffer_[orderFields_[i]] = (*linkKey_)[i];
+    if (hasLinkKey_)
+        for (size_t i = 0; i < linkKey_.size(); ++i) buffer_[orderFields_[i]] = linkKey_[i];
     insertBeforeRow_ = -1;
     state_ = TableState::Insert;
 }

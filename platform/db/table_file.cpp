@@ -2,11 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "platform/files.h"
 
 namespace ruxa::db {
+
+namespace {
+// A number that the runs can hold with the order of compareValueRefs kept exactly: a double that
+// is not NaN, an integer that a double holds exactly.
+bool runValue(const ValueRef& v, double& out) {
+    if (v.kind == ValueRef::Kind::Double) {
+        out = v.d;
+        return !std::isnan(v.d);
+    }
+    if (v.kind == ValueRef::Kind::Int) {
+        constexpr int64_t exact = int64_t(1) << 53;
+        out = static_cast<double>(v.i);
+        return v.i >= -exact && v.i <= exact;
+    }
+    return false;
+}
+} // namespace
 
 Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s, PackedTable data,
                   const TextCollation* textOrder)
@@ -39,9 +57,78 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     sortInto(*orders.front(), std::move(live));
 }
 
+bool Table::File::inOrder(const Order& o, const std::vector<int>& ids) const {
+    // The fields compareRows compares (field, case-insensitive).
+    std::vector<std::pair<size_t, bool>> compared;
+    if (!o.stored) {
+        for (int f : o.fields) compared.emplace_back(size_t(f), o.caseInsensitive);
+        if (&o != orders.front().get())
+            for (int f = 0; f < keyCount(); ++f) compared.emplace_back(size_t(f), false);
+    }
+    // Each row's values decoded once, in one pass over its record and only as far as the
+    // comparisons with its neighbours reach (most end at the first field).
+    struct Row {
+        std::vector<ValueRef> values;
+        size_t decoded = 0;
+        const uint8_t* next = nullptr;
+        const ValueRef& at(size_t f) {
+            while (decoded <= f) {
+                ValueRef& v = values[decoded++];
+                v.kind = ValueRef::Kind::Null; // what decodeNext fills; the rest goes with the kind
+                next = RecordStore::decodeNext(next, v);
+            }
+            return values[f];
+        }
+    };
+    size_t width = 0;
+    for (const auto& c : compared) width = std::max(width, c.first + 1);
+    Row previous, current;
+    previous.values.resize(width);
+    current.values.resize(width);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        current.decoded = 0;
+        current.next = rows.valuesOf(ids[i]);
+        if (i > 0) {
+            int c = 0;
+            for (size_t k = 0; c == 0 && k < compared.size(); ++k) {
+                const ValueRef& a = previous.at(compared[k].first);
+                const ValueRef& b = current.at(compared[k].first);
+                if (a.kind == ValueRef::Kind::Int && b.kind == ValueRef::Kind::Int)
+                    c = a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
+                else if (a.kind == ValueRef::Kind::Text && b.kind == ValueRef::Kind::Text && a.s == b.s)
+                    c = 0;
+                else
+                    c = compareValueRefs(a, b, compared[k].second, collation);
+            }
+            if (c > 0 || (c == 0 && ids[i - 1] > ids[i])) return false;
+        }
+        std::swap(previous, current);
+    }
+    return true;
+}
+
 void Table::File::sortInto(Order& o, std::vector<int> ids) {
-    auto less = [&](int a, int b) { return compareRows(o, a, b) < 0; };
-    if (!std::is_sorted(ids.begin(), ids.end(), less)) std::sort(ids.begin(), ids.end(), less);
+    if (!inOrder(o, ids)) {
+        // The first field's value of each row as a number where it is one that compareValueRefs
+        // orders as that number (NaN where not): most comparisons end at the first field.
+        std::vector<double> first;
+        if (!o.stored && !o.fields.empty()) {
+            first.assign(rows.idCount(), std::numeric_limits<double>::quiet_NaN());
+            for (int id : ids) {
+                double d = 0;
+                if (runValue(rows.ref(id, size_t(o.fields.front())), d)) first[size_t(id)] = d;
+            }
+        }
+        auto less = [&](int a, int b) {
+            if (!first.empty()) {
+                const double x = first[size_t(a)], y = first[size_t(b)];
+                if (x < y) return true;
+                if (x > y) return false;
+            }
+            return compareRows(o, a, b) < 0;
+        };
+        std::sort(ids.begin(), ids.end(), less);
+    }
     o.rows.assign(ids);
 }
 
@@ -105,22 +192,6 @@ void Table::File::equalRange(const Order& o, const std::vector<Value>& key, int&
     hi = std::max(lo, upperBound(o, key));
 }
 
-namespace {
-// A number that the runs can hold with the order of compareValueRefs kept exactly: a double that
-// is not NaN, an integer that a double holds exactly.
-bool runValue(const ValueRef& v, double& out) {
-    if (v.kind == ValueRef::Kind::Double) {
-        out = v.d;
-        return !std::isnan(v.d);
-    }
-    if (v.kind == ValueRef::Kind::Int) {
-        constexpr int64_t exact = int64_t(1) << 53;
-        out = static_cast<double>(v.i);
-        return v.i >= -exact && v.i <= exact;
-    }
-    return false;
-}
-} // namespace
 
 void Table::File::makeRuns(const Order& o) const {
     Order::Runs& r = o.runs;
@@ -128,30 +199,49 @@ void Table::File::makeRuns(const Order& o) const {
     r.usable = false;
     r.values.clear();
     r.starts.clear();
-    const int field = o.fields.front();
-    int pos = 0;
+    const size_t field = size_t(o.fields.front());
+    const size_t n = o.rows.size();
     bool ok = true;
-    o.rows.forEach([&](int row) {
-        if (!ok) return;
-        ValueRef v = rows.ref(row, size_t(field));
-        double d = 0;
-        if (v.kind == ValueRef::Kind::Null) {
-            // Null sorts first: a Null after a number would mean another order.
-            ok = r.values.empty();
-        } else if (!runValue(v, d)) {
-            ok = false;
-        } else if (r.values.empty() || d != r.values.back()) {
-            ok = r.values.empty() || d > r.values.back();
-            r.values.push_back(d);
-            r.starts.push_back(pos);
+    // Leaf by leaf, reading a few records ahead: the records of an order other than the stored one
+    // lie anywhere in memory.
+    constexpr size_t ahead = 8;
+    for (size_t pos = 0; ok && pos < n;) {
+        size_t first = 0, count = 0;
+        const int* ids = o.rows.leafAt(pos, first, count);
+        for (size_t j = 0; j < count && j < ahead; ++j) rows.prefetch(ids[j]);
+        for (size_t j = 0; ok && j < count; ++j, ++pos) {
+            if (j + ahead < count) rows.prefetch(ids[j + ahead]);
+            ValueRef v = rows.ref(ids[j], field);
+            double d = 0;
+            if (v.kind == ValueRef::Kind::Null) {
+                // Null sorts first: a Null after a number would mean another order.
+                ok = r.values.empty();
+            } else if (!runValue(v, d)) {
+                ok = false;
+            } else if (r.values.empty() || d != r.values.back()) {
+                ok = r.values.empty() || d > r.values.back();
+                r.values.push_back(d);
+                r.starts.push_back(int(pos));
+            }
         }
-        ++pos;
-    });
+    }
     r.usable = ok;
     if (!ok) {
         r.values = {};
         r.starts = {};
+        return;
     }
+    if (r.values.empty()) return;
+    const double lo = r.values.front(), hi = r.values.back();
+    constexpr double exact = double(int64_t(1) << 52);
+    if (lo < -exact || hi > exact || hi - lo > 2.0 * double(o.rows.size()) + 1024) return;
+    for (double v : r.values)
+        if (v != std::floor(v)) return;
+    r.dense.resize(size_t(hi - lo) + 1);
+    r.denseMin = lo;
+    size_t at = 0;
+    for (size_t j = 0; j < r.values.size(); ++j)
+        for (size_t upto = size_t(r.values[j] - lo); at <= upto;) r.dense[at++] = int(j);
 }
 
 bool Table::File::firstFieldRun(const Order& o, const Value& key, int& lo, int& hi) const {
@@ -167,10 +257,18 @@ bool Table::File::firstFieldRun(const Order& o, const Value& key, int& lo, int& 
         makeRuns(o);
     }
     double d = 0;
-    if (!r.usable || !runValue(ValueRef::of(key), d)) return false;
+    if (!r.usable) return false;
+    if (const int64_t* i = std::get_if<int64_t>(&key)) {
+        if (!runValue(ValueRef{ValueRef::Kind::Int, *i, 0, {}}, d)) return false;
+    } else if (!runValue(ValueRef::of(key), d)) {
+        return false;
+    }
     const int n = static_cast<int>(o.rows.size());
-    auto it = std::lower_bound(r.values.begin(), r.values.end(), d);
-    size_t i = size_t(it - r.values.begin());
+    size_t i;
+    if (!r.dense.empty() && d >= r.denseMin && d - r.denseMin < double(r.dense.size()) && d == std::floor(d))
+        i = size_t(r.dense[size_t(d - r.denseMin)]);
+    else
+        i = size_t(std::lower_bound(r.values.begin(), r.values.end(), d) - r.values.begin());
     lo = i < r.values.size() ? r.starts[i] : n;
     hi = lo;
     if (i < r.values.size() && r.values[i] == d) hi = i + 1 < r.values.size() ? r.starts[i + 1] : n;

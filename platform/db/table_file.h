@@ -31,6 +31,10 @@ struct Table::Order {
         bool made = false, usable = false;
         std::vector<double> values;
         std::vector<int> starts;
+        // For runs of whole numbers close together (as links by ID are): by value - denseMin, the
+        // index of the first run whose value is not less; empty when the values are too far apart.
+        std::vector<int> dense;
+        double denseMin = 0;
     };
     mutable Runs runs;
 };
@@ -119,6 +123,7 @@ private:
     void makeRuns(const Order& o) const;
     bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
     void sortInto(Order& o, std::vector<int> ids);
+    bool inOrder(const Order& o, const std::vector<int>& ids) const; // as sortInto would put them
 };
 
 // Reading and writing a table file under the locks between this program's processes. Loading
@@ -145,6 +150,11 @@ DbError tableError(const std::exception& e, const std::string& path);
 // violation" naming `path` when two records share a key.
 void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
                       const TextCollation* collation, const std::string* expectedStamp = nullptr);
+// convertValue(v.value(), def) for the common cases (Null, and numbers into number fields that
+// hold them), into `out` without building a Value; false for the others, which go through
+// convertValue (and its errors).
+bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out);
+
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/db/db.h"
+#include "platform/db/table_file.h"
 #include "platform/text.h"
 
 namespace ruxa::db {
@@ -212,6 +213,40 @@ Value convertValue(const Value& v, const FieldDef& def) {
         if (std::holds_alternative<Bytes>(v)) return v;
         throw std::invalid_argument("not a value for a binary field");
     }
+    }
+}
+
+bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out) {
+    switch (v.kind) {
+    case ValueRef::Kind::Null:
+        out = Null{};
+        return true;
+    case ValueRef::Kind::Int:
+        switch (def.type) {
+        case FieldType::Short:
+            if (v.i < -32768 || v.i > 32767) return false;
+            out = v.i;
+            return true;
+        case FieldType::Long:
+        case FieldType::AutoInc:
+            if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max()) return false;
+            out = v.i;
+            return true;
+        case FieldType::Number:
+        case FieldType::Currency:
+        case FieldType::Bcd:
+            out = static_cast<double>(v.i);
+            return true;
+        default:
+            return false;
+        }
+    case ValueRef::Kind::Double:
+        if (def.type != FieldType::Number && def.type != FieldType::Currency && def.type != FieldType::Bcd)
+            return false;
+        out = v.d;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -204,11 +204,14 @@ TEST(TableOrders, StoredOrderKeepsInsertsBeforeTheCurrentRecord) {
     }
 }
 
+namespace {
+
 // A linked detail walked many times over one version of its file finds its ranges through the runs
 // of its first key field; they must stay right through edits, inserts and deletes made between the
 // walks (by the linked cursor and by another one), with Null and fractional link values present,
-// with a range over the further key fields, and in the file reopened.
-TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
+// with a range over the further key fields, and in the file reopened. With whole numbers only, the
+// runs are found through their dense table (values without a master lie among and after them).
+void linkedRangesThroughWalksAndEdits(bool wholeNumbers) {
     MemoryTables mem;
     Table::createTable("Test", "MASTER", {longField("ID")}, 1);
     Table::createTable("Test", "DETAIL", {longField("ID"), number("VAZBA"), longField("KIND"), alpha("TEXT", 5)}, 1);
@@ -221,7 +224,7 @@ TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
     auto randomVazba = [&]() -> Value {
         int r = int(rng() % 50);
         if (r < 3) return Null{};
-        if (r < 6) return double(r) + 0.5; // between two master IDs
+        if (r < 6 && !wholeNumbers) return double(r) + 0.5; // between two master IDs
         return double(1 + rng() % 45);      // 41..45 have no master
     };
     // Appends a detail row with random values, in the table and in the model.
@@ -324,4 +327,13 @@ TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
     other.close();
     openAll();
     check("reopened");
+}
+
+} // namespace
+
+TEST(TableOrders, LinkedRangesStayRightThroughRepeatedWalksAndEdits) {
+    for (bool wholeNumbers : {false, true}) {
+        SCOPED_TRACE(wholeNumbers ? "whole numbers" : "with fractions");
+        linkedRangesThroughWalksAndEdits(wholeNumbers);
+    }
 }
