@@ -20,7 +20,6 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
@@ -84,9 +83,9 @@ void ListTableFile::Create() {
     db::Table::deleteTable(kWorkAlias, file_);
     db::Table::createTable(kWorkAlias, file_, fields_);
     const std::string path = db::session().tablePath(kWorkAlias, file_);
-    storage_ = db::session().storageFor(path);
-    path_ = storage_->locate(path).value_or(path);
-    schema_ = storage_->loadPacked(path_).schema;
+    const std::shared_ptr<db::TableStorage> storage = db::session().storageFor(path);
+    path_ = storage->locate(path).value_or(path);
+    schema_ = storage->loadPacked(path_).schema;
     schema_.records.clear();
     open_ = true;
 }
@@ -126,20 +125,7 @@ void ListTableFile::write(std::vector<Record> rows, const std::vector<size_t>* o
     } else {
         data.records = std::move(rows);
     }
-    PackedTable packed = packTable(std::move(data));
-    std::vector<int> ids(packed.records.idCount());
-    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int>(i);
-    try {
-        storage_->savePacked(path_, packed.schema, packed.records, ids);
-    } catch (const db::DbError&) {
-        throw;
-    } catch (const FileError& e) {
-        db::DbError err(e.what(), "");
-        err.table = path_;
-        throw err;
-    } catch (const std::exception& e) {
-        throw db::DbError(e.what(), path_);
-    }
+    db::Table::writeTable(kWorkAlias, file_, std::move(data));
 }
 
 void ListTableFile::Finish(std::vector<std::string>& duplicates) {

@@ -67,7 +67,6 @@ private:
     std::vector<FieldDef> fields_;
     int keyFieldCount_;
     bool open_ = false;
-    std::shared_ptr<db::TableStorage> storage_;
     std::string path_; // the table file as located after its creation
     TableData schema_; // as the table layer reads the new file (its code page)
     std::vector<Record> rows_;

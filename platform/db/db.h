@@ -306,6 +306,11 @@ public:
     static void addPrimaryIndex(std::string_view databaseName, std::string_view tableName,
                                 const std::string& keyFields);
 
+    // Replaces the records of an existing table that is not open by those of `data` (which holds
+    // its fields), in their order, under the locks of any save; the writer orders them by the
+    // primary key where they are not in its order.
+    static void writeTable(std::string_view databaseName, std::string_view tableName, TableData data);
+
     // A read-only table over data in memory (results of SELECT).
     static std::unique_ptr<Table> fromData(TableData data, std::string name);
 

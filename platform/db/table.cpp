@@ -2,6 +2,7 @@
 // editing, and the creation and deletion of table files.
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -978,6 +979,17 @@ bool Table::deleteTable(std::string_view databaseName, std::string_view tableNam
     requireNotOpen(t);
     if (!t.exists) return false;
     return removeTableFile(*t.storage, t.path);
+}
+
+void Table::writeTable(std::string_view databaseName, std::string_view tableName, TableData data) {
+    Located t = locateTable(databaseName, tableName);
+    requireNotOpen(t);
+    if (session().resolveDatabase(databaseName).readOnly) throw DbError("The database is read-only", t.path);
+    if (!t.exists) throw DbError("Table does not exist", t.path);
+    PackedTable packed = packTable(std::move(data));
+    std::vector<int> ids(packed.records.idCount());
+    std::iota(ids.begin(), ids.end(), 0);
+    saveTableFile(*t.storage, t.path, packed.schema, packed.records, ids);
 }
 
 bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {
