@@ -1,6 +1,6 @@
 // A condition of five comparisons joined by AND and OR, compiled once and evaluated on 1,000,000
-// stand records read by property name; and the compiling of a deeply nested condition against the
-// compiling of flat conditions of the same length.
+// stand records read by property name; the compiling of a deeply nested condition against the
+// compiling of flat conditions of the same length; and the freeing of large compiled conditions.
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +113,47 @@ void BM_CompileNestedCondition(benchmark::State& state) {
     state.counters["ratio_to_pieces"] = bestSeconds(deep) / bestSeconds(pieces);
 }
 BENCHMARK(BM_CompileNestedCondition)->Unit(benchmark::kMillisecond);
+
+// A condition of `pieces` copies of the five comparisons joined by OR as a balanced tree, within
+// the nesting limit; every operator holds the one variable list of the condition.
+std::string orTree(size_t pieces) {
+    if (pieces == 1) return kPiece;
+    return "(" + orTree(pieces / 2) + ") OR (" + orTree(pieces - pieces / 2) + ")";
+}
+std::string flatCondition(size_t bytes) {
+    return orTree(std::max<size_t>(1, bytes / (kPiece.size() + 8)));
+}
+
+// Seconds to free a compiled condition of about `bytes` characters (the best of three).
+double freeSeconds(size_t bytes) {
+    const std::string text = flatCondition(bytes);
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        auto condition = CreateCondition(text);
+        auto t0 = std::chrono::steady_clock::now();
+        condition.reset();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+// Compiling and freeing a condition of 80 KB and of 320 KB. free_ratio_4x: the time to free
+// the 320 KB condition over the time to free the 80 KB one. Freeing costs about the number of
+// operators when it is near 4; an owner list searched from its front for every operator that
+// leaves it gave about 14 (15 s to free the 320 KB condition, against 0.16 s now).
+void BM_CompileAndFreeLargeCondition(benchmark::State& state) {
+    const std::string text = flatCondition(320 * 1024);
+    for (auto _ : state) {
+        auto condition = CreateCondition(text);
+        benchmark::DoNotOptimize(condition.get());
+        condition.reset();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    const double small = freeSeconds(80 * 1024), large = freeSeconds(320 * 1024);
+    state.counters["free_320KB_ms"] = large * 1000;
+    state.counters["free_ratio_4x"] = large / small;
+}
+BENCHMARK(BM_CompileAndFreeLargeCondition)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ruxa

@@ -262,22 +262,86 @@ void OwnerList::insert(int index, TElement* owner) {
         return;
     }
     spill();
-    many_.insert(many_.begin() + index, owner);
+    many_->insert(static_cast<size_t>(index), owner);
 }
 
 void OwnerList::remove(const TElement* owner) {
-    if (many_.empty()) {
-        if (hasOne_ && one_ == owner) {
-            one_ = nullptr;
-            hasOne_ = false;
-        }
+    if (many_) {
+        if (!many_->remove(owner)) many_.reset();
+    } else if (hasOne_ && one_ == owner) {
+        one_ = nullptr;
+        hasOne_ = false;
+    }
+}
+
+void OwnerList::Many::counted(const TElement* owner, int change) {
+    if (counts_.empty()) {
+        if (size() <= kCounted) return;
+        for (TElement* o : items()) ++counts_[o]; // the list has just grown past kCounted
         return;
     }
-    for (auto it = many_.begin(); it != many_.end(); ++it)
-        if (*it == owner) {
-            many_.erase(it);
-            return;
+    if (change > 0) {
+        ++counts_[owner];
+    } else if (auto it = counts_.find(owner); it != counts_.end() && --it->second == 0) {
+        counts_.erase(it);
+    }
+}
+
+bool OwnerList::Many::has(const TElement* owner) const {
+    if (!counts_.empty()) return counts_.count(owner) > 0;
+    for (TElement* o : items())
+        if (o == owner) return true;
+    return false;
+}
+
+void OwnerList::Many::push_back(TElement* owner) {
+    owners_.push_back(owner);
+    counted(owner, 1);
+}
+
+void OwnerList::Many::insert(size_t index, TElement* owner) {
+    if (index == 0 && begin_ > 0)
+        owners_[--begin_] = owner;
+    else
+        owners_.insert(owners_.begin() + static_cast<std::ptrdiff_t>(begin_ + index), owner);
+    counted(owner, 1);
+}
+
+bool OwnerList::Many::remove(const TElement* owner) {
+    if (!counts_.empty() && counts_.count(owner) == 0) return true;
+    // The first occurrence, looked for from both ends at once. One found from the back is the
+    // first when the owner occurs once; otherwise the part between is looked through as well.
+    size_t found = owners_.size();
+    for (size_t lo = begin_, hi = owners_.size(); lo < hi; ++lo) {
+        if (owners_[lo] == owner) {
+            found = lo;
+            break;
         }
+        if (owners_[--hi] == owner) {
+            found = hi;
+            if (counts_.empty() || counts_[owner] > 1)
+                for (size_t k = lo + 1; k < hi; ++k)
+                    if (owners_[k] == owner) {
+                        found = k;
+                        break;
+                    }
+            break;
+        }
+    }
+    if (found == owners_.size()) return true;
+    counted(owner, -1);
+    if (found == begin_)
+        owners_[begin_++] = nullptr;
+    else if (found + 1 == owners_.size())
+        owners_.pop_back();
+    else
+        owners_.erase(owners_.begin() + static_cast<std::ptrdiff_t>(found));
+    if (size() == 0) return false;
+    if (begin_ > kCounted && begin_ * 2 > owners_.size()) { // the freed start is given back
+        owners_.erase(owners_.begin(), owners_.begin() + static_cast<std::ptrdiff_t>(begin_));
+        begin_ = 0;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

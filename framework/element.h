@@ -5,10 +5,12 @@
 // go of it frees it. Destroying an element removes it from every owner's list.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/class_info.h"
@@ -135,56 +137,80 @@ protected:
 };
 
 // The owner list shared by the two owner classes. Nearly every element has one owner, so the
-// first owner is held in place and a vector is made only for a second one.
+// first owner is held in place and the list of several is made only for a second one. An element
+// shared by many owners (the variable list of a compiled condition) loses them from either end as
+// they are freed: a removal looks from both ends, one at the front only moves the list's start,
+// and a long list counts its owners so that an owner found from the back is known to be the first
+// occurrence. Freeing all the owners then costs about their number.
 class OwnerList {
 public:
-    int count() const { return many_.empty() ? static_cast<int>(hasOne_) : static_cast<int>(many_.size()); }
+    OwnerList() = default;
+    OwnerList(const OwnerList&) = delete;
+    OwnerList& operator=(const OwnerList&) = delete;
+
+    int count() const { return many_ ? static_cast<int>(many_->size()) : static_cast<int>(hasOne_); }
     TElement* at(int index) const {
-        if (!many_.empty())
-            return index >= 0 && index < count() ? many_[static_cast<size_t>(index)] : nullptr;
+        if (many_) return index >= 0 && index < count() ? many_->at(static_cast<size_t>(index)) : nullptr;
         return index == 0 && hasOne_ ? one_ : nullptr;
     }
     void insert(int index, TElement* owner);
     void add(TElement* owner) {
-        if (many_.empty() && !hasOne_) {
+        if (!many_ && !hasOne_) {
             one_ = owner;
             hasOne_ = true;
         } else {
             spill();
-            many_.push_back(owner);
+            many_->push_back(owner);
         }
     }
     void remove(const TElement* owner);
     bool has(const TElement* owner) const {
-        for (TElement* o : items())
-            if (o == owner) return true;
-        return false;
+        if (many_) return many_->has(owner);
+        return hasOne_ && one_ == owner;
     }
     std::span<TElement* const> items() const {
-        if (!many_.empty()) return many_;
+        if (many_) return many_->items();
         return {&one_, hasOne_ ? size_t(1) : size_t(0)};
     }
     void clear() {
         one_ = nullptr;
         hasOne_ = false;
-        many_.clear();
-        many_.shrink_to_fit();
+        many_.reset();
     }
 
 private:
-    // Moves the owner held in place into the vector (before a second owner is added).
+    // Two or more owners: owners_[begin_ ..], never empty; past kCounted owners also each owner's
+    // number of occurrences.
+    class Many {
+    public:
+        size_t size() const { return owners_.size() - begin_; }
+        TElement* at(size_t i) const { return owners_[begin_ + i]; }
+        std::span<TElement* const> items() const { return {owners_.data() + begin_, size()}; }
+        bool has(const TElement* owner) const;
+        void push_back(TElement* owner);
+        void insert(size_t index, TElement* owner);
+        bool remove(const TElement* owner); // false: the list is empty now
+
+    private:
+        static constexpr size_t kCounted = 32;
+        void counted(const TElement* owner, int change);
+        std::vector<TElement*> owners_;
+        size_t begin_ = 0;
+        std::unordered_map<const TElement*, uint32_t> counts_; // empty while the list is short
+    };
+
+    // Moves the owner held in place into the list of several (before a second owner is added).
     void spill() {
-        if (hasOne_) {
-            many_.reserve(2);
-            many_.push_back(one_);
+        if (!many_) {
+            many_ = std::make_unique<Many>();
+            if (hasOne_) many_->push_back(one_);
             one_ = nullptr;
             hasOne_ = false;
         }
     }
-    // While the vector is empty the list is one_ (when hasOne_) or nothing.
     TElement* one_ = nullptr;
     bool hasOne_ = false;
-    std::vector<TElement*> many_;
+    std::unique_ptr<Many> many_;
 };
 
 class TOwnerElement : public TNameElement {

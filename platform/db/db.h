@@ -197,7 +197,7 @@ public:
 
 private:
     // The other kinds of value.
-    std::string textOf(const ValueRef& r) const;
+    std::string textOf(const ValueRef& r) const; // throws DbError for a damaged date or time
     int64_t integerOf(const ValueRef& r) const;
     double floatOf(const ValueRef& r) const;
 
@@ -210,7 +210,8 @@ class Table {
 public:
     Table();
     Table(std::string databaseName, std::string tableName);
-    ~Table(); // closes; errors of the last write are lost, call close() first
+    ~Table(); // closes; errors of the last write are lost, call close() first. After a close()
+              // that failed, the destructor drops the changes instead of writing them.
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
@@ -362,12 +363,16 @@ private:
     }
     int rowAtPos(int pos) const; // the row at position pos of the order, through the leaf seen last
     void writeField(int index, Value v);
+    // A value of field `index` that cannot be read or written: the message names the field and
+    // the table.
+    DbError fieldError(int index, const std::string& message) const;
     // The key converted to the types of the order's fields, into `out` (whose storage is reused).
     void coerceKey(const std::vector<Value>& key, std::vector<Value>& out) const;
     void dropUserRange(); // keeps the storage of its keys for the next range
 
     std::string databaseName_, tableName_;
     bool exclusive_ = false, readOnly_ = false, dbReadOnly_ = false;
+    bool closeFailed_ = false; // the last close() could not write the file
     std::shared_ptr<File> file_;
     std::vector<IndexDef> indexDefs_;
     std::vector<int> orderFields_;

@@ -77,7 +77,11 @@ Value Field::value() const {
 }
 std::string Field::textOf(const ValueRef& r) const {
     if (r.kind == ValueRef::Kind::Text) return std::string(r.s);
-    return valueText(r.value(), type());
+    try {
+        return valueText(r.value(), type());
+    } catch (const IntegerRangeError& e) { // a date or time that no calendar day holds
+        throw table_->fieldError(index_, e.what());
+    }
 }
 
 int64_t Field::integerOf(const ValueRef& r) const {
@@ -92,15 +96,15 @@ int64_t Field::integerOf(const ValueRef& r) const {
         try {
             return roundHalfEvenInt(r.d);
         } catch (const IntegerRangeError& e) {
-            throw DbError(e.what(), name());
+            throw table_->fieldError(index_, e.what());
         }
     case ValueRef::Kind::Text: {
         std::string s(r.s);
         if (auto i = parseInt64(s)) return *i;
-        throw DbError("'" + s + "' is not a valid integer value", name());
+        throw table_->fieldError(index_, "'" + s + "' is not a valid integer value");
     }
     default:
-        throw DbError("Field is not numeric", name());
+        throw table_->fieldError(index_, "Field is not numeric");
     }
 }
 
@@ -117,10 +121,10 @@ double Field::floatOf(const ValueRef& r) const {
     case ValueRef::Kind::Text: {
         std::string s(r.s);
         if (auto d = parseNumber(s)) return *d;
-        throw DbError("'" + s + "' is not a valid floating point value", name());
+        throw table_->fieldError(index_, "'" + s + "' is not a valid floating point value");
     }
     default:
-        throw DbError("Field is not numeric", name());
+        throw table_->fieldError(index_, "Field is not numeric");
     }
 }
 
@@ -132,7 +136,7 @@ bool Field::asBoolean() const {
         std::string u = upperAscii(trim(*s));
         if (u == "TRUE" || u == "T") return true;
         if (u == "FALSE" || u == "F" || u.empty()) return false;
-        throw DbError("'" + *s + "' is not a valid boolean value", name());
+        throw table_->fieldError(index_, "'" + *s + "' is not a valid boolean value");
     }
     return asFloat() != 0;
 }
@@ -141,7 +145,7 @@ DateTime Field::asDateTime() const {
     Value v = value();
     if (auto s = std::get_if<std::string>(&v)) {
         if (auto d = parseDate(*s)) return *d;
-        throw DbError("'" + *s + "' is not a valid date", name());
+        throw table_->fieldError(index_, "'" + *s + "' is not a valid date");
     }
     return asFloat();
 }
@@ -172,10 +176,16 @@ Table::Table(std::string databaseName, std::string tableName)
     : databaseName_(std::move(databaseName)), tableName_(std::move(tableName)) {}
 
 Table::~Table() {
-    try {
-        close();
-    } catch (...) {
-        release(); // the pending changes are lost; close() reports them
+    // After a failed close the table goes without saving: the caller was told that the changes
+    // were not written, and a later write would contradict that.
+    if (closeFailed_) {
+        release();
+    } else {
+        try {
+            close();
+        } catch (...) {
+            release(); // the pending changes are lost; close() reports them
+        }
     }
     if (master_) std::erase(master_->details_, this);
     for (Table* d : details_) d->master_ = nullptr;
@@ -243,12 +253,25 @@ std::unique_ptr<Table> Table::fromData(TableData data, std::string name) {
 void Table::close() {
     if (!active()) return;
     if (state_ == TableState::Edit || state_ == TableState::Insert) post();
-    // The last cursor writes the file first, so that a failed write leaves the table open.
-    if (file_->users == 1) file_->save();
+    // The last cursor writes the file first, so that a failed write leaves the table open for the
+    // caller to close again; unless it does, its changes are dropped with the cursor.
+    if (file_->users == 1) {
+        try {
+            file_->save();
+        } catch (const DbError& e) {
+            closeFailed_ = true;
+            DbError failed(std::string(e.what()) +
+                               " (the changes are discarded with the table unless it is closed again)",
+                           std::string());
+            failed.table = e.table;
+            throw failed;
+        }
+    }
     release();
 }
 
 void Table::release() {
+    closeFailed_ = false;
     if (!active()) return;
     unregisterStale();
     linkCheck_ = -1;
@@ -523,8 +546,13 @@ void Table::writeField(int index, Value v) {
     try {
         buffer_.at(index) = convertValue(v, fieldDefs()[index]);
     } catch (const std::invalid_argument& e) {
-        throw DbError(std::string(e.what()) + " (field " + fieldDefs()[index].name + ")", file_->name);
+        throw fieldError(index, e.what());
     }
+}
+
+DbError Table::fieldError(int index, const std::string& message) const {
+    const std::string& field = fieldDefs().at(size_t(index)).name;
+    return DbError(message + " (field " + field + ")", file_ ? file_->name : tableName_);
 }
 
 // ---- navigation ----------------------------------------------------------------------------

@@ -23,6 +23,9 @@ DbError DbError::naming(const std::string& message, std::string file) {
 
 namespace {
 
+// Days between 1.1.0001, day 1 of a table file's dates, and day 0 of the table layer.
+constexpr int64_t kFileDateDelta = 693594;
+
 std::string timeText(double msOfDay) {
     int h, m, s, ms;
     decodeTime(msOfDay / 86400000.0, h, m, s, ms);
@@ -190,12 +193,21 @@ Value convertValue(const Value& v, const FieldDef& def) {
             throw std::invalid_argument("'" + *s + "' is not a valid date");
         }
         if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a date");
-        double d = numeric(v);
-        if (t != FieldType::Timestamp && !(std::fabs(d) < 9e18))
-            throw std::invalid_argument(t == FieldType::Date ? "not a valid date" : "not a valid time");
-        if (t == FieldType::Date) return static_cast<int64_t>(std::floor(d));
-        if (t == FieldType::Time) return static_cast<int64_t>(std::llround(d));
-        return d;
+        // Only what the file holds and reads back: a date or timestamp is a calendar day of
+        // decodeDate's range, a date's day number (from 1.1.0001) fits the file's 32 bits, and a
+        // time is a count of milliseconds within one day.
+        const double d = numeric(v);
+        if (t == FieldType::Time) {
+            if (!(d >= 0 && d <= 86400000.0)) throw std::invalid_argument("not a valid time");
+            return static_cast<int64_t>(std::llround(d));
+        }
+        if (!(std::fabs(d) < 2e9)) throw std::invalid_argument("not a valid date");
+        if (t == FieldType::Timestamp) return d;
+        const int64_t day = static_cast<int64_t>(std::floor(d));
+        if (day + kFileDateDelta <= std::numeric_limits<int32_t>::min() ||
+            day + kFileDateDelta > std::numeric_limits<int32_t>::max())
+            throw std::invalid_argument("not a valid date");
+        return day;
     }
     case FieldType::Logical: {
         if (auto s = std::get_if<std::string>(&v)) {
@@ -265,6 +277,8 @@ int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
         if (a.kind != ValueRef::Kind::Double && b.kind != ValueRef::Kind::Double)
             return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
         double x = numeric(a), y = numeric(b);
+        // NaN, which no comparison orders, comes before every other number.
+        if (std::isnan(x) || std::isnan(y)) return std::isnan(y) - std::isnan(x);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case 2: {

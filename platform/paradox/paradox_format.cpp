@@ -555,6 +555,8 @@ int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, con
     }
     default: {
         double x = toDouble(a), y = toDouble(b);
+        // NaN, which no comparison orders, comes before every other number, as in the table layer.
+        if (std::isnan(x) || std::isnan(y)) return std::isnan(y) - std::isnan(x);
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -181,6 +183,46 @@ TEST_F(Ownership, RemoveNeverFrees) {
 
 // The handle table keeps its objects in pages of consecutive serials and gives a page back when
 // its objects have gone: survivors scattered over many pages stay reachable, the freed are nil.
+// The owner list against a plain vector that removes the first occurrence: short and long lists,
+// repeated owners, removals at both ends and in between, insertions at the front.
+TEST_F(Ownership, OwnerListsKeepTheOrderOfAPlainListUnderEveryKindOfChange) {
+    std::vector<std::unique_ptr<TOwnerEntity>> pool;
+    for (int i = 0; i < 80; ++i) pool.push_back(std::make_unique<TOwnerEntity>());
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        OwnerList list;
+        std::vector<TElement*> plain;
+        const size_t owners = round % 2 ? 8 : pool.size(); // repeats are certain in the short rounds
+        for (int step = 0; step < 600; ++step) {
+            TElement* o = pool[rng() % owners].get();
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                list.add(o);
+                plain.push_back(o);
+                break;
+            case 2: {
+                int at = plain.empty() ? 0 : int(rng() % (plain.size() + 1));
+                if (rng() % 2) at = 0;
+                list.insert(at, o);
+                plain.insert(plain.begin() + at, o);
+                break;
+            }
+            default: {
+                // Mostly an owner at one end, as freeing a tree gives them.
+                if (!plain.empty() && rng() % 3) o = rng() % 2 ? plain.front() : plain.back();
+                list.remove(o);
+                if (auto it = std::find(plain.begin(), plain.end(), o); it != plain.end()) plain.erase(it);
+            }
+            }
+            ASSERT_EQ(list.count(), int(plain.size())) << "round " << round << " step " << step;
+            ASSERT_TRUE(std::equal(plain.begin(), plain.end(), list.items().begin(), list.items().end()))
+                << "round " << round << " step " << step;
+            ASSERT_EQ(list.has(o), std::find(plain.begin(), plain.end(), o) != plain.end());
+        }
+    }
+}
+
 TEST(Elements, HandlesSurviveTheFreeingOfTheirNeighbours) {
     const size_t liveBefore = LiveHandleCount();
     std::vector<std::unique_ptr<TElement>> elements;

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <random>
 #include <tuple>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <functional>
 
 #include "db_test_support.h"
 #include "fixtures/paradox_level3.h"
@@ -80,7 +84,8 @@ TEST_F(ParadoxFolder, HugeNumbersReadAsIntegersAreRefused) {
             t.field("OBJEM").asInteger();
             ADD_FAILURE() << "no error for record " << i + 1;
         } catch (const DbError& e) {
-            EXPECT_EQ(e.table, "OBJEM");
+            EXPECT_EQ(fs::path(e.table).filename(), "OBJEMY.DB");
+            EXPECT_NE(std::string(e.what()).find("(field OBJEM)"), std::string::npos) << e.what();
         }
     }
     EXPECT_EQ(t.field("OBJEM").asInteger(), 2);
@@ -498,6 +503,166 @@ TEST_F(ParadoxFolder, AnEncryptedTableStaysEncryptedWithItsCodePageDriverAndKey)
     EXPECT_EQ(after.records[1],
               (Record{std::string("č1"), std::string("louka u potoka"), int64_t(7), std::string("7")}));
     session().clearPasswords();
+}
+
+// A damaged date or timestamp in a file, and a date or time that the file cannot hold, are errors
+// of the table layer naming the table and the field, through the cursor and local SQL alike.
+TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndField) {
+    TableData d;
+    d.fields = {longField("ID"), FieldDef{"DEN", FieldType::Date, 0}, FieldDef{"KDY", FieldType::Timestamp, 0}};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), int64_t(2100000000), 45000.5},
+                 {int64_t(2), int64_t(45000), double(NAN)},
+                 {int64_t(3), int64_t(45000), double(INFINITY)},
+                 {int64_t(4), int64_t(45000), 1e300}};
+    writeParadoxTable((dir / "DATUMY.DB").string(), d);
+    const std::string db = readFile((dir / "DATUMY.DB").string());
+    auto expectFieldError = [](const std::function<void()>& read, const char* field) {
+        try {
+            read();
+            ADD_FAILURE() << "no error for " << field;
+        } catch (const DbError& e) {
+            EXPECT_EQ(fs::path(e.table).filename(), "DATUMY.DB") << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("(field ") + field + ")"), std::string::npos)
+                << e.what();
+        }
+    };
+    {
+        Table t("RuxaPracovni", "DATUMY");
+        t.open();
+        const char* damaged[] = {"DEN", "KDY", "KDY", "KDY"};
+        for (const char* field : damaged) {
+            SCOPED_TRACE(t.field("ID").asInteger());
+            expectFieldError([&] { t.field(field).asString(); }, field);
+            t.next();
+        }
+
+        // Values the file cannot hold are refused when they are set.
+        t.first();
+        t.edit();
+        const std::vector<std::pair<const char*, double>> refused = {
+            {"DEN", 1e17}, {"DEN", -3e9}, {"DEN", double(NAN)}, {"KDY", double(NAN)}, {"KDY", double(INFINITY)},
+            {"KDY", 1e300}};
+        for (auto [field, value] : refused) {
+            SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
+            expectFieldError([&] { t.field(field).setFloat(value); }, field);
+        }
+        t.cancel();
+        t.close();
+    }
+    EXPECT_EQ(readFile((dir / "DATUMY.DB").string()), db);
+    auto q = openQuery("RuxaPracovni", "select * from DATUMY order by ID");
+    ASSERT_FALSE(q->eof());
+    try {
+        q->field("DEN").asString();
+        ADD_FAILURE() << "no error from the query";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("(field DEN)"), std::string::npos) << e.what();
+    }
+
+    // A time is a count of milliseconds within one day.
+    Table::createTable("RuxaPracovni", "CASY", {FieldDef{"CAS", FieldType::Time, 0}}, 0);
+    Table times("RuxaPracovni", "CASY");
+    times.open();
+    times.append();
+    for (double v : {-1.0, 86400001.0, 1e17}) {
+        try {
+            times.field("CAS").setFloat(v);
+            ADD_FAILURE() << v;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("(field CAS)"), std::string::npos) << e.what();
+        }
+    }
+    times.field("CAS").setFloat(86400000.0);
+    times.field("CAS").setFloat(0);
+    times.post();
+    times.close();
+}
+
+// A close that cannot write the file fails, and the table is then released without writing: the
+// file keeps what it held, as the message said. Closing again is the caller's retry.
+TEST_F(ParadoxFolder, AFailedCloseIsNotDoneLaterByTheDestructor) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("stary")}};
+    writeParadoxTable((dir / "ZAPIS.DB").string(), d);
+    const std::string before = readFile((dir / "ZAPIS.DB").string());
+    auto change = [](Table& t, const char* text) {
+        t.open();
+        t.edit();
+        t.field("TXT").setString(text);
+        t.post();
+    };
+    {
+        Table t("RuxaPracovni", "ZAPIS");
+        change(t, "novy");
+        file_faults::failNth(file_faults::Op::Rename, 1, EIO);
+        try {
+            t.close();
+            ADD_FAILURE() << "the close did not fail";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("unless it is closed again"), std::string::npos) << e.what();
+        }
+        file_faults::reset();
+        EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+    }
+    EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+
+    // A retried close writes.
+    Table t("RuxaPracovni", "ZAPIS");
+    change(t, "znovu");
+    file_faults::failNth(file_faults::Op::Rename, 1, EIO);
+    EXPECT_THROW(t.close(), DbError);
+    file_faults::reset();
+    t.close();
+    Table check("RuxaPracovni", "ZAPIS");
+    check.open();
+    EXPECT_EQ(check.field("TXT").asString(), "znovu");
+}
+
+// NaN in a number key has one place in the order: before every other number (equal NaNs then
+// ordered by the second key field).
+TEST_F(ParadoxFolder, NaNKeysAreWrittenAndReadInOneConsistentOrder) {
+    TableData d;
+    d.fields = {number("KLIC"), longField("N")};
+    d.keyFieldCount = 2;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200; ++i)
+        d.records.push_back({i % 7 == 0 ? double(NAN) : double(rng() % 1000) / 10, int64_t(i)});
+    Table::createTable("RuxaPracovni", "KLICE", d.fields, "KLIC;N");
+    {
+        Table t("RuxaPracovni", "KLICE");
+        t.open();
+        for (const Record& r : d.records) {
+            t.append();
+            t.field("KLIC").setValue(r[0]);
+            t.field("N").setValue(r[1]);
+            t.post();
+        }
+        t.close();
+    }
+    auto keys = [&] {
+        Table t("RuxaPracovni", "KLICE");
+        t.open();
+        std::vector<double> out;
+        for (t.first(); !t.eof(); t.next()) out.push_back(t.field("KLIC").isNull() ? -1e9 : t.field("KLIC").asFloat());
+        return out;
+    };
+    const std::vector<double> written = keys();
+    ASSERT_EQ(written.size(), d.records.size());
+    size_t nans = 0;
+    while (nans < written.size() && std::isnan(written[nans])) ++nans;
+    EXPECT_EQ(nans, 29u);
+    EXPECT_TRUE(std::is_sorted(written.begin() + long(nans), written.end()));
+    EXPECT_TRUE(std::none_of(written.begin() + long(nans), written.end(), [](double x) { return std::isnan(x); }));
+    // Read back from the file the order is the same.
+    const TableData file = readParadoxTable(*resolvePath((dir / "KLICE.DB").string()));
+    ASSERT_EQ(file.records.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        double k = std::get<double>(file.records[i][0]);
+        EXPECT_TRUE(std::isnan(written[i]) ? std::isnan(k) : k == written[i]) << i << " " << k << " " << written[i];
+    }
 }
 
 TEST_F(ParadoxFolder, AFailingChangeLeavesEveryFileByteIdentical) {
