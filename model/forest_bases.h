@@ -121,6 +121,10 @@ private:
 class TLesniPlosnyPrvek : public TLesniPrvek {
     RUXA_CLASS(TLesniPlosnyPrvek)
 
+    // Adds the nature-protection fields to the field-status list; without a list only a message
+    // (field_lists.cpp).
+    void AddProtectionVlastnosti();
+
     TNasobny_VlastnikMN* GetNasobnyVlastnikMN();
     TNasobny_LongIntMN* GetEVL_KODmn();
     TNasobny_LongIntMN* GetNPP_KODmn();

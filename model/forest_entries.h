@@ -12,6 +12,7 @@ namespace ruxa {
 
 class TKategorie1 : public TLesniPrvek {
     RUXA_CLASS(TKategorie1)
+    void CreateVlastnosti() override; // field_lists.cpp
     TPorost* OwnerPorost() const;
     std::string GetCeleOznaceni() const override;
     std::string KATEGORIE;
@@ -32,6 +33,7 @@ class TKategorie1MN : public TLesniMnozina {
 
 class TZvlSt : public TLesniPrvek {
     RUXA_CLASS(TZvlSt)
+    void CreateVlastnosti() override;
     TPorost* OwnerPorost() const;
     std::string GetCeleOznaceni() const override;
     std::string GetZVL_STATUT_nazevZkr() const; // code_names.cpp

@@ -32,6 +32,10 @@ std::string FieldStatusAlreadyBuilt() {
     return "Pozor, Vlastnosti už jsou vytvořené";
 }
 
+std::string ProtectionFieldsWithoutList() {
+    return "Pozor, vlastnosti nejdou doplnit, protože jsou nil";
+}
+
 std::string FileMissing(const std::string& fileName) {
     return "Soubor " + quoted(fileName) + " neexistuje.";
 }

@@ -17,6 +17,7 @@ std::string ElementByValueFailed(const std::string& property, const std::string&
 // Field status.
 std::string StrangeFieldColour();
 std::string FieldStatusAlreadyBuilt();
+std::string ProtectionFieldsWithoutList();
 // Element files.
 std::string FileMissing(const std::string& fileName);
 std::string FileNotModel(const std::string& fileName);

@@ -17,6 +17,7 @@ class TEtazMN;
 class TPorostniSkupina : public TLesniPlosnyPrvek {
     RUXA_CLASS(TPorostniSkupina)
     TPorostniSkupina();
+    void CreateVlastnosti() override; // with the protection fields (field_lists.cpp)
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
     std::string GetCeleOznaceniKratce() const;
@@ -108,12 +109,14 @@ private:
 
 class TBezlesi : public TLesniPlosnyNeporostniPrvekKod {
     RUXA_CLASS(TBezlesi)
+    void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override { return designation(" Bezlesí: "); }
     std::string BZL_VYUZ;
 };
 
 class TJinyPozemek : public TLesniPlosnyNeporostniPrvekKod {
     RUXA_CLASS(TJinyPozemek)
+    void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override { return designation(" JinPoz: "); }
     std::string JP_PUPFL;
     std::string DRUH_POZ;
@@ -122,6 +125,7 @@ class TJinyPozemek : public TLesniPlosnyNeporostniPrvekKod {
 
 class TOstatni : public TLesniPlosnyNeporostniPrvekKod {
     RUXA_CLASS(TOstatni)
+    void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override { return designation(" Ostatni: "); }
     std::string DRUH_POZ;
     std::string OP_VYUZ;

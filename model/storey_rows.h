@@ -22,6 +22,7 @@ class TPoskozeniMN;
 class TEtaz : public TLesniPrvek {
     RUXA_CLASS(TEtaz)
     TEtaz();
+    void CreateVlastnosti() override; // the fixed lists: field_lists.cpp
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
 
@@ -182,6 +183,7 @@ private:
 
 class TDrevina : public TLesniPrvek {
     RUXA_CLASS(TDrevina)
+    void CreateVlastnosti() override;
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
 
@@ -326,6 +328,7 @@ private:
 
 class TZalesneni : public TLesniPrvek {
     RUXA_CLASS(TZalesneni)
+    void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override;
     std::string GetZAL_DR() const; // trimmed
     bool GetZAL_DRvPoradku() const; // code_names.cpp
@@ -346,6 +349,7 @@ private:
 
 class TPoskozeni : public TLesniPrvek {
     RUXA_CLASS(TPoskozeni)
+    void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override;
     int32_t GetPOSKOZ_D() const { return poskozD_; }
     void SetPOSKOZ_D(int32_t value);

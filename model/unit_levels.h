@@ -131,6 +131,7 @@ private:
 class TDilec : public TLesniSlozenyPrvek {
     RUXA_CLASS(TDilec)
     TDilec();
+    void CreateVlastnosti() override; // field_lists.cpp
     ~TDilec() override;
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
@@ -161,6 +162,7 @@ private:
 class TPorost : public TLesniSlozenyPrvek {
     RUXA_CLASS(TPorost)
     TPorost();
+    void CreateVlastnosti() override;
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
     std::string GetCeleOznaceniKratce() const;
