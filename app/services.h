@@ -160,13 +160,15 @@ struct DatabaseHooks {
 };
 DatabaseHooks& databaseHooks();
 
-// The forest model's switch for volumes read under bark; held here until the model exists.
+// The forest model's switch for volumes read under bark; held here until the forest unit's
+// registration connects the model's own setting.
 struct ForestModelHooks {
     std::function<bool()> getDebarkedVolumeMode;
     std::function<void(bool)> setDebarkedVolumeMode;
 };
 ForestModelHooks& forestModelHooks();
-bool DebarkedVolumeMode();
+// The shell's reading and setting of that switch (the model names its own DebarkedVolumeMode).
+bool GetDebarkedVolumeMode();
 void SetDebarkedVolumeMode(bool on);
 
 // Creates the framework's world object; the framework sets it. Called by the main window.
