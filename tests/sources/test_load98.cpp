@@ -626,3 +626,30 @@ TEST_F(Load98Unit, TheThreeClosedCodeListTablesReachTheHolderReadOnlyWhenTheirFi
 
 } // namespace
 } // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+// A management-set table with secondary index files is left as it is, without SEST_DTO; reading
+// the management sets from it changes nothing in it either.
+TEST_F(Load98, ManagementSetsAreReadFromATableLeftWithoutSestDto) {
+    FieldDataFolders f =
+        write(parseFieldDataDescription("phs TAB_HS CISLO_HS=3 NAZEV_HS=kyselé OBMYTI=110 OBN_DOBA=30 POD_MEL_DR=5\n"));
+    writeText(f.phs, "TAB_HS.X02", "index");
+    const std::string before = readFile(f.phs + "/TAB_HS.DB");
+    TOvr98 m(f.data, f.programDir);
+    TCiselKadex root;
+    FillCiselKadexFromOvr98(root, m);
+    ASSERT_EQ(root.GetCisHsMN()->GetCount(), 1);
+    auto* set = dynamic_cast<TCisHs*>(root.GetCisHsMN()->GetElement(0));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->CISLO_HS, 3);
+    EXPECT_EQ(set->GetJdeDoSestavDTO(), TCisHs().GetJdeDoSestavDTO());
+    EXPECT_TRUE(readFile(f.phs + "/TAB_HS.DB") == before) << "TAB_HS.DB was rewritten";
+    EXPECT_FALSE(m.table("TB_HS").active());
+    m.table("TB_HS").open();
+    EXPECT_FALSE(m.table("TB_HS").hasField("SEST_DTO"));
+}
+
+} // namespace
+} // namespace ruxa::testing
