@@ -128,7 +128,7 @@ ForestModelHooks& forestModelHooks() {
     return hooks;
 }
 
-bool DebarkedVolumeMode() {
+bool GetDebarkedVolumeMode() {
     auto& h = forestModelHooks();
     return h.getDebarkedVolumeMode ? h.getDebarkedVolumeMode() : debarkedVolumeModeHeld;
 }

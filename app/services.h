@@ -42,7 +42,8 @@ public:
     // The unit's root element: its header fields, and the outline flag written back.
     virtual LhcHeaderFields GetLHC() = 0;
     virtual void SetLHO(const std::string& value) = 0;
-    // Points the unit's code-list holder at the tables of the 1998 field-data module.
+    // Points the unit's code-list holder at the tables of the 1998 field-data module; the unit
+    // counts as read from that module from here on (its header loader may say otherwise).
     virtual void SetCodeListTablesOvr98() = 0;
     // The folder of the unit's PHS database.
     virtual std::string GetPHSNazev() = 0;
@@ -160,13 +161,15 @@ struct DatabaseHooks {
 };
 DatabaseHooks& databaseHooks();
 
-// The forest model's switch for volumes read under bark; held here until the model exists.
+// The forest model's switch for volumes read under bark; held here until the forest unit's
+// registration connects the model's own setting.
 struct ForestModelHooks {
     std::function<bool()> getDebarkedVolumeMode;
     std::function<void(bool)> setDebarkedVolumeMode;
 };
 ForestModelHooks& forestModelHooks();
-bool DebarkedVolumeMode();
+// The shell's reading and setting of that switch (the model names its own DebarkedVolumeMode).
+bool GetDebarkedVolumeMode();
 void SetDebarkedVolumeMode(bool on);
 
 // Creates the framework's world object; the framework sets it. Called by the main window.

@@ -94,7 +94,7 @@ void RecomputeAll() {
     views.CloseTable5Forms();
     views.CloseTable6Forms();
     views.CloseTendingForms();
-    glo().WithBark = !DebarkedVolumeMode();
+    glo().WithBark = !GetDebarkedVolumeMode();
     computation().RunComputation();
 }
 
@@ -106,7 +106,7 @@ void ApplyOptionsDialogResult(bool accepted) {
         g.SaveRtf = g.Options.CBDoRTF;
         g.SeparateDeadWood = g.Options.CBSouse;
     }
-    g.Options.CBOdkor = DebarkedVolumeMode();
+    g.Options.CBOdkor = GetDebarkedVolumeMode();
     g.Options.CBDoExceku = g.SaveXls;
     g.Options.CBDoRTF = g.SaveRtf;
     g.Options.CBSouse = g.SeparateDeadWood;

@@ -595,12 +595,7 @@ public:
     }
 
     void LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
-        TCiselKadex* root = unit.GetciselKadexOwnEnt();
-        if (!root) {
-            root = new TCiselKadex;
-            root->SetName("CiselKadex");
-            unit.SetNextElement(root);
-        }
+        TCiselKadex* root = unit.GetCiselKadex();
         struct List {
             const char* file;
             TLesniMnozina* set;

@@ -107,6 +107,8 @@ void TLesniCelek::LoadFirstCompartment() {
     if (k == DataKindNeverProduced || k == DataKindNone) return;
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
+    // The field-data structures read the header again before their first compartment.
+    if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
     if (k == DataKindPlanRecords) loadFirstCompartmentLHP160();
     else addCompartment(reader->loadFirstCompartment(*this));
     afterStep(true);

@@ -344,6 +344,10 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         }
     }
     for (const CodeListSpec& s : kCodeListsTail) openList(s);
+    // Handed to the code lists, not opened here.
+    add("TB_porKTG1", kPhs, "KATEGPOR.DB");
+    add("Tb_PLT_LT", kCis, "PLT_LT.DB");
+    add("Tb_porZvlSt", kPhs, "ZvlStPOR.DB");
 }
 
 std::vector<std::string> WorkTableFiles() {

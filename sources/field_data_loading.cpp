@@ -175,9 +175,15 @@ void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const 
         const auto id = codeTableByName(property);
         if (!id) continue;
         db::Table* source = table(component);
-        if (!source || !source->active()) continue;
-        // The holder owns its cursors; this one reads the same table file as the module's.
+        if (!source) continue;
+        // The holder owns its cursors; this one reads the same table file as the module's. A
+        // component the module keeps closed is read-only in the holder, and only when its file
+        // exists.
         auto cursor = std::make_unique<db::Table>(source->databaseName(), source->tableName());
+        if (!source->active()) {
+            if (!db::Table::tableExists(source->databaseName(), source->tableName())) continue;
+            cursor->setReadOnly(true);
+        }
         try {
             cursor->open();
         } catch (const std::exception&) {

@@ -87,7 +87,8 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare)
 
 // Hands the code-list holder cursors over the module's tables: each pair names the holder's
 // property and the module's component; `table` gives the component (nil when the module has none).
-// Components that are not open are left out, and the holder keeps what it had for them.
+// A component the module holds closed is opened read-only for the holder when its file exists;
+// without the file, and for a component the module lacks, the holder keeps what it had.
 void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
                         const std::function<db::Table*(const char*)>& table);
 
@@ -105,7 +106,10 @@ template <class Module> class FieldDataReader : public SourceReader {
 public:
     Module* module(TLesniCelek& unit) {
         const std::string folder = DataFolderOf(unit);
-        if (module_ && sameText(folder, folder_) && programDir() == programDir_) return module_.get();
+        if (module_ && sameText(folder, folder_) && programDir() == programDir_) {
+            moduleGiven(unit);
+            return module_.get();
+        }
         walk_ = {};
         module_.reset();
         moduleMade();
@@ -119,6 +123,7 @@ public:
         }
         // A module that let the user choose the folder reads the folder chosen.
         module_->GetDataFolder(folder_);
+        moduleGiven(unit);
         return module_.get();
     }
 
@@ -187,6 +192,8 @@ protected:
     virtual void readCompartment(std::unique_ptr<TOddeleni>& compartment, Module& m, TLesniCelek& unit) = 0;
     // A new module is being made: what was kept of the last one goes.
     virtual void moduleMade() {}
+    // The unit is handed the module (made now or kept from before).
+    virtual void moduleGiven(TLesniCelek& unit) { (void)unit; }
 
     std::string error_;
 

@@ -3,6 +3,7 @@
 #include "codelists/ciselnik.h"
 #include "framework/small_tools.h"
 #include "framework/string_lists.h"
+#include "model/code_list_elements.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -89,6 +90,16 @@ void TLesniCelek::SetLHC(TLHC* header) {
 
 tciselnik* TLesniCelek::GetCiselnik() const {
     return ciselnik_.ensure(const_cast<TLesniCelek&>(*this));
+}
+
+TCiselKadex* TLesniCelek::GetCiselKadex() {
+    if (TCiselKadex* root = GetciselKadexOwnEnt(); root && root->HasOwner(this)) return root;
+    auto* root = new TCiselKadex();
+    root->SetName("CiselKadex");
+    SetNextElement(root);
+    const std::string table = joinPath(programDir(), "ciselnik", "CisDokum.DB");
+    root->LoadDecisionTypes(resolvePath(table).value_or(table));
+    return root;
 }
 
 TLesniMnozina* TLesniCelek::GetTransforDleMajiteleMN() {

@@ -27,6 +27,7 @@ class TStringListElement;
 class SourceReader;
 class PlanRecordCursor;
 class tciselnik;
+class TCiselKadex;
 
 class TLesniCelek : public TObecnyLesniPrvek {
     RUXA_CLASS(TLesniCelek)
@@ -53,6 +54,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
     TLHC* GetLHC();
     void SetLHC(TLHC* header); // stores the reference only
     tciselnik* GetCiselnik() const override;
+    // The code-list root "CiselKadex": made on first call, added as a child and given the decision
+    // types of the program's code lists (CisDokum.DB of its "ciselnik" folder). The owner lookup
+    // GetciselKadexOwnEnt finds the same object once it is made.
+    TCiselKadex* GetCiselKadex();
     TLesniMnozina* GetTransforDleMajiteleMN();
     // Replaces the owner transformations (the unit owns the set; nil empties them).
     void SetOwnerTransformations(std::unique_ptr<TLesniMnozina> rows);

@@ -278,17 +278,9 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
         });
 
     TCisHsMN& sets = *root.GetCisHsMN();
+    // The upgrade pass of the module adds SEST_DTO where the table may be rewritten; a table left
+    // as it is (with secondary index files) is read without it.
     if (sets.GetPocetPrvku() == 0 && m.hasTable("TB_HS")) {
-        db::Table& t = m.table("TB_HS");
-        if (!t.active()) t.open();
-        if (!t.hasField("SEST_DTO")) {
-            const std::string path = t.path();
-            t.close();
-            try {
-                db::execSql("DB_PHS98", "ALTER TABLE \"" + path + "\" ADD SEST_DTO CHAR(2)");
-            } catch (const std::exception&) {
-            }
-        }
         eachRow(m, "TB_HS", [&](Row& r) {
             auto* e = added<TCisHs>(sets, r.s("Cislo_HS"));
             e->CISLO_HS = r.i("Cislo_HS");

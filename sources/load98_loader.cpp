@@ -30,13 +30,22 @@ public:
 
 protected:
     void readHeader(TLesniCelek& unit, TOvr98& m) override {
-        ReadLHCHeaderOvr98(*unit.GetLHC(), m, columns_);
+        TLHC& header = *unit.GetLHC();
+        ReadLHCHeaderOvr98(header, m, columns_);
         if (tciselnik* codeLists = unit.GetCiselnik()) SetCodeListTablesOvr98(*codeLists, m);
+        // The editions and the MZD method are the module's, read from phs.ini.
+        header.VerzeProPark1 = m.Editions.VerzeProNarodniPark;
+        header.VerzeProLorvik = m.Editions.VerzeProLorvik;
+        header.VerzeProBresk = m.Editions.VerzeProBresk;
+        header.VerzeProTormanov = m.Editions.VerzeProTormanov;
+        header.ZpusobVyplneniPovinnehoMZD = m.Editions.ZpusobVyplneniPovinnehoMZD;
     }
     void readCompartment(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, TLesniCelek& unit) override {
         NactiOddeleni_db98(compartment, m, unit.NenacitatBarvy);
     }
     void moduleMade() override { columns_ = {}; }
+    // A unit that has the 98 data module reads as loaded from it.
+    void moduleGiven(TLesniCelek& unit) override { unit.JakBylNacten = "Vun98-Paradox"; }
 
 private:
     Lhc98Columns columns_;

@@ -5,6 +5,7 @@
 
 #include "app/services.h"
 #include "model/code_list_elements.h"
+#include "model/model_settings.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
@@ -15,8 +16,9 @@ namespace ruxa {
 
 namespace {
 
-// The shell's view of the forest unit. The code-list steps are the 98 field-data loader's and do
-// nothing for the other kinds.
+// The shell's view of the forest unit. The management-set model files are loaded into the code-list
+// root of every kind; the code-list tables and the filling from the PHS tables are the 98
+// field-data loader's and do nothing for the other kinds.
 class ForestUnitShell : public ForestUnitServices {
 public:
     ForestUnitShell() : unit_(std::make_unique<TLesniCelek>()) {}
@@ -52,24 +54,24 @@ public:
     void SaveLHCHeader() override { unit_->SaveLHCHeader(); }
     void SetLHO(const std::string& value) override { unit_->GetLHC()->SetLHO(value); }
     void SetCodeListTablesOvr98() override {
-        if (unit_->StoredDataKind() != DataKindFieldData98) return;
+        if (unit_->StoredDataKind() != DataKindFieldData98) {
+            // The start asks every unit for the 98 data module, which marks the unit as read from it;
+            // the module itself is opened over 98 folders only. The header loaders of the plan
+            // records and of the 97 structure set their own mark after this.
+            unit_->JakBylNacten = "Vun98-Paradox";
+            return;
+        }
         tciselnik* codeLists = unit_->GetCiselnik();
         if (TOvr98* module = Ovr98ForUnit(*unit_); module && codeLists) ruxa::SetCodeListTablesOvr98(*codeLists, *module);
     }
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }
-    void LoadPhsFiles(const std::string&) override {}
+    void LoadPhsFiles(const std::string& Folder) override { unit_->GetCiselKadex()->LoadPhsFiles(Folder, true); }
     void FillCiselKadexFromOvr98() override {
         if (unit_->StoredDataKind() != DataKindFieldData98) return;
         TOvr98* module = Ovr98ForUnit(*unit_);
         if (!module) return;
-        TCiselKadex* root = unit_->GetciselKadexOwnEnt();
-        if (!root) { // no code-list model files were loaded: the unit gets its root here
-            root = new TCiselKadex();
-            root->SetName("CiselKadex");
-            unit_->SetNextElement(root);
-        }
         try {
-            ruxa::FillCiselKadexFromOvr98(*root, *module);
+            ruxa::FillCiselKadexFromOvr98(*unit_->GetCiselKadex(), *module);
         } catch (const std::exception& e) {
             dialogs().showMessage(std::string("Chyba při načítání číselníků : ") + e.what());
         }
@@ -85,6 +87,9 @@ private:
 
 void registerForestUnitWithShell() {
     setDirectoryChooser(RunDirectoryChooser);
+    // The shell's switch of volumes read under bark is the forest model's own setting.
+    forestModelHooks().getDebarkedVolumeMode = [] { return modelSettings().DebarkedVolumes; };
+    forestModelHooks().setDebarkedVolumeMode = [](bool on) { modelSettings().DebarkedVolumes = on; };
     setForestUnitFactory([] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }
 

@@ -323,12 +323,12 @@ TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
     EXPECT_TRUE(form.CBSouse->isChecked());
     EXPECT_TRUE(form.CB32eInd->isChecked()); // kept: the computation reads it as left
     EXPECT_TRUE(glo().Options.CB32eInd);
-    EXPECT_TRUE(DebarkedVolumeMode());
+    EXPECT_TRUE(GetDebarkedVolumeMode());
 
     leaveWith = form.BitBtn1;
     main().menuItem("Volitelnnastaven1")->trigger();
     EXPECT_FALSE(form.CBOdkor->isChecked());
-    EXPECT_FALSE(DebarkedVolumeMode());
+    EXPECT_FALSE(GetDebarkedVolumeMode());
     EXPECT_FALSE(glo().SaveRtf);
     EXPECT_FALSE(glo().SeparateDeadWood);
 }

@@ -1,20 +1,41 @@
 // The program started over a data folder in qev.ini that holds a generated unit of the 98
-// field-data structure: the real forest unit detects it, its loader reads the header, and the
-// main window's panel shows it.
+// field-data structure: the real forest unit detects it, its loader reads the header, the
+// management-set model files of the PHS folder and the program's decision types reach the unit's
+// code-list root, the volumes read under bark follow the start and the options, and the main
+// window's panel shows the unit. The start of units of the other kinds marks them as the start
+// leaves them.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "app/forms/main_window.h"
+#include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "app/shell_state.h"
+#include "app/start_up.h"
 #include "app_test_support.h"
+#include "codelists/forestry_functions.h"
+#include "fixtures/ciselnik_fixture.h"
 #include "fixtures/field_data_generator.h"
+#include "import/exchange_importer.h"
+#include "import/plan_records.h"
+#include "model/code_list_elements.h"
+#include "model/decisions_unit_list.h"
+#include "model/element_files.h"
+#include "model/model_settings.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
 #include "platform/dialogs.h"
+#include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
 
@@ -29,22 +50,109 @@ QApplication& application() {
     return app ? *app : *static_cast<QApplication*>(QApplication::instance());
 }
 
-TEST(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
-    application();
-    test::ShellSandbox box;
-    ScriptedDialogs dialogs;
-    registerSourcesClasses();
-    // The unit, with the code lists in the program folder's CISELNIK.
-    testing::FieldDataFolders f = testing::writeFieldDataFolders(
-        "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
-        "odd 1\n  dil a\n    por 1\n"
-        "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n",
-        box.root + "/unit");
+const char* kUnit = "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
+                    "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60\n"
+                    "          drevina SM ZAST=100 DR_ZAS_HA=300\n"
+                    "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n"
+                    "phs TAB_HS CISLO_HS=1 NAZEV_HS=tabulkový OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n";
+
+// One row in each of the five management-set model files of the folder; `skip` names a file left
+// out. The management sets of the files hold set 7 only.
+void writeManagementSetFiles(const std::string& folder, const std::string& skip = {}) {
+    auto save = [&](TLesniMnozina& set, const char* name) {
+        if (skip == name) return;
+        ASSERT_TRUE(SaveSetWithBackups(set, folder + "/" + name, 0)) << name;
+    };
+    THospSoubPhsMN grid;
+    grid.SetNovyPrvek("1");
+    save(grid, "HsPhs.Kdx");
+    TLesTypPhsMN columns;
+    columns.SetNovyPrvek("1");
+    save(columns, "LTPhs.Kdx");
+    TDrKtgPhsMN rules;
+    rules.SetNovyPrvek("1");
+    save(rules, "DrKtgPhs.Kdx");
+    TSpecPodHSPhsMN conditions;
+    conditions.SetNovyPrvek("1");
+    save(conditions, "SpecPPhs.Kdx");
+    TCisHsMN sets;
+    sets.SetNovyPrvek("7");
+    static_cast<TCisHs*>(sets.AktualniPrvek())->CISLO_HS = 7;
+    save(sets, "CisHsPhs.Kdx");
+}
+
+// The program's decision types: CisDokum.DB of its code-list folder with two rows.
+void writeDecisionTypes(const std::string& ciselnik) {
+    testing::writeTable(ciselnik, "CisDokum.DB",
+                        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
+                        0,
+                        {{Value(std::string("S")), Value(std::string("12")), Value(std::string("Souhlas"))},
+                         {Value(std::string("R")), Value(std::string("3")), Value(std::string("Rozhodnutí"))}});
+}
+
+// The unit written below `unitRoot`, the sandbox's program folder given the unit's code lists (with
+// the decision types), and qev.ini pointing at the unit's data folder.
+testing::FieldDataFolders writeProgramAndUnit(const test::ShellSandbox& box, const std::string& unitRoot,
+                                              const std::string& description,
+                                              testing::FieldDataStructure structure = testing::FieldDataStructure::V98) {
+    testing::FieldDataFolders f =
+        testing::writeFieldDataSet(testing::parseFieldDataDescription(description, structure), unitRoot);
     std::filesystem::create_directories(box.programDir + "CISELNIK");
     for (const auto& e : std::filesystem::directory_iterator(f.ciselnik))
         std::filesystem::copy_file(e.path(), box.programDir + "CISELNIK/" + e.path().filename().string());
-    box.mkdir("prog/Ciselnik");
-    box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + f.data + "\r\n");
+    writeDecisionTypes(box.programDir + "CISELNIK");
+    box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + f.data + "\r\nMANAGER=NE\r\n");
+    return f;
+}
+
+// The unit's own code-list root: each of the five management sets with its row count, then the
+// decision types.
+std::string codeListRoot(TLesniCelek& unit) {
+    TCiselKadex* root = unit.GetciselKadexOwnEnt();
+    if (!root) return "no root";
+    std::string out;
+    for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{
+             root->GetHospSoubPhsMN(), root->GetLesTypPhsMN(), root->GetDrKtgPhsMN(), root->GetSpecPodHSPhsMN(),
+             root->GetCisHsMN()})
+        out += std::to_string(set->GetCount()) + " ";
+    for (TElement* type : root->GetTypRozhodnutiMN()->Elements()) out += "[" + type->GetName() + "]";
+    return out;
+}
+
+class Unit98StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        ResetModelSettings();
+        registerSourcesClasses();
+        registerPlanRecordLoader();
+        registerExchangeStandardImport();
+    }
+    void TearDown() override {
+        ResetModelSettings();
+        std::error_code ec;
+        std::filesystem::remove_all(units, ec);
+    }
+    // A folder for a unit, on memory-backed storage where there is one (the table writer syncs
+    // every file it writes).
+    std::string unitFolder(const std::string& name) {
+        if (units.empty()) {
+            const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : box.root;
+            units = base + "/ruxa_unit98_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::remove_all(units);
+        }
+        return units + "/" + name;
+    }
+
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::string units;
+};
+
+TEST_F(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
+    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
+    writeManagementSetFiles(f.phs);
     registerForestUnitWithShell();
     // The start-up detects the source before it reads qev.ini's folder into the shell's state, so
     // the folder is given as the program's start gives it once known.
@@ -55,7 +163,105 @@ TEST(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
     EXPECT_EQ(windows->mainWindow->ELHCNaz->text().toStdString(), "Horní Les");
     EXPECT_EQ(windows->mainWindow->ELHPOD->text().toStdString(), "2027");
     // Neither the loader nor the shell has anything to say.
-    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+
+    // The five sets are the model files' (the management sets are not filled again from TAB_HS),
+    // the managers come from the PHS tables, and the decision types from the program's code lists.
+    TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+    EXPECT_EQ(codeListRoot(unit), "1 1 1 1 1 [TypRozh S-12][TypRozh R-3]");
+    TCiselKadex* root = unit.GetciselKadexOwnEnt();
+    EXPECT_EQ(root->GetCisHsMN()->GetElement(0)->GetPropertyAsString("CISLO_HS"), "7");
+    EXPECT_EQ(root->GetOLHMN()->GetCount(), 1);
+    // A decision row of the unit reads the name of its type.
+    auto* decisions = new TRadekRozhodnutiMN;
+    unit.SetNextElement(decisions);
+    decisions->SetNovyPrvek("1");
+    auto* decision = static_cast<TRadekRozhodnuti*>(decisions->AktualniPrvek());
+    decision->TypRozh = 12;
+    EXPECT_EQ(decision->GetPropertyAsString("TypRozh_nazev"), "Souhlas");
+    decision->TypRozh = 3;
+    decision->DruhRozh = "R";
+    EXPECT_EQ(decision->GetPropertyAsString("TypRozh_nazev"), "Rozhodnutí");
+}
+
+TEST_F(Unit98StartUp, AMissingManagementSetFileIsToldOnceAndLeavesItsSetEmpty) {
+    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
+    writeManagementSetFiles(f.phs, "SpecPPhs.Kdx");
+    registerForestUnitWithShell();
+    glo().DataDir = f.data;
+    auto windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Soubor \"" + f.phs + "/SpecPPhs.Kdx\" neexistuje."});
+    EXPECT_EQ(codeListRoot(*glo().ForestUnit->LesniCelek()), "1 1 1 0 1 [TypRozh S-12][TypRozh R-3]");
+}
+
+TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {
+    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
+    writeManagementSetFiles(f.phs);
+    registerForestUnitWithShell();
+    glo().DataDir = f.data;
+    auto windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow());
+    TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+    unit.RestartLoading();
+    TOddeleni* compartment = unit.GetLHC()->GetOddeleni();
+    ASSERT_NE(compartment, nullptr);
+    auto* group = dynamic_cast<TPorostniSkupina*>(compartment->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+    ASSERT_NE(group, nullptr);
+    auto* species = dynamic_cast<TDrevina*>(dynamic_cast<TEtaz*>(group->EtazIndexem(0))->DrevinaIndexem(0));
+    ASSERT_NE(species, nullptr);
+    const int32_t underBark = ToDebarkedVolume(300, "SM");
+    ASSERT_NE(underBark, 300);
+    // Under bark from the start on.
+    EXPECT_EQ(species->GetDR_ZAS_HA(), underBark);
+
+    // The options dialog, left with its confirming button, switches the model.
+    TFNastVyp& form = *windows->optionsForm;
+    bool underBarkBox = false;
+    windows->mainWindow->execModal = [&](QDialog& d) {
+        form.CBOdkor->setChecked(underBarkBox);
+        form.BitBtn1->click();
+        return d.result();
+    };
+    windows->mainWindow->menuItem("Volitelnnastaven1")->trigger();
+    EXPECT_EQ(species->GetDR_ZAS_HA(), 300);
+    EXPECT_FALSE(modelSettings().DebarkedVolumes);
+    underBarkBox = true;
+    windows->mainWindow->menuItem("Volitelnnastaven1")->trigger();
+    EXPECT_EQ(species->GetDR_ZAS_HA(), underBark);
+}
+
+// The start of a unit of each kind, over the same data folder in qev.ini (a 97 one for kind 1):
+// the mark of how it was read, and the code-list root with the management-set files and the
+// decision types. Only kind 2 opens the 98 data module.
+TEST_F(Unit98StartUp, EveryKindLeavesTheStartMarkedAndWithItsCodeListRoot) {
+    struct Case {
+        int kind;
+        const char* readAs;
+    } cases[] = {
+        {DataKindPlanRecords, "LHP160"},      {DataKindFieldData97, "Vun97-Paradox"},
+        {DataKindFieldData98, "Vun98-Paradox"}, {DataKindExchange1, "Vun98-Paradox"},
+        {DataKindExchange2, "Vun98-Paradox"}, {DataKindAliasDatabase, "Vun98-Paradox"},
+        {DataKindExchange3, "Vun98-Paradox"}, {DataKindEnterpriseOracle, "Vun98-Paradox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::ShellSandbox kindBox;
+        registerForestUnitWithShell();
+        const std::string folder = unitFolder("kind" + std::to_string(c.kind));
+        testing::FieldDataFolders f =
+            c.kind == DataKindFieldData97
+                ? writeProgramAndUnit(kindBox, folder, "lhc LHC_KOD=604\nodd 1\n", testing::FieldDataStructure::V97)
+                : writeProgramAndUnit(kindBox, folder, kUnit);
+        writeManagementSetFiles(f.phs);
+        glo().ForestUnit = forestUnitFactory()();
+        TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+        unit.SetDataKind(c.kind);
+        OpenForestUnit();
+        EXPECT_EQ(unit.JakBylNacten, c.readAs);
+        EXPECT_EQ(codeListRoot(unit), "1 1 1 1 1 [TypRozh S-12][TypRozh R-3]");
+        glo().ForestUnit.reset();
+    }
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(StartUp, WithoutUsableSourceTheProgramEnds) {
         // Nothing after the detection ran: no header, no folders.
         EXPECT_EQ(log, withUnit ? std::vector<std::string>{"detect 0 '' 0 0"} : std::vector<std::string>{});
         EXPECT_TRUE(glo().ProgramDir.empty());
-        EXPECT_TRUE(DebarkedVolumeMode());
+        EXPECT_TRUE(GetDebarkedVolumeMode());
     }
 }
 
@@ -230,12 +230,12 @@ TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
     ApplyOptionsDialogResult(false);
     EXPECT_TRUE(o.CBOdkor && o.CBDoRTF && o.CBDoExceku && o.CBSouse);
     EXPECT_TRUE(o.CB32eInd); // not part of the exchange
-    EXPECT_TRUE(DebarkedVolumeMode());
+    EXPECT_TRUE(GetDebarkedVolumeMode());
 
     o.CBOdkor = false;
     o.CBSouse = false;
     ApplyOptionsDialogResult(true);
-    EXPECT_FALSE(DebarkedVolumeMode());
+    EXPECT_FALSE(GetDebarkedVolumeMode());
     EXPECT_FALSE(glo().SeparateDeadWood);
     EXPECT_FALSE(o.CBOdkor);
     EXPECT_TRUE(glo().SaveXls);

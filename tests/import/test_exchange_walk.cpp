@@ -48,6 +48,10 @@ public:
     void SetUp() override {
         SourcesTest::SetUp();
         registerExchangeStandardImport();
+        // The program's decision types, which the unit's code-list root reads when it is made.
+        writeTable(folder("prog/ciselnik"), "CisDokum.DB",
+                   {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
+                   {"S", "12", "Souhlas"});
         dir = folder("ishul");
         writeBytes(dir, "PP.FST",
                    exchangeDataFile(
@@ -115,6 +119,7 @@ TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
            " TEZ_PROC=" + std::to_string(h->TEZ_PROC) + " PUVOD_DAT=" + h->PUVOD_DAT + "\n";
     TCiselKadex* root = unit.GetciselKadexOwnEnt();
     ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetTypRozhodnutiMN()->GetCount(), 1);
     for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{root->GetCisHsMN(), root->GetOrgUr1MN(),
                                                                      root->GetOrgUr2MN(), root->GetOLHMN(),
                                                                      root->GetkatastryMN(), root->GetmajetkyMN()})

@@ -106,7 +106,7 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
-        if (!unitRoot.empty()) std::filesystem::remove_all(unitRoot, ec);
+        for (const std::string& written : unitRoots) std::filesystem::remove_all(written, ec);
         SourcesTest::TearDown();
     }
     // Written to memory-backed storage where there is one (the writer syncs every table file).
@@ -116,6 +116,7 @@ protected:
             unitRoot = "/dev/shm/ruxa_ld98_" + std::to_string(::getpid()) + "_" + name + "_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(unitRoot);
+        unitRoots.push_back(unitRoot);
         return writeFieldDataSet(set, unitRoot);
     }
     // Every compartment of the module walked, each followed by the messages it gave.
@@ -133,6 +134,7 @@ protected:
         return out;
     }
     std::string unitRoot;
+    std::vector<std::string> unitRoots; // every set written, removed at the end
 };
 
 std::string readFile(const std::string& path) {
@@ -475,6 +477,178 @@ TEST_F(Load98, RowReadsFollowTheColumnsOfTheTableAsReopened) {
     EXPECT_FALSE(row.has(kA));
     EXPECT_THROW(row.i(kA), db::DbError);
     EXPECT_EQ(row.s(kB), "z");
+}
+
+} // namespace
+} // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+class Load98Unit : public Load98 {
+protected:
+    // The unit's folders written, qev.ini pointing at them, and the header loaded through the
+    // forest unit's loader.
+    FieldDataFolders open(const FieldDataSet& set, TLesniCelek& unit, const std::string& name = "unit") {
+        FieldDataFolders f = write(set, name);
+        setProgramDir(f.programDir);
+        writeText(f.programDir, "qev.ini", "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n");
+        registerFieldData98Loader();
+        unit.SetDataKind(DataKindFieldData98);
+        unit.LoadLHCHeader();
+        return f;
+    }
+};
+
+// A stand with special status 2 and a clear-cut storey without species or MZD.
+const char* kEditionUnit = R"(lhc LHC_KOD=12 LHC_NAZ="Edice"
+odd 1
+  dil a
+    por 1
+      zvlst 2
+      psk 1 PSK_P=1
+        etaz 1 VEK=0 ETAZ_PS=0
+)";
+
+TEST_F(Load98Unit, PhsIniSwitchesTheHeadersEditionsAndTheStoreyValuesThatFollowThem) {
+    struct Case {
+        const char* ini; // a line of phs.ini [ObecneParametry]; empty: none
+        bool park, lorvik, bresk, tormanov;
+        TZpusobVyplneniPovinnehoMZD mzd;
+        bool mustHaveMzd;      // of the clear-cut storey
+        const char* fellingOf; // ODVOZ_TEZ of the storey: special status 2 counts only outside Tormanov
+    } cases[] = {
+        {"", false, false, false, false, dleMitrenky2011, false, "I"},
+        {"VerzeProNarodniPark=ANO", true, false, false, false, dleMitrenky2011, false, "I"},
+        {"VerzeProLorvik=ano", false, true, false, false, dleMitrenky2011, false, "I"},
+        {"VerzeProBresk=ANO", false, false, true, false, dleMitrenky2011, false, "I"},
+        {"VerzeProTormanov=ANO", false, false, false, true, dleMitrenky2011, false, "D"},
+        {"ZpusobVyplneniPovinnehoMZD=normalne", false, false, false, false, normalne, true, "I"},
+        {"ZpusobVyplneniPovinnehoMZD=dleDorvany", false, false, false, false, dleDorvany, true, "I"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ResetModelSettings();
+        std::string description = kEditionUnit;
+        if (*c.ini) description += std::string("phsini ") + c.ini + "\n";
+        FieldDataSet set = parseFieldDataDescription(description);
+        // The Lorvik edition reads its technical types from TechnTyp.db.
+        set.folders["CISELNIK"]["TechnTyp.db"] = set.folders["CISELNIK"]["CIS_TETY.DB"];
+        TLesniCelek unit;
+        open(set, unit, "unit" + std::to_string(&c - cases)); // a new module over each
+        TLHC* h = unit.GetLHC();
+        EXPECT_EQ(h->VerzeProPark1, c.park);
+        EXPECT_EQ(h->VerzeProLorvik, c.lorvik);
+        EXPECT_EQ(h->VerzeProBresk, c.bresk);
+        EXPECT_EQ(h->VerzeProTormanov, c.tormanov);
+        EXPECT_EQ(h->ZpusobVyplneniPovinnehoMZD, c.mzd);
+        unit.LoadFirstCompartment();
+        TOddeleni* compartment = h->GetOddeleni();
+        ASSERT_NE(compartment, nullptr);
+        auto* group = dynamic_cast<TPorostniSkupina*>(
+            compartment->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        ASSERT_NE(group, nullptr);
+        auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(0));
+        ASSERT_NE(storey, nullptr);
+        storey->SetZAL_DRUH("1");
+        EXPECT_EQ(storey->GetMusiBytMZD(), c.mustHaveMzd);
+        EXPECT_EQ(storey->GetPropertyAsString("ODVOZ_TEZ"), c.fellingOf);
+    }
+}
+
+TEST_F(Load98Unit, TheRestartReadsTheHeaderAgain) {
+    TLesniCelek unit;
+    open(parseFieldDataDescription(kEditionUnit + std::string("phsini VerzeProBresk=ANO\n")), unit);
+    TLHC* h = unit.GetLHC();
+    h->LHC_NAZ = "v paměti";
+    h->VerzeProBresk = false;
+    unit.JakBylNacten.clear();
+    unit.RestartLoading();
+    EXPECT_EQ(h->LHC_NAZ, "Edice");
+    EXPECT_TRUE(h->VerzeProBresk);
+    EXPECT_EQ(unit.JakBylNacten, "Vun98-Paradox");
+    ASSERT_NE(h->GetOddeleni(), nullptr);
+    EXPECT_EQ(h->GetOddeleni()->GetODD(), 1);
+}
+
+// The stand-category table (PHS folder), the forest-type table (code lists) and the special-status
+// table (PHS folder), which the module holds closed.
+void addHandedTables(FieldDataSet& set) {
+    auto text = [](const char* s) { return Value(std::string(s)); };
+    TableData& categories = set.folders["PHS"]["KATEGPOR.DB"];
+    categories.fields = {{"ODD", FieldType::Alpha, 4},       {"DIL", FieldType::Alpha, 1},
+                         {"POR", FieldType::Alpha, 2},       {"ID", FieldType::Long, 0},
+                         {"Kategorie", FieldType::Alpha, 5}, {"Poznamka", FieldType::Alpha, 40},
+                         {"Org_Uroven2", FieldType::Alpha, 10}};
+    categories.records = {{text("1"), text("a"), text("1"), Value(int64_t{1}), text("32a"), text("Pásmo"), text("NPR")}};
+    TableData& types = set.folders["CISELNIK"]["PLT_LT.DB"];
+    types.fields = {{"LT", FieldType::Alpha, 10}, {"PLO", FieldType::Alpha, 10}, {"PLT", FieldType::Alpha, 10}};
+    types.records = {{text("5K1"), text("16"), text("L5")}};
+    TableData& statuses = set.folders["PHS"]["ZvlStPOR.DB"];
+    statuses.fields = {{"ODD", FieldType::Alpha, 4}, {"ZVL_STATUT", FieldType::Alpha, 5}};
+    statuses.records = {{text("1"), text("2")}};
+}
+
+const char* kStandUnit = R"(odd 1
+  dil a
+    por 1 LES_OBL=16
+      psk 1 LT=5K1 PSK_P=1
+)";
+
+TEST_F(Load98Unit, TheThreeClosedCodeListTablesReachTheHolderReadOnlyWhenTheirFilesExist) {
+    FieldDataSet set = parseFieldDataDescription(kStandUnit);
+    addHandedTables(set);
+    TLesniCelek unit;
+    open(set, unit);
+    tciselnik* lists = unit.GetCiselnik();
+    for (CodeTable id : {CodeTable::Tb_PorKtg1, CodeTable::tb_PLT_LT, CodeTable::Tb_PorZvlSt}) {
+        db::Table* t = lists->Table(id);
+        ASSERT_NE(t, nullptr) << static_cast<int>(id);
+        EXPECT_TRUE(t->readOnly());
+        EXPECT_EQ(t->recordCount(), 1);
+    }
+    unit.LoadFirstCompartment();
+    TPorost* stand = unit.GetLHC()->GetOddeleni()->DilecJmenem("a")->PorostJmenem("1");
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->GetKategorieVcetnePrekryvu_zTabulkyPorostu(), "32a");
+    auto* group = dynamic_cast<TPorostniSkupina*>(stand->PorostniSkupinaIndexem(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPLTFromLT(), "L5");
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+
+    // Without the files the holder has none of them, and nothing is said.
+    TLesniCelek bare;
+    open(parseFieldDataDescription(kStandUnit), bare, "bare");
+    for (CodeTable id : {CodeTable::Tb_PorKtg1, CodeTable::tb_PLT_LT, CodeTable::Tb_PorZvlSt})
+        EXPECT_EQ(bare.GetCiselnik()->Table(id), nullptr) << static_cast<int>(id);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+} // namespace
+} // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+// A management-set table with secondary index files is left as it is, without SEST_DTO; reading
+// the management sets from it changes nothing in it either.
+TEST_F(Load98, ManagementSetsAreReadFromATableLeftWithoutSestDto) {
+    FieldDataFolders f =
+        write(parseFieldDataDescription("phs TAB_HS CISLO_HS=3 NAZEV_HS=kyselé OBMYTI=110 OBN_DOBA=30 POD_MEL_DR=5\n"));
+    writeText(f.phs, "TAB_HS.X02", "index");
+    const std::string before = readFile(f.phs + "/TAB_HS.DB");
+    TOvr98 m(f.data, f.programDir);
+    TCiselKadex root;
+    FillCiselKadexFromOvr98(root, m);
+    ASSERT_EQ(root.GetCisHsMN()->GetCount(), 1);
+    auto* set = dynamic_cast<TCisHs*>(root.GetCisHsMN()->GetElement(0));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->CISLO_HS, 3);
+    EXPECT_EQ(set->GetJdeDoSestavDTO(), TCisHs().GetJdeDoSestavDTO());
+    EXPECT_TRUE(readFile(f.phs + "/TAB_HS.DB") == before) << "TAB_HS.DB was rewritten";
+    EXPECT_FALSE(m.table("TB_HS").active());
+    m.table("TB_HS").open();
+    EXPECT_FALSE(m.table("TB_HS").hasField("SEST_DTO"));
 }
 
 } // namespace
