@@ -499,8 +499,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
     const bool young = vek < 41;
-    const int tvUrgent = trimmed(e.TV_NAL) == "1" ? 1 : 0;
-    const int proUrgent = trimmed(e.PRO_NAL) == "1" ? 1 : 0;
+    const int tvUrgent = e.GetTV_NAL_XML() == "1" ? 1 : 0;
+    const int proUrgent = e.GetPRO_NAL_XML() == "1" ? 1 : 0;
     if (e.TV_P > 0) {
         row.s[18] += e.TV_P * std::max(e.TV_POC, 1);
         row.s[19] += e.TV_P;
