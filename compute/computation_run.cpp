@@ -123,7 +123,16 @@ bool TFVypoc::HeaderWriteBackAllowed() const {
 }
 
 void TFVypoc::SaveLHCHeader() {
-    if (HeaderWriteBackAllowed()) unit_.SaveLHCHeader();
+    if (!HeaderWriteBackAllowed()) return;
+    TLHC& lhc = *unit_.GetLHC();
+    lhc.MVYCH_DO40 = HeaderTotals.MVYCH_DO40;
+    lhc.TEZ_PROC = HeaderTotals.TEZ_PROC;
+    lhc.LHC_IND = HeaderTotals.LHC_IND;
+    lhc.LHC_IND_TV = HeaderTotals.LHC_IND_TV;
+    lhc.LHC_IND_TO = HeaderTotals.LHC_IND_TO;
+    lhc.ETAT_TVYB = HeaderTotals.ETAT_TVYB;
+    lhc.NOR_PAS = HeaderTotals.NOR_PAS;
+    unit_.SaveLHCHeader();
 }
 
 double TFVypoc::ComputePlanYears(const std::string& from, const std::string& to) {
@@ -773,6 +782,7 @@ void TFVypoc::finish() {
 
     cancelled_ = g.CancelRequested;
     if (!cancelled_) {
+        SaveLHCHeader();
         writeComputedRecord();
         completed_ = true;
     }
