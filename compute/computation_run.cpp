@@ -27,6 +27,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -217,6 +218,15 @@ void TFVypoc::Run() {
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
     invalidateComputedRecord();
+    // The loader's messages and the run's own go to one box at the end.
+    Load98Messages& messages = load98Messages();
+    messages.hold();
+    Messages.clear();
+    auto tell = [&] {
+        messages.append(Messages);
+        Messages.clear();
+        messages.release(compute_messages::DuringRun());
+    };
     try {
         int count = 0;
         setUp(count);
@@ -227,10 +237,12 @@ void TFVypoc::Run() {
     } catch (const std::exception& e) {
         failed_ = true;
         cleanUp();
+        tell();
         dialogs().showMessage(compute_messages::RunFailed(e.what()));
         return;
     }
     cleanUp();
+    tell();
 }
 
 void TFVypoc::cleanUp() {
@@ -374,6 +386,8 @@ void TFVypoc::betweenPasses(int count) {
         openProbProc();
         logPhase(" Po 1. fazi : ");
     }
+    // The second walk reads what the first read: the loader's messages are collected already.
+    load98Messages().mute(true);
     unit_.RestartLoading();
 }
 
@@ -460,7 +474,7 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     if (rotation < 1) {
         std::string designation = std::to_string(ODD);
         designation.append(DIL).append(POR).append(group.GetPSK()).append(e.GetETAZ());
-        dialogs().showMessage(compute_messages::BadRotation(designation, rotation));
+        Messages.add([&] { return compute_messages::BadRotation(designation, rotation); });
         rotation = 100;
     }
     const int period = e.OBN_DOBA;
@@ -773,12 +787,12 @@ void TFVypoc::finish() {
 
     const bool xls = g.Options.CBDoExceku, rtf = g.Options.CBDoRTF;
     ComputationExport* out = computationExport();
-    if (!out && (xls || rtf)) dialogs().showMessage(compute_messages::NoDocumentExport(xls, rtf));
+    if (!out && (xls || rtf)) Messages.add(compute_messages::NoDocumentExport(xls, rtf));
     if (out && xls) out->CloseXlsForm();
     if (out && rtf) out->BuildRtfReports(g.WorkDir, ComputedName, ComputedFrom + "-" + ComputedTo);
 
-    if (!unknownSpecies_.empty()) dialogs().showMessage(compute_messages::UnknownSpecies(unknownSpecies_));
-    if (!groupOutOfRange_.empty()) dialogs().showMessage(compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
+    if (!unknownSpecies_.empty()) Messages.add(compute_messages::UnknownSpecies(unknownSpecies_));
+    if (!groupOutOfRange_.empty()) Messages.add(compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
 
     cancelled_ = g.CancelRequested;
     if (!cancelled_) {

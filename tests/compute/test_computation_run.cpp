@@ -274,8 +274,9 @@ TEST_F(ComputeTest, UnknownAbbreviationsAndGroupsOutOfRangeGoToNoGroup) {
     EXPECT_DOUBLE_EQ(run.Udaje->Row(1)->Stock, 100); // SM only: QQ does not join the group before it
     for (int slot = 2; slot <= 27; ++slot) EXPECT_EQ(run.Udaje->Row(slot), nullptr) << slot;
     ASSERT_NE(run.Udaje->Row(41 + 27), nullptr); // the species row of BK still counts
-    EXPECT_EQ(d.texts(), (std::vector<std::string>{compute_messages::UnknownSpecies({"QQ"}),
-                                                   compute_messages::SpeciesGroupOutOfRange({"BK (27)"})}));
+    EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
+                                                  compute_messages::UnknownSpecies({"QQ"}) + "\n" +
+                                                  compute_messages::SpeciesGroupOutOfRange({"BK (27)"})});
 }
 
 TEST_F(ComputeTest, SpeciesListsFollowTheDeadWoodFlagAndTheLanguage) {
@@ -331,9 +332,10 @@ TEST_F(ComputeTest, OutputsAskedForWithoutTheExportAreToldOnce) {
     ScriptedDialogs d;
     TFVypoc run(*unit);
     run.Run();
-    int told = 0;
-    for (const std::string& t : d.texts()) told += t == compute_messages::NoDocumentExport(true, true);
-    EXPECT_EQ(told, 1);
+    // With the missing rotation, in the run's one box.
+    EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
+                                                  compute_messages::BadRotation("11b 1  1 ", 0) + "\n" +
+                                                  compute_messages::NoDocumentExport(true, true)});
 }
 
 TEST(ComputePlanYears, ValidityYears) {
