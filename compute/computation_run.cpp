@@ -27,6 +27,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -123,7 +124,16 @@ bool TFVypoc::HeaderWriteBackAllowed() const {
 }
 
 void TFVypoc::SaveLHCHeader() {
-    if (HeaderWriteBackAllowed()) unit_.SaveLHCHeader();
+    if (!HeaderWriteBackAllowed()) return;
+    TLHC& lhc = *unit_.GetLHC();
+    lhc.MVYCH_DO40 = HeaderTotals.MVYCH_DO40;
+    lhc.TEZ_PROC = HeaderTotals.TEZ_PROC;
+    lhc.LHC_IND = HeaderTotals.LHC_IND;
+    lhc.LHC_IND_TV = HeaderTotals.LHC_IND_TV;
+    lhc.LHC_IND_TO = HeaderTotals.LHC_IND_TO;
+    lhc.ETAT_TVYB = HeaderTotals.ETAT_TVYB;
+    lhc.NOR_PAS = HeaderTotals.NOR_PAS;
+    unit_.SaveLHCHeader();
 }
 
 double TFVypoc::ComputePlanYears(const std::string& from, const std::string& to) {
@@ -208,6 +218,15 @@ void TFVypoc::Run() {
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
     invalidateComputedRecord();
+    // The loader's messages and the run's own go to one box at the end.
+    Load98Messages& messages = load98Messages();
+    messages.hold();
+    Messages.clear();
+    auto tell = [&] {
+        messages.append(Messages);
+        Messages.clear();
+        messages.release(compute_messages::DuringRun());
+    };
     try {
         int count = 0;
         setUp(count);
@@ -218,10 +237,12 @@ void TFVypoc::Run() {
     } catch (const std::exception& e) {
         failed_ = true;
         cleanUp();
+        tell();
         dialogs().showMessage(compute_messages::RunFailed(e.what()));
         return;
     }
     cleanUp();
+    tell();
 }
 
 void TFVypoc::cleanUp() {
@@ -365,6 +386,8 @@ void TFVypoc::betweenPasses(int count) {
         openProbProc();
         logPhase(" Po 1. fazi : ");
     }
+    // The second walk reads what the first read: the loader's messages are collected already.
+    load98Messages().mute(true);
     unit_.RestartLoading();
 }
 
@@ -451,7 +474,7 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     if (rotation < 1) {
         std::string designation = std::to_string(ODD);
         designation.append(DIL).append(POR).append(group.GetPSK()).append(e.GetETAZ());
-        dialogs().showMessage(compute_messages::BadRotation(designation, rotation));
+        Messages.add([&] { return compute_messages::BadRotation(designation, rotation); });
         rotation = 100;
     }
     const int period = e.OBN_DOBA;
@@ -499,8 +522,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     // Thinning, cleaning and afforestation.
     TZaznam& row = CategoryRows.rows[static_cast<size_t>(categoryRow)];
     const bool young = vek < 41;
-    const int tvUrgent = trimmed(e.TV_NAL) == "1" ? 1 : 0;
-    const int proUrgent = trimmed(e.PRO_NAL) == "1" ? 1 : 0;
+    const int tvUrgent = e.GetTV_NAL_XML() == "1" ? 1 : 0;
+    const int proUrgent = e.GetPRO_NAL_XML() == "1" ? 1 : 0;
     if (e.TV_P > 0) {
         row.s[18] += e.TV_P * std::max(e.TV_POC, 1);
         row.s[19] += e.TV_P;
@@ -764,15 +787,16 @@ void TFVypoc::finish() {
 
     const bool xls = g.Options.CBDoExceku, rtf = g.Options.CBDoRTF;
     ComputationExport* out = computationExport();
-    if (!out && (xls || rtf)) dialogs().showMessage(compute_messages::NoDocumentExport(xls, rtf));
+    if (!out && (xls || rtf)) Messages.add(compute_messages::NoDocumentExport(xls, rtf));
     if (out && xls) out->CloseXlsForm();
     if (out && rtf) out->BuildRtfReports(g.WorkDir, ComputedName, ComputedFrom + "-" + ComputedTo);
 
-    if (!unknownSpecies_.empty()) dialogs().showMessage(compute_messages::UnknownSpecies(unknownSpecies_));
-    if (!groupOutOfRange_.empty()) dialogs().showMessage(compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
+    if (!unknownSpecies_.empty()) Messages.add(compute_messages::UnknownSpecies(unknownSpecies_));
+    if (!groupOutOfRange_.empty()) Messages.add(compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
 
     cancelled_ = g.CancelRequested;
     if (!cancelled_) {
+        SaveLHCHeader();
         writeComputedRecord();
         completed_ = true;
     }

@@ -2,11 +2,13 @@
 // The computation run (TFVypoc): two walks over every compartment of the forest unit. The first
 // fills the stocking accumulator, the second the accumulated results that the result-table writers
 // read; then the office and region tables, the final writers, the spreadsheet and RTF hand-offs
-// and, after a complete run only, the computed-unit record in Ruxa.ini. The run owns every
-// accumulator until it is destroyed. Failures of the loaders and writers stop the run with one
-// Czech message; the run then cleans up and records nothing as computed.
+// and, after a complete run only, the unit header's totals and the computed-unit record in
+// Ruxa.ini. The run owns every accumulator until it is destroyed. Failures of the loaders and
+// writers stop the run with one Czech message; the run then cleans up and records nothing as
+// computed. The other messages of the run and of the loader's walks are shown once at its end.
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -16,6 +18,7 @@
 
 #include "compute/run_accumulators.h"
 #include "compute/stocking_accumulator.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -63,8 +66,9 @@ public:
     bool Completed() const { return completed_; }
     bool Failed() const { return failed_; }
     bool CancelledRun() const { return cancelled_; }
-    // The table-1 writer stores the unit's header totals only through this: never after a
-    // cancelled or failed run or one limited by the compartment filter.
+    // The unit header takes the totals of the table-1 writer, and its source gets them back, only
+    // at the end of a run: never after a cancelled or failed run or one limited by the compartment
+    // filter.
     bool HeaderWriteBackAllowed() const;
     void SaveLHCHeader();
 
@@ -72,8 +76,8 @@ public:
     void BuildSpeciesLists();
     const SpeciesCodeRow* SpeciesRow(const std::string& abbreviation) const;
 
-    // The writers of the result tables, in the run's order. They belong to the table writers and
-    // write nothing yet.
+    // The writers of the result tables, in the run's order (area_table_writers.cpp,
+    // list_tables*.cpp, table*_writer*.cpp).
     void CreateCadastreList();
     void CreateTendingTable();
     void CreateAreaTables();
@@ -122,6 +126,14 @@ public:
     RegenerationRecordList RegenerationRecords;
     Table5Sums FormSums;
     CadastreRowList CadastreRows;
+    // The run's own messages (a missing rotation, unknown species, ...), shown at its end in one box
+    // with those of the loader's walks.
+    Load98Messages Messages;
+    // The unit header's totals as the table-1 writer worked them out (SaveLHCHeader stores them).
+    struct LhcTotals {
+        double MVYCH_DO40 = 0;
+        int32_t TEZ_PROC = 0, LHC_IND = 0, LHC_IND_TV = 0, LHC_IND_TO = 0, ETAT_TVYB = 0, NOR_PAS = 0;
+    } HeaderTotals;
     THSDrevPrIntVek Stocking;
     TSeznPlo ForestOffices, ForestRegions;
     std::vector<std::string> PrumZakmSpeciesList, SpeciesGroupAbbreviations, SpeciesGroupNames;

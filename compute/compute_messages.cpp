@@ -45,6 +45,10 @@ std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows) {
            ". Jejich řádky nejsou započteny do žádné skupiny dřevin.";
 }
 
+std::string DuringRun() {
+    return "Při výpočtu";
+}
+
 std::string RunFailed(const std::string& error) {
     return "Výpočet byl přerušen chybou: " + error +
            "\nVýsledné tabulky nejsou úplné a výpočet se nezaznamenal jako provedený.";

@@ -19,6 +19,8 @@ std::string NoDocumentExport(bool xls, bool rtf);
 std::string UnknownSpecies(const std::vector<std::string>& abbreviations);
 // Rows of Cis_drev.DB whose species group lies outside 1 to 26: their rows go to no group.
 std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows);
+// What the run's collected messages arose in: their box opens "Při výpočtu se vyskytlo N hlášení".
+std::string DuringRun();
 // The run stopped on an error; nothing of it is recorded as computed.
 std::string RunFailed(const std::string& error);
 // There is no forest unit to compute.

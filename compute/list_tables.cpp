@@ -297,8 +297,8 @@ void TFVypoc::AddTendingRows() {
                         const char* field;
                     };
                     const Candidate candidates[2] = {
-                        {trim(e->TV_NAL) == "1" || e->TV_POC > 1, e->TV_P, e->GetTV_NALi(), e->TV_POC, "Probir"},
-                        {trim(e->PRO_NAL) == "1" || e->PRO_POC > 1, e->PRO_P, e->GetPRO_NALi(), e->PRO_POC, "Prorez"}};
+                        {e->GetTV_NAL_XML() == "1" || e->TV_POC > 1, e->TV_P, e->GetTV_NALi(), e->TV_POC, "Probir"},
+                        {e->GetPRO_NAL_XML() == "1" || e->PRO_POC > 1, e->PRO_P, e->GetPRO_NALi(), e->PRO_POC, "Prorez"}};
                     for (const Candidate& c : candidates) {
                         if (!c.due || !(c.area > 0)) continue;
                         t.append();

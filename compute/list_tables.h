@@ -26,6 +26,7 @@ class TDilec;
 class TPorost;
 class TPorostniSkupina;
 class TEtaz;
+class Load98Messages;
 
 // One list table in the working folder. Its rows are held in memory while the walk adds them and
 // the table file is written once, at the finish.
@@ -103,7 +104,7 @@ int64_t ListNumber(const std::string& text);
 void ForEachListStorey(TFVypoc& run, bool withNeu,
                        const std::function<void(TDilec&, TPorost&, TPorostniSkupina&, TEtaz&)>& visit);
 
-// The duplicate keys of the list tables, told once per run.
-void ReportListDuplicates(std::vector<std::string>& duplicates);
+// The duplicate keys of the list tables, one message among the run's.
+void ReportListDuplicates(std::vector<std::string>& duplicates, Load98Messages& messages);
 
 } // namespace ruxa

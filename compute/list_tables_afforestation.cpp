@@ -13,7 +13,6 @@
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
-#include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -209,10 +208,10 @@ void TFVypoc::AddPhenotypeRows() {
 void TFVypoc::ClosePhenotypeTable() {
     ListTableState& st = ListState(*this);
     if (st.Phenotype) st.Phenotype->Finish(st.Duplicates);
-    ReportListDuplicates(st.Duplicates);
+    ReportListDuplicates(st.Duplicates, Messages);
 }
 
-void ReportListDuplicates(std::vector<std::string>& duplicates) {
+void ReportListDuplicates(std::vector<std::string>& duplicates, Load98Messages& messages) {
     if (duplicates.empty()) return;
     std::ostringstream text;
     text << "Některé řádky seznamů mají stejný klíč. Všechny řádky jsou zachovány, tyto tabulky jsou "
@@ -221,7 +220,7 @@ void ReportListDuplicates(std::vector<std::string>& duplicates) {
     for (size_t i = 0; i < shown; ++i) text << "\n" << duplicates[i];
     if (duplicates.size() > shown) text << "\n... (celkem " << duplicates.size() << ")";
     duplicates.clear();
-    dialogs().showMessage(text.str());
+    messages.add(text.str());
 }
 
 } // namespace ruxa

@@ -113,17 +113,16 @@ void TFVypoc::WriteTable1() {
         }
     }
 
-    TLHC& lhc = *Unit().GetLHC();
-    const bool storeHeader = HeaderWriteBackAllowed();
-    if (storeHeader) {
+    // The header totals wait for the end of the run (SaveLHCHeader).
+    {
         const auto& hz = etat[EtatSHosp];
         const auto& oz = etat[EtatSOchr];
-        lhc.MVYCH_DO40 = cel.s[31] + cel.s[30];
-        lhc.TEZ_PROC = roundedTotal(hz[81]);
-        lhc.LHC_IND = roundedTotal(oz[82] + oz[80]);
-        lhc.LHC_IND_TV = roundedTotal(oz[80]);
-        lhc.LHC_IND_TO = roundedTotal(oz[82]);
-        lhc.ETAT_TVYB = roundedTotal(etat[EtatCelk][101]);
+        HeaderTotals.MVYCH_DO40 = cel.s[31] + cel.s[30];
+        HeaderTotals.TEZ_PROC = roundedTotal(hz[81]);
+        HeaderTotals.LHC_IND = roundedTotal(oz[82] + oz[80]);
+        HeaderTotals.LHC_IND_TV = roundedTotal(oz[80]);
+        HeaderTotals.LHC_IND_TO = roundedTotal(oz[82]);
+        HeaderTotals.ETAT_TVYB = roundedTotal(etat[EtatCelk][101]);
     }
 
     ResultTable t1("TABULKA1.DB", table1Fields());
@@ -179,10 +178,7 @@ void TFVypoc::WriteTable1() {
     }
     te.write();
 
-    if (storeHeader) {
-        lhc.NOR_PAS = hz[86] > 0 ? roundedTotal(hz[92] * hz[89] / hz[86]) : 0;
-        SaveLHCHeader();
-    }
+    HeaderTotals.NOR_PAS = hz[86] > 0 ? roundedTotal(hz[92] * hz[89] / hz[86]) : 0;
 
     if (ComputationExport* out = SpreadsheetHandOff()) {
         out->WriteXlsTable1(categories);

@@ -129,7 +129,8 @@ std::string nameByRow(const TElement& e, std::string_view property) {
     return row ? lookUp(e, *row) : std::string();
 }
 
-// The urgency codes "0" to "5" in the exchange form and in the form of the management records.
+// The urgency codes "0" to "5" in the exchange form and in the form of the management records;
+// a code is compared as stored, so " 1" is none of them and has neither form.
 struct UrgencyForm {
     const char* code;
     const char* exchange;
@@ -186,6 +187,13 @@ void declareUrgency(ClassBuilder& b, const char* code) {
 }
 
 } // namespace
+
+std::string TEtaz::GetPRO_NAL_XML() const {
+    return urgencyForm(PRO_NAL, true);
+}
+std::string TEtaz::GetTV_NAL_XML() const {
+    return urgencyForm(TV_NAL, true);
+}
 
 std::string CodeNameOf(const TElement& element, std::string_view property) {
     return nameByRow(element, property);

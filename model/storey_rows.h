@@ -73,6 +73,9 @@ class TEtaz : public TLesniPrvek {
     int32_t GetDruhVykonu();
     int32_t GetPRO_NALi() const;
     int32_t GetTV_NALi() const;
+    // The urgencies in exchange form, "1" when urgent (code_name_table.cpp).
+    std::string GetPRO_NAL_XML() const;
+    std::string GetTV_NAL_XML() const;
     std::string GetTO_ZPUSOB() const;
     void SetTO_ZPUSOB(const std::string& value) { TO_ZPUSOB = value; }
     bool GetMusiBytDTO() const;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -38,7 +39,9 @@ class tciselnik;
 class TCiselKadex;
 class TLesniCelek;
 
-// The messages collected while a unit loads.
+// The messages collected while a unit loads. A computation run holds the collection over its
+// walks: the loader's flushes then keep everything, and the run shows it, with its own messages,
+// in one box at its end.
 class Load98Messages {
 public:
     static constexpr size_t kExamples = 10;
@@ -48,22 +51,37 @@ public:
     template <class MakeText>
         requires std::is_invocable_r_v<std::string, MakeText>
     void add(MakeText&& text) {
+        if (muted_) return;
         if (examples_.size() < kExamples)
             add(std::string(text()));
         else
             ++count_;
     }
+    // Takes over another collection's messages after its own.
+    void append(const Load98Messages& other);
+    // While muted, messages are dropped: a walk that reads again what an earlier walk of the same
+    // hold read gives the same messages once more.
+    void mute(bool on) { muted_ = on; }
     size_t count() const { return count_; }
     const std::vector<std::string>& examples() const { return examples_; }
-    // The one text shown for the collected messages; empty when there are none.
-    std::string summary() const;
-    // Shows the summary (one message box) and starts a new collection.
+    // The one text shown for the collected messages, opening with what they arose in (a single
+    // message stands alone); empty when there are none.
+    std::string summary(std::string_view during = kDuringLoad) const;
+    // Shows the summary (one message box) and starts a new collection; nothing while held.
     void flush();
     void clear();
+    // Shows what an earlier walk left, then keeps every message until release.
+    void hold();
+    // Ends the hold (and a mute) and shows the summary of what was collected since.
+    void release(std::string_view during);
+    bool held() const { return held_; }
+
+    static constexpr std::string_view kDuringLoad = "Při načítání dat";
 
 private:
     size_t count_ = 0;
     std::vector<std::string> examples_;
+    bool held_ = false, muted_ = false;
 };
 
 // The collection the walk and the readers of the loader report into.

@@ -26,21 +26,41 @@ namespace ruxa {
 // ---- Collected messages ----
 
 void Load98Messages::add(const std::string& text) {
+    if (muted_) return;
     ++count_;
     if (examples_.size() < kExamples) examples_.push_back(text);
 }
 
-std::string Load98Messages::summary() const {
+void Load98Messages::append(const Load98Messages& other) {
+    count_ += other.count_;
+    for (const std::string& e : other.examples_)
+        if (examples_.size() < kExamples) examples_.push_back(e);
+}
+
+std::string Load98Messages::summary(std::string_view during) const {
     if (count_ == 0) return {};
     if (count_ == 1) return examples_.front();
-    std::string text = "Při načítání dat se vyskytlo " + std::to_string(count_) + " hlášení";
+    std::string text = std::string(during) + " se vyskytlo " + std::to_string(count_) + " hlášení";
     text += count_ > examples_.size() ? ", prvních " + std::to_string(examples_.size()) + ":" : ":";
     for (const std::string& e : examples_) text += "\n" + e;
     return text;
 }
 
 void Load98Messages::flush() {
+    if (held_) return;
     const std::string text = summary();
+    clear();
+    if (!text.empty()) dialogs().showMessage(text);
+}
+
+void Load98Messages::hold() {
+    flush();
+    held_ = true;
+}
+
+void Load98Messages::release(std::string_view during) {
+    held_ = muted_ = false;
+    const std::string text = summary(during);
     clear();
     if (!text.empty()) dialogs().showMessage(text);
 }

@@ -8,6 +8,7 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "compute_test_support.h"
+#include "list_dump.h"
 #include "model/multi_valued_codes.h"
 #include "platform/ini_file.h"
 
@@ -44,6 +45,23 @@ std::unique_ptr<TOddeleni> speciesCompartment(int number, const std::vector<std:
     TPorost& p = addPorost(addDilec(*odd, "1"), "a", "10", 1);
     TEtaz& e = addEtaz(addSkupina(p, "1", 1.0), "1", {45, 7, 1.0, 1.0, 25, 100, 20});
     for (const std::string& s : species) addDrevina(e, s, 100 / static_cast<int>(species.size()), 100);
+    return odd;
+}
+
+// Two stand groups of one stand, each with one young storey under the stored urgency code: group
+// 1 (1 ha) thinned on 0.5 ha, group 2 (2 ha) cleaned on 0.25 ha, one intervention each.
+std::unique_ptr<TOddeleni> urgencyCompartment(const std::string& code) {
+    auto odd = std::make_unique<TOddeleniMoje>();
+    odd->SetODD(1);
+    TPorost& p = addPorost(addDilec(*odd, "1"), "a", "10", 1);
+    TEtaz& thinned = addEtaz(addSkupina(p, "1", 1.0), "1", {30, 8, 1.0, 1.0, 25, 100, 20});
+    thinned.TV_P = 0.5;
+    thinned.TV_POC = 1;
+    thinned.TV_NAL = code;
+    TEtaz& cleaned = addEtaz(addSkupina(p, "2", 2.0), "1", {30, 8, 2.0, 2.0, 25, 100, 20});
+    cleaned.PRO_P = 0.25;
+    cleaned.PRO_POC = 1;
+    cleaned.PRO_NAL = code;
     return odd;
 }
 
@@ -151,6 +169,36 @@ TEST_F(ComputeTest, BothPassesAddTheHandWorkedSums) {
     EXPECT_FALSE(glo().ComputationRunning);
 }
 
+TEST_F(ComputeTest, UrgencyCodesOneAndFourAreUrgentInTheSumsAndTheTendingList) {
+    // The exchange form of the stored code: "1" and "4" give "1"; a code is compared as stored.
+    const struct Case {
+        const char* code;
+        bool urgent;
+    } cases[] = {{"", false},  {"0", false}, {"1", true},  {"2", false},
+                 {"3", false}, {"4", true},  {"5", false}, {" 1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.code + "'");
+        auto unit = unitOf({[&] { return urgencyCompartment(c.code); }});
+        ScriptedDialogs d;
+        TFVypoc run(*unit);
+        run.Run();
+        ASSERT_TRUE(run.Completed());
+        const TZaznam& row = run.CategoryRows.rows[1]; // category 10
+        const double u = c.urgent ? 1 : 0;
+        for (int s : {20, 21, 24, 25}) EXPECT_DOUBLE_EQ(row.s[s], 0.5 * u) << s;
+        EXPECT_DOUBLE_EQ(row.s[28], 0.25 * u);
+        EXPECT_DOUBLE_EQ(row.s[29], 0.25 * u);
+        EXPECT_DOUBLE_EQ(row.s[30], 1.0 * u); // group 1's area through its thinning
+        EXPECT_DOUBLE_EQ(row.s[31], 2.0 * u); // group 2's through its cleaning
+        const std::string naleh = c.urgent ? c.code : "";
+        const std::vector<std::string> rows =
+            c.urgent ? std::vector<std::string>{"PorSk= 1  PloPor=1 Probir=0.5 Naleh=" + naleh + " PocZas=1",
+                                                "PorSk= 2  PloPor=2 Prorez=0.25 Naleh=" + naleh + " PocZas=1"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(dumpRows("TABVYCHO.DB", {"PorSk", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"}), rows);
+    }
+}
+
 TEST_F(ComputeTest, CancelAfterTheFirstCompartmentRecordsNothing) {
     InCodeReader* reader = nullptr;
     auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
@@ -226,8 +274,9 @@ TEST_F(ComputeTest, UnknownAbbreviationsAndGroupsOutOfRangeGoToNoGroup) {
     EXPECT_DOUBLE_EQ(run.Udaje->Row(1)->Stock, 100); // SM only: QQ does not join the group before it
     for (int slot = 2; slot <= 27; ++slot) EXPECT_EQ(run.Udaje->Row(slot), nullptr) << slot;
     ASSERT_NE(run.Udaje->Row(41 + 27), nullptr); // the species row of BK still counts
-    EXPECT_EQ(d.texts(), (std::vector<std::string>{compute_messages::UnknownSpecies({"QQ"}),
-                                                   compute_messages::SpeciesGroupOutOfRange({"BK (27)"})}));
+    EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
+                                                  compute_messages::UnknownSpecies({"QQ"}) + "\n" +
+                                                  compute_messages::SpeciesGroupOutOfRange({"BK (27)"})});
 }
 
 TEST_F(ComputeTest, SpeciesListsFollowTheDeadWoodFlagAndTheLanguage) {
@@ -283,9 +332,10 @@ TEST_F(ComputeTest, OutputsAskedForWithoutTheExportAreToldOnce) {
     ScriptedDialogs d;
     TFVypoc run(*unit);
     run.Run();
-    int told = 0;
-    for (const std::string& t : d.texts()) told += t == compute_messages::NoDocumentExport(true, true);
-    EXPECT_EQ(told, 1);
+    // With the missing rotation, in the run's one box.
+    EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
+                                                  compute_messages::BadRotation("11b 1  1 ", 0) + "\n" +
+                                                  compute_messages::NoDocumentExport(true, true)});
 }
 
 TEST(ComputePlanYears, ValidityYears) {

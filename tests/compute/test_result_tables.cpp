@@ -5,8 +5,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "compute/computation_run.h"
+#include "compute/compute_messages.h"
 #include "compute/compute_test_support.h"
 #include "fixtures/field_data_generator.h"
 #include "fixtures/pxlib_reader.h"
@@ -434,6 +436,31 @@ cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
     for (const auto& [name, value] : std::map<std::string, double>{
              {"TEZ_PROC", 1}, {"NOR_PAS", 2}, {"LHC_IND", 3}, {"MVYCH_DO40", 4}, {"ETAT_TVYB", 5}})
         EXPECT_DOUBLE_EQ(number(column(before, name)), value) << name;
+    // Nor does a run whose spreadsheet hand-off fails after table 1 is written; the header in
+    // memory keeps its totals as well.
+    struct FailingExport : ComputationExport {
+        void CloseXlsForm() override { throw std::runtime_error("Sešit nelze uložit."); }
+        void BuildRtfReports(const std::string&, const std::string&, const std::string&) override {}
+    } failing;
+    setComputationExport(&failing);
+    glo().Options.CBDoExceku = true;
+    {
+        TLesniCelek unit;
+        unit.SetDataKind(DataKindFieldData98);
+        unit.LoadLHCHeader();
+        glo().CompartmentFilter = {};
+        TFVypoc run(unit);
+        run.Run();
+        EXPECT_TRUE(run.Failed());
+        EXPECT_TRUE(fs::exists(root / "Tabulky" / "TABULKA1.DB"));
+        EXPECT_EQ(unit.GetLHC()->TEZ_PROC, 1);
+        EXPECT_DOUBLE_EQ(unit.GetLHC()->MVYCH_DO40, 4);
+    }
+    setComputationExport(nullptr);
+    glo().Options.CBDoExceku = false;
+    EXPECT_EQ(d.texts(), std::vector<std::string>{compute_messages::RunFailed("Sešit nelze uložit.")});
+    d.events.clear();
+    EXPECT_TRUE(db::session().storageFor(lhcPath)->load(lhcPath).records == before.records);
     const std::map<std::string, double> written = runOn({});
     EXPECT_GT(written.at("TEZ_PROC"), 1);
     EXPECT_GT(written.at("NOR_PAS"), 2);

@@ -1,7 +1,8 @@
 // The computation run over the small 98 field-data unit "vun98-small" (fixtures/vun98-small/unit.txt,
 // written by the field-data generator and read by the 98 loader): every non-zero accumulated sum
 // after both passes, compared with expected_sums.txt beside it, where each value carries the
-// arithmetic that gives it.
+// arithmetic that gives it; and the one box of messages of a run on a unit with a fault in every
+// storey.
 
 #include <cstdio>
 #include <fstream>
@@ -112,11 +113,14 @@ protected:
         ComputeTest::SetUp();
         ResetModelSettings();
         load98Messages().clear();
-        FieldDataFolders f = writeFieldDataFolders(readText(kFixture + "unit.txt"), (root / "unit").string());
+        registerFieldData98Loader();
+    }
+    // The unit of the description, written by the generator and opened through the 98 loader.
+    void open(const std::string& description) {
+        FieldDataFolders f = writeFieldDataFolders(description, (root / "unit").string());
         setProgramDir(f.programDir);
         std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
         db::session().addDatabase("RuxaCiselnik", f.ciselnik);
-        registerFieldData98Loader();
         unit = std::make_unique<TLesniCelek>();
         unit->SetDataKind(DataKindFieldData98);
         unit->LoadLHCHeader();
@@ -129,16 +133,51 @@ protected:
 } // namespace
 
 TEST_F(Vun98Small, TheSumsOfBothPassesAreTheHandWorkedOnes) {
+    open(readText(kFixture + "unit.txt"));
     ScriptedDialogs d;
     TFVypoc run(*unit);
     run.Run();
     ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
     const std::string got = describe(run);
     EXPECT_EQ(got, expectedSums()) << got;
-    EXPECT_EQ(d.texts(), (std::vector<std::string>{compute_messages::BadRotation("1a2 1  2 ", 0),
-                                                   compute_messages::UnknownSpecies({"QQ"})}));
+    EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
+                                                  compute_messages::BadRotation("1a2 1  2 ", 0) + "\n" +
+                                                  compute_messages::UnknownSpecies({"QQ"})});
     IniFile ini(ruxaIni());
     EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_KOD"), "321");
     EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_NAZ"), "Malý celek");
     EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_TypDat"), "VUN");
+}
+
+TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
+    // Six storeys, each without a rotation (told by the run) and with a regeneration felling of a
+    // species it does not hold (told by the loader, once: the second walk reads what the first did).
+    std::string description = "lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n";
+    for (int odd = 1; odd <= 3; ++odd) {
+        description += "odd " + std::to_string(odd) + "\n  dil a\n    por 1 MAJ_DRUH=1\n      prekryv 10\n"
+                       "      psk 1 PSK_P=2 LES_URAD=100\n";
+        for (int etaz = 1; etaz <= 2; ++etaz)
+            description += "        etaz " + std::to_string(etaz) +
+                           " ETAZ_PP=1 ETAZ_PS=1 PODIL_ET=50 VEK=95 ZAKM_ET=5 HS=25 OBMYTI=0 OBN_DOBA=20\n"
+                           "          drevina SM ZAST=100 DR_ZAS_CELK=200\n"
+                           "          navrh 10 N_Zkratka_dreviny=BK N_Objem=50 N_Plocha=0.5\n";
+    }
+    open(description + "cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1 CISLO_SLHP=1\n");
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
+    std::istringstream box(d.texts()[0]);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(box, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 11u) << d.texts()[0];
+    EXPECT_EQ(lines[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
+    // The loader's six first, then the first four of the run's.
+    for (size_t i = 1; i <= 6; ++i)
+        EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[7], compute_messages::BadRotation("1a1 1  1 ", 0));
+    EXPECT_EQ(lines[10], compute_messages::BadRotation("2a1 1  2 ", 0));
+    EXPECT_FALSE(load98Messages().held());
+    EXPECT_EQ(load98Messages().count(), 0u);
 }

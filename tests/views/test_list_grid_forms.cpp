@@ -1,9 +1,15 @@
 // The list-table grids: the afforestation form's five pages by kind of afforestation, its caption
-// and reuse; a missing list table; the tending grid with the computed check of its unit; and an
-// exclusive list table refused while another user holds it.
+// and reuse; a missing list table; the tending grid with the computed check of its unit; the
+// column captions and the tending grid's display widths; and an exclusive list table refused
+// while another user holds it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -85,6 +91,49 @@ TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
     resultViews().ShowTendingGrid();
     EXPECT_EQ(dialogs.lastText(), "Dosud nebyl proveden výpočet !!!");
     EXPECT_FALSE(FTVychod);
+}
+
+TEST_F(ListGridForms, GridColumnsCarryTheirCaptionsAndTheTendingGridItsDisplayWidths) {
+    testing::writeResultFixture(
+        box.work,
+        "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC Horka\nVYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
+        "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S "
+        "PocZas:S StareOzn:A30\nPOddel | PloPor\n12 | 1,5\nend\n");
+    resultViews().ShowTendingGrid();
+    ASSERT_TRUE(FTVychod);
+    TFMelDrev lists;
+    TFMelDrevD soil; // its table is missing: the page stays without data
+    auto titles = [](QAbstractItemModel& m) {
+        std::vector<std::string> out;
+        for (int c = 0; c < m.columnCount(); ++c)
+            out.push_back(m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(titles(*lists.TB_DuvTO),
+              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "VEK", "Dův. těžb.", "Pl. těž.", "Poznámka",
+                 "LHC_KOD", "LHC_NAZ", "Okr_nazev", "Paragraf", "Platnost", "StareOzn"}));
+    EXPECT_EQ(titles(*lists.TBDuvTO_N),
+              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "Dův.těžb.", "Plo.těž.", "Poznámka", "LHC_NAZ",
+                 "Okr_nazev", "VEK", "LHC_KOD", "Paragraf", "Platnost", "StareOzn", "Proc_TO"}));
+    EXPECT_EQ(titles(*soil.TBVseMelDr),
+              (V{"Okres:", "LHC_KOD", "Odd", "Díl", "Por", "Skup", "Etáž", "Skut. plocha etáže", "LHC_NAZ", "HS", "LT",
+                 "PrcZkRzh", "MZD", "MZDDleHS", "Proc_HS", "Proc_Skut", "Ploch_HS", "Ploch_Skut", "Důvod nedodržení",
+                 "PSK_P"}));
+    EXPECT_EQ(titles(*FTVychod->Table1),
+              (V{"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"}));
+
+    // Seven digits for the areas, one for the urgency and the count, never narrower than the title;
+    // kept when the table opens again.
+    QTableView& grid = *FTVychod->DBGrid1;
+    const int digit = QFontMetrics(grid.font()).horizontalAdvance(QLatin1Char('0'));
+    FTVychod->Table1->reopen();
+    for (const auto& [column, chars] : {std::pair{5, 7}, std::pair{7, 7}, std::pair{8, 1}, std::pair{9, 1}}) {
+        SCOPED_TRACE(column);
+        const int title = grid.horizontalHeader()->sectionSizeHint(column);
+        EXPECT_EQ(grid.columnWidth(column), std::max(chars * digit + 4, title));
+    }
+    EXPECT_GT(grid.columnWidth(5), grid.columnWidth(9));
 }
 
 TEST_F(ListGridForms, AnExclusiveListTableHeldElsewhereLeavesTheFormWithoutData) {

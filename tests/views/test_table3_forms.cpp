@@ -1,11 +1,13 @@
 // Table 3's forms: the printer's paging of a long species list into sheets of RowsPerPageA3 rows
-// (three jobs, one per page, each sent to its own PDF), the screen image of the whole list, and
-// the two grids over their tables.
+// (three jobs, one per page, each sent to its own PDF), the print button's one job of the current
+// tab, the screen image of the whole list, and the two grids over their tables.
 
 #include <gtest/gtest.h>
 
 #include <QPageSize>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "app/components.h"
@@ -91,6 +93,34 @@ TEST_F(Table3Forms, FortyRowsPrintThreeJobsOfTwoSheetsEach) {
         EXPECT_EQ(second.find("Norm.pl.") != std::string::npos, i < 2) << second;
         EXPECT_EQ(second.find("Holina[ha]") != std::string::npos, i == 2) << second;
     }
+}
+
+TEST_F(Table3Forms, TiskPrintsThePageOfTheCurrentTabOnly) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(96);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    setReportPrinter(&printer);
+    std::vector<std::string> files;
+    setPrintJobHook([&](QPrinter& p) {
+        files.push_back(box.dir.file("tab" + std::to_string(files.size() + 1) + ".pdf"));
+        p.setOutputFileName(QString::fromStdString(files.back()));
+    });
+    resultViews().ShowTable3(false);
+    ASSERT_TRUE(FRuxa3);
+    const char* letters = "abc";
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        files.clear();
+        FRuxa3->TabbedNotebook1->setCurrentIndex(tab);
+        FRuxa3->Tisk->click();
+        ASSERT_EQ(files.size(), 1u);
+        const std::string text = pdfPageText(files[0], 1);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(text.find(std::string("Tabulka: 3") + letters[page]) != std::string::npos, page == tab) << text;
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    resultViews().CloseTable3Forms();
 }
 
 TEST_F(Table3Forms, TheScreenShowsTheWholeListOnOneImageAndTheGridsTheirTables) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QTableView>
@@ -40,6 +43,24 @@ std::vector<std::string> textsOnLine(const std::vector<PageItem>& items, double 
     for (const PageItem& it : items)
         if (it.kind == PageItem::Text && it.line == line && it.col >= fromCol && it.col <= toCol) out.push_back(it.text);
     return out;
+}
+
+// The lowest line that the page's texts (one line high) and rulings reach.
+double lastLine(const std::vector<PageItem>& items) {
+    double last = 0;
+    for (const PageItem& it : items) {
+        if (it.kind == PageItem::Text) last = std::max(last, it.line + 1);
+        for (const auto& p : it.points) last = std::max(last, p.second);
+    }
+    return last;
+}
+
+// The lowest pixel row of the image that is not white; -1 for a white image.
+int lowestInkedRow(const QImage& image) {
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return y;
+    return -1;
 }
 
 TEST_F(Table456Forms, Table4LabelsOnlyTheFirstRowOfACategory) {
@@ -85,8 +106,9 @@ TEST_F(Table456Forms, Table5DrawsNoCellOfARowDeletedSinceTheLastDrawing) {
     resultViews().ShowTable5();
     ASSERT_TRUE(FRuxa5);
     EXPECT_EQ(FRuxa5->Cells.grid[0][0][0], 40.5);
-    EXPECT_EQ(FRuxa5->PageImage.width(), std::lround(66 * 13 * std::sqrt(2.0)));
-    EXPECT_EQ(FRuxa5->PageImage.height(), 66 * 13);
+    const int textHeight = QFontMetrics(FRuxa5->font()).height();
+    EXPECT_EQ(FRuxa5->PageImage.width(), std::lround(66 * textHeight * std::sqrt(2.0)));
+    EXPECT_EQ(FRuxa5->PageImage.height(), 66 * textHeight);
     {
         auto t = ResultTables::open("TABULKA5.DB", false);
         t->first();
@@ -124,6 +146,36 @@ TEST_F(Table456Forms, PrintsOnePortraitPageAndSaysWhenNotComputed) {
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Dosud nebyl proveden výpočet !!!",
                                                          "Dosud nebyl proveden výpočet !!!"}));
     EXPECT_EQ(files.size(), 2u);
+}
+
+TEST_F(Table456Forms, TheScreenImagesReachBelowTheirLastLines) {
+    // Table 4 with 17 rows, the last ending on line 2 x 17 + 13.5; table 5 as the fixture has it,
+    // down to its total row and the block's bottom line.
+    std::string table4 = "table TABULKA4\nKategorie | Obmyti | Por_Plo | Zas_Jehl | Zas_List | Zas_Cel\n";
+    for (int r = 1; r <= 16; ++r) table4 += "1 | \"" + std::to_string(50 + 5 * r) + "\" | 1 | 10 | 5 | 15\n";
+    testing::writeResultFixture(box.work, table4 + "\"\" | Cel | 16 | 160 | 80 | 240\nend\n");
+    resultViews().ShowTable4();
+    resultViews().ShowTable5();
+    ASSERT_TRUE(FRuxa4 && FRuxa5);
+    const double last4 = lastLine(BuildTable4Page(ReadTable4(), captions()));
+    const double last5 = lastLine(BuildTable5Page(ReadTable5Cells(), captions()));
+    EXPECT_EQ(last4, 47.5);
+    const struct {
+        CategoryPageForm* form;
+        int lines;
+        double last;
+    } pages[] = {{FRuxa4, 52, last4}, {FRuxa5, 66, last5}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.lines);
+        const QImage& image = p.form->PageImage;
+        // The lines of the text height of "A" in the form font, not of its pixel size.
+        EXPECT_EQ(image.height(), p.lines * QFontMetrics(p.form->font()).height());
+        const int bottom = p.form->Measure.YRow(p.last);
+        EXPECT_LT(bottom, image.height());
+        const int inked = lowestInkedRow(image);
+        EXPECT_GE(inked, bottom - 2);      // the bottom line is drawn ...
+        EXPECT_LT(inked, image.height() - 1); // ... with white below it
+    }
 }
 
 TEST_F(Table456Forms, GridsShowTheirTablesAndAnEditOfTable6Persists) {

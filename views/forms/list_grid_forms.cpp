@@ -1,6 +1,11 @@
 #include "views/forms/list_grid_forms.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,35 +29,50 @@ TFTVychod* FTVychod = nullptr;
 
 namespace {
 
-// A column list: each field with its decimals (-1 a text, 0 a whole number).
+// A column list: each field with its decimals (-1 a text, 0 a whole number) and its title when
+// it is not the field name.
 struct Col {
     const char* name;
     int decimals;
+    const char* caption = "";
 };
 using Cols = std::vector<Col>;
 
 ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter filter, bool exclusive, QObject* parent) {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields, captions;
     std::vector<int> decimals;
     for (const Col& c : cols) {
         fields.push_back(c.name);
         decimals.push_back(c.decimals);
+        captions.push_back(c.caption);
     }
     auto* m = new ResultGridModel(
         file, fields, std::move(filter), [decimals](int c) { return decimals[c] < 0; },
         [decimals](int c) { return decimals[c] < 0 ? 0 : decimals[c]; }, parent);
+    m->setCaptions(std::move(captions));
     m->query().setExclusive(exclusive);
     return m;
 }
 
 constexpr int S = -1; // a text column
-const Cols kDuvTO = {{"Okres", 0}, {"Odd", 0},   {"Dil", S},      {"Por", S},       {"Skup", S},     {"Etaz", S},
-                     {"HS", 0},    {"VEK", 0},   {"DuvTO", 0},    {"PlochTO", 2},   {"Poznamka", S}, {"LHC_KOD", 0},
-                     {"LHC_NAZ", S}, {"Okr_nazev", S}, {"Paragraf", S}, {"Platnost", S}, {"StareOzn", S}};
-const Cols kDuvTO_N = {{"Okres", 0},     {"Odd", 0},       {"Dil", S},     {"Por", S},      {"Skup", S},
-                       {"Etaz", S},      {"HS", 0},        {"DuvTO", 0},   {"PlochTO", 2},  {"Poznamka", S},
-                       {"LHC_NAZ", S},   {"Okr_nazev", S}, {"VEK", 0},     {"LHC_KOD", 0},  {"Paragraf", S},
-                       {"Platnost", S},  {"StareOzn", S},  {"Proc_TO", 0}};
+const Cols kDuvTO = {{"Okres", 0},      {"Odd", 0},
+                     {"Dil", S},        {"Por", S},
+                     {"Skup", S, "Skupina"}, {"Etaz", S, "Etáž"},
+                     {"HS", 0},         {"VEK", 0},
+                     {"DuvTO", 0, "Dův. těžb."}, {"PlochTO", 2, "Pl. těž."},
+                     {"Poznamka", S, "Poznámka"}, {"LHC_KOD", 0},
+                     {"LHC_NAZ", S},    {"Okr_nazev", S},
+                     {"Paragraf", S},   {"Platnost", S},
+                     {"StareOzn", S}};
+const Cols kDuvTO_N = {{"Okres", 0},      {"Odd", 0},
+                       {"Dil", S},        {"Por", S},
+                       {"Skup", S, "Skupina"}, {"Etaz", S, "Etáž"},
+                       {"HS", 0},         {"DuvTO", 0, "Dův.těžb."},
+                       {"PlochTO", 2, "Plo.těž."}, {"Poznamka", S, "Poznámka"},
+                       {"LHC_NAZ", S},    {"Okr_nazev", S},
+                       {"VEK", 0},        {"LHC_KOD", 0},
+                       {"Paragraf", S},   {"Platnost", S},
+                       {"StareOzn", S},   {"Proc_TO", 0}};
 const Cols kHolina = {{"Odd", 0},       {"Dil", S},     {"Por", S},      {"Skup", S},     {"Zp_zal", 0},
                       {"PlochZal", 2},  {"Drev", S},    {"Procento", 0}, {"PlochDrev", 2}, {"LHC_KOD", 0},
                       {"LHC_NAZ", S},   {"Platnost", S}, {"StareOzn", S}};
@@ -63,10 +83,16 @@ const Cols kGenKL = {{"Okres", 0},    {"Majetek", 0},  {"LesObl", S},   {"Drev",
                      {"Por", S},      {"Skup", S},     {"Vek", 0},      {"GenKl", S},  {"VybStr", S},    {"Plocha", 2},
                      {"PlDrev", 2},   {"HospSoub", 0}, {"ZasobaDrev", 0}, {"ObnTez", 0}, {"LHC_KOD", 0}, {"LHC_NAZ", S},
                      {"Platnost", S}, {"StareOzn", S}, {"LT", S},       {"LVS", 0}};
-const Cols kVseMelDr = {{"OKRES", 0},    {"LHC_KOD", 0},  {"Odd", 0},      {"Dil", S},        {"Por", S},
-                        {"Skup", S},     {"Etaz", S},     {"ETAZ_PS", 2},  {"LHC_NAZ", S},    {"HS", 0},
-                        {"LT", S},       {"PrcZkRzh", 2}, {"MZD", 2},      {"MZDDleHS", 2},   {"Proc_HS", 2},
-                        {"Proc_Skut", 2}, {"Ploch_HS", 2}, {"Ploch_Skut", 2}, {"Poznamka", S}, {"PSK_P", 2}};
+const Cols kVseMelDr = {{"OKRES", 0, "Okres:"},   {"LHC_KOD", 0},
+                        {"Odd", 0},             {"Dil", S, "Díl"},
+                        {"Por", S},             {"Skup", S},
+                        {"Etaz", S, "Etáž"},    {"ETAZ_PS", 2, "Skut. plocha etáže"},
+                        {"LHC_NAZ", S},         {"HS", 0},
+                        {"LT", S},              {"PrcZkRzh", 2},
+                        {"MZD", 2},             {"MZDDleHS", 2},
+                        {"Proc_HS", 2},         {"Proc_Skut", 2},
+                        {"Ploch_HS", 2},        {"Ploch_Skut", 2},
+                        {"Poznamka", S, "Důvod nedodržení"}, {"PSK_P", 2}};
 
 LiveQuery::Filter kinds(std::vector<int> accepted) {
     return [accepted](db::Table& t) {
@@ -177,6 +203,21 @@ TFTVychod::TFTVychod()
                     {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
                      {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
     setWindowTitle(QStringLiteral("Minimální plošný rozsah výchovy do 40 let"));
+    Table1->setCaptions({"Oddel"});
+    // A reset of the model (the table opens when the form is shown) gives the columns their
+    // default widths again.
+    SetDisplayWidths();
+    connect(Table1, &QAbstractItemModel::modelReset, this, [this] { SetDisplayWidths(); });
+}
+
+void TFTVychod::SetDisplayWidths() {
+    // The areas 7 characters wide, the urgency and the count 1; no column narrower than its title.
+    constexpr std::pair<int, int> kWidths[] = {{5, 7}, {6, 7}, {7, 7}, {8, 1}, {9, 1}};
+    const QFontMetrics digits(DBGrid1->font());
+    for (const auto& [column, chars] : kWidths) {
+        const int width = chars * digits.horizontalAdvance(QLatin1Char('0')) + 4;
+        DBGrid1->setColumnWidth(column, std::max(width, DBGrid1->horizontalHeader()->sectionSizeHint(column)));
+    }
 }
 
 bool IsTendingTableComputed() {

@@ -70,6 +70,8 @@ class TFTVychod : public TableGridForm {
     Q_OBJECT
 public:
     TFTVychod();
+    // The display widths of the areas (7 characters) and of the urgency and count (1).
+    void SetDisplayWidths();
 };
 
 extern TFMelDrev* FMelDrev;

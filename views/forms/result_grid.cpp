@@ -65,8 +65,10 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(fields_.size()))
-        return QString::fromStdString(fields_[section]);
+    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(fields_.size())) {
+        const size_t c = static_cast<size_t>(section);
+        return QString::fromStdString(c < captions_.size() && !captions_[c].empty() ? captions_[c] : fields_[c]);
+    }
     return {};
 }
 

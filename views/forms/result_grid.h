@@ -28,6 +28,8 @@ public:
                     std::function<bool(int column)> isText, std::function<int(int column)> decimals,
                     QObject* parent = nullptr);
     LiveQuery& query() { return query_; }
+    // The column titles in field order; a field without one (or an empty one) is titled by its name.
+    void setCaptions(std::vector<std::string> captions) { captions_ = std::move(captions); }
     void reopen(); // throws db::DbError
     void closeQuery();
 
@@ -41,7 +43,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
-    std::vector<std::string> fields_;
+    std::vector<std::string> fields_, captions_;
     std::function<bool(int)> isText_;
     std::function<int(int)> decimals_;
     mutable LiveQuery query_;

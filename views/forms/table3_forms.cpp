@@ -138,6 +138,14 @@ void TFRuxa3::RedrawImages() {
 }
 
 void TFRuxa3::TiskClick() {
+    printPages({TabbedNotebook1->currentIndex()});
+}
+
+void TFRuxa3::PrintAllPages() {
+    printPages({0, 1, 2});
+}
+
+void TFRuxa3::printPages(const std::vector<int>& pages) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(PrinterBusyText());
         return;
@@ -145,7 +153,7 @@ void TFRuxa3::TiskClick() {
     const Table3Data data = ReadTable3(Detailed);
     const Table3Captions c = captions();
     const int rowsPerPage = glo().Table3RowsPerPage;
-    for (int page = 0; page < 3; ++page) {
+    for (int page : pages) {
         const auto sheets = BuildTable3Sheets(data, c, page, rowsPerPage);
         PrintReportPages(
             QPageLayout::Portrait,
@@ -201,7 +209,7 @@ void PrintTable3(bool Detailed) {
     } else {
         reportViewErrors([form, Detailed] {
             form->SetList(Detailed);
-            form->TiskClick();
+            form->PrintAllPages();
         });
     }
     if (!existed) form->close();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -41,8 +42,11 @@ public:
     void SetList(bool detailed);
     // Draws page 0 (3a), 1 (3b) or 2 (3c) on one canvas (the screen: one image, never broken).
     void DrawPage(QPainter& canvas, int page);
-    // Prints the three pages as three portrait jobs, breaking sheets every RowsPerPageA3 rows.
+    // Prints the page of the current tab as one portrait job, breaking sheets every
+    // RowsPerPageA3 rows.
     void TiskClick();
+    // The same for the three pages, one job each.
+    void PrintAllPages();
     void RedrawImages();
 
     QTabWidget* TabbedNotebook1;
@@ -55,6 +59,7 @@ public:
     int N = 0;
 
 private:
+    void printPages(const std::vector<int>& pages);
     void setMeasure(QPainter& canvas);
     Table3Captions captions() const;
 };

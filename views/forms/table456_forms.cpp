@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -117,8 +118,8 @@ CategoryPageCaptions CategoryPageForm::captions() const {
 }
 
 void CategoryPageForm::RedrawImage() {
-    // The form font's text height times the lines, and √2 times that wide.
-    const int height = imageLines_ * std::abs(font().pixelSize());
+    // The text height of "A" in the form font times the lines, and √2 times that wide.
+    const int height = imageLines_ * QFontMetrics(font()).height();
     const int width = static_cast<int>(std::lround(height * std::sqrt(2.0)));
     QImage image(width, height, QImage::Format_RGB32);
     const int ppm = static_cast<int>(std::lround(ScreenPixelsPerInch() / 0.0254));
