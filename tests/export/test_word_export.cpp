@@ -352,6 +352,14 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
         {"SVychova.txt", {"Celkem:", "8,00", "6,00"}},
         {"Tabulky.txt", {"LESNÍ HOSPODÁŘSKÝ PLÁN", "12,34", "2975", "Celkem:"}},
     };
+    // LibreOffice reads the merged document with as many tables as the writers wrote: none joined.
+    std::string flat = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                       " --headless --convert-to fodt --outdir '" + out + "' Tabulky.docx >'" + out + "/log' 2>&1";
+    ASSERT_EQ(std::system(flat.c_str()), 0) << flat;
+    std::string fodt = text("Tabulky.fodt");
+    size_t tables = 0;
+    for (size_t p = fodt.find("<table:table "); p != std::string::npos; p = fodt.find("<table:table ", p + 1)) ++tables;
+    EXPECT_EQ(tables, unzipTables(doc("Tabulky.docx")).size());
     for (const std::string& d : all) {
         std::string name = d.substr(0, d.size() - 5) + ".txt";
         std::string t = text(name);
