@@ -768,7 +768,8 @@ private:
     std::string copyPart(const std::string& name) {
         if (auto it = partNames_.find(name); it != partNames_.end()) return it->second;
         const std::string* bytes = from_.findPart(name);
-        if (!bytes || name == kMainPart) from_.fail("chybí část " + name + ", na kterou dokument odkazuje.");
+        if (name == kMainPart) from_.fail("dokument odkazuje sám na sebe.");
+        if (!bytes) from_.fail("chybí část " + name + ", na kterou dokument odkazuje.");
         const std::string* rels = from_.findPart(relsNameOf(name));
         std::string mine = name;
         if (const std::string* here = to_.findPart(name)) {

@@ -257,8 +257,8 @@ TEST(DocxDocument, AnAppendedDocumentBringsItsHeadersPicturesLinksStylesAndNumbe
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_EQ(unzipPart(m, partOf(rels[pictures[0]]).c_str()), "\x89PNG obrázek A");
     EXPECT_EQ(unzipPart(m, partOf(rels[pictures[2]]).c_str()), "\x89PNG obrázek B");
-    EXPECT_EQ(unzipPart(m, "word/_rels/header1_2.xml.rels").find("Target=\"media/image1_2.png\"") != std::string::npos,
-              true);
+    EXPECT_NE(unzipPart(m, "word/_rels/header1_2.xml.rels").find("Target=\"media/image1_2.png\""),
+              std::string::npos);
     // The picture of B's header and body is copied once; the logo both have alike is shared.
     std::vector<std::string> names = testing::partNames(m);
     EXPECT_EQ(std::count(names.begin(), names.end(), "word/media/image1_2.png"), 1);

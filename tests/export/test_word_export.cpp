@@ -156,9 +156,8 @@ TEST_F(WordExportRun, ATemplateWithAHeaderBringsItIntoTheMergedDocument) {
     run.WriteDocuments(recorder());
     EXPECT_TRUE(dialogs.texts().empty());
     EXPECT_EQ(testing::brokenReferences(doc("Tabulky.docx")), std::vector<std::string>{});
-    EXPECT_EQ(testing::unzipPart(doc("Tabulky.docx"), "word/header1.xml").find("Záhlaví upravené šablony") !=
-                  std::string::npos,
-              true);
+    EXPECT_NE(testing::unzipPart(doc("Tabulky.docx"), "word/header1.xml").find("Záhlaví upravené šablony"),
+              std::string::npos);
     // The header belongs to the section of table 6, the second of three.
     std::string xml = testing::unzipPart(doc("Tabulky.docx"), "word/document.xml");
     size_t header = xml.find("<w:headerReference");
