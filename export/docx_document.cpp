@@ -484,7 +484,8 @@ constexpr const char* kOfficeRelNs = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* kVmlOfficeNs = "urn:schemas-microsoft-com:office:office";
 constexpr const char* kPackageRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
-constexpr const char* kStylesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr const char* kStylesRel =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kNumberingRel =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
 
@@ -544,13 +545,13 @@ std::string xmlBytes(const pugi::xml_document& d) {
 }
 
 bool loadXml(pugi::xml_document& d, const std::string* bytes) {
-    return bytes && d.load_buffer(bytes->data(), bytes->size(),
-                                  pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
+    return bytes &&
+           d.load_buffer(bytes->data(), bytes->size(),
+                         pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single);
 }
 
 // Calls f on the node and every element below it.
-template <class F>
-void eachElement(pugi::xml_node n, const F& f) {
+template <class F> void eachElement(pugi::xml_node n, const F& f) {
     if (n.type() == pugi::node_element) f(n);
     for (pugi::xml_node c : n.children()) eachElement(c, f);
 }
@@ -609,10 +610,11 @@ private:
     std::vector<std::string> relPrefixes_, relidPrefixes_;
     std::map<std::string, std::string> partNames_; // the appended package's part -> ours
     std::map<std::string, std::string> mainIds_;   // its main relation id -> ours
-    std::vector<std::string> copiedStories_;        // headers and footers copied, by our name
+    std::vector<std::string> copiedStories_;       // headers and footers copied, by our name
     int nextId_ = 1;
 
-    static void loadOrMake(pugi::xml_document& d, const std::string* bytes, const char* root, const char* ns) {
+    static void loadOrMake(pugi::xml_document& d, const std::string* bytes, const char* root,
+                           const char* ns) {
         if (loadXml(d, bytes) && d.child(root)) return;
         d.reset();
         pugi::xml_node decl = d.append_child(pugi::node_declaration);
@@ -632,8 +634,9 @@ private:
     // Footnotes, endnotes and comments live in parts of their own that are numbered through the
     // whole document; they are not taken over.
     void refuseWhatCannotCome() {
-        static const char* const kRefused[] = {"w:footnoteReference", "w:endnoteReference", "w:commentReference",
-                                               "w:commentRangeStart", "w:commentRangeEnd"};
+        static const char* const kRefused[] = {"w:footnoteReference", "w:endnoteReference",
+                                               "w:commentReference", "w:commentRangeStart",
+                                               "w:commentRangeEnd"};
         pugi::xml_node found = from_.body().find_node([](pugi::xml_node n) {
             for (const char* r : kRefused)
                 if (std::string_view(n.name()) == r) return true;
@@ -712,8 +715,9 @@ private:
             std::string prefix = prefixOf(a.name());
             if (prefix.empty()) continue;
             bool rel = std::find(relPrefixes_.begin(), relPrefixes_.end(), prefix) != relPrefixes_.end();
-            bool relid = localOf(a.name()) == "relid" &&
-                         std::find(relidPrefixes_.begin(), relidPrefixes_.end(), prefix) != relidPrefixes_.end();
+            bool relid =
+                localOf(a.name()) == "relid" &&
+                std::find(relidPrefixes_.begin(), relidPrefixes_.end(), prefix) != relidPrefixes_.end();
             if (rel || relid) a.set_value(mainRelation(a.value()).c_str());
         }
     }
@@ -729,7 +733,8 @@ private:
     // Our relation for one of the appended main part's, made with its part on first use.
     std::string mainRelation(const std::string& id) {
         if (auto it = mainIds_.find(id); it != mainIds_.end()) return it->second;
-        pugi::xml_node src = fromRels_.child("Relationships").find_child_by_attribute("Relationship", "Id", id.c_str());
+        pugi::xml_node src =
+            fromRels_.child("Relationships").find_child_by_attribute("Relationship", "Id", id.c_str());
         if (!src) from_.fail("odkaz \"" + id + "\" nemá v dokumentu svůj vztah.");
         std::string mine = freshId();
         pugi::xml_node r = toRels_.child("Relationships").append_copy(src);
@@ -745,11 +750,13 @@ private:
     std::string contentTypeOf(const pugi::xml_document& types, const std::string& part) const {
         pugi::xml_node root = types.child("Types");
         for (pugi::xml_node o : root.children("Override"))
-            if (sameTextAscii(o.attribute("PartName").value(), "/" + part)) return o.attribute("ContentType").value();
+            if (sameTextAscii(o.attribute("PartName").value(), "/" + part))
+                return o.attribute("ContentType").value();
         size_t dot = part.rfind('.');
         std::string ext = dot == std::string::npos ? std::string() : part.substr(dot + 1);
         for (pugi::xml_node d : root.children("Default"))
-            if (sameTextAscii(d.attribute("Extension").value(), ext)) return d.attribute("ContentType").value();
+            if (sameTextAscii(d.attribute("Extension").value(), ext))
+                return d.attribute("ContentType").value();
         return {};
     }
 
@@ -869,7 +876,8 @@ private:
         std::vector<pugi::xml_attribute> uses;
         for (pugi::xml_node root : roots)
             eachElement(root, [&](pugi::xml_node e) {
-                if (std::string_view(e.name()) == "w:numId" && std::string_view(e.attribute("w:val").value()) != "0")
+                if (std::string_view(e.name()) == "w:numId" &&
+                    std::string_view(e.attribute("w:val").value()) != "0")
                     uses.push_back(e.attribute("w:val"));
             });
         std::string fromPart = partOfType(fromRels_, kNumberingRel);

@@ -59,7 +59,8 @@ std::unique_ptr<DocxDocument> WordExport::openOutput(const std::string& template
     return doc;
 }
 
-std::unique_ptr<DocxDocument> WordExport::newOutput(const DocxDocument& model, const std::string& outputName) {
+std::unique_ptr<DocxDocument> WordExport::newOutput(const DocxDocument& model,
+                                                    const std::string& outputName) {
     std::unique_ptr<DocxDocument> doc = DocxDocument::createLike(model);
     doc->saveAs(glo().WorkDir + outputName);
     saved_.insert(outputName);

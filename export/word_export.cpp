@@ -225,7 +225,8 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         if (box) box->close();
     }
     bool anySaved = false;
-    for (const WordOutputItem& item : WordOutputItems) anySaved = anySaved || saved_.count(item.outputName) > 0;
+    for (const WordOutputItem& item : WordOutputItems)
+        anySaved = anySaved || saved_.count(item.outputName) > 0;
     if (settings.oneDocument && !WordExportCancelled && anySaved) {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {

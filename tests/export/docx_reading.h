@@ -172,7 +172,8 @@ inline std::vector<std::string> brokenReferences(const std::string& path) {
             ids[r.attribute("Id").value()] = true;
             if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
             std::string target = resolve(folder, r.attribute("Target").value());
-            if (!has(target)) problems.push_back(relsName + ": " + r.attribute("Id").value() + " -> missing " + target);
+            if (!has(target))
+                problems.push_back(relsName + ": " + r.attribute("Id").value() + " -> missing " + target);
         }
         pugi::xml_document part;
         std::string xml = unzipPart(path, n.c_str());
@@ -180,7 +181,8 @@ inline std::vector<std::string> brokenReferences(const std::string& path) {
         pugi::xml_node root = part.document_element();
         std::vector<std::string> prefixes;
         for (pugi::xml_attribute a : root.attributes())
-            if (std::string_view(a.value()) == "http://schemas.openxmlformats.org/officeDocument/2006/relationships" &&
+            if (std::string_view(a.value()) ==
+                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships" &&
                 std::string_view(a.name()).rfind("xmlns:", 0) == 0)
                 prefixes.push_back(std::string(a.name()).substr(6));
         std::vector<pugi::xml_node> stack = {root};

@@ -155,21 +155,30 @@ void writeEditedPackage(const std::string& path, const std::string& tag) {
         "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>bod " +
         tag + "</w:t></w:r></w:p>" + "<w:p>" + picture("rId10") + picture("rId13") +
         "<w:hyperlink r:id=\"rId11\"><w:r><w:t>odkaz</w:t></w:r></w:hyperlink></w:p>" +
-        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>tabulka " + tag + "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>" +
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>tabulka " + tag +
+        "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>" +
         "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId12\"/>"
         "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
     const std::string header = decl + "<w:hdr" + kEditedNs + "><w:p><w:r><w:t>Záhlaví " + tag +
                                "</w:t></w:r></w:p><w:p>" + picture("rId1") + "</w:p></w:hdr>";
     const std::string styles =
-        decl + "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-               "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-               "<w:style w:type=\"paragraph\" w:styleId=\"Zaklad" + tag + "\"><w:name w:val=\"Zaklad " + tag +
-        "\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Nadpis" + tag + "\"><w:name w:val=\"Nadpis " +
-        tag + "\"/><w:basedOn w:val=\"Zaklad" + tag + "\"/><w:rPr><w:b/></w:rPr></w:style></w:styles>";
+        decl +
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+        "w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Zaklad" +
+        tag + "\"><w:name w:val=\"Zaklad " + tag +
+        "\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"Nadpis" + tag +
+        "\"><w:name w:val=\"Nadpis " + tag + "\"/><w:basedOn w:val=\"Zaklad" + tag +
+        "\"/><w:rPr><w:b/></w:rPr></w:style></w:styles>";
     const std::string numbering =
-        decl + "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-               "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"" +
-        tag + "\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+        decl +
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/><w:lvlText "
+        "w:val=\"" +
+        tag +
+        "\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId "
+        "w:val=\"0\"/></w:num></w:numbering>";
     const std::string rels =
         decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
         "<Relationship Id=\"rId1\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>" +
@@ -185,7 +194,8 @@ void writeEditedPackage(const std::string& path, const std::string& tag) {
     const std::string wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
     const std::string types =
         decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" +
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>" +
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>" +
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"png\" "
         "ContentType=\"image/png\"/>" +
         "<Override PartName=\"/word/document.xml\" ContentType=\"" + wml + "document.main+xml\"/>" +
@@ -194,8 +204,9 @@ void writeEditedPackage(const std::string& path, const std::string& tag) {
         "<Override PartName=\"/word/header1.xml\" ContentType=\"" + wml + "header+xml\"/></Types>";
     ASSERT_TRUE(testing::putParts(
         path, {{"[Content_Types].xml", types},
-               {"_rels/.rels", decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                                      "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+               {"_rels/.rels", decl +
+                                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                   "relationships\"><Relationship Id=\"rId1\" Type=\"" +
                                    rel + "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
                {"word/document.xml", main},
                {"word/_rels/document.xml.rels", rels},
@@ -263,7 +274,9 @@ TEST(DocxDocument, AnAppendedDocumentBringsItsHeadersPicturesLinksStylesAndNumbe
     std::vector<std::string> names = testing::partNames(m);
     EXPECT_EQ(std::count(names.begin(), names.end(), "word/media/image1_2.png"), 1);
     EXPECT_EQ(partOf(rels[pictures[3]]), "word/media/logo.png");
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find("logo") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find("logo") != std::string::npos; }),
+              1);
     std::vector<std::string> links = valuesOf(m, "word/document.xml", "w:hyperlink", "r:id");
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(rels[links[1]], "https://example.org/B");
@@ -300,8 +313,9 @@ TEST(DocxDocument, AnAppendedDocumentWithFootnotesOrADanglingReferenceIsRefused)
     for (const Case& c : cases) {
         const std::string path = dir.file("odmitnuty.docx");
         DocxDocument::create(std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
-                             "<w:document" + kEditedNs + "><w:body><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" +
-                             c.body + "</w:body></w:document>")
+                             "<w:document" + kEditedNs +
+                             "><w:body><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>" + c.body +
+                             "</w:body></w:document>")
             ->saveAs(path);
         try {
             target->appendDocument(*DocxDocument::open(path));

@@ -76,7 +76,8 @@ std::string joinRuns(const std::string& described) {
                     break;
                 ++next;
             }
-            std::string text = line.substr(colon + 1, (next == std::string::npos ? line.size() : next) - colon - 1);
+            std::string text =
+                line.substr(colon + 1, (next == std::string::npos ? line.size() : next) - colon - 1);
             if (f == format)
                 joined += text;
             else
@@ -276,7 +277,8 @@ TEST_F(RtfReports, LibreOfficeReadsTheFormattingOfTheGoldenLines) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     for (const char* name : kDocuments) {
         std::string stem = std::filesystem::path(name).stem().string();
-        EXPECT_EQ(joinRuns(describeFlatOdt(out + "/" + stem + ".fodt")), joinRuns(testing::slurp(kGoldenDir + stem + ".txt")))
+        EXPECT_EQ(joinRuns(describeFlatOdt(out + "/" + stem + ".fodt")),
+                  joinRuns(testing::slurp(kGoldenDir + stem + ".txt")))
             << name;
     }
 }

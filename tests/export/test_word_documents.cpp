@@ -176,14 +176,15 @@ TEST_F(WordDocuments, TablesThreeToSixFillTheirTemplatesAndGrowByTheirRecords) {
 // A computation in German names the total row "Gesamt" and the normal row "Norm.Fläche"; both
 // take the template's rows as the Czech names do, and the total keeps its code.
 TEST_F(WordDocuments, TableThreeTakesTheGermanTotalAndNormalRowsIntoTheTemplatesRows) {
-    testing::writeResultFixture(box.work,
-                                "table TABULKA3\n"
-                                "CDr | Drevina     | Holina | VS01 | VS10 | Celk | VS01Skut | CelkSkut | Zasoba | PloProc | ZasProc\n"
-                                "0   |             | 1,5    |      |      |      |          |          |        |         |\n"
-                                "1   | Fichte      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 60      | 80\n"
-                                "27  | Gesamt      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 100     | 100\n"
-                                "99  | Norm.Fläche |        | 12   |      | 12   | 12       | 12       |        |         |\n"
-                                "end\n");
+    testing::writeResultFixture(
+        box.work,
+        "table TABULKA3\n"
+        "CDr | Drevina     | Holina | VS01 | VS10 | Celk | VS01Skut | CelkSkut | Zasoba | PloProc | ZasProc\n"
+        "0   |             | 1,5    |      |      |      |          |          |        |         |\n"
+        "1   | Fichte      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 60      | 80\n"
+        "27  | Gesamt      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 100     | 100\n"
+        "99  | Norm.Fläche |        | 12   |      | 12   | 12       | 12       |        |         |\n"
+        "end\n");
     run.WriteTable3(false);
     DocTables t = unzipTables(doc("Tabulka3.docx"));
     EXPECT_EQ(t[2].size(), 5u); // two head rows, Fichte, the total and the normal row
@@ -287,17 +288,19 @@ TEST_F(WordDocuments, SoilImprovingListsKeepTheRoundedShares) {
 // The list of shares exceeded takes its own title into cell (2, 1) of every section; the list of
 // shares not kept keeps the template's.
 TEST_F(WordDocuments, TheListOfExceededSharesWritesItsTitle) {
+    // clang-format off
     testing::writeResultFixture(
         box.work,
         "table TBMelDr1.DB key 7\n"
         "fields OKRES:I LHC_KOD:I Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 ETAZ_PS:N LHC_NAZ:A80 Okr_nazev:A80 HS:I "
         "LT:A3 PrcZkRzh:N MZD:N MZDDleHS:N Proc_HS:N Proc_Skut:N Ploch_HS:N Ploch_Skut:N Ploch_Zales:N PSK_P:N "
         "Poznamka:A100 Platnost:A12 StareOzn:A30\n"
-        "OKRES | LHC_KOD | Odd | Dil | Por | Skup | Etaz | ETAZ_PS | LHC_NAZ   | Okr_nazev | HS | LT | MZD  | MZDDleHS | Poznamka | Platnost\n"
-        "7     | 210001  | 1   | a   | 1   | 1    | 1    | 2,5     | LHC Horka | Jihlava   | 43 | 5S | 45,4 | 40       | Výsadba  | 2012-2021\n"
-        "7     | 210001  | 2   | b   | 1   | 1    | 1    | 1       | LHC Horka | Jihlava   | 45 | 3K | 20   | 30       | Holina   | 2012-2021\n"
-        "8     | 210001  | 3   | c   | 1   | 1    | 1    | 0,5     | LHC Horka | Třebíč    | 45 | 3K | 35,6 | 35       | Buk      | 2012-2021\n"
+        "OKRES | Odd | Dil | Por | Skup | Etaz | ETAZ_PS | LHC_NAZ   | Okr_nazev | HS | LT | MZD  | MZDDleHS | Poznamka | Platnost\n"
+        "7     | 1   | a   | 1   | 1    | 1    | 2,5     | LHC Horka | Jihlava   | 43 | 5S | 45,4 | 40       | Výsadba  | 2012-2021\n"
+        "7     | 2   | b   | 1   | 1    | 1    | 1       | LHC Horka | Jihlava   | 45 | 3K | 20   | 30       | Holina   | 2012-2021\n"
+        "8     | 3   | c   | 1   | 1    | 1    | 0,5     | LHC Horka | Třebíč    | 45 | 3K | 35,6 | 35       | Buk      | 2012-2021\n"
         "end\n");
+    // clang-format on
     run.WriteSoilImproving(true);
     run.WriteSoilImproving(false);
     const std::string title = "Seznam jednotek rozdělení lesa ve kterých byl překročen podíl\n"
@@ -459,7 +462,8 @@ TEST_F(WordDocuments, DetectionProbesTheTableTwoTemplateForTheTableModel) {
     // A table-2 template whose table 3 has no cell (3, 9) numbers its cells as the "8.0" columns.
     const std::string program = box.dir.mkdir("program") + "/";
     for (const auto& e : std::filesystem::directory_iterator(RUXA_TEMPLATE_DIR))
-        if (e.path().extension() == ".docx") std::filesystem::copy_file(e.path(), program + e.path().filename().string());
+        if (e.path().extension() == ".docx")
+            std::filesystem::copy_file(e.path(), program + e.path().filename().string());
     std::string tables;
     for (int cells : {1, 1, 8}) {
         tables += "<w:tbl>";
@@ -471,8 +475,10 @@ TEST_F(WordDocuments, DetectionProbesTheTableTwoTemplateForTheTableModel) {
         tables += "</w:tbl><w:p/>";
     }
     std::filesystem::remove(program + "ftab2.docx");
-    DocxDocument::create("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                         "<w:body>" + tables + "</w:body></w:document>")
+    DocxDocument::create(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body>" +
+        tables + "</w:body></w:document>")
         ->saveAs(program + "ftab2.docx");
     glo().ProgramDir = program;
     run.DetectWord();

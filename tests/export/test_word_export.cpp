@@ -97,15 +97,18 @@ TEST_F(WordExportRun, TheMergeTakesOnlyTheDocumentsThisRunWrote) {
     run.settings.checked.fill(false);
     for (int i : {0, 6, 17}) run.settings.checked[i] = true;
     std::filesystem::remove(box.work + "TBGenKL.DB");
-    DocxDocument::create("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                         "<w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>stará sestava</w:t></w:r></w:p></w:tc></w:tr>"
-                         "</w:tbl><w:p/></w:body></w:document>")
+    DocxDocument::create(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>stará sestava</w:t></w:r></w:p></w:tc></w:tr>"
+        "</w:tbl><w:p/></w:body></w:document>")
         ->saveAs(doc("SGenKl.docx"));
     run.WriteDocuments(recorder());
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové "
-                                                         "položky. \r\nJe nutno znovu provést výpočet."}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové "
+                                        "položky. \r\nJe nutno znovu provést výpočet."}));
     DocTables merged = unzipTables(doc("Tabulky.docx"));
-    EXPECT_EQ(merged.size(), unzipTables(doc("Tabulka0.docx")).size() + unzipTables(doc("Tabulka6.docx")).size());
+    EXPECT_EQ(merged.size(),
+              unzipTables(doc("Tabulka0.docx")).size() + unzipTables(doc("Tabulka6.docx")).size());
     EXPECT_EQ(DocxDocument::open(doc("Tabulky.docx"))->plainText().find("stará sestava"), std::string::npos);
 
     // With nothing written there is nothing to merge: no error and no new "Tabulky.docx".
@@ -353,11 +356,13 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
     };
     // LibreOffice reads the merged document with as many tables as the writers wrote: none joined.
     std::string flat = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
-                       " --headless --convert-to fodt --outdir '" + out + "' Tabulky.docx >'" + out + "/log' 2>&1";
+                       " --headless --convert-to fodt --outdir '" + out + "' Tabulky.docx >'" + out +
+                       "/log' 2>&1";
     ASSERT_EQ(std::system(flat.c_str()), 0) << flat;
     std::string fodt = text("Tabulky.fodt");
     size_t tables = 0;
-    for (size_t p = fodt.find("<table:table "); p != std::string::npos; p = fodt.find("<table:table ", p + 1)) ++tables;
+    for (size_t p = fodt.find("<table:table "); p != std::string::npos; p = fodt.find("<table:table ", p + 1))
+        ++tables;
     EXPECT_EQ(tables, unzipTables(doc("Tabulky.docx")).size());
     for (const std::string& d : all) {
         std::string name = d.substr(0, d.size() - 5) + ".txt";
