@@ -88,7 +88,11 @@ public:
     void setBookmarkText(std::string_view name, std::string_view text);
 
     // Appends the body of another document after a section break that starts a new page; the
-    // appended part keeps its own page layout.
+    // appended part keeps its own page layout. What the appended body refers to comes along:
+    // the parts of its relations (headers, footers, pictures, objects, with their own relations)
+    // under names of their own, hyperlinks, the namespaces of its root, the styles this document
+    // lacks, and its numbering (renumbered). A body with footnotes, endnotes or comments is
+    // refused with DocxError before anything is changed.
     void appendDocument(const DocxDocument& other);
 
     // The body's text, paragraphs and table rows on lines of their own, cells split by tabs.
@@ -99,7 +103,10 @@ public:
     void save() { saveAs(path_); }
 
 private:
+    friend class DocxMerge;
     DocxDocument() = default;
+    std::string* findPart(std::string_view name);
+    const std::string* findPart(std::string_view name) const;
     pugi::xml_node body() const;
     pugi::xml_node tableNode(int table) const;
     pugi::xml_node rowNode(int table, int row) const;

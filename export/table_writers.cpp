@@ -34,18 +34,6 @@ std::unique_ptr<DocxDocument> openTemplate(const std::string& name) {
     return DocxDocument::open(glo().ProgramDir + name);
 }
 
-std::unique_ptr<DocxDocument> openOutput(const std::string& templateName, const std::string& outputName) {
-    std::unique_ptr<DocxDocument> doc = openTemplate(templateName);
-    doc->saveAs(glo().WorkDir + outputName);
-    return doc;
-}
-
-std::unique_ptr<DocxDocument> newOutput(const DocxDocument& model, const std::string& outputName) {
-    std::unique_ptr<DocxDocument> doc = DocxDocument::createLike(model);
-    doc->saveAs(glo().WorkDir + outputName);
-    return doc;
-}
-
 void endDocument(std::unique_ptr<DocxDocument>& doc) {
     doc->save();
     doc.reset();
@@ -62,6 +50,22 @@ std::string validity() {
 }
 
 } // namespace word_writing
+
+std::unique_ptr<DocxDocument> WordExport::openOutput(const std::string& templateName,
+                                                     const std::string& outputName) {
+    std::unique_ptr<DocxDocument> doc = openTemplate(templateName);
+    doc->saveAs(glo().WorkDir + outputName);
+    saved_.insert(outputName);
+    return doc;
+}
+
+std::unique_ptr<DocxDocument> WordExport::newOutput(const DocxDocument& model,
+                                                    const std::string& outputName) {
+    std::unique_ptr<DocxDocument> doc = DocxDocument::createLike(model);
+    doc->saveAs(glo().WorkDir + outputName);
+    saved_.insert(outputName);
+    return doc;
+}
 
 void WordExport::WriteTable0() {
     const ShellState& g = glo();

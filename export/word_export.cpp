@@ -202,7 +202,7 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         WordExportCancelled = false;
         return box;
     };
-    written_.clear();
+    saved_.clear();
     {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {
@@ -216,7 +216,6 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
                 setProgressText(WordOutputItems[i].progressText);
                 dialogs().processMessages();
                 writeItem(i);
-                written_.push_back(i);
             }
         } catch (...) {
             box_ = nullptr;
@@ -225,7 +224,10 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         box_ = nullptr;
         if (box) box->close();
     }
-    if (settings.oneDocument && !WordExportCancelled && !written_.empty()) {
+    bool anySaved = false;
+    for (const WordOutputItem& item : WordOutputItems)
+        anySaved = anySaved || saved_.count(item.outputName) > 0;
+    if (settings.oneDocument && !WordExportCancelled && anySaved) {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {
             box->setLabel2("");
@@ -240,8 +242,9 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
 
 void WordExport::MergeDocuments() {
     std::unique_ptr<DocxDocument> merged;
-    for (int i : written_) {
-        std::unique_ptr<DocxDocument> part = DocxDocument::open(glo().WorkDir + WordOutputItems[i].outputName);
+    for (const WordOutputItem& item : WordOutputItems) {
+        if (!saved_.count(item.outputName)) continue;
+        std::unique_ptr<DocxDocument> part = DocxDocument::open(glo().WorkDir + item.outputName);
         if (!merged)
             merged = std::move(part);
         else

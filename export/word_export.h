@@ -8,10 +8,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace ruxa {
+
+class DocxDocument;
 
 inline constexpr int kWordItemCount = 19;
 
@@ -72,7 +75,7 @@ public:
     void DetectWord();
     // The export run. progress makes the boxes; without one the run shows none.
     void WriteDocuments(const WordProgressFactory& progress = {});
-    // Joins the stand-area outputs of the items written in the last run into "Tabulky.docx".
+    // Joins the stand-area outputs that the last run wrote, in item order, into "Tabulky.docx".
     void MergeDocuments();
 
     void WriteTable0();
@@ -97,10 +100,18 @@ public:
 
 private:
     void writeItem(int item);
+    // The two ways a writer makes its output, saved at once in the working folder and noted as
+    // written by this run. Direct: the template opened and saved under the output name.
+    // Assembled: a blank document in the model's page layout saved under the output name.
+    std::unique_ptr<DocxDocument> openOutput(const std::string& templateName, const std::string& outputName);
+    std::unique_ptr<DocxDocument> newOutput(const DocxDocument& model, const std::string& outputName);
     // The progress box's second line; the list writers append their record progress to it.
     void setProgressText(const std::string& text);
     void showRecordProgress(const std::string& prefix, int record, int count);
-    std::vector<int> written_;
+    // The output names saved since the run began; a writer that returns before making its
+    // output (a list table that must be computed again) adds nothing, and the merge takes
+    // only these, never a file of an earlier run.
+    std::set<std::string> saved_;
     WordProgressBox* box_ = nullptr; // the run's box while it writes, not owned
     std::string progressText_;
 };

@@ -30,8 +30,8 @@ struct SectionDocument {
     std::unique_ptr<DocxDocument> templ, doc;
     int sections = 0;
 
-    SectionDocument(const std::string& templateName, const std::string& outputName)
-        : templ(openTemplate(templateName)), doc(newOutput(*templ, outputName)) {}
+    // The output is made by the export's newOutput from the template.
+    explicit SectionDocument(const std::string& templateName) : templ(openTemplate(templateName)) {}
 
     // A new section: the whole template pasted at the end, after a page break but for the first.
     int startSection() {
@@ -76,7 +76,8 @@ void writeTexts(DocxDocument& doc, int table, int row, ListTable& t,
 void WordExport::WriteFellingDeviations(bool WithUnplaced) {
     const int item = WithUnplaced ? 11 : 10;
     const std::string prefix = progressText_;
-    SectionDocument out(templateName(item), outputName(item));
+    SectionDocument out(templateName(item));
+    out.doc = newOutput(*out.templ, outputName(item));
     const std::string templateTitle = out.templ->cellText(1, 2, 1);
     ListTable t(TBDuvTOComponent());
     t.setTableFile(WithUnplaced ? "TBDuvTO_N.DB" : "TBDuvTO.DB");
@@ -120,7 +121,8 @@ void WordExport::WriteFellingDeviations(bool WithUnplaced) {
 void WordExport::WriteSoilImproving(bool Exceeded) {
     const int item = Exceeded ? 9 : 8;
     const std::string prefix = progressText_;
-    SectionDocument out(templateName(item), outputName(item));
+    SectionDocument out(templateName(item));
+    out.doc = newOutput(*out.templ, outputName(item));
     ListTable t(TbMeldrComponent());
     t.open();
     const int count = t.recordCount();
@@ -164,7 +166,8 @@ void WordExport::WriteAfforestation(int Kind) {
                                            "Zalesnění z umístěné těžby"};
     const int item = 12 + Kind;
     const std::string prefix = progressText_;
-    SectionDocument out(templateName(item), outputName(item));
+    SectionDocument out(templateName(item));
+    out.doc = newOutput(*out.templ, outputName(item));
     ListTable t(TBZalesComponent());
     t.open();
     out.startSection();
@@ -259,7 +262,8 @@ void WordExport::WritePhenotypeClasses() {
         return;
     }
     const std::string prefix = progressText_;
-    SectionDocument out(templateName(17), outputName(17));
+    SectionDocument out(templateName(17));
+    out.doc = newOutput(*out.templ, outputName(17));
     out.startSection();
     const int count = t.recordCount();
     int row = 5, record = 0;
@@ -290,7 +294,8 @@ void WordExport::WritePhenotypeClasses() {
 
 void WordExport::WriteTending() {
     const std::string prefix = progressText_;
-    SectionDocument out(templateName(18), outputName(18));
+    SectionDocument out(templateName(18));
+    out.doc = newOutput(*out.templ, outputName(18));
     DocxDocument& doc = *out.doc;
     const DocxDocument& templ = *out.templ;
     ListTable t(TBVychComponent());

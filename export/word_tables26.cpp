@@ -126,9 +126,9 @@ void WordExport::WriteTable3(bool ActualArea) {
     int r = 3;
     for (; !t->eof(); t->next()) {
         const std::string name = trim(drevina.asString());
-        // The normal-area row, named by the language the computation ran in.
+        // The normal-area and the total row, named by the language the computation ran in.
         const bool standard = name == "Norm.pl." || name == "Norm.Fläche";
-        const bool total = name == "Celkem";
+        const bool total = name == "Celkem" || name == "Gesamt";
         if (celk.asFloat() > 0) {
             if (!standard && !total) {
                 doc->insertRowsAbove(3, r, 1);

@@ -112,11 +112,26 @@ inline std::string table(const Table& t) {
     return x + "</w:tbl>";
 }
 
+// An empty paragraph of 1 pt that keeps two tables apart; word processors join a table to the
+// one right after it, and to the section properties it stands before, into one table.
+inline std::string tableSeparator() {
+    return paragraph("", false, 2);
+}
+
+inline bool isTable(const std::string& block) {
+    return block.rfind("<w:tbl>", 0) == 0;
+}
+
+// The document of the blocks. A table followed by another table or ending the body gets a
+// separator after it; the writers count tables, not paragraphs, so their numbers stay.
 inline std::string document(const std::vector<std::string>& blocks, bool landscape) {
     std::string x =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
-    for (const std::string& b : blocks) x += b;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        x += blocks[i];
+        if (isTable(blocks[i]) && (i + 1 == blocks.size() || isTable(blocks[i + 1]))) x += tableSeparator();
+    }
     if (landscape)
         x += "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>";
     else

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
 
 #include "export/list_tables.h"
 #include "export/rtf_reports.h"
@@ -43,6 +50,112 @@ std::string describeFile(const std::string& path) {
     RichDocument doc;
     if (!ReadOwnRtf(readFile(path), doc)) return "not RTF of ours: " + path;
     return describe(doc);
+}
+
+// Adjacent runs of the same formatting as one, so that two readers that cut runs apart
+// differently describe a paragraph alike.
+std::string joinRuns(const std::string& described) {
+    std::istringstream lines(described);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        size_t end = line.find(']') + 1;
+        std::string joined = line.substr(0, end), format;
+        size_t p = end;
+        while (p < line.size()) {
+            // " size[b][u]:" starts a run; its text runs to the next such start.
+            size_t colon = line.find(':', p + 1);
+            std::string f = line.substr(p + 1, colon - p - 1);
+            size_t next = colon + 1;
+            while (true) {
+                next = line.find(' ', next);
+                if (next == std::string::npos) break;
+                size_t c = line.find(':', next + 1);
+                std::string cand = c == std::string::npos ? "" : line.substr(next + 1, c - next - 1);
+                if (!cand.empty() && cand.find_first_not_of("0123456789bu") == std::string::npos &&
+                    std::isdigit(static_cast<unsigned char>(cand[0])))
+                    break;
+                ++next;
+            }
+            std::string text =
+                line.substr(colon + 1, (next == std::string::npos ? line.size() : next) - colon - 1);
+            if (f == format)
+                joined += text;
+            else
+                joined += " " + f + ":" + text;
+            format = f;
+            p = next == std::string::npos ? line.size() : next;
+        }
+        out += joined + "\n";
+    }
+    return out;
+}
+
+// LibreOffice's reading of a document saved as flat ODF text, in the lines of describe(): the
+// alignment and tab stops of each paragraph's style and each span's size, bold and underline.
+std::string describeFlatOdt(const std::string& path) {
+    pugi::xml_document d;
+    // Spaces between elements are text here (a run of spaces is one space and a text:s).
+    if (!d.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return "not read: " + path;
+    struct Format {
+        bool centred = false;
+        std::vector<int> tabs;
+        int size = 0;
+        bool bold = false, underline = false;
+    };
+    std::map<std::string, Format> styles;
+    for (pugi::xpath_node n : d.select_nodes("//office:automatic-styles/style:style")) {
+        Format f;
+        pugi::xml_node pp = n.node().child("style:paragraph-properties");
+        f.centred = std::string_view(pp.attribute("fo:text-align").value()) == "center";
+        for (pugi::xml_node t : pp.child("style:tab-stops").children("style:tab-stop")) {
+            std::string pos = t.attribute("style:position").value();
+            double v = std::stod(pos);
+            double points = pos.find("cm") != std::string::npos ? v / 2.54 * 72 : v * 72;
+            f.tabs.push_back(static_cast<int>(std::lround(points)));
+        }
+        pugi::xml_node tp = n.node().child("style:text-properties");
+        f.size = static_cast<int>(std::lround(tp.attribute("fo:font-size").as_double()));
+        f.bold = std::string_view(tp.attribute("fo:font-weight").value()) == "bold";
+        f.underline = tp.attribute("style:text-underline-style") &&
+                      std::string_view(tp.attribute("style:text-underline-style").value()) != "none";
+        styles[n.node().attribute("style:name").value()] = f;
+    }
+    std::string out;
+    std::function<void(pugi::xml_node, std::string&)> text = [&](pugi::xml_node n, std::string& t) {
+        for (pugi::xml_node c : n.children()) {
+            std::string_view name = c.name();
+            if (c.type() == pugi::node_pcdata)
+                t += c.value();
+            else if (name == "text:tab")
+                t += '|';
+            else if (name == "text:s")
+                t += std::string(c.attribute("text:c") ? c.attribute("text:c").as_uint() : 1, ' ');
+            else
+                text(c, t);
+        }
+    };
+    for (pugi::xpath_node n : d.select_nodes("//office:text/text:p")) {
+        const Format& pf = styles[n.node().attribute("text:style-name").value()];
+        out += pf.centred ? "C [" : "L [";
+        for (size_t i = 0; i < pf.tabs.size(); ++i) out += (i ? "," : "") + std::to_string(pf.tabs[i]);
+        out += "]";
+        for (pugi::xml_node c : n.node().children()) {
+            const Format& f = std::string_view(c.name()) == "text:span"
+                                  ? styles[c.attribute("text:style-name").value()]
+                                  : pf;
+            std::string t;
+            if (std::string_view(c.name()) == "text:span") {
+                text(c, t);
+            } else {
+                pugi::xml_document holder;
+                holder.append_copy(c);
+                text(holder, t);
+            }
+            out += " " + std::to_string(f.size) + (f.bold ? "b" : "") + (f.underline ? "u" : "") + ":" + t;
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 class RtfReports : public ::testing::Test {
@@ -148,6 +261,26 @@ end
     std::filesystem::remove(box.work + "TBHolina.DB");
     TFSestRTF f;
     EXPECT_THROW(f.BuildAfforestation(1), db::DbError);
+}
+
+// LibreOffice reads the sizes, bold and underlined runs, centring and tab stops of every
+// document as the golden lines give them.
+TEST_F(RtfReports, LibreOfficeReadsTheFormattingOfTheGoldenLines) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+    BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
+    std::string out = box.dir.mkdir("fodt");
+    std::string profile = box.dir.mkdir("lo-profile");
+    std::string cmd = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                      " --headless --convert-to fodt --outdir '" + out + "'";
+    for (const char* name : kDocuments) cmd += std::string(" ") + name;
+    cmd += " >'" + out + "/log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* name : kDocuments) {
+        std::string stem = std::filesystem::path(name).stem().string();
+        EXPECT_EQ(joinRuns(describeFlatOdt(out + "/" + stem + ".fodt")),
+                  joinRuns(testing::slurp(kGoldenDir + stem + ".txt")))
+            << name;
+    }
 }
 
 // LibreOffice opens every written document and finds its lines.

@@ -173,6 +173,41 @@ TEST_F(WordDocuments, TablesThreeToSixFillTheirTemplatesAndGrowByTheirRecords) {
                  {1, 11, 8, "0,50"}});
 }
 
+// A computation in German names the total row "Gesamt" and the normal row "Norm.Fläche"; both
+// take the template's rows as the Czech names do, and the total keeps its code.
+TEST_F(WordDocuments, TableThreeTakesTheGermanTotalAndNormalRowsIntoTheTemplatesRows) {
+    testing::writeResultFixture(
+        box.work,
+        "table TABULKA3\n"
+        "CDr | Drevina     | Holina | VS01 | VS10 | Celk | VS01Skut | CelkSkut | Zasoba | PloProc | ZasProc\n"
+        "0   |             | 1,5    |      |      |      |          |          |        |         |\n"
+        "1   | Fichte      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 60      | 80\n"
+        "27  | Gesamt      |        | 10   | 5    | 15   | 11       | 16       | 4000   | 100     | 100\n"
+        "99  | Norm.Fläche |        | 12   |      | 12   | 12       | 12       |        |         |\n"
+        "end\n");
+    run.WriteTable3(false);
+    DocTables t = unzipTables(doc("Tabulka3.docx"));
+    EXPECT_EQ(t[2].size(), 5u); // two head rows, Fichte, the total and the normal row
+    EXPECT_EQ(t[8].size(), 6u); // three head rows, Fichte, the total and the clearings
+    expectCells(t, "Tabulka3",
+                {{3, 3, 1, "Fichte"},
+                 {3, 4, 1, "Gesamt"},
+                 {3, 4, 2, "27"},
+                 {3, 4, 3, "10,00"},
+                 {3, 5, 1, "Norm.Fläche"},
+                 {3, 5, 2, "99"},
+                 {3, 5, 3, "12,00"},
+                 {6, 4, 2, "27"},
+                 {6, 4, 3, "5,00"},
+                 {6, 5, 2, "99"},
+                 {9, 5, 1, "Gesamt"},
+                 {9, 5, 2, "27"},
+                 {9, 5, 4, "4000"},
+                 {9, 6, 1, "Holina [ha]"},
+                 {9, 6, 2, "99"},
+                 {9, 6, 3, "1,50"}});
+}
+
 TEST_F(WordDocuments, FellingDeviationsOpenASectionPerParagraphAndOffice) {
     run.WriteFellingDeviations(false);
     run.WriteFellingDeviations(true);
@@ -248,6 +283,47 @@ TEST_F(WordDocuments, SoilImprovingListsKeepTheRoundedShares) {
                  {1, 8, 9, "32"},
                  {1, 8, 10, "30"}});
     EXPECT_TRUE(unzipTables(doc("SMelDr_h.docx")).empty()); // nothing exceeds its share
+}
+
+// The list of shares exceeded takes its own title into cell (2, 1) of every section; the list of
+// shares not kept keeps the template's.
+TEST_F(WordDocuments, TheListOfExceededSharesWritesItsTitle) {
+    // clang-format off
+    testing::writeResultFixture(
+        box.work,
+        "table TBMelDr1.DB key 7\n"
+        "fields OKRES:I LHC_KOD:I Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 ETAZ_PS:N LHC_NAZ:A80 Okr_nazev:A80 HS:I "
+        "LT:A3 PrcZkRzh:N MZD:N MZDDleHS:N Proc_HS:N Proc_Skut:N Ploch_HS:N Ploch_Skut:N Ploch_Zales:N PSK_P:N "
+        "Poznamka:A100 Platnost:A12 StareOzn:A30\n"
+        "OKRES | Odd | Dil | Por | Skup | Etaz | ETAZ_PS | LHC_NAZ   | Okr_nazev | HS | LT | MZD  | MZDDleHS | Poznamka | Platnost\n"
+        "7     | 1   | a   | 1   | 1    | 1    | 2,5     | LHC Horka | Jihlava   | 43 | 5S | 45,4 | 40       | Výsadba  | 2012-2021\n"
+        "7     | 2   | b   | 1   | 1    | 1    | 1       | LHC Horka | Jihlava   | 45 | 3K | 20   | 30       | Holina   | 2012-2021\n"
+        "8     | 3   | c   | 1   | 1    | 1    | 0,5     | LHC Horka | Třebíč    | 45 | 3K | 35,6 | 35       | Buk      | 2012-2021\n"
+        "end\n");
+    // clang-format on
+    run.WriteSoilImproving(true);
+    run.WriteSoilImproving(false);
+    const std::string title = "Seznam jednotek rozdělení lesa ve kterých byl překročen podíl\n"
+                              "mel. a zpev. dřevin dle přílohy č.3 vyhlášky č.83/1996 Sb.";
+    DocTables t = unzipTables(doc("SMelDr_h.docx"));
+    ASSERT_EQ(t.size(), 2u); // a section for each office
+    expectCells(t, "SMelDr_h",
+                {{1, 2, 1, title},
+                 {1, 1, 1, "LHC Horka"},
+                 {1, 1, 5, "Jihlava"},
+                 {1, 6, 1, "1"},
+                 {1, 6, 9, "40"},
+                 {1, 6, 10, "45"},
+                 {1, 7, 2, "Výsadba"},
+                 {2, 2, 1, title},
+                 {2, 1, 5, "Třebíč"},
+                 {2, 6, 1, "3"},
+                 {2, 6, 10, "36"}});
+    DocTables kept = unzipTables(doc("SMelDr.docx"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(cellOf(kept, 1, 2, 1), "Seznam jednotek rozdělení lesa ve kterých nebyl dodržen podíl\n"
+                                     "mel. a zpev. dřevin dle přílohy č.3 vyhlášky č.83/1996 Sb.");
+    EXPECT_EQ(cellOf(kept, 1, 6, 1), "2");
 }
 
 TEST_F(WordDocuments, AfforestationListsTakeTheirMannersAndTotals) {
@@ -382,6 +458,35 @@ TEST_F(WordDocuments, DetectionProbesTheTableTwoTemplateForTheTableModel) {
     run.DetectWord();
     EXPECT_TRUE(run.detection.usable);
     EXPECT_EQ(run.TableModel, "9.0");
+
+    // A table-2 template whose table 3 has no cell (3, 9) numbers its cells as the "8.0" columns.
+    const std::string program = box.dir.mkdir("program") + "/";
+    for (const auto& e : std::filesystem::directory_iterator(RUXA_TEMPLATE_DIR))
+        if (e.path().extension() == ".docx")
+            std::filesystem::copy_file(e.path(), program + e.path().filename().string());
+    std::string tables;
+    for (int cells : {1, 1, 8}) {
+        tables += "<w:tbl>";
+        for (int r = 0; r < 3; ++r) {
+            tables += "<w:tr>";
+            for (int c = 0; c < cells; ++c) tables += "<w:tc><w:p/></w:tc>";
+            tables += "</w:tr>";
+        }
+        tables += "</w:tbl><w:p/>";
+    }
+    std::filesystem::remove(program + "ftab2.docx");
+    DocxDocument::create(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body>" +
+        tables + "</w:body></w:document>")
+        ->saveAs(program + "ftab2.docx");
+    glo().ProgramDir = program;
+    run.DetectWord();
+    EXPECT_TRUE(run.detection.usable);
+    EXPECT_EQ(run.TableModel, "8.0");
+    EXPECT_EQ(run.detection.tableModel, "8.0");
+    EXPECT_EQ(run.detection.versionLabel, "Veze Wordu: docx / (8.0)");
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace

@@ -80,6 +80,93 @@ TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThe
     for (size_t p = xml.find("<w:pPr><w:sectPr>"); p != std::string::npos; p = xml.find("<w:pPr><w:sectPr>", p + 1))
         ++breaks;
     EXPECT_EQ(breaks, kStandDocuments.size() - 1);
+
+    // No table of a template or of a written document runs into the next one.
+    for (const auto& e : std::filesystem::directory_iterator(RUXA_TEMPLATE_DIR)) {
+        if (e.path().extension() == ".docx") {
+            EXPECT_EQ(testing::joinedTables(e.path().string()), std::vector<int>{}) << e.path().filename();
+        }
+    }
+    for (const std::string& d : expected) EXPECT_EQ(testing::joinedTables(doc(d)), std::vector<int>{}) << d;
+}
+
+// The merge takes what this run wrote: the phenotype list that asks for a new computation
+// writes nothing, and its document of an earlier run stays out of "Tabulky.docx".
+TEST_F(WordExportRun, TheMergeTakesOnlyTheDocumentsThisRunWrote) {
+    run.settings.oneDocument = true;
+    run.settings.checked.fill(false);
+    for (int i : {0, 6, 17}) run.settings.checked[i] = true;
+    std::filesystem::remove(box.work + "TBGenKL.DB");
+    DocxDocument::create(
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:t>stará sestava</w:t></w:r></w:p></w:tc></w:tr>"
+        "</w:tbl><w:p/></w:body></w:document>")
+        ->saveAs(doc("SGenKl.docx"));
+    run.WriteDocuments(recorder());
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové "
+                                        "položky. \r\nJe nutno znovu provést výpočet."}));
+    DocTables merged = unzipTables(doc("Tabulky.docx"));
+    EXPECT_EQ(merged.size(),
+              unzipTables(doc("Tabulka0.docx")).size() + unzipTables(doc("Tabulka6.docx")).size());
+    EXPECT_EQ(DocxDocument::open(doc("Tabulky.docx"))->plainText().find("stará sestava"), std::string::npos);
+
+    // With nothing written there is nothing to merge: no error and no new "Tabulky.docx".
+    std::filesystem::remove(doc("Tabulky.docx"));
+    run.settings.checked.fill(false);
+    run.settings.checked[17] = true;
+    run.WriteDocuments(recorder());
+    EXPECT_EQ(documentsWritten(), (std::set<std::string>{"SGenKl.docx", "Tabulka0.docx", "Tabulka6.docx"}));
+    EXPECT_EQ(dialogs.texts().size(), 2u);
+}
+
+// A template edited to hold a header gives a merged document whose every reference resolves,
+// its header among the parts.
+TEST_F(WordExportRun, ATemplateWithAHeaderBringsItIntoTheMergedDocument) {
+    const std::string program = box.dir.mkdir("program") + "/";
+    for (const auto& e : std::filesystem::directory_iterator(RUXA_TEMPLATE_DIR))
+        if (e.path().extension() == ".docx")
+            std::filesystem::copy_file(e.path(), program + e.path().filename().string());
+    const std::string templ = program + "ftab6.docx";
+    std::string main = testing::unzipPart(templ, "word/document.xml");
+    std::string rels = testing::unzipPart(templ, "word/_rels/document.xml.rels");
+    std::string types = testing::unzipPart(templ, "[Content_Types].xml");
+    auto replace = [](std::string& text, const std::string& what, const std::string& with) {
+        size_t p = text.rfind(what);
+        ASSERT_NE(p, std::string::npos) << what;
+        text.replace(p, what.size(), with);
+    };
+    replace(main, "<w:document ",
+            "<w:document xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" ");
+    replace(main, "<w:sectPr>", "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/>");
+    replace(rels, "</Relationships>",
+            "<Relationship Id=\"rIdH\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+            "relationships/header\" Target=\"header1.xml\"/></Relationships>");
+    replace(types, "</Types>",
+            "<Override PartName=\"/word/header1.xml\" ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/></Types>");
+    ASSERT_TRUE(testing::putParts(
+        templ, {{"word/document.xml", main},
+                {"word/_rels/document.xml.rels", rels},
+                {"[Content_Types].xml", types},
+                {"word/header1.xml",
+                 "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r>"
+                 "<w:t>Záhlaví upravené šablony</w:t></w:r></w:p></w:hdr>"}}));
+    glo().ProgramDir = program;
+    run.settings.oneDocument = true;
+    run.settings.checked.fill(false);
+    for (int i : {0, 6, 7}) run.settings.checked[i] = true;
+    run.WriteDocuments(recorder());
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(testing::brokenReferences(doc("Tabulky.docx")), std::vector<std::string>{});
+    EXPECT_NE(testing::unzipPart(doc("Tabulky.docx"), "word/header1.xml").find("Záhlaví upravené šablony"),
+              std::string::npos);
+    // The header belongs to the section of table 6, the second of three.
+    std::string xml = testing::unzipPart(doc("Tabulky.docx"), "word/document.xml");
+    size_t header = xml.find("<w:headerReference");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_GT(header, xml.find("VÝČET ZAUJATÝCH KATASTRÁLNÍCH ÚZEMÍ"));
+    EXPECT_LT(header, xml.find("TĚŽEBNÍ UKAZATELÉ"));
 }
 
 TEST_F(WordExportRun, TheTitleSheetTakesTheUnitTheTotalRowAndTheMaximumFellings) {
@@ -267,6 +354,16 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
         {"SVychova.txt", {"Celkem:", "8,00", "6,00"}},
         {"Tabulky.txt", {"LESNÍ HOSPODÁŘSKÝ PLÁN", "12,34", "2975", "Celkem:"}},
     };
+    // LibreOffice reads the merged document with as many tables as the writers wrote: none joined.
+    std::string flat = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                       " --headless --convert-to fodt --outdir '" + out + "' Tabulky.docx >'" + out +
+                       "/log' 2>&1";
+    ASSERT_EQ(std::system(flat.c_str()), 0) << flat;
+    std::string fodt = text("Tabulky.fodt");
+    size_t tables = 0;
+    for (size_t p = fodt.find("<table:table "); p != std::string::npos; p = fodt.find("<table:table ", p + 1))
+        ++tables;
+    EXPECT_EQ(tables, unzipTables(doc("Tabulky.docx")).size());
     for (const std::string& d : all) {
         std::string name = d.substr(0, d.size() - 5) + ".txt";
         std::string t = text(name);
