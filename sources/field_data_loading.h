@@ -22,7 +22,9 @@
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/progress_window.h"
 #include "sources/source_reader.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -142,7 +144,13 @@ public:
         db::Table& t = m->table("TB_ODD");
         const db::Bookmark here = t.bookmark();
         const bool atEnd = t.eof();
-        for (t.first(); !t.eof(); t.next()) numbers.push_back(t.field("ODD").asString());
+        const std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
+            {sources_messages::CompartmentListCaption(structure()), t.recordCount()});
+        int rows = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            numbers.push_back(t.field("ODD").asString());
+            if (++rows % 10 == 0) progress->SetProgress(rows);
+        }
         if (atEnd || here < 0)
             t.last(), t.next();
         else
@@ -187,6 +195,8 @@ protected:
     virtual void readCompartment(std::unique_ptr<TOddeleni>& compartment, Module& m, TLesniCelek& unit) = 0;
     // A new module is being made: what was kept of the last one goes.
     virtual void moduleMade() {}
+    // 97 or 98, as the user texts name the structure.
+    virtual int structure() const = 0;
 
     std::string error_;
 

@@ -37,6 +37,7 @@ protected:
         NactiOddeleni_db98(compartment, m, unit.NenacitatBarvy);
     }
     void moduleMade() override { columns_ = {}; }
+    int structure() const override { return 98; }
 
 private:
     Lhc98Columns columns_;

@@ -10,6 +10,7 @@
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/forms/directory_chooser_form.h"
+#include "sources/forms/small_dialogs.h"
 
 namespace ruxa {
 
@@ -85,6 +86,7 @@ private:
 
 void registerForestUnitWithShell() {
     setDirectoryChooser(RunDirectoryChooser);
+    setProgressWindowMaker(ShowGaugeWindow);
     setForestUnitFactory([] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }
 
