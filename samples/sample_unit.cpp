@@ -1,6 +1,12 @@
 #include "samples/sample_unit.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <stdexcept>
 
@@ -18,6 +24,34 @@ namespace ruxa {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The record of the code lists this writer put into the program's CISELNIK: one line per file,
+// its name, a tab and the fingerprint of the bytes written.
+constexpr const char* kWrittenCodeLists = "ukazka_ciselniky.txt";
+
+std::string fingerprint(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    char text[40];
+    std::snprintf(text, sizeof text, "%zu-%016llx", bytes.size(), static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::map<std::string, std::string> readManifest(const std::string& file) {
+    std::map<std::string, std::string> out;
+    const std::optional<std::string> text = tryReadFile(file);
+    if (!text) return out;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+    return out;
+}
+
+void writeManifest(const std::string& file, const std::map<std::string, std::string>& entries) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const auto& [name, print] : entries) out << name << '\t' << print << '\n';
+    if (!out) throw std::runtime_error("cannot write " + file);
+}
 
 void save(TLesniMnozina& set, const std::string& folder, const char* file) {
     if (!SaveSetWithBackups(set, joinPath(folder, file), 0))
@@ -95,13 +129,29 @@ void WriteSampleUnit(const std::string& description, const std::string& programD
     UpgradeFieldDataTables(Ovr98UpgradePass::Data, written.data, editions);
     writeManagementSetFiles(written.phs);
 
-    // The code lists go where the program reads them, each only where the program lacks it.
+    // The code lists go where the program reads them: where the program lacks one, and over one
+    // that an earlier run wrote and nobody has changed since; any other file there stays.
     const fs::path codeLists = fs::path(programDir) / "CISELNIK";
     fs::create_directories(codeLists);
+    const std::string manifestFile = (codeLists / kWrittenCodeLists).string();
+    const std::map<std::string, std::string> before = readManifest(manifestFile);
+    std::map<std::string, std::string> after;
     for (const auto& entry : fs::directory_iterator(written.ciselnik)) {
-        const fs::path target = codeLists / entry.path().filename();
-        if (!resolvePath(target.string())) fs::copy_file(entry.path(), target);
+        const std::string name = entry.path().filename().string();
+        const std::optional<std::string> existing = resolvePath((codeLists / name).string());
+        const std::string bytes = readFile(entry.path().string());
+        if (existing) {
+            auto it = before.find(name);
+            if (it == before.end() || it->second != fingerprint(readFile(*existing))) continue;
+            fs::remove(*existing);
+        }
+        fs::copy_file(entry.path(), codeLists / name);
+        after[name] = fingerprint(bytes);
     }
+    // What an earlier run wrote and this one kept stays recorded.
+    for (const auto& [name, print] : before)
+        if (!after.count(name) && resolvePath((codeLists / name).string())) after[name] = print;
+    writeManifest(manifestFile, after);
     fs::remove_all(written.programDir);
 }
 

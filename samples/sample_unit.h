@@ -2,7 +2,8 @@
 // The sample unit that the build writes beside the program: its field-data folders from the
 // readable description, in the columns the loaders read today (so opening it changes no table),
 // the management-set model files in its PHS folder, and its code lists, which go into the
-// program's CISELNIK where that folder lacks them (code lists put there by a planner stay).
+// program's CISELNIK where that folder lacks them or holds them as an earlier run wrote them
+// (recorded in CISELNIK/ukazka_ciselniky.txt); code lists put or changed there by a planner stay.
 // Throws on a bad description or a file that cannot be written.
 
 #include <string>

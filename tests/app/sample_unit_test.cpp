@@ -154,5 +154,25 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     glo().ForestUnit.reset();
 }
 
+TEST(SampleUnit, TheWriterUpdatesItsOwnCodeListsAndKeepsThoseOfAPlanner) {
+    test::ShellSandbox box;
+    registerModelClasses();
+    const std::string description = readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt");
+    box.write("prog/CISELNIK/KATEGORI.DB", "planner");
+    WriteSampleUnit(description, box.programDir);
+    const std::string codeLists = box.programDir + "CISELNIK/";
+    EXPECT_EQ(readFile(codeLists + "KATEGORI.DB"), "planner");
+    const std::string shapes = readFile(codeLists + "TVAR.DB");
+    const std::string types = readFile(codeLists + "CIS_LT.DB");
+    // A later build writes its changed code list over its own; a list the planner changed stays.
+    box.write("prog/CISELNIK/CIS_LT.DB", "zmeneno");
+    WriteSampleUnit(description + "cis TVAR Kod=P POPIS=podrostní\n", box.programDir);
+    EXPECT_NE(readFile(codeLists + "TVAR.DB"), shapes);
+    EXPECT_EQ(readFile(codeLists + "CIS_LT.DB"), "zmeneno");
+    EXPECT_EQ(readFile(codeLists + "KATEGORI.DB"), "planner");
+    EXPECT_NE(types, "zmeneno");
+    EXPECT_TRUE(fs::exists(codeLists + "CisDokum.DB"));
+}
+
 } // namespace
 } // namespace ruxa
