@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <filesystem>
+
 #include "app/components.h"
 #include "app/file_version.h"
 #include "app/run_program.h"
@@ -17,11 +19,56 @@ std::string SampleUnitDataFolder() {
     return joinPath(programDir(), kSampleUnitFolder, "DATA", "ZDROJ");
 }
 
+std::string UserSampleUnitFolder() {
+    return joinPath(userDataDir(), kSampleUnitFolder);
+}
+
+std::string UserSampleUnitDataFolder() {
+    return joinPath(UserSampleUnitFolder(), "DATA", "ZDROJ");
+}
+
+namespace {
+// Copies the program's sample into the per-user data folder: into a folder beside the copy, made
+// writable, then renamed into place, so that an interrupted copy is never taken for the sample.
+bool copySampleUnit() {
+    namespace fs = std::filesystem;
+    const std::string copy = UserSampleUnitFolder();
+    const std::string temp = copy + ".kopie";
+    const fs::path from = joinPath(programDir(), kSampleUnitFolder);
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    fs::create_directories(temp, ec);
+    // Folder by folder and file by file: the copies are the user's, writable even where the
+    // program folder is read-only.
+    if (!ec)
+        for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path to = fs::path(temp) / fs::relative(it->path(), from, ec);
+            if (ec) break;
+            if (it->is_directory()) {
+                fs::create_directories(to, ec);
+            } else {
+                fs::copy_file(it->path(), to, ec);
+                if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+            }
+        }
+    if (!ec) fs::remove_all(copy, ec);
+    if (!ec) fs::rename(temp, copy, ec);
+    if (!ec) return true;
+    std::error_code ignored;
+    fs::remove_all(temp, ignored);
+    dialogs().showMessage("Ukázkový lesní celek nelze zkopírovat do složky \"" + copy + "\".");
+    return false;
+}
+} // namespace
+
 std::string InitialDataFolder() {
     IniFile qev(qevIniPathForRead());
     if (!trim(qev.readString("DATABASE", "DATA", "")).empty()) return {};
-    const std::string sample = SampleUnitDataFolder();
-    return directoryExists(sample) ? sample : std::string();
+    if (!directoryExists(SampleUnitDataFolder())) return {};
+    const std::string data = UserSampleUnitDataFolder();
+    if (!directoryExists(data) && !copySampleUnit()) return {};
+    return data;
 }
 
 bool OpenForestUnit() {

@@ -13,8 +13,14 @@ namespace ruxa {
 // and the data folder of the unit in it.
 inline constexpr const char* kSampleUnitFolder = "ukazka";
 std::string SampleUnitDataFolder();
-// The folder the detection of the unit is given at the first show: the sample unit's data folder
-// when qev.ini names no data folder and the sample is there; else empty, and the user chooses.
+// The user's copy of the sample unit, in the per-user data folder, and its data folder. The
+// program folder may be read-only: the sample is opened and computed in the copy.
+std::string UserSampleUnitFolder();
+std::string UserSampleUnitDataFolder();
+// The folder the detection of the unit is given at the first show: when qev.ini names no data
+// folder and the sample is beside the program, the data folder of the user's copy, which is made
+// from the program's sample when it is not there yet (a copy that fails is told, and the user
+// chooses); else empty, and the user chooses.
 std::string InitialDataFolder();
 
 // Opens the forest unit: detects its data source and loads its code lists and header. False when

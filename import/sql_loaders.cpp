@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "import/sql_enterprise.h"
+#include "codelists/common_helpers.h"
 #include "import/sql_messages.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
@@ -52,6 +53,7 @@ public:
         std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()() : std::nullopt;
         if (!chosen) return nullptr;
         unit_ = *chosen;
+        ShowStatusText(sql_messages::StatusBeforeLinks());
         // A fresh connection of its own, as the window's was closed with it.
         db_ = std::make_unique<SqlPlanDatabase>();
         if (!db_->OpenLHCList()) {
@@ -61,6 +63,7 @@ public:
         return guarded(
             [&] {
                 LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
+                ShowStatusText(sql_messages::StatusHeaderRead());
                 // The unit's compartment list was built before a unit was chosen: build it again.
                 forestUnit.RebuildCompartmentList();
                 db_->OpenStandRows(unit_);

@@ -66,4 +66,12 @@ std::string StatusClosed() {
     return "Tabulky zavřeny";
 }
 
+std::string StatusBeforeLinks() {
+    return "Před nastavením vazeb";
+}
+
+std::string StatusHeaderRead() {
+    return "Z IDC načteny polozky LHC ";
+}
+
 } // namespace ruxa::sql_messages

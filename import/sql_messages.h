@@ -28,5 +28,7 @@ std::string StatusOpeningList();   // "Otvírám tabulku QuLHC"
 std::string StatusListReady();     // "Tabulka LHC nastavena."
 std::string StatusClosingCommit(); // "Zavíráni tabulky commit"
 std::string StatusClosed();        // "Tabulky zavřeny"
+std::string StatusBeforeLinks();   // "Před nastavením vazeb"
+std::string StatusHeaderRead();    // "Z IDC načteny polozky LHC "
 
 } // namespace ruxa::sql_messages

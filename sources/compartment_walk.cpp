@@ -87,7 +87,24 @@ void TLesniCelek::buildCompartmentList() {
 
 void TLesniCelek::addCompartment(std::unique_ptr<TOddeleni> compartment) {
     if (!compartment) return;
-    GetLHC()->GetOddeleniMN()->SetNextElement(compartment.release());
+    TOddeleniMN* set = GetLHC()->GetOddeleniMN();
+    // The set's own record of the replaced element ends holding the new one's name (the add makes
+    // the element current twice): the walk keeps the name of the one it replaces.
+    replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
+    const int32_t number = compartment->GetODD();
+    set->SetNextElement(compartment.release());
+    switch (StoredDataKind()) {
+    case DataKindFieldData97:
+        ShowStatusText(sources_messages::CompartmentLoaded(97, number));
+        break;
+    case DataKindFieldData98:
+    case DataKindAliasDatabase:
+    case DataKindEnterpriseOracle:
+        ShowStatusText(sources_messages::CompartmentLoaded(98, number));
+        break;
+    default:
+        break;
+    }
 }
 
 void TLesniCelek::afterStep(bool first) {

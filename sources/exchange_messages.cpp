@@ -10,6 +10,14 @@ std::string LoadingCompartment(int number) {
     return "Z IS HÚL načítám oddělení " + std::to_string(number);
 }
 
+std::string IndexCaption() {
+    return "Načítám seznam oddělení v ISHUL";
+}
+
+std::string MergeCaption(int number) {
+    return "Načítám  z ISHUL98 oddělení " + std::to_string(number);
+}
+
 std::string SettingPP(const std::string& values) {
     return "Z IS HÚL nastavuju PP \"" + values;
 }

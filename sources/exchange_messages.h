@@ -9,6 +9,9 @@ namespace ruxa::exchange_messages {
 // "Adresář ISHÚL "<folder>" neexistuje."
 std::string FolderMissing(const std::string& folder);
 std::string LoadingCompartment(int number);
+// The captions of the progress windows of the index pass and of the merge of one compartment.
+std::string IndexCaption();
+std::string MergeCaption(int number);
 // The status texts of one record; `values` is the part after the first quote.
 std::string SettingPP(const std::string& values);
 std::string LoadingPP(const std::string& values);

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
+#include "sources/progress_window.h"
 
 namespace ruxa {
 
@@ -112,6 +113,8 @@ void ExchangeStandardLoader::buildIndex() {
     // compartment is noted, and only the first run of a compartment is indexed.
     std::vector<int32_t> lastSeen(data_.size(), -1);
     std::vector<std::unordered_set<int32_t>> indexed(data_.size());
+    std::unique_ptr<ProgressWindow> progress =
+        ShowProgressWindow({exchange_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
         f.index.clear();
         f.lineAt.clear();
@@ -132,9 +135,12 @@ void ExchangeStandardLoader::buildIndex() {
                 }
             }
             r.Next();
+            // The stand records' reader moves the window on every fiftieth record.
+            if (i == 0 && r.GetCisloNactenehoRadku() % 50 == 0) progress->SetProgress(r.GetCisloNactenehoRadku());
         }
     }
     for (File& f : data_) f.reader->SetFastScan(false);
+    progress.reset();
     // The compartments of the three indexes, each once, sorted.
     std::set<std::string> all;
     for (const File& f : data_)
@@ -183,8 +189,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, i
 
 // ---- The merge ----
 
-std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool /*showProgress*/) {
-    // The progress window of the merge is the status line here: it shows every record.
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool showProgress) {
     TLHC* header = unit.GetLHC();
     TOddeleniMN* set = header->GetOddeleniMN();
     TOddeleni* saved = header->GetOddeleni();
@@ -197,6 +202,9 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     set->SetNovyPrvekVzdy(std::to_string(n));
     auto* compartment = dynamic_cast<TOddeleni*>(set->AktualniPrvek());
     if (compartment) compartment->SetODD(n);
+    std::unique_ptr<ProgressWindow> progress;
+    if (showProgress)
+        progress = ShowProgressWindow({exchange_messages::MergeCaption(compartment ? compartment->GetODD() : n), 1000, 200, 200});
 
     File& pp = data_[0];
     File& bzl = data_[1];
@@ -232,6 +240,8 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         do {
             const std::string t = values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
             feed(pp, t, exchange_messages::SettingPP, exchange_messages::LoadingPP);
+            if (progress && pp.reader->GetCisloNactenehoRadku() % 10 == 0)
+                progress->SetProgress(pp.reader->GetCisloNactenehoRadku());
         } while (!ended(pp) && currentOdd() == odd(pp));
     }
     if (!ended(bzl) && (ended(pp) || odd(bzl) < odd(pp)) && (ended(jp) || odd(bzl) <= odd(jp)) && joins(odd(bzl))) {
@@ -257,6 +267,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     }
     set->SetAktualniPrvek(nullptr);
     if (saved) set->SetNextElement(saved);
+    progress.reset();
     if (result) TLesniMnozina::SetFirstCurrentRecursive(result.get());
     return result;
 }

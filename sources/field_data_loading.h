@@ -22,7 +22,9 @@
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/progress_window.h"
 #include "sources/source_reader.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -147,7 +149,13 @@ public:
         db::Table& t = m->table("TB_ODD");
         const db::Bookmark here = t.bookmark();
         const bool atEnd = t.eof();
-        for (t.first(); !t.eof(); t.next()) numbers.push_back(t.field("ODD").asString());
+        const std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
+            {sources_messages::CompartmentListCaption(structure()), t.recordCount()});
+        int rows = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            numbers.push_back(t.field("ODD").asString());
+            if (++rows % 10 == 0) progress->SetProgress(rows);
+        }
         if (atEnd || here < 0)
             t.last(), t.next();
         else
@@ -194,6 +202,8 @@ protected:
     virtual void moduleMade() {}
     // The unit is handed the module (made now or kept from before).
     virtual void moduleGiven(TLesniCelek& unit) { (void)unit; }
+    // 97 or 98, as the user texts name the structure.
+    virtual int structure() const = 0;
 
     std::string error_;
 

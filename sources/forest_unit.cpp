@@ -151,7 +151,7 @@ int32_t TLesniCelek::GetstareOddeleni() {
     TLHC* header = lhc_.get();
     if (!header && lhcRef_) header = dynamic_cast<TLHC*>(ObjectFromHandle(lhcRef_));
     if (!header) return -1;
-    std::string name = trim(header->GetOddeleniMN()->JmenoStarehoPrvku);
+    std::string name = trim(replacedCompartment_);
     if (name.empty() || name.size() > 9) return -1;
     for (char c : name)
         if (c < '0' || c > '9') return -1;

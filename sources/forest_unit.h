@@ -124,6 +124,7 @@ private:
     std::string recordFilePath(const std::string& sequence) const;
     bool openRecordFile(const std::string& path);
     void buildCompartmentList();
+    // Adds the compartment of a step, which replaces the current one; the status text of the step.
     void addCompartment(std::unique_ptr<TOddeleni> compartment);
     void afterStep(bool first);
     TLesniStringListElement* standardList(const char* section, const char* name, bool tell, int slot) const;
@@ -135,6 +136,8 @@ private:
     mutable int32_t lists_[9] = {};
 
     bool listBuilt_ = false;
+    // The short name of the compartment the last step replaced ("PrvekNeni" before any was).
+    std::string replacedCompartment_ = "PrvekNeni";
     std::vector<std::string> compartmentList_;
     std::vector<std::string> lhp160Index_; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor_;

@@ -33,6 +33,7 @@ protected:
         NactiOddeleni_db(compartment, m);
         m.table("TB_ODD").next(); // the walk leaves the compartment row where it found it
     }
+    int structure() const override { return 97; }
 };
 
 } // namespace

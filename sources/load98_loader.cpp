@@ -46,6 +46,7 @@ protected:
     void moduleMade() override { columns_ = {}; }
     // A unit that has the 98 data module reads as loaded from it.
     void moduleGiven(TLesniCelek& unit) override { unit.JakBylNacten = "Vun98-Paradox"; }
+    int structure() const override { return 98; }
 
 private:
     Lhc98Columns columns_;

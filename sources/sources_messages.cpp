@@ -24,6 +24,14 @@ std::string NoCompartmentList() {
     return "Neumím načíst seznam oddělení.";
 }
 
+std::string CompartmentListCaption(int structure) {
+    return "Načítám  seznam oddělení z vunu" + std::to_string(structure);
+}
+
+std::string CompartmentLoaded(int structure, int number) {
+    return "Z vunu " + std::to_string(structure) + " načteno oddělení " + std::to_string(number);
+}
+
 std::string UnknownLoadWay() {
     return "Nevím jak byl načten lesní celek.";
 }

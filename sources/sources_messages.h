@@ -16,6 +16,11 @@ std::string CatalogueUnreadable(const std::string& file);
 std::string TableUnreadable(const std::string& error);
 // The compartment list of a kind without a source.
 std::string NoCompartmentList();
+// The caption of the progress window while the compartment list of a field-data unit is built
+// (structure 97 or 98).
+std::string CompartmentListCaption(int structure);
+// The status text after a step of the walk: structure 97 or 98 and the compartment's number.
+std::string CompartmentLoaded(int structure, int number);
 // A standard-field list read while the source is not a Paradox one.
 std::string UnknownLoadWay();
 // A detected kind whose loader this program does not have.

@@ -20,6 +20,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "model/field_status.h"
+#include "sources/forms/entry_grid.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
@@ -64,17 +66,18 @@ int driveOf(const QComboBox& box, const std::string& folder) {
     return best;
 }
 
+// The four columns the grid shows; the alignment as the grid takes it (0 left, 2 centred).
 struct Column {
     const char* property;
     int width;
     const char* caption;
-    Qt::Alignment alignment;
+    uint8_t alignment;
 };
 constexpr Column kColumns[] = {
-    {"LHC_KOD", 35, "LHC_KOD", Qt::AlignCenter},
-    {"LHC_NAZ", 140, "LHC_NAZ", Qt::AlignCenter},
-    {"ZDROJ_ADR", 511, "Adresář zdroje dat LHC", Qt::AlignLeft | Qt::AlignVCenter},
-    {"SDateTime", 140, "Poslední přihlášení", Qt::AlignCenter},
+    {"LHC_KOD", 35, "LHC_KOD", 2},
+    {"LHC_NAZ", 140, "LHC_NAZ", 2},
+    {"ZDROJ_ADR", 511, "Adresář zdroje dat LHC", 0},
+    {"SDateTime", 140, "Poslední přihlášení", 2},
 };
 } // namespace
 
@@ -95,16 +98,16 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     lists->addWidget(FileListBox1);
 
     PanelStrGrm = new QWidget(this);
-    StGrmZdroje = new QTableWidget(PanelStrGrm);
+    StGrmZdroje = new TStringGridMuj(PanelStrGrm);
     StGrmZdroje->setObjectName("StGrmZdroje");
-    StGrmZdroje->setColumnCount(4);
-    for (int i = 0; i < 4; ++i) {
-        StGrmZdroje->setHorizontalHeaderItem(i, new QTableWidgetItem(QString::fromUtf8(kColumns[i].caption)));
-        StGrmZdroje->setColumnWidth(i, kColumns[i].width);
-    }
-    StGrmZdroje->verticalHeader()->setVisible(false);
+    StGrmZdroje->ApplyStandardLook();
+    StGrmZdroje->AutoRowHeight = true;
+    StGrmZdroje->HighlightMode = 1;
+    StGrmZdroje->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StGrmZdroje->setSelectionBehavior(QAbstractItemView::SelectItems);
-    (new QVBoxLayout(PanelStrGrm))->addWidget(StGrmZdroje);
+    auto* gridLayout = new QVBoxLayout(PanelStrGrm);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(StGrmZdroje);
 
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(64);
@@ -130,6 +133,20 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
 
     fillDrives();
     sources_ = LoadKnownSources(knownSourcesFile());
+    // The grid makes a descriptor for every property of a source; four of them are shown.
+    StGrmZdroje->ObLesMN = sources_.get();
+    StGrmZdroje->EnsureColumns();
+    for (auto* column : RowsOf<TVlastnostiSloupcu>(StGrmZdroje->VlastnostiSloupcuMN)) {
+        column->Visible = false;
+        for (const Column& shown : kColumns)
+            if (sameText(column->PropertyName, shown.property)) {
+                column->Visible = true;
+                column->Width = shown.width;
+                column->Caption = shown.caption;
+                column->Alignment = shown.alignment;
+            }
+    }
+    StGrmZdroje->BuildColumns();
     RefreshSourceGrid();
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
@@ -144,8 +161,8 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
                                              : joinPath(currentDir_, name));
     });
     connect(FileListBox1, &QListWidget::currentRowChanged, this, [this](int) { FileListBox1Change(); });
-    connect(StGrmZdroje, &QTableWidget::cellClicked, this, [this](int row, int) {
-        if (StGrmZdroje->hasFocus()) SourceGridClick(row);
+    connect(StGrmZdroje, &QTableWidget::cellClicked, this, [this](int, int) {
+        if (StGrmZdroje->hasFocus()) SourceGridClick();
     });
 }
 
@@ -227,21 +244,16 @@ void TS_VyhlSoub1::FileListBox1Change() {
         Edit1->setText(q(joinPath(currentDir_, item->text().toStdString())));
 }
 
-void TS_VyhlSoub1::SourceGridClick(int row) {
-    if (row < 0 || row >= sources_->GetCount()) return;
-    const std::string folder = static_cast<TZdroje*>(sources_->GetElement(row))->ZDROJ_ADR;
-    Edit1->setText(q(folder));
-    if (directoryExists(folder)) DirectoryListBox1Change(folder);
+void TS_VyhlSoub1::SourceGridClick() {
+    auto* source = dynamic_cast<TZdroje*>(StGrmZdroje->RowElement(StGrmZdroje->GetLRow()));
+    if (!source) return;
+    Edit1->setText(q(source->ZDROJ_ADR));
+    if (directoryExists(source->ZDROJ_ADR)) DirectoryListBox1Change(source->ZDROJ_ADR);
 }
 
 void TS_VyhlSoub1::RefreshSourceGrid() {
-    StGrmZdroje->setRowCount(sources_->GetCount());
-    for (int r = 0; r < sources_->GetCount(); ++r)
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(q(sources_->GetElement(r)->GetPropertyAsString(kColumns[c].property)));
-            item->setTextAlignment(kColumns[c].alignment);
-            StGrmZdroje->setItem(r, c, item);
-        }
+    StGrmZdroje->ObLesMN = sources_.get();
+    StGrmZdroje->FillRows();
 }
 
 void TS_VyhlSoub1::OKBtnClick() {
@@ -264,9 +276,7 @@ void TS_VyhlSoub1::ButAliasClick() {
 }
 
 void TS_VyhlSoub1::ButUbRadClick() {
-    const int row = StGrmZdroje->currentRow();
-    if (row < 0 || row >= sources_->GetCount()) return;
-    sources_->FreeElement(sources_->GetElement(row));
+    StGrmZdroje->FreeCurrentRowElement();
     RefreshSourceGrid();
 }
 

@@ -15,11 +15,11 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 class QWidget;
 
 namespace ruxa {
 
+class TStringGridMuj;
 class TZdrojeMN;
 
 class TS_VyhlSoub1 : public QDialog {
@@ -43,7 +43,8 @@ public:
     void DirectoryListBox1Change(const std::string& folder);
     void DriveComboBox1Change(int index);
     void FileListBox1Change();
-    void SourceGridClick(int row);
+    // Takes the folder of the source in the grid's current row.
+    void SourceGridClick();
     void RefreshSourceGrid();
 
     const std::string& CurrentFolder() const { return currentDir_; }
@@ -62,7 +63,7 @@ public:
     QListWidget* DirectoryListBox1 = nullptr;
     QListWidget* FileListBox1 = nullptr;
     QWidget* PanelStrGrm = nullptr;
-    QTableWidget* StGrmZdroje = nullptr;
+    TStringGridMuj* StGrmZdroje = nullptr; // the known sources, bound to the set
 
 protected:
     void showEvent(QShowEvent* event) override;

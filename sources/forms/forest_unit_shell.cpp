@@ -11,6 +11,7 @@
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/forms/directory_chooser_form.h"
+#include "sources/forms/small_dialogs.h"
 
 namespace ruxa {
 
@@ -90,6 +91,7 @@ void registerForestUnitWithShell() {
     // The shell's switch of volumes read under bark is the forest model's own setting.
     forestModelHooks().getDebarkedVolumeMode = [] { return modelSettings().DebarkedVolumes; };
     forestModelHooks().setDebarkedVolumeMode = [](bool on) { modelSettings().DebarkedVolumes = on; };
+    setProgressWindowMaker(ShowGaugeWindow);
     setForestUnitFactory([] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }
 

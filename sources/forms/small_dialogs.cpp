@@ -127,6 +127,27 @@ void TF_gaugeForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+class GaugeWindow : public ProgressWindow {
+public:
+    explicit GaugeWindow(const ProgressWindowRequest& request) {
+        form_.setWindowTitle(QString::fromStdString(request.caption));
+        form_.SetMaxValue(request.maximum);
+        if (request.left >= 0 && request.top >= 0) form_.move(request.left, request.top);
+        form_.show();
+        QApplication::processEvents();
+    }
+    void SetProgress(int value) override { form_.SetProgress(value); }
+
+private:
+    TF_gaugeForm form_;
+};
+} // namespace
+
+std::unique_ptr<ProgressWindow> ShowGaugeWindow(const ProgressWindowRequest& request) {
+    return std::make_unique<GaugeWindow>(request);
+}
+
 // ---- Dialogs with an OK flag ----
 
 void OkFlagDialog::showEvent(QShowEvent* event) {

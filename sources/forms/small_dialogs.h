@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "sources/progress_window.h"
+
 class QAbstractTableModel;
 class QCheckBox;
 class QFrame;
@@ -46,6 +48,10 @@ protected:
 private:
     bool cursorSet_ = false;
 };
+
+// The loading code's progress window (sources/progress_window.h) as a TF_gaugeForm: the caption,
+// the maximum and, when given, the position; shown at once.
+std::unique_ptr<ProgressWindow> ShowGaugeWindow(const ProgressWindowRequest& request);
 
 // A dialog whose OK flag is cleared when it is shown, set by its OK button and cleared by its
 // cancel button; both buttons close it.

@@ -77,15 +77,38 @@ TEST(StartUp, WithoutADataFolderInQevIniTheSampleUnitIsOpened) {
         std::vector<std::string> log;
         box.mkdir("prog/Ciselnik");
         if (*c.qev) box.write("prog/qev.ini", c.qev);
-        if (c.sample) box.mkdir("prog/ukazka/DATA/ZDROJ");
-        const std::string sample = box.programDir + "ukazka/DATA/ZDROJ";
-        EXPECT_EQ(sample, SampleUnitDataFolder());
-        EXPECT_EQ(c.opened ? sample : "", InitialDataFolder());
+        if (c.sample) box.write("prog/ukazka/DATA/ZDROJ/LHC.DB", "lhc");
+        EXPECT_EQ(box.programDir + "ukazka/DATA/ZDROJ", SampleUnitDataFolder());
+        // The sample is opened in the user's copy, made at the first start.
+        const std::string copy = box.root + "/user/ruxa/ukazka/DATA/ZDROJ";
+        EXPECT_EQ(copy, UserSampleUnitDataFolder());
         installUnit(log, DataKindNone);
         RunStartUp();
         ASSERT_FALSE(log.empty());
-        EXPECT_EQ("detect 0 '" + (c.opened ? sample : "") + "' 0 0", log.front());
+        EXPECT_EQ("detect 0 '" + (c.opened ? copy : "") + "' 0 0", log.front());
+        EXPECT_EQ(c.opened, box.exists("user/ruxa/ukazka/DATA/ZDROJ/LHC.DB"));
     }
+}
+
+TEST(StartUp, TheUsersCopyOfTheSampleIsMadeOnceAndKeptAfter) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    box.write("prog/ukazka/DATA/ZDROJ/LHC.DB", "lhc");
+    box.write("prog/ukazka/DATA/PHS/phs.ini", "[ObecneParametry]\r\n");
+    ::chmod((box.programDir + "ukazka/DATA/ZDROJ/LHC.DB").c_str(), 0444);
+    const std::string copy = UserSampleUnitDataFolder();
+    EXPECT_EQ(InitialDataFolder(), copy);
+    EXPECT_EQ(readFile(copy + "/LHC.DB"), "lhc");
+    EXPECT_EQ(readFile(box.root + "/user/ruxa/ukazka/DATA/PHS/phs.ini"), "[ObecneParametry]\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((copy + "/LHC.DB").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR); // the user's copy is writable
+    EXPECT_FALSE(box.exists("user/ruxa/ukazka.kopie"));
+    // What the planner did in the copy stays: a later start does not copy again.
+    box.write("user/ruxa/ukazka/DATA/ZDROJ/LHC.DB", "zmeneno");
+    EXPECT_EQ(InitialDataFolder(), copy);
+    EXPECT_EQ(readFile(copy + "/LHC.DB"), "zmeneno");
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST(StartUp, OpensTheUnitAndSetsUpFolders) {

@@ -146,6 +146,22 @@ TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
     EXPECT_EQ(out, *expected);
 }
 
+TEST_F(ExchangeWalkTest, TheIndexAndAMergeAskedToShowItAreShownInProgressWindows) {
+    RecordedProgressWindows windows;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    // The index pass over the six stand records, then the merge of the first compartment.
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám seznam oddělení v ISHUL|6|-1|-1", "closed",
+                                                     "Načítám  z ISHUL98 oddělení 4|1000|200|200", "closed"}));
+    windows.log.clear();
+    unit.LoadNextCompartment(true);
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám  z ISHUL98 oddělení 5|1000|200|200", "closed"}));
+    windows.log.clear();
+    unit.LoadNextCompartment(false);
+    EXPECT_TRUE(windows.log.empty());
+}
+
 TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) {
     TLesniCelek unit;
     unit.DetectDataSource(false, dir, false, false);

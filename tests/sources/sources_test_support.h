@@ -14,10 +14,37 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "sources/known_sources.h"
+#include "sources/progress_window.h"
 
 namespace ruxa::testing {
 
 namespace fs = std::filesystem;
+
+// Records the progress windows that core code shows, for its lifetime: "caption|maximum|left|top"
+// when one is shown, "progress N" for each step and "closed" when it goes.
+class RecordedProgressWindows {
+public:
+    RecordedProgressWindows() {
+        setProgressWindowMaker([this](const ProgressWindowRequest& r) -> std::unique_ptr<ProgressWindow> {
+            log.push_back(r.caption + "|" + std::to_string(r.maximum) + "|" + std::to_string(r.left) + "|" +
+                          std::to_string(r.top));
+            return std::make_unique<Window>(log);
+        });
+    }
+    ~RecordedProgressWindows() { setProgressWindowMaker(nullptr); }
+    std::vector<std::string> log;
+
+private:
+    class Window : public ProgressWindow {
+    public:
+        explicit Window(std::vector<std::string>& log) : log_(log) {}
+        ~Window() override { log_.push_back("closed"); }
+        void SetProgress(int value) override { log_.push_back("progress " + std::to_string(value)); }
+
+    private:
+        std::vector<std::string>& log_;
+    };
+};
 
 class SourcesTest : public ::testing::Test {
 public:

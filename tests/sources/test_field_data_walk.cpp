@@ -70,3 +70,29 @@ TEST_F(FieldDataWalk, ADataFolderChangedBetweenWalksGivesTheNewFoldersCompartmen
 
 } // namespace
 } // namespace ruxa::testing
+
+namespace ruxa::testing {
+namespace {
+
+TEST_F(FieldDataWalk, TheCompartmentListIsBuiltUnderAProgressWindowAndEveryStepIsTold) {
+    std::string description = "lhc LHC_KOD=0123\n";
+    for (int odd = 1; odd <= 23; ++odd) description += "odd " + std::to_string(odd) + "\n";
+    const FieldDataFolders big = writeFieldDataFolders(description, (units / "big").string());
+    qevData(big.data);
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindFieldData98);
+    unit.LoadLHCHeader();
+    ScriptedDialogs dialogs;
+    RecordedProgressWindows windows;
+    unit.RebuildCompartmentList();
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám  seznam oddělení z vunu98|23|-1|-1", "progress 10",
+                                                     "progress 20", "closed"}));
+    EXPECT_EQ(unit.GetCompartmentList().size(), 23u);
+    unit.LoadFirstCompartment();
+    unit.LoadNextCompartment(false);
+    EXPECT_EQ(dialogs.statusText, "Z vunu 98 načteno oddělení 2");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+} // namespace
+} // namespace ruxa::testing

@@ -8,10 +8,13 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "model/field_status.h"
 #include "model/unit_levels.h"
+#include "platform/format.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/enter_tab_edits.h"
+#include "sources/forms/entry_grid.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
@@ -81,7 +84,8 @@ TEST_F(Chooser, NineSourcesTheLeastRecentOneReplacedAndOnlyFoldersWithLHC) {
         EXPECT_EQ(w.StGrmZdroje->horizontalHeaderItem(2)->text().toStdString(), "Adresář zdroje dat LHC");
         EXPECT_EQ(w.StGrmZdroje->item(0, 0)->text().toStdString(), "101");
         // A click on a row takes its folder.
-        w.SourceGridClick(4);
+        w.StGrmZdroje->setCurrentCell(4, 2);
+        w.SourceGridClick();
         EXPECT_EQ(w.CurrentFolder(), (root / "unit5").string());
     }
     // A folder without LHC.DB is the answer, but not recorded.
@@ -96,12 +100,64 @@ TEST_F(Chooser, NineSourcesTheLeastRecentOneReplacedAndOnlyFoldersWithLHC) {
     ASSERT_EQ(set->GetCount(), 9);
     EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(0))->LHC_KOD, 110);
     EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(1))->LHC_KOD, 102);
-    // "Uber řádek" drops a row; the file changes only with the next "Vybrat" on a unit folder.
+    // "Uber řádek" frees the source of the current row; the file changes only with the next
+    // "Vybrat" on a unit folder.
     TS_VyhlSoub1 w;
     w.StGrmZdroje->setCurrentCell(1, 0);
     w.ButUbRadClick();
+    EXPECT_EQ(w.Sources().GetCount(), 8);
     EXPECT_EQ(w.StGrmZdroje->rowCount(), 8);
+    for (TElement* e : w.Sources().Elements()) EXPECT_NE(static_cast<TZdroje*>(e)->LHC_KOD, 102);
+    EXPECT_EQ(w.StGrmZdroje->Cell(0, 2), "103");
     EXPECT_EQ(LoadKnownSources(file)->GetCount(), 9);
+}
+
+TEST_F(Chooser, TheSourceGridShowsFourColumnsAndAnEditCommittedWithEnterChangesTheSource) {
+    const std::string file = knownSourcesFile();
+    for (int i = 1; i <= 2; ++i) {
+        auto set = LoadKnownSources(file);
+        ASSERT_TRUE(RecordChosenSource(*set, unitFolder(i), file, 1000.0 + i));
+    }
+    TS_VyhlSoub1 w;
+    TStringGridMuj& grid = *w.StGrmZdroje;
+    ASSERT_EQ(grid.ColCount(), 4);
+    std::vector<std::string> captions, properties;
+    std::vector<int> widths, alignments;
+    for (int c = 0; c < 4; ++c) {
+        captions.push_back(grid.Cell(c, 0));
+        properties.push_back(grid.ColumnDescriptor(c)->PropertyName);
+        widths.push_back(grid.columnWidth(c));
+        alignments.push_back(grid.ColumnDescriptor(c)->Alignment);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"LHC_KOD", "LHC_NAZ", "Adresář zdroje dat LHC", "Poslední přihlášení"}));
+    EXPECT_EQ(properties, (std::vector<std::string>{"LHC_KOD", "LHC_NAZ", "ZDROJ_ADR", "SDateTime"}));
+    EXPECT_EQ(widths, (std::vector<int>{35, 140, 511, 140}));
+    EXPECT_EQ(alignments, (std::vector<int>{2, 2, 0, 2}));
+    EXPECT_EQ(grid.Cell(2, 2), (root / "unit2").string());
+    EXPECT_EQ(grid.Cell(3, 2), formatDateTime(1002.0));
+
+    // Typed into the folder cell of the second source and committed with Enter.
+    w.show();
+    w.activateWindow();
+    grid.setFocus();
+    grid.setCurrentCell(1, 2);
+    grid.edit(grid.currentIndex());
+    QApplication::processEvents();
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const std::string moved = (root / "presunuto").string();
+    editor->setText(QString::fromStdString(moved));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(editor, &press);
+    auto* second = static_cast<TZdroje*>(w.Sources().GetElement(1));
+    EXPECT_EQ(second->ZDROJ_ADR, moved);
+    EXPECT_EQ(second->LHC_KOD, 102); // the other cells are written back as they stand
+    EXPECT_EQ(w.Sources().AktualniPrvek(), second);
+    EXPECT_TRUE(w.isVisible()); // Enter in the grid does not press "Vybrat"
+    // A click on the row now takes the edited folder.
+    w.SourceGridClick();
+    EXPECT_EQ(w.Edit1->text().toStdString(), moved);
+    w.close();
 }
 
 TEST_F(Chooser, CompactModeAndTheStartFolder) {

@@ -170,6 +170,41 @@ TEST_F(Walk, CompartmentsComeInTableOrderFromAPaddedSortedList) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST_F(Walk, StareOddeleniIsTheCompartmentTheLastStepReplacedAndEachStepIsTold) {
+    const struct {
+        int kind;
+        int structure; // that the status text names
+    } cases[] = {{1, 97}, {2, 98}, {5, 98}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        sourceReaders().remove(c.kind);
+        ASSERT_TRUE(sourceReaders().add(std::make_unique<FakeTableReader>(c.kind, std::vector<int>{5, 12, 101})));
+        ScriptedDialogs steps;
+        TLesniCelek unit;
+        unit.SetDataKind(c.kind);
+        std::vector<int> replaced;
+        unit.RestartLoading();
+        replaced.push_back(unit.GetstareOddeleni()); // "PrvekNeni": nothing replaced yet
+        unit.LoadNextCompartment(false);
+        replaced.push_back(unit.GetstareOddeleni());
+        unit.LoadNextCompartment(false);
+        replaced.push_back(unit.GetstareOddeleni());
+        EXPECT_EQ(replaced, (std::vector<int>{-1, 5, 12}));
+        EXPECT_EQ(current(unit), "101[1,2]");
+        // The set keeps its own record of the add, which names the new compartment.
+        EXPECT_EQ(unit.GetLHC()->GetOddeleniMN()->JmenoStarehoPrvku, "101");
+        std::vector<std::string> status;
+        for (const auto& e : steps.events)
+            if (e.kind == "status" && e.text.rfind("Z vunu", 0) == 0) status.push_back(e.text);
+        const std::string text = "Z vunu " + std::to_string(c.structure) + " načteno oddělení ";
+        EXPECT_EQ(status, (std::vector<std::string>{text + "5", text + "12", text + "101"}));
+        // A restart replaces the last compartment of the walk before.
+        unit.RestartLoading();
+        EXPECT_EQ(unit.GetstareOddeleni(), 101);
+        sourceReaders().remove(c.kind);
+    }
+}
+
 TEST_F(Walk, TheDatabaseSourcesWalkEveryCompartment) {
     ASSERT_TRUE(sourceReaders().add(std::make_unique<FakeTableReader>(5, std::vector<int>{3, 4})));
     TLesniCelek unit;

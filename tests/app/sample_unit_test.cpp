@@ -1,0 +1,178 @@
+// The sample unit as a new user meets it: the build's writer puts it into a program folder that
+// is then made read-only; the start-up copies it into the per-user data folder and opens it there,
+// the walk reaches every compartment with stocked storeys, and the computation runs through
+// without a message and leaves the program folder as it was.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <map>
+
+#include "app/shell_state.h"
+#include "app/start_up.h"
+#include "app/table_layer.h"
+#include "app_test_support.h"
+#include "compute/computation_run.h"
+#include "export/computation_outputs.h"
+#include "model/code_list_elements.h"
+#include "model/model_classes.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
+#include "samples/sample_unit.h"
+#include "sources/forest_unit.h"
+#include "sources/forms/forest_unit_shell.h"
+#include "sources/known_sources.h"
+
+namespace ruxa {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_app_sample";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
+}
+
+// Every file below a folder with its bytes.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = readFile(e.path().string());
+    return files;
+}
+
+// The files that differ between two snapshots, new and gone ones too.
+std::vector<std::string> changedFiles(const Snapshot& before, const Snapshot& after) {
+    std::vector<std::string> changed;
+    for (const auto& [file, bytes] : before)
+        if (auto it = after.find(file); it == after.end() || it->second != bytes) changed.push_back(file);
+    for (const auto& [file, bytes] : after)
+        if (!before.count(file)) changed.push_back(file);
+    return changed;
+}
+
+void makeReadOnly(const std::string& folder, bool readOnly) {
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto how = readOnly ? fs::perm_options::remove : fs::perm_options::add;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) fs::permissions(e.path(), write, how);
+    fs::permissions(folder, write, how);
+}
+
+TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    registerModelClasses();
+    registerSourcesClasses();
+    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+    const auto program = snapshot(box.programDir);
+    ASSERT_TRUE(program.count("CISELNIK/CisDokum.DB"));
+    for (const char* file : {"HsPhs.Kdx", "LTPhs.Kdx", "DrKtgPhs.Kdx", "SpecPPhs.Kdx", "CisHsPhs.Kdx"})
+        EXPECT_TRUE(program.count(std::string("ukazka/DATA/PHS/") + file)) << file;
+    makeReadOnly(box.programDir, true);
+
+    // As the program wires it at start.
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerComputationOutputs();
+    StartUpResult started = RunStartUp();
+    ASSERT_TRUE(started.proceed) << ::testing::PrintToString(dialogs.texts());
+    const std::string copy = UserSampleUnitDataFolder();
+    ASSERT_TRUE(glo().ForestUnit);
+    TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+    EXPECT_EQ(unit.StoredDataKind(), DataKindFieldData98);
+    EXPECT_EQ(unit.adresarObecnychDatLHP, copy);
+    EXPECT_EQ(glo().CurrentLhcCode, "999");
+    // The first opening found nothing to change in the copy.
+    EXPECT_EQ(changedFiles(snapshot(box.programDir + "ukazka"), snapshot(box.root + "/user/ruxa/ukazka")),
+              std::vector<std::string>{});
+
+    // Every compartment, every storey stocked.
+    std::vector<int> compartments;
+    int storeys = 0;
+    unit.RestartLoading();
+    for (int guard = 0; guard < 10; ++guard) {
+        TOddeleni* odd = unit.GetLHC()->GetOddeleni();
+        ASSERT_NE(odd, nullptr);
+        compartments.push_back(odd->GetODD());
+        for (TElement* d : odd->GetDilecMN()->Elements())
+            for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Elements())
+                for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Elements())
+                    for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Elements()) {
+                        ++storeys;
+                        EXPECT_GT(static_cast<TEtaz*>(e)->ZAKM, 0) << static_cast<TEtaz*>(e)->GetCeleOznaceni();
+                    }
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    }
+    EXPECT_EQ(compartments, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(storeys, 6);
+    // The management sets of the model files and the decision types of the program's code lists.
+    TCiselKadex* root = unit.GetciselKadexOwnEnt();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetCisHsMN()->GetCount(), 4);
+    // The management-set folder's model files read as the start reads them.
+    root->LoadPhsFiles(unit.GetPHSNazev(), true);
+    EXPECT_EQ(root->GetHospSoubPhsMN()->GetCount(), 1);
+    EXPECT_EQ(root->GetLesTypPhsMN()->GetCount(), 1);
+    EXPECT_EQ(root->GetDrKtgPhsMN()->GetCount(), 1);
+    EXPECT_EQ(root->GetSpecPodHSPhsMN()->GetCount(), 0);
+    EXPECT_EQ(root->GetCisHsMN()->GetCount(), 4);
+    EXPECT_EQ(root->GetLesTypPhsMN()->SlotOfForestType("5K1"), 2);
+    // The decision types of the program's code lists.
+    root->LoadDecisionTypes(box.programDir + "CISELNIK/CisDokum.DB");
+    EXPECT_EQ(root->GetTypRozhodnutiMN()->GetCount(), 3);
+
+    TFVypoc run(unit);
+    run.Run();
+    EXPECT_TRUE(run.Completed());
+    double stock = 0;
+    for (int slot = 28; slot <= 127; ++slot)
+        if (const TUdajeDrevina* row = run.Udaje->Row(slot)) stock += row->Stock;
+    EXPECT_GT(stock, 0);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    // The results lie in the user's copy; the program folder is as the build left it.
+    EXPECT_EQ(upperCase(glo().WorkDir), upperCase(copy + "/Tabulky/"));
+    makeReadOnly(box.programDir, false);
+    std::vector<std::string> changed = changedFiles(program, snapshot(box.programDir));
+    // Root writes through the read-only bits, and qev.ini is written beside the program when the
+    // folder lets it be written.
+    if (::geteuid() == 0) std::erase(changed, std::string("qev.ini"));
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    glo().ForestUnit.reset();
+}
+
+TEST(SampleUnit, TheWriterUpdatesItsOwnCodeListsAndKeepsThoseOfAPlanner) {
+    test::ShellSandbox box;
+    registerModelClasses();
+    const std::string description = readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt");
+    box.write("prog/CISELNIK/KATEGORI.DB", "planner");
+    WriteSampleUnit(description, box.programDir);
+    const std::string codeLists = box.programDir + "CISELNIK/";
+    EXPECT_EQ(readFile(codeLists + "KATEGORI.DB"), "planner");
+    const std::string shapes = readFile(codeLists + "TVAR.DB");
+    const std::string types = readFile(codeLists + "CIS_LT.DB");
+    // A later build writes its changed code list over its own; a list the planner changed stays.
+    box.write("prog/CISELNIK/CIS_LT.DB", "zmeneno");
+    WriteSampleUnit(description + "cis TVAR Kod=P POPIS=podrostní\n", box.programDir);
+    EXPECT_NE(readFile(codeLists + "TVAR.DB"), shapes);
+    EXPECT_EQ(readFile(codeLists + "CIS_LT.DB"), "zmeneno");
+    EXPECT_EQ(readFile(codeLists + "KATEGORI.DB"), "planner");
+    EXPECT_NE(types, "zmeneno");
+    EXPECT_TRUE(fs::exists(codeLists + "CisDokum.DB"));
+}
+
+} // namespace
+} // namespace ruxa
