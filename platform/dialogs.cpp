@@ -12,6 +12,7 @@ public:
         return d;
     }
     QuestionAnswer question(const QuestionRequest&) override { return {}; }
+    bool askYesNo(const std::string&) override { return false; }
     bool inputText(const std::string&, const std::string&, std::string&) override { return false; }
     bool inputPassword(const std::string&, const std::string&, std::string&) override { return false; }
     bool chooseFolder(const std::string&, const std::string&, std::string&) override { return false; }
@@ -59,6 +60,14 @@ QuestionAnswer ScriptedDialogs::question(const QuestionRequest& request) {
     if (questionAnswers.empty()) return {};
     QuestionAnswer a = questionAnswers.front();
     questionAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedDialogs::askYesNo(const std::string& question) {
+    events.push_back({"yesno", "", question, MessageKind::Confirmation, BtnsYesNo});
+    if (yesNoAnswers.empty()) return false;
+    bool a = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
     return a;
 }
 

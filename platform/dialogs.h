@@ -57,6 +57,8 @@ public:
     virtual DialogResult messageBox(const std::string& text, const std::string& caption, MessageKind kind,
                                     unsigned buttons, DialogResult defaultButton = DialogResult::None) = 0;
     virtual QuestionAnswer question(const QuestionRequest& request) = 0;
+    // The small yes/no dialog: the question over the buttons "Ano" and "Ne"; true for "Ano".
+    virtual bool askYesNo(const std::string& question) = 0;
     // A text the user types (InputBox); false when cancelled.
     virtual bool inputText(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     // A password the user types: what is typed is not shown. False when cancelled.
@@ -78,7 +80,7 @@ void setDialogs(Dialogs* d);
 class ScriptedDialogs : public Dialogs {
 public:
     struct Event {
-        std::string kind; // "message", "box", "question", "input", "password", "folder", "status"
+        std::string kind; // "message", "box", "question", "yesno", "input", "password", "folder", "status"
         std::string caption;
         std::string text; // the message, or the question's lines joined by "\n"
         MessageKind messageKind = MessageKind::Plain;
@@ -93,6 +95,8 @@ public:
     DialogResult messageBox(const std::string& text, const std::string& caption, MessageKind kind,
                             unsigned buttons, DialogResult defaultButton) override;
     QuestionAnswer question(const QuestionRequest& request) override;
+    // Recorded as "yesno" with the question as its text.
+    bool askYesNo(const std::string& question) override;
     bool inputText(const std::string& caption, const std::string& prompt, std::string& value) override;
     // Recorded as "password"; answered from inputAnswers like inputText.
     bool inputPassword(const std::string& caption, const std::string& prompt, std::string& value) override;
@@ -102,9 +106,10 @@ public:
     void processMessages() override;
 
     // Scripted answers, taken in order; an empty queue answers the default button (or None),
-    // a "no" question, a cancelled input and a cancelled folder choice.
+    // a "no" question or yes/no, a cancelled input and a cancelled folder choice.
     std::deque<DialogResult> boxAnswers;
     std::deque<QuestionAnswer> questionAnswers;
+    std::deque<bool> yesNoAnswers;
     std::deque<std::string> inputAnswers;  // each an accepted text
     std::deque<std::string> folderAnswers; // each a chosen folder
 

@@ -53,10 +53,7 @@ std::string listingCannotWriteText(const std::string& fileName) {
 }
 
 bool AskYesNo(const std::string& question) {
-    QuestionRequest request;
-    request.caption = "Dialog";
-    request.lines[0] = question;
-    return dialogs().question(request).answer;
+    return dialogs().askYesNo(question);
 }
 
 std::string textFileErrorText(const std::string& fileName) {

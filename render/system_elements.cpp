@@ -55,7 +55,7 @@ std::string timeText(DateTime t) {
 }
 } // namespace
 
-MemoryStatus ParseMemInfo(const std::string& text) {
+MemoryStatus ParseMemInfo(const std::string& text, bool commitLimitEnforced) {
     std::unordered_map<std::string, int64_t> kb;
     std::istringstream in(text);
     std::string line;
@@ -79,13 +79,29 @@ MemoryStatus ParseMemInfo(const std::string& text) {
     s.AvailPhys = clamp32(avail);
     s.TotalPageFile = clamp32(bytes("SwapTotal"));
     s.AvailPageFile = clamp32(bytes("SwapFree"));
-    s.TotalVirtual = clamp32(commitLimit);
-    s.AvailVirtual = clamp32(commitLimit - bytes("Committed_AS"));
+    if (commitLimitEnforced) {
+        s.TotalVirtual = clamp32(commitLimit);
+        s.AvailVirtual = clamp32(commitLimit - bytes("Committed_AS"));
+    } else {
+        s.TotalVirtual = s.TotalPhys;
+        s.AvailVirtual = s.AvailPhys;
+    }
     return s;
+}
+
+bool CommitLimitEnforced(const std::string& overcommitModeText) {
+    std::istringstream in(overcommitModeText);
+    int mode = 0;
+    return in >> mode && mode == 2;
 }
 
 std::string& memInfoFile() {
     static std::string path = "/proc/meminfo";
+    return path;
+}
+
+std::string& overcommitModeFile() {
+    static std::string path = "/proc/sys/vm/overcommit_memory";
     return path;
 }
 
@@ -111,7 +127,8 @@ void TMemoryElement::DeclareProperties(ClassBuilder& b) {
     b.Integer("AlocatedMemory", &TMemoryElement::GetAlocatedMemory).NotStored();
 }
 
-TMemoryElement::TMemoryElement() : Status(ParseMemInfo(readWholeFile(memInfoFile()))) {
+TMemoryElement::TMemoryElement()
+    : Status(ParseMemInfo(readWholeFile(memInfoFile()), CommitLimitEnforced(readWholeFile(overcommitModeFile())))) {
     SetName("Memory status");
 }
 

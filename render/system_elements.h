@@ -22,15 +22,23 @@ struct MemoryStatus {
     uint32_t TotalVirtual = 0, AvailVirtual = 0;
 };
 // The figures of a meminfo text: physical memory from MemTotal and MemAvailable (MemFree when
-// there is no MemAvailable), the page file from SwapTotal and SwapFree, the address space from
-// CommitLimit and CommitLimit - Committed_AS (0 when more is committed than the limit).
-MemoryStatus ParseMemInfo(const std::string& text);
+// there is no MemAvailable), the page file from SwapTotal and SwapFree. The address space is
+// what the kernel will still commit: where it enforces its commit limit, CommitLimit and
+// CommitLimit - Committed_AS (0 when more is committed than the limit); elsewhere the limit
+// means nothing (it can be exceeded at will), and the physical figures stand for it.
+MemoryStatus ParseMemInfo(const std::string& text, bool commitLimitEnforced = true);
+// The kernel enforces its commit limit: overcommit mode 2 in the text of the overcommit file.
+// Any other mode, and an empty or unreadable text, is heuristic or unlimited overcommit.
+bool CommitLimitEnforced(const std::string& overcommitModeText);
 // The meminfo file the elements read: "/proc/meminfo" unless a test names another.
 std::string& memInfoFile();
+// The overcommit mode file the elements read: "/proc/sys/vm/overcommit_memory" unless a test
+// names another.
+std::string& overcommitModeFile();
 
 class TMemoryElement : public TOwnerElement {
     RUXA_CLASS(TMemoryElement)
-    // Named "Memory status"; reads the memory status once.
+    // Named "Memory status"; reads the memory status (and the overcommit mode) once.
     TMemoryElement();
 
     uint32_t GetMemoryLoad() const { return Status.MemoryLoad; }

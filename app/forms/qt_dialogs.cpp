@@ -8,6 +8,7 @@
 
 #include "codelists/forms/question_dialog_form.h"
 #include "platform/message_queue.h"
+#include "render/forms/ano_ne_dialog.h"
 
 namespace ruxa {
 
@@ -87,6 +88,10 @@ DialogResult QtDialogs::messageBox(const std::string& text, const std::string& c
 
 QuestionAnswer QtDialogs::question(const QuestionRequest& request) {
     return ShowQuestionForm(request, QApplication::activeWindow());
+}
+
+bool QtDialogs::askYesNo(const std::string& question) {
+    return ShowAnoNeDialog(question, QApplication::activeWindow());
 }
 
 namespace {

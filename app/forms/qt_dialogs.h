@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs port over Qt: message boxes, the question dialog's own form, text input, the folder
-// dialog, beeps, the status line and letting the event loop run.
+// The dialogs port over Qt: message boxes, the question dialog's own form, the yes/no form, text
+// input, the folder dialog, beeps, the status line and letting the event loop run.
 
 #include <functional>
 
@@ -14,6 +14,8 @@ public:
     DialogResult messageBox(const std::string& text, const std::string& caption, MessageKind kind,
                             unsigned buttons, DialogResult defaultButton) override;
     QuestionAnswer question(const QuestionRequest& request) override;
+    // The listing window's own yes/no form.
+    bool askYesNo(const std::string& question) override;
     bool inputText(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool inputPassword(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool chooseFolder(const std::string& caption, const std::string& start, std::string& chosen) override;

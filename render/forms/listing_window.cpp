@@ -56,6 +56,12 @@ QString codePageName(int32_t cp) {
     }
 }
 
+// The selected text with its line breaks as "\n": Qt separates the selected lines with U+2029,
+// which no code page has.
+std::string selectionText(const QTextCursor& cursor) {
+    return s(cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
 QAction* toolAction(QToolBar* bar, const char* caption, const char* hint, void (TStdtxtForm::*handler)(),
                    TStdtxtForm* form) {
     auto* action = new QAction(QString::fromUtf8(caption), form);
@@ -353,20 +359,24 @@ void TStdtxtForm::ToolButton6Click() {
 }
 
 void TStdtxtForm::b_cpClick() {
-    QString text = cb_cp->isChecked() ? RichEdit->textCursor().selectedText() : RichEdit->toPlainText();
-    ed_cp->setText(codePageName(GuessCodePage(ListingTextToBytes(s(text)))));
+    std::string text = cb_cp->isChecked() ? selectionText(RichEdit->textCursor()) : PlainText();
+    ed_cp->setText(codePageName(GuessCodePage(ListingTextToBytes(text))));
 }
 
 void TStdtxtForm::b_TranslateClick() {
     QTextCursor cursor = RichEdit->textCursor();
-    std::string bytes = ListingTextToBytes(s(cursor.selectedText()));
+    std::string bytes = ListingTextToBytes(selectionText(cursor));
     int32_t guess = GuessCodePage(bytes);
     if (guess == 852 || (guess == 3 && IsCp852Text(bytes)))
         cursor.insertText(q(ListingBytesToText(Cp852ToCp1250(bytes))));
 }
 
 void TStdtxtForm::closeEvent(QCloseEvent* event) {
+    // A window whose flags change is hidden by Qt; it is shown again, so that a refused close
+    // leaves it (and its abort button) on the screen.
+    const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (shown && !isVisible()) show();
     dialogs().processMessages();
     if (Busy) {
         event->ignore();

@@ -3,6 +3,7 @@
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/model_file_format.h"
+#include "framework/object_handles.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "render/qt/devices.h"
@@ -47,14 +48,20 @@ TInterpret::TInterpret() {
 
 TInterpret::~TInterpret() {
     // The device is not the interpret's to free.
-    if (device_ && IndexOf(device_) >= 0) SetElementToRemove(device_);
-    device_ = nullptr;
+    if (TDevice* held = heldDevice(); held && IndexOf(held) >= 0) SetElementToRemove(held);
+    deviceHandle_ = 0;
+}
+
+TDevice* TInterpret::heldDevice() const {
+    // A device being destroyed is no device any more once its own destructor has run.
+    return ElementAs<TDevice>(ObjectFromHandle(deviceHandle_));
 }
 
 void TInterpret::SetDevice(TDevice* device) {
-    if (device == device_ && (!device || IndexOf(device) >= 0)) return;
-    if (device_ && IndexOf(device_) >= 0) SetElementToRemove(device_);
-    device_ = device;
+    TDevice* held = heldDevice();
+    if (device == held && (!device || IndexOf(device) >= 0)) return;
+    if (held && IndexOf(held) >= 0) SetElementToRemove(held);
+    deviceHandle_ = ObjectHandle(device);
     if (device && IndexOf(device) < 0) SetNextElement(device);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Interprets and interpret scripts. An interpret is a tree walker that hands each element below
 // its input to the sub-interprets (its tools) that accept it, on the device it holds as a child
-// (not owned: the device is released, never freed, when another is set). A script is a tree of
+// (not owned: the device is released, never freed, when another is set). The device is named by
+// its handle, so an interpret whose device was destroyed elsewhere (a listing window closed by
+// the user) holds no device and never reaches the freed one. A script is a tree of
 // nodes: class nodes (TISClass) match an element class and its descendants, element entries
 // (TISInstance) one element; each node owns its interpret and is owned by the list it sits in.
 // The script has numbered passes, each its own list of nodes. Script editing reports through
@@ -54,8 +56,9 @@ class TInterpret : public TRecursor {
     // Code 35: nothing here.
     virtual void RedrawElement(TKadexMessage*, bool&) {}
 
-    // The device drawn on: a stand-in while a run draws through one, else the device held.
-    TDevice* GetDevice() const { return runDevice_ ? runDevice_ : device_; }
+    // The device drawn on: a stand-in while a run draws through one, else the device held (nil
+    // once it has been destroyed).
+    TDevice* GetDevice() const { return runDevice_ ? runDevice_ : heldDevice(); }
     // Takes the previous device out of the children without freeing it and holds the new one.
     void SetDevice(TDevice* device);
     void SetNextSubInterpret(TInterpret* interpret);
@@ -68,7 +71,10 @@ class TInterpret : public TRecursor {
     bool NoResetReviewByELement = false;
 
 protected:
-    TDevice* device_ = nullptr;    // a child, not owned
+    // The device held, while it lives.
+    TDevice* heldDevice() const;
+
+    int32_t deviceHandle_ = 0;     // the handle of a child, not owned
     TDevice* runDevice_ = nullptr; // not held, not owned
     bool endedByBreak_ = false;
 };

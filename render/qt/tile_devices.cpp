@@ -26,6 +26,12 @@ int32_t half(int32_t n) {
     return (n + 1) / 2;
 }
 
+// A target without a page (a text-file device) or with a page without pixels has no tiles.
+bool hasPixels(const TDevice* target) {
+    return target && target->Page && target->Projection && target->Page->GetWidth() > 0 &&
+           target->Page->GetHeight() > 0;
+}
+
 std::unique_ptr<QImage> newTileImage(int32_t width, int32_t height) {
     auto image = std::make_unique<QImage>(width, height, kTileFormat);
     if (image->isNull()) image.reset();
@@ -65,22 +71,15 @@ void TTileDevice::takeTileImage(std::unique_ptr<QImage> image) {
     Page->Color = Target->Page->Color;
 }
 
-namespace {
-// The model coordinate at the middle of `size` pixels from `offset`: for an odd size the mean of
-// the two pixels beside the middle.
-double middleOf(double (TPageProjection::*toModel)(double) const, const TPageProjection& p, int32_t offset,
-                int32_t size) {
-    const int32_t m = offset + size / 2;
-    return size % 2 == 0 ? (p.*toModel)(m) : ((p.*toModel)(m) + (p.*toModel)(m + 1)) / 2;
-}
-} // namespace
-
+// The tile's projection puts its centre on the tile's pixel size div 2 (as Setup does), so the
+// centre is the target's model point of the pixel offset + size div 2: every tile pixel then lies
+// on the target pixel it is copied onto, for odd sizes too.
 double TTileDevice::targetMiddleX(int32_t offset, int32_t size) const {
-    return middleOf(&TPageProjection::PixelToModelX, *Target->Projection, offset, size);
+    return Target->Projection->PixelToModelX(offset + size / 2);
 }
 
 double TTileDevice::targetMiddleY(int32_t offset, int32_t size) const {
-    return middleOf(&TPageProjection::PixelToModelY, *Target->Projection, offset, size);
+    return Target->Projection->PixelToModelY(offset + size / 2);
 }
 
 void TTileDevice::Prepare(TDevice* target) {
@@ -90,8 +89,7 @@ void TTileDevice::Prepare(TDevice* target) {
     TileIndex = 0;
     OffsetX = OffsetY = 0;
     SetBitmap(static_cast<QImage*>(nullptr));
-    // A page without pixels has no tiles.
-    if (!target || target->Page->GetWidth() <= 0 || target->Page->GetHeight() <= 0) return;
+    if (!hasPixels(target)) return;
     const int32_t width = target->Page->GetWidth(), height = target->Page->GetHeight();
     const int64_t stride = int64_t(width) * 3;
     int64_t count = 1;
@@ -177,7 +175,7 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
     Transparency = 0;
     SetBitmap(static_cast<QImage*>(nullptr));
     SetCopyBitmap(nullptr);
-    if (!target || target->Page->GetWidth() <= 0 || target->Page->GetHeight() <= 0) return;
+    if (!hasPixels(target)) return;
     const int32_t width = target->Page->GetWidth(), height = target->Page->GetHeight();
     int64_t columns = 1, rows = 1;
     TileWidth = width;

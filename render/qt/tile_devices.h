@@ -7,6 +7,7 @@
 // full width; TTransparentTileDevice into columns and rows, with a second image into which a
 // layer is drawn and then blended into the tile with a transparency percentage.
 // A caller drives a run as: Prepare(target); while not Done: BeginDraw, draw, EndDraw, NextTile.
+// A target without a page or without pixels has no tiles: Prepare leaves the device Done.
 // The target is not owned; the tile images are.
 
 #include <cstdint>
@@ -42,8 +43,8 @@ class TTileDevice : public TBitmapDevice {
 protected:
     // Draws on the new image; the page keeps the target's resolution and colour.
     void takeTileImage(std::unique_ptr<QImage> image);
-    // The target's model X (Y) at the middle of `size` pixels from `offset`: for an odd size the
-    // mean of the two pixels beside the middle.
+    // The target's model X (Y) of the pixel offset + size div 2, the pixel on which the tile's
+    // projection puts its centre.
     double targetMiddleX(int32_t offset, int32_t size) const;
     double targetMiddleY(int32_t offset, int32_t size) const;
 

@@ -304,6 +304,12 @@ void TUniversalInterpret::Execute() {
     TTileDevice* tiles = GetTileDevice();
     TDevice* target = GetDevice();
     tiles->Prepare(target);
+    // A target that has no tiles (no page, or a page without pixels, as a text-file device) is
+    // drawn on directly, so that a listing is still written.
+    if (tiles->Done) {
+        RunPasses();
+        return;
+    }
     runDevice_ = tiles;
     bool progress = tiles->TileCount > 1;
     if (progress) {

@@ -78,7 +78,8 @@ class TUniversalInterpret : public TInterpret {
     void BeginRun() override;
     void EndRun() override;
     void SetBreakWork(bool value) override;
-    // The passes, over every tile when tiling; a break ends the whole run.
+    // The passes, over every tile when tiling (on the device itself when it has no tiles: no
+    // page or no pixels); a break ends the whole run.
     void Execute() override;
     void RedrawAll(TKadexMessage* msg, bool& handled) override;
     // The area of the message's rectangle entity again, clipped to it.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
+#include "render/forms/ano_ne_dialog.h"
 
 namespace ruxa {
 namespace {
@@ -262,6 +264,27 @@ TEST_F(Forms, QuestionsShowTheQuestionDialogsOwnForm) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(a.answer);
     EXPECT_TRUE(a.forAll);
+}
+
+TEST_F(Forms, YesNoQuestionsShowTheListingWindowsOwnForm) {
+    QtDialogs qt;
+    for (bool yes : {true, false}) {
+        std::string memo;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* form = qobject_cast<TAnoNeDialog*>(modal);
+            if (!form) {
+                if (modal) modal->close(); // some other box: end it, the test fails below
+                return;
+            }
+            memo = form->Memo->toPlainText().toStdString();
+            EXPECT_EQ(form->windowTitle().toStdString(), "Dialog");
+            EXPECT_EQ(form->size(), QSize(310, 175));
+            (yes ? form->BitBtn1 : form->BitBtn2)->click();
+        });
+        EXPECT_EQ(qt.askYesNo("Obsah souboru byl změněn ... uložit?"), yes);
+        EXPECT_EQ(memo, "\nObsah souboru byl změněn ... uložit?");
+    }
 }
 
 TEST_F(Forms, WorldApplicationPropertiesAreTheQtApplications) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "fixtures/temp_dir.h"
 #include "framework/framework_classes.h"
@@ -44,15 +45,32 @@ TEST(MemoryStatus, ComesFromMeminfoClampedTo32Bits) {
     EXPECT_EQ(over.AvailPhys, 256000u);
     EXPECT_EQ(over.MemoryLoad, 75u);
     EXPECT_EQ(ParseMemInfo("").TotalPhys, 0u);
+
+    // Where the commit limit is not enforced, the physical figures stand for the address space.
+    const MemoryStatus free = ParseMemInfo("MemTotal: 1000 kB\nMemAvailable: 600 kB\nCommitLimit: 100 kB\n"
+                                           "Committed_AS: 300 kB\n",
+                                           false);
+    EXPECT_EQ(free.TotalVirtual, 1024000u);
+    EXPECT_EQ(free.AvailVirtual, 614400u);
+}
+
+TEST(MemoryStatus, OnlyOvercommitModeTwoEnforcesTheCommitLimit) {
+    const std::pair<const char*, bool> cases[] = {{"2\n", true}, {"2", true},   {"0\n", false},
+                                                  {"1\n", false}, {"", false}, {"x", false}};
+    for (auto [text, enforced] : cases) EXPECT_EQ(CommitLimitEnforced(text), enforced) << text;
 }
 
 TEST(MemoryStatus, TheElementKeepsTheFiguresOfItsCreation) {
     testing::TempDir dir;
-    const std::string saved = memInfoFile();
+    const std::string saved = memInfoFile(), savedMode = overcommitModeFile();
     memInfoFile() = dir.write("meminfo", kMemInfo);
+    overcommitModeFile() = dir.write("overcommit_memory", "2\n");
     TMemoryElement memory;
+    dir.write("overcommit_memory", "0\n");
+    TMemoryElement heuristic;
     dir.write("meminfo", "MemTotal: 1 kB\n");
     memInfoFile() = saved;
+    overcommitModeFile() = savedMode;
     EXPECT_EQ(memory.GetName(), "Memory status");
     EXPECT_EQ(memory.GetPropertyAsString("MemoryLoad"), "75");
     EXPECT_EQ(memory.GetPropertyAsString("TotalPhys"), "4294967295");
@@ -60,6 +78,10 @@ TEST(MemoryStatus, TheElementKeepsTheFiguresOfItsCreation) {
     EXPECT_EQ(memory.GetPropertyAsString("AvailVirtual"), "2048000000");
     EXPECT_EQ(memory.GetPropertyAsString("AlocatedMemory"), "1024000000");
     EXPECT_EQ(memory.GetPropertyAsString("AvailPageFile"), "256000000");
+    // Heuristic overcommit: the memory available (MemAvailable) out of all there is.
+    EXPECT_EQ(heuristic.GetPropertyAsString("TotalVirtual"), "4294967295");
+    EXPECT_EQ(heuristic.GetPropertyAsString("AvailMemory"), "2048000000");
+    EXPECT_EQ(heuristic.GetPropertyAsString("AlocatedMemory"), "2246967295");
 }
 
 // The timers read a clock that the test turns.

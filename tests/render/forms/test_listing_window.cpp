@@ -1,25 +1,51 @@
 // The listing window offscreen: lines written by its device, closing during a run, saving and
-// opening plain text and our RTF, a foreign RTF refused, find, the code-page tools and abort.
+// opening plain text and our RTF, a foreign RTF refused, find, the code-page tools, abort, runs
+// after the window closed, and the yes/no dialog.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
-
+#include <QTimer>
 
 #include "fixtures/temp_dir.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
 #include "platform/rich_text.h"
 #include "platform/text.h"
+#include "render/forms/ano_ne_dialog.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/universal_interpret.h"
 
 namespace ruxa {
+
+// Writes the name of each element it is given as a line on its device and counts the elements
+// it was given without a device. Writing the element named BreakAt asks Run for a break.
+class TListInterpret : public TInterpret {
+    RUXA_CLASS(TListInterpret)
+    void Execute() override {
+        TElement* e = GetInput();
+        if (TDevice* d = GetDevice())
+            d->WriteLn(e->GetName());
+        else
+            ++withoutDevice;
+        if (Run && e->GetName() == BreakAt) Run->SetBreakWork(true);
+    }
+    int withoutDevice = 0;
+    std::string BreakAt;
+    TTool* Run = nullptr;
+};
+
+RUXA_DEFINE_CLASS(TListInterpret, TInterpret, "tests")
+void TListInterpret::DeclareProperties(ClassBuilder&) {}
+
 namespace {
 
 class ListingWindow : public ::testing::Test {
@@ -80,25 +106,37 @@ TEST_F(ListingWindow, TheDeviceWritesTextAndLinesInColour) {
     EXPECT_EQ(form->CurrentLine, "");
 }
 
+// The yes/no questions asked through the port.
+std::vector<std::string> yesNoQuestions(const ScriptedDialogs& ui) {
+    std::vector<std::string> asked;
+    for (const ScriptedDialogs::Event& e : ui.events)
+        if (e.kind == "yesno") asked.push_back(e.text);
+    return asked;
+}
+
 TEST_F(ListingWindow, ClosingDuringARunIsRefusedAndAsksAboutSavingOnlyWhenChanged) {
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     device->BeginDraw();
     device->WriteLn("line");
     EXPECT_FALSE(closeWindow());
-    EXPECT_TRUE(form);
+    // The window no longer stays on top but is still on the screen, abort button and all.
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Abort->isVisible());
     device->EndDraw();
     form->Modified = false;
     EXPECT_TRUE(closeWindow());
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(yesNoQuestions(ui).empty());
     EXPECT_FALSE(form); // the device went with it
 
     device = new TMemoFormDevice;
     form = device->GetForm();
     device->WriteLn("changed");
-    ui.questionAnswers.push_back({false, false});
+    ui.yesNoAnswers.push_back(false);
     EXPECT_TRUE(closeWindow());
-    ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0].caption, "Dialog");
-    EXPECT_EQ(ui.questions[0].lines[0], "Obsah souboru byl změněn ... uložit?");
+    EXPECT_EQ(yesNoQuestions(ui), std::vector<std::string>{"Obsah souboru byl změněn ... uložit?"});
+    EXPECT_TRUE(ui.questions.empty()); // not the four-button question form
     EXPECT_FALSE(form);
 
     // A device destroyed elsewhere leaves the window open with its text.
@@ -135,7 +173,7 @@ TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
         return txt;
     };
     form->OpenExecute();
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(yesNoQuestions(ui).size(), 1u);
     EXPECT_EQ(startedIn, dir.path());
     EXPECT_EQ(form->PlainText(), "Porost č. 12\nkonec");
     EXPECT_FALSE(form->Modified);
@@ -197,6 +235,121 @@ TEST_F(ListingWindow, TheCodePageToolsGuessAndTurnCp852IntoCp1250) {
     form->RichEdit->setTextCursor(c);
     form->b_TranslateClick();
     EXPECT_EQ(charLeft(form->PlainText(), 14), "Dřevina: smrk ");
+}
+
+TEST_F(ListingWindow, TheCp852ToolConvertsASelectionOverSeveralLinesInPlace) {
+    std::string path = dir.write("dos.txt", encodeText("Dřevina: smrk\r\nčeština\r\nkonec", CodePage::Cp852));
+    ASSERT_TRUE(form->LoadFromFile(path));
+    QTextCursor c = form->RichEdit->textCursor();
+    c.setPosition(0);
+    c.setPosition(21, QTextCursor::KeepAnchor); // the first two lines, their line break between
+    form->RichEdit->setTextCursor(c);
+    form->cb_cp->setChecked(true);
+    form->b_cpClick();
+    EXPECT_EQ(form->ed_cp->text().toStdString(), "Latin 2");
+    form->b_TranslateClick();
+    EXPECT_EQ(form->PlainText(), "Dřevina: smrk\nčeština\nkonec");
+    EXPECT_EQ(form->RichEdit->document()->blockCount(), 3);
+}
+
+TEST_F(ListingWindow, ARunAfterTheWindowClosedReachesNoFreedDevice) {
+    TOwnerEntity root;
+    auto* run = new TUniversalInterpret;
+    root.SetNextElement(run);
+    auto* script = new TInterpretScript;
+    auto* node = new TISClass;
+    node->SetElementClass(TNameElement::StaticClass());
+    auto* lister = new TListInterpret;
+    lister->Run = run;
+    lister->BreakAt = "b";
+    node->SetInterpret(lister);
+    script->SetNextClass(node);
+    run->SetScript(script);
+    auto* list = new TOwnerEntity;
+    for (const char* name : {"a", "b", "c"}) {
+        auto* e = new TNameElement;
+        e->SetName(name);
+        list->SetNextElement(e);
+    }
+    root.SetNextElement(list);
+    run->SetInput(list);
+
+    // The first run breaks at "b": the script's interpret still holds the device after it.
+    run->SetDevice(device);
+    device->BeginDraw();
+    run->Execute();
+    device->EndDraw();
+    EXPECT_TRUE(run->RunBroken());
+    EXPECT_EQ(form->PlainText(), "a\nb\n ");
+    EXPECT_EQ(lister->GetDevice(), device);
+
+    // Closing the window frees the device: neither interpret holds it any more, and runs, tiled
+    // or not, and a redraw go on without it.
+    ASSERT_TRUE(closeWindow());
+    EXPECT_FALSE(form);
+    EXPECT_EQ(run->GetDevice(), nullptr);
+    EXPECT_EQ(lister->GetDevice(), nullptr);
+    lister->BreakAt.clear();
+    run->Execute();
+    run->Tile = true;
+    run->Execute();
+    auto* redraw = new TKadexMessage(34, nullptr, run, nullptr);
+    bool handled = false;
+    run->HandleMessage(redraw, handled);
+    delete redraw;
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(lister->withoutDevice, 9);
+
+    // A new window takes the next run.
+    device = new TMemoFormDevice;
+    form = device->GetForm();
+    run->SetDevice(device);
+    run->Tile = false;
+    run->Execute();
+    EXPECT_EQ(form->PlainText(), "a\nb\nc\n ");
+    run->SetDevice(nullptr);
+    messageQueue().clear();
+}
+
+TEST_F(ListingWindow, TheYesNoDialogIsItsOwnSmallFormWithABoldMemo) {
+    TAnoNeDialog dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Dialog");
+    EXPECT_EQ(dialog.size(), QSize(310, 175));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(dialog.Memo->font().bold());
+    EXPECT_EQ(dialog.Memo->font().pixelSize(), 13);
+    EXPECT_EQ(dialog.Memo->palette().color(QPalette::Base), dialog.palette().color(QPalette::Button));
+    EXPECT_TRUE(dialog.Bevel->frameShape() == QFrame::Box);
+    EXPECT_EQ(dialog.BitBtn1->text().toStdString(), "&Ano");
+    EXPECT_EQ(dialog.BitBtn2->text().toStdString(), "&Ne");
+    // One empty line first, the question below it.
+    dialog.AddLine("Obsah souboru byl změněn ... uložit?");
+    EXPECT_EQ(dialog.Memo->toPlainText().toStdString(), "\nObsah souboru byl změněn ... uložit?");
+
+    // Shown modally: "&Ano" answers yes, "&Ne" and Escape no.
+    struct Case {
+        const char* name;
+        bool expected;
+    };
+    for (const Case& c : {Case{"Ano", true}, Case{"Ne", false}, Case{"Escape", false}}) {
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            auto* modal = qobject_cast<TAnoNeDialog*>(QApplication::activeModalWidget());
+            if (!modal) {
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
+            shown = modal->Memo->toPlainText().toStdString();
+            if (std::string(c.name) == "Ano")
+                modal->BitBtn1->click();
+            else if (std::string(c.name) == "Ne")
+                modal->BitBtn2->click();
+            else
+                modal->reject();
+        });
+        EXPECT_EQ(ShowAnoNeDialog("Uložit?"), c.expected) << c.name;
+        EXPECT_EQ(shown, "\nUložit?") << c.name;
+    }
 }
 
 TEST_F(ListingWindow, AbortBreaksTheRunThatWritesIntoTheWindow) {

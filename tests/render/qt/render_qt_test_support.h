@@ -41,17 +41,25 @@ inline std::vector<std::string> postedTexts() {
     return texts;
 }
 
-// Points the memory elements at a meminfo text for its lifetime.
+// Points the memory elements at a meminfo text and an overcommit mode for its lifetime; by
+// default the commit limit is enforced (mode 2), so that CommitLimit counts. A nil mode names an
+// overcommit file that does not exist.
 class MemInfoFixture {
 public:
-    explicit MemInfoFixture(const std::string& text) : saved_(memInfoFile()) {
+    explicit MemInfoFixture(const std::string& text, const char* overcommitMode = "2\n")
+        : saved_(memInfoFile()), savedMode_(overcommitModeFile()) {
         memInfoFile() = dir_.write("meminfo", text);
+        overcommitModeFile() =
+            overcommitMode ? dir_.write("overcommit_memory", overcommitMode) : dir_.file("no_such_file");
     }
-    ~MemInfoFixture() { memInfoFile() = saved_; }
+    ~MemInfoFixture() {
+        memInfoFile() = saved_;
+        overcommitModeFile() = savedMode_;
+    }
 
 private:
     TempDir dir_;
-    std::string saved_;
+    std::string saved_, savedMode_;
 };
 
 // 4 GB of address space free and 4 GB of swap.

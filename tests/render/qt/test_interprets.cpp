@@ -1,11 +1,13 @@
 // Interpret scripts, layers and the universal interpret: the script tree, editing errors, passes,
-// layers in a model file rendered through a test interpret, and the break.
+// layers in a model file rendered through a test interpret, the break, a tiled run on a device
+// without a page, odd page sizes drawn in tiles, and a device destroyed while held.
 
 #include <gtest/gtest.h>
 
 #include <QBrush>
 #include <QImage>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "render/qt/devices.h"
 #include "render/qt/interprets.h"
 #include "render/qt/render_qt_classes.h"
+#include "render/qt/text_file_device.h"
 #include "render/qt/tile_devices.h"
 #include "render/qt/universal_interpret.h"
 #include "render/render_classes.h"
@@ -25,15 +28,18 @@
 
 namespace ruxa {
 
-// Draws its input on its device (areas filled, lines stroked, in COLOR) and logs
-// "name:element" for every element it is given. Drawing the element named BreakAt requests a
-// break of the run, as the listing window's abort button would.
+// Draws its input on its device (areas filled, lines stroked, in COLOR), or writes the
+// element's name as a line on a device without a projection, and logs "name:element" for every
+// element it is given. Drawing the element named BreakAt requests a break of the run, as the
+// listing window's abort button would.
 class TLogInterpret : public TInterpret {
     RUXA_CLASS(TLogInterpret)
     void Execute() override {
         TElement* e = GetInput();
         log().push_back(GetName() + ":" + (e ? e->GetName() : "nil"));
-        if (TDevice* d = GetDevice()) {
+        if (TDevice* d = GetDevice(); d && !d->Projection) {
+            d->WriteLn(e ? e->GetName() : "nil");
+        } else if (d) {
             QPen pen(qColorOf(COLOR));
             d->SetPen(&pen);
             QBrush brush(qColorOf(COLOR));
@@ -428,6 +434,109 @@ TEST_F(Rendering, ABreakInTheFirstPassEndsTheWholeRunWithNoFurtherPassOrTile) {
     EXPECT_FALSE(run->RunBroken());
     EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"area:first", "area:second", "line:road"}));
     run->SetDevice(nullptr);
+}
+
+TEST_F(Rendering, ATiledRunOnADeviceWithoutAPageDrawsUntiled) {
+    testing::TempDir dir;
+    TOwnerEntity root;
+    auto* map = new TInterpretContainer;
+    map->SetNextElement(square("stand", 10, 10, 40, 40));
+    map->SetNextElement(line("road", 5, 70, 95, 70));
+    root.SetNextElement(map);
+    for (bool strips : {false, true}) {
+        auto* run = new TUniversalInterpret;
+        root.SetNextElement(run);
+        run->Tile = true;
+        if (strips) run->SetTileDevice(new TTileDevice);
+        run->SetScript(twoPassScript());
+        auto* text = new TTextFileDevice;
+        const std::string path = dir.file(strips ? "strips.txt" : "tiles.txt");
+        text->SetFileName(path);
+        run->SetDevice(text);
+        run->SetInput(map);
+        run->Execute();
+        text->EndDraw();
+        EXPECT_FALSE(run->RunBroken());
+        EXPECT_EQ(run->GetTileDevice()->TileCount, 0);
+        EXPECT_EQ(testing::slurp(path), "stand\r\nroad\r\n") << strips;
+        root.FreeElement(run);
+        delete text;
+    }
+    messageQueue().clear();
+}
+
+TEST_F(Rendering, OddPageSizesDrawTheSamePixelsInTilesAsWhole) {
+    // Lines and filled areas drawn on odd and even pages once whole and once through each tile
+    // device; 1001 x 701 in a 2,000,000-byte budget makes two strips of 351 and 350 rows, or four
+    // transparent tiles of 501 x 351. The points lie off the half pixels: a point on a half pixel
+    // rounds to the even pixel of each device's own, which at an odd tile offset is one pixel
+    // away from the target's.
+    testing::MemInfoFixture small("CommitLimit: 1000 kB\nSwapFree: 4000000 kB\n");
+    struct Size {
+        int width, height, strips, tiles;
+    };
+    for (const Size& size : {Size{301, 201, 1, 1}, Size{300, 200, 1, 1}, Size{1001, 701, 2, 4}}) {
+        width = size.width;
+        height = size.height;
+        SetUp();
+        TOwnerEntity root;
+        auto* map = new TInterpretContainer;
+        const double w = width, h = height;
+        for (double f : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            const double x = std::floor(f * w), y = std::floor(f * h);
+            for (double d : {0.2, 0.7}) {
+                map->SetNextElement(line("h", 2.2, y + d, w - 3.2, y + d));
+                map->SetNextElement(line("v", x + d, 2.2, x + d, h - 3.2));
+            }
+            map->SetNextElement(square("a", x - 7.2, y - 5.3, x + 3.6, y + 6.8));
+        }
+        root.SetNextElement(map);
+        auto* run = new TUniversalInterpret;
+        root.SetNextElement(run);
+        run->SetScript(twoPassScript());
+        run->SetDevice(device.get());
+        run->SetInput(map);
+        run->Execute();
+        device->BitmapCanvas()->Release();
+        const QImage whole = device->Bitmap->copy();
+        for (bool strips : {true, false}) {
+            run->SetTileDevice(strips ? new TTileDevice : new TTransparentTileDevice);
+            run->Tile = true;
+            device->BeginDraw();
+            run->Execute();
+            EXPECT_EQ(run->GetTileDevice()->TileCount, strips ? size.strips : size.tiles) << width;
+            device->BitmapCanvas()->Release();
+            int differing = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (device->Bitmap->pixel(x, y) != whole.pixel(x, y)) ++differing;
+            EXPECT_EQ(differing, 0) << width << "x" << height << (strips ? " strips" : " tiles");
+        }
+        run->SetDevice(nullptr);
+        messageQueue().clear();
+    }
+}
+
+TEST_F(Rendering, AnInterpretHoldsNoDeviceOnceTheDeviceIsDestroyed) {
+    TUniversalInterpret run;
+    auto* sub = logInterpret("sub");
+    run.SetNextSubInterpret(sub);
+    const int32_t children = run.GetCount();
+    auto* held = new TBitmapDevice;
+    run.AttachDevice(held);
+    EXPECT_EQ(run.GetDevice(), held);
+    EXPECT_EQ(sub->GetDevice(), held);
+    EXPECT_GE(run.IndexOf(held), 0);
+    delete held; // destroyed elsewhere, as a closed listing window frees its device
+    EXPECT_EQ(run.GetDevice(), nullptr);
+    EXPECT_EQ(sub->GetDevice(), nullptr);
+    EXPECT_EQ(run.GetCount(), children);
+    // A new device is held as before; the previous one is released, not freed.
+    run.SetDevice(device.get());
+    EXPECT_EQ(run.GetDevice(), device.get());
+    run.SetDevice(nullptr);
+    EXPECT_EQ(run.GetDevice(), nullptr);
+    EXPECT_TRUE(device->HasNoOwners());
 }
 
 TEST_F(Rendering, LayersFollowTheirSwitchTransparencyScaleRangeAndReferenceScale) {

@@ -82,6 +82,41 @@ TEST_F(TileDevices, TheBudgetComesFromTheRegisterAndTheMemoryLeft) {
     }
 }
 
+// Where the kernel does not enforce its commit limit, the memory available stands for the address
+// space: a committed total above the limit is no shortage there.
+TEST_F(TileDevices, TheBudgetCountsTheCommitLimitOnlyWhereItIsEnforced) {
+    // More committed than the limit, plenty available, no swap.
+    const std::string overcommitted = "MemTotal: 16000000 kB\nMemAvailable: 8000000 kB\nSwapTotal: 0 kB\n"
+                                      "SwapFree: 0 kB\nCommitLimit: 8000000 kB\nCommitted_AS: 9000000 kB\n";
+    const std::string tight = "MemTotal: 16000000 kB\nMemAvailable: 1000 kB\nSwapFree: 0 kB\n"
+                              "CommitLimit: 8000000 kB\nCommitted_AS: 1000000 kB\n";
+    struct Case {
+        const char* name;
+        const std::string& meminfo;
+        const char* mode; // nullptr: no overcommit file
+        int64_t budget;
+        bool critical;
+    };
+    const Case cases[] = {
+        {"heuristic", overcommitted, "0\n", 20000000, false},
+        {"always", overcommitted, "1\n", 20000000, false},
+        {"no overcommit file", overcommitted, nullptr, 20000000, false},
+        {"strict", overcommitted, "2\n", 0, true},
+        {"heuristic, little available", tight, "0\n", 0, true},
+        {"strict, commit room left", tight, "2\n", 20000000, false},
+    };
+    for (const Case& c : cases) {
+        testing::MemInfoFixture meminfo(c.meminfo, c.mode);
+        TTileDevice device;
+        EXPECT_EQ(TileMemoryBudget(device), c.budget) << c.name;
+        std::vector<std::string> expected;
+        if (c.critical)
+            expected.push_back(
+                "8: TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!");
+        EXPECT_EQ(testing::postedTexts(), expected) << c.name;
+    }
+}
+
 TEST_F(TileDevices, AWidePageIsCutIntoColumnsWithinTheStrideAndHalfTheBudget) {
     auto target = targetOf(20000, 1000);
     TTransparentTileDevice device;
@@ -133,18 +168,24 @@ TEST_F(TileDevices, AWidePageIsCutIntoColumnsWithinTheStrideAndHalfTheBudget) {
 }
 
 TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
-    // Odd sizes that fit one tile: the centre lies half a pixel right of and below the target's.
-    auto small = targetOf(301, 201);
-    TTransparentTileDevice one;
-    one.Prepare(small.get());
-    ASSERT_EQ(one.TileCount, 1);
-    EXPECT_EQ(describe(one.Tiles[0]), "301x201+0+0");
-    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterX, 1000.5);
-    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterY, 1999.5);
-    auto even = targetOf(300, 200);
-    one.Prepare(even.get());
-    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterX, 1000);
-    EXPECT_DOUBLE_EQ(one.Tiles[0].CenterY, 2000);
+    // A page that fits one tile: the tile's centre is the target's, for odd sizes too, so that
+    // every tile pixel lies on its target pixel.
+    for (auto [w, h] : {std::pair{301, 201}, {300, 200}}) {
+        auto page = targetOf(w, h);
+        TTransparentTileDevice one;
+        one.Prepare(page.get());
+        ASSERT_EQ(one.TileCount, 1);
+        EXPECT_EQ(describe(one.Tiles[0]), std::to_string(w) + "x" + std::to_string(h) + "+0+0");
+        EXPECT_DOUBLE_EQ(one.Tiles[0].CenterX, 1000) << w;
+        EXPECT_DOUBLE_EQ(one.Tiles[0].CenterY, 2000) << h;
+        for (int pixel : {0, w / 2, w - 1})
+            EXPECT_EQ(one.Projection->ModelToPixelX(page->Projection->PixelToModelX(pixel)), pixel) << w;
+        for (int pixel : {0, h / 2, h - 1})
+            EXPECT_EQ(one.Projection->ModelToPixelY(page->Projection->PixelToModelY(pixel)), pixel) << h;
+        TTileDevice strip;
+        strip.Prepare(page.get());
+        EXPECT_DOUBLE_EQ(strip.Projection->Center_Y, 2000) << h;
+    }
 
     // 10,001 x 500: 30,003 bytes a row, 30,006,000 bytes for both images: the width halves once.
     auto wide = targetOf(10001, 500);
@@ -153,10 +194,10 @@ TEST_F(TileDevices, TilesCutAtThePageEdgeKeepTheCentreOfAFullTile) {
     ASSERT_EQ(two.TileCount, 2);
     EXPECT_EQ(describe(two.Tiles[0]), "5001x500+0+0");
     EXPECT_EQ(describe(two.Tiles[1]), "5000x500+5001+0");
-    EXPECT_DOUBLE_EQ(two.Tiles[1].CenterX,
-                     (wide->Projection->PixelToModelX(7501) + wide->Projection->PixelToModelX(7502)) / 2);
+    EXPECT_DOUBLE_EQ(two.Tiles[1].CenterX, wide->Projection->PixelToModelX(7501));
     two.NextTile();
     EXPECT_EQ(two.TileWidth, 5000);
+    EXPECT_EQ(two.Projection->ModelToPixelX(wide->Projection->PixelToModelX(10000)), 4999);
     EXPECT_EQ(two.Bitmap->width(), 5001); // the images keep the full size
     two.NextTile();
     EXPECT_TRUE(two.Done);
