@@ -109,7 +109,9 @@ void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
 void TImportStandardPP_FST::Execute() {
     if (Nastavuj) badValues_.clear();
     TRecursor::Execute();
-    if (!Nastavuj) reportBadValues();
+    // The values a record could not take are told when its handling ends: after the loading
+    // pass, or after the setting pass of the unit-header record, which has no loading pass.
+    if (!Nastavuj || isFile("LHC.FST")) reportBadValues();
 }
 
 void TImportStandardPP_FST::BeginWalk() {

@@ -240,8 +240,12 @@ void TPrenasecZeStandarduData::Next() {
     if (Konec()) return;
     const int32_t n = static_cast<int32_t>(values_.size());
     bool any = false; // something other than line ends was read
+    // The fast scan keeps only the values up to ODD; the later ones are still read by the value
+    // rules (a value may run over a line end), so that the next record starts where it does.
+    const int32_t kept = cistJenPoODD && oddColumn_ >= 0 ? oddColumn_ : n - 1;
+    std::string skipped;
     for (int32_t i = 0; i < n; ++i) {
-        std::string& v = values_[static_cast<size_t>(i)];
+        std::string& v = i <= kept ? values_[static_cast<size_t>(i)] : skipped;
         v.clear();
         bool byCR = false;
         bool byEnd = false;
@@ -291,22 +295,14 @@ void TPrenasecZeStandarduData::Next() {
                 return;
             }
             // A value ended by the end of the file ends its record, which is used.
-            for (int32_t k = i + 1; k < n; ++k) {
-                values_[static_cast<size_t>(k)].clear();
-                items_[static_cast<size_t>(k)]->SetAsString({});
+            for (int32_t k = i; k <= kept; ++k) {
+                if (k > i) values_[static_cast<size_t>(k)].clear();
+                items_[static_cast<size_t>(k)]->SetAsString(values_[static_cast<size_t>(k)]);
             }
-            items_[static_cast<size_t>(i)]->SetAsString(v);
             return;
         }
-        items_[static_cast<size_t>(i)]->SetAsString(v);
+        if (i <= kept) items_[static_cast<size_t>(i)]->SetAsString(v);
         if (byCR) ReadChar(); // the LF behind the CR
-        if (cistJenPoODD && i == oddColumn_) {
-            if (!byCR) {
-                std::string rest;
-                ReadLine(rest);
-            }
-            return;
-        }
     }
 }
 

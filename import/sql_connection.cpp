@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <filesystem>
 
 #include "codelists/common_helpers.h"
 #include "import/sql_messages.h"
@@ -76,7 +77,7 @@ bool askLogin(LoginEntries& entries) {
 // ---- The connection ----
 
 std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const std::string& userName,
-                                                   const std::string& password) {
+                                                   const std::string& password, SqliteFile sqliteFile) {
     static std::atomic<int> counter{0};
     std::unique_ptr<SqlConnection> c(new SqlConnection);
     c->alias_ = alias;
@@ -84,6 +85,12 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
     c->name_ = "ruxa-sql-" + std::to_string(++counter);
     if (!QSqlDatabase::isDriverAvailable(qs(alias.driver)))
         throw SqlError(sql_messages::DriverMissing(alias.driver));
+    // The SQLite driver makes a missing file, and a plan database without its tables is no use.
+    if (alias.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(alias.databaseName, ec))
+            throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qs(alias.driver), qs(c->name_));
         db.setDatabaseName(qs(alias.databaseName));
@@ -102,6 +109,7 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
 
 SqlConnection::~SqlConnection() {
     if (name_.empty()) return;
+    failed_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
         if (db.isOpen()) {
@@ -127,21 +135,39 @@ void SqlConnection::commit() {
     if (!inTransaction_) return;
     inTransaction_ = false;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
-    if (!db.commit()) throw SqlError(driverText(db.lastError()));
+    const bool ok = db.commit();
+    failed_.clear(); // the transaction has ended either way
+    if (!ok) throw SqlError(driverText(db.lastError()));
 }
 
 void SqlConnection::rollback() {
     if (!inTransaction_) return;
     inTransaction_ = false;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
-    if (!db.rollback()) throw SqlError(driverText(db.lastError()));
+    const bool ok = db.rollback();
+    failed_.clear();
+    if (!ok) throw SqlError(driverText(db.lastError()));
+}
+
+// Keeps the query of a failed statement (see failed_) and gives the driver's text.
+std::string SqlConnection::failed(QSqlQuery query) {
+    std::string error = driverText(query.lastError());
+    failed_.push_back(std::move(query));
+    return error;
+}
+
+// A statement ran, so the transaction is usable (a rollback to a savepoint, say): the kept
+// queries can go now.
+void SqlConnection::statementDone() {
+    failed_.clear();
 }
 
 QSqlQuery SqlConnection::runBound(const std::string& sql, const QVariantList& values) {
     QSqlQuery q(QSqlDatabase::database(qs(name_), false));
-    if (!q.prepare(qs(sql))) throw SqlError(driverText(q.lastError()));
+    if (!q.prepare(qs(sql))) throw SqlError(failed(std::move(q)));
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw SqlError(driverText(q.lastError()));
+    if (!q.exec()) throw SqlError(failed(std::move(q)));
+    statementDone();
     return q;
 }
 
@@ -151,10 +177,11 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
     QSqlQuery q(QSqlDatabase::database(qs(name_), false));
     // A statement without values runs as it is: some servers cannot prepare statements such as DDL.
     if (values.empty()) {
-        if (!q.exec(qs(sql))) throw SqlError(driverText(q.lastError()));
+        if (!q.exec(qs(sql))) throw SqlError(failed(std::move(q)));
+        statementDone();
         return q;
     }
-    if (!q.prepare(qs(sql))) throw SqlError(driverText(q.lastError()));
+    if (!q.prepare(qs(sql))) throw SqlError(failed(std::move(q)));
     for (const SqlValue& v : values) {
         if (std::holds_alternative<int64_t>(v))
             q.addBindValue(QVariant::fromValue<qlonglong>(std::get<int64_t>(v)));
@@ -165,7 +192,8 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
         else
             q.addBindValue(QVariant());
     }
-    if (!q.exec()) throw SqlError(driverText(q.lastError()));
+    if (!q.exec()) throw SqlError(failed(std::move(q)));
+    statementDone();
     return q;
 }
 

@@ -59,12 +59,18 @@ bool askLogin(LoginEntries& entries);
 
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 
+// Whether opening an SQLite alias may make its database file. The program only opens plan
+// databases that exist (a mistyped alias must not leave an empty file behind).
+enum class SqliteFile { MustExist, MayCreate };
+
 class SqlConnection {
 public:
     // Opens a new named connection to the alias with the user and password given; throws
-    // SqlError with the driver's text when it cannot connect.
+    // SqlError with the driver's text when it cannot connect, and with a text of its own when
+    // the SQLite file of the alias does not exist (unless it may be made).
     static std::unique_ptr<SqlConnection> open(const SqlAlias& alias, const std::string& userName,
-                                               const std::string& password);
+                                               const std::string& password,
+                                               SqliteFile sqliteFile = SqliteFile::MustExist);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
@@ -90,6 +96,13 @@ public:
 
 private:
     SqlConnection() = default;
+    std::string failed(QSqlQuery query);
+    void statementDone();
+
+    // The queries of statements that failed since the last statement that ran. The driver frees
+    // a prepared statement on the server when its query goes; inside a transaction that a failure
+    // has aborted it cannot, so the query is kept until the transaction is usable again.
+    std::vector<QSqlQuery> failed_;
     SqlAlias alias_;
     std::string userName_;
     std::string name_;

@@ -220,6 +220,8 @@ CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSi
                         const SqlTextSink& status, const std::vector<QSqlRecord>& rows, SqlUnit newKey,
                         const std::optional<int64_t>& oddId) {
     if (mode == CopyMode::WholeUnit) say(report, msg::ReportCopyStarts(table));
+    say(status, msg::StatusOpeningTable(table));
+    say(status, msg::StatusFirstRow(table));
     target.beginTransaction();
     CopyCount count;
     int n = 0;
@@ -231,13 +233,18 @@ CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSi
             ++count.failed;
         say(status, msg::StatusCopyingRows(table, n));
     }
+    say(status, msg::StatusClosingTable(table));
     if (mode == CopyMode::WholeUnit) say(report, msg::ReportCopyDone(table));
     return count;
 }
 
 CopyCount CopyLHCTable(const std::string& table, SqlUnit newKey, SqlUnit oldKey, SqlConnection& target,
                        SqlConnection& source, const SqlTextSink& report, const SqlTextSink& status) {
-    const std::vector<QSqlRecord> rows = ReadRows(source, "SELECT * FROM " + table + kUnitCondition, keyValues(oldKey));
+    say(status, msg::StatusQueryCleared(table));
+    const std::string sql = "SELECT * FROM " + table + kUnitCondition;
+    say(status, msg::StatusQueryAdded(table));
+    say(status, msg::StatusBeforeCopyQuery(table));
+    const std::vector<QSqlRecord> rows = ReadRows(source, sql, keyValues(oldKey));
     return CopyQueryRows(table, CopyMode::WholeUnit, report, target, status, rows, newKey, std::nullopt);
 }
 

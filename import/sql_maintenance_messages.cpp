@@ -108,6 +108,30 @@ std::string StatusCopyingRows(const std::string& table, int count) {
     return "Kopiruju tabulku " + table + " " + std::to_string(count);
 }
 
+std::string StatusQueryCleared(const std::string& table) {
+    return "SQL.clear tabulku " + table;
+}
+
+std::string StatusQueryAdded(const std::string& table) {
+    return "SQL.add tabulku " + table;
+}
+
+std::string StatusBeforeCopyQuery(const std::string& table) {
+    return "pred zkopirujCeleQuery tabulku " + table;
+}
+
+std::string StatusOpeningTable(const std::string& table) {
+    return "otvirám tabulku " + table;
+}
+
+std::string StatusFirstRow(const std::string& table) {
+    return "nedelam nic findfirst tabulku " + table;
+}
+
+std::string StatusClosingTable(const std::string& table) {
+    return "zavírám tabulku " + table;
+}
+
 std::string StatusRenumberingTable(const std::string& table) {
     return "Přečíslovávám LHC v tabulce " + table;
 }

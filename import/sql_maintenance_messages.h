@@ -38,6 +38,13 @@ std::string ReportFailedCount(int failed);
 std::string UnsupportedField(const std::string& field, int type);
 std::string UnsafeColumnName(const std::string& table, const std::string& column);
 std::string StatusCopyingRows(const std::string& table, int count);
+// The statement of a table's copy is built, then its rows are read, walked and closed.
+std::string StatusQueryCleared(const std::string& table);    // "SQL.clear tabulku " + table
+std::string StatusQueryAdded(const std::string& table);      // "SQL.add tabulku " + table
+std::string StatusBeforeCopyQuery(const std::string& table); // "pred zkopirujCeleQuery tabulku " + table
+std::string StatusOpeningTable(const std::string& table);    // "otvirám tabulku " + table
+std::string StatusFirstRow(const std::string& table);        // "nedelam nic findfirst tabulku " + table
+std::string StatusClosingTable(const std::string& table);    // "zavírám tabulku " + table
 
 // Renumbering.
 std::string StatusRenumberingTable(const std::string& table);

@@ -26,6 +26,10 @@ std::string DriverMissing(const std::string& driver) {
     return "Ovladač databáze " + driver + " není k dispozici.";
 }
 
+std::string DatabaseFileMissing(const std::string& path) {
+    return "Soubor databáze \"" + path + "\" neexistuje.";
+}
+
 std::string UnknownDatabaseError() {
     return "Neznámá chyba databáze.";
 }

@@ -13,6 +13,8 @@ std::string ListNotOpened();                             // "Databáze LHC nebud
 // The unit list could not be read (no table LHC in the database, say).
 std::string UnitListFailed(const std::string& error);
 std::string DriverMissing(const std::string& driver);
+// The SQLite file of an alias does not exist.
+std::string DatabaseFileMissing(const std::string& path);
 std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.

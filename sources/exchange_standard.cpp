@@ -109,8 +109,9 @@ bool ExchangeStandardLoader::endOfData() const {
 }
 
 void ExchangeStandardLoader::buildIndex() {
-    // Each file once, each record read up to its ODD: the first record of every run of one
-    // compartment is noted, and only the first run of a compartment is indexed.
+    // Each file once, of each record only the values up to its ODD kept (the rest is still read
+    // value by value, so that a value over a line end does not start a record): the first record
+    // of every run of one compartment is noted, and only the first run of a compartment is indexed.
     std::vector<int32_t> lastSeen(data_.size(), -1);
     std::vector<std::unordered_set<int32_t>> indexed(data_.size());
     std::unique_ptr<ProgressWindow> progress =

@@ -51,22 +51,36 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-// The server the test command started, from the file its script wrote.
+// The server the test command started, from the file its script wrote into the info folder of
+// this run (RUXA_PG_INFO, or the run's folder below RUXA_PG_BASE: ctest is the parent of the
+// script and of the tests). A machine without PostgreSQL skips the tests; a server that was
+// meant to run and does not fails them.
 struct PgServer {
-    std::string host, user, password, skipReason;
+    std::string host, user, password, skipReason, failure;
     int port = 0;
+    static std::string infoDir() {
+        if (const char* dir = std::getenv("RUXA_PG_INFO")) return dir;
+        if (const char* base = std::getenv("RUXA_PG_BASE")) return std::string(base) + "/run-" + std::to_string(::getppid());
+        return {};
+    }
     static PgServer fromEnvironment() {
         PgServer s;
-        const char* dir = std::getenv("RUXA_PG_INFO");
-        if (!dir) {
-            s.skipReason = "RUXA_PG_INFO is not set: run the tests through ctest, which starts the server";
+        const std::string dir = infoDir();
+        if (dir.empty()) {
+            s.skipReason = "neither RUXA_PG_INFO nor RUXA_PG_BASE is set: run the tests through ctest, which starts the server";
             return s;
         }
-        std::ifstream env(std::string(dir) + "/server.env");
+        std::ifstream env(dir + "/server.env");
         if (!env) {
-            std::string reason = slurp(std::string(dir) + "/unavailable");
-            s.skipReason = "the PostgreSQL server could not be started: " +
-                           (reason.empty() ? std::string("no server.env in ") + dir : reason);
+            const std::string unavailable = slurp(dir + "/unavailable");
+            if (!unavailable.empty()) {
+                s.skipReason = "PostgreSQL is not there: " + unavailable;
+                return s;
+            }
+            const std::string failed = slurp(dir + "/failed");
+            s.failure = "the PostgreSQL server of the tests is not running: " +
+                        (failed.empty() ? "no server.env in " + dir : failed);
+            s.skipReason = s.failure;
             return s;
         }
         std::string line;
@@ -102,6 +116,7 @@ public:
             user_ = "planovac";
         } else {
             server_ = PgServer::fromEnvironment();
+            if (!server_.failure.empty()) ADD_FAILURE() << server_.failure;
             if (!server_.skipReason.empty()) return;
             static int counter = 0;
             dbName_ = "ruxa_t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
@@ -115,7 +130,7 @@ public:
         }
         alias_.userName = user_;
         writeAlias(alias_);
-        writer_ = SqlConnection::open(alias_, user_, password_);
+        writer_ = SqlConnection::open(alias_, user_, password_, SqliteFile::MayCreate);
     }
 
     ~SqlFixture() {
@@ -132,6 +147,8 @@ public:
             ::unsetenv("XDG_DATA_HOME");
     }
 
+    // Why the test goes no further: the back end is not there (a failure is already recorded
+    // when it should have been).
     const std::string& skipReason() const { return server_.skipReason; }
     const std::string& password() const { return password_; }
     const std::string& user() const { return user_; }

@@ -48,6 +48,22 @@ public:
         out += "end odd=" + std::to_string(r.CisloOddeleni());
         return out;
     }
+
+    // "<record>@<offset> odd=<ODD>" per record, read whole or with the fast scan of the index.
+    std::string offsets(const std::string& bytes, bool fast) {
+        const std::string dir = folder("data");
+        writeBytes(dir, "X.FST", bytes);
+        TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
+        r.SetFastScan(fast);
+        std::string out;
+        for (int guard = 0; guard < 20; ++guard) {
+            r.Next();
+            if (r.Konec()) break;
+            out += std::to_string(r.CisloNactenehoRadku) + "@" + std::to_string(r.SeekRadku()) +
+                   " odd=" + std::to_string(r.CisloOddeleni()) + "\n";
+        }
+        return out;
+    }
 };
 
 std::string header3(const std::string& records, int count) {
@@ -85,13 +101,24 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
         {"line ends behind a trailing separator at the end are no record", header3("1;a;b;\r\n", 5),
          "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
+        {"a value behind ODD over a line end", header3("4;Bu\r\nk;x\r\n4;c;y\r\n7;d;z\r\n", 3),
+         "N=3 R=3 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:4|Buk|x odd=4\n2@38:4|c|y odd=4\n"
+         "3@45:7|d|z odd=7\nend odd=32000"},
+        {"a value over a line end with ODD inside the record",
+         ";\r\n$\r\n4\r\nPOR\r\nODD\r\nPSK_TEXT\r\nHS\r\n2\r\n1;4;Bu\r\nk;133\r\n2;7;t;133\r\n",
+         "N=4 R=2 ODD=1 DR_ZKR=-1 names=POR,ODD,PSK_TEXT,HS\n1@36:1|4|Buk|133 odd=4\n2@51:2|7|t|133 odd=7\n"
+         "end odd=32000"},
         {"an empty file", "", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"a header cut short", ";\r\n$\r\n3\r\nODD\r\n", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"unknown columns are kept, known ones get their slots",
          ";\r\n$\r\n3\r\nXYZ\r\nDR_ZKR\r\nodd\r\n1\r\nq;BK;4\r\n",
          "N=3 R=1 ODD=2 DR_ZKR=1 names=XYZ,DR_ZKR,ODD\n1@30:q|BK|4 odd=4\nend odd=32000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(describe(c.bytes), c.expected) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(c.bytes), c.expected) << c.name;
+        // The index's fast scan finds the same records at the same offsets.
+        EXPECT_EQ(offsets(c.bytes, true), offsets(c.bytes, false)) << c.name;
+    }
 }
 
 TEST_F(ExchangeReaderTest, AMissingFileIsAtItsEndAndStaysThereWhenPositioned) {

@@ -202,6 +202,26 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 0);
 }
 
+TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
+    writeBytes(dir, "LHC.FST",
+               exchangeDataFile({"LHC_KOD", "LHC_NAZ", "TEZ_PROC", "NOR_PAS", "LHC_IND"},
+                                {{"123", "Lesy Žďár", "12x", "abc", "4"}}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    while (!unit.IsEndOfData()) unit.LoadNextCompartment(false);
+    std::vector<std::string> told;
+    for (const std::string& t : dialogs.texts())
+        if (t.find("LHC.FST") != std::string::npos) told.push_back(t);
+    EXPECT_EQ(told, std::vector<std::string>{"Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
+                                             "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny."});
+    const TLHC* h = unit.GetLHC();
+    EXPECT_EQ(h->TEZ_PROC, 0);
+    EXPECT_EQ(h->LHC_NAZ, "Lesy Žďár");
+    EXPECT_EQ(h->LHC_IND, 4);
+}
+
 TEST_F(ExchangeWalkTest, AMissingFolderIsToldAndLoadsNothing) {
     ScriptedDialogs dialogs;
     TLesniCelek unit;
@@ -256,6 +276,55 @@ TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
     EXPECT_EQ(first->POR_TEXT, std::vector<std::string>{"První text"});
     ASSERT_EQ(first->GetZvlStMN()->GetCount(), 1);
     EXPECT_EQ(first->GetZvlStMN()->GetElement(0)->GetPropertyAsString("ZVL_STATUT"), "32b");
+}
+
+// A value that runs over a line end (a stand-group text over two lines) with ODD before it and
+// with ODD inside the record: the index finds every compartment and no other, and the walk
+// loads them all.
+TEST_F(SourcesTest, AValueOverALineEndLosesNoCompartmentOfTheWalk) {
+    registerExchangeStandardImport();
+    struct Case {
+        const char* name;
+        std::vector<std::string> columns;
+        std::vector<ExchangeRow> rows;
+    };
+    const std::vector<Case> cases = {
+        {"ODD first",
+         {"ODD", "DIL", "POR", "PSK", "PSK_TEXT", "HS"},
+         {{"4", "a", "1", "1", "Bučina\r\nsmrková", "133"}, {"4", "a", "2", "1", "", "133"}, {"7", "b", "1", "1", "", "245"}}},
+        {"ODD behind the unit code",
+         {"LHC_KOD", "ODD", "DIL", "POR", "PSK", "PSK_TEXT", "HS"},
+         {{"123", "4", "a", "1", "1", "Bu\r\nk", "133"},
+          {"123", "4", "a", "2", "1", "", "133"},
+          {"123", "7", "b", "1", "1", "", "245"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("walk ") + c.name);
+        writeBytes(dir, "PP.FST", exchangeDataFile(c.columns, c.rows));
+        writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+        writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        unit.LoadLHCHeader();
+        EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  4", "  7"}));
+        // Each loaded compartment with its stands.
+        std::vector<std::string> walked;
+        for (int guard = 0; guard < 10; ++guard) {
+            TOddeleni* o = unit.GetLHC()->GetOddeleni();
+            ASSERT_NE(o, nullptr);
+            std::string line = std::to_string(o->GetODD()) + ":";
+            for (TElement* d : o->GetDilecMN()->Elements())
+                for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Elements())
+                    line += " " + static_cast<TDilec*>(d)->GetDIL() + "/" + static_cast<TPorost*>(p)->GetPOR();
+            walked.push_back(line);
+            if (unit.IsEndOfData()) break;
+            unit.LoadNextCompartment(false);
+        }
+        EXPECT_EQ(walked, (std::vector<std::string>{"4: a/1 a/2", "7: b/1"}));
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    }
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {

@@ -128,6 +128,12 @@ TEST_P(UnitMaintenance, ACopyWithFailingRowsTellsTheirNumberAndLeavesTheTargetAs
                             [](const std::string& l) { return l.rfind("Nelze provést 'INSERT INTO JINE_POZ (", 0) == 0; }),
               1);
     EXPECT_EQ(dialogs.beeps, 1);
+    // The failed insert's prepared statement went with its query, after the rollback.
+    if (GetParam() == Backend::PostgreSQL) {
+        QSqlQuery q = target.writer().run("SELECT COUNT(*) FROM pg_prepared_statements");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UnitMaintenance, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -97,6 +97,32 @@ TEST_F(MaintenanceWindow, CopyRenumberAndDeleteTheCurrentUnitWithTheCommandsOffW
     EXPECT_TRUE(window->ZrusLHC->isEnabled());
 }
 
+TEST_F(MaintenanceWindow, TheCopyShowsTheStepsOfEachTableInOrder) {
+    open(kSource);
+    std::vector<std::string> status;
+    dialogs.onProcessMessages = [&] {
+        const std::string t = window->Edit1->text().toStdString();
+        if (status.empty() || status.back() != t) status.push_back(t);
+    };
+    window->AskKey = [](SqlUnit& key) {
+        key = {101000, 5};
+        return true;
+    };
+    window->KopirujLHC->click();
+    ASSERT_EQ(window->CurrentUnit()->lhcKodId, "5");
+    // The texts of POROST (three rows), from its announcement to the next table's.
+    const auto from = std::find(status.begin(), status.end(), "Kopíruju tabulku POROST");
+    const auto to = std::find(status.begin(), status.end(), "Kopíruju tabulku BEZLESI");
+    ASSERT_TRUE(from != status.end() && to != status.end());
+    EXPECT_EQ(std::vector<std::string>(from, to),
+              (std::vector<std::string>{"Kopíruju tabulku POROST", "SQL.clear tabulku POROST", "SQL.add tabulku POROST",
+                                        "pred zkopirujCeleQuery tabulku POROST", "otvirám tabulku POROST",
+                                        "nedelam nic findfirst tabulku POROST", "Kopiruju tabulku POROST 1",
+                                        "Kopiruju tabulku POROST 2", "Kopiruju tabulku POROST 3",
+                                        "zavírám tabulku POROST"}));
+    EXPECT_EQ(status.back(), "Hotovo - zkopírováno LHC");
+}
+
 TEST_F(MaintenanceWindow, TheApostropheListingFillsTheReportAndASecondPressReturnsToTheList) {
     open(kSource);
     window->VybCarka->click();

@@ -8,6 +8,7 @@
 #include "import/sql_messages.h"
 #include "import/sql_plan_database.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "sources/source_kinds.h"
 
 namespace ruxa::testing {
@@ -290,6 +291,25 @@ TEST(PlanDatabaseRows, ARestartedWalkListsTheCompartmentsOfTheUnitChosenAfterThe
     u.unit.RestartLoading();
     EXPECT_EQ(u.unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  1", "  2"}));
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni()->GetODD(), 0);
+}
+
+TEST(PlanDatabaseRows, AMistypedAliasIsToldAndAskedAgainAndMakesNoDatabaseFile) {
+    SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
+    fillPlanUnit(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"LPH", "", f.password()}, {"LHP", "", f.password()}});
+    UnitUnderTest u;
+    u.unit.LoadFirstCompartment();
+    // An alias that the alias file does not name stands for a file in the user's folder.
+    const std::string stray = joinPath(userDataDir(), "LPH.sqlite");
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Soubor databáze \"" + stray + "\" neexistuje.",
+                                        "Databázi nelze připojit. Zkuste to znovu."}));
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    ASSERT_EQ(login.offered.size(), 2u);
+    EXPECT_EQ(login.offered[1].alias, "LPH");
+    ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(u.unit.GetLHC()->LHC_NAZ, "Horní Les");
 }
 
 TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds) {
