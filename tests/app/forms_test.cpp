@@ -18,6 +18,7 @@
 
 #include <QPointer>
 
+#include "forms_application.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
@@ -35,15 +36,9 @@ namespace {
 
 using test::ShellSandbox;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_app_forms";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using testing::application;
 
-class Forms : public testing::Test {
+class Forms : public ::testing::Test {
 protected:
     void SetUp() override {
         application();

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "forms_application.h"
 #include "app/forms/main_window.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
@@ -42,13 +43,7 @@
 namespace ruxa {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_app_forms";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
-}
+using testing::application;
 
 const char* kUnit = "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
                     "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60\n"
@@ -129,6 +124,7 @@ protected:
         registerExchangeStandardImport();
     }
     void TearDown() override {
+        windows.reset();
         ResetModelSettings();
         std::error_code ec;
         std::filesystem::remove_all(units, ec);
@@ -145,20 +141,30 @@ protected:
         return units + "/" + name;
     }
 
+    // Writes the program folder and a unit whose PHS folder holds the management-set files (all
+    // but `missing`), and starts the shell on it; the windows stay for the test.
+    testing::FieldDataFolders startOnUnit(const std::string& missing = {}) {
+        testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
+        writeManagementSetFiles(f.phs, missing);
+        registerForestUnitWithShell();
+        // The start-up detects the source before it reads qev.ini's folder into the shell's
+        // state, so the folder is given as the program's start gives it once known.
+        glo().DataDir = f.data;
+        windows = CreateShellWindows();
+        started = windows->mainWindow->FormShow();
+        return f;
+    }
+
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
     std::string units;
+    std::unique_ptr<ShellWindows> windows;
+    bool started = false;
 };
 
 TEST_F(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
-    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
-    writeManagementSetFiles(f.phs);
-    registerForestUnitWithShell();
-    // The start-up detects the source before it reads qev.ini's folder into the shell's state, so
-    // the folder is given as the program's start gives it once known.
-    glo().DataDir = f.data;
-    auto windows = CreateShellWindows();
-    ASSERT_TRUE(windows->mainWindow->FormShow());
+    startOnUnit();
+    ASSERT_TRUE(started);
     EXPECT_EQ(windows->mainWindow->ELHCKod->text().toStdString(), "604");
     EXPECT_EQ(windows->mainWindow->ELHCNaz->text().toStdString(), "Horní Les");
     EXPECT_EQ(windows->mainWindow->ELHPOD->text().toStdString(), "2027");
@@ -185,23 +191,15 @@ TEST_F(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
 }
 
 TEST_F(Unit98StartUp, AMissingManagementSetFileIsToldOnceAndLeavesItsSetEmpty) {
-    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
-    writeManagementSetFiles(f.phs, "SpecPPhs.Kdx");
-    registerForestUnitWithShell();
-    glo().DataDir = f.data;
-    auto windows = CreateShellWindows();
-    ASSERT_TRUE(windows->mainWindow->FormShow());
+    testing::FieldDataFolders f = startOnUnit("SpecPPhs.Kdx");
+    ASSERT_TRUE(started);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Soubor \"" + f.phs + "/SpecPPhs.Kdx\" neexistuje."});
     EXPECT_EQ(codeListRoot(*glo().ForestUnit->LesniCelek()), "1 1 1 0 1 [TypRozh S-12][TypRozh R-3]");
 }
 
 TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {
-    testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
-    writeManagementSetFiles(f.phs);
-    registerForestUnitWithShell();
-    glo().DataDir = f.data;
-    auto windows = CreateShellWindows();
-    ASSERT_TRUE(windows->mainWindow->FormShow());
+    startOnUnit();
+    ASSERT_TRUE(started);
     TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
     unit.RestartLoading();
     TOddeleni* compartment = unit.GetLHC()->GetOddeleni();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "forms_application.h"
 #include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
@@ -36,13 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_app_sample";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *static_cast<QApplication*>(QApplication::instance());
-}
+using testing::application;
 
 // Every file below a folder with its bytes.
 using Snapshot = std::map<std::string, std::string>;

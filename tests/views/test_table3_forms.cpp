@@ -44,7 +44,19 @@ protected:
     void SetUp() override {
         ResultForms::SetUp();
         testing::writeResultFixture(box.work, table3Fixture());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(96);
+        printer.setPageSize(QPageSize(QPageSize::A4));
     }
+    // Every print job from now on goes to a PDF file of its own, <prefix>N.pdf, listed in `files`.
+    void printJobsTo(std::vector<std::string>& files, const std::string& prefix) {
+        setReportPrinter(&printer);
+        setPrintJobHook([this, &files, prefix](QPrinter& p) {
+            files.push_back(box.dir.file(prefix + std::to_string(files.size() + 1) + ".pdf"));
+            p.setOutputFileName(QString::fromStdString(files.back()));
+        });
+    }
+    QPrinter printer{QPrinter::HighResolution};
 };
 
 std::string pdfPageText(const std::string& file, int page) {
@@ -55,16 +67,8 @@ std::string pdfPageText(const std::string& file, int page) {
 TEST_F(Table3Forms, FortyRowsPrintThreeJobsOfTwoSheetsEach) {
     ASSERT_TRUE(IsTable3Computed());
     EXPECT_EQ(glo().Table3RowsPerPage, 38); // no setting: the default
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setResolution(96);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    setReportPrinter(&printer);
     std::vector<std::string> files;
-    setPrintJobHook([&](QPrinter& p) {
-        files.push_back(box.dir.file("job" + std::to_string(files.size() + 1) + ".pdf"));
-        p.setOutputFileName(QString::fromStdString(files.back()));
-    });
+    printJobsTo(files, "job");
     resultViews().PrintTable3(false);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     EXPECT_EQ(dialogs.processMessagesCalls, 0);
@@ -96,16 +100,8 @@ TEST_F(Table3Forms, FortyRowsPrintThreeJobsOfTwoSheetsEach) {
 }
 
 TEST_F(Table3Forms, TiskPrintsThePageOfTheCurrentTabOnly) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setResolution(96);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    setReportPrinter(&printer);
     std::vector<std::string> files;
-    setPrintJobHook([&](QPrinter& p) {
-        files.push_back(box.dir.file("tab" + std::to_string(files.size() + 1) + ".pdf"));
-        p.setOutputFileName(QString::fromStdString(files.back()));
-    });
+    printJobsTo(files, "tab");
     resultViews().ShowTable3(false);
     ASSERT_TRUE(FRuxa3);
     const char* letters = "abc";
