@@ -1,10 +1,12 @@
 #pragma once
 // A child set held by a forest element: created on first use and added to the element as a
-// child, so the element owns it and frees it with itself. The element remembers it by handle, so
-// a set freed elsewhere reads as missing and is created again when next asked for.
+// child, so the element owns it and frees it with itself; a set read from a model file with the
+// element is taken instead of a new one. The element remembers it by handle, so a set freed
+// elsewhere reads as missing and is created again when next asked for.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/object_handles.h"
 #include "model/forest_set.h"
@@ -27,22 +29,20 @@ public:
         return set;
     }
 
-    // As ensure, but first takes the owner's child of that name and class (a set read from a
-    // model file).
-    S* adoptOrEnsure(TEntity& owner, const char* name) {
-        if (S* set = get()) return set;
-        if (auto* loaded = ElementAs<S>(owner.ElementByName(name))) {
-            handle_ = ObjectHandle(loaded);
-            return loaded;
-        }
-        return ensure(owner, nameIsClassName(name) ? nullptr : name);
+    // As ensure, but first takes the owner's child of that name (the set's class name when nil)
+    // and class: a set read from a model file. The getters of an element's sets use this one, so
+    // that a loaded element keeps its rows.
+    S* adoptOrEnsure(TEntity& owner, const char* name = nullptr) {
+        if (S* set = adoptIfPresent(owner, name)) return set;
+        return ensure(owner, name && !nameIsClassName(name) ? name : nullptr);
     }
 
-    // The set or the owner's child of that name read from a model file; nil, and nothing made,
-    // when there is neither.
-    S* adoptIfPresent(TEntity& owner, const char* name) {
+    // The set or the owner's child of that name (the class name when nil) read from a model
+    // file; nil, and nothing made, when there is neither.
+    S* adoptIfPresent(TEntity& owner, const char* name = nullptr) {
         if (S* set = get()) return set;
-        if (auto* loaded = ElementAs<S>(owner.ElementByName(name))) {
+        const std::string& className = S::StaticClass()->name;
+        if (auto* loaded = ElementAs<S>(owner.ElementByName(name ? std::string_view(name) : className))) {
             handle_ = ObjectHandle(loaded);
             return loaded;
         }

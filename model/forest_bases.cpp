@@ -35,26 +35,27 @@ TLesniPrvek::TLesniPrvek() {
 }
 
 bool TLesniPrvek::GetMaSmazany() const {
-    return holds(smazaneKategorie_) || holds(smazaneZvlSt_) || holds(smazaneOrgUroven_);
+    return holds(smazaneKategorie_, "SmazanyKategorie1MN") || holds(smazaneZvlSt_, "SmazanyZvlStMN") ||
+           holds(smazaneOrgUroven_, "SmazanyOrg_UrovenMN");
 }
 
 TKategorie1MN* TLesniPrvek::GetKategorie1MN() {
-    return kategorie_.ensure(*this);
+    return kategorie_.adoptOrEnsure(*this);
 }
 TZvlStMN* TLesniPrvek::GetZvlStMN() {
-    return zvlSt_.ensure(*this);
+    return zvlSt_.adoptOrEnsure(*this);
 }
 TOrg_UrovenMN* TLesniPrvek::GetOrg_UrovenMN() {
-    return orgUroven_.ensure(*this);
+    return orgUroven_.adoptOrEnsure(*this);
 }
 TKategorie1MN* TLesniPrvek::GetSmazanyKategorie1MN() {
-    return smazaneKategorie_.ensure(*this, "SmazanyKategorie1MN");
+    return smazaneKategorie_.adoptOrEnsure(*this, "SmazanyKategorie1MN");
 }
 TZvlStMN* TLesniPrvek::GetSmazanyZvlStMN() {
-    return smazaneZvlSt_.ensure(*this, "SmazanyZvlStMN");
+    return smazaneZvlSt_.adoptOrEnsure(*this, "SmazanyZvlStMN");
 }
 TOrg_UrovenMN* TLesniPrvek::GetSmazanyOrg_UrovenMN() {
-    return smazaneOrgUroven_.ensure(*this, "SmazanyOrg_UrovenMN");
+    return smazaneOrgUroven_.adoptOrEnsure(*this, "SmazanyOrg_UrovenMN");
 }
 
 TElement* TLesniPrvek::Kategorie1Indexem(int index) {
@@ -90,7 +91,7 @@ void TLesniSlozenyPrvek::DeclareProperties(ClassBuilder& b) {
 }
 
 TFPole* TLesniSlozenyPrvek::GetFPole() {
-    return fPole_.ensure(*this);
+    return fPole_.adoptOrEnsure(*this);
 }
 
 // ---- TLesniPlosnyPrvek ----
@@ -139,16 +140,16 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {
-    return vlastnici_.ensure(*this);
+    return vlastnici_.adoptOrEnsure(*this);
 }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetEVL_KODmn() {
-    return evl_.ensure(*this, "EVL_KODmn");
+    return evl_.adoptOrEnsure(*this, "EVL_KODmn");
 }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPP_KODmn() {
-    return npp_.ensure(*this, "NPP_KODmn");
+    return npp_.adoptOrEnsure(*this, "NPP_KODmn");
 }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPR_KODmn() {
-    return npr_.ensure(*this, "NPR_KODmn");
+    return npr_.adoptOrEnsure(*this, "NPR_KODmn");
 }
 
 TPorost* TLesniPlosnyPrvek::OwnerPorost() const {
@@ -156,7 +157,7 @@ TPorost* TLesniPlosnyPrvek::OwnerPorost() const {
 }
 
 void TLesniPlosnyPrvek::RemoveZeroProtectionCodes() {
-    for (TNasobny_LongIntMN* codes : {evl_.get(), npp_.get(), npr_.get()}) {
+    for (TNasobny_LongIntMN* codes : {CodeListIfAny(0), CodeListIfAny(1), CodeListIfAny(2)}) {
         if (!codes) continue;
         for (int i = codes->GetCount() - 1; i >= 0; --i)
             if (auto* entry = ElementAs<TNasobny_LongInt>(codes->GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)

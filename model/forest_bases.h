@@ -56,6 +56,7 @@ class TLesniPrvek : public TObecnyLesniPrvek {
     static void DeclareTotals(ClassBuilder& b);
     int32_t GetZasobaCelkem();
     int32_t GetHektarovaZasobaCelkem();
+    int32_t GetSouseCelkem();
     int32_t GetTezbyVychovne();
     int32_t GetTezbyCelkem();
 
@@ -63,9 +64,10 @@ class TLesniPrvek : public TObecnyLesniPrvek {
     bool JeNactenCely = true;
 
 protected:
-    // True when the twin set exists and holds an entry.
-    template <class S> static bool holds(const ChildSet<S>& set) {
-        const S* s = set.get();
+    // True when the twin set of that name exists, made here or read from a model file, and holds
+    // an entry.
+    template <class S> bool holds(const ChildSet<S>& set, const char* name) const {
+        const S* s = const_cast<ChildSet<S>&>(set).adoptIfPresent(const_cast<TLesniPrvek&>(*this), name);
         return s && s->GetCount() > 0;
     }
 
@@ -137,7 +139,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
     std::string GetOCHR_PRIR() const;
     void SetOCHR_PRIR(const std::string& value);
     void ClearProtectionCodes();
-    TNasobny_LongIntMN* CodeListIfAny(int list) const; // 0 EVL, 1 NPP, 2 NPR; nil while never made
+    // 0 EVL, 1 NPP, 2 NPR, made here or read from a model file; nil, and nothing made, otherwise.
+    TNasobny_LongIntMN* CodeListIfAny(int list) const;
     TNasobny_LongIntMN* CodeList(int list);
     // The fills from the auxiliary tables (auxiliary_fills.cpp): the per-kind tables while the
     // mode setting is on, else the combined table, asking before a shown value is overwritten.

@@ -6,6 +6,7 @@
 #include "framework/expr_parser.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
+#include "model/function_access.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/record_view.h"
@@ -325,6 +326,17 @@ int32_t HSdleTavroxNasStary(TEtaz& storey) {
         result = 0;
     }
     return reported(storey, result, error);
+}
+
+std::string zasahDlePHS(TEtaz& storey) {
+    TCiselKadex* lists = storey.GetciselKadex();
+    return lists ? lists->InterventionByPhs(storey.HS, storey.VEK) : std::string("neni CiselKadex");
+}
+
+void DeclareManagementSetChoice(ClassBuilder& b) {
+    DeclareFunctions<TEtaz, int32_t>(b, "HSdleTavroxNas", HSdleTavroxNas).NotStored();
+    DeclareFunctions<TEtaz, int32_t>(b, "HSdleTavroxNasStary", HSdleTavroxNasStary).NotStored();
+    DeclareFunctions<TEtaz, std::string>(b, "zasahDlePHS", zasahDlePHS).NotStored();
 }
 
 int32_t HSdleTavroxNas(TEtaz& storey) {

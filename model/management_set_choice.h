@@ -12,6 +12,7 @@
 
 namespace ruxa {
 
+class ClassBuilder;
 class TEtaz;
 class TCiselKadex;
 
@@ -20,6 +21,11 @@ class TCiselKadex;
 int32_t HSdleTavroxNas(TEtaz& storey);
 // The set by the old method (the category combinations), reported the same way.
 int32_t HSdleTavroxNasStary(TEtaz& storey);
+// The intervention code of the storey's set and age from the code lists held as elements;
+// "neni CiselKadex" without them.
+std::string zasahDlePHS(TEtaz& storey);
+// Publishes the three values above on the storey.
+void DeclareManagementSetChoice(ClassBuilder& b);
 
 // The share-weighted choice with the current rule lookup; `error` collects the lookups' errors.
 int32_t HSBySpeciesShares(TEtaz& storey, std::string& error);

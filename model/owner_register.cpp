@@ -293,7 +293,8 @@ std::string Tmajetky::managerText(int manager) const {
 void Tmajetky::writeManagerList(int manager, const std::string& rawValue) {
     if (rawValue == managerText(manager)) return;
     const std::string value = trim(rawValue);
-    // Every designation listed now must stay listed.
+    // Every designation listed now must stay listed, found as a whole word (a blank on both
+    // sides), so that "1A1" does not pass for listed inside "11A1".
     const std::string padded = " " + value + " ";
     for (const std::string& d : splitString(trim(managerText(manager)), ' '))
         if (!d.empty() && padded.find(" " + d + " ") == std::string::npos) {

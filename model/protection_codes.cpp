@@ -184,7 +184,9 @@ void TLesniPlosnyPrvek::ClearProtectionCodes() {
 }
 
 TNasobny_LongIntMN* TLesniPlosnyPrvek::CodeListIfAny(int list) const {
-    return list == 0 ? evl_.get() : list == 1 ? npp_.get() : npr_.get();
+    auto& self = const_cast<TLesniPlosnyPrvek&>(*this);
+    auto& set = const_cast<ChildSet<TNasobny_LongIntMN>&>(list == 0 ? evl_ : list == 1 ? npp_ : npr_);
+    return set.adoptIfPresent(self, list == 0 ? "EVL_KODmn" : list == 1 ? "NPP_KODmn" : "NPR_KODmn");
 }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::CodeList(int list) {
     return list == 0 ? GetEVL_KODmn() : list == 1 ? GetNPP_KODmn() : GetNPR_KODmn();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "codelists/common_helpers.h"
@@ -210,9 +211,13 @@ void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char fir
         return n;
     };
     if (holders(d) <= 1) return;
+    // A first character outside the letters never comes back once the candidate wraps within
+    // them: the search ends at the first candidate tried before, as for a whole alphabet.
+    std::set<std::string> tried{d};
     std::string candidate = advance(d, first, last);
-    while (candidate != d && holders(candidate) > 0) candidate = advance(candidate, first, last);
-    if (candidate != d) {
+    while (holders(candidate) > 0 && tried.insert(candidate).second)
+        candidate = advance(candidate, first, last);
+    if (!tried.contains(candidate)) {
         say(std::string(what) + " \"" + d + "\" existuje. Přejmenuji stávající " + whatLower + " na \"" +
             candidate + "\"");
         (element.*set_)(candidate);

@@ -37,9 +37,6 @@ std::string zkrUznDr(V& v) {
 std::string oddDilPorPskEtMinus(V& v) {
     return v.Storey()->RecordKey();
 }
-std::string dwelKod(V& v) {
-    return v.Unit->Dwel_KOD.empty() ? std::string("0") : v.Unit->Dwel_KOD;
-}
 std::string kategorieVcetnePrekryvu(V& v) {
     return v.Stand()->GetKategorie1MN()->GetKategorieVcetnePrekryvu();
 }
@@ -71,16 +68,6 @@ double zalPEtaz(V& v) {
 }
 void setZalPEtaz(V& v, const double& value) {
     v.Storey()->GetZalesneniMN()->SetPlochaZalesneni(value);
-}
-int32_t etazObjSous(V& v) {
-    int32_t sum = 0;
-    for (TDrevina* row : RowsOf<TDrevina>(v.Storey()->GetDrevinaMN())) sum += row->GetOBJ_SOUS();
-    return sum;
-}
-std::string zasahDlePHS(V& v) {
-    TEtaz* storey = v.Storey();
-    TCiselKadex* lists = storey->GetciselKadex();
-    return lists ? lists->InterventionByPhs(storey->HS, storey->VEK) : std::string("neni CiselKadex");
 }
 int32_t musiBytMZDi(V& v) {
     return v.Storey()->GetMusiBytMZD() ? 1 : 0;
@@ -163,15 +150,12 @@ const Fn kComputed[] = {
     {.name = "ZobrazovatPoskozeni", .gi = zobrazovatPoskozeni},
     {.name = "ZkrUznDr", .gs = zkrUznDr},
     {.name = "OddDilPorPskEtMinus", .gs = oddDilPorPskEtMinus},
-    {.name = "Dwel_KOD", .gs = dwelKod},
     {.name = "KategorieVcetnePrekryvu", .gs = kategorieVcetnePrekryvu, .ss = setKategorieVcetnePrekryvu},
     {.name = "MAJ_NAZ1", .gs = majNaz1},
     {.name = "MAJ_NAZ2", .gs = majNaz2},
     {.name = "MAJ_NAZ3", .gs = majNaz3},
     {.name = "PSK_CELEOZNACENI", .gs = pskCeleOznaceni},
     {.name = "ZAL_P_ETAZ", .gf = zalPEtaz, .sf = setZalPEtaz},
-    {.name = "Etaz_OBJ_SOUS", .gi = etazObjSous},
-    {.name = "zasahDlePHS", .gs = zasahDlePHS},
     {.name = "MusiBytMZDi", .gi = musiBytMZDi},
     {.name = "MusiBytDTOi", .gi = musiBytDTOi},
     {.name = "JeToHolina", .gi = jeToHolina},
@@ -198,7 +182,7 @@ const Row kHeaderToStandGroup[] = {
     {"LHO_OD", 'S', false, L::Unit, "LHP_OD"},
     {"LHP_DO", 'S', false, L::Unit},
     {"LHO_DO", 'S', false, L::Unit, "LHP_DO"},
-    {"Dwel_KOD", 'S', false, L::Computed},
+    {"Dwel_KOD", 'S', false, L::Unit},
     {"PUVOD_DAT", 'S', false, L::Unit},
     {"ETAT_TO", 'I', false, L::Unit},
     {"ETAT_TV", 'I', false, L::Unit},
@@ -422,7 +406,7 @@ const Row kStoreyToNonForest[] = {
     {"ZastoupeniDrevinZal", 'I', false, L::Storey},
     {"Etaz_ZAS_CELK", 'I', false, L::Storey},
     {"Etaz_ZAS_HA", 'I', false, L::Storey},
-    {"Etaz_OBJ_SOUS", 'I', false, L::Computed},
+    {"Etaz_OBJ_SOUS", 'I', false, L::Storey},
     {"EtazN_ObjemHaTV", 'I', false, L::Storey},
     {"Etaz_TV", 'I', false, L::Storey},
     {"Etaz_TO", 'I', false, L::Storey},
@@ -435,7 +419,7 @@ const Row kStoreyToNonForest[] = {
     {"PocitaneZakmeneniFlo", 'F', false, L::Storey},
     {"ODVOZ_TEZ", 'S', false, L::Storey},
     {"VsechnyMZDr", 'S', false, L::Storey},
-    {"zasahDlePHS", 'S', false, L::Computed},
+    {"zasahDlePHS", 'S', false, L::Storey},
     {"MusiBytMZD", 'B', false, L::Storey},
     {"JeIndex_vxyz", 'B', false, L::Storey},
     {"MusiBytMZDi", 'I', false, L::Computed},

@@ -13,6 +13,7 @@
 #include "model/accessor_messages.h"
 #include "model/forest_entries.h"
 #include "model/function_access.h"
+#include "model/management_set_choice.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/owner_register.h"
@@ -100,12 +101,15 @@ void setOfficeFromCadastreTable(Plosny& e, const int32_t& code) {
     accessors::SetOfficeCode(e, office);
 }
 
+// Only a found code is stored: an unknown cadastre, or tables that are missing, keep the office
+// code that the element has.
 void setOfficeFromSixDigitCadastre(Plosny& e, const int32_t& code) {
     tciselnik* lists = e.GetCiselnik();
-    if (!lists) return;
-    db::Table* cadastres = lists->Table(CodeTable::tb_KU6b);
-    db::Table* municipalities = lists->Table(CodeTable::tbObce6);
-    accessors::SetOfficeCode(e, cadastres && municipalities ? OrpCodeFromCadastre(code, *cadastres, *municipalities) : 0);
+    db::Table* cadastres = lists ? lists->Table(CodeTable::tb_KU6b) : nullptr;
+    db::Table* municipalities = lists ? lists->Table(CodeTable::tbObce6) : nullptr;
+    if (!cadastres || !municipalities) return;
+    if (const int32_t orp = OrpCodeFromCadastre(code, *cadastres, *municipalities); orp != 0)
+        accessors::SetOfficeCode(e, orp);
 }
 
 // ---- storey ----
@@ -270,6 +274,13 @@ bool TLesniPlosnyPrvek::HasOwnSLT() const {
 bool TEtaz::HasOwnM_TEZ_PROC() const {
     return M_TEZ_PROC != -1;
 }
+bool TEtaz::HasOwnZAL_P_TAX() const {
+    return ZAL_P_TAX > 0.001;
+}
+bool TEtaz::HasOwnZAL_DRUH() const {
+    const TZalesneniMN* rows = ZalesneniIfAny();
+    return !rows || rows->GetCount() == 0 || DigitsToInt(ZAL_DRUH) > 0;
+}
 bool TDrevina::HasOwnDR_CBP() const {
     return DR_CBP > 0;
 }
@@ -328,6 +339,7 @@ void DeclareAccessorsOfEtaz(ClassBuilder& b) {
     DeclareFunctions<TEtaz, double>(b, "ZAL_P_ETAZ", zalPEtaz).NotStored();
     DeclareFunctions<TEtaz, int32_t>(b, "M_TEZ_PROC", mTezProc, setMTezProc).StoredIf(&TEtaz::HasOwnM_TEZ_PROC);
     DeclareFunctions<TEtaz, std::string>(b, "ODVOZ_TEZ", odvozTez, setOdvozTez);
+    DeclareManagementSetChoice(b);
     accessors::DeclareFellingAreasOfStorey(b);
     accessors::DeclareExchangeOfEtaz(b);
     accessors::DeclareSummariesOfEtaz(b);

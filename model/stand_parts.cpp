@@ -71,7 +71,7 @@ TPorostniSkupina::TPorostniSkupina() {
 }
 
 bool TPorostniSkupina::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazaneEtaze_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazaneEtaze_, "SmazanyEtazMN");
 }
 
 void TPorostniSkupina::SetPSK(const std::string& value) {
@@ -109,10 +109,10 @@ std::string TPorostniSkupina::GetCeleOznaceniKratce() const {
 }
 
 TEtazMN* TPorostniSkupina::GetEtazMN() {
-    return etaze_.ensure(*this);
+    return etaze_.adoptOrEnsure(*this);
 }
 TEtazMN* TPorostniSkupina::GetSmazanyEtazMN() {
-    return smazaneEtaze_.ensure(*this, "SmazanyEtazMN");
+    return smazaneEtaze_.adoptOrEnsure(*this, "SmazanyEtazMN");
 }
 TEtaz* TPorostniSkupina::GetEtaz() {
     return static_cast<TEtaz*>(GetEtazMN()->AktualniPrvek());

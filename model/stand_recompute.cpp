@@ -165,6 +165,9 @@ void TEtaz::SetStockEntryFromMethod() {
     case 5: name = "DleKmenu"; break;
     default: break;
     }
+    // Another method has no name: the rows keep their methods (an empty name would be refused by
+    // every row, with a message each).
+    if (!*name) return;
     if (TDrevinaMN* rows = DrevinaIfAny()) rows->SetPropertyOfAll("ZpZadZasT", name);
 }
 

@@ -156,6 +156,7 @@ void TLesniPrvek::DeclareTotals(ClassBuilder& b) {
     using T = TLesniPrvek;
     b.Integer("ZasobaCelkem", &T::GetZasobaCelkem).NotStored();
     b.Integer("HektarovaZasobaCelkem", &T::GetHektarovaZasobaCelkem).NotStored();
+    b.Integer("SouseCelkem", &T::GetSouseCelkem).NotStored();
     b.Integer("TezbyVychovne", &T::GetTezbyVychovne).NotStored();
     b.Integer("TezbyCelkem", &T::GetTezbyCelkem).NotStored();
 }
@@ -164,6 +165,9 @@ int32_t TLesniPrvek::GetZasobaCelkem() {
 }
 int32_t TLesniPrvek::GetHektarovaZasobaCelkem() {
     return SumProperty("Etaz_ZAS_HA");
+}
+int32_t TLesniPrvek::GetSouseCelkem() {
+    return SumProperty("Etaz_OBJ_SOUS");
 }
 int32_t TLesniPrvek::GetTezbyVychovne() {
     return SumProperty("Etaz_TV");
@@ -297,6 +301,7 @@ void TEtaz::DeclareComputedValues(ClassBuilder& b) {
     using T = TEtaz;
     b.Integer("Etaz_ZAS_CELK", &T::GetEtaz_ZAS_CELK).NotStored();
     b.Integer("Etaz_ZAS_HA", &T::GetEtaz_ZAS_HA).NotStored();
+    b.Integer("Etaz_OBJ_SOUS", &T::GetEtaz_OBJ_SOUS).NotStored();
     b.Integer("EtazN_ObjemHaTV", &T::GetEtazN_ObjemHaTV).NotStored();
     b.Integer("Etaz_TV", &T::GetEtaz_TV).NotStored();
     b.Integer("Etaz_TO", &T::GetEtaz_TO).NotStored();
@@ -344,6 +349,9 @@ int32_t TEtaz::GetEtaz_ZAS_CELK() {
 }
 int32_t TEtaz::GetEtaz_ZAS_HA() {
     return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_ZAS_HA(); }));
+}
+int32_t TEtaz::GetEtaz_OBJ_SOUS() {
+    return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetOBJ_SOUS(); }));
 }
 int32_t TEtaz::GetEtazN_ObjemHaTV() {
     return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetN_ObjemHaTV(); }));
@@ -488,11 +496,9 @@ bool TEtaz::PovolenaTezbaPod80DleObmyti() const {
 
 std::string TEtaz::GetZAL_DRUH() {
     TZalesneniMN* rows = ZalesneniIfAny();
-    if (rows && rows->GetCount() > 0) {
-        const auto number = parseInt(ZAL_DRUH);
-        if (!number || *number <= 0)
-            if (auto* first = ElementAs<TZalesneni>(rows->GetElement(0))) return first->ZAL_DRUH;
-    }
+    // The own kind counts when its digits form a positive number ("2x" is kind 2's).
+    if (rows && rows->GetCount() > 0 && DigitsToInt(ZAL_DRUH) <= 0)
+        if (auto* first = ElementAs<TZalesneni>(rows->GetElement(0))) return first->ZAL_DRUH;
     return ZAL_DRUH;
 }
 

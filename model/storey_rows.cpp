@@ -72,8 +72,8 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.Integer("ZP_TEZ_ST", &T::ZP_TEZ_ST);
     b.Integer("TER_TYP_ST", &T::TER_TYP_ST);
     b.Integer("NALEH_ST", &T::NALEH_ST);
-    b.Float("ZAL_P_TAX", &T::GetZAL_P_TAX, &T::SetZAL_P_TAX);
-    b.String("ZAL_DRUH", &T::GetZAL_DRUH, &T::SetZAL_DRUH);
+    b.Float("ZAL_P_TAX", &T::GetZAL_P_TAX, &T::SetZAL_P_TAX).StoredIf(&T::HasOwnZAL_P_TAX);
+    b.String("ZAL_DRUH", &T::GetZAL_DRUH, &T::SetZAL_DRUH).StoredIf(&T::HasOwnZAL_DRUH);
     b.String("ChybaHSDlePhs", &T::ChybaHSDlePhs);
     b.Bool("PlochaZalesneniMenit", &T::PlochaZalesneniMenit);
     b.Float("Podil_TO_P", &T::Podil_TO_P);
@@ -86,7 +86,8 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
 TEtaz::TEtaz() = default;
 
 bool TEtaz::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazaneZalesneni_) || holds(smazaneDreviny_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazaneZalesneni_, "SmazanyZalesneniMN") ||
+           holds(smazaneDreviny_, "SmazanyDrevinaMN");
 }
 
 void TEtaz::SetETAZ(const std::string& value) {
@@ -192,7 +193,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     b.String("IMISE", &T::GetIMISE, &T::SetIMISE);
     b.Integer("PROC_SOUS", &T::PROC_SOUS);
     b.String("DR_KVAL", &T::DR_KVAL);
-    b.Integer("BON_R", &T::BON_R);
+    b.Integer("BON_R", &T::GetBON_R, &T::SetBON_R);
     b.Float("Vi", &T::Vi);
     b.Integer("METODA_ZJISTENI_PRIRUSTU", &T::METODA_ZJISTENI_PRIRUSTU);
     b.Integer("DR_CBP", &T::DR_CBP);
@@ -228,7 +229,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
 }
 
 bool TDrevina::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazanaPoskozeni_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazanaPoskozeni_, "SmazanyPoskozeniMN");
 }
 
 std::string TDrevina::GetDR_ZKR() const {
@@ -246,10 +247,10 @@ std::string TDrevina::GetCeleOznaceni() const {
 }
 
 TPoskozeniMN* TDrevina::GetPoskozeniMN() {
-    return poskozeni_.ensure(*this);
+    return poskozeni_.adoptOrEnsure(*this);
 }
 TPoskozeniMN* TDrevina::GetSmazanyPoskozeniMN() {
-    return smazanaPoskozeni_.ensure(*this, "SmazanyPoskozeniMN");
+    return smazanaPoskozeni_.adoptOrEnsure(*this, "SmazanyPoskozeniMN");
 }
 TPoskozeni* TDrevina::GetPoskozeni() {
     return static_cast<TPoskozeni*>(GetPoskozeniMN()->AktualniPrvek());

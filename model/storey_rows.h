@@ -57,6 +57,7 @@ class TEtaz : public TLesniPrvek {
     static void DeclareComputedValues(ClassBuilder& b);
     int32_t GetEtaz_ZAS_CELK();
     int32_t GetEtaz_ZAS_HA();
+    int32_t GetEtaz_OBJ_SOUS();
     int32_t GetEtazN_ObjemHaTV();
     int32_t GetEtaz_TV();
     int32_t GetEtaz_TO();
@@ -123,8 +124,11 @@ class TEtaz : public TLesniPrvek {
     void AddEmptySpeciesRow(bool offerShareTo100);
     void BalanceZalesneniShares();
     void BalanceZalesneniAreas();
-    // Accessors of stand_accessors.h: M_TEZ_PROC is stored only when set; the felling-area marks.
+    // Accessors of stand_accessors.h: M_TEZ_PROC, ZAL_P_TAX and ZAL_DRUH are stored only when the
+    // storey's own value is what they read (no fallback); the felling-area marks.
     bool HasOwnM_TEZ_PROC() const;
+    bool HasOwnZAL_P_TAX() const;
+    bool HasOwnZAL_DRUH() const;
     bool GetExistujeJedinaProTO_P();
     bool GetExistujeJedinaProTV_P();
 
@@ -252,6 +256,7 @@ class TDrevina : public TLesniPrvek {
     int32_t GetBON_RVyhl() const;
     void SetBON_RVyhl(int32_t value);
     int32_t GetBON_R() const;
+    void SetBON_R(int32_t value) { BON_R = value; } // stored; the getter computes its own
     // GetBON_R for a row whose storey has the age storeyAge: callers that hold the storey skip the
     // walk to it.
     int32_t BON_RAtStoreyAge(int storeyAge) const;

@@ -56,7 +56,7 @@ void TLHC::DeclareProperties(ClassBuilder& b) {
     b.String("LHP_DO", &T::LHP_DO);
     b.String("LHO_DO", &T::LHP_DO).NotStored();
     b.String("PUVOD_DAT", &T::PUVOD_DAT);
-    b.String("Dwel_KOD", &T::Dwel_KOD);
+    b.String("Dwel_KOD", &T::GetDwel_KOD, &T::SetDwel_KOD).StoredIf(&T::HasOwnDwel_KOD);
     b.Integer("ETAT_TO", &T::ETAT_TO);
     b.Integer("ETAT_TV", &T::ETAT_TV);
     b.Integer("ETAT", &T::ETAT);
@@ -100,7 +100,7 @@ TLHC::TLHC() = default;
 
 TOddeleniMN* TLHC::GetOddeleniMN() {
     if (TOddeleniMN* set = oddeleni_.get()) return set;
-    TOddeleniMN* set = oddeleni_.ensure(*this);
+    TOddeleniMN* set = oddeleni_.adoptOrEnsure(*this);
     set->NechavatJenJedenPrvek = true;
     return set;
 }
@@ -146,7 +146,7 @@ TOddeleni::TOddeleni() {
 }
 
 bool TOddeleni::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazaneDilce_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazaneDilce_, "SmazanyDilecMN");
 }
 
 void TOddeleni::SetODD(int32_t value) {
@@ -160,7 +160,7 @@ TDilecMN* TOddeleni::GetDilecMN() {
     try {
         if (TDilecMN* set = dilce_.get()) return set;
         step = "1";
-        TDilecMN* set = dilce_.ensure(*this);
+        TDilecMN* set = dilce_.adoptOrEnsure(*this);
         step = "6";
         return set;
     } catch (const std::exception&) {
@@ -170,7 +170,7 @@ TDilecMN* TOddeleni::GetDilecMN() {
 }
 
 TDilecMN* TOddeleni::GetSmazanyDilecMN() {
-    return smazaneDilce_.ensure(*this, "SmazanyDilecMN");
+    return smazaneDilce_.adoptOrEnsure(*this, "SmazanyDilecMN");
 }
 
 TDilec* TOddeleni::GetDilec() {
@@ -271,7 +271,7 @@ TDilec::TDilec() = default;
 TDilec::~TDilec() = default;
 
 bool TDilec::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazanePorosty_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazanePorosty_, "SmazanyPorostMN");
 }
 
 void TDilec::SetDIL(const std::string& value) {
@@ -290,10 +290,10 @@ std::string TDilec::GetCeleOznaceniKratce() const {
 }
 
 TPorostMN* TDilec::GetPorostMN() {
-    return porosty_.ensure(*this);
+    return porosty_.adoptOrEnsure(*this);
 }
 TPorostMN* TDilec::GetSmazanyPorostMN() {
-    return smazanePorosty_.ensure(*this, "SmazanyPorostMN");
+    return smazanePorosty_.adoptOrEnsure(*this, "SmazanyPorostMN");
 }
 TPorost* TDilec::GetPorost() {
     return static_cast<TPorost*>(GetPorostMN()->AktualniPrvek());
@@ -353,8 +353,9 @@ void TPorost::DeclareProperties(ClassBuilder& b) {
 TPorost::TPorost() = default;
 
 bool TPorost::GetMaSmazany() const {
-    return TLesniPrvek::GetMaSmazany() || holds(smazaneSkupiny_) || holds(smazaneBezlesi_) ||
-           holds(smazaneJine_) || holds(smazaneOstatni_);
+    return TLesniPrvek::GetMaSmazany() || holds(smazaneSkupiny_, "SmazanyPorostniSkupinaMN") ||
+           holds(smazaneBezlesi_, "SmazanyBezlesiMN") || holds(smazaneJine_, "SmazanyJinyPozemekMN") ||
+           holds(smazaneOstatni_, "SmazanyOstatniMN");
 }
 
 void TPorost::SetPOR(const std::string& value) {
@@ -390,28 +391,28 @@ std::string TPorost::GetCeleOznaceniKratce() const {
 }
 
 TPorostniSkupinaMN* TPorost::GetPorostniSkupinaMN() {
-    return skupiny_.ensure(*this);
+    return skupiny_.adoptOrEnsure(*this);
 }
 TBezlesiMN* TPorost::GetBezlesiMN() {
-    return bezlesi_.ensure(*this);
+    return bezlesi_.adoptOrEnsure(*this);
 }
 TJinyPozemekMN* TPorost::GetJinyPozemekMN() {
-    return jine_.ensure(*this);
+    return jine_.adoptOrEnsure(*this);
 }
 TOstatniMN* TPorost::GetOstatniMN() {
-    return ostatni_.ensure(*this);
+    return ostatni_.adoptOrEnsure(*this);
 }
 TPorostniSkupinaMN* TPorost::GetSmazanyPorostniSkupinaMN() {
-    return smazaneSkupiny_.ensure(*this, "SmazanyPorostniSkupinaMN");
+    return smazaneSkupiny_.adoptOrEnsure(*this, "SmazanyPorostniSkupinaMN");
 }
 TBezlesiMN* TPorost::GetSmazanyBezlesiMN() {
-    return smazaneBezlesi_.ensure(*this, "SmazanyBezlesiMN");
+    return smazaneBezlesi_.adoptOrEnsure(*this, "SmazanyBezlesiMN");
 }
 TJinyPozemekMN* TPorost::GetSmazanyJinyPozemekMN() {
-    return smazaneJine_.ensure(*this, "SmazanyJinyPozemekMN");
+    return smazaneJine_.adoptOrEnsure(*this, "SmazanyJinyPozemekMN");
 }
 TOstatniMN* TPorost::GetSmazanyOstatniMN() {
-    return smazaneOstatni_.ensure(*this, "SmazanyOstatniMN");
+    return smazaneOstatni_.adoptOrEnsure(*this, "SmazanyOstatniMN");
 }
 TPorostniSkupina* TPorost::GetPorostniSkupina() {
     return static_cast<TPorostniSkupina*>(GetPorostniSkupinaMN()->AktualniPrvek());
@@ -443,10 +444,10 @@ TDilec* TPorost::OwnerDilec() const {
 
 void TPorost::RemoveZeroProtectionCodesOfParts() {
     auto clean = [](TLesniPlosnyPrvek& part) { part.RemoveZeroProtectionCodes(); };
-    eachPart(skupiny_.get(), clean);
-    eachPart(bezlesi_.get(), clean);
-    eachPart(jine_.get(), clean);
-    eachPart(ostatni_.get(), clean);
+    eachPart(skupiny_.adoptIfPresent(*this), clean);
+    eachPart(bezlesi_.adoptIfPresent(*this), clean);
+    eachPart(jine_.adoptIfPresent(*this), clean);
+    eachPart(ostatni_.adoptIfPresent(*this), clean);
 }
 
 // ---- The sets ----

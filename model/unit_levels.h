@@ -47,6 +47,10 @@ class TLHC : public TLesniSlozenyPrvek {
 
     const std::string& GetLHO() const { return lho_; }
     void SetLHO(const std::string& value); // "A" for an outline, else "N"
+    // The planning-institute code as stored, "0" when empty; model files keep the stored text.
+    std::string GetDwel_KOD() const { return Dwel_KOD.empty() ? std::string("0") : Dwel_KOD; }
+    void SetDwel_KOD(const std::string& value) { Dwel_KOD = value; }
+    bool HasOwnDwel_KOD() const { return !Dwel_KOD.empty(); }
 
     int32_t LHC_KOD = 0;
     int32_t LHC_KOD_ID = 0;

@@ -8,17 +8,20 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
+#include "codelists/common_helpers.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
+#include "framework/property_access.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
+#include "model/record_view.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
-#include "stand_fixture.h"
 #include "platform/dialogs.h"
+#include "stand_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -232,6 +235,173 @@ TEST_F(AuxiliaryFills, CategoriesAndStatusesOfTheStandTablesReplaceTheSets) {
     EXPECT_EQ(stand->KTGFromPorKtgTable(), "10");
     stand->UpdateKategorie1MNFromPorKtg();
     EXPECT_EQ(stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu(), "10");
+}
+
+// The record view's completion actions over a stand in compartment 1, sub-compartment "a",
+// stand "1", held by the unit as if loaded (removed entries wait in the deleted twins). The
+// stand-category table has a row for each of the parts numbered 2, 3 and 4 and two rows of the
+// whole stand; the separate tables give other categories and statuses.
+class CompletionActions : public AuxiliaryFills {
+protected:
+    void SetUp() override {
+        AuxiliaryFills::SetUp();
+        TLHCPrezCele::ResetSwitches();
+        view.reset(TLHCPrezCele::Create());
+        view->Unit = &unit;
+        stand->Puvodni_oznaceni = "1";
+        modelSettings().DoplnovatKtgZvlOchrZeSamostTabulek = false;
+        const std::vector<FieldDef> f{
+            {"ODD", FieldType::Alpha, 4},         {"DIL", FieldType::Alpha, 1},
+            {"POR", FieldType::Alpha, 1},         {"ID", FieldType::Long, 0},
+            {"PskBzlJp", FieldType::Alpha, 12},   {"SpecOchr", FieldType::Alpha, 10},
+            {"ochrPrir", FieldType::Alpha, 4},    {"ZONA", FieldType::Alpha, 2},
+            {"Org_Uroven2", FieldType::Alpha, 4}, {"Poznamka", FieldType::Alpha, 40},
+            {"Kategorie", FieldType::Alpha, 4}};
+        table(CodeTable::Tb_PorKtg1, "KATEGPOR.DB", f, 4,
+              {{s("1"), s("a"), s("1"), n(1), s("2"), s("111"), s("EVL"), none, none, s("Mokřad"), none},
+               {s("1"), s("a"), s("1"), n(2), s("3"), s("7"), s("PR"), none, none, s("Skalka"), none},
+               {s("1"), s("a"), s("1"), n(3), s("4"), s("9"), s("PP"), none, none, s("Tůň"), none},
+               {s("1"), s("a"), s("1"), n(4), none, none, none, none, s("6"), none, s("32a")},
+               {s("1"), s("a"), s("1"), n(5), none, none, none, none, s("2 "), none, s("21c")}});
+        const std::vector<FieldDef> ktg{{"ODDELENI", FieldType::Long, 0}, {"DILEC", FieldType::Alpha, 1},
+                                        {"POROST", FieldType::Alpha, 1},  {"ID", FieldType::Long, 0},
+                                        {"KTG", FieldType::Alpha, 4},     {"TEXT", FieldType::Alpha, 50}};
+        table(CodeTable::Tb_PorKtg, "PorKtg.DB", ktg, 4, {{n(1), s("a"), none, n(1), s("31b"), none}});
+        std::vector<FieldDef> zvl = ktg;
+        zvl[4] = {"ZVL_KOD", FieldType::Alpha, 4};
+        table(CodeTable::Tb_PorZvl, "PorZvl.DB", zvl, 4, {{n(1), s("a"), none, n(1), s("9"), none}});
+    }
+    void TearDown() override {
+        TLHCPrezCele::ResetSwitches();
+        AuxiliaryFills::TearDown();
+    }
+    void act(const std::string& name) { ASSERT_TRUE(SetPropertyTextByName(*view, name, "True")) << name; }
+
+    std::unique_ptr<TLHCPrezCele> view;
+};
+
+// Each source replaces a different list, entry by entry (the old ones wait for deletion); an
+// equal list changes nothing.
+TEST_F(CompletionActions, DoplnKategoriiTakesTheSourceOfTheMode) {
+    struct Case {
+        bool separateTables;
+        const char* held;
+        const char* expected;
+        int removed;
+    } cases[] = {
+        {false, "10", "32a/21c", 1}, {false, "32a/21c", "32a/21c", 0}, {false, "10/32a/21c", "32a/21c", 3},
+        {true, "10", "31b", 1},      {true, "31b", "31b", 0},
+    };
+    TKategorie1MN* set = stand->GetKategorie1MN();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.separateTables ? "separate " : "KATEGPOR ") + c.held);
+        modelSettings().DoplnovatKtgZvlOchrZeSamostTabulek = c.separateTables;
+        set->SetNovaKategorieVcetnePrekryvu(c.held);
+        const int deletedBefore = stand->GetSmazanyKategorie1MN()->GetCount();
+        act("DoplnKategorii");
+        EXPECT_EQ(set->GetKategorieVcetnePrekryvu(), c.expected);
+        EXPECT_EQ(stand->GetSmazanyKategorie1MN()->GetCount() - deletedBefore, c.removed);
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+// As the categories; without the separate tables the lists are compared without blanks, and a
+// current placeholder entry (a blank code) stays in the set and stays current.
+TEST_F(CompletionActions, DoplnZvlStTakesTheSourceOfTheModeAndKeepsThePlaceholder) {
+    struct Case {
+        bool separateTables;
+        const char* held;
+        bool placeholder;
+        const char* expected;
+        int removed;
+    } cases[] = {
+        {false, "5", false, "6/2", 1}, {false, "6/2", false, "6/2", 0},
+        {false, "5", true, "6/2", 1}, // the placeholder kept, the "5" removed
+        {true, "5", false, "9", 1},    {true, "9", false, "9", 0},
+    };
+    TZvlStMN* set = stand->GetZvlStMN();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.separateTables ? "separate " : "KATEGPOR ") + c.held +
+                     (c.placeholder ? " with a placeholder" : ""));
+        modelSettings().DoplnovatKtgZvlOchrZeSamostTabulek = c.separateTables;
+        set->SetNovaZvlStVcetnePrekryvu(c.held);
+        TZvlSt* placeholder = nullptr;
+        if (c.placeholder) {
+            set->SetNovyPrvekVzdy("");
+            placeholder = static_cast<TZvlSt*>(set->AktualniPrvek());
+        }
+        const int deletedBefore = stand->GetSmazanyZvlStMN()->GetCount();
+        act("DoplnZvlSt");
+        EXPECT_EQ(RemoveBlanks(set->GetZvlStVcetnePrekryvu()), c.expected);
+        EXPECT_EQ(stand->GetSmazanyZvlStMN()->GetCount() - deletedBefore, c.removed);
+        if (placeholder) {
+            EXPECT_GE(set->IndexOf(placeholder), 0);
+            EXPECT_EQ(set->AktualniPrvek(), placeholder);
+            set->FreeElement(placeholder);
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+// The protection and note actions of each kind of land work on the current item of the kind: its
+// own row of the stand-category table gives its codes and its note; without an item nothing is
+// made.
+TEST_F(CompletionActions, ProtectionAndNoteActionsOfTheKindsOfLand) {
+    struct Case {
+        const char* suffix;
+        TLesniPlosnyNeporostniPrvekKod* (*add)(TPorost&);
+        const char* codes;
+        const char* note;
+    } cases[] = {
+        {"_BZL",
+         [](TPorost& p) -> TLesniPlosnyNeporostniPrvekKod* {
+             p.GetBezlesiMN()->SetNovyPrvek("2");
+             auto* e = static_cast<TBezlesi*>(p.GetBezlesiMN()->AktualniPrvek());
+             e->SetKod(2);
+             return e;
+         },
+         "EVL:111; ", "  Mokřad"},
+        {"_JP",
+         [](TPorost& p) -> TLesniPlosnyNeporostniPrvekKod* {
+             p.GetJinyPozemekMN()->SetNovyPrvek("3");
+             auto* e = static_cast<TJinyPozemek*>(p.GetJinyPozemekMN()->AktualniPrvek());
+             e->SetKod(3);
+             return e;
+         },
+         "PR:7; ", "  Skalka"},
+        {"_OST",
+         [](TPorost& p) -> TLesniPlosnyNeporostniPrvekKod* {
+             p.GetOstatniMN()->SetNovyPrvek("4");
+             auto* e = static_cast<TOstatni*>(p.GetOstatniMN()->AktualniPrvek());
+             e->SetKod(4);
+             return e;
+         },
+         "PP:9; ", "  Tůň"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        const std::string codes = std::string("DoplnOchrPrirDleKategPor") + c.suffix;
+        const std::string notes = std::string("DoplnPoznamkuDleKategPor") + c.suffix;
+        act(codes);
+        act(notes);
+        EXPECT_EQ(CurrentNonForestIfPresent(unit), nullptr);
+        EXPECT_EQ(CurrentOtherLandIfPresent(unit), nullptr);
+        EXPECT_EQ(CurrentOtherAreaIfPresent(unit), nullptr);
+
+        TLesniPlosnyNeporostniPrvekKod* land = c.add(*stand);
+        act(codes);
+        EXPECT_EQ(land->GetOCHR_PRIR(), c.codes);
+        EXPECT_TRUE(land->GetBylEditovan());
+        act(notes);
+        act(notes); // a note already there is not added again
+        EXPECT_EQ(land->VYUZITI, c.note);
+        EXPECT_EQ(group->GetOCHR_PRIR(), ""); // the stand group is left alone
+        EXPECT_EQ(group->PSK_TEXT, "");
+        land->OwnerSet()->FreeElement(land);
+    }
+    EXPECT_TRUE(stand->POR_TEXT.empty());
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(AuxiliaryFills, StandTextLinesJoinWithTheirMarks) {

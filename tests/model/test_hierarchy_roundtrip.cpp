@@ -4,21 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "fixtures/temp_dir.h"
 #include "framework/kadex_classes.h"
 #include "model/code_list_elements.h"
 #include "model/element_files.h"
+#include "model/forest_entries.h"
 #include "model/model_settings.h"
+#include "model/multi_valued_codes.h"
 #include "model/owner_register.h"
+#include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "model/unit_navigation.h"
 #include "model_test_classes.h"
 #include "model_test_support.h"
 #include "platform/dialogs.h"
@@ -106,11 +112,13 @@ TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
     storey->GetZalesneniMN()->SetNextElement(row);
     const std::string written = dumpTree(root);
     // The picture of what matters: species rows named by their normalised codes.
-    EXPECT_NE(written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=T53 "
-                           "PredponaName=DREV NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False "
-                           "PouzeCteni=False\n      TDrevina \"DREV T43\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
-                           "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T43 ZAST=44"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("    TDrevinaMN \"TDrevinaMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False "
+                     "JmenoStarehoPrvku=T54 "
+                     "PredponaName=DREV NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False "
+                     "PouzeCteni=False\n      TDrevina \"DREV T44\" Puvodni_oznaceni=t23 RId=24 Vazba=25 "
+                     "BylEditovan=True KontrolaP0110=36 JeNactenCely=True DR_ZKR=T44 ZAST=45"),
+        std::string::npos)
         << written;
     EXPECT_EQ(roundTrip(root), written);
 
@@ -233,6 +241,130 @@ TEST_F(HierarchyRoundTrip, AFileNamingAnUnregisteredClassGivesNoElementOfIt) {
     }
     EXPECT_NE(FindKadexClass("TPorostMoje"), nullptr);
     EXPECT_NE(FindKadexClass("TLHCMoje"), nullptr);
+}
+
+// The levels of one unit, each the first element of its owner's set, found through the set
+// getters (which must take the sets read from a file).
+struct Levels {
+    TLHC* unit = nullptr;
+    TOddeleni* compartment = nullptr;
+    TDilec* subCompartment = nullptr;
+    TPorost* stand = nullptr;
+    TPorostniSkupina* group = nullptr;
+    TEtaz* storey = nullptr;
+    TDrevina* species = nullptr;
+    TBezlesi* nonForest = nullptr;
+
+    explicit Levels(TElement* root) {
+        unit = dynamic_cast<TLHC*>(root);
+        if (!unit) return;
+        compartment = ElementAs<TOddeleni>(unit->GetOddeleniMN()->GetElement(0));
+        subCompartment = compartment ? ElementAs<TDilec>(compartment->DilecIndexem(0)) : nullptr;
+        stand = subCompartment ? ElementAs<TPorost>(subCompartment->PorostIndexem(0)) : nullptr;
+        group = stand ? ElementAs<TPorostniSkupina>(stand->PorostniSkupinaIndexem(0)) : nullptr;
+        nonForest = stand ? ElementAs<TBezlesi>(stand->BezlesiIndexem(0)) : nullptr;
+        storey = group ? ElementAs<TEtaz>(group->EtazIndexem(0)) : nullptr;
+        species = storey ? ElementAs<TDrevina>(storey->DrevinaIndexem(0)) : nullptr;
+    }
+    // The level by its name in the table below.
+    TElement* named(const std::string& level) const {
+        const std::pair<const char*, TElement*> levels[] = {
+            {"unit", unit},       {"compartment", compartment},  {"sub-compartment", subCompartment},
+            {"stand", stand},     {"stand group", group},        {"storey", storey},
+            {"species", species}, {"non-forest land", nonForest}};
+        for (const auto& [name, element] : levels)
+            if (level == name) return element;
+        return nullptr;
+    }
+};
+
+// Every level of a unit saved to a model file and loaded again reads the values of its sets as
+// before: the loaded sets are taken, none is made beside them. (Last in the file: writing the
+// tree registers the classes that the test above needs unregistered.)
+TEST_F(HierarchyRoundTrip, EveryLevelReadsItsSetsAfterALoad) {
+    TLesniMnozina root;
+    auto* unit = new TLHCMoje;
+    root.SetNextElement(unit);
+    TPorostniSkupina* group = CurrentStandGroupOfUnit(*unit);
+    group->SetPSK("1");
+    group->SetPlocha(2.5);
+    group->GetEVL_KODmn()->AddNumber("1234");
+    for (const char* code : {"1", "2"}) {
+        group->GetEtazMN()->SetNovyPrvek(code);
+        auto* storey = static_cast<TEtaz*>(group->GetEtazMN()->AktualniPrvek());
+        storey->SetETAZ(code);
+        storey->ETAZ_PP = code[0] == '1' ? 1.5 : 1.0;
+        storey->ZAKM = 7;
+        storey->GetDrevinaMN()->SetNovyPrvek("SM");
+        auto* species = static_cast<TDrevina*>(storey->GetDrevinaMN()->AktualniPrvek());
+        species->SetDR_ZKR("SM");
+        species->ZAST = 100;
+        species->DR_ZAS_CEL = code[0] == '1' ? 300 : 120;
+        species->PROC_SOUS = 10;
+        species->GetPoskozeniMN()->SetNovyPrvek("26");
+        static_cast<TPoskozeni*>(species->GetPoskozeniMN()->AktualniPrvek())->SetPOSKOZ_D(26);
+    }
+    TPorost* stand = CurrentStandOfUnit(*unit);
+    stand->GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu("32a/10");
+    stand->GetZvlStMN()->SetNovaZvlStVcetnePrekryvu("5");
+    stand->GetSmazanyKategorie1MN()->SetNovyPrvek("21c"); // an entry waiting for deletion
+    stand->GetBezlesiMN()->SetNovyPrvek("3");
+    auto* nonForest = static_cast<TBezlesi*>(stand->GetBezlesiMN()->AktualniPrvek());
+    nonForest->SetKod(3);
+    nonForest->SetPlocha(0.4);
+
+    struct Value {
+        const char* level;
+        const char* name;
+        const char* worked; // the value before the save, worked by hand
+    };
+    const std::vector<Value> values = {
+        {"unit", "ZasobaCelkem", "420"},          {"unit", "SouseCelkem", "42"},
+        {"compartment", "PlochaPUPFL", "2,9"},    {"sub-compartment", "PlochaPUPFL", "2,9"},
+        {"stand", "HlavniZVL_STATUT", "5"},       {"stand", "HlavniKATEGORIE", nullptr},
+        {"stand", "MaSmazany", "True"},           {"stand", "TezbyCelkem", "0"},
+        {"stand group", "PSKzEtazi3", " 2 / 1 "}, {"stand group", "PSK_PzEtaz_PP", "2,5"},
+        {"stand group", "EVL_KOD", nullptr},      {"storey", "Etaz_ZAS_CELK", "300"},
+        {"storey", "ZastoupeniDrevin", "100"},    {"species", "Poskozeni_Ciselne_Prelamane", nullptr},
+        {"non-forest land", "BZL_P", "0,4"},
+    };
+    const Levels before(unit);
+    std::vector<std::string> written;
+    for (const Value& v : values) {
+        SCOPED_TRACE(std::string(v.level) + " " + v.name);
+        TElement* e = before.named(v.level);
+        ASSERT_NE(e, nullptr);
+        written.push_back(e->GetPropertyAsString(v.name));
+        if (v.worked) EXPECT_EQ(written.back(), v.worked);
+    }
+
+    roundTrip(root);
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    ASSERT_NE(loaded, nullptr);
+    const Levels after(loaded->GetElement(0));
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(std::string(values[i].level) + " " + values[i].name);
+        TElement* e = after.named(values[i].level);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetPropertyAsString(values[i].name), written[i]);
+    }
+    EXPECT_EQ(after.compartment->GetDilecMN()->GetCount(), 1);
+    EXPECT_EQ(after.group->GetEtazMN()->GetCount(), 2);
+    EXPECT_EQ(after.group->GetEVL_KODmn()->GetDollarList(), before.group->GetEVL_KODmn()->GetDollarList());
+    EXPECT_EQ(after.species->GetPoskozeniMN()->GetCount(), 1);
+    EXPECT_EQ(after.stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu(), "32a/10");
+    // The reads made no set beside a loaded one: no element holds two sets of one name.
+    std::function<void(const TEntity&)> oneSetPerName = [&](const TEntity& e) {
+        std::set<std::string> names;
+        for (const TElement* child : e.Elements()) {
+            if (dynamic_cast<const TLesniMnozina*>(child))
+                EXPECT_TRUE(names.insert(child->GetName()).second)
+                    << child->GetName() << " in " << e.GetName();
+            if (auto* entity = dynamic_cast<const TEntity*>(child)) oneSetPerName(*entity);
+        }
+    };
+    oneSetPerName(*loaded);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 
 } // namespace

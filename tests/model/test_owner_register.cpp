@@ -133,6 +133,22 @@ TEST_F(OwnerRegister, StandsMoveBetweenManagersAndAreNeverDropped) {
     EXPECT_EQ(owner->GetPropertyAsString("NamePorostu"), "příliš mnoho");
 }
 
+// A listed designation is looked for as a whole word of the new value: "1A1" is not taken for
+// listed because "11A1" holds it.
+TEST_F(OwnerRegister, AManagersStandCannotHideInsideALongerDesignation) {
+    Tmajetky* owner = addOwner("1", "5");
+    addStand(*owner, 1, "A", "", "1");
+    addStand(*owner, 11, "A", "", "1");
+    owner->SetPropertyAsString("NamePorostuOLH1", "1A1 11A1");
+    ASSERT_EQ(owner->GetPropertyAsString("NamePorostuOLH1"), " 1A1 11A1");
+    ASSERT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    owner->SetPropertyAsString("NamePorostuOLH1", "11A1");
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"V porostech OLH nelze mazat, pokud chcete ubrat porost, "
+                                       "zapište jej k novému OLH. Oddělujte mezerou."});
+    EXPECT_EQ(owner->GetPropertyAsString("NamePorostuOLH1"), " 1A1 11A1");
+}
+
 TEST_F(OwnerRegister, ComputedFieldsOfOwnersStandsAndTransformationRows) {
     Tmajetky owner;
     EXPECT_EQ(owner.MAJ_KOD_C + "/" + owner.MAJ_DRUH_C, "99999/0");

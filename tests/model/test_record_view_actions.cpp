@@ -426,6 +426,64 @@ TEST_F(RecordViewActions, DesignationEditsAndDuplicateSubCompartments) {
     EXPECT_EQ(dialogs.lastText(), "Dilec \"A\" existuje. Přejmenuji stávající dílec na \"C\"");
 }
 
+// Every candidate taken: the search ends after one round, also when the first character lies
+// outside the letters that the candidate wraps within, and the element is renamed "-".
+TEST_F(RecordViewActions, DuplicateDesignationsWithEveryCandidateTakenBecomeADash) {
+    // Every character from `from` to `to`, each one designation.
+    auto range = [](char from, char to) {
+        std::vector<std::string> r;
+        for (char c = from; c <= to; ++c) r.emplace_back(1, c);
+        return r;
+    };
+    struct Case {
+        const char* action;
+        std::vector<std::string> others; // besides the two holding the element's designation
+        std::string designation, expected, message;
+    };
+    const std::vector<Case> cases = {
+        {"DuplicitaDIL", range('2', 'Z'), "1", "-",
+         "Oddělení už obsahuje celou abecedu dílců. Přejmenovávám dílec na \"-\"."},
+        {"DuplicitaDIL", range('A', 'Z'), "B", "-",
+         "Oddělení už obsahuje celou abecedu dílců. Přejmenovávám dílec na \"-\"."},
+        {"DuplicitaDIL", range('2', 'Y'), "1", "Z",
+         "Dilec \"1\" existuje. Přejmenuji stávající dílec na \"Z\""},
+        {"DuplicitaPOR", range('2', 'z'), "1", "-",
+         "Oddělení už obsahuje celou abecedu porostů. Přejmenovávám porost na \"-\"."},
+        {"DuplicitaPOR", range('a', 'y'), "1", "2",
+         "Porost \"1\" existuje. Přejmenuji stávající porost na \"2\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.designation + " with " +
+                     std::to_string(c.others.size()));
+        dialogs.events.clear();
+        const bool parts = std::string(c.action) == "DuplicitaDIL";
+        TLesniMnozina* set = parts ? static_cast<TLesniMnozina*>(view->Compartment()->GetDilecMN())
+                                   : static_cast<TLesniMnozina*>(view->SubCompartment()->GetPorostMN());
+        // The set of this case only: the view's element is the second holder of the designation.
+        TElement* keep = parts ? static_cast<TElement*>(view->SubCompartment()) : view->Stand();
+        for (TElement* e : std::vector<TElement*>(set->Elements().begin(), set->Elements().end()))
+            if (e != keep) set->FreeElement(e);
+        auto name = [&](TElement* e, const std::string& d) {
+            if (parts)
+                static_cast<TDilec*>(e)->SetDIL(d);
+            else
+                static_cast<TPorost*>(e)->SetPOR(d);
+        };
+        auto add = [&](const std::string& d) {
+            set->SetNovyPrvekVzdy(d);
+            name(set->AktualniPrvek(), d);
+        };
+        add(c.designation);
+        for (const std::string& d : c.others) add(d);
+        name(keep, c.designation);
+        set->SetAktualniPrvek(keep);
+        act(c.action);
+        EXPECT_EQ(parts ? static_cast<TDilec*>(keep)->GetDIL() : static_cast<TPorost*>(keep)->GetPOR(),
+                  c.expected);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(RecordViewActions, TerrainGroupByEdition) {
     struct Case {
         const char* type;

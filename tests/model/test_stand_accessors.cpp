@@ -157,12 +157,18 @@ TEST_F(StandAccessors, EnteredAfforestationAreaSpreadsByTheSumOfShares) {
     }
 }
 
+// The storey's own kind counts when its digits form a positive number.
 TEST_F(StandAccessors, AfforestationKindFallsBackToTheFirstRow) {
     TEtaz* e = addStorey(*group, "1");
-    e->ZAL_DRUH = "";
+    EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH"), "-"); // no rows: the own kind
     addAfforestation(*e, "SM", 100)->ZAL_DRUH = "3";
-    EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH"), "3");
-    EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH_ETAZ"), "3");
+    const std::pair<const char*, const char*> cases[] = {{"", "3"},  {"-", "3"},   {"0", "3"},   {"x", "3"},
+                                                         {"2", "2"}, {"2x", "2x"}, {" 1", " 1"}, {"-5", "-5"}};
+    for (auto [own, reads] : cases) {
+        e->ZAL_DRUH = own;
+        EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH"), reads) << own;
+        EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH_ETAZ"), reads) << own;
+    }
     e->SetPropertyAsString("ZAL_DRUH", "1");
     EXPECT_EQ(static_cast<TZalesneni*>(e->GetZalesneniMN()->GetElement(0))->ZAL_DRUH, "1");
 }
@@ -551,6 +557,40 @@ TEST_F(StandAccessors, OfficeCodesKeepTheirOrpMarkerByTheSetting) {
     EXPECT_EQ(land->GetPropertyAsInteger("LES_URAD"), 42);
 }
 
+// Only a found office code is stored; an unknown cadastre, missing tables or missing code lists
+// keep what the element has, whatever the rule of the setting.
+TEST_F(StandAccessors, SixDigitCadastreStoresOnlyAFoundOfficeCode) {
+    TempDir dir;
+    writeTable(dir.path(), "KU.DB", {{"KODKU6", FieldType::Long, 0}, {"KODOB", FieldType::Long, 0}}, 1,
+               {{int64_t(600001), int64_t(500001)}});
+    writeTable(dir.path(), "Obce.db", {{"KODOB", FieldType::Long, 0}, {"CISORP", FieldType::Long, 0}}, 1,
+               {{int64_t(500001), int64_t(1234)}});
+    auto run = [&](const char* stage, int32_t knownAfter) {
+        struct Case {
+            int32_t cadastre, after;
+        };
+        for (const char* rule : {"DLEDAT", "KU6MIST", "KU9MIST"})
+            for (const Case& c : {Case{600001, knownAfter}, Case{600003, 1005}, Case{0, 1005}}) {
+                SCOPED_TRACE(std::string(stage) + " " + rule + " " + std::to_string(c.cadastre));
+                modelSettings().Katastr6mist9Mist = rule;
+                group->LLES_URAD = 1005;
+                group->SetPropertyAsInteger("NactiORPzKU6", c.cadastre);
+                EXPECT_EQ(group->LLES_URAD, c.after);
+            }
+    };
+    run("no code lists", 1005);
+    auto* lists = new tciselnik;
+    unit.SetNextElement(lists);
+    run("no tables", 1005);
+    for (auto [id, name] : {std::pair{CodeTable::tb_KU6b, "KU.DB"}, {CodeTable::tbObce6, "Obce.db"}}) {
+        auto table = std::make_unique<db::Table>(dir.path(), name);
+        table->open();
+        lists->SetTable(id, std::move(table));
+    }
+    run("tables", 201234);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
 TEST_F(StandAccessors, OwnerIsOneSixCharacterText) {
     stand->SetPropertyAsString("VLASTNIK", "123456");
     EXPECT_EQ(stand->MAJ_DRUH, 1);
@@ -768,6 +808,49 @@ TEST_F(StandAccessors, FallbackValuesComeBackUnsetFromAModelFile) {
     EXPECT_EQ(static_cast<TDrevina*>(lset->GetDrevinaMN()->GetElement(0))->DR_CBP, 12);
     EXPECT_EQ(static_cast<TDrevina*>(lset->GetDrevinaMN()->GetElement(0))->GetDR_ZKR(), "SM");
     EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// The afforestation area and kind that the storey takes from its rows are not stored: after a
+// save and a load the storey follows its rows as they change. Entered values are kept.
+TEST_F(StandAccessors, AfforestationFallbacksFollowTheRowsAfterAModelFile) {
+    TempDir dir;
+    TLesniMnozina root;
+    auto* storeys = new TEtazMN;
+    root.SetNextElement(storeys);
+    auto add = [&](const char* code, const char* kind, double area) {
+        storeys->SetNovyPrvek(code);
+        auto* e = static_cast<TEtaz*>(storeys->AktualniPrvek());
+        e->ZAL_DRUH = kind;
+        e->ZAL_P_TAX = area;
+        addAfforestation(*e, "BK", 100, 0.9)->ZAL_DRUH = "3";
+        return e;
+    };
+    TEtaz* fallback = add("1", "-", 0);
+    TEtaz* entered = add("2", "2x", 1.5);
+    EXPECT_EQ(fallback->GetPropertyAsString("ZAL_DRUH"), "3");
+    EXPECT_DOUBLE_EQ(fallback->GetZAL_P_TAX(), 0.9);
+    ASSERT_TRUE(SaveSetWithBackups(root, dir.file("etaze.KDX"), 0));
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("etaze.KDX"), true);
+    ASSERT_TRUE(loaded);
+    auto* lstoreys = dynamic_cast<TEtazMN*>(loaded->GetElement(0));
+    ASSERT_TRUE(lstoreys && lstoreys->GetCount() == 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* e = static_cast<TEtaz*>(lstoreys->GetElement(i));
+        SCOPED_TRACE(e->GetETAZ());
+        auto* row = static_cast<TZalesneni*>(e->GetZalesneniMN()->GetElement(0));
+        ASSERT_NE(row, nullptr);
+        row->ZAL_DRUH = "1";
+        row->ZAL_P = 0.4;
+    }
+    auto* lfallback = static_cast<TEtaz*>(lstoreys->GetElement(0));
+    auto* lentered = static_cast<TEtaz*>(lstoreys->GetElement(1));
+    EXPECT_EQ(lfallback->GetPropertyAsString("ZAL_DRUH"), "1");
+    EXPECT_DOUBLE_EQ(floatOf(*lfallback, "ZAL_P_TAX"), 0.4);
+    EXPECT_EQ(lfallback->ZAL_DRUH, "-");
+    EXPECT_DOUBLE_EQ(lfallback->ZAL_P_TAX, 0);
+    EXPECT_EQ(lentered->GetPropertyAsString("ZAL_DRUH"), entered->ZAL_DRUH);
+    EXPECT_DOUBLE_EQ(floatOf(*lentered, "ZAL_P_TAX"), 1.5);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 
 } // namespace

@@ -253,6 +253,36 @@ TEST_F(StandValues, AStoreyEnteredPerHectareGetsItsStockingAndSharesFromTheReduc
     EXPECT_EQ(a->DR_ZAS_CEL, 300);
 }
 
+// Rows entered in different ways take the method of the storey's stock method; a method without
+// a name (0, 7) leaves every row its own, with no message.
+TEST_F(StandValues, MixedEntryMethodsFollowTheStoreyMethodWhenItHasOne) {
+    struct Case {
+        int32_t storeyMethod;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {1, "2", "2"}, // dleVsCel
+        {2, "1", "1"}, // dleVsHA
+        {0, "1", "0"},
+        {7, "1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storeyMethod);
+        TEtaz* e = storey(std::to_string(c.storeyMethod));
+        e->ETAZ_PS = 1.0;
+        e->M_Z_ZASOBY = c.storeyMethod;
+        TDrevina* a = species(*e, "SM");
+        TDrevina* b = species(*e, "BK");
+        a->ZPZADZAS = "1";
+        b->ZPZADZAS = "0";
+        dialogs.events.clear();
+        e->RecomputeStocksByEntryMethod();
+        EXPECT_EQ(a->ZPZADZAS, c.first);
+        EXPECT_EQ(b->ZPZADZAS, c.second);
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    }
+}
+
 TEST_F(StandValues, SharesAreRecomputedTo100AndARefusedQuestionRestoresThemAll) {
     TEtaz* e = storey("1");
     TDrevina* a = species(*e, "SM");
