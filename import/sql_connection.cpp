@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #include <atomic>
-#include <filesystem>
+#include <optional>
 
 #include "codelists/common_helpers.h"
 #include "import/sql_messages.h"
@@ -86,14 +86,16 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
     if (!QSqlDatabase::isDriverAvailable(qs(alias.driver)))
         throw SqlError(sql_messages::DriverMissing(alias.driver));
     // The SQLite driver makes a missing file, and a plan database without its tables is no use.
+    // The file is found as every stored path is (any letter case, backslashes), and opened as found.
+    std::string databaseName = alias.databaseName;
     if (alias.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(alias.databaseName, ec))
-            throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
+        const std::optional<std::string> found = resolvePath(alias.databaseName);
+        if (!found || !fileExists(*found)) throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
+        databaseName = *found;
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(qs(alias.driver), qs(c->name_));
-        db.setDatabaseName(qs(alias.databaseName));
+        db.setDatabaseName(qs(databaseName));
         if (!alias.hostName.empty()) db.setHostName(qs(alias.hostName));
         if (alias.port > 0) db.setPort(alias.port);
         if (!db.open(qs(userName), qs(password))) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -48,9 +47,9 @@ std::map<std::string, std::string> readManifest(const std::string& file) {
 }
 
 void writeManifest(const std::string& file, const std::map<std::string, std::string>& entries) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (const auto& [name, print] : entries) out << name << '\t' << print << '\n';
-    if (!out) throw std::runtime_error("cannot write " + file);
+    std::string text;
+    for (const auto& [name, print] : entries) text += name + '\t' + print + '\n';
+    writeFileAtomic(file, text);
 }
 
 void save(TLesniMnozina& set, const std::string& folder, const char* file) {
@@ -143,9 +142,9 @@ void WriteSampleUnit(const std::string& description, const std::string& programD
         if (existing) {
             auto it = before.find(name);
             if (it == before.end() || it->second != fingerprint(readFile(*existing))) continue;
-            fs::remove(*existing);
         }
-        fs::copy_file(entry.path(), codeLists / name);
+        // Replaced in place, under the name it has there, so that no reader meets half a table.
+        writeFileAtomic(existing ? *existing : (codeLists / name).string(), bytes);
         after[name] = fingerprint(bytes);
     }
     // What an earlier run wrote and this one kept stays recorded.

@@ -312,6 +312,24 @@ TEST(PlanDatabaseRows, AMistypedAliasIsToldAndAskedAgainAndMakesNoDatabaseFile) 
     EXPECT_EQ(u.unit.GetLHC()->LHC_NAZ, "Horní Les");
 }
 
+// A stored database path is found in any letter case, and the file found is opened: no second,
+// empty database is made under the spelling of the alias.
+TEST(PlanDatabaseRows, AnAliasPathInAnotherLetterCaseOpensTheExistingFile) {
+    const std::string folder = joinPath(userDataDir(), "velikost_pismen");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SqlAlias alias;
+    alias.name = "Pismena";
+    alias.databaseName = joinPath(folder, "Plan.sqlite");
+    SqlConnection::open(alias, "", "", SqliteFile::MayCreate)->run("CREATE TABLE T (A INTEGER)");
+    alias.databaseName = joinPath(folder, "PLAN.SQLITE");
+    auto c = SqlConnection::open(alias, "", "");
+    EXPECT_NO_THROW(c->run("SELECT A FROM T"));
+    c.reset();
+    EXPECT_EQ(listFolder(folder), std::vector<std::string>{"Plan.sqlite"});
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds) {
     SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
     createPlanSchema(f);
