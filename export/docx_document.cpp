@@ -1,5 +1,7 @@
 #include "export/docx_document.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -171,8 +173,10 @@ void DocxDocument::fail(const std::string& what) const {
 std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
     std::unique_ptr<DocxDocument> doc(new DocxDocument);
     doc->path_ = path;
+    // The shell's folders come from ini values in any letter case: the file on disk is opened.
+    const std::string onDisk = resolvePath(path).value_or(path);
     int err = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    zip_t* zip = zip_open(onDisk.c_str(), ZIP_RDONLY, &err);
     if (!zip) doc->fail(err == ZIP_ER_NOENT ? "soubor neexistuje." : "soubor nelze otevřít jako dokument.");
     std::string main;
     bool haveMain = false;
@@ -974,7 +978,9 @@ void DocxDocument::saveAs(const std::string& path) {
                                                ? 0u
                                                : pugi::format_no_declaration),
               pugi::encoding_utf8);
-    std::string temp = path + ".tmp~";
+    // Written into the folder as it stands on disk, whatever letter case the path gives it.
+    const std::string target = resolvePathForWrite(path);
+    std::string temp = target + ".tmp~";
     std::remove(temp.c_str());
     int err = 0;
     zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -1005,7 +1011,7 @@ void DocxDocument::saveAs(const std::string& path) {
         throw DocxError(path, "soubor nelze zapsat.");
     }
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::remove(temp.c_str());
         throw DocxError(path, "soubor nelze zapsat (" + ec.message() + ").");

@@ -120,6 +120,21 @@ TEST_F(WordExportRun, TheMergeTakesOnlyTheDocumentsThisRunWrote) {
     EXPECT_EQ(dialogs.texts().size(), 2u);
 }
 
+// The shell reads its folders from qev.ini upper-cased; the documents go into the folder on disk.
+TEST_F(WordExportRun, AWorkingFolderNamedInAnotherLetterCaseTakesTheDocuments) {
+    run.settings.oneDocument = true;
+    run.settings.checked.fill(false);
+    for (int i : {0, 6}) run.settings.checked[i] = true;
+    const std::string asOnDisk = glo().WorkDir;
+    glo().WorkDir = upperCase(asOnDisk);
+    run.WriteDocuments(recorder());
+    glo().WorkDir = asOnDisk;
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(documentsWritten(), (std::set<std::string>{"Tabulka0.docx", "Tabulka6.docx", "Tabulky.docx"}));
+    EXPECT_EQ(unzipTables(doc("Tabulky.docx")).size(),
+              unzipTables(doc("Tabulka0.docx")).size() + unzipTables(doc("Tabulka6.docx")).size());
+}
+
 // A template edited to hold a header gives a merged document whose every reference resolves,
 // its header among the parts.
 TEST_F(WordExportRun, ATemplateWithAHeaderBringsItIntoTheMergedDocument) {
