@@ -10,7 +10,7 @@ packages=(
   libzip-dev libpugixml-dev libxlsxwriter-dev libshp-dev pxlib-dev
   fonts-liberation2 poppler-utils libreoffice-writer-nogui
   libreoffice-calc-nogui
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   postgresql
 )
 
