@@ -40,35 +40,93 @@ bool debarkedVolumeModeHeld = false;
 
 } // namespace
 
-void ResultViewServices::ShowTable1Grid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable1() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable2Grid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable2() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable3Grid(bool) { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable3(bool) { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable4Grid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable4() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable5Grid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable5() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable6Grid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTable6Report() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTitleSheet() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowFellingIndicators() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowSoilImprovingGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowSoilImprovingReport(bool) { ShowNotComputedMessage(); }
-void ResultViewServices::ShowFellingDeviationsGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowFellingDeviationsAllGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowFellingDeviationsReport(bool) { ShowNotComputedMessage(); }
-void ResultViewServices::ShowAfforestationGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowAfforestationReport(int) { ShowNotComputedMessage(); }
-void ResultViewServices::ShowAfforestationBySpeciesReport() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowPhenotypeClassGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowPhenotypeClassReport() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTendingGrid() { ShowNotComputedMessage(); }
-void ResultViewServices::ShowTendingReport() { ShowNotComputedMessage(); }
-void ResultViewServices::OpenAreaTableLeftPage() { ShowNotComputedMessage(); }
-void ResultViewServices::OpenAreaTableRightPage() { ShowNotComputedMessage(); }
-void ResultViewServices::OpenAreaTableSummary() { ShowNotComputedMessage(); }
+void ResultViewServices::ShowTable1Grid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable1() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable2Grid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable2() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable3Grid(bool) {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable3(bool) {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable4Grid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable4() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable5Grid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable5() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable6Grid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTable6Report() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTitleSheet() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowFellingIndicators() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowSoilImprovingGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowSoilImprovingReport(bool) {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowFellingDeviationsGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowFellingDeviationsAllGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowFellingDeviationsReport(bool) {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowAfforestationGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowAfforestationReport(int) {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowAfforestationBySpeciesReport() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowPhenotypeClassGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowPhenotypeClassReport() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTendingGrid() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::ShowTendingReport() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::OpenAreaTableLeftPage() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::OpenAreaTableRightPage() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::OpenAreaTableSummary() {
+    ShowNotComputedMessage();
+}
 void ResultViewServices::CloseTable1Forms() {}
 void ResultViewServices::CloseTable2Forms() {}
 void ResultViewServices::CloseTable3Forms() {}
@@ -76,12 +134,20 @@ void ResultViewServices::CloseTable4Forms() {}
 void ResultViewServices::CloseTable5Forms() {}
 void ResultViewServices::CloseTable6Forms() {}
 void ResultViewServices::CloseTendingForms() {}
-void ResultViewServices::PrintTable1() { ShowNotComputedMessage(); }
-void ResultViewServices::PrintTable2() { ShowNotComputedMessage(); }
-void ResultViewServices::PrintTable3(bool) { ShowNotComputedMessage(); }
+void ResultViewServices::PrintTable1() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::PrintTable2() {
+    ShowNotComputedMessage();
+}
+void ResultViewServices::PrintTable3(bool) {
+    ShowNotComputedMessage();
+}
 void ResultViewServices::PrintTable4() {}
 void ResultViewServices::PrintTable5() {}
-void ResultViewServices::PrintFellingIndicators() { ShowNotComputedMessage(); }
+void ResultViewServices::PrintFellingIndicators() {
+    ShowNotComputedMessage();
+}
 
 void setForestUnitFactory(ForestUnitFactory factory) {
     factorySlot() = std::move(factory);

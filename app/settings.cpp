@@ -10,9 +10,9 @@
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/paradox/paradox.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/paradox/paradox.h"
 #include "platform/text.h"
 
 namespace ruxa {

@@ -41,15 +41,17 @@ bool copySampleUnit() {
     // Folder by folder and file by file: the copies are the user's, writable even where the
     // program folder is read-only.
     if (!ec)
-        for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(from, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const fs::path to = fs::path(temp) / fs::relative(it->path(), from, ec);
             if (ec) break;
             if (it->is_directory()) {
                 fs::create_directories(to, ec);
             } else {
                 fs::copy_file(it->path(), to, ec);
-                if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+                if (!ec)
+                    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                                    ec);
             }
         }
     if (!ec) fs::remove_all(copy, ec);
@@ -77,7 +79,8 @@ bool OpenForestUnit() {
     if (!g.ForestUnit) {
         if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
         if (g.ForestUnit)
-            g.ForestUnit->DetectDataSource(false, g.DataDir.empty() ? InitialDataFolder() : g.DataDir, false, false);
+            g.ForestUnit->DetectDataSource(false, g.DataDir.empty() ? InitialDataFolder() : g.DataDir, false,
+                                           false);
     }
     if (!g.ForestUnit || g.ForestUnit->GetDataKind() == DataKindNone) {
         dialogs().showMessage("Nebyla vybrána žádná databáze.");

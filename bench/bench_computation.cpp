@@ -47,7 +47,8 @@ const testing::FieldDataFolders& unit(int compartments) {
     const testing::FieldDataFolders& f = bench::syntheticUnit(benchRoot(), compartments);
     if (!upgraded[compartments]) {
         { TOvr98 upgrade(f.data, f.programDir); }
-        std::filesystem::create_directories(std::filesystem::path(f.data).parent_path().parent_path() / "Tabulky");
+        std::filesystem::create_directories(std::filesystem::path(f.data).parent_path().parent_path() /
+                                            "Tabulky");
         upgraded[compartments] = true;
     }
     return f;
@@ -69,7 +70,8 @@ void recordPeak(const std::string& name, double v) {
 void prepare(const testing::FieldDataFolders& f) {
     const std::string work = (std::filesystem::path(f.data).parent_path().parent_path() / "Tabulky").string();
     setProgramDir(f.programDir);
-    std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
+    std::ofstream(f.programDir + "/qev.ini", std::ios::binary)
+        << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
     db::session().addDatabase("RuxaPracovni", work);
     db::session().addDatabase("RuxaCiselnik", f.ciselnik);
     glo().WorkDir = work + "/";
@@ -163,11 +165,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     auto& b = best();
     if (b.count("read") && b.count("run2000") && b["read"] > 0)
-        std::printf("computation run / reading the input twice: %.2f (goal at most 3)\n", b["run2000"] / b["read"]);
+        std::printf("computation run / reading the input twice: %.2f (goal at most 3)\n",
+                    b["run2000"] / b["read"]);
     if (b.count("load") && b.count("run2000") && b["load"] > 0)
-        std::printf("  of it, the run / the loader walking the unit twice: %.2f (what the sums and tables add)\n",
-                    b["run2000"] / b["load"]);
-    if (b.count("peak2000")) std::printf("peak resident memory of the run: %.0f MB (goal at most 300)\n", b["peak2000"]);
+        std::printf(
+            "  of it, the run / the loader walking the unit twice: %.2f (what the sums and tables add)\n",
+            b["run2000"] / b["load"]);
+    if (b.count("peak2000"))
+        std::printf("peak resident memory of the run: %.0f MB (goal at most 300)\n", b["peak2000"]);
     if (b.count("run200") && b.count("run2000") && b["run200"] > 0)
         std::printf("full unit / 1/10 unit: %.2f (goal at most 12)\n", b["run2000"] / b["run200"]);
     std::error_code ec;

@@ -29,7 +29,8 @@ namespace {
 
 const std::string& unitFolder() {
     static const std::string dir = [] {
-        auto root = std::filesystem::temp_directory_path() / ("ruxa_bench_exchange_" + std::to_string(::getpid()));
+        auto root =
+            std::filesystem::temp_directory_path() / ("ruxa_bench_exchange_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "ishul");
         std::filesystem::create_directories(root / "user");
         ::setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);

@@ -27,7 +27,8 @@ namespace {
 
 const testing::FieldDataFolders& unit() {
     static const testing::FieldDataFolders f = [] {
-        auto root = std::filesystem::temp_directory_path() / ("ruxa_bench_field_data_" + std::to_string(::getpid()));
+        auto root =
+            std::filesystem::temp_directory_path() / ("ruxa_bench_field_data_" + std::to_string(::getpid()));
         testing::FieldDataFolders written =
             testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, 2000), root.string());
         // The first opening adds the columns of the newer versions; both measures read the
@@ -74,7 +75,11 @@ void BM_OpenModuleAndWalk(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadTableFiles)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenModuleAndWalk)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenModuleAndWalk)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,8 +5,8 @@
 // the table layer's storage (its fastest path, the whole file at a time).
 //
 // Printed: load / reading the files (the cost of the cursors, the links and the model on top of
-// reading; goal at most 3), the part of it that opening the data module takes, the peak resident memory of the load, and full unit / 1/10 unit
-// (a linear load gives about 10; goal at most 12).
+// reading; goal at most 3), the part of it that opening the data module takes, the peak resident memory of
+// the load, and full unit / 1/10 unit (a linear load gives about 10; goal at most 12).
 
 #include "bench_memory.h"
 #include "bench_units.h"
@@ -110,7 +110,13 @@ void BM_OpenModule(benchmark::State& state) {
 
 BENCHMARK(BM_ReadTableFiles)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenModule)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadUnit)->Arg(200)->Arg(2000)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUnit)
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -125,7 +131,8 @@ int main(int argc, char** argv) {
         std::printf("of which opening the data module / reading the files: %.2f\n", b["open"] / b["read"]);
     if (b.count("peak2000")) std::printf("peak resident memory of the load: %.1f MB\n", b["peak2000"] / 1e6);
     if (b.count("load200") && b.count("load2000") && b["load200"] > 0)
-        std::printf("full unit / 1/10 unit: %.2f (linear about 10, goal <= 12)\n", b["load2000"] / b["load200"]);
+        std::printf("full unit / 1/10 unit: %.2f (linear about 10, goal <= 12)\n",
+                    b["load2000"] / b["load200"]);
     std::error_code ec;
     std::filesystem::remove_all(benchRoot(), ec);
     benchmark::Shutdown();

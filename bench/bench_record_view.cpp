@@ -40,7 +40,8 @@ std::unique_ptr<TLHC> syntheticUnit() {
             CurrentSubCompartmentOfUnit(*unit)->GetPorostMN()->SetNovyPrvek(std::string(1, char('a' + s)));
             TPorost* stand = CurrentStandOfUnit(*unit);
             stand->GetZvlStMN()->SetNovyPrvek("1");
-            static_cast<TZvlSt*>(stand->GetZvlStMN()->AktualniPrvek())->SetZVL_STATUT(standNo % 3 == 0 ? "5" : "15");
+            static_cast<TZvlSt*>(stand->GetZvlStMN()->AktualniPrvek())
+                ->SetZVL_STATUT(standNo % 3 == 0 ? "5" : "15");
             for (int g = 0; g < kGroups; ++g) {
                 stand->GetPorostniSkupinaMN()->SetNovyPrvek(std::to_string(g + 1));
                 for (int e = 0; e < kStoreys; ++e) {
@@ -118,7 +119,8 @@ void BM_ReferenceDirectTest(benchmark::State& state) {
     const std::string code = "5";
     int64_t matches = 0;
     for (auto _ : state) {
-        matches = everyStorey(u, [&](TPorost& stand, TEtaz& storey) { return storey.VEK > 80 && stand.HasZvlStatut(code); });
+        matches = everyStorey(
+            u, [&](TPorost& stand, TEtaz& storey) { return storey.VEK > 80 && stand.HasZvlStatut(code); });
         benchmark::DoNotOptimize(matches);
     }
     report(state, matches);

@@ -167,9 +167,9 @@ template <class Build, class Walk> void run(benchmark::State& state, Build build
         tree.reset();
     }
     state.counters["elements"] = static_cast<double>(elements);
-    state.counters["ns/element"] = benchmark::Counter(static_cast<double>(elements) * 1e-9,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["ns/element"] =
+        benchmark::Counter(static_cast<double>(elements) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes/element"] = bytes / static_cast<double>(elements);
 }
 

@@ -24,9 +24,9 @@ inline const testing::FieldDataFolders& syntheticUnit(const std::filesystem::pat
     auto it = units.find(compartments);
     if (it == units.end())
         it = units
-                 .emplace(compartments,
-                          testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, compartments),
-                                                         (root / std::to_string(compartments)).string()))
+                 .emplace(compartments, testing::writeFieldDataFolders(
+                                            testing::syntheticUnitDescription(20271216, compartments),
+                                            (root / std::to_string(compartments)).string()))
                  .first;
     return it->second;
 }

@@ -79,7 +79,8 @@ struct CodePosition {
 };
 constexpr auto kByCode = [] {
     std::array<CodePosition, kSpecies.size()> r{};
-    for (size_t i = 0; i < kSpecies.size(); ++i) r[i] = {packedCode(kSpecies[i].code), static_cast<uint8_t>(i)};
+    for (size_t i = 0; i < kSpecies.size(); ++i)
+        r[i] = {packedCode(kSpecies[i].code), static_cast<uint8_t>(i)};
     for (size_t i = 1; i < r.size(); ++i)
         for (size_t j = i; j > 0 && r[j - 1].code > r[j].code; --j) std::swap(r[j - 1], r[j]);
     return r;

@@ -41,8 +41,12 @@ std::string StandKey(const TOznaceniPorostu& d) {
     return key;
 }
 
-std::string CadastrePart(const std::string& cadastre) { return rightAligned(cadastre, 9); }
-std::string OwnerPart(const std::string& owner) { return rightAligned(owner, 8); }
+std::string CadastrePart(const std::string& cadastre) {
+    return rightAligned(cadastre, 9);
+}
+std::string OwnerPart(const std::string& owner) {
+    return rightAligned(owner, 8);
+}
 
 int KeyPartNumber(const std::string& part) {
     return parseInt(part).value_or(0);

@@ -32,15 +32,15 @@ using table_fields::N;
 
 // The fields both layouts share before their category columns.
 std::vector<FieldDef> leadingFields() {
-    return {I("Podtrz"), I("TOdd"), A("Vlastnik", 8), A("Katastr", 9), I("Odd"),
-            A("Dil", 1),   A("Por", 1), N("PorPlo"),     N("PorVymera")};
+    return {I("Podtrz"), I("TOdd"),   A("Vlastnik", 8), A("Katastr", 9), I("Odd"),
+            A("Dil", 1), A("Por", 1), N("PorPlo"),      N("PorVymera")};
 }
 
 // The land-item columns, the totals, the never-filled land kinds and the two names.
 void appendTrailingFields(std::vector<FieldDef>& f) {
-    for (FieldDef d : {I("KodBe"), N("PloBe"), N("VymeraBe"), A("PozBe", 30), I("KodJOP"),
-                       N("PloJOP"), N("VymeraJOP"), I("KultJOP"), A("PozJOP", 30),
-                       A("KodOP", 5), N("CelPlo"), N("CelVymera")})
+    for (FieldDef d :
+         {I("KodBe"), N("PloBe"), N("VymeraBe"), A("PozBe", 30), I("KodJOP"), N("PloJOP"), N("VymeraJOP"),
+          I("KultJOP"), A("PozJOP", 30), A("KodOP", 5), N("CelPlo"), N("CelVymera")})
         f.push_back(d);
     for (const char* k : kLandKinds) f.push_back(N(k));
     for (const char* k : kLandKinds) f.push_back(N(std::string("Vymera") + k));
@@ -67,10 +67,14 @@ std::vector<FieldDef> AreaTableAFields() {
 }
 
 std::vector<FieldDef> AreaSumFields() {
-    return {A("Katastr", 9),      A("Vlastnik", 8),     A("Kateg", 6),        N("PorPlo"),
-            N("Bezlesi"),        N("Jine"),           N("Ostatni"),        N("Celkem"),
-            N("PorVymera"),      N("BezlesiVymera"),  N("JineVymera"),     N("OstatniVymera"),
-            N("CelkemVymera"),   A("Katastr_jmeno", 40), A("Vlastnik_jmeno", 40)};
+    return {A("Katastr", 9),        A("Vlastnik", 8),
+            A("Kateg", 6),          N("PorPlo"),
+            N("Bezlesi"),           N("Jine"),
+            N("Ostatni"),           N("Celkem"),
+            N("PorVymera"),         N("BezlesiVymera"),
+            N("JineVymera"),        N("OstatniVymera"),
+            N("CelkemVymera"),      A("Katastr_jmeno", 40),
+            A("Vlastnik_jmeno", 40)};
 }
 
 } // namespace
@@ -107,8 +111,8 @@ struct AreaItem {
     TZaznamNeles values;
 };
 
-void addToSums(TSumar& sums, const std::string& owner, const std::string& cadastre, const std::string& ownerName,
-               const std::string& cadastreName, const AreaItem& item) {
+void addToSums(TSumar& sums, const std::string& owner, const std::string& cadastre,
+               const std::string& ownerName, const std::string& cadastreName, const AreaItem& item) {
     static const std::string total = kTotalMarker, blank = " ";
     const std::string* const parts[4][4] = {{&owner, &cadastre, &ownerName, &cadastreName},
                                             {&owner, &total, &ownerName, &blank},
@@ -163,7 +167,8 @@ void setPositive(db::Table& t, const char* field, double v) {
 } // namespace
 
 void TFVypoc::AddAreaTableRows() {
-    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->TabPlochFields || !AreaTables->UnitAreaSums) return;
+    if (!AreaTables || !AreaTables->TabPloch || !AreaTables->TabPlochFields || !AreaTables->UnitAreaSums)
+        return;
     AreaTableState& st = *AreaTables;
     TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
     if (!odd) return;
@@ -223,7 +228,8 @@ void TFVypoc::AddAreaTableRows() {
             const std::string owner = por->MAJ_KOD;
             const std::string ownerName = ownerNames.get(por->MAJ_KOD, [&] { return por->GetMAJ_NAZ(); });
             std::vector<std::string> categories;
-            for (TKategorie1* k : RowsOf<TKategorie1>(por->GetKategorie1MN())) categories.push_back(k->KATEGORIE);
+            for (TKategorie1* k : RowsOf<TKategorie1>(por->GetKategorie1MN()))
+                categories.push_back(k->KATEGORIE);
             for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
                 if (sameText(trim(g->GetPSK()), "Neu")) continue;
                 AreaItem item;
@@ -249,7 +255,8 @@ void TFVypoc::AddAreaTableRows() {
     db::Table& t = *st.TabPloch;
     FieldLookup& f = *st.TabPlochFields;
     const CategoryColumns cat(f);
-    const TSoucty* all = sums.Entries().Empty() ? nullptr : &sums.Entries().Entries().back().value.operator*();
+    const TSoucty* all =
+        sums.Entries().Empty() ? nullptr : &sums.Entries().Entries().back().value.operator*();
     const int columns = all ? std::min(all->CategoryCount() - 1, 7) : 0;
     std::vector<std::string> codes; // the compartment's categories heading the columns
     for (int n = 1; n <= columns; ++n) codes.push_back(all->CategoryCodeAt(n));
@@ -339,7 +346,8 @@ void addAreaSumRow(const std::string& key, const TSoucty& s, db::Table& t, int i
                    const SumRowCounters& c) {
     const std::string cadastre = key.substr(0, 9), owner = key.substr(9);
     const bool cadastreTotal = cadastre == "zzzzzzzzz", ownerTotal = owner == "zzzzzzzz";
-    const bool write = (!cadastreTotal && !ownerTotal) || (cadastreTotal && ownerTotal && c.cadastreRows > 1) ||
+    const bool write = (!cadastreTotal && !ownerTotal) ||
+                       (cadastreTotal && ownerTotal && c.cadastreRows > 1) ||
                        (!cadastreTotal && ownerTotal && c.ownerRows > 1);
     if (!write) return;
     t.append();
@@ -389,15 +397,19 @@ void TFVypoc::WriteAreaSums() {
         for (const auto& entry : st.UnitAreaSums->Entries().Entries()) {
             const TSoucty& s = *entry.value;
             const int n = s.CategoryCount();
-            if (n == 0) addAreaSumRow(entry.key, s, sumTable, -1, true, c);
-            else if (n <= 2) addAreaSumRow(entry.key, s, sumTable, n - 1, true, c); // the only category, or the total alone
+            if (n == 0)
+                addAreaSumRow(entry.key, s, sumTable, -1, true, c);
+            else if (n <= 2)
+                addAreaSumRow(entry.key, s, sumTable, n - 1, true,
+                              c); // the only category, or the total alone
             else {
                 for (int i = 1; i < n; ++i) addAreaSumRow(entry.key, s, sumTable, i, false, c);
                 addAreaSumRow(entry.key, s, sumTable, 0, true, c);
             }
             const bool cadastreTotal = entry.key.substr(0, 9) == "zzzzzzzzz";
             const bool ownerTotal = entry.key.substr(9) == "zzzzzzzz";
-            if (!ownerTotal) ++c.ownerRows;
+            if (!ownerTotal)
+                ++c.ownerRows;
             else {
                 c.ownerRows = 0;
                 if (!cadastreTotal) ++c.cadastreRows;
@@ -432,7 +444,8 @@ std::vector<CategoryValue> rowCategories(db::Table& t, const CategoryColumns& c,
     std::vector<CategoryValue> out;
     for (int n = 0; n < 7; ++n) {
         if (onlyWithArea ? t.fieldAt(c.plo[n]).isNull() : t.fieldAt(c.kat[n]).asString().empty()) continue;
-        out.push_back({t.fieldAt(c.kat[n]).asString(), t.fieldAt(c.plo[n]).value(), t.fieldAt(c.vym[n]).value()});
+        out.push_back(
+            {t.fieldAt(c.kat[n]).asString(), t.fieldAt(c.plo[n]).value(), t.fieldAt(c.vym[n]).value()});
     }
     return out;
 }
@@ -527,8 +540,10 @@ bool IsAreaTableAComputed() {
     const ShellState& g = glo();
     IniFile ini(g.WorkDir + "Ruxa.ini");
     const std::string section = "Vypoctene LHC";
-    const std::string code = ini.readString(section, "PlT_LHC_KOD"), name = ini.readString(section, "PlT_LHC_NAZ"),
-                      from = ini.readString(section, "PlT_LHC_OD"), to = ini.readString(section, "PlT_LHC_DO");
+    const std::string code = ini.readString(section, "PlT_LHC_KOD"),
+                      name = ini.readString(section, "PlT_LHC_NAZ"),
+                      from = ini.readString(section, "PlT_LHC_OD"),
+                      to = ini.readString(section, "PlT_LHC_DO");
     return db::Table::tableExists(kWorkAlias, "TABPLOCHA.DB") && g.CurrentLhcCode == code &&
            g.CurrentLhcName == name && g.CurrentValidFrom == from && g.CurrentValidTo == to;
 }

@@ -360,8 +360,9 @@ void TFVypoc::firstPass(int count) {
                             const int ageClass = std::min(AgeDecade(e.VEK), 20);
                             const std::string key = charLeft(std::to_string(e.HS), 10);
                             forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
-                                Stocking.Add(key, codeOfRow(SpeciesRow(d.GetDR_ZKR())), ageClass, c.DeductiveFlag,
-                                             d.ZAST * e.ETAZ_PP / 100, d.ZAST * e.ETAZ_PS / 100, groupStocking, e.ZAKM);
+                                Stocking.Add(key, codeOfRow(SpeciesRow(d.GetDR_ZKR())), ageClass,
+                                             c.DeductiveFlag, d.ZAST * e.ETAZ_PP / 100,
+                                             d.ZAST * e.ETAZ_PS / 100, groupStocking, e.ZAKM);
                             });
                         });
                     });
@@ -459,15 +460,16 @@ void TFVypoc::secondPassGroup(TPorost& stand, TPorostniSkupina& group, GroupClas
     if (ForestRegions.addToKnown(region, area) < 0)
         ForestRegions.addplo(region, stand.GetPropertyAsString("LES_OBL_nazev"), area);
     const std::string office = trim(std::to_string(group.GetPropertyAsInteger("LES_URAD")));
-    if (ForestOffices.addToKnown(office, area) < 0) ForestOffices.addplo(office, group.GetLES_URAD_Nazev(), area);
+    if (ForestOffices.addToKnown(office, area) < 0)
+        ForestOffices.addplo(office, group.GetLES_URAD_Nazev(), area);
     std::vector<TEtaz*> storeys = RowsOf<TEtaz>(group.GetEtazMN());
     int groupStocking = 0;
     for (TEtaz* e : storeys) groupStocking += e->ZAKM;
     for (TEtaz* e : storeys) secondPassStorey(group, *e, c, categoryRow, groupStocking, groupAreaToCount);
 }
 
-void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c, int categoryRow, int groupStocking,
-                               double& groupAreaToCount) {
+void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c, int categoryRow,
+                               int groupStocking, double& groupAreaToCount) {
     const double PP = e.ETAZ_PP, PS = e.ETAZ_PS;
     ApplyStoreyOverride(e, c);
     int rotation = e.OBMYTI;
@@ -505,7 +507,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     et[64] += rotation * PS;
     et[66] += period * PP;
     et[67] += period * PS;
-    const bool renewalAge = ageClass >= AgeDecade(static_cast<int>(roundHalfEvenInt(rotation - period / 2.0)));
+    const bool renewalAge =
+        ageClass >= AgeDecade(static_cast<int>(roundHalfEvenInt(rotation - period / 2.0)));
     if (renewalAge) {
         et[83] += PP;
         et[84] += PS;
@@ -516,7 +519,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     // The mean stockings of the storey's management set, found once for all its species.
     const TDrevPrIntVek* means = Stocking.MeansOf(charLeft(std::to_string(e.HS), 10));
     forEachRow<TDrevina>(e.GetDrevinaMN(), [&](TDrevina& d) {
-        secondPassSpecies(group, e, d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot, means);
+        secondPassSpecies(group, e, d, c, categoryRow, rotation, ageClass, renewalAge, groupStocking, rot,
+                          means);
     });
 
     // Thinning, cleaning and afforestation.
@@ -551,16 +555,20 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     }
     forEachRow<TZalesneni>(e.GetZalesneniMN(), [&](TZalesneni& z) {
         const std::string_view kind = trimmed(z.ZAL_DRUH);
-        if (kind == "1") row.s[32] += z.ZAL_P;
-        else if (kind == "3") row.s[33] += z.ZAL_P;
+        if (kind == "1")
+            row.s[32] += z.ZAL_P;
+        else if (kind == "3")
+            row.s[33] += z.ZAL_P;
     });
 }
 
-double TFVypoc::stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const {
+double TFVypoc::stockingPercent(int code, int age, int stocking, int siteIndex,
+                                std::string& groupName) const {
     return TabulatedPercentByStocking(code, age, stocking, siteIndex, 0, groupName) / 100;
 }
 
-double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, std::string& groupName) const {
+double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex,
+                                    std::string& groupName) const {
     const int i = static_cast<int>(m);
     const int r = std::min(i + 1, 10);
     if (i < r) {
@@ -572,8 +580,8 @@ double TFVypoc::interpolatedPercent(int code, int mid, double m, int siteIndex, 
 }
 
 void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, const GroupClass& c,
-                                int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
-                                TZaznam4& rot, const TDrevPrIntVek* means) {
+                                int categoryRow, int rotation, int ageClass, bool renewalAge,
+                                int groupStocking, TZaznam4& rot, const TDrevPrIntVek* means) {
     const std::string zkr = d.GetDR_ZKR();
     const SpeciesCodeRow* known = SpeciesRow(zkr);
     const int code = codeOfRow(known);
@@ -607,7 +615,8 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
         };
         if (group3 > 0) {
             const size_t g = static_cast<size_t>(group3 - 1);
-            add(Udaje->Ensure(group3, g < SpeciesGroupAbbreviations.size() ? SpeciesGroupAbbreviations[g] : zkr));
+            add(Udaje->Ensure(group3,
+                              g < SpeciesGroupAbbreviations.size() ? SpeciesGroupAbbreviations[g] : zkr));
         }
         if (code > 0) add(Udaje->Ensure(code + 27, known ? known->POPIS_CS : zkr));
     }
@@ -622,13 +631,15 @@ void TFVypoc::secondPassSpecies(TPorostniSkupina& group, TEtaz& e, TDrevina& d, 
         const int mid = decade * 10 - 5;
         const int site = d.BON_A;
         const double f = PlanYears / 10 * stock;
-        E[1] = interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 5), site,
-                                   groupName) *
-               f;
+        E[1] =
+            interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 5),
+                                site, groupName) *
+            f;
         E[2] = interpolatedPercent(code, mid, e2Mean, site, groupName) * f;
-        E[3] = interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 6), site,
-                                   groupName) *
-               f;
+        E[3] =
+            interpolatedPercent(code, mid, THSDrevPrIntVek::Mean(means, code, ageClass, c.DeductiveFlag, 6),
+                                site, groupName) *
+            f;
         E[4] = stockingPercent(code, vek, std::min(groupStocking, 10), site, groupName) * f;
         E[5] = stockingPercent(code, vek, std::min(e.ZAKM, 10), site, groupName) * f;
     }
@@ -711,19 +722,32 @@ void TFVypoc::openProbProc() {
     const std::string path = diagnostics_ + "/PROBPROC.DB";
     db::Table::deleteTable("", path);
     db::Table::createTable("", path,
-                           {{"LHC_KOD", FieldType::Alpha, 6},    {"ODD", FieldType::Long, 0},
-                            {"DIL", FieldType::Alpha, 1},        {"POR", FieldType::Alpha, 1},
-                            {"PSK", FieldType::Alpha, 15},       {"ETAZ", FieldType::Alpha, 3},
-                            {"Kat", FieldType::Alpha, 3},        {"ZvlSt", FieldType::Long, 0},
-                            {"EtKat", FieldType::Alpha, 6},      {"OdvEtatu", FieldType::Alpha, 4},
-                            {"HS", FieldType::Alpha, 4},         {"U", FieldType::Long, 0},
-                            {"O", FieldType::Long, 0},           {"VEK", FieldType::Long, 0},
-                            {"VEK_ST", FieldType::Long, 0},      {"ETAZ_PP", FieldType::Number, 0},
-                            {"DR_ZKR", FieldType::Alpha, 3},     {"DR_SPOL", FieldType::Alpha, 3},
-                            {"BONITA", FieldType::Long, 0},      {"PRUM_ZAKM", FieldType::Number, 0},
-                            {"PRUM_ZAK_E", FieldType::Number, 0}, {"ETAZ_ZAKM", FieldType::Number, 0},
-                            {"PSK_ZAKM", FieldType::Number, 0},  {"DR_ZAS_CEL", FieldType::Number, 0},
-                            {"DR_TO", FieldType::Number, 0},     {"PROB_PROC", FieldType::Number, 0},
+                           {{"LHC_KOD", FieldType::Alpha, 6},
+                            {"ODD", FieldType::Long, 0},
+                            {"DIL", FieldType::Alpha, 1},
+                            {"POR", FieldType::Alpha, 1},
+                            {"PSK", FieldType::Alpha, 15},
+                            {"ETAZ", FieldType::Alpha, 3},
+                            {"Kat", FieldType::Alpha, 3},
+                            {"ZvlSt", FieldType::Long, 0},
+                            {"EtKat", FieldType::Alpha, 6},
+                            {"OdvEtatu", FieldType::Alpha, 4},
+                            {"HS", FieldType::Alpha, 4},
+                            {"U", FieldType::Long, 0},
+                            {"O", FieldType::Long, 0},
+                            {"VEK", FieldType::Long, 0},
+                            {"VEK_ST", FieldType::Long, 0},
+                            {"ETAZ_PP", FieldType::Number, 0},
+                            {"DR_ZKR", FieldType::Alpha, 3},
+                            {"DR_SPOL", FieldType::Alpha, 3},
+                            {"BONITA", FieldType::Long, 0},
+                            {"PRUM_ZAKM", FieldType::Number, 0},
+                            {"PRUM_ZAK_E", FieldType::Number, 0},
+                            {"ETAZ_ZAKM", FieldType::Number, 0},
+                            {"PSK_ZAKM", FieldType::Number, 0},
+                            {"DR_ZAS_CEL", FieldType::Number, 0},
+                            {"DR_TO", FieldType::Number, 0},
+                            {"PROB_PROC", FieldType::Number, 0},
                             {"VYSLEDEK", FieldType::Number, 0}});
     probProc_ = std::make_unique<db::Table>("", path);
     probProc_->setExclusive(true);
@@ -733,7 +757,8 @@ void TFVypoc::openProbProc() {
 void TFVypoc::writeNamedAreas(const char* file, TSeznPlo& list, std::string* texts, int textCount) {
     using ruxa::FieldType;
     db::Table::deleteTable(kWorkAlias, file);
-    db::Table::createTable(kWorkAlias, file, {{"Kod", FieldType::Alpha, 10}, {"Nazev", FieldType::Alpha, 80}});
+    db::Table::createTable(kWorkAlias, file,
+                           {{"Kod", FieldType::Alpha, 10}, {"Nazev", FieldType::Alpha, 80}});
     db::Table t(kWorkAlias, file);
     t.setExclusive(true);
     t.open();

@@ -184,7 +184,7 @@ private:
 
     TLesniCelek& unit_;
     std::vector<SpeciesCodeRow> speciesRows_;
-    std::vector<std::pair<std::string, size_t>> speciesIndex_; // upper-cased CKOD, sorted
+    std::vector<std::pair<std::string, size_t>> speciesIndex_;                   // upper-cased CKOD, sorted
     mutable std::unordered_map<std::string, const SpeciesCodeRow*> speciesMemo_; // SpeciesRow's answers
     std::vector<char> groupReported_; // per row of speciesRows_: its group out of range was listed
     std::vector<std::string> unknownSpecies_, groupOutOfRange_;

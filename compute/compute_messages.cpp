@@ -41,8 +41,8 @@ std::string UnknownSpecies(const std::vector<std::string>& abbreviations) {
 }
 
 std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows) {
-    return "V číselníku dřevin Cis_drev.DB mají tyto řádky skupinu dřevin mimo rozsah 1 až 26: " + joined(rows) +
-           ". Jejich řádky nejsou započteny do žádné skupiny dřevin.";
+    return "V číselníku dřevin Cis_drev.DB mají tyto řádky skupinu dřevin mimo rozsah 1 až 26: " +
+           joined(rows) + ". Jejich řádky nejsou započteny do žádné skupiny dřevin.";
 }
 
 std::string DuringRun() {

@@ -40,9 +40,12 @@ std::string keyText(const std::vector<Value>& row, int keyCount) {
     for (int i = 0; i < keyCount; ++i) {
         if (i) out += "/";
         const Value& v = row[static_cast<size_t>(i)];
-        if (const auto* s = std::get_if<std::string>(&v)) out += trim(*s);
-        else if (const auto* n = std::get_if<int64_t>(&v)) out += std::to_string(*n);
-        else if (const auto* d = std::get_if<double>(&v)) out += std::to_string(*d);
+        if (const auto* s = std::get_if<std::string>(&v))
+            out += trim(*s);
+        else if (const auto* n = std::get_if<int64_t>(&v))
+            out += std::to_string(*n);
+        else if (const auto* d = std::get_if<double>(&v))
+            out += std::to_string(*d);
     }
     return out;
 }
@@ -52,9 +55,8 @@ std::string keyText(const std::vector<Value>& row, int keyCount) {
 Value storedKeyValue(const Value& v, int codePage) {
     const auto* s = std::get_if<std::string>(&v);
     if (!s) return v;
-    const bool plain = std::all_of(s->begin(), s->end(), [](char c) {
-        return c != 0 && static_cast<unsigned char>(c) < 0x80;
-    });
+    const bool plain = std::all_of(s->begin(), s->end(),
+                                   [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
     if (plain) return v;
     std::string bytes = encodeText(*s, codePage);
     bytes.resize(std::strlen(bytes.c_str()));
@@ -158,10 +160,14 @@ void ListTableFile::Finish(std::vector<std::string>& duplicates) {
             const Value& v = keys[r][i];
             auto& out = ranked[r * keyCount + i];
             const auto* t = std::get_if<std::string>(&v);
-            if (std::holds_alternative<Null>(v) || (t && t->empty())) out = {0, 0};
-            else if (const auto* n = std::get_if<int64_t>(&v)) out = {1, *n};
-            else if (t) out = {2, textRank.emplace(*t, 0).first->second};
-            else rankable = false;
+            if (std::holds_alternative<Null>(v) || (t && t->empty()))
+                out = {0, 0};
+            else if (const auto* n = std::get_if<int64_t>(&v))
+                out = {1, *n};
+            else if (t)
+                out = {2, textRank.emplace(*t, 0).first->second};
+            else
+                rankable = false;
         }
         if (!rankable || textRank.empty()) continue;
         std::vector<std::string_view> texts;
@@ -264,8 +270,8 @@ void TFVypoc::CreateTendingTable() {
     st.Tending = std::make_unique<ListTableFile>(
         "TABVYCHO.DB",
         std::vector<FieldDef>{A("LHC", 6), A("LHC_NAZ", 80), A("Platnost", 12), A("POddel", 3), A("Oddel", 3),
-                              A("Dilec", 1), A("Porost", 1), A("PorSk", 15), A("Etaz", 3), N("PloPor"), N("Prorez"),
-                              N("Probir"), S("Naleh"), S("PocZas"), A("StareOzn", 30)},
+                              A("Dilec", 1), A("Porost", 1), A("PorSk", 15), A("Etaz", 3), N("PloPor"),
+                              N("Prorez"), N("Probir"), S("Naleh"), S("PocZas"), A("StareOzn", 30)},
         0);
     st.Tending->Create();
 }
@@ -296,9 +302,10 @@ void TFVypoc::AddTendingRows() {
                         int urgency, count;
                         const char* field;
                     };
-                    const Candidate candidates[2] = {
-                        {e->GetTV_NAL_XML() == "1" || e->TV_POC > 1, e->TV_P, e->GetTV_NALi(), e->TV_POC, "Probir"},
-                        {e->GetPRO_NAL_XML() == "1" || e->PRO_POC > 1, e->PRO_P, e->GetPRO_NALi(), e->PRO_POC, "Prorez"}};
+                    const Candidate candidates[2] = {{e->GetTV_NAL_XML() == "1" || e->TV_POC > 1, e->TV_P,
+                                                      e->GetTV_NALi(), e->TV_POC, "Probir"},
+                                                     {e->GetPRO_NAL_XML() == "1" || e->PRO_POC > 1, e->PRO_P,
+                                                      e->GetPRO_NALi(), e->PRO_POC, "Prorez"}};
                     for (const Candidate& c : candidates) {
                         if (!c.due || !(c.area > 0)) continue;
                         t.append();
@@ -340,11 +347,11 @@ void TFVypoc::CreateSoilImprovingTable() {
     ListTableState& st = ListState(*this);
     st.SoilImproving = std::make_unique<ListTableFile>(
         "TBMelDr1.DB",
-        std::vector<FieldDef>{I("OKRES"),        I("LHC_KOD"),        I("Odd"),       A("Dil", 1),
-                              A("Por", 1),       A("Skup", 15),       A("Etaz", 3),   N("ETAZ_PS"),
-                              A("LHC_NAZ", 80),  A("Okr_nazev", 80),  I("HS"),        A("LT", 3),
-                              N("PrcZkRzh"),     N("MZD"),            N("MZDDleHS"),  N("Proc_HS"),
-                              N("Proc_Skut"),    N("Ploch_HS"),       N("Ploch_Skut"), N("Ploch_Zales"),
+        std::vector<FieldDef>{I("OKRES"),         I("LHC_KOD"),       I("Odd"),          A("Dil", 1),
+                              A("Por", 1),        A("Skup", 15),      A("Etaz", 3),      N("ETAZ_PS"),
+                              A("LHC_NAZ", 80),   A("Okr_nazev", 80), I("HS"),           A("LT", 3),
+                              N("PrcZkRzh"),      N("MZD"),           N("MZDDleHS"),     N("Proc_HS"),
+                              N("Proc_Skut"),     N("Ploch_HS"),      N("Ploch_Skut"),   N("Ploch_Zales"),
                               A("Poznamka", 100), N("PSK_P"),         A("Platnost", 12), A("StareOzn", 30)},
         7);
     st.SoilImproving->Create();
@@ -371,13 +378,15 @@ void TFVypoc::AddSoilImprovingRows() {
         t["Etaz"].setString(charLeft(e.GetETAZ(), 3));
         t["ETAZ_PS"].setFloat(e.ETAZ_PS);
         t["LHC_NAZ"].setString(charLeft(ComputedName, 80));
-        t["Okr_nazev"].setString(offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); }));
+        t["Okr_nazev"].setString(
+            offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); }));
         t["HS"].setInteger(e.HS);
         t["LT"].setString(charLeft(g.LT, 3));
         t["PrcZkRzh"].setFloat(required);
         t["MZD"].setFloat(e.MZD);
         t["MZDDleHS"].setFloat(required);
-        if (const auto recorded = wholeNumber(e.GetMZDs())) t["Proc_HS"].setFloat(static_cast<double>(*recorded));
+        if (const auto recorded = wholeNumber(e.GetMZDs()))
+            t["Proc_HS"].setFloat(static_cast<double>(*recorded));
         t["Proc_Skut"].setFloat(0);
         const double afforested = e.GetZAL_P();
         t["Ploch_HS"].setFloat(e.GetMZDi() * afforested / 100);
@@ -401,10 +410,11 @@ void TFVypoc::IndexSoilImprovingTable() {
 namespace {
 
 std::vector<FieldDef> fellingFields() {
-    return {A("Paragraf", 20), I("Okres"),   I("LHC_KOD"),      I("Odd"),       A("Dil", 1),
-            A("Por", 1),       A("Skup", 12), A("Etaz", 4),     I("HS"),        I("DuvTO"),
-            N("PlochTO"),      A("Poznamka", 100), A("LHC_NAZ", 80), A("Okr_nazev", 80), I("VEK"),
-            A("Platnost", 12), A("StareOzn", 30), I("OBMYTI"),   I("OBN_DOBA"),  I("POC_OBNOVY"),
+    return {A("Paragraf", 20), I("Okres"),         I("LHC_KOD"),  I("Odd"),
+            A("Dil", 1),       A("Por", 1),        A("Skup", 12), A("Etaz", 4),
+            I("HS"),           I("DuvTO"),         N("PlochTO"),  A("Poznamka", 100),
+            A("LHC_NAZ", 80),  A("Okr_nazev", 80), I("VEK"),      A("Platnost", 12),
+            A("StareOzn", 30), I("OBMYTI"),        I("OBN_DOBA"), I("POC_OBNOVY"),
             I("ETAZ_TO"),      I("Proc_TO")};
 }
 
@@ -422,7 +432,8 @@ void TFVypoc::AddFellingDeviationRows() {
     ListTableState& st = ListState(*this);
     if (!st.Felling || !st.Felling->Open() || !st.FellingUnplaced->Open()) return;
     const int64_t unitCode = ListNumber(ComputedCode);
-    const std::string unitName = charLeft(ComputedName, 80), validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
+    const std::string unitName = charLeft(ComputedName, 80),
+                      validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
     NamesOnce<int32_t> offices; // by office code
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
         const int felling = e.GetEtaz_TO();

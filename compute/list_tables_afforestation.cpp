@@ -28,9 +28,9 @@ constexpr const char* kWorkAlias = "RuxaPracovni";
 constexpr const char* kSpeciesTable = "TBZalDre.DB";
 
 std::vector<FieldDef> speciesFields() {
-    return {A("DREV", 4),      I("LHC_KOD"),     A("LHC_NAZ", 80), N("PlochHol"),   N("PlochVyl"),
-            N("PlochTez"),     N("PlochCel"),    A("Platnost", 12), L("Jehl"),
-            I("Kod"),          N("ProcPloHol"),  N("ProcPloVyl"),  N("ProcPloTez"), N("ProcPloCel")};
+    return {A("DREV", 4),    I("LHC_KOD"),    A("LHC_NAZ", 80),  N("PlochHol"),  N("PlochVyl"),
+            N("PlochTez"),   N("PlochCel"),   A("Platnost", 12), L("Jehl"),      I("Kod"),
+            N("ProcPloHol"), N("ProcPloVyl"), N("ProcPloTez"),   N("ProcPloCel")};
 }
 
 } // namespace
@@ -39,9 +39,9 @@ void TFVypoc::CreateAfforestationTables() {
     ListTableState& st = ListState(*this);
     st.Afforestation = std::make_unique<ListTableFile>(
         "TBHolina.DB",
-        std::vector<FieldDef>{I("LHC_KOD"), A("LHC_NAZ", 80), I("Odd"), A("Dil", 1), A("Por", 1), A("Skup", 12),
-                              I("Zp_zal"), N("PlochZal"), A("Drev", 4), I("Procento"), N("PlochDrev"),
-                              A("Platnost", 12), A("StareOzn", 30)},
+        std::vector<FieldDef>{I("LHC_KOD"), A("LHC_NAZ", 80), I("Odd"), A("Dil", 1), A("Por", 1),
+                              A("Skup", 12), I("Zp_zal"), N("PlochZal"), A("Drev", 4), I("Procento"),
+                              N("PlochDrev"), A("Platnost", 12), A("StareOzn", 30)},
         0);
     st.Afforestation->Create();
     st.SpeciesAreas.clear();
@@ -59,7 +59,8 @@ void TFVypoc::AddAfforestationRows() {
     // when that list lacks it.
     auto translate = [&](const std::string& abbreviation) {
         for (size_t i = 0; i < czech.size(); ++i)
-            if (sameText(trim(czech[i]), abbreviation)) return i < report.size() ? trim(report[i]) : abbreviation;
+            if (sameText(trim(czech[i]), abbreviation))
+                return i < report.size() ? trim(report[i]) : abbreviation;
         return abbreviation;
     };
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
@@ -76,9 +77,12 @@ void TFVypoc::AddAfforestationRows() {
             s.Jehl = number < 40 || number == 99;
             const int kind = static_cast<int>(ListNumber(z->ZAL_DRUH));
             const double area = z->ZAL_P;
-            if (kind == 1 || kind == 4) s.Hol += area;
-            else if (kind == 2) s.Vyl += area;
-            else if (kind == 3 || kind == 5) s.Tez += area;
+            if (kind == 1 || kind == 4)
+                s.Hol += area;
+            else if (kind == 2)
+                s.Vyl += area;
+            else if (kind == 3 || kind == 5)
+                s.Tez += area;
             s.Cel += area;
         }
         const std::string validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
@@ -151,11 +155,12 @@ void TFVypoc::CreatePhenotypeTable() {
     ListTableState& st = ListState(*this);
     st.Phenotype = std::make_unique<ListTableFile>(
         "TBGenKL.DB",
-        std::vector<FieldDef>{I("Okres"),     A("Majetek", 10), A("LesObl", 4), A("Drev", 3),     I("Odd"),
-                              A("Dil", 1),    A("Por", 1),      A("Skup", 12),  I("Vek"),         A("GenKl", 1),
-                              A("VybStr", 1), N("Plocha"),      N("PlDrev"),    I("HospSoub"),    I("ZasobaDrev"),
-                              I("ObnTez"),    I("LHC_KOD"),     A("LHC_NAZ", 80), A("Platnost", 12),
-                              A("StareOzn", 30), A("LT", 3),    I("LVS")},
+        std::vector<FieldDef>{I("Okres"),   A("Majetek", 10), A("LesObl", 4),    A("Drev", 3),
+                              I("Odd"),     A("Dil", 1),      A("Por", 1),       A("Skup", 12),
+                              I("Vek"),     A("GenKl", 1),    A("VybStr", 1),    N("Plocha"),
+                              N("PlDrev"),  I("HospSoub"),    I("ZasobaDrev"),   I("ObnTez"),
+                              I("LHC_KOD"), A("LHC_NAZ", 80), A("Platnost", 12), A("StareOzn", 30),
+                              A("LT", 3),   I("LVS")},
         9);
     try {
         db::Table::deleteTable(kWorkAlias, "TBGenKL.DB");

@@ -10,7 +10,8 @@
 
 namespace ruxa {
 
-ResultTable::ResultTable(std::string fileName, std::vector<FieldDef> fields) : fileName_(std::move(fileName)) {
+ResultTable::ResultTable(std::string fileName, std::vector<FieldDef> fields)
+    : fileName_(std::move(fileName)) {
     data_.fields = std::move(fields);
 }
 

@@ -46,11 +46,9 @@ private:
 // find the forest unit's code lists; it lives no longer than that call, while no code list can
 // change. An empty answer is not kept: it is asked again (a name that is missing may show its
 // message every time).
-template <class Key>
-class NamesOnce {
+template <class Key> class NamesOnce {
 public:
-    template <class Ask>
-    const std::string& get(const Key& code, Ask&& ask) {
+    template <class Ask> const std::string& get(const Key& code, Ask&& ask) {
         for (const auto& [known, name] : names_)
             if (known == code) return name;
         std::string name = ask();

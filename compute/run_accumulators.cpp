@@ -11,7 +11,8 @@ const char* EtatClassLabel(int etatClass) {
 
 const std::array<const char*, CategoryRowList::Count>& CategoryKeys() {
     static const std::array<const char*, CategoryRowList::Count> keys = {
-        "  ", "10", "21a", "21b", "21c", "31a", "31b", "31c", "32a", "32b", "32c", "32d", "32e", "32f", "32g", "32h", "Cel"};
+        "  ",  "10",  "21a", "21b", "21c", "31a", "31b", "31c", "32a",
+        "32b", "32c", "32d", "32e", "32f", "32g", "32h", "Cel"};
     return keys;
 }
 

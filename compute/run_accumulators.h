@@ -14,7 +14,15 @@
 namespace ruxa {
 
 // The etat classes of the felling indicators.
-enum EtatClassIndex { EtatHospL = 0, EtatZvUL = 1, EtatSHosp = 2, EtatOchL = 3, EtatZvUP = 4, EtatSOchr = 5, EtatCelk = 6 };
+enum EtatClassIndex {
+    EtatHospL = 0,
+    EtatZvUL = 1,
+    EtatSHosp = 2,
+    EtatOchL = 3,
+    EtatZvUP = 4,
+    EtatSOchr = 5,
+    EtatCelk = 6
+};
 // "HospL", "ZvUL", "SHosp", "OchL", "ZvUP", "SOchr", "Celk".
 const char* EtatClassLabel(int etatClass);
 
@@ -51,7 +59,9 @@ struct AgeDegreeSumBlocks {
     double& ClearingPS(int block) { return blocks[block][1]; }
     // Record 1..18, sum 1..15.
     double& At(int block, int record, int sum) { return blocks[block][2 + (record - 1) * Sums + (sum - 1)]; }
-    double At(int block, int record, int sum) const { return blocks[block][2 + (record - 1) * Sums + (sum - 1)]; }
+    double At(int block, int record, int sum) const {
+        return blocks[block][2 + (record - 1) * Sums + (sum - 1)];
+    }
 };
 
 // One row of table 4: sums 1..5 (index 0 unused).
@@ -82,7 +92,9 @@ struct Table3Sums {
     TUdaje Udaje;
     std::array<double, 19> NormalArea{}, NormalActual{};
     double ClearingPP = 0, ClearingPS = 0;
-    TUdajeDrevina* Row(int slot) const { return static_cast<TUdajeDrevina*>(Udaje.rows[static_cast<size_t>(slot)]); }
+    TUdajeDrevina* Row(int slot) const {
+        return static_cast<TUdajeDrevina*>(Udaje.rows[static_cast<size_t>(slot)]);
+    }
     // The row of the slot, created with the name on first use.
     TUdajeDrevina& Ensure(int slot, const std::string& name);
 };

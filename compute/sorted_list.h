@@ -16,8 +16,7 @@ namespace ruxa {
 int CompareListKeys(std::string_view a, std::string_view b);
 
 // A sorted list with one owned object per key; adding a present key yields the existing entry.
-template <class T>
-class SortedList {
+template <class T> class SortedList {
 public:
     struct Entry {
         std::string key;
@@ -25,17 +24,19 @@ public:
     };
 
     // The entry under the key, created by `make` when absent; `created` tells which.
-    template <class Make>
-    T& Ensure(const std::string& key, Make make, bool* created = nullptr) {
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                   [](const Entry& e, const std::string& k) { return CompareListKeys(e.key, k) < 0; });
+    template <class Make> T& Ensure(const std::string& key, Make make, bool* created = nullptr) {
+        auto it =
+            std::lower_bound(entries_.begin(), entries_.end(), key, [](const Entry& e, const std::string& k) {
+                return CompareListKeys(e.key, k) < 0;
+            });
         const bool absent = it == entries_.end() || CompareListKeys(it->key, key) != 0;
         if (absent) it = entries_.insert(it, Entry{key, make()});
         if (created) *created = absent;
         return *it->value;
     }
     T& Ensure(const std::string& key, bool* created = nullptr) {
-        return Ensure(key, [] { return std::make_unique<T>(); }, created);
+        return Ensure(
+            key, [] { return std::make_unique<T>(); }, created);
     }
 
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -49,8 +50,7 @@ private:
 };
 
 // A list that keeps every item in key order; items with equal keys stay in the order added.
-template <class T>
-class SortedMultiList {
+template <class T> class SortedMultiList {
 public:
     void Add(const std::string& key, T item) {
         auto it = std::upper_bound(items_.begin(), items_.end(), key,

@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kCodeListAlias = "RuxaCiselnik";
 
 const std::pair<const char*, const char*> kGermanAbbreviations[] = {
-    {"SM", "FI"},   {"JD", "TA"},   {"BO", "KI"},   {"MD", "LÄ"},   {"DB", "EI"},   {"BK", "BU"},   {"JS", "ES"},
-    {"JV", "SAH"},  {"JL", "UL"},   {"KL", "BAH"},  {"LP", "LI"},   {"OL", "ER"},   {"BL", "SK"},   {"BOX", "UKI"},
-    {"BR", "BI"},   {"DBC", "REI"}, {"DG", "DOU"},  {"HB", "HBU"},  {"JIV", "WEI"}, {"JR", "VB"},   {"KOS", "BKI"},
-    {"OS", "PA"},   {"SMO", "OFI"}, {"SMP", "SFI"}, {"SMX", "UFI"}, {"TR", "KIR"}};
+    {"SM", "FI"},   {"JD", "TA"},   {"BO", "KI"},   {"MD", "LÄ"},   {"DB", "EI"},   {"BK", "BU"},
+    {"JS", "ES"},   {"JV", "SAH"},  {"JL", "UL"},   {"KL", "BAH"},  {"LP", "LI"},   {"OL", "ER"},
+    {"BL", "SK"},   {"BOX", "UKI"}, {"BR", "BI"},   {"DBC", "REI"}, {"DG", "DOU"},  {"HB", "HBU"},
+    {"JIV", "WEI"}, {"JR", "VB"},   {"KOS", "BKI"}, {"OS", "PA"},   {"SMO", "OFI"}, {"SMP", "SFI"},
+    {"SMX", "UFI"}, {"TR", "KIR"}};
 
 std::string keyOf(std::string_view abbreviation) {
     size_t from = 0, to = abbreviation.size();
@@ -54,7 +55,8 @@ void TFVypoc::readSpeciesTable() {
     }
     t.close();
     groupReported_.assign(speciesRows_.size(), 0);
-    for (size_t i = 0; i < speciesRows_.size(); ++i) speciesIndex_.emplace_back(keyOf(speciesRows_[i].CKOD), i);
+    for (size_t i = 0; i < speciesRows_.size(); ++i)
+        speciesIndex_.emplace_back(keyOf(speciesRows_[i].CKOD), i);
     // The first row of an abbreviation wins, as a key search finds it.
     std::stable_sort(speciesIndex_.begin(), speciesIndex_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -66,7 +68,8 @@ const SpeciesCodeRow* TFVypoc::SpeciesRow(const std::string& abbreviation) const
     const std::string key = keyOf(abbreviation);
     auto it = std::lower_bound(speciesIndex_.begin(), speciesIndex_.end(), key,
                                [](const auto& e, const std::string& k) { return e.first < k; });
-    const SpeciesCodeRow* row = it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
+    const SpeciesCodeRow* row =
+        it != speciesIndex_.end() && it->first == key ? &speciesRows_[it->second] : nullptr;
     speciesMemo_.emplace(abbreviation, row);
     return row;
 }
@@ -103,19 +106,19 @@ void TFVypoc::BuildSpeciesLists() {
 
     SpeciesGroupAbbreviations = {"SM", "JD", "BO", "MD", "KOS", "DG", "JDO", "SMX", "JX"};
     if (DeadWoodApart) SpeciesGroupAbbreviations.push_back("SOJ");
-    for (const char* a : {"DB", "CER", "BK", "HB", "JV", "JS", "JL", "AK", "BR", "OL", "LP", "TPX", "TPS", "VR", "LX",
-                          "SOL", "Celkem"})
+    for (const char* a : {"DB", "CER", "BK", "HB", "JV", "JS", "JL", "AK", "BR", "OL", "LP", "TPX", "TPS",
+                          "VR", "LX", "SOL", "Celkem"})
         SpeciesGroupAbbreviations.push_back(a);
 
-    static const char* const czech[] = {"smrk",   "jedle",      "borovice", "modřín",   "kosodřev.", "douglaska",
-                                        "jedle obr.", "sm exoty", "ostat.jehl.", "dub", "dub cer",  "buk",
-                                        "habr",   "javor",      "jasan",    "jilm",     "akát",      "bříza",
-                                        "olše",   "lípa",       "top.nešl.", "top.šl.", "vrby",      "ostat.list."};
-    static const char* const german[] = {"Fichte", "Tanne",    "Kiefer",       "Lärche", "Bergkiefer", "Douglasie",
-                                         "Gr. Künstentanne", "Fi Exotten", "And. Nadelb.", "Eiche", "Zerreiche",
-                                         "Buche",  "Hainbuche", "Ahorn",       "Esche",  "Ulme",       "Akazie",
-                                         "Birke",  "Erle",      "Linde",       "Pappel", "top.šl.",    "Weide",
-                                         "And.Laubb."};
+    static const char* const czech[] = {
+        "smrk",        "jedle", "borovice", "modřín", "kosodřev.", "douglaska", "jedle obr.", "sm exoty",
+        "ostat.jehl.", "dub",   "dub cer",  "buk",    "habr",      "javor",     "jasan",      "jilm",
+        "akát",        "bříza", "olše",     "lípa",   "top.nešl.", "top.šl.",   "vrby",       "ostat.list."};
+    static const char* const german[] = {
+        "Fichte",     "Tanne",        "Kiefer",    "Lärche",    "Bergkiefer", "Douglasie", "Gr. Künstentanne",
+        "Fi Exotten", "And. Nadelb.", "Eiche",     "Zerreiche", "Buche",      "Hainbuche", "Ahorn",
+        "Esche",      "Ulme",         "Akazie",    "Birke",     "Erle",       "Linde",     "Pappel",
+        "top.šl.",    "Weide",        "And.Laubb."};
     const bool de = LanguageFlag == 1;
     const char* const* names = de ? german : czech;
     SpeciesGroupNames.clear();

@@ -19,8 +19,8 @@ TDrevPrIntVek* THSDrevPrIntVek::find(const std::string& Key) const {
 
 void THSDrevPrIntVek::Add(const std::string& Key, int Species, int AgeClass, int Variant, double AreaShare,
                           double ActualShare, int GroupStocking, int StoreyStocking) {
-    if (Species < 0 || Species >= TDrevPrIntVek::Species || AgeClass < 0 || AgeClass >= TDrevPrIntVek::AgeClasses ||
-        Variant < 0 || Variant > 1)
+    if (Species < 0 || Species >= TDrevPrIntVek::Species || AgeClass < 0 ||
+        AgeClass >= TDrevPrIntVek::AgeClasses || Variant < 0 || Variant > 1)
         return;
     valid_ = false;
     TDrevPrIntVek* r = find(Key);
@@ -88,8 +88,8 @@ void THSDrevPrIntVek::Clear() {
     valid_ = false;
 }
 
-void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes, const std::string& diagnosticsFolder,
-                                    const std::string& lhcCode) {
+void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes,
+                                    const std::string& diagnosticsFolder, const std::string& lhcCode) {
     if (!valid_) ComputeAverages();
     if (diagnosticsFolder.empty()) return;
     using ruxa::FieldType;
@@ -119,7 +119,8 @@ void THSDrevPrIntVek::WritePrumZakm(const std::vector<std::string>& SpeciesCodes
                 t.append();
                 t.field("LHC_KOD").setString(lhcCode);
                 t.field("KatHS").setString(keys_[k]);
-                t.field("DR_ZKR").setString(static_cast<size_t>(s) < SpeciesCodes.size() ? SpeciesCodes[s] : "");
+                t.field("DR_ZKR").setString(static_cast<size_t>(s) < SpeciesCodes.size() ? SpeciesCodes[s]
+                                                                                         : "");
                 t.field("DrCis").setInteger(s);
                 t.field("VekSt").setInteger(a);
                 t.field("Plocha").setFloat(r.at(s, 1, 0, a));

@@ -34,7 +34,9 @@ struct TDrevPrIntVek {
         return b ? (*b)[static_cast<size_t>(quantity * AgeClasses + ageClass)] : 0.0;
     }
     // Whether anything was added to the species and variant.
-    bool used(int species, int variant) const { return blocks_[static_cast<size_t>(species * Variants + variant)] != nullptr; }
+    bool used(int species, int variant) const {
+        return blocks_[static_cast<size_t>(species * Variants + variant)] != nullptr;
+    }
 
 private:
     std::array<std::unique_ptr<Block>, Species * Variants> blocks_;
@@ -43,8 +45,8 @@ private:
 class THSDrevPrIntVek {
 public:
     // Species 0..99, AgeClass 0..20, Variant 0..1; anything else is ignored.
-    void Add(const std::string& Key, int Species, int AgeClass, int Variant, double AreaShare, double ActualShare,
-             int GroupStocking, int StoreyStocking);
+    void Add(const std::string& Key, int Species, int AgeClass, int Variant, double AreaShare,
+             double ActualShare, int GroupStocking, int StoreyStocking);
     void ComputeAverages();
     double PrumZakm(const std::string& Key, int Species, int AgeClass, int Variant);
     double PrumZakmSkut(const std::string& Key, int Species, int AgeClass, int Variant);

@@ -23,13 +23,15 @@ struct Table1Column {
     int sum;
 };
 constexpr Table1Column kTable1Columns[] = {
-    {"LesniP", 5},           {"Plocha", 6},         {"Stat", 1},           {"Obec", 2},
-    {"Prav_os", 3},          {"Fyz_os", 4},         {"Zasoba", 7},         {"Tez_Celk", 0},
-    {"Tez_Mytni", 9},        {"Tez_Predmyt", 11},   {"Plo_Prob", 18},      {"Plo_Prob_Ma", 19},
-    {"Plo_Prob_N", 20},      {"Plo_Prob_NMa", 21},  {"Plo_Pro_40", 22},    {"Plo_Pro_40_Ma", 23},
-    {"Plo_Pro_40_N", 24},    {"Plo_Pro_40_NMa", 25}, {"Plo_Pror", 26},     {"Plo_Pror_Ma", 27},
-    {"Plo_Pror_N", 28},      {"Plo_Pror_NMa", 29},  {"Plo_Sku_Pro_40N", 30}, {"Plo_Sku_Pror_N", 31},
-    {"Zal_hol", 32},         {"Zal_tez", 33},
+    {"LesniP", 5},         {"Plocha", 6},           {"Stat", 1},
+    {"Obec", 2},           {"Prav_os", 3},          {"Fyz_os", 4},
+    {"Zasoba", 7},         {"Tez_Celk", 0},         {"Tez_Mytni", 9},
+    {"Tez_Predmyt", 11},   {"Plo_Prob", 18},        {"Plo_Prob_Ma", 19},
+    {"Plo_Prob_N", 20},    {"Plo_Prob_NMa", 21},    {"Plo_Pro_40", 22},
+    {"Plo_Pro_40_Ma", 23}, {"Plo_Pro_40_N", 24},    {"Plo_Pro_40_NMa", 25},
+    {"Plo_Pror", 26},      {"Plo_Pror_Ma", 27},     {"Plo_Pror_N", 28},
+    {"Plo_Pror_NMa", 29},  {"Plo_Sku_Pro_40N", 30}, {"Plo_Sku_Pror_N", 31},
+    {"Zal_hol", 32},       {"Zal_tez", 33},
 };
 
 // The felling-indicator fields after "Kateg" that are plain sums of the block; -1 marks the fields
@@ -39,17 +41,17 @@ struct TableEColumn {
     int sum;
 };
 constexpr TableEColumn kTableEColumns[] = {
-    {"PLocha", -1},        {"PrumObm", 69},       {"PrumObnD", 72},      {"PloMyt", 83},
-    {"ZasMyt", 85},        {"PloMytV", 86},       {"ZasMytV", 89},       {"TVzProc", 78},
-    {"TVzProcEt", 79},     {"TVzProcV", 75},      {"TVzProcVEt", 76},    {"PLochaSkut", -1},
-    {"PrumObmSkut", 70},   {"PrumObnDSkut", 73},  {"PloSkutMytV", 87},   {"ZasSkutMytV", 90},
+    {"PLocha", -1},         {"PrumObm", 69},        {"PrumObnD", 72},    {"PloMyt", 83},
+    {"ZasMyt", 85},         {"PloMytV", 86},        {"ZasMytV", 89},     {"TVzProc", 78},
+    {"TVzProcEt", 79},      {"TVzProcV", 75},       {"TVzProcVEt", 76},  {"PLochaSkut", -1},
+    {"PrumObmSkut", 70},    {"PrumObnDSkut", 73},   {"PloSkutMytV", 87}, {"ZasSkutMytV", 90},
     {"TVzProcVEtSkut", 77}, {"TVzProcVEtVysl", -1}, {"TVUmis", 80},      {"TOzProc", 81},
-    {"TOUmis", 82},        {"NPasHa", -1},        {"NPasHaV", 92},       {"NPasHaVSkut", 93},
-    {"VybPlocha", 98},     {"VybZasoba", 100},    {"VybTVyb", 101},      {"VybTO", 102},
+    {"TOUmis", 82},         {"NPasHa", -1},         {"NPasHaV", 92},     {"NPasHaVSkut", 93},
+    {"VybPlocha", 98},      {"VybZasoba", 100},     {"VybTVyb", 101},    {"VybTO", 102},
     {"VybTV", 103},
 };
 
-constexpr const char* kTableELabels[7] = {"Hospodarsky", "Zvl_urc.", "Hosp+ZU", "Ochranny",
+constexpr const char* kTableELabels[7] = {"Hospodarsky", "Zvl_urc.",  "Hosp+ZU", "Ochranny",
                                           "Zony",        "Ochr+zony", "Celkem"};
 
 std::vector<FieldDef> table1Fields() {
@@ -67,8 +69,19 @@ std::vector<FieldDef> tableEFields() {
 bool rolledUp(int sum) {
     if (sum <= 64) return true;
     switch (sum) {
-    case 66: case 67: case 85: case 92: case 93: case 98: case 100: case 101: case 102: case 103: return true;
-    default: return sum >= 75 && sum <= 83;
+    case 66:
+    case 67:
+    case 85:
+    case 92:
+    case 93:
+    case 98:
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+        return true;
+    default:
+        return sum >= 75 && sum <= 83;
     }
 }
 
@@ -108,7 +121,8 @@ void TFVypoc::WriteTable1() {
         const int v = u <= EtatZvUL ? EtatSHosp : EtatSOchr;
         for (int k = 0; k < 104; ++k) {
             if (!rolledUp(k)) continue;
-            etat[static_cast<size_t>(v)][static_cast<size_t>(k)] += etat[static_cast<size_t>(u)][static_cast<size_t>(k)];
+            etat[static_cast<size_t>(v)][static_cast<size_t>(k)] +=
+                etat[static_cast<size_t>(u)][static_cast<size_t>(k)];
             etat[EtatCelk][static_cast<size_t>(k)] += etat[static_cast<size_t>(u)][static_cast<size_t>(k)];
         }
     }
@@ -130,8 +144,7 @@ void TFVypoc::WriteTable1() {
         t1.append();
         t1.set("Ktg", row.Key.substr(0, 1));
         t1.set("Kateg", row.Key);
-        for (const Table1Column& c : kTable1Columns)
-            t1.set(c.name, Table1FieldValue(row, c.name));
+        for (const Table1Column& c : kTable1Columns) t1.set(c.name, Table1FieldValue(row, c.name));
         // Only the total row carries the whole forest land.
         if (&row != &cel) t1.set("LesniP", 0.0);
     }

@@ -12,9 +12,9 @@ namespace ruxa {
 
 namespace {
 
-constexpr const char* kTable2Sums[] = {"Zas_Jehl", "TO_Jehl", "TV_Jehl", "Plo_Por_Jehl", "Plo_Skut_Jehl",
-                                       "Zas_List", "TO_List", "TV_List", "Plo_Por_List", "Plo_Skut_List",
-                                       "Plo_Tez"};
+constexpr const char* kTable2Sums[] = {"Zas_Jehl",      "TO_Jehl",       "TV_Jehl", "Plo_Por_Jehl",
+                                       "Plo_Skut_Jehl", "Zas_List",      "TO_List", "TV_List",
+                                       "Plo_Por_List",  "Plo_Skut_List", "Plo_Tez"};
 
 std::vector<FieldDef> table2Fields() {
     std::vector<FieldDef> f = {textField("Kateg", 1), textField("Vek_st", 3)};
@@ -25,7 +25,9 @@ std::vector<FieldDef> table2Fields() {
 }
 
 std::vector<FieldDef> table3Fields() {
-    std::vector<FieldDef> f = {{"CDr", FieldType::Short, 0}, textField("Drevina", 30), floatField("Holina"),
+    std::vector<FieldDef> f = {{"CDr", FieldType::Short, 0},
+                               textField("Drevina", 30),
+                               floatField("Holina"),
                                floatField("HolinaSkut")};
     for (int d = 1; d <= 17; ++d) f.push_back(floatField(AgeDegreeField(d)));
     f.push_back(floatField("Celk"));
@@ -143,8 +145,9 @@ void TFVypoc::WriteTable3() {
         const int J = (rotation + 9) / 10;
         bool ended = false;
         for (int k = 1; k <= 49; ++k) {
-            double w = p == 99 ? (J > 0 ? (1 - static_cast<double>(k) / J) * W[1] : 0)
-                               : (1 - FellingPercentByDecade(rotation, p, k) / 100) * W[static_cast<size_t>(k)];
+            double w = p == 99
+                           ? (J > 0 ? (1 - static_cast<double>(k) / J) * W[1] : 0)
+                           : (1 - FellingPercentByDecade(rotation, p, k) / 100) * W[static_cast<size_t>(k)];
             E = k;
             if (w <= 0) {
                 W[static_cast<size_t>(k + 1)] = 0;
@@ -199,8 +202,9 @@ void TFVypoc::WriteTable3() {
         const TUdajeDrevina* r = u.Row(s);
         if (!r) continue;
         const std::string name = s == 27 ? groupTotalName
-                                 : static_cast<size_t>(s) <= names ? SpeciesGroupNames[static_cast<size_t>(s - 1)]
-                                                                   : r->Name;
+                                 : static_cast<size_t>(s) <= names
+                                     ? SpeciesGroupNames[static_cast<size_t>(s - 1)]
+                                     : r->Name;
         writeSpeciesRow(t3, s, name, *r, groupTotal);
     }
     normalRow(t3, normalName);

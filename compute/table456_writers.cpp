@@ -68,9 +68,10 @@ void TFVypoc::SumTable5() {
         for (TPorostniSkupina* g : RowsOf<TPorostniSkupina>(stand->GetPorostniSkupinaMN())) {
             if (!countedGroup(*g)) continue;
             for (TEtaz* e : RowsOf<TEtaz>(g->GetEtazMN())) {
-                std::array<double, 6>& target = g->HOSP_ZP == 4
-                                                    ? FormSums.Selection[static_cast<size_t>(category)]
-                                                    : FormSums.Form[static_cast<size_t>(category)][static_cast<size_t>(forestForm(*e))];
+                std::array<double, 6>& target =
+                    g->HOSP_ZP == 4
+                        ? FormSums.Selection[static_cast<size_t>(category)]
+                        : FormSums.Form[static_cast<size_t>(category)][static_cast<size_t>(forestForm(*e))];
                 target[1] += e->ETAZ_PP;
                 target[2] += e->ETAZ_PS;
                 for (TDrevina* d : RowsOf<TDrevina>(e->GetDrevinaMN())) {
@@ -169,9 +170,14 @@ void TFVypoc::WriteTable5() {
 
 void TFVypoc::WriteTable6() {
     if (ComputationExport* out = SpreadsheetHandOff()) out->WriteXlsTable6(CadastreRows);
-    ResultTable t("TABULKA6.DB", {textField("Nazev", 20), {"Kod", FieldType::Long, 0}, floatField("Porostni"),
-                                  floatField("Bezlesi"), floatField("Jine_poz"), floatField("Porostni_v"),
-                                  floatField("Bezlesi_v"), floatField("Jine_poz_v")});
+    ResultTable t("TABULKA6.DB", {textField("Nazev", 20),
+                                  {"Kod", FieldType::Long, 0},
+                                  floatField("Porostni"),
+                                  floatField("Bezlesi"),
+                                  floatField("Jine_poz"),
+                                  floatField("Porostni_v"),
+                                  floatField("Bezlesi_v"),
+                                  floatField("Jine_poz_v")});
     for (const auto& [key, k] : CadastreRows) {
         t.append();
         t.set("Nazev", k.Name);

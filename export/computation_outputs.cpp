@@ -55,13 +55,16 @@ XlsTable4List toXls(const RotationRowList& rows) {
 }
 
 XlsTable5Sums toXls(const Table5Sums& t) {
-    auto block = [](const std::array<double, 6>& s) { return std::array<double, 5>{s[1], s[2], s[3], s[4], s[5]}; };
+    auto block = [](const std::array<double, 6>& s) {
+        return std::array<double, 5>{s[1], s[2], s[3], s[4], s[5]};
+    };
     XlsTable5Sums x;
     for (int c = 1; c <= 4; ++c) {
         for (int f = 1; f <= 4; ++f)
             x.blocks[static_cast<size_t>(XlsTable5Sums::index(c, f))] =
                 block(t.Form[static_cast<size_t>(c)][static_cast<size_t>(f)]);
-        x.blocks[static_cast<size_t>(XlsTable5Sums::selectionIndex(c))] = block(t.Selection[static_cast<size_t>(c)]);
+        x.blocks[static_cast<size_t>(XlsTable5Sums::selectionIndex(c))] =
+            block(t.Selection[static_cast<size_t>(c)]);
     }
     return x;
 }
@@ -69,8 +72,8 @@ XlsTable5Sums toXls(const Table5Sums& t) {
 XlsTable6List toXls(const CadastreRowList& rows) {
     XlsTable6List x;
     for (const auto& [key, k] : rows)
-        x[key] = {k.Name, k.Code, k.StandArea, k.NonForestArea, k.OtherArea,
-                  k.StandAcreage, k.NonForestAcreage, k.OtherAcreage};
+        x[key] = {k.Name,      k.Code,         k.StandArea,        k.NonForestArea,
+                  k.OtherArea, k.StandAcreage, k.NonForestAcreage, k.OtherAcreage};
     return x;
 }
 
@@ -111,7 +114,8 @@ public:
         ruxa::WriteXlsFellingIndicators(toXls(Data));
     }
     void CloseXlsForm() override { ruxa::CloseXlsForm(); }
-    void BuildRtfReports(const std::string& Folder, const std::string& LhcName, const std::string& Validity) override {
+    void BuildRtfReports(const std::string& Folder, const std::string& LhcName,
+                         const std::string& Validity) override {
         BuildAllRtfReports(Folder, LhcName, Validity);
     }
 };

@@ -69,7 +69,8 @@ void appendRuns(pugi::xml_node paragraph, pugi::xml_node runFormat, std::string_
     size_t start = 0;
     while (true) {
         size_t end = text.find_first_of("\r\n", start);
-        std::string piece(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        std::string piece(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!piece.empty()) {
             pugi::xml_node t = run.append_child("w:t");
             t.append_attribute("xml:space") = "preserve";
@@ -204,8 +205,8 @@ std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
     }
     zip_discard(zip);
     if (!haveMain) doc->fail("chybí hlavní část dokumentu.");
-    if (!doc->xml_.load_buffer(main.data(), main.size(), pugi::parse_default | pugi::parse_declaration |
-                                                           pugi::parse_ws_pcdata_single))
+    if (!doc->xml_.load_buffer(main.data(), main.size(),
+                               pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
         doc->fail("hlavní část dokumentu není platné XML.");
     if (!doc->body()) doc->fail("dokument nemá tělo.");
     return doc;
@@ -974,9 +975,9 @@ std::string DocxDocument::plainText() const {
 
 void DocxDocument::saveAs(const std::string& path) {
     XmlText main;
-    xml_.save(main, "", pugi::format_raw | (xml_.first_child().type() == pugi::node_declaration
-                                               ? 0u
-                                               : pugi::format_no_declaration),
+    xml_.save(main, "",
+              pugi::format_raw |
+                  (xml_.first_child().type() == pugi::node_declaration ? 0u : pugi::format_no_declaration),
               pugi::encoding_utf8);
     // Written into the folder as it stands on disk, whatever letter case the path gives it.
     const std::string target = resolvePathForWrite(path);
@@ -996,7 +997,8 @@ void DocxDocument::saveAs(const std::string& path) {
     if (order.size() == parts_.size()) order.emplace_back(&mainName, &main.out);
     for (const auto& [name, bytes] : order) {
         zip_source_t* src = zip_source_buffer(zip, bytes->data(), bytes->size(), 0);
-        zip_int64_t idx = src ? zip_file_add(zip, name->c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        zip_int64_t idx =
+            src ? zip_file_add(zip, name->c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (idx < 0) {
             if (src) zip_source_free(src);
             zip_discard(zip);

@@ -2,13 +2,27 @@
 
 namespace ruxa::export_messages {
 
-std::string writingDocuments() { return "Probíhá zápis do dokumentu Word."; }
-std::string mergingDocuments() { return "Spojuji tabulky do jednoho dokumentu."; }
-std::string waitNotice() { return "Čekejte ! Nezasahujte do práce MS Wordu!"; }
-std::string cancelNotice() { return "Zápis do Wordu bude ukončen !"; }
-std::string cancelButton() { return "Přeruš"; }
-std::string progressCaption() { return "MS Word"; }
-std::string versionLabelPrefix() { return "Veze Wordu: "; }
+std::string writingDocuments() {
+    return "Probíhá zápis do dokumentu Word.";
+}
+std::string mergingDocuments() {
+    return "Spojuji tabulky do jednoho dokumentu.";
+}
+std::string waitNotice() {
+    return "Čekejte ! Nezasahujte do práce MS Wordu!";
+}
+std::string cancelNotice() {
+    return "Zápis do Wordu bude ukončen !";
+}
+std::string cancelButton() {
+    return "Přeruš";
+}
+std::string progressCaption() {
+    return "MS Word";
+}
+std::string versionLabelPrefix() {
+    return "Veze Wordu: ";
+}
 
 std::string recordProgress(int record, int count) {
     return " Záznam č.:" + std::to_string(record) + " / " + std::to_string(count);
@@ -31,7 +45,8 @@ std::string listFieldMissing(const std::string& component, const std::string& fi
     return component + ": pole '" + field + "' nebylo nalezeno.";
 }
 
-std::string listFieldWrongType(const std::string& component, const std::string& field, const std::string& kind) {
+std::string listFieldWrongType(const std::string& component, const std::string& field,
+                               const std::string& kind) {
     return component + ": pole '" + field + "' nemá očekávaný typ " + kind + ".";
 }
 

@@ -6,10 +6,10 @@
 
 namespace ruxa::export_messages {
 
-std::string writingDocuments();  // first line of the progress box during the run
-std::string mergingDocuments();  // during the merge
-std::string waitNotice();        // the progress box's warning line
-std::string cancelNotice();      // after "Přeruš"
+std::string writingDocuments(); // first line of the progress box during the run
+std::string mergingDocuments(); // during the merge
+std::string waitNotice();       // the progress box's warning line
+std::string cancelNotice();     // after "Přeruš"
 std::string cancelButton();
 std::string progressCaption();
 std::string versionLabelPrefix();
@@ -23,7 +23,8 @@ std::string phenotypeTableOutdated();
 
 // A list table that lacks a field its component lists, or holds it with another type.
 std::string listFieldMissing(const std::string& component, const std::string& field);
-std::string listFieldWrongType(const std::string& component, const std::string& field, const std::string& kind);
+std::string listFieldWrongType(const std::string& component, const std::string& field,
+                               const std::string& kind);
 std::string listTableClosed(const std::string& component);
 // The workbooks.
 std::string noCurrentSheet(const std::string& book);

@@ -43,8 +43,9 @@ std::array<FellingIndicatorSlot, 7> ReadFellingIndicatorSlots(bool actualArea) {
     size_t slot = 0;
     for (t->first(); !t->eof(); t->next()) {
         FellingIndicatorSlot& s = slots[slot];
-        s = {area.asFloat(),   rotation.asFloat(), period.asFloat(), readyArea.asFloat(), readyStock.asFloat(),
-             valueH.asFloat(), tvUmis.asFloat(),   toZProc.asFloat(), toUmis.asFloat(),   normal.asFloat()};
+        s = {area.asFloat(),       rotation.asFloat(), period.asFloat(), readyArea.asFloat(),
+             readyStock.asFloat(), valueH.asFloat(),   tvUmis.asFloat(), toZProc.asFloat(),
+             toUmis.asFloat(),     normal.asFloat()};
         if (slot < slots.size() - 1) ++slot;
     }
     t->close();

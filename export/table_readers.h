@@ -18,7 +18,8 @@ TitleSheetValues ReadTitleSheetValues();
 
 // One row of "TABULKAE.DB" as table 7's document reads it, for the stand or the actual area.
 struct FellingIndicatorSlot {
-    double area = 0, meanRotation = 0, meanRegenerationPeriod = 0, fellingReadyArea = 0, fellingReadyStock = 0;
+    double area = 0, meanRotation = 0, meanRegenerationPeriod = 0, fellingReadyArea = 0,
+           fellingReadyStock = 0;
     double valueH = 0, TVUmis = 0, TOZProc = 0, TOUmis = 0, normalClearCutArea = 0;
 };
 // The seven slots in table order; a slot without a row stays zero and rows after the seventh

@@ -69,7 +69,8 @@ std::unique_ptr<DocxDocument> WordExport::newOutput(const DocxDocument& model,
 
 void WordExport::WriteTable0() {
     const ShellState& g = glo();
-    std::unique_ptr<DocxDocument> doc = openOutput(WordOutputItems[0].templateName, WordOutputItems[0].outputName);
+    std::unique_ptr<DocxDocument> doc =
+        openOutput(WordOutputItems[0].templateName, WordOutputItems[0].outputName);
     doc->setCellText(1, 1, 2, g.ComputedLhcName);
     doc->setCellText(2, 1, 1, g.OsnovaFlag ? "LESNÍ HOSPODÁŘSKÁ OSNOVA" : "LESNÍ HOSPODÁŘSKÝ PLÁN");
     doc->setCellText(3, 1, 2, validity());
@@ -97,10 +98,12 @@ void WordExport::WriteTable0() {
 
 void WordExport::WriteTable1() {
     // The sixteen rows written, by category; the row "  " is never written.
-    static const std::array<const char*, 16> kCategories = {
-        "10", "21a", "21b", "21c", "31a", "31b", "31c", "32a", "32b", "32c", "32d", "32e", "32f", "32g", "32h", "Cel"};
+    static const std::array<const char*, 16> kCategories = {"10",  "21a", "21b", "21c", "31a", "31b",
+                                                            "31c", "32a", "32b", "32c", "32d", "32e",
+                                                            "32f", "32g", "32h", "Cel"};
     const ShellState& g = glo();
-    std::unique_ptr<DocxDocument> doc = openOutput(WordOutputItems[1].templateName, WordOutputItems[1].outputName);
+    std::unique_ptr<DocxDocument> doc =
+        openOutput(WordOutputItems[1].templateName, WordOutputItems[1].outputName);
     doc->setCellText(1, 1, 2, g.ComputedLhcName);
     doc->setCellText(2, 1, 2, validity());
     Table1Data data = ReadTable1Values();
@@ -121,7 +124,8 @@ void WordExport::WriteTable1() {
         }
         if (s == 4 || s == 15)
             for (int c = 0; c < kTable1ValueColumns; ++c)
-                if (sums[c] > 0) doc->setCellText(3, row + 1, b + c + 1, num(kTable1ValueFormats[c], sums[c]));
+                if (sums[c] > 0)
+                    doc->setCellText(3, row + 1, b + c + 1, num(kTable1ValueFormats[c], sums[c]));
         if (s == 1 || s == 4) sums.fill(0);
         if (s == 4 || s == 15) ++offset;
         dialogs().processMessages();

@@ -14,7 +14,8 @@ namespace ruxa {
 
 const std::array<WordOutputItem, kWordItemCount> WordOutputItems = {{
     {"Tabulka 0    Titulní list", "ftab0.docx", "Tabulka0.docx", "Zapisuji tabulku 0.", false},
-    {"Tabulka 1    Základní údaje podle kategorií lesa", "ftab1.docx", "Tabulka1.docx", "Zapisuji tabulku 1.", false},
+    {"Tabulka 1    Základní údaje podle kategorií lesa", "ftab1.docx", "Tabulka1.docx", "Zapisuji tabulku 1.",
+     false},
     {"Tabulka 2    Základní údaje podle kategorií a věkových stupňů", "ftab2.docx", "Tabulka2.docx",
      "Zapisuji tabulku 2.", true},
     {"Tabulka 3    Základní údaje podle dřevin", "ftab3.docx", "Tabulka3.docx", "Zapisuji tabulku 3.", true},
@@ -25,8 +26,8 @@ const std::array<WordOutputItem, kWordItemCount> WordOutputItems = {{
     {"Tabulka 6    Výčet zaujatých katastrálních území", "ftab6.docx", "Tabulka6.docx", "Zapisuji tabulku 6.",
      false},
     {"Tabulka 7    Těžební ukazatelé", "ftab7.docx", "Tabulka7.docx", "Zapisuji tabulku 7.", true},
-    {"Sestava 8    Meliorační dřeviny - podíl MZD nedodržen", "fMelDr.docx", "SMelDr.docx", "Zapisuji sestavu 8.",
-     false},
+    {"Sestava 8    Meliorační dřeviny - podíl MZD nedodržen", "fMelDr.docx", "SMelDr.docx",
+     "Zapisuji sestavu 8.", false},
     {"Sestava 9    Meliorační dřeviny - podíl MZD překročen", "fMelDr.docx", "SMelDr_h.docx",
      "Zapisuji sestavu 9.", false},
     {"Sestava 10   Odchylky těžby obnovní - jen umístěná těžba", "fDuvTO.docx", "SDuvTO.docx",
@@ -39,8 +40,8 @@ const std::array<WordOutputItem, kWordItemCount> WordOutputItems = {{
     {"Sestava 15  Zalesnění z těžby", "fZales.docx", "SZTezby.docx", "Zapisuji sestavu 15.", false},
     {"Sestava 16  Zalesnění po dřevinách", "fZalDr.docx", "SZalDr.docx", "Zapisuji sestavu 16.", false},
     {"Sestava 17  Fenotypové třídy", "fGenKl.docx", "SGenKl.docx", "Zapisuji sestavu 17.", false},
-    {"Sestava 18  Minimální rozsah výchovy do 40 let", "fVychova.docx", "SVychova.docx", "Zapisuji sestavu 18.",
-     false},
+    {"Sestava 18  Minimální rozsah výchovy do 40 let", "fVychova.docx", "SVychova.docx",
+     "Zapisuji sestavu 18.", false},
 }};
 
 bool WordExportCancelled = false;
@@ -94,7 +95,8 @@ void WordExport::DetectWord() {
         std::string t = glo().ProgramDir + WordOutputItems[i].templateName;
         templates = templates && fileExists(t);
         if (WordOutputItems[i].actualAreaVariant)
-            templates = templates && fileExists(glo().ProgramDir + ActualAreaVariantName(WordOutputItems[i].templateName));
+            templates = templates &&
+                        fileExists(glo().ProgramDir + ActualAreaVariantName(WordOutputItems[i].templateName));
     }
     detection.usable = templates;
     // The probe: a template of table 2 whose table 3 has the cell (3, 9) numbers its cells as the
@@ -114,7 +116,8 @@ void WordExport::DetectWord() {
     detection.version = "docx";
     detection.tableModel = TableModel;
     detection.versionLabel = export_messages::versionLabelPrefix() + detection.version;
-    if (detection.tableModel != detection.version) detection.versionLabel += " / (" + detection.tableModel + ")";
+    if (detection.tableModel != detection.version)
+        detection.versionLabel += " / (" + detection.tableModel + ")";
     if (!glo().WorkDir.empty()) LoadWordSettings(settings);
 }
 

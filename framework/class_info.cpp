@@ -87,8 +87,8 @@ PropDecl ClassBuilder::addObject(const char* name, std::unique_ptr<PropAccess> a
     return d;
 }
 
-void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
-                   TElement* (*create)(), void (*declare)(ClassBuilder&)) {
+void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize,
+                   const char* unitName, TElement* (*create)(), void (*declare)(ClassBuilder&)) {
     auto* mc = new MetaClass; // lives as long as the program
     mc->name = name;
     mc->parent = parent;

@@ -392,7 +392,9 @@ public:
         return add(name, kind, std::move(acc));
     }
     // A Boolean with a hand-written accessor (ordinals 0 and 1).
-    PropDecl CustomBool(const char* name, std::unique_ptr<PropAccess> acc) { return addBool(name, std::move(acc)); }
+    PropDecl CustomBool(const char* name, std::unique_ptr<PropAccess> acc) {
+        return addBool(name, std::move(acc));
+    }
 
 private:
     // Out of line, so that each declaring line compiles to one call.
@@ -415,8 +417,8 @@ private:
 // Builds the metadata of a class (used by RUXA_DEFINE_CLASS). `slot` is set before the class
 // declares its properties, so that a property may refer to its own class (a parent link) or to
 // a class that refers back.
-void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize, const char* unitName,
-                   TElement* (*create)(), void (*declare)(ClassBuilder&));
+void MakeMetaClass(ClassRef& slot, const char* name, ClassRef parent, size_t instanceSize,
+                   const char* unitName, TElement* (*create)(), void (*declare)(ClassBuilder&));
 
 } // namespace ruxa
 
@@ -434,7 +436,7 @@ public:                                                                         
 // The parent must be a C++ base of the class, so that the registry's class test answers as
 // dynamic_cast does (ElementAs relies on it).
 #define RUXA_DEFINE_CLASS(Class, Parent, Unit)                                                               \
-    static_assert(std::is_base_of_v<Parent, Class>, #Parent " is no base of " #Class);                     \
+    static_assert(std::is_base_of_v<Parent, Class>, #Parent " is no base of " #Class);                       \
     ::ruxa::ClassRef Class::StaticClass() {                                                                  \
         static ::ruxa::ClassRef info = nullptr;                                                              \
         if (!info)                                                                                           \

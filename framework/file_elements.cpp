@@ -53,7 +53,8 @@ int32_t attributesOf(const struct stat& st, const std::string& name) {
     int32_t a = 0;
     if ((st.st_mode & 0222) == 0) a |= faReadOnly;
     if (!name.empty() && name[0] == '.') a |= faHidden;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) a |= faSysFile;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        a |= faSysFile;
     if (S_ISDIR(st.st_mode)) a |= faDirectory;
     return a;
 }
@@ -109,7 +110,8 @@ std::string unescapeMountField(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
-            std::isdigit(static_cast<unsigned char>(s[i + 2])) && std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
+            std::isdigit(static_cast<unsigned char>(s[i + 2])) &&
+            std::isdigit(static_cast<unsigned char>(s[i + 3]))) {
             out.push_back(char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0')));
             i += 3;
         } else {
@@ -127,7 +129,8 @@ bool under(const std::string& path, const char* folder) {
 // A block device that the kernel marks removable (sysfs), for the device or its disk.
 bool removableDevice(const std::string& source) {
     const std::string name = extractFileName(source);
-    for (const std::string& p : {"/sys/class/block/" + name + "/removable", "/sys/class/block/" + name + "/../removable"}) {
+    for (const std::string& p :
+         {"/sys/class/block/" + name + "/removable", "/sys/class/block/" + name + "/../removable"}) {
         std::ifstream in(p);
         int flag = 0;
         if (in >> flag) return flag == 1;
@@ -142,8 +145,8 @@ bool isFloppy(const std::string& source) {
 
 // The drive type of a mounted file system; dtUnknown for one that is no drive (proc, cgroup ...).
 TDriveType mountType(const std::string& source, const std::string& mountPoint, const std::string& fsType) {
-    static const char* const kNetwork[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs",
-                                           "9p",  "sshfs", "fuse.sshfs", "davfs", "fuse.davfs2"};
+    static const char* const kNetwork[] = {"nfs", "nfs4", "cifs",  "smb3",       "smbfs", "ncpfs",
+                                           "afs", "9p",   "sshfs", "fuse.sshfs", "davfs", "fuse.davfs2"};
     if (fsType == "iso9660" || fsType == "udf") return dtCDROM;
     for (const char* n : kNetwork)
         if (fsType == n) return dtNetwork;
@@ -152,7 +155,8 @@ TDriveType mountType(const std::string& source, const std::string& mountPoint, c
             if (under(mountPoint, system)) return dtUnknown;
         return dtRAM;
     }
-    if (source.rfind("/dev/", 0) == 0) return isFloppy(source) || removableDevice(source) ? dtFloppy : dtFixed;
+    if (source.rfind("/dev/", 0) == 0)
+        return isFloppy(source) || removableDevice(source) ? dtFloppy : dtFixed;
     return mountPoint == "/" ? dtFixed : dtUnknown;
 }
 
@@ -174,7 +178,8 @@ void TFileElement::DeclareProperties(ClassBuilder& b) {
     b.String("FileExt", &TFileElement::GetFileExt, &TFileElement::SetFileExt).NotStored();
     b.Integer("FileSize", &TFileElement::GetFileSize).NotStored();
     b.Float("FileTime", &TFileElement::GetFileTime, &TFileElement::SetFileTime).NotStored();
-    b.String("FileTimeString", &TFileElement::GetFileTimeString, &TFileElement::SetFileTimeString).NotStored();
+    b.String("FileTimeString", &TFileElement::GetFileTimeString, &TFileElement::SetFileTimeString)
+        .NotStored();
     b.Integer("Attributes", &TFileElement::GetAttributes, &TFileElement::SetAttributes).NotStored();
     b.Bool("AttrReadOnly", &TFileElement::GetAttrReadOnly, &TFileElement::SetAttrReadOnly).NotStored();
     b.Bool("AttrHidden", &TFileElement::GetAttrHidden, &TFileElement::SetAttrHidden).NotStored();
@@ -272,7 +277,8 @@ void TFileElement::SetFileTimeString(const std::string& text) {
         int v[3] = {0, 0, 0};
         for (size_t i = 0; i < parts.size(); ++i) {
             const std::string p = trim(parts[i]);
-            if (p.empty() || p.size() > 2 || !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (p.empty() || p.size() > 2 ||
+                !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return;
             v[i] = std::stoi(p);
         }
@@ -323,7 +329,8 @@ bool TDirectoryElement::GetExists() const {
 
 void TDirectoryElement::SetFileName(const std::string& path) {
     for (int i = 0; i < GetOwnersCount(); ++i)
-        if (TElement* owner = GetOwner(i); owner && owner->InheritsFrom(TDirectoryElement::StaticClass())) return;
+        if (TElement* owner = GetOwner(i); owner && owner->InheritsFrom(TDirectoryElement::StaticClass()))
+            return;
     if (upperCase(path) == upperCase(FileName)) return;
     FileName = path;
     if (ReadingModelFile()) return; // a model file brings the contents it stored
@@ -423,13 +430,20 @@ std::vector<LogicalDrive> LogicalDrives() {
 
 std::string DriveTypeText(TDriveType type, char letter) {
     switch (type) {
-    case dtUnknown: return "UnKnown";
-    case dtNoDrive: return "not found ";
-    case dtFloppy: return letter == 'A' || letter == 'B' ? "Floppy disk" : "Removable disk";
-    case dtFixed: return "HD";
-    case dtNetwork: return "REMOTE disk";
-    case dtCDROM: return "CDROM";
-    case dtRAM: return "RAM Disk";
+    case dtUnknown:
+        return "UnKnown";
+    case dtNoDrive:
+        return "not found ";
+    case dtFloppy:
+        return letter == 'A' || letter == 'B' ? "Floppy disk" : "Removable disk";
+    case dtFixed:
+        return "HD";
+    case dtNetwork:
+        return "REMOTE disk";
+    case dtCDROM:
+        return "CDROM";
+    case dtRAM:
+        return "RAM Disk";
     }
     return {};
 }
@@ -568,11 +582,11 @@ void TFileBasedEntity::SetFileName(const std::string& name) {
 }
 
 void registerFileElementClasses() {
-    for (ClassRef c : {TFileElement::StaticClass(), TDirectoryElement::StaticClass(),
-                       TLogicalDriveElement::StaticClass(), TLocalComputerElement::StaticClass(),
-                       TTextFileElement::StaticClass(), TFileModel::StaticClass(), TFilePathModel::StaticClass(),
-                       TFileBasedEntity::StaticClass(), TPascalUnitElement::StaticClass(),
-                       TPascalUnits::StaticClass()})
+    for (ClassRef c :
+         {TFileElement::StaticClass(), TDirectoryElement::StaticClass(), TLogicalDriveElement::StaticClass(),
+          TLocalComputerElement::StaticClass(), TTextFileElement::StaticClass(), TFileModel::StaticClass(),
+          TFilePathModel::StaticClass(), TFileBasedEntity::StaticClass(), TPascalUnitElement::StaticClass(),
+          TPascalUnits::StaticClass()})
         RegisterKadexClass(c);
 }
 

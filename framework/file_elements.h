@@ -5,14 +5,14 @@
 //
 // A folder element lists its folder recursively as soon as it gets a new path and owns what it
 // lists; while a model file is read it takes the path and the contents stored, and a drive element
-// its stored state, without listing. Entries come in name order without regard to case. A symbolic link is followed (it is
-// listed as what it points to); a link to a folder that is being listed on the same branch (a link
-// loop) gives a folder element with nothing in it, which ends that branch. Drives are the mounted
-// file systems of the machine: the floppies get A and B, the root file system C, the others the
-// following letters in the order of the mount table. Attributes are what POSIX has of them:
-// read-only (no write permission for anyone), hidden (a name beginning with "."), system (a device,
-// pipe or socket) and directory; volume label and archive are never set. File-system calls fail
-// silently: a failed rename, attribute or time change leaves the element as it was.
+// its stored state, without listing. Entries come in name order without regard to case. A symbolic link is
+// followed (it is listed as what it points to); a link to a folder that is being listed on the same branch (a
+// link loop) gives a folder element with nothing in it, which ends that branch. Drives are the mounted file
+// systems of the machine: the floppies get A and B, the root file system C, the others the following letters
+// in the order of the mount table. Attributes are what POSIX has of them: read-only (no write permission for
+// anyone), hidden (a name beginning with "."), system (a device, pipe or socket) and directory; volume label
+// and archive are never set. File-system calls fail silently: a failed rename, attribute or time change
+// leaves the element as it was.
 
 #include <cstdint>
 #include <string>

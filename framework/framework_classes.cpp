@@ -6,11 +6,11 @@
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/model_file_writer.h"
-#include "framework/string_lists.h"
-#include "framework/typed_values.h"
 #include "framework/rectangles.h"
 #include "framework/selectors.h"
+#include "framework/string_lists.h"
 #include "framework/tools.h"
+#include "framework/typed_values.h"
 #include "framework/walkers.h"
 #include "framework/world.h"
 

@@ -23,14 +23,18 @@ void TKadexMessage::DeclareProperties(ClassBuilder& b) {
     b.Integer("SendIt", nullptr, &TKadexMessage::SetSendIt).NotStored();
 }
 
-TKadexMessage::TKadexMessage() { ++g_liveMessages; }
+TKadexMessage::TKadexMessage() {
+    ++g_liveMessages;
+}
 
 TKadexMessage::TKadexMessage(int32_t message, TElement* sender, TElement* receiver, TElement* data)
     : Sender(sender), Receiver(receiver), Message(message), Data(data), Time(now()) {
     ++g_liveMessages;
 }
 
-int32_t TKadexMessage::LiveCount() { return g_liveMessages; }
+int32_t TKadexMessage::LiveCount() {
+    return g_liveMessages;
+}
 
 TKadexMessage::~TKadexMessage() {
     --g_liveMessages;

@@ -5,6 +5,7 @@
 
 #include "codelists/common_helpers.h"
 #include "framework/class_info.h"
+#include "framework/kadex_classes.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
@@ -12,13 +13,12 @@
 #include "import/exchange_reader.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
-#include "model/owner_register.h"
-#include "framework/kadex_classes.h"
-#include "platform/format.h"
 #include "model/model_classes.h"
+#include "model/owner_register.h"
 #include "model/unit_navigation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
@@ -30,19 +30,22 @@ namespace {
 constexpr const char* kUnit = "ImportStandard";
 
 // The columns the importer knows, in no particular order.
-#define RUXA_EXCHANGE_COLUMNS(X)                                                                                  \
-    X(LHC_KOD) X(ETAT_TV) X(ETAT_TO) X(ETAT_TVYB) X(TEZ_PROC) X(NOR_PAS) X(LHC_PN_PRO) X(LHC_IND) X(LHC_MAX)        \
-    X(LHP_OD) X(LHP_DO) X(LHP_Z_OD) X(LHP_Z_DO) X(LHP_Z_TAX) X(LHP_TAX) X(LHP_LIC) X(LHP_Z_LIC) X(LHC_NAZ)         \
-    X(MVYCH_DO40) X(ODD) X(DIL) X(POR) X(PSK) X(ETAZ) X(DR_ZKR) X(BZL) X(JP) X(SDR_POR) X(PAS_OHR) X(LES_OBL)      \
-    X(ZVL_STATUT) X(KAT_SPEC) X(OLH) X(POR_TEXT) X(MAJ_KOD) X(MAJ_DRUH) X(PSK_P0) X(PSK_V) X(PSK_P) X(SLT)         \
-    X(TER_TYP) X(LT) X(DAN) X(PRIB_VZD) X(HOSP_ZP) X(PSK_TEXT) X(ETAZ_TEXT) X(ETAZ_PS) X(ETAZ_PP) X(PRO_P) X(TV_P) \
-    X(TO_P) X(TVYB_P) X(HS) X(OBMYTI) X(OBN_DOBA) X(POC_OBNOVY) X(VEK) X(ZAKM) X(M_Z_ZASOBY) X(M_TEZ_PROC)         \
-    X(PRO_POC) X(TV_POC) X(ODVOZ_TEZ) X(HOSP_TV) X(PRO_NAL) X(TV_NAL) X(TO_NAL) X(TO_DUVOD) X(TO_ZPUSOB)           \
-    X(TVYB_NAL) X(MZD) X(JP_PUPFL) X(JP_P0) X(JP_P) X(JP_V) X(JP_VYUZ) X(JP_DRUH) X(DRUH_POZ) X(BZL_P0) X(BZL_P)   \
-    X(BZL_V) X(BZL_VYUZ) X(BZL_DRUH) X(KVAL_P) X(KAT_PAR_KOD) X(KU_KOD) X(LES_URAD) X(DR_PUVOD) X(GEN_KLAS)         \
-    X(VYB_STR) X(DR_KVAL) X(IMISE) X(ZAST) X(VYSKA) X(TLOUSTKA) X(PROC_SOUS) X(DR_TV) X(DR_TO) X(BON_R) X(DR_TVYB)  \
-    X(BON_A) X(DR_ZAS_TAB) X(DR_ZAS_HA) X(DR_ZAS_CEL) X(KATEGORIE) X(ORG_UROVEN) X(ZAL_DR) X(ZAL_DRUH) X(ZAL_P)   \
-    X(ZAL_DR_P) X(POSKOZ_D) X(POSKOZ_R)
+// clang-format off
+#define RUXA_EXCHANGE_COLUMNS(X)                                                                            \
+    X(LHC_KOD) X(ETAT_TV) X(ETAT_TO) X(ETAT_TVYB) X(TEZ_PROC) X(NOR_PAS) X(LHC_PN_PRO) X(LHC_IND)           \
+    X(LHC_MAX) X(LHP_OD) X(LHP_DO) X(LHP_Z_OD) X(LHP_Z_DO) X(LHP_Z_TAX) X(LHP_TAX) X(LHP_LIC)               \
+    X(LHP_Z_LIC) X(LHC_NAZ) X(MVYCH_DO40) X(ODD) X(DIL) X(POR) X(PSK) X(ETAZ) X(DR_ZKR) X(BZL) X(JP)        \
+    X(SDR_POR) X(PAS_OHR) X(LES_OBL) X(ZVL_STATUT) X(KAT_SPEC) X(OLH) X(POR_TEXT) X(MAJ_KOD) X(MAJ_DRUH)    \
+    X(PSK_P0) X(PSK_V) X(PSK_P) X(SLT) X(TER_TYP) X(LT) X(DAN) X(PRIB_VZD) X(HOSP_ZP) X(PSK_TEXT)           \
+    X(ETAZ_TEXT) X(ETAZ_PS) X(ETAZ_PP) X(PRO_P) X(TV_P) X(TO_P) X(TVYB_P) X(HS) X(OBMYTI) X(OBN_DOBA)       \
+    X(POC_OBNOVY) X(VEK) X(ZAKM) X(M_Z_ZASOBY) X(M_TEZ_PROC) X(PRO_POC) X(TV_POC) X(ODVOZ_TEZ)              \
+    X(HOSP_TV) X(PRO_NAL) X(TV_NAL) X(TO_NAL) X(TO_DUVOD) X(TO_ZPUSOB) X(TVYB_NAL) X(MZD) X(JP_PUPFL)       \
+    X(JP_P0) X(JP_P) X(JP_V) X(JP_VYUZ) X(JP_DRUH) X(DRUH_POZ) X(BZL_P0) X(BZL_P) X(BZL_V) X(BZL_VYUZ)      \
+    X(BZL_DRUH) X(KVAL_P) X(KAT_PAR_KOD) X(KU_KOD) X(LES_URAD) X(DR_PUVOD) X(GEN_KLAS) X(VYB_STR)           \
+    X(DR_KVAL) X(IMISE) X(ZAST) X(VYSKA) X(TLOUSTKA) X(PROC_SOUS) X(DR_TV) X(DR_TO) X(BON_R) X(DR_TVYB)     \
+    X(BON_A) X(DR_ZAS_TAB) X(DR_ZAS_HA) X(DR_ZAS_CEL) X(KATEGORIE) X(ORG_UROVEN) X(ZAL_DR) X(ZAL_DRUH)      \
+    X(ZAL_P) X(ZAL_DR_P) X(POSKOZ_D) X(POSKOZ_R)
+// clang-format on
 
 enum Col : int {
 #define RUXA_ENUM(n) c##n,
@@ -145,8 +148,10 @@ void TImportStandardPP_FST::DoElement(TElement* element) {
     lastWasItem_ = column != kNoItem;
     if (column == cUnknown || column == kNoItem || !header_) return;
     const std::string raw = static_cast<TStringElement*>(element)->GetAsString();
-    if (Nastavuj) setting(column, raw);
-    else loading(column, raw);
+    if (Nastavuj)
+        setting(column, raw);
+    else
+        loading(column, raw);
 }
 
 bool TImportStandardPP_FST::isFile(const char* name) const {
@@ -182,17 +187,22 @@ void TImportStandardPP_FST::set(TElement* target, const char* property, int32_t 
     if (!target) return;
     const PropInfo* p = target->ClassType()->FindProperty(property);
     if (!p || !p->canWrite()) return;
-    if (p->kind == TypeKind::tkFloat) SetPropValue(*target, *p, static_cast<double>(value));
-    else if (p->isOrdinal()) SetPropValue(*target, *p, static_cast<int64_t>(value));
-    else set(target, property, std::to_string(value));
+    if (p->kind == TypeKind::tkFloat)
+        SetPropValue(*target, *p, static_cast<double>(value));
+    else if (p->isOrdinal())
+        SetPropValue(*target, *p, static_cast<int64_t>(value));
+    else
+        set(target, property, std::to_string(value));
 }
 
 void TImportStandardPP_FST::set(TElement* target, const char* property, double value) {
     if (!target) return;
     const PropInfo* p = target->ClassType()->FindProperty(property);
     if (!p || !p->canWrite()) return;
-    if (p->kind == TypeKind::tkFloat) SetPropValue(*target, *p, value);
-    else set(target, property, FloatToStr(value));
+    if (p->kind == TypeKind::tkFloat)
+        SetPropValue(*target, *p, value);
+    else
+        set(target, property, FloatToStr(value));
 }
 
 void TImportStandardPP_FST::reportBadValues() {
@@ -200,7 +210,8 @@ void TImportStandardPP_FST::reportBadValues() {
     auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
-    dialogs().showMessage(exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
+    dialogs().showMessage(
+        exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
 
@@ -263,9 +274,15 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
         lhc->LHC_KOD = unitDigits(raw);
         lhc->PUVOD_DAT = PUVOD_DAT_PP;
         return;
-    case cETAT_TV: lhc->ETAT_TV = unitDigits(raw); return;
-    case cETAT_TO: lhc->ETAT_TO = unitDigits(raw); return;
-    case cETAT_TVYB: lhc->ETAT_TVYB = unitDigits(raw); return;
+    case cETAT_TV:
+        lhc->ETAT_TV = unitDigits(raw);
+        return;
+    case cETAT_TO:
+        lhc->ETAT_TO = unitDigits(raw);
+        return;
+    case cETAT_TVYB:
+        lhc->ETAT_TVYB = unitDigits(raw);
+        return;
     case cTEZ_PROC:
     case cNOR_PAS:
     case cLHC_PN_PRO:
@@ -280,9 +297,15 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     case cLHP_Z_TAX:
     case cLHP_TAX:
     case cLHP_LIC:
-    case cLHP_Z_LIC: set(lhc, columnName(column), text(raw)); return;
-    case cLHC_NAZ: lhc->LHC_NAZ = ExchangeLettersToUtf8(raw); return;
-    case cMVYCH_DO40: lhc->MVYCH_DO40 = number(raw); return;
+    case cLHP_Z_LIC:
+        set(lhc, columnName(column), text(raw));
+        return;
+    case cLHC_NAZ:
+        lhc->LHC_NAZ = ExchangeLettersToUtf8(raw);
+        return;
+    case cMVYCH_DO40:
+        lhc->MVYCH_DO40 = number(raw);
+        return;
     case cODD: {
         if (!integer(raw, "ODD", n)) return;
         if (!NevytvaretNoveOddeleni) {
@@ -347,7 +370,8 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
         if (integer(raw, "JP", n)) set(lands->AktualniPrvek(), "JP", n);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -360,7 +384,9 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     // The stand.
     case cSDR_POR:
     case cPAS_OHR:
-    case cLES_OBL: set(stand(), name, text(raw)); return;
+    case cLES_OBL:
+        set(stand(), name, text(raw));
+        return;
     case cZVL_STATUT: {
         // The first special-status entry; a non-blank value makes one when there is none.
         TPorost* p = stand();
@@ -380,7 +406,9 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cKAT_SPEC:
         if (integer(raw, name, n)) set(stand(), name, n);
         return;
-    case cOLH: set(stand(), "OLH_98n", text(raw)); return;
+    case cOLH:
+        set(stand(), "OLH_98n", text(raw));
+        return;
     case cPOR_TEXT: {
         // Only the first text of a stand is kept.
         TPorost* p = stand();
@@ -392,23 +420,31 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
         const bool applies = isFile("PP.FST") || isFile("PSK.FST") || isFile("BZL.FST") ||
                              (isFile("JP.FST") && unit_->StoredDataKind() == DataKindExchange1);
         if (!applies) return;
-        if (column == cMAJ_KOD) set(stand(), name, RemoveBlanksOrZero(text(raw)));
-        else if (integer(raw, name, n)) set(stand(), name, n);
+        if (column == cMAJ_KOD)
+            set(stand(), name, RemoveBlanksOrZero(text(raw)));
+        else if (integer(raw, name, n))
+            set(stand(), name, n);
         return;
     }
     // The stand group.
     case cPSK_P0:
     case cPSK_V:
-    case cPSK_P: set(group(), name, number(raw)); return;
+    case cPSK_P:
+        set(group(), name, number(raw));
+        return;
     case cSLT:
     case cTER_TYP:
     case cLT:
-    case cDAN: set(group(), name, text(raw)); return;
+    case cDAN:
+        set(group(), name, text(raw));
+        return;
     case cPRIB_VZD:
     case cHOSP_ZP:
         if (integer(raw, name, n)) set(group(), name, n);
         return;
-    case cPSK_TEXT: set(group(), name, ExchangeLettersToUtf8(raw)); return;
+    case cPSK_TEXT:
+        set(group(), name, ExchangeLettersToUtf8(raw));
+        return;
     case cETAZ_TEXT:
         // Appended for every record that carries a storey text; an empty value carries none.
         if (!raw.empty()) group()->PSK_TEXT += " ETÁŽ: " + ExchangeLettersToUtf8(raw);
@@ -419,7 +455,9 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPRO_P:
     case cTV_P:
     case cTO_P:
-    case cTVYB_P: set(storey(), name, number(raw)); return;
+    case cTVYB_P:
+        set(storey(), name, number(raw));
+        return;
     case cHS:
     case cOBMYTI:
     case cOBN_DOBA:
@@ -441,23 +479,37 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cTO_NAL:
     case cTO_DUVOD:
     case cTO_ZPUSOB:
-    case cTVYB_NAL: set(storey(), name, text(raw)); return;
-    case cMZD: set(storey(), "MZDs", RemoveBlanks(text(raw))); return;
+    case cTVYB_NAL:
+        set(storey(), name, text(raw));
+        return;
+    case cMZD:
+        set(storey(), "MZDs", RemoveBlanks(text(raw)));
+        return;
     // Other land and non-forest land.
-    case cJP_PUPFL: set(otherLand(), name, text(raw)); return;
+    case cJP_PUPFL:
+        set(otherLand(), name, text(raw));
+        return;
     case cJP_P0:
     case cJP_P:
-    case cJP_V: set(otherLand(), name, number(raw)); return;
+    case cJP_V:
+        set(otherLand(), name, number(raw));
+        return;
     case cJP_VYUZ:
-    case cJP_DRUH: set(otherLand(), name, ExchangeLettersToUtf8(raw)); return;
+    case cJP_DRUH:
+        set(otherLand(), name, ExchangeLettersToUtf8(raw));
+        return;
     case cDRUH_POZ:
         if (isFile("JP.FST")) set(otherLand(), name, text(raw));
         return;
     case cBZL_P0:
     case cBZL_P:
-    case cBZL_V: set(nonForest(), name, number(raw)); return;
+    case cBZL_V:
+        set(nonForest(), name, number(raw));
+        return;
     case cBZL_VYUZ:
-    case cBZL_DRUH: set(nonForest(), name, ExchangeLettersToUtf8(raw)); return;
+    case cBZL_DRUH:
+        set(nonForest(), name, ExchangeLettersToUtf8(raw));
+        return;
     // Land columns by the file.
     case cKVAL_P:
         if (landTarget() && digits(raw, name, n)) set(landTarget(), name, n);
@@ -494,7 +546,9 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cDR_ZAS_CEL:
         if (TDrevina* d = species(); d && integer(raw, name, n)) set(d, name, n);
         return;
-    default: multiValued(column, raw); return;
+    default:
+        multiValued(column, raw);
+        return;
     }
 }
 
@@ -527,8 +581,10 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         if (v.empty()) return;
         TEtaz* e = storey();
         TZalesneniMN* rows = e->GetZalesneniMN();
-        if (rows->GetCount() == 0) e->SetZAL_DRUH(v);
-        else rows->SetPropertyFromList("ZAL_DRUH", v, sep);
+        if (rows->GetCount() == 0)
+            e->SetZAL_DRUH(v);
+        else
+            rows->SetPropertyFromList("ZAL_DRUH", v, sep);
         return;
     }
     case cZAL_P: {
@@ -537,7 +593,8 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         const double total = number(raw);
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
-        if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
+        if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1)
+            rows->SetPlochaZalesneni(total);
         return;
     }
     case cZAL_DR_P: {
@@ -570,7 +627,8 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         d->GetPoskozeniMN()->SetPropertyFromList("POSKOZ_R10", RemoveBlanks(v), sep);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -603,8 +661,8 @@ public:
             TLesniMnozina* set;
         };
         const List lists[] = {
-            {"Cis_051.FST", root->GetCisHsMN()}, {"Cis_052.FST", root->GetOrgUr1MN()},
-            {"Cis_053.FST", root->GetOrgUr2MN()}, {"Cis_054.FST", root->GetOLHMN()},
+            {"Cis_051.FST", root->GetCisHsMN()},    {"Cis_052.FST", root->GetOrgUr1MN()},
+            {"Cis_053.FST", root->GetOrgUr2MN()},   {"Cis_054.FST", root->GetOLHMN()},
             {"Cis_055.FST", root->GetkatastryMN()},
         };
         for (const List& l : lists) {

@@ -62,21 +62,23 @@ bool ParseExchangeInteger(std::string_view s, int32_t& out) {
 }
 
 const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames = {
-    "LHC_KOD",    "LHC_NAZ",    "LHP_OD",     "LHP_DO",    "ETAT_TV",     "ETAT_TO",    "ETAT",       "ODD",
-    "DIL",        "POR",        "SDR_POR",    "MAJ_KOD",   "MAJ_NAZ",     "MAJ_DRUH",   "ORG_UROVEN", "KATEGORIE",
-    "KAT_SPEC",   "PAS_OHR",    "LES_OBL",    "ZVL_STATUT", "OLH",        "POR_TEXT",   "PSK",        "PSK_P0",
-    "PSK_V",      "PSK_P",      "KVAL_P",     "KU_KOD",    "KU_NAZ",      "LES_URAD",   "SLT",        "LT",
-    "TER_TYP",    "PRIB_VZD",   "HOSP_ZP",    "DAN",       "PSK_TEXT",    "ETAZ",       "ETAZ_PS",    "ETAZ_PP",
-    "HS",         "OBMYTI",     "OBN_DOBA",   "POC_OBNOVY", "MZD",        "VEK",        "ZAKM",       "M_Z_ZASOBY",
-    "HOSP_TV",    "PRO_P",      "PRO_NAL",    "PRO_POC",   "TV_P",        "TV_NAL",     "TV_POC",     "TO_P",
-    "TO_NAL",     "TO_DUVOD",   "ZAL_DRUH",   "ZAL_P",     "ZAL_DR",      "ZAL_DR_P",   "DR_ZKR",     "DR_KOD",
-    "DR_PUVOD",   "ZAST",       "VYSKA",      "TLOUSTKA",  "BON_A",       "BON_R",      "GEN_KLAS",   "VYB_STR",
-    "DR_ZAS_HA",  "DR_ZAS_CEL", "DR_KVAL",    "IMISE",     "HMOT",        "DR_TV",      "DR_TO",      "POSKOZ_D",
-    "POSKOZ_R",   "PROC_SOUS",  "BZL",        "BZL_P0",    "BZL_V",       "BZL_P",      "BZL_VYUZ",   "JP",
-    "JP_PUPFL",   "JP_P0",      "JP_V",       "JP_P",      "DRUH_POZ",    "JP_VYUZ",    "JP_DRUH",    "BZL_DRUH",
-    "DR_TVYB",    "TO_ZPUSOB",  "TVYB_P",     "TVYB_NAL",  "ETAT_TVYB",   "LHP_Z_OD",   "LHP_Z_DO",   "LHP_Z_TAX",
-    "LHP_TAX",    "TEZ_PROC",   "NOR_PAS",    "LHC_PN_PRO", "LHC_IND",    "LHC_MAX",    "KAT_PAR_KOD", "PROC_HS",
-    "LHC_LIC",    "LHP_Z_LIC",  "M_TEZ_PROC", "ODVOZ_TEZ", "OLH_LIC",     "MVYCH_DO40", "DR_ZAS_TAB",
+    "LHC_KOD",    "LHC_NAZ",    "LHP_OD",     "LHP_DO",     "ETAT_TV",   "ETAT_TO",     "ETAT",
+    "ODD",        "DIL",        "POR",        "SDR_POR",    "MAJ_KOD",   "MAJ_NAZ",     "MAJ_DRUH",
+    "ORG_UROVEN", "KATEGORIE",  "KAT_SPEC",   "PAS_OHR",    "LES_OBL",   "ZVL_STATUT",  "OLH",
+    "POR_TEXT",   "PSK",        "PSK_P0",     "PSK_V",      "PSK_P",     "KVAL_P",      "KU_KOD",
+    "KU_NAZ",     "LES_URAD",   "SLT",        "LT",         "TER_TYP",   "PRIB_VZD",    "HOSP_ZP",
+    "DAN",        "PSK_TEXT",   "ETAZ",       "ETAZ_PS",    "ETAZ_PP",   "HS",          "OBMYTI",
+    "OBN_DOBA",   "POC_OBNOVY", "MZD",        "VEK",        "ZAKM",      "M_Z_ZASOBY",  "HOSP_TV",
+    "PRO_P",      "PRO_NAL",    "PRO_POC",    "TV_P",       "TV_NAL",    "TV_POC",      "TO_P",
+    "TO_NAL",     "TO_DUVOD",   "ZAL_DRUH",   "ZAL_P",      "ZAL_DR",    "ZAL_DR_P",    "DR_ZKR",
+    "DR_KOD",     "DR_PUVOD",   "ZAST",       "VYSKA",      "TLOUSTKA",  "BON_A",       "BON_R",
+    "GEN_KLAS",   "VYB_STR",    "DR_ZAS_HA",  "DR_ZAS_CEL", "DR_KVAL",   "IMISE",       "HMOT",
+    "DR_TV",      "DR_TO",      "POSKOZ_D",   "POSKOZ_R",   "PROC_SOUS", "BZL",         "BZL_P0",
+    "BZL_V",      "BZL_P",      "BZL_VYUZ",   "JP",         "JP_PUPFL",  "JP_P0",       "JP_V",
+    "JP_P",       "DRUH_POZ",   "JP_VYUZ",    "JP_DRUH",    "BZL_DRUH",  "DR_TVYB",     "TO_ZPUSOB",
+    "TVYB_P",     "TVYB_NAL",   "ETAT_TVYB",  "LHP_Z_OD",   "LHP_Z_DO",  "LHP_Z_TAX",   "LHP_TAX",
+    "TEZ_PROC",   "NOR_PAS",    "LHC_PN_PRO", "LHC_IND",    "LHC_MAX",   "KAT_PAR_KOD", "PROC_HS",
+    "LHC_LIC",    "LHP_Z_LIC",  "M_TEZ_PROC", "ODVOZ_TEZ",  "OLH_LIC",   "MVYCH_DO40",  "DR_ZAS_TAB",
 };
 
 // ---- The data reader ----
@@ -279,7 +281,8 @@ void TPrenasecZeStandarduData::Next() {
                 if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
                 if (bufferIndex_ < blockCount_) {
                     const char after = buffer_[static_cast<size_t>(bufferIndex_)];
-                    if (after == separator_) ++bufferIndex_;
+                    if (after == separator_)
+                        ++bufferIndex_;
                     else if (after == '\r' && i == n - 1) {
                         ++bufferIndex_;
                         byCR = true;
@@ -359,7 +362,8 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         const std::string t = trim(line);
         int32_t n = 0;
         if (!ParseExchangeInteger(t, n))
-            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) + "“)");
+            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) +
+                                "“)");
         return n;
     };
     const int32_t n = count("sloupců");
@@ -440,7 +444,8 @@ void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
         if (!e) continue;
         for (int i = 0; i < list->GetCount(); ++i) {
             const std::string name = list->GetItemName(i);
-            if (e->HasProperty(name)) e->SetPropertyAsString(name, ExchangeLettersToUtf8(list->GetItemValue(i)));
+            if (e->HasProperty(name))
+                e->SetPropertyAsString(name, ExchangeLettersToUtf8(list->GetItemValue(i)));
         }
     }
 }

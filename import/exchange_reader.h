@@ -104,7 +104,7 @@ private:
     std::array<int32_t, kExchangeKnownColumns> slots_{};
     std::vector<std::string> values_;
     std::vector<TStringElement*> items_; // held by the header list
-    int32_t list_ = 0;                    // handle of the header list
+    int32_t list_ = 0;                   // handle of the header list
 };
 
 class TPrenasecZeStandarduCiselnik : public TOwnerEntity {

@@ -90,7 +90,8 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
     std::string databaseName = alias.databaseName;
     if (alias.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
         const std::optional<std::string> found = resolvePath(alias.databaseName);
-        if (!found || !fileExists(*found)) throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
+        if (!found || !fileExists(*found))
+            throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
         databaseName = *found;
     }
     {

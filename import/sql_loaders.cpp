@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "import/sql_enterprise.h"
 #include "codelists/common_helpers.h"
+#include "import/sql_enterprise.h"
 #include "import/sql_messages.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"

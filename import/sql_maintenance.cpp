@@ -88,8 +88,7 @@ bool insertInSavepoint(SqlConnection& target, const std::string& sql, const QVar
 
 // Runs `work` as one transaction of the connection (an open one is committed first); a failure
 // rolls back and is thrown on.
-template <typename Work>
-void inOneTransaction(SqlConnection& connection, Work&& work) {
+template <typename Work> void inOneTransaction(SqlConnection& connection, Work&& work) {
     connection.commit();
     connection.beginTransaction();
     try {
@@ -107,16 +106,16 @@ void inOneTransaction(SqlConnection& connection, Work&& work) {
 } // namespace
 
 const std::vector<std::string>& DeleteOrder() {
-    static const std::vector<std::string> tables{"SKODY",    "DREVINA",  "DREV_ZALES", "ETAZ",
-                                                 "PS_V_KU",  "POROST_SKUP", "PREKRYV", "JINE_POZ",
-                                                 "BEZLESI", "POROST",   "MAJETEK"};
+    static const std::vector<std::string> tables{"SKODY",   "DREVINA",     "DREV_ZALES", "ETAZ",
+                                                 "PS_V_KU", "POROST_SKUP", "PREKRYV",    "JINE_POZ",
+                                                 "BEZLESI", "POROST",      "MAJETEK"};
     return tables;
 }
 
 const std::vector<std::string>& CopyOrder() {
-    static const std::vector<std::string> tables{"MAJETEK",     "POROST",  "BEZLESI", "JINE_POZ",
-                                                 "PREKRYV",     "POROST_SKUP", "PS_V_KU", "ETAZ",
-                                                 "DREV_ZALES", "DREVINA", "SKODY"};
+    static const std::vector<std::string> tables{"MAJETEK",    "POROST",      "BEZLESI", "JINE_POZ",
+                                                 "PREKRYV",    "POROST_SKUP", "PS_V_KU", "ETAZ",
+                                                 "DREV_ZALES", "DREVINA",     "SKODY"};
     return tables;
 }
 
@@ -149,16 +148,19 @@ std::optional<SqlUnit> ParseUnitKey(std::string& kod, std::string& id) {
 }
 
 bool UnitExists(SqlConnection& connection, SqlUnit unit) {
-    QSqlQuery q = connection.runBound(std::string("SELECT COUNT(*) FROM LHC") + kUnitCondition, keyValues(unit));
+    QSqlQuery q =
+        connection.runBound(std::string("SELECT COUNT(*) FROM LHC") + kUnitCondition, keyValues(unit));
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
 std::string UnitName(SqlConnection& connection, SqlUnit unit) {
-    QSqlQuery q = connection.runBound(std::string("SELECT LHC_NAZ FROM LHC") + kUnitCondition, keyValues(unit));
+    QSqlQuery q =
+        connection.runBound(std::string("SELECT LHC_NAZ FROM LHC") + kUnitCondition, keyValues(unit));
     return q.next() ? q.value(0).toString().toStdString() : std::string();
 }
 
-std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& sql, const QVariantList& values) {
+std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& sql,
+                                 const QVariantList& values) {
     QSqlQuery q = connection.runBound(sql, values);
     std::vector<QSqlRecord> rows;
     while (q.next()) rows.push_back(q.record());
@@ -186,8 +188,10 @@ bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& targ
             value = QVariant::fromValue<qlonglong>(newKey.id);
         } else if (upper == "ODD_ID") {
             oddIdIndex = static_cast<int>(values.size());
-            value = oddId ? QVariant::fromValue<qlonglong>(*oddId)
-                          : (row.value(i).isNull() ? QVariant() : QVariant::fromValue<qlonglong>(row.value(i).toLongLong()));
+            value = oddId
+                        ? QVariant::fromValue<qlonglong>(*oddId)
+                        : (row.value(i).isNull() ? QVariant()
+                                                 : QVariant::fromValue<qlonglong>(row.value(i).toLongLong()));
         } else if (!boundValue(field, row.value(i), value)) {
             dialogs().showMessage(msg::UnsupportedField(name, field.metaType().id()));
             return false;
@@ -202,7 +206,8 @@ bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& targ
     say(report, msg::ReportStatementFailed(sql));
     say(report, "  " + error);
     bool inserted = false;
-    const bool wasMinusOne = oddIdIndex >= 0 && !values[oddIdIndex].isNull() && values[oddIdIndex].toLongLong() == -1;
+    const bool wasMinusOne =
+        oddIdIndex >= 0 && !values[oddIdIndex].isNull() && values[oddIdIndex].toLongLong() == -1;
     if (mode == CopyMode::Part && oddIdIndex >= 0 && !wasMinusOne) {
         say(report, msg::ReportRetryMinusOne());
         values[oddIdIndex] = QVariant::fromValue<qlonglong>(-1);
@@ -216,9 +221,9 @@ bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& targ
     return inserted;
 }
 
-CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report, SqlConnection& target,
-                        const SqlTextSink& status, const std::vector<QSqlRecord>& rows, SqlUnit newKey,
-                        const std::optional<int64_t>& oddId) {
+CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report,
+                        SqlConnection& target, const SqlTextSink& status, const std::vector<QSqlRecord>& rows,
+                        SqlUnit newKey, const std::optional<int64_t>& oddId) {
     if (mode == CopyMode::WholeUnit) say(report, msg::ReportCopyStarts(table));
     say(status, msg::StatusOpeningTable(table));
     say(status, msg::StatusFirstRow(table));
@@ -296,8 +301,8 @@ void DeleteLHC(SqlConnection& connection, SqlUnit unit, const std::string& name,
     });
 }
 
-void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status, SqlConnection& connection,
-                      SqlUnit oldKey) {
+void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status,
+                      SqlConnection& connection, SqlUnit oldKey) {
     say(status, msg::StatusRenumberingTable(table));
     QVariantList values = keyValues(newKey);
     values.append(keyValues(oldKey));
@@ -306,7 +311,8 @@ void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSin
 
 void RenumberLHC(SqlConnection& connection, SqlUnit oldKey, SqlUnit newKey, const SqlTextSink& status) {
     inOneTransaction(connection, [&] {
-        for (const std::string& table : RenumberOrder()) RenumberLHCTable(table, newKey, status, connection, oldKey);
+        for (const std::string& table : RenumberOrder())
+            RenumberLHCTable(table, newKey, status, connection, oldKey);
     });
 }
 
@@ -320,8 +326,8 @@ std::string ApostropheLine(const std::string& lhcKod, const std::string& odd, co
         }
         return out + "'";
     };
-    return "or (LHC_KOD=" + lhcKod + " and ODD=" + odd + " and DIL=" + quoted(dil) + " and POR=" + quoted(por) +
-           " and PSK=" + quoted(psk) + ")";
+    return "or (LHC_KOD=" + lhcKod + " and ODD=" + odd + " and DIL=" + quoted(dil) +
+           " and POR=" + quoted(por) + " and PSK=" + quoted(psk) + ")";
 }
 
 void ApostropheListing(SqlConnection& connection, const SqlTextSink& status, const SqlTextSink& report) {
@@ -334,9 +340,10 @@ void ApostropheListing(SqlConnection& connection, const SqlTextSink& status, con
             {QVariant::fromValue<qlonglong>(from), QVariant::fromValue<qlonglong>(to)});
         while (q.next()) {
             if (q.value(7).toString().contains(QLatin1Char('\'')))
-                say(report, ApostropheLine(q.value(0).toString().toStdString(), q.value(2).toString().toStdString(),
-                                           q.value(3).toString().toStdString(), q.value(4).toString().toStdString(),
-                                           q.value(5).toString().toStdString()));
+                say(report,
+                    ApostropheLine(q.value(0).toString().toStdString(), q.value(2).toString().toStdString(),
+                                   q.value(3).toString().toStdString(), q.value(4).toString().toStdString(),
+                                   q.value(5).toString().toStdString()));
         }
     }
 }

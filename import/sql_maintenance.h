@@ -55,7 +55,8 @@ struct CopyCount {
 
 // The rows of a statement read to the end, so that inserting (maybe into the same table, maybe on
 // another connection) never runs beside an open cursor.
-std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& sql, const QVariantList& values);
+std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& sql,
+                                 const QVariantList& values);
 
 // Inserts one row into `table` of `target` with its columns named: LHC_KOD and LHC_KOD_ID get
 // the new key, ODD_ID the given one when there is one, every other column its own value. Each
@@ -67,9 +68,9 @@ bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& targ
 
 // Copies every row of `rows` with InsertRowCopy inside the target's transaction (started unless
 // one is active); never commits.
-CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report, SqlConnection& target,
-                        const SqlTextSink& status, const std::vector<QSqlRecord>& rows, SqlUnit newKey,
-                        const std::optional<int64_t>& oddId);
+CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report,
+                        SqlConnection& target, const SqlTextSink& status, const std::vector<QSqlRecord>& rows,
+                        SqlUnit newKey, const std::optional<int64_t>& oddId);
 
 // The unit's rows of one table from `source` copied under the new key into `target`.
 CopyCount CopyLHCTable(const std::string& table, SqlUnit newKey, SqlUnit oldKey, SqlConnection& target,
@@ -88,8 +89,8 @@ CopyCount CopyLHC(SqlConnection& source, SqlConnection& target, SqlUnit oldKey, 
 void DeleteLHC(SqlConnection& connection, SqlUnit unit, const std::string& name, const SqlTextSink& status);
 
 // The key of the unit's rows of one table rewritten (inside the caller's transaction).
-void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status, SqlConnection& connection,
-                      SqlUnit oldKey);
+void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status,
+                      SqlConnection& connection, SqlUnit oldKey);
 // Every table of the unit renumbered in one transaction, as DeleteLHC.
 void RenumberLHC(SqlConnection& connection, SqlUnit oldKey, SqlUnit newKey, const SqlTextSink& status);
 

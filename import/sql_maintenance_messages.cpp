@@ -158,33 +158,50 @@ std::string SelectionError() {
 
 std::string AlreadyExists(int kind) {
     switch (kind) {
-    case 2: return "Nelze kopírovat, porost už existuje.";
-    case 3: return "Nelze kopírovat, PSK už existuje.";
-    case 4: return "Nelze kopírovat, BZL už existuje.";
-    case 5: return "Nelze kopírovat, JP už existuje.";
-    default: return {};
+    case 2:
+        return "Nelze kopírovat, porost už existuje.";
+    case 3:
+        return "Nelze kopírovat, PSK už existuje.";
+    case 4:
+        return "Nelze kopírovat, BZL už existuje.";
+    case 5:
+        return "Nelze kopírovat, JP už existuje.";
+    default:
+        return {};
     }
 }
 
 std::string CopyDone(int kind) {
     switch (kind) {
-    case 1: return "Hotovo - Kopírování oddělění proběhlo.";
-    case 2: return "Hotovo - Kopírování porostu proběhlo.";
-    case 3: return "Hotovo - Kopírování porostní skupiny proběhlo.";
-    case 4: return "Hotovo - Kopírování bezlesí proběhlo.";
-    case 5: return "Hotovo - Kopírování jiného pozemku proběhlo.";
-    default: return {};
+    case 1:
+        return "Hotovo - Kopírování oddělění proběhlo.";
+    case 2:
+        return "Hotovo - Kopírování porostu proběhlo.";
+    case 3:
+        return "Hotovo - Kopírování porostní skupiny proběhlo.";
+    case 4:
+        return "Hotovo - Kopírování bezlesí proběhlo.";
+    case 5:
+        return "Hotovo - Kopírování jiného pozemku proběhlo.";
+    default:
+        return {};
     }
 }
 
 std::string DeleteDone(int kind) {
     switch (kind) {
-    case 1: return "Hotovo - Mazání oddělění proběhlo.";
-    case 2: return "Hotovo - Mazání porostu proběhlo.";
-    case 3: return "Hotovo - Mazání porostní skupiny proběhlo.";
-    case 4: return "Hotovo - Mazání bezlesí proběhlo.";
-    case 5: return "Hotovo - Mazání jiného pozemku proběhlo.";
-    default: return {};
+    case 1:
+        return "Hotovo - Mazání oddělění proběhlo.";
+    case 2:
+        return "Hotovo - Mazání porostu proběhlo.";
+    case 3:
+        return "Hotovo - Mazání porostní skupiny proběhlo.";
+    case 4:
+        return "Hotovo - Mazání bezlesí proběhlo.";
+    case 5:
+        return "Hotovo - Mazání jiného pozemku proběhlo.";
+    default:
+        return {};
     }
 }
 

@@ -18,10 +18,10 @@ std::string DeleteQuestion(const std::string& kod, const std::string& id, const 
 std::string DeleteQuestionLine2();
 std::string StatusDeletingRows(const std::string& kod, const std::string& id, const std::string& name,
                                const std::string& table);
-std::string StatusRowsDeleted();   // "Mazání řádků LHC provedeno "
+std::string StatusRowsDeleted();     // "Mazání řádků LHC provedeno "
 std::string StatusDeletingUnitRow(); // "Mažu řádek tabulky LHC"
-std::string StatusRefreshingList(); // "obnovuji seznam lhc"
-std::string StatusUnitDeleted();    // "LHC smazáno"
+std::string StatusRefreshingList();  // "obnovuji seznam lhc"
+std::string StatusUnitDeleted();     // "LHC smazáno"
 // A command failed and its transaction was rolled back.
 std::string CommandRolledBack(const std::string& error);
 
@@ -55,8 +55,9 @@ std::string StatusRenumbered();         // "Přečíslování LHC provedeno "
 std::string StatusListingRange(long long from, long long to);
 
 // The transfer window.
-std::string CannotConnectUnit(); // "Nelze připojit databázi. Pravděpodobně se snažíš otevří podruhé stejný LHC."
-std::string SelectionError();    // "Chyba při výběru pole"
+std::string
+CannotConnectUnit(); // "Nelze připojit databázi. Pravděpodobně se snažíš otevří podruhé stejný LHC."
+std::string SelectionError(); // "Chyba při výběru pole"
 std::string AlreadyExists(int kind);
 std::string CopyDone(int kind);
 std::string DeleteDone(int kind);

@@ -22,22 +22,32 @@ const char* kKeyColumns = " WHERE LHC_KOD = ? AND LHC_KOD_ID = ?";
 // The columns each kind adds to the unit's key, in order.
 std::vector<const char*> itemColumns(SelectionKind kind) {
     switch (kind) {
-    case SelectionKind::Compartment: return {"ODD", "ODD_ID"};
-    case SelectionKind::Stand: return {"ODD", "ODD_ID", "DIL", "POR"};
-    case SelectionKind::StandGroup: return {"ODD", "ODD_ID", "DIL", "POR", "PSK"};
-    case SelectionKind::NonForest: return {"ODD", "ODD_ID", "DIL", "POR", "BZL", "BZL_ID"};
-    case SelectionKind::OtherLand: return {"ODD", "ODD_ID", "DIL", "POR", "JP", "JP_ID"};
-    case SelectionKind::None: break;
+    case SelectionKind::Compartment:
+        return {"ODD", "ODD_ID"};
+    case SelectionKind::Stand:
+        return {"ODD", "ODD_ID", "DIL", "POR"};
+    case SelectionKind::StandGroup:
+        return {"ODD", "ODD_ID", "DIL", "POR", "PSK"};
+    case SelectionKind::NonForest:
+        return {"ODD", "ODD_ID", "DIL", "POR", "BZL", "BZL_ID"};
+    case SelectionKind::OtherLand:
+        return {"ODD", "ODD_ID", "DIL", "POR", "JP", "JP_ID"};
+    case SelectionKind::None:
+        break;
     }
     return {};
 }
 
 const char* itemTable(SelectionKind kind) {
     switch (kind) {
-    case SelectionKind::StandGroup: return "POROST_SKUP";
-    case SelectionKind::NonForest: return "BEZLESI";
-    case SelectionKind::OtherLand: return "JINE_POZ";
-    default: return "POROST";
+    case SelectionKind::StandGroup:
+        return "POROST_SKUP";
+    case SelectionKind::NonForest:
+        return "BEZLESI";
+    case SelectionKind::OtherLand:
+        return "JINE_POZ";
+    default:
+        return "POROST";
     }
 }
 
@@ -50,7 +60,8 @@ std::string text(const QSqlRecord& row, const char* column) {
 }
 
 int64_t count(SqlConnection& connection, const std::string& table, const SqlCondition& condition) {
-    QSqlQuery q = connection.runBound("SELECT COUNT(*) FROM " + table + " WHERE " + condition.text, condition.values);
+    QSqlQuery q =
+        connection.runBound("SELECT COUNT(*) FROM " + table + " WHERE " + condition.text, condition.values);
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -67,8 +78,8 @@ std::string SelectionSql(SelectionKind kind) {
     std::string columns;
     for (const char* c : itemColumns(kind)) columns += (columns.empty() ? "" : ", ") + std::string(c);
     if (columns.empty()) return {};
-    return std::string("SELECT ") + (kind == SelectionKind::Compartment ? "DISTINCT " : "") + columns + " FROM " +
-           itemTable(kind) + kKeyColumns + " ORDER BY " + columns;
+    return std::string("SELECT ") + (kind == SelectionKind::Compartment ? "DISTINCT " : "") + columns +
+           " FROM " + itemTable(kind) + kKeyColumns + " ORDER BY " + columns;
 }
 
 SelectionKind KindOfRecord(const QSqlRecord& record) {
@@ -81,7 +92,8 @@ SelectionKind KindOfRecord(const QSqlRecord& record) {
     return SelectionKind::None;
 }
 
-SqlCondition BuildSelectionCondition(SqlUnit unit, SelectionKind kind, const QSqlRecord& row, const QVariant& oddId) {
+SqlCondition BuildSelectionCondition(SqlUnit unit, SelectionKind kind, const QSqlRecord& row,
+                                     const QVariant& oddId) {
     SqlCondition c{"LHC_KOD = ? AND LHC_KOD_ID = ?", keyValues(unit)};
     for (const char* column : itemColumns(kind)) {
         c.text += std::string(" AND ") + column + " = ?";
@@ -175,8 +187,7 @@ const QSqlRecord* PartTransfer::current() const {
 
 // ---- One command: a savepoint, undone whole when a statement fails ----
 
-template <typename Work>
-auto PartTransfer::asOneCommand(Work&& work) {
+template <typename Work> auto PartTransfer::asOneCommand(Work&& work) {
     connection_->beginTransaction();
     connection_->run("SAVEPOINT ruxa_prikaz");
     try {
@@ -215,7 +226,8 @@ void PartTransfer::AssignODD_ID(const QSqlRecord& row) {
     QVariantList values = keyValues(*Destination);
     values.append(row.value(QStringLiteral("ODD")));
     QSqlQuery q = connection_->runBound(
-        "SELECT DISTINCT ODD_ID FROM POROST WHERE LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? ORDER BY ODD_ID", values);
+        "SELECT DISTINCT ODD_ID FROM POROST WHERE LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? ORDER BY ODD_ID",
+        values);
     std::vector<std::string> ids;
     while (q.next()) ids.push_back(q.value(0).toString().toStdString());
     LOdd = odd;
@@ -233,17 +245,20 @@ std::optional<int64_t> PartTransfer::oddIdForCopy() const {
 
 bool PartTransfer::ExistsInDestination(SelectionKind kind, const QSqlRecord& row) {
     const std::optional<int64_t> oddId = oddIdForCopy();
-    const SqlCondition c = BuildSelectionCondition(*Destination, kind, row,
-                                                   oddId ? QVariant::fromValue<qlonglong>(*oddId) : QVariant());
-    return count(*connection_, itemTable(kind == SelectionKind::Compartment ? SelectionKind::Stand : kind), c) > 0;
+    const SqlCondition c = BuildSelectionCondition(
+        *Destination, kind, row, oddId ? QVariant::fromValue<qlonglong>(*oddId) : QVariant());
+    return count(*connection_, itemTable(kind == SelectionKind::Compartment ? SelectionKind::Stand : kind),
+                 c) > 0;
 }
 
 // ---- Copy ----
 
 CopyCount PartTransfer::copyTable(const std::string& table, SelectionKind kind, const QSqlRecord& row) {
     const SqlCondition c = BuildSelectionCondition(source_, kind, row);
-    const std::vector<QSqlRecord> rows = ReadRows(*connection_, "SELECT * FROM " + table + " WHERE " + c.text, c.values);
-    return CopyQueryRows(table, CopyMode::Part, Report, *connection_, Status, rows, *Destination, oddIdForCopy());
+    const std::vector<QSqlRecord> rows =
+        ReadRows(*connection_, "SELECT * FROM " + table + " WHERE " + c.text, c.values);
+    return CopyQueryRows(table, CopyMode::Part, Report, *connection_, Status, rows, *Destination,
+                         oddIdForCopy());
 }
 
 CopyCount PartTransfer::CopyStandGroupTables(SelectionKind kind, const QSqlRecord& row) {
@@ -277,7 +292,8 @@ PartTransfer::Outcome PartTransfer::Copy() {
             if (ExistsInDestination(kind, row)) return {Outcome::Refused, copied};
             return {Outcome::Done, CopyStandTables(kind, row)};
         }
-        if (!ExistsInDestination(SelectionKind::Stand, row)) copied += copyTable("POROST", SelectionKind::Stand, row);
+        if (!ExistsInDestination(SelectionKind::Stand, row))
+            copied += copyTable("POROST", SelectionKind::Stand, row);
         if (ExistsInDestination(kind, row)) return {Outcome::Refused, copied};
         if (kind == SelectionKind::StandGroup)
             copied += CopyStandGroupTables(kind, row);
@@ -353,7 +369,8 @@ void PartTransfer::Delete(bool everything) {
             if (!everything) {
                 const SqlCondition c = BuildSelectionCondition(source_, kind, row);
                 for (const QSqlRecord& stand :
-                     ReadRows(*connection_, "SELECT DISTINCT ODD, ODD_ID, DIL, POR FROM POROST WHERE " + c.text, c.values))
+                     ReadRows(*connection_,
+                              "SELECT DISTINCT ODD, ODD_ID, DIL, POR FROM POROST WHERE " + c.text, c.values))
                     OfferDeleteEmptyStand(stand);
             }
             break;

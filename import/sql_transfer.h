@@ -19,7 +19,14 @@
 
 namespace ruxa {
 
-enum class SelectionKind { None = 0, Compartment = 1, Stand = 2, StandGroup = 3, NonForest = 4, OtherLand = 5 };
+enum class SelectionKind {
+    None = 0,
+    Compartment = 1,
+    Stand = 2,
+    StandGroup = 3,
+    NonForest = 4,
+    OtherLand = 5
+};
 
 // The statement of a selection over the unit's rows (two parameters: LHC_KOD, LHC_KOD_ID).
 std::string SelectionSql(SelectionKind kind);
@@ -57,7 +64,8 @@ public:
     // TFVybLHCID: the key, prefilled; false on "Storno".
     std::function<bool(SqlUnit&)> AskKey;
     // TFVyODDID: the ODD_IDs found for the compartment number; `chosen` starts as the first.
-    std::function<void(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen)> AskOddId;
+    std::function<void(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen)>
+        AskOddId;
     // TFUkonTrans: true for "ANO - provést definitivně změny".
     std::function<bool()> AskCommit;
     SqlTextSink Status, Report;
@@ -89,8 +97,7 @@ public:
 
 private:
     PartTransfer(std::unique_ptr<SqlConnection> own, SqlUnit source);
-    template <typename Work>
-    auto asOneCommand(Work&& work);
+    template <typename Work> auto asOneCommand(Work&& work);
     const QSqlRecord* current() const;
     void AssignODD_ID(const QSqlRecord& row);
     std::optional<int64_t> oddIdForCopy() const;

@@ -16,7 +16,8 @@ std::string CbpTooLarge(const std::string& speciesDesignation) {
 }
 
 std::string RenewalFellingInSeveralStoreys(const std::string& group) {
-    return inGroup(group, " je mytní těžba ve více etážích. Bude načtena do všech etáží, kde je nenulová plocha TO.");
+    return inGroup(
+        group, " je mytní těžba ve více etážích. Bude načtena do všech etáží, kde je nenulová plocha TO.");
 }
 std::string NoTendingInFieldData(const std::string& group) {
     return inGroup(group, " neni v Vunu předmýtní těžba. Ale v těžební mapě je.");
@@ -42,7 +43,8 @@ std::string FellingAreaOnTwoSpecies(const std::string& storey, const std::string
 
 std::string ExchangeUnitCodeMissing() {
     return "V tabulce " + quoted("\\ciselnik\\LHC_Qst.DB") +
-           " není uveden LHC_KOD A LHC_KOD_Qst exportovaného LHC. V XML bude uveden LHC_KOD pro státní správu.";
+           " není uveden LHC_KOD A LHC_KOD_Qst exportovaného LHC. V XML bude uveden LHC_KOD pro státní "
+           "správu.";
 }
 
 std::string OwnerNotSixCharacters(const std::string& stand, const std::string& text) {

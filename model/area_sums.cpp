@@ -39,8 +39,7 @@ bool countsForForestFunctions(const TElement& e) {
 
 // Walks the children (and the elements of child sets) of a composite element; `rounded` rounds
 // the running sum to hundredths before every addition.
-template <class Counts>
-double sumAreas(const TEntity& element, AreaKind kind, bool rounded, Counts counts) {
+template <class Counts> double sumAreas(const TEntity& element, AreaKind kind, bool rounded, Counts counts) {
     double sum = 0;
     auto add = [&](double addend) { sum = (rounded ? RoundEvenHundredths(sum) : sum) + addend; };
     auto visit = [&](const TElement& x) {

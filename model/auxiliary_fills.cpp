@@ -112,31 +112,50 @@ void applyKategPorRow(TLesniPlosnyPrvek& e, db::Table& t) {
     const std::string code = RemoveBlanks(t.field("SpecOchr").asString());
     auto single = [&](int32_t& field) { field = static_cast<int32_t>(t.field("SpecOchr").asInteger()); };
     auto pair = [&](int32_t& field, int32_t& zone, bool zoneDigits) {
-        zone = zoneDigits ? DigitsToInt(t.field("ZONA").asString()) : static_cast<int32_t>(t.field("ZONA").asInteger());
+        zone = zoneDigits ? DigitsToInt(t.field("ZONA").asString())
+                          : static_cast<int32_t>(t.field("ZONA").asInteger());
         single(field);
     };
     if (!kind.empty()) {
-        if (kind == "CHKO") pair(e.CHKO_KOD, e.CHKO_Z_KOD, true);
-        else if (kind == "NP") pair(e.NP_KOD, e.NP_Z_KOD, true);
-        else if (kind == "PR") single(e.PR_KOD);
-        else if (kind == "PP") single(e.PP_KOD);
-        else if (kind == "PO") single(e.PO_KOD);
-        else if (kind == "SCHU") single(e.SCHU_KOD);
-        else if (kind == "NPR") e.GetNPR_KODmn()->AddNumber(code);
-        else if (kind == "NPP") e.GetNPP_KODmn()->AddNumber(code);
-        else if (kind == "EVL") e.GetEVL_KODmn()->AddNumber(code);
+        if (kind == "CHKO")
+            pair(e.CHKO_KOD, e.CHKO_Z_KOD, true);
+        else if (kind == "NP")
+            pair(e.NP_KOD, e.NP_Z_KOD, true);
+        else if (kind == "PR")
+            single(e.PR_KOD);
+        else if (kind == "PP")
+            single(e.PP_KOD);
+        else if (kind == "PO")
+            single(e.PO_KOD);
+        else if (kind == "SCHU")
+            single(e.SCHU_KOD);
+        else if (kind == "NPR")
+            e.GetNPR_KODmn()->AddNumber(code);
+        else if (kind == "NPP")
+            e.GetNPP_KODmn()->AddNumber(code);
+        else if (kind == "EVL")
+            e.GetEVL_KODmn()->AddNumber(code);
         return;
     }
     const int32_t level = DigitsToInt(RemoveBlanks(t.field("Org_Uroven2").asString()));
-    if (level >= 1 && level <= 4) pair(e.NP_KOD, e.NP_Z_KOD, false);
-    else if (level >= 5 && level <= 8) pair(e.CHKO_KOD, e.CHKO_Z_KOD, false);
-    else if (level == 10) e.GetNPR_KODmn()->AddNumber(code);
-    else if (level == 11) single(e.PR_KOD);
-    else if (level == 12) e.GetNPP_KODmn()->AddNumber(code);
-    else if (level == 13) single(e.PP_KOD);
-    else if (level == 55) e.GetEVL_KODmn()->AddNumber(code);
-    else if (level == 56) single(e.PO_KOD);
-    else if (level == 57) single(e.SCHU_KOD);
+    if (level >= 1 && level <= 4)
+        pair(e.NP_KOD, e.NP_Z_KOD, false);
+    else if (level >= 5 && level <= 8)
+        pair(e.CHKO_KOD, e.CHKO_Z_KOD, false);
+    else if (level == 10)
+        e.GetNPR_KODmn()->AddNumber(code);
+    else if (level == 11)
+        single(e.PR_KOD);
+    else if (level == 12)
+        e.GetNPP_KODmn()->AddNumber(code);
+    else if (level == 13)
+        single(e.PP_KOD);
+    else if (level == 55)
+        e.GetEVL_KODmn()->AddNumber(code);
+    else if (level == 56)
+        single(e.PO_KOD);
+    else if (level == 57)
+        single(e.SCHU_KOD);
 }
 
 // Pass A (the rows of this part) or pass B (the rows of no part) over the current range; the
@@ -144,7 +163,8 @@ void applyKategPorRow(TLesniPlosnyPrvek& e, db::Table& t) {
 template <class Apply> int kategPorPass(db::Table& t, const std::string& part, bool ownPart, Apply&& apply) {
     int applied = 0;
     for (t.first(); !t.eof(); t.next()) {
-        const std::string rowPart = t.hasField("PskBzlJp") ? RemoveBlanks(t.field("PskBzlJp").asString()) : std::string();
+        const std::string rowPart =
+            t.hasField("PskBzlJp") ? RemoveBlanks(t.field("PskBzlJp").asString()) : std::string();
         if (ownPart ? rowPart != part : !rowPart.empty()) continue;
         if (apply()) ++applied;
     }
@@ -180,14 +200,15 @@ void appendOnce(std::string& target, const std::string& separator, const std::st
 
 } // namespace
 
-bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por, const std::string& partKey,
-                       db::Table& table) {
+bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por,
+                       const std::string& partKey, db::Table& table) {
     UseUniqueKeyOrder(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
     const Value o(static_cast<int64_t>(odd));
     const Value empty{Null{}};
     return rangeHasRows(table, o, text(dil), text(por), text(partKey)) ||
-           rangeHasRows(table, o, text(dil), text(por), empty) || rangeHasRows(table, o, text(dil), empty, empty) ||
-           rangeHasRows(table, o, empty, empty, empty) || rangeHasRows(table, Value(int64_t{0}), empty, empty, empty);
+           rangeHasRows(table, o, text(dil), text(por), empty) ||
+           rangeHasRows(table, o, text(dil), empty, empty) || rangeHasRows(table, o, empty, empty, empty) ||
+           rangeHasRows(table, Value(int64_t{0}), empty, empty, empty);
 }
 
 bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& por, db::Table& table) {
@@ -338,7 +359,8 @@ void TLesniPlosnyPrvek::ReadNotesFromKategPor() {
     walkKategPor(*t, k, [&] {
         const std::string note = t->hasField("Poznamka") ? t->field("Poznamka").asString() : std::string();
         if (note.empty()) return false;
-        const std::string rowPart = t->hasField("PskBzlJp") ? RemoveBlanks(t->field("PskBzlJp").asString()) : std::string();
+        const std::string rowPart =
+            t->hasField("PskBzlJp") ? RemoveBlanks(t->field("PskBzlJp").asString()) : std::string();
         if (!rowPart.empty()) {
             if (land)
                 appendOnce(land->VYUZITI, "  ", note);
@@ -407,7 +429,8 @@ void TPorost::UpdateKategorie1MNFromPorKtg() {
 }
 void TPorost::UpdateZvlStMNFromPorZvl() {
     const std::string statuses = ZVLFromPorZvlTable();
-    if (statuses != GetZvlStMN()->GetZvlStVcetnePrekryvu()) GetZvlStMN()->SetNovaZvlStVcetnePrekryvu(statuses);
+    if (statuses != GetZvlStMN()->GetZvlStVcetnePrekryvu())
+        GetZvlStMN()->SetNovaZvlStVcetnePrekryvu(statuses);
 }
 void TPorost::AddPorKtgTextsToPorText() {
     addTableTexts(*this, CodeTable::Tb_PorKtg);

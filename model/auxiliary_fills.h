@@ -12,8 +12,8 @@ namespace db {
 class Table;
 }
 
-bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por, const std::string& partKey,
-                       db::Table& table);
+bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por,
+                       const std::string& partKey, db::Table& table);
 bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& por, db::Table& table);
 
 } // namespace ruxa

@@ -52,7 +52,8 @@ void TKategorie1MN::DeclareListTexts(ClassBuilder& b) {
     b.String("KategorieVcetnePrekryvu", &T::GetKategorieVcetnePrekryvu).NotStored();
     b.String("KategorieVcetnePrekryvuSMezerama", &T::GetKategorieVcetnePrekryvuSMezerama).NotStored();
     b.String("NovaKategorieVcetnePrekryvu", nullptr, &T::SetNovaKategorieVcetnePrekryvu).NotStored();
-    b.String("NovaKategorieVcetnePrekryvuSCarkama", nullptr, &T::SetNovaKategorieVcetnePrekryvuSCarkama).NotStored();
+    b.String("NovaKategorieVcetnePrekryvuSCarkama", nullptr, &T::SetNovaKategorieVcetnePrekryvuSCarkama)
+        .NotStored();
     b.Integer("KATEGORIEint", &T::GetKATEGORIEint).NotStored();
 }
 

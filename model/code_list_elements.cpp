@@ -36,7 +36,8 @@ public:
         return 0;
     }
     void setOrd(TElement& e, int64_t v) const override {
-        if constexpr (std::is_same_v<V, int32_t>) (static_cast<C&>(e).*member_)[slot_] = static_cast<int32_t>(v);
+        if constexpr (std::is_same_v<V, int32_t>)
+            (static_cast<C&>(e).*member_)[slot_] = static_cast<int32_t>(v);
     }
 
 private:
@@ -54,10 +55,10 @@ void declareSlots(ClassBuilder& b, const char* stem, std::array<V, N> C::*member
 }
 
 // Regeneration-felling percentage by age row (0 .. 7) and renewal period in decades (1 .. 6).
-constexpr int kRegenerationPercent[8][6] = {
-    {0, 0, 0, 0, 0, 0},         {0, 0, 0, 0, 2, 8},         {0, 0, 4, 12, 18, 18},
-    {12, 25, 30, 29, 25, 22},   {86, 67, 50, 40, 33, 29},   {100, 100, 88, 67, 50, 40},
-    {100, 100, 100, 100, 88, 67}, {100, 100, 100, 100, 100, 100}};
+constexpr int kRegenerationPercent[8][6] = {{0, 0, 0, 0, 0, 0},           {0, 0, 0, 0, 2, 8},
+                                            {0, 0, 4, 12, 18, 18},        {12, 25, 30, 29, 25, 22},
+                                            {86, 67, 50, 40, 33, 29},     {100, 100, 88, 67, 50, 40},
+                                            {100, 100, 100, 100, 88, 67}, {100, 100, 100, 100, 100, 100}};
 } // namespace
 
 bool IsItemOfCommaList(const std::string& list, const std::string& item) {
@@ -176,7 +177,8 @@ void TDrKtgPhs::setSlashCode(std::string& field, const char* kind, const std::st
         field = v;
         return;
     }
-    dialogs().showMessage(std::string(kind) + " může být jen číslo, čísla oddělená lomítkem nebo písmeno \"V\".");
+    dialogs().showMessage(std::string(kind) +
+                          " může být jen číslo, čísla oddělená lomítkem nebo písmeno \"V\".");
 }
 
 RUXA_DEFINE_CLASS(TDrKtgPhsMN, TLesniMnozina, kUnit)
@@ -503,21 +505,51 @@ void TCiselKadex::ensureSets() {
     GetTypRozhodnutiMN();
 }
 
-THospSoubPhsMN* TCiselKadex::GetHospSoubPhsMN() { return childSet<THospSoubPhsMN>(nullptr); }
-TLesTypPhsMN* TCiselKadex::GetLesTypPhsMN() { return childSet<TLesTypPhsMN>(nullptr); }
-TDrKtgPhsMN* TCiselKadex::GetDrKtgPhsMN() { return childSet<TDrKtgPhsMN>(nullptr); }
-TSpecPodHSPhsMN* TCiselKadex::GetSpecPodHSPhsMN() { return childSet<TSpecPodHSPhsMN>(nullptr); }
-TProbirkaPhsMN* TCiselKadex::GetProbirkaPhsMN() { return childSet<TProbirkaPhsMN>(nullptr); }
-TCisHsMN* TCiselKadex::GetCisHsMN() { return childSet<TCisHsMN>(nullptr); }
-TMZDHospSoubMN* TCiselKadex::GetMZDHospSoubMN() { return childSet<TMZDHospSoubMN>(nullptr); }
-TOrgUrMN* TCiselKadex::GetOrgUr1MN() { return childSet<TOrgUrMN>("OrgUr1MN"); }
-TOrgUrMN* TCiselKadex::GetOrgUr2MN() { return childSet<TOrgUrMN>("OrgUr2MN"); }
-TOrgUrMN* TCiselKadex::GetOrgUr3MN() { return childSet<TOrgUrMN>("OrgUr3MN"); }
-TCisSCHUMN* TCiselKadex::GetCisSCHUMN() { return childSet<TCisSCHUMN>("CisSCHUMN"); }
-TOLHMN* TCiselKadex::GetOLHMN() { return childSet<TOLHMN>(nullptr); }
-TKodPopisMN* TCiselKadex::GetkatastryMN() { return childSet<TKodPopisMN>("katastryMN"); }
-TmajetkyMN* TCiselKadex::GetmajetkyMN() { return childSet<TmajetkyMN>(nullptr); }
-TTypRozhodnutiMN* TCiselKadex::GetTypRozhodnutiMN() { return childSet<TTypRozhodnutiMN>(nullptr); }
+THospSoubPhsMN* TCiselKadex::GetHospSoubPhsMN() {
+    return childSet<THospSoubPhsMN>(nullptr);
+}
+TLesTypPhsMN* TCiselKadex::GetLesTypPhsMN() {
+    return childSet<TLesTypPhsMN>(nullptr);
+}
+TDrKtgPhsMN* TCiselKadex::GetDrKtgPhsMN() {
+    return childSet<TDrKtgPhsMN>(nullptr);
+}
+TSpecPodHSPhsMN* TCiselKadex::GetSpecPodHSPhsMN() {
+    return childSet<TSpecPodHSPhsMN>(nullptr);
+}
+TProbirkaPhsMN* TCiselKadex::GetProbirkaPhsMN() {
+    return childSet<TProbirkaPhsMN>(nullptr);
+}
+TCisHsMN* TCiselKadex::GetCisHsMN() {
+    return childSet<TCisHsMN>(nullptr);
+}
+TMZDHospSoubMN* TCiselKadex::GetMZDHospSoubMN() {
+    return childSet<TMZDHospSoubMN>(nullptr);
+}
+TOrgUrMN* TCiselKadex::GetOrgUr1MN() {
+    return childSet<TOrgUrMN>("OrgUr1MN");
+}
+TOrgUrMN* TCiselKadex::GetOrgUr2MN() {
+    return childSet<TOrgUrMN>("OrgUr2MN");
+}
+TOrgUrMN* TCiselKadex::GetOrgUr3MN() {
+    return childSet<TOrgUrMN>("OrgUr3MN");
+}
+TCisSCHUMN* TCiselKadex::GetCisSCHUMN() {
+    return childSet<TCisSCHUMN>("CisSCHUMN");
+}
+TOLHMN* TCiselKadex::GetOLHMN() {
+    return childSet<TOLHMN>(nullptr);
+}
+TKodPopisMN* TCiselKadex::GetkatastryMN() {
+    return childSet<TKodPopisMN>("katastryMN");
+}
+TmajetkyMN* TCiselKadex::GetmajetkyMN() {
+    return childSet<TmajetkyMN>(nullptr);
+}
+TTypRozhodnutiMN* TCiselKadex::GetTypRozhodnutiMN() {
+    return childSet<TTypRozhodnutiMN>(nullptr);
+}
 
 namespace {
 // One management-set file: its name and the set class its root must be.
@@ -587,7 +619,8 @@ void TCiselKadex::LoadDecisionTypes(const std::string& tableFile) {
 }
 
 std::string TCiselKadex::InterventionByPhs(int32_t hs, int32_t age) {
-    auto* set = dynamic_cast<TCisHs*>(GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(hs)));
+    auto* set =
+        dynamic_cast<TCisHs*>(GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(hs)));
     if (!set) return "neni soubor";
     int percent = 0;
     const int d = static_cast<int>(roundHalfEvenInt(set->OBN_DOBA / 10.0));

@@ -136,8 +136,8 @@ struct UrgencyForm {
     const char* exchange;
     const char* management;
 };
-constexpr std::array<UrgencyForm, 6> kUrgencyForms{{
-    {"0", "0", "3"}, {"1", "1", "1"}, {"2", "0", "2"}, {"3", "0", "3"}, {"4", "1", "2"}, {"5", "0", "1"}}};
+constexpr std::array<UrgencyForm, 6> kUrgencyForms{
+    {{"0", "0", "3"}, {"1", "1", "1"}, {"2", "0", "2"}, {"3", "0", "3"}, {"4", "1", "2"}, {"5", "0", "1"}}};
 
 std::string urgencyForm(const std::string& code, bool exchange) {
     for (const UrgencyForm& f : kUrgencyForms)
@@ -167,12 +167,16 @@ std::string orgLevelName(const TElement& e, int level) {
     bool useList = kadex && holdsElements(kadex->GetOrgUr1MN());
     if (useList && level == 3) useList = holdsElements(kadex->GetOrgUr2MN());
     if (useList) {
-        TLesniMnozina* list = level == 1 ? kadex->GetOrgUr1MN() : level == 2 ? kadex->GetOrgUr2MN() : kadex->GetOrgUr3MN();
+        TLesniMnozina* list = level == 1   ? kadex->GetOrgUr1MN()
+                              : level == 2 ? kadex->GetOrgUr2MN()
+                                           : kadex->GetOrgUr3MN();
         return list->LookupPropertyValue("KOD", code, "POPIS");
     }
     tciselnik* lists = listsOf(e);
     if (!lists) return {};
-    const CodeTable t = level == 1 ? CodeTable::Tb_OrgUr1 : level == 2 ? CodeTable::Tb_OrgUr2 : CodeTable::Tb_OrgUr3;
+    const CodeTable t = level == 1   ? CodeTable::Tb_OrgUr1
+                        : level == 2 ? CodeTable::Tb_OrgUr2
+                                     : CodeTable::Tb_OrgUr3;
     return lists->CodeText(t, "Kod", code, "POPIS");
 }
 
@@ -222,10 +226,12 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
         });
     } else if (cls == "TEtaz") {
         for (const char* code : {"PRO_NAL", "TV_NAL", "TO_NAL", "TVYB_NAL"}) declareUrgency(b, code);
-        PublishText(b, "TO_ZPUSOB_JenomNazev",
-                    [](const TElement& e) { return TextAfterFirstChar(nameByRow(e, "TO_ZPUSOB_nazev"), '-'); });
-        PublishText(b, "ZAL_DRUH_JenomNazev",
-                    [](const TElement& e) { return TextAfterFirstChar(nameByRow(e, "ZAL_DRUH_nazev"), '-'); });
+        PublishText(b, "TO_ZPUSOB_JenomNazev", [](const TElement& e) {
+            return TextAfterFirstChar(nameByRow(e, "TO_ZPUSOB_nazev"), '-');
+        });
+        PublishText(b, "ZAL_DRUH_JenomNazev", [](const TElement& e) {
+            return TextAfterFirstChar(nameByRow(e, "ZAL_DRUH_nazev"), '-');
+        });
     } else if (cls == "TPoskozeni") {
         PublishText(b, "POSKOZ_Slovne", [](const TElement& e) {
             return nameByRow(e, "POSKOZ_D_nazev") + " -" + e.GetPropertyAsString("POSKOZ_R") + "%";
@@ -240,7 +246,8 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
         PublishText(b, "OLH_nazev", [](const TElement& e) {
             const std::string code = e.GetPropertyAsString("OLH_98");
             TCiselKadex* kadex = kadexOf(e);
-            if (kadex && holdsElements(kadex->GetOLHMN())) return kadex->GetOLHMN()->LookupPropertyValue("KOD", code, "JMENO");
+            if (kadex && holdsElements(kadex->GetOLHMN()))
+                return kadex->GetOLHMN()->LookupPropertyValue("KOD", code, "JMENO");
             tciselnik* lists = listsOf(e);
             return lists ? lists->CodeText(CodeTable::tb_OLH, "Kod", code, "POPIS") : std::string();
         });
@@ -263,9 +270,9 @@ void DeclareTableCodeNames(ClassBuilder& b, std::string_view className) {
 }
 
 bool TLesniPlosnyNeporostniPrvek::GetDRUHVPoradku() const {
-    const char* property = dynamic_cast<const TBezlesi*>(this)        ? "BZL_DRUH_nazev"
+    const char* property = dynamic_cast<const TBezlesi*>(this)       ? "BZL_DRUH_nazev"
                            : dynamic_cast<const TJinyPozemek*>(this) ? "JP_DRUH_nazev"
-                                                                      : "OP_DRUH_nazev";
+                                                                     : "OP_DRUH_nazev";
     const std::string name = nameByRow(*this, property);
     return name.empty() || name[0] != '*';
 }

@@ -45,7 +45,8 @@ std::string ownerName(const TObecnyLesniPrvek& e, const std::string& code, bool&
     TCiselKadex* kadex = e.GetciselKadexOwnEnt();
     if (kadex && kadex->GetmajetkyMN()->GetCount() > 0)
         return kadex->GetmajetkyMN()->LookupPropertyValue("MAJ_KOD_C", code, "MAJ_NAZ_C");
-    if (tciselnik* lists = e.GetCiselnik()) return nameIn(lists, CodeTable::tb_Majetky, "MAJ_KOD", code, "MAJ_NAZ");
+    if (tciselnik* lists = e.GetCiselnik())
+        return nameIn(lists, CodeTable::tb_Majetky, "MAJ_KOD", code, "MAJ_NAZ");
     found = false;
     return {};
 }

@@ -181,12 +181,14 @@ TpolozkaSeznamuCelkuMN::~TpolozkaSeznamuCelkuMN() {
 }
 
 TLesniStringListElement* TpolozkaSeznamuCelkuMN::GetProhledavaneDisky() {
-    if (!prohledavaneDisky_) LoadIniSectionList(prohledavaneDisky_, joinPath(programDir(), "qev.ini"), "ProhledavaneDisky");
+    if (!prohledavaneDisky_)
+        LoadIniSectionList(prohledavaneDisky_, joinPath(programDir(), "qev.ini"), "ProhledavaneDisky");
     return prohledavaneDisky_;
 }
 
 TLesniStringListElement* TpolozkaSeznamuCelkuMN::GetNacitaneFormaty() {
-    if (!nacitaneFormaty_) LoadIniSectionList(nacitaneFormaty_, joinPath(programDir(), "qev.ini"), "NacitaneFormaty");
+    if (!nacitaneFormaty_)
+        LoadIniSectionList(nacitaneFormaty_, joinPath(programDir(), "qev.ini"), "NacitaneFormaty");
     return nacitaneFormaty_;
 }
 

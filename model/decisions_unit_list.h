@@ -48,12 +48,16 @@ class TpolozkaSeznamuCelku : public TObecnyLesniPrvek {
     std::string GetRamcSmerStr_SC() const { return switchText(RamcSmern_SC); }
     void SetRamcSmerStr_SC(const std::string& v) { RamcSmern_SC = switchFromText(v); }
     std::string GetAdresaNeniSoucastiJmenaStr_SC() const { return switchText(AdresaNeniSoucastiJmena_SC); }
-    void SetAdresaNeniSoucastiJmenaStr_SC(const std::string& v) { AdresaNeniSoucastiJmena_SC = switchFromText(v); }
+    void SetAdresaNeniSoucastiJmenaStr_SC(const std::string& v) {
+        AdresaNeniSoucastiJmena_SC = switchFromText(v);
+    }
     // "zelená", "žlutá", "šedá", "bílá", else "neznam"; any other text written sets white.
     std::string GetColorStr_SC() const;
     void SetColorStr_SC(const std::string& value);
     bool IsColorNamed() const;
-    int32_t GetLHC_KOD_nebo_P0110_KOD_SC() const { return LHC_KOD_P0110_SC != 0 ? LHC_KOD_P0110_SC : LHC_KOD_Sc; }
+    int32_t GetLHC_KOD_nebo_P0110_KOD_SC() const {
+        return LHC_KOD_P0110_SC != 0 ? LHC_KOD_P0110_SC : LHC_KOD_Sc;
+    }
 
     int32_t LHC_KOD_Sc = 0;
     std::string LHC_NAZ_Sc, LHP_OD_Sc, LHP_DO_Sc, adresarObecnychDat_Sc, AdresarMapy_SC, AdresarRastru_SC,

@@ -55,7 +55,8 @@ int32_t TDrevina::GetOBJ_SOUS() const {
 }
 void TDrevina::SetOBJ_SOUS(int32_t value) {
     const int32_t total = GetDR_ZAS_CEL();
-    PROC_SOUS = total == 0 ? 0 : static_cast<int32_t>(roundHalfEvenInt(value / static_cast<double>(total) * 100));
+    PROC_SOUS =
+        total == 0 ? 0 : static_cast<int32_t>(roundHalfEvenInt(value / static_cast<double>(total) * 100));
 }
 
 int32_t TDrevina::GetVYB_STRInt() const {
@@ -84,7 +85,8 @@ void TPorost::SetORG_UROVEN(const std::string& value) {
     size_t start = 0;
     while (true) {
         const size_t end = value.find('$', start);
-        const std::string piece = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string piece =
+            value.substr(start, end == std::string::npos ? std::string::npos : end - start);
         auto* level = static_cast<TOrg_Uroven*>(levels->ElementClass()->Create());
         level->SetName(piece);
         levels->SetNextElement(level);
@@ -169,7 +171,8 @@ void DeclareDerivedValues(ClassBuilder& b, std::string_view className) {
             double sum = 0;
             if (rows)
                 for (TElement* r : rows->Elements())
-                    if (auto* species = ElementAs<TDrevina>(r)) sum += species->VYSKA * static_cast<double>(species->ZAST);
+                    if (auto* species = ElementAs<TDrevina>(r))
+                        sum += species->VYSKA * static_cast<double>(species->ZAST);
             return roundHalfEvenInt(sum / 100);
         });
         PublishText(b, "NalehavostProPlanPece", [](const TElement& e) -> std::string {
@@ -191,9 +194,11 @@ void DeclareDerivedValues(ClassBuilder& b, std::string_view className) {
             if (storey.PRO_P > 0.001) text += "prořezávka,";
             if (storey.TV_P > 0.001) text += "probírka " + std::to_string(storey.GetEtaz_TV()) + " m3,";
             if (isIntervention(storey.GetTO_ZPUSOB()))
-                text += e.GetPropertyAsString("TO_ZPUSOB_JenomNazev") + " " + std::to_string(storey.GetEtaz_TO()) + " m3,";
+                text += e.GetPropertyAsString("TO_ZPUSOB_JenomNazev") + " " +
+                        std::to_string(storey.GetEtaz_TO()) + " m3,";
             const std::string kind = storey.GetZAL_DRUH();
-            if (isIntervention(kind) && kind != "-") text += "zalesnění " + e.GetPropertyAsString("ZAL_DRUH_JenomNazev") + ",";
+            if (isIntervention(kind) && kind != "-")
+                text += "zalesnění " + e.GetPropertyAsString("ZAL_DRUH_JenomNazev") + ",";
             return cutLast(text, 1);
         });
         PublishText(b, "ZalesneniDoPece", [](const TElement& e) -> std::string {

@@ -50,8 +50,8 @@ class LockFileGuard {
 public:
     explicit LockFileGuard(const std::string& path) {
         if (isReadOnlyFile(path)) return;
-        lock_ = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive, FileLock::waitLimit(),
-                                  FileKind::File, true);
+        lock_ = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                  FileLock::waitLimit(), FileKind::File, true);
         if (!lock_) throw FileError("Soubor " + path + " nelze zamknout.", path);
     }
 

@@ -210,7 +210,8 @@ void setOlhXml(TPorost& s, const std::string& t) {
     TCiselKadex* lists = s.GetciselKadexOwnEnt();
     if (!lists) return;
     if (auto* manager = dynamic_cast<TOLH*>(registerCode(*lists->GetOLHMN(), t))) {
-        const std::string licence = s.HasProperty("OLH_LIC") ? s.GetPropertyAsString("OLH_LIC") : std::string();
+        const std::string licence =
+            s.HasProperty("OLH_LIC") ? s.GetPropertyAsString("OLH_LIC") : std::string();
         manager->KOD = t;
         manager->CIS_LIC = licence;
         manager->JMENO = licence;
@@ -379,7 +380,8 @@ void DeclareExchangeOfEtaz(ClassBuilder& b) {
 
 void DeclareExchangeOfDrevina(ClassBuilder& b) {
     using R = TDrevina;
-    DeclareFunctions<R, std::string>(b, "PLOCHA_DREVINY_XML", plochaDrevinyXml, setPlochaDrevinyXml).NotStored();
+    DeclareFunctions<R, std::string>(b, "PLOCHA_DREVINY_XML", plochaDrevinyXml, setPlochaDrevinyXml)
+        .NotStored();
     DeclareFunctions<R, std::string>(b, "HMOT_XML", hmotXml).NotStored();
     DeclareFunctions<R, std::string>(b, "BON_A_XML", bonAXml, setBonAXml).NotStored();
     DeclareFunctions<R, std::string>(b, "BON_R_XML", bonRXml, setBonRXml).NotStored();

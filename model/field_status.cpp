@@ -17,7 +17,7 @@ struct StatusRow {
 };
 // One row per status colour; black answers code 3 and every other unknown code.
 constexpr StatusRow kStatuses[] = {
-    {0, clInfoBk, false, true}, {1, clWhite, false, true}, {2, clYellow, false, true},
+    {0, clInfoBk, false, true}, {1, clWhite, false, true},     {2, clYellow, false, true},
     {5, clAqua, true, false},   {-1, cl3DLight, false, false},
 };
 
@@ -156,7 +156,8 @@ std::unique_ptr<TVlastnostiSloupcuMN> TVlastnostiSloupcuMN::CreateForClass(Class
 void TVlastnostiSloupcuMN::RenumberVisible() {
     int32_t position = 0;
     for (TElement* e : Elements())
-        if (auto* column = dynamic_cast<TVlastnostiSloupcu*>(e)) column->Position = column->Visible ? position++ : -1;
+        if (auto* column = dynamic_cast<TVlastnostiSloupcu*>(e))
+            column->Position = column->Visible ? position++ : -1;
     VisibleCount = position;
 }
 

@@ -13,11 +13,11 @@
 namespace ruxa {
 
 // Status colours (the values of the colour type of the desktop platform).
-inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018);   // code 0: no status yet
-inline constexpr TColor clWhite = 0x00FFFFFF;                         // code 1: a plain value
-inline constexpr TColor clYellow = 0x0000FFFF;                        // code 2: set by the program
-inline constexpr TColor clAqua = 0x00FFFF00;                          // code 5: typed in by hand
-inline constexpr TColor cl3DLight = static_cast<TColor>(0xFF000016);  // code -1: no such field
+inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018);  // code 0: no status yet
+inline constexpr TColor clWhite = 0x00FFFFFF;                        // code 1: a plain value
+inline constexpr TColor clYellow = 0x0000FFFF;                       // code 2: set by the program
+inline constexpr TColor clAqua = 0x00FFFF00;                         // code 5: typed in by hand
+inline constexpr TColor cl3DLight = static_cast<TColor>(0xFF000016); // code -1: no such field
 inline constexpr TColor clBlack = 0;
 
 // Code to colour (another code gives black) and colour to code (another colour gives -1).
@@ -66,10 +66,10 @@ class TVlastnostiSloupcu : public TOwnerEntity {
     int32_t PropertyIndex = 0; // index of the published property in its class
     int32_t Width = 0;         // pixels
     bool Visible = false;
-    uint8_t Alignment = 0;     // 0 left, 1 right, 2 centre
-    int32_t MaxLength = 0;     // 0: no limit
-    int32_t MaxDecimals = 0;   // 0: no limit
-    char TypeLetter = 0;       // 'I' integer, 'A' letters, 'F' number, another: free text
+    uint8_t Alignment = 0;   // 0 left, 1 right, 2 centre
+    int32_t MaxLength = 0;   // 0: no limit
+    int32_t MaxDecimals = 0; // 0: no limit
+    char TypeLetter = 0;     // 'I' integer, 'A' letters, 'F' number, another: free text
 };
 
 // The column list of a grid.

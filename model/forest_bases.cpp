@@ -1,11 +1,11 @@
-#include "model/code_name_table.h"
 #include "model/forest_bases.h"
+#include "model/code_name_table.h"
 
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/multi_valued_codes.h"
-#include "model/unit_levels.h"
 #include "model/stand_accessors.h"
+#include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -74,11 +74,13 @@ TKategorie1MN* GetKategorie1MN(TLesniPrvek* element) {
 }
 
 void RemoveKategorie1(TLesniPrvek& element, TKategorie1& entry) {
-    RemoveIntoDeletedTwin(element, element.GetKategorie1MN(), [&] { return element.GetSmazanyKategorie1MN(); }, entry);
+    RemoveIntoDeletedTwin(
+        element, element.GetKategorie1MN(), [&] { return element.GetSmazanyKategorie1MN(); }, entry);
 }
 
 void RemoveZvlSt(TLesniPrvek& element, TZvlSt& entry) {
-    RemoveIntoDeletedTwin(element, element.GetZvlStMN(), [&] { return element.GetSmazanyZvlStMN(); }, entry);
+    RemoveIntoDeletedTwin(
+        element, element.GetZvlStMN(), [&] { return element.GetSmazanyZvlStMN(); }, entry);
 }
 
 // ---- TLesniSlozenyPrvek ----
@@ -160,7 +162,8 @@ void TLesniPlosnyPrvek::RemoveZeroProtectionCodes() {
     for (TNasobny_LongIntMN* codes : {CodeListIfAny(0), CodeListIfAny(1), CodeListIfAny(2)}) {
         if (!codes) continue;
         for (int i = codes->GetCount() - 1; i >= 0; --i)
-            if (auto* entry = ElementAs<TNasobny_LongInt>(codes->GetElement(i)); entry && entry->GetCISLO_LongInt() == 0)
+            if (auto* entry = ElementAs<TNasobny_LongInt>(codes->GetElement(i));
+                entry && entry->GetCISLO_LongInt() == 0)
                 codes->FreeElement(entry);
     }
 }
@@ -204,7 +207,8 @@ void TRadekPole::DeclareProperties(ClassBuilder& b) {
 }
 
 void TRadekPole::SetKlasifikator(const std::string& text) {
-    if (charLength(text) > static_cast<size_t>(kKlasifikatorLength)) dialogs().showMessage("Pozor uřezávám Klasifikátor");
+    if (charLength(text) > static_cast<size_t>(kKlasifikatorLength))
+        dialogs().showMessage("Pozor uřezávám Klasifikátor");
     klasifikator_ = charLeft(text, kKlasifikatorLength);
 }
 

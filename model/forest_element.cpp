@@ -116,7 +116,8 @@ TCiselKadex* TObecnyLesniPrvek::GetciselKadexOwnEnt() const {
     TElement* own = lastChild(*this, [](TElement& e) {
         return sameText(e.GetName(), "CiselKadex") && e.InheritsFrom(TCiselKadex::StaticClass());
     });
-    return ownOrOwners<TCiselKadex>(*this, own, OwnerAnswer::First, [](auto& o) { return o.GetciselKadexOwnEnt(); });
+    return ownOrOwners<TCiselKadex>(*this, own, OwnerAnswer::First,
+                                    [](auto& o) { return o.GetciselKadexOwnEnt(); });
 }
 
 TElement* TObecnyLesniPrvek::GetLHCOwnEnt() const {

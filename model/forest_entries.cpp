@@ -1,7 +1,7 @@
 #include "model/forest_entries.h"
 
-#include "model/unit_levels.h"
 #include "model/stand_accessors.h"
+#include "model/unit_levels.h"
 
 namespace ruxa {
 

@@ -293,7 +293,8 @@ void TLesniMnozina::SetPropertyOfAll(const std::string& property, const std::str
         if (e) e->SetPropertyAsString(property, value);
 }
 
-void TLesniMnozina::SetPropertyFromList(const std::string& property, const std::string& list, char separator) {
+void TLesniMnozina::SetPropertyFromList(const std::string& property, const std::string& list,
+                                        char separator) {
     if (list.empty()) return;
     std::vector<std::string> pieces;
     std::string piece;
@@ -338,7 +339,8 @@ TElement* TLesniMnozina::ElementWithMaxValue(const std::string& property) const 
     return best;
 }
 
-std::string TLesniMnozina::JoinPropertyValues(const std::string& property, const std::string& separator) const {
+std::string TLesniMnozina::JoinPropertyValues(const std::string& property,
+                                              const std::string& separator) const {
     std::string out;
     bool any = false;
     for (TElement* e : Elements()) {
@@ -362,7 +364,8 @@ std::string TLesniMnozina::LookupPropertyValue(const std::string& keyProperty, c
     return found ? found->GetPropertyAsString(resultProperty) : "*";
 }
 
-TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const std::string& property, const std::string& value) const {
+TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const std::string& property,
+                                                   const std::string& value) const {
     TElement* found = nullptr;
     try {
         std::string key = matchForm(value);
@@ -399,7 +402,8 @@ int32_t TLesniMnozina::FindIntPosition(const std::string& property, int32_t key)
     return halvingSearch(GetCount(), [&](int i) { return intOf(*this, i, property) <= key; });
 }
 
-void TLesniMnozina::FindIntRange(const std::string& property, int32_t key, int32_t& first, int32_t& count) const {
+void TLesniMnozina::FindIntRange(const std::string& property, int32_t key, int32_t& first,
+                                 int32_t& count) const {
     int32_t index = FindIntPosition(property, key);
     first = index;
     count = 0;
@@ -409,7 +413,8 @@ void TLesniMnozina::FindIntRange(const std::string& property, int32_t key, int32
     while (index + count < GetCount() && intOf(*this, index + count, property) == key) ++count;
 }
 
-void TLesniMnozina::CollectEqualRun(const std::string& property, const std::string& key, TEntity& target) const {
+void TLesniMnozina::CollectEqualRun(const std::string& property, const std::string& key,
+                                    TEntity& target) const {
     int32_t index = FindTextPosition(property, key);
     if (index < 0) return;
     std::string k = trim(key);
@@ -427,14 +432,18 @@ void TLesniMnozina::CollectEqualRun(const std::string& property, const std::stri
 namespace {
 struct TextKey {
     using Value = std::string;
-    static Value of(const TElement& e, const std::string& property) { return e.GetPropertyAsString(property); }
+    static Value of(const TElement& e, const std::string& property) {
+        return e.GetPropertyAsString(property);
+    }
     static int32_t position(const TLesniMnozina& set, const std::string& property, const Value& v) {
         return set.FindTextPosition(property, v);
     }
 };
 struct IntKey {
     using Value = int32_t;
-    static Value of(const TElement& e, const std::string& property) { return e.GetPropertyAsInteger(property); }
+    static Value of(const TElement& e, const std::string& property) {
+        return e.GetPropertyAsInteger(property);
+    }
     static int32_t position(const TLesniMnozina& set, const std::string& property, const Value& v) {
         return set.FindIntPosition(property, v);
     }

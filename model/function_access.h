@@ -52,7 +52,8 @@ private:
 
 // Declares the property with the kind of its value: integer, floating or string.
 template <class C, class V>
-PropDecl DeclareFunctions(ClassBuilder& b, const std::string& name, V (*get)(C&), void (*set)(C&, const V&) = nullptr) {
+PropDecl DeclareFunctions(ClassBuilder& b, const std::string& name, V (*get)(C&),
+                          void (*set)(C&, const V&) = nullptr) {
     static_assert(std::is_same_v<V, std::string> || std::is_same_v<V, int32_t> || std::is_same_v<V, double>);
     constexpr TypeKind kind = std::is_same_v<V, std::string> ? TypeKind::tkLString
                               : std::is_same_v<V, double>    ? TypeKind::tkFloat
@@ -60,7 +61,8 @@ PropDecl DeclareFunctions(ClassBuilder& b, const std::string& name, V (*get)(C&)
     return b.Custom(name.c_str(), kind, std::make_unique<FunctionAccess<C, V>>(get, set));
 }
 // A write-only property.
-template <class C, class V> PropDecl DeclareSetter(ClassBuilder& b, const std::string& name, void (*set)(C&, const V&)) {
+template <class C, class V>
+PropDecl DeclareSetter(ClassBuilder& b, const std::string& name, void (*set)(C&, const V&)) {
     return DeclareFunctions<C, V>(b, name, nullptr, set);
 }
 

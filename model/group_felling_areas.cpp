@@ -142,8 +142,9 @@ int slotOfHatching(int32_t srafa) {
         std::vector<int32_t> codes;
     };
     static const std::array<Slot, 5> kSlots = {{
-        {1, {1, 31002, 31003, 31005, 31020, 31030, 31050, 31052, 31053, 31054, 31102, 31103, 31105, 31107, 31202, 31203,
-             31205}},
+        {1,
+         {1, 31002, 31003, 31005, 31020, 31030, 31050, 31052, 31053, 31054, 31102, 31103, 31105, 31107, 31202,
+          31203, 31205}},
         {2, {31006, 31106, 31109}},
         {3, {31004, 31014, 31041, 31104, 31110}},
         {4, {31108, 31320, 31330, 31350}},
@@ -185,14 +186,16 @@ void setPskPTax(TPorostniSkupina& g, const double& x) {
 
 // The offered code replaces the current one when it holds a non-zero number and the current one
 // does not, or when `better` prefers it.
-template <class Better> bool offerReplaces(const std::string& offered, const std::string& current, Better better) {
+template <class Better>
+bool offerReplaces(const std::string& offered, const std::string& current, Better better) {
     const int32_t n = DigitsToInt(offered);
     if (n == 0) return false;
     const int32_t c = DigitsToInt(current);
     return c == 0 || better(n, c);
 }
 void setToNalP0135(TEtaz& e, const std::string& text) {
-    if (offerReplaces(text, e.GetTO_NAL(), [](int32_t n, int32_t c) { return n < c; })) e.SetTO_NAL(RemoveBlanks(text));
+    if (offerReplaces(text, e.GetTO_NAL(), [](int32_t n, int32_t c) { return n < c; }))
+        e.SetTO_NAL(RemoveBlanks(text));
 }
 void setToZpusobP0135(TEtaz& e, const std::string& text) {
     if (offerReplaces(text, e.GetTO_ZPUSOB(), [](int32_t n, int32_t c) { return n > c; }))

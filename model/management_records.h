@@ -46,7 +46,8 @@ class TRadekLHEvidence : public TObecnyLesniPrvek {
     int32_t Vykon = 0, PodVykon = 0, Rok = 0, Mesic = 0, Den = 0;
     std::string JeMZD;
     int32_t DruhPohybu = 0, CisloDokladu = 0, PrirustekHoliny = 0;
-    int32_t RokZadani = 0, MesicZadani = 0, DenZadani = 0, ZadaniHodina = 0, ZadaniMinuta = 0, ZadaniVterina = 0;
+    int32_t RokZadani = 0, MesicZadani = 0, DenZadani = 0, ZadaniHodina = 0, ZadaniMinuta = 0,
+            ZadaniVterina = 0;
 
 private:
     std::string activityText(const char* field, const char* noTable) const;

@@ -18,7 +18,8 @@ constexpr size_t kLongName = 255;
 constexpr int kListedStandsLimit = 100;
 
 const char* managerListName(int manager) {
-    static const char* const names[] = {"MajPoPorostechOLH1MN", "MajPoPorostechOLH2MN", "MajPoPorostechOLH3MN"};
+    static const char* const names[] = {"MajPoPorostechOLH1MN", "MajPoPorostechOLH2MN",
+                                        "MajPoPorostechOLH3MN"};
     return names[manager - 1];
 }
 
@@ -224,7 +225,8 @@ void Tmajetky::DeclareProperties(ClassBuilder& b) {
 Tmajetky::Tmajetky() : MAJ_KOD_C("99999"), MAJ_DRUH_C("0") {}
 
 TMajPoPorostechMN* Tmajetky::GetMajPoPorostechMN() {
-    if (auto* list = ownList_ ? dynamic_cast<TMajPoPorostechMN*>(ObjectFromHandle(ownList_)) : nullptr) return list;
+    if (auto* list = ownList_ ? dynamic_cast<TMajPoPorostechMN*>(ObjectFromHandle(ownList_)) : nullptr)
+        return list;
     TMajPoPorostechMN* list = nullptr;
     for (TElement* e : Elements())
         if (auto* l = dynamic_cast<TMajPoPorostechMN*>(e); l && !isManagerListName(l->GetName())) {
@@ -298,8 +300,9 @@ void Tmajetky::writeManagerList(int manager, const std::string& rawValue) {
     const std::string padded = " " + value + " ";
     for (const std::string& d : splitString(trim(managerText(manager)), ' '))
         if (!d.empty() && padded.find(" " + d + " ") == std::string::npos) {
-            dialogs().showMessage("V porostech OLH nelze mazat, pokud chcete ubrat porost, zapište jej k novému OLH. "
-                                  "Oddělujte mezerou.");
+            dialogs().showMessage(
+                "V porostech OLH nelze mazat, pokud chcete ubrat porost, zapište jej k novému OLH. "
+                "Oddělujte mezerou.");
             return;
         }
     TMajPoPorostechMN* own = GetMajPoPorostechMN();
@@ -308,7 +311,8 @@ void Tmajetky::writeManagerList(int manager, const std::string& rawValue) {
         if (d.empty()) continue;
         StandDesignation s = ParseStandDesignation(d);
         if (!s.error.empty()) {
-            dialogs().showMessage("Chyba při vkládání porostu u OLH" + std::to_string(manager) + ":" + quoted(s.error));
+            dialogs().showMessage("Chyba při vkládání porostu u OLH" + std::to_string(manager) + ":" +
+                                  quoted(s.error));
             return;
         }
         TMajPoPorostech* entry = own->FindStand(s.odd, s.dil, s.por, s.psk);
@@ -343,7 +347,8 @@ Tmajetky* TmajetkyMN::FindOwner(const std::string& druh, const std::string& kod)
     const std::string d = trim(druh), k = trim(kod);
     Tmajetky* found = nullptr;
     for (TElement* e : Elements())
-        if (auto* owner = dynamic_cast<Tmajetky*>(e); owner && trim(owner->MAJ_DRUH_C) == d && trim(owner->MAJ_KOD_C) == k)
+        if (auto* owner = dynamic_cast<Tmajetky*>(e);
+            owner && trim(owner->MAJ_DRUH_C) == d && trim(owner->MAJ_KOD_C) == k)
             found = owner;
     return found;
 }
@@ -362,7 +367,8 @@ TMajPoPorostech* TmajetkyMN::FindOwnerStand(int32_t odd, const std::string& dil,
 }
 
 std::string TmajetkyMN::OlhOfOwnerStand(const std::string& druh, const std::string& kod, int32_t odd,
-                                        const std::string& dil, const std::string& por, const std::string& psk) const {
+                                        const std::string& dil, const std::string& por,
+                                        const std::string& psk) const {
     Tmajetky* owner = FindOwner(druh, kod);
     if (!owner) return {};
     std::string manager = owner->OLH_C;
@@ -395,7 +401,8 @@ std::string TTransforDleMajitele::GetZmena_nazev() const {
     return text;
 }
 std::string TTransforDleMajitele::GetceleOzn() const {
-    return "MAJDR:" + std::to_string(MAJ_DRUH) + "MAJKOD:" + MAJ_KOD + " por:\"" + std::to_string(ODD) + DIL + POR + "\"";
+    return "MAJDR:" + std::to_string(MAJ_DRUH) + "MAJKOD:" + MAJ_KOD + " por:\"" + std::to_string(ODD) + DIL +
+           POR + "\"";
 }
 std::string TTransforDleMajitele::GetOddDilPor() const {
     return std::to_string(ODD + 10000) + DIL + POR;

@@ -96,9 +96,9 @@ class Tmajetky : public TObecnyLesniPrvek {
     std::string AdrObec_C, AdrUlice_C, AdrCDomu_C, Obec_C, OSTATNI_C;
     int32_t KOD_C = 0, DOPLKOD_C = 0;
     std::string CISJEDN_C, DATVYDANI_C, UZIVATEL_C, ZADATEL_C, CISORG_C, OLH_C, NAJDATE_C, NAJPLAT_C,
-        CJ_ROZHOD_C, NAHRADA_C, POZN_C, UZIV_C, DOHODA_C, LES_URAD_nazev_C1, CjOU_C, JmePrijmZpln_C, PSCZpln_C,
-        EMailZpln_C, ObecZpln_C, TelefonZpln_C, UliceZpln_C, CDomuZpln_C, FaxZpln_C, VPred_C, DnePred_C,
-        PrilohyPred_C, ZastOU_C, PSC_zadane_C;
+        CJ_ROZHOD_C, NAHRADA_C, POZN_C, UZIV_C, DOHODA_C, LES_URAD_nazev_C1, CjOU_C, JmePrijmZpln_C,
+        PSCZpln_C, EMailZpln_C, ObecZpln_C, TelefonZpln_C, UliceZpln_C, CDomuZpln_C, FaxZpln_C, VPred_C,
+        DnePred_C, PrilohyPred_C, ZastOU_C, PSC_zadane_C;
     int32_t TEZB_VYCH_C = 0, ZAS_CEL_C = 0;
     std::string PoznamkaDoMapy_C, OLH1_C, OLH2_C, OLH3_C;
 

@@ -60,10 +60,12 @@ struct ProtectionItem {
 };
 // The order of the compact text.
 constexpr ProtectionItem kItems[] = {
-    {"EVL:", "EVL_KODLom", Kind::List},   {"PO:", "PO_KOD", Kind::Single},     {"CHKO:", "CHKO_KOD", Kind::Single},
-    {"CHKO-Z:", "CHKO_Z_KOD", Kind::Single}, {"NP:", "NP_KOD", Kind::Single}, {"NP-Z:", "NP_Z_KOD", Kind::Single},
-    {"NPP:", "NPP_KODLom", Kind::List},   {"NPR:", "NPR_KODLom", Kind::List}, {"PP:", "PP_KOD", Kind::Single},
-    {"PR:", "PR_KOD", Kind::Single},      {"SCHU:", "SCHU_KOD", Kind::Single}};
+    {"EVL:", "EVL_KODLom", Kind::List},  {"PO:", "PO_KOD", Kind::Single},
+    {"CHKO:", "CHKO_KOD", Kind::Single}, {"CHKO-Z:", "CHKO_Z_KOD", Kind::Single},
+    {"NP:", "NP_KOD", Kind::Single},     {"NP-Z:", "NP_Z_KOD", Kind::Single},
+    {"NPP:", "NPP_KODLom", Kind::List},  {"NPR:", "NPR_KODLom", Kind::List},
+    {"PP:", "PP_KOD", Kind::Single},     {"PR:", "PR_KOD", Kind::Single},
+    {"SCHU:", "SCHU_KOD", Kind::Single}};
 
 struct CodeList {
     const char* kind; // "EVL", "NPP", "NPR"
@@ -78,14 +80,16 @@ std::vector<int32_t> numbersOf(TNasobny_LongIntMN* set) {
     std::vector<int32_t> numbers;
     if (set)
         for (TElement* e : set->Elements())
-            if (auto* entry = dynamic_cast<TNasobny_LongInt*>(e)) numbers.push_back(entry->GetCISLO_LongInt());
+            if (auto* entry = dynamic_cast<TNasobny_LongInt*>(e))
+                numbers.push_back(entry->GetCISLO_LongInt());
     return numbers;
 }
 
 // The name of a number of a multi-valued code from its code list.
 std::string listEntryName(const TLesniPlosnyPrvek& e, CodeTable table, int32_t number) {
     tciselnik* lists = e.GetCiselnik();
-    return LookupCodeText(lists ? lists->Table(table) : nullptr, "Kod", std::to_string(number), "POPIS", false);
+    return LookupCodeText(lists ? lists->Table(table) : nullptr, "Kod", std::to_string(number), "POPIS",
+                          false);
 }
 
 std::string joinedNames(const TLesniPlosnyPrvek& e, int list) {
@@ -119,7 +123,8 @@ std::string TZvlSt::GetZVL_STATUT_XML() const {
     if (TLesniMnozina* set = OwnerSet())
         for (TElement* e : set->Elements()) {
             if (e == this) break;
-            if (auto* before = dynamic_cast<TZvlSt*>(e); before && before->GetZVL_STATUT_P() == mine) return {};
+            if (auto* before = dynamic_cast<TZvlSt*>(e); before && before->GetZVL_STATUT_P() == mine)
+                return {};
         }
     return mine;
 }
@@ -194,7 +199,7 @@ TNasobny_LongIntMN* TLesniPlosnyPrvek::CodeList(int list) {
 
 void TPorost::FillPartAttributes() {
     for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{GetPorostniSkupinaMN(), GetBezlesiMN(),
-                                                                     GetJinyPozemekMN(), GetOstatniMN()})
+                                                                    GetJinyPozemekMN(), GetOstatniMN()})
         for (TElement* e : set->Elements())
             if (auto* part = dynamic_cast<TLesniPlosnyPrvek*>(e)) part->ReadProtectionCodes(true);
 }
@@ -208,26 +213,34 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
             const std::string kind = kLists[list].kind;
             auto numbers = [list](const TElement& e) { return as<T>(e).CodeListIfAny(list); };
             PublishText(
-                b, (kind + "_KOD").c_str(), [numbers](const TElement& e) {
+                b, (kind + "_KOD").c_str(),
+                [numbers](const TElement& e) {
                     TNasobny_LongIntMN* set = numbers(e);
                     return set ? set->GetDollarList() : std::string();
                 },
-                [list](TElement& e, const std::string& v) { static_cast<T&>(e).CodeList(list)->SetDollarList(v); });
+                [list](TElement& e, const std::string& v) {
+                    static_cast<T&>(e).CodeList(list)->SetDollarList(v);
+                });
             PublishText(
-                b, (kind + "_KOD_XML").c_str(), [numbers](const TElement& e) {
+                b, (kind + "_KOD_XML").c_str(),
+                [numbers](const TElement& e) {
                     TNasobny_LongIntMN* set = numbers(e);
                     const std::string text = set ? set->GetDollarList() : std::string();
                     return text.empty() ? std::string("0") : text;
                 },
                 [list](TElement& e, const std::string& v) {
-                    static_cast<T&>(e).CodeList(list)->SetDollarList(RemoveBlanks(v) == "0" ? std::string() : v);
+                    static_cast<T&>(e).CodeList(list)->SetDollarList(RemoveBlanks(v) == "0" ? std::string()
+                                                                                            : v);
                 });
             PublishText(
-                b, (kind + "_KODLom").c_str(), [numbers](const TElement& e) {
+                b, (kind + "_KODLom").c_str(),
+                [numbers](const TElement& e) {
                     TNasobny_LongIntMN* set = numbers(e);
                     return set ? set->GetSlashList() : std::string();
                 },
-                [list](TElement& e, const std::string& v) { static_cast<T&>(e).CodeList(list)->SetSlashList(v); });
+                [list](TElement& e, const std::string& v) {
+                    static_cast<T&>(e).CodeList(list)->SetSlashList(v);
+                });
             PublishText(b, (kind + "_NazevMN_MOR").c_str(),
                         [list](const TElement& e) { return joinedNames(as<T>(e), list); });
         }
@@ -247,8 +260,10 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
         PublishInteger(b, "OCHR_PRIR_pocet_RadkuProTisk", [](const TElement& e) -> int64_t {
             const auto& p = as<T>(e);
             int64_t lines = 0;
-            for (int list = 0; list < 3; ++list) lines += static_cast<int64_t>(numbersOf(p.CodeListIfAny(list)).size());
-            for (int32_t code : {p.PO_KOD, p.CHKO_KOD, p.CHKO_Z_KOD, p.NP_KOD, p.NP_Z_KOD, p.PP_KOD, p.PR_KOD, p.SCHU_KOD})
+            for (int list = 0; list < 3; ++list)
+                lines += static_cast<int64_t>(numbersOf(p.CodeListIfAny(list)).size());
+            for (int32_t code :
+                 {p.PO_KOD, p.CHKO_KOD, p.CHKO_Z_KOD, p.NP_KOD, p.NP_Z_KOD, p.PP_KOD, p.PR_KOD, p.SCHU_KOD})
                 if (code != 0) ++lines;
             return lines;
         });
@@ -263,9 +278,11 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
             listLines(0);
             if (p.PO_KOD != 0) line("Ptačí oblast: " + CodeNameOf(p, "PO_Nazev"));
             if (p.CHKO_KOD != 0)
-                line("Chráněná krajinná oblast: " + CodeNameOf(p, "CHKO_Nazev") + "  " + std::to_string(p.CHKO_Z_KOD) + ".zóna ");
+                line("Chráněná krajinná oblast: " + CodeNameOf(p, "CHKO_Nazev") + "  " +
+                     std::to_string(p.CHKO_Z_KOD) + ".zóna ");
             if (p.NP_KOD != 0)
-                line("Národní park: " + CodeNameOf(p, "NP_Nazev") + "  " + std::to_string(p.NP_Z_KOD) + ".zóna ");
+                line("Národní park: " + CodeNameOf(p, "NP_Nazev") + "  " + std::to_string(p.NP_Z_KOD) +
+                     ".zóna ");
             listLines(1);
             listLines(2);
             if (p.PP_KOD != 0) line("Přírodní památka: " + CodeNameOf(p, "PP_Nazev"));
@@ -276,9 +293,9 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
         PublishText(b, "ChybaVOchrPrir", [](const TElement& e) {
             const auto& p = as<T>(e);
             std::string text;
-            const std::pair<const char*, int32_t> singles[] = {{"PO", p.PO_KOD},     {"CHKO", p.CHKO_KOD}, {"CHKO_Z", p.CHKO_Z_KOD},
-                                                               {"NP", p.NP_KOD},     {"NP_Z", p.NP_Z_KOD}, {"PP", p.PP_KOD},
-                                                               {"PR", p.PR_KOD},     {"SCHU", p.SCHU_KOD}};
+            const std::pair<const char*, int32_t> singles[] = {
+                {"PO", p.PO_KOD},     {"CHKO", p.CHKO_KOD}, {"CHKO_Z", p.CHKO_Z_KOD}, {"NP", p.NP_KOD},
+                {"NP_Z", p.NP_Z_KOD}, {"PP", p.PP_KOD},     {"PR", p.PR_KOD},         {"SCHU", p.SCHU_KOD}};
             for (auto [kind, code] : singles) {
                 const std::string name = p.GetPropertyAsString(std::string(kind) + "_Nazev");
                 if (!name.empty() && name[0] == '*')
@@ -288,14 +305,16 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
                 for (int32_t n : numbersOf(p.CodeListIfAny(list))) {
                     const std::string name = listEntryName(p, kLists[list].table, n);
                     if (!name.empty() && name[0] == '*')
-                        text += "  " + std::string(kLists[list].kind) + "=" + std::to_string(n) + " ,kod není v poradku.";
+                        text += "  " + std::string(kLists[list].kind) + "=" + std::to_string(n) +
+                                " ,kod není v poradku.";
                 }
             return text;
         });
         for (const char* kind : {"PO", "CHKO", "NP", "PP", "PR", "SCHU"}) {
             const std::string k = kind;
             PublishText(b, (k + "_Nazev_MOR").c_str(), [k](const TElement& e) {
-                return e.GetPropertyAsString(k + "_KOD") == "0" ? std::string() : e.GetPropertyAsString(k + "_Nazev");
+                return e.GetPropertyAsString(k + "_KOD") == "0" ? std::string()
+                                                                : e.GetPropertyAsString(k + "_Nazev");
             });
         }
         for (const char* kind : {"CHKO_Z_KOD", "NP_Z_KOD"}) {
@@ -307,7 +326,9 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
         }
     } else if (cls == "TBezlesi" || cls == "TJinyPozemek" || cls == "TOstatni") {
         using T = TLesniPlosnyPrvek;
-        const char* alias = cls == "TBezlesi" ? "OCHR_PRIR_BZL" : cls == "TJinyPozemek" ? "OCHR_PRIR_JP" : "OCHR_PRIR_OST";
+        const char* alias = cls == "TBezlesi"       ? "OCHR_PRIR_BZL"
+                            : cls == "TJinyPozemek" ? "OCHR_PRIR_JP"
+                                                    : "OCHR_PRIR_OST";
         b.String(alias, &T::GetOCHR_PRIR, &T::SetOCHR_PRIR).NotStored();
     } else if (cls == "TPorost") {
         for (int i = 0; i < 3; ++i) {
@@ -328,7 +349,9 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
         });
         PublishText(
             b, "ZVL_STATUT_XML",
-            [](const TElement& e) { return as<TPorost>(e).GetZvlStMN()->JoinPropertyValues("ZVL_STATUT_XML", "$"); },
+            [](const TElement& e) {
+                return as<TPorost>(e).GetZvlStMN()->JoinPropertyValues("ZVL_STATUT_XML", "$");
+            },
             [](TElement& e, const std::string& v) {
                 TZvlStMN* set = static_cast<TPorost&>(e).GetZvlStMN();
                 set->Clear();
@@ -336,7 +359,8 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
                 size_t start = 0;
                 while (true) {
                     const size_t end = v.find('$', start);
-                    addStatus(set, v.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                    addStatus(set,
+                              v.substr(start, end == std::string::npos ? std::string::npos : end - start));
                     if (end == std::string::npos) break;
                     start = end + 1;
                 }

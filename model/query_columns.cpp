@@ -6,9 +6,9 @@ namespace ruxa {
 
 namespace {
 constexpr const char* kUnit = "KolonkaDotazu";
-constexpr const char* kTypeKindNames[] = {"Unknown", "Integer", "Char",    "Enumeration", "Float",    "String",
-                                          "Set",     "Class",   "Method",  "WChar",       "LString",  "WString",
-                                          "Variant", "Array",   "Record",  "Interface",   "Int64",    "DynArray"};
+constexpr const char* kTypeKindNames[] = {
+    "Unknown", "Integer", "Char",    "Enumeration", "Float", "String", "Set",       "Class", "Method",
+    "WChar",   "LString", "WString", "Variant",     "Array", "Record", "Interface", "Int64", "DynArray"};
 constexpr size_t kTypeKinds = sizeof(kTypeKindNames) / sizeof(kTypeKindNames[0]);
 } // namespace
 

@@ -208,7 +208,8 @@ private:
         if (cls != cachedClass_) {
             cachedClass_ = cls;
             cachedProp_ = cls->FindProperty(target_);
-            if (!cachedProp_) throw std::logic_error("record view: " + cls->name + " has no property " + target_);
+            if (!cachedProp_)
+                throw std::logic_error("record view: " + cls->name + " has no property " + target_);
         }
         prop = cachedProp_;
         return el;
@@ -280,13 +281,16 @@ void DeclarePassThrough(ClassBuilder& b, const Row& row) {
     }
 }
 
-void DeclareComputed(ClassBuilder& b, const char* name, IntGetter get, void (*set)(TLHCPrezCele&, const int32_t&)) {
+void DeclareComputed(ClassBuilder& b, const char* name, IntGetter get,
+                     void (*set)(TLHCPrezCele&, const int32_t&)) {
     DeclareFunctions<TLHCPrezCele, int32_t>(b, name, get, set).NotStored();
 }
-void DeclareComputed(ClassBuilder& b, const char* name, StrGetter get, void (*set)(TLHCPrezCele&, const std::string&)) {
+void DeclareComputed(ClassBuilder& b, const char* name, StrGetter get,
+                     void (*set)(TLHCPrezCele&, const std::string&)) {
     DeclareFunctions<TLHCPrezCele, std::string>(b, name, get, set).NotStored();
 }
-void DeclareComputed(ClassBuilder& b, const char* name, FloatGetter get, void (*set)(TLHCPrezCele&, const double&)) {
+void DeclareComputed(ClassBuilder& b, const char* name, FloatGetter get,
+                     void (*set)(TLHCPrezCele&, const double&)) {
     DeclareFunctions<TLHCPrezCele, double>(b, name, get, set).NotStored();
 }
 

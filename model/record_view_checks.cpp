@@ -108,13 +108,24 @@ int32_t sediBarvaZasob(V& v) {
     if (rows.empty()) return 1;
     const char* field = nullptr;
     switch (storey->M_Z_ZASOBY) {
-    case 1: field = "DR_ZAS_CEL"; break;
+    case 1:
+        field = "DR_ZAS_CEL";
+        break;
     case 2:
-    case 6: field = "DR_ZAS_HA"; break;
-    case 3: field = "VYCETNI_ZAKLADNA"; break;
-    case 4: field = "ZAST"; break;
-    case 5: field = "POCET_KMENU"; break;
-    default: return 1;
+    case 6:
+        field = "DR_ZAS_HA";
+        break;
+    case 3:
+        field = "VYCETNI_ZAKLADNA";
+        break;
+    case 4:
+        field = "ZAST";
+        break;
+    case 5:
+        field = "POCET_KMENU";
+        break;
+    default:
+        return 1;
     }
     for (TDrevina* row : rows)
         if (stateOf(*row, field) != 5) return 0;

@@ -55,10 +55,12 @@ void DeclarePassThrough(ClassBuilder& b, const Row& row);
 using IntGetter = int32_t (*)(TLHCPrezCele&);
 using StrGetter = std::string (*)(TLHCPrezCele&);
 using FloatGetter = double (*)(TLHCPrezCele&);
-void DeclareComputed(ClassBuilder& b, const char* name, IntGetter get, void (*set)(TLHCPrezCele&, const int32_t&) = nullptr);
+void DeclareComputed(ClassBuilder& b, const char* name, IntGetter get,
+                     void (*set)(TLHCPrezCele&, const int32_t&) = nullptr);
 void DeclareComputed(ClassBuilder& b, const char* name, StrGetter get,
                      void (*set)(TLHCPrezCele&, const std::string&) = nullptr);
-void DeclareComputed(ClassBuilder& b, const char* name, FloatGetter get, void (*set)(TLHCPrezCele&, const double&) = nullptr);
+void DeclareComputed(ClassBuilder& b, const char* name, FloatGetter get,
+                     void (*set)(TLHCPrezCele&, const double&) = nullptr);
 
 // The validity tests and field states, in their order (record_view_checks.cpp).
 void DeclareChecks(ClassBuilder& b);

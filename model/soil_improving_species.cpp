@@ -39,8 +39,10 @@ db::Table* soilImprovingTable(const TEtaz& storey) {
 struct SoilImprovingColumns {
     int lt, mzd;
     std::array<int, 10> species{};
-    explicit SoilImprovingColumns(const db::Table& table) : lt(table.fieldIndex("LT")), mzd(table.fieldIndex("MZD")) {
-        for (size_t i = 0; i < species.size(); ++i) species[i] = table.fieldIndex("Mel_dr" + std::to_string(i + 1));
+    explicit SoilImprovingColumns(const db::Table& table)
+        : lt(table.fieldIndex("LT")), mzd(table.fieldIndex("MZD")) {
+        for (size_t i = 0; i < species.size(); ++i)
+            species[i] = table.fieldIndex("Mel_dr" + std::to_string(i + 1));
     }
 };
 
@@ -52,7 +54,8 @@ std::string fieldText(db::Table& table, int column) {
 // (the group's type inside the row's), 1 (its first two characters and a blank) or 2 (a row for
 // every type: empty or "X").
 template <class Fn>
-void forEachSoilImprovingRow(db::Table& table, const SoilImprovingColumns& columns, const TEtaz& storey, int pass, Fn fn) {
+void forEachSoilImprovingRow(db::Table& table, const SoilImprovingColumns& columns, const TEtaz& storey,
+                             int pass, Fn fn) {
     TPorostniSkupina* group = storey.OwnerPorostniSkupina();
     const std::string lt = group ? group->LT : std::string();
     try {

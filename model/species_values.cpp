@@ -35,7 +35,8 @@ struct TableStand {
 };
 TableStand tableStand(const TDrevina& row) {
     TableStand t;
-    TabularStandFromHeightDiameter(row.GetDR_ZKR(), t.v1, t.v2, row.TLOUSTKA, row.VYSKA, t.tableStock, t.stock);
+    TabularStandFromHeightDiameter(row.GetDR_ZKR(), t.v1, t.v2, row.TLOUSTKA, row.VYSKA, t.tableStock,
+                                   t.stock);
     return t;
 }
 
@@ -75,7 +76,8 @@ void TDrevina::DeclareComputedValues(ClassBuilder& b) {
     b.Integer("BON_RVyhl", &T::GetBON_RVyhl, &T::SetBON_RVyhl).NotStored();
     b.Bool("BON_AvPoradku", &T::GetBON_AvPoradku).NotStored();
     b.Integer("VypoctenaDR_ZAS_HAzTabulek", &T::GetVypoctenaDR_ZAS_HAzTabulek).NotStored();
-    b.Integer("VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS", &T::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS).NotStored();
+    b.Integer("VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS", &T::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS)
+        .NotStored();
     b.Integer("POCET_KMENUVypocteny", &T::GetPOCET_KMENUVypocteny).NotStored();
     b.Float("VYCETNI_ZAKLADNATabul", &T::GetVYCETNI_ZAKLADNATabul).NotStored();
     b.Integer("KontrolniDR_ZAS_HADleETAZ_PS", &T::GetKontrolniDR_ZAS_HADleETAZ_PS).NotStored();
@@ -85,7 +87,8 @@ void TDrevina::DeclareComputedValues(ClassBuilder& b) {
     b.Integer("SpocteneN_ObjemHaTV", &T::GetSpocteneN_ObjemHaTV).NotStored();
     b.Integer("SpocteneDR_TV", &T::GetSpocteneDR_TV).NotStored();
     b.Enum("ZpZadTVT", {"TVDleProc", "TVDleHA", "TVDleCEL"}, &T::GetZpZadTVT, &T::SetZpZadTVT).NotStored();
-    b.Enum("ZpZadZasT", {"dleZast", "dleVsHA", "dleVsCel", "DleKmenu", "DleKrZak", "dleZastVolne", "dleNevim"},
+    b.Enum("ZpZadZasT",
+           {"dleZast", "dleVsHA", "dleVsCel", "DleKmenu", "DleKrZak", "dleZastVolne", "dleNevim"},
            &T::GetZpZadZasT, &T::SetZpZadZasT)
         .NotStored();
     b.Integer("BON_AVypoctena", &T::GetBON_AVypoctena).NotStored();
@@ -93,7 +96,8 @@ void TDrevina::DeclareComputedValues(ClassBuilder& b) {
     b.Bool("MamodrouBarvuVZasobach", &T::GetMamodrouBarvuVZasobach).NotStored();
     b.Bool("MamodrouBarvuVProbirkach", &T::GetMamodrouBarvuVProbirkach).NotStored();
     b.Integer("PrumerTloustTV", &T::GetPrumerTloustTV).NotStored();
-    b.Integer("PrumerTloustTVzeSpoctenehoProcentaTV", &T::GetPrumerTloustTVzeSpoctenehoProcentaTV).NotStored();
+    b.Integer("PrumerTloustTVzeSpoctenehoProcentaTV", &T::GetPrumerTloustTVzeSpoctenehoProcentaTV)
+        .NotStored();
     b.Integer("DR_KOD", &T::GetDR_KOD).NotStored();
     b.Bool("DR_ZKRvPoradku", &T::GetDR_ZKRvPoradku).NotStored();
 }
@@ -179,9 +183,8 @@ int32_t TDrevina::GetZastoupenizRedukPl() const {
     return d <= 0.0001 ? 0 : RoundEven(GetRedukovanaPlochaDrDleZasoby() * 100 / d);
 }
 int32_t TDrevina::GetDR_ZAS_CELzeZASTaZAKM() const {
-    return RoundEven(ofStorey(*this, [&](TEtaz& e) {
-        return GetZAS_TAB_HA() * ZAST / 100.0 * e.ZAKM / 10 * e.ETAZ_PS;
-    }));
+    return RoundEven(
+        ofStorey(*this, [&](TEtaz& e) { return GetZAS_TAB_HA() * ZAST / 100.0 * e.ZAKM / 10 * e.ETAZ_PS; }));
 }
 int32_t TDrevina::GetSpocteneDR_TO() const {
     return RoundEven(ofStorey(*this, [&](TEtaz& e) { return e.GetPROC_HS() * GetDR_ZAS_CEL() / 100.0; }));
@@ -263,7 +266,8 @@ int32_t TDrevina::GetVypoctenaDR_ZAS_HAzTabulek() const {
 }
 int32_t TDrevina::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() const {
     const double t = tableStand(*this).tableStock;
-    return RoundEven(ofStorey(*this, [&](TEtaz& e) { return e.ETAZ_PS * (e.ZAKM / 10.0 * (ZAST / 100.0 * t)); }));
+    return RoundEven(
+        ofStorey(*this, [&](TEtaz& e) { return e.ETAZ_PS * (e.ZAKM / 10.0 * (ZAST / 100.0 * t)); }));
 }
 int32_t TDrevina::GetPOCET_KMENUVypocteny() const {
     DebarkedModeOff off;
@@ -348,14 +352,14 @@ void TDrevina::SetZpZadZasT(uint8_t value) {
 
 int32_t TDrevina::GetBON_AVypoctena() const {
     double difference = 0;
-    return AbsoluteSiteIndexFromHeight(GetDR_ZKR(), static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })),
-                                       VYSKA, difference);
+    return AbsoluteSiteIndexFromHeight(
+        GetDR_ZKR(), static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })), VYSKA, difference);
 }
 bool TDrevina::GetVyskaAVekVPoradku() const {
     // No curve is computed for young storeys and species without curves: nothing to object to.
     double difference = 0;
-    AbsoluteSiteIndexFromHeight(GetDR_ZKR(), static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })),
-                                VYSKA, difference);
+    AbsoluteSiteIndexFromHeight(
+        GetDR_ZKR(), static_cast<int>(ofStorey(*this, [](TEtaz& e) { return e.VEK; })), VYSKA, difference);
     return std::abs(difference) < 2;
 }
 bool TDrevina::GetMamodrouBarvuVZasobach() {

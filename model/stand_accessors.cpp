@@ -134,7 +134,8 @@ std::string derivedFellingKind(TEtaz& e) {
     TPorost* stand = group ? group->OwnerPorost() : nullptr;
     if (stand) {
         for (TElement* k : stand->GetKategorie1MN()->Elements())
-            if (auto* entry = dynamic_cast<TKategorie1*>(k); entry && RemoveBlanks(entry->KATEGORIE).rfind("21", 0) == 0)
+            if (auto* entry = dynamic_cast<TKategorie1*>(k);
+                entry && RemoveBlanks(entry->KATEGORIE).rfind("21", 0) == 0)
                 return "I";
         TLHC* unit = stand->OwnerLHC();
         const bool tormanov = unit && unit->VerzeProTormanov;
@@ -145,7 +146,8 @@ std::string derivedFellingKind(TEtaz& e) {
             }
     }
     if (group) {
-        if (group->GetNPR_KODmn()->GetDollarList().find_first_of("123456789") != std::string::npos) return "I";
+        if (group->GetNPR_KODmn()->GetDollarList().find_first_of("123456789") != std::string::npos)
+            return "I";
         if (group->PR_KOD > 0 || group->CHKO_Z_KOD == 1 || group->NP_Z_KOD == 1) return "I";
     }
     return "D";
@@ -211,8 +213,8 @@ std::array<int, 3> tableIncrements(TDrevina& r) {
     db::Table* table = lists ? lists->Table(CodeTable::Tb_RustTab) : nullptr;
     if (!storey || !table) return result;
     DbGrowthTable growth(*table);
-    GrowthTableIncrements(growth, drZkr(r), storey->VEK, r.BON_A, storey->OBMYTI, modelSettings().DebarkedVolumes,
-                          result[0], result[1], result[2]);
+    GrowthTableIncrements(growth, drZkr(r), storey->VEK, r.BON_A, storey->OBMYTI,
+                          modelSettings().DebarkedVolumes, result[0], result[1], result[2]);
     return result;
 }
 int32_t beznyPrirTab(TDrevina& r) {
@@ -256,7 +258,8 @@ constexpr std::array<const char*, 3> kPrintOptions = {"tisknout", "netisknout", 
 // ---- the print options ----
 
 void PrintOptionToText(int32_t code, std::string& text) {
-    if (code >= 0 && code < static_cast<int32_t>(kPrintOptions.size())) text = kPrintOptions[static_cast<size_t>(code)];
+    if (code >= 0 && code < static_cast<int32_t>(kPrintOptions.size()))
+        text = kPrintOptions[static_cast<size_t>(code)];
 }
 
 int32_t PrintOptionFromText(const std::string& text) {
@@ -337,7 +340,8 @@ void DeclareAccessorsOfOstatni(ClassBuilder& b) {
 void DeclareAccessorsOfEtaz(ClassBuilder& b) {
     DeclareFunctions<TEtaz, std::string>(b, "ZAL_DRUH_ETAZ", zalDruhEtaz).NotStored();
     DeclareFunctions<TEtaz, double>(b, "ZAL_P_ETAZ", zalPEtaz).NotStored();
-    DeclareFunctions<TEtaz, int32_t>(b, "M_TEZ_PROC", mTezProc, setMTezProc).StoredIf(&TEtaz::HasOwnM_TEZ_PROC);
+    DeclareFunctions<TEtaz, int32_t>(b, "M_TEZ_PROC", mTezProc, setMTezProc)
+        .StoredIf(&TEtaz::HasOwnM_TEZ_PROC);
     DeclareFunctions<TEtaz, std::string>(b, "ODVOZ_TEZ", odvozTez, setOdvozTez);
     DeclareManagementSetChoice(b);
     accessors::DeclareFellingAreasOfStorey(b);

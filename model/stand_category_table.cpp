@@ -20,8 +20,8 @@ std::string fromStandTable(TPorost& stand, Reader reader) {
     TDilec* sub = stand.OwnerDilec();
     auto* compartment = static_cast<TOddeleni*>(stand.OwnerOfClass(TOddeleni::StaticClass()));
     std::string result;
-    reader(compartment ? std::to_string(compartment->GetODD()) : std::string(), sub ? sub->GetDIL() : std::string(),
-           stand.GetPOR(), lists->Table(CodeTable::Tb_PorKtg1), result);
+    reader(compartment ? std::to_string(compartment->GetODD()) : std::string(),
+           sub ? sub->GetDIL() : std::string(), stand.GetPOR(), lists->Table(CodeTable::Tb_PorKtg1), result);
     return result;
 }
 
@@ -39,7 +39,8 @@ std::string TPorost::GetTexty_Z_KategPor() {
 
 void TPorost::DeclareStandTableValues(ClassBuilder& b) {
     using T = TPorost;
-    b.String("KategorieVcetnePrekryvu_zTabulkyPorostu", &T::GetKategorieVcetnePrekryvu_zTabulkyPorostu).NotStored();
+    b.String("KategorieVcetnePrekryvu_zTabulkyPorostu", &T::GetKategorieVcetnePrekryvu_zTabulkyPorostu)
+        .NotStored();
     b.String("ZvlStVcetnePrekryvu_zTabulkyPorostu", &T::GetZvlStVcetnePrekryvu_zTabulkyPorostu).NotStored();
     b.String("Texty_Z_KategPor", &T::GetTexty_Z_KategPor).NotStored();
 }
@@ -50,7 +51,8 @@ std::string TLesniPlosnyPrvek::GetPLTFromLT() {
     TPorost* stand = OwnerPorost();
     std::string plt;
     FindPltForForestType(LT, stand ? stand->GetLES_OBL() : std::string(),
-                         stand ? stand->GetLES_PODOBL() : std::string(), lists->Table(CodeTable::tb_PLT_LT), plt);
+                         stand ? stand->GetLES_PODOBL() : std::string(), lists->Table(CodeTable::tb_PLT_LT),
+                         plt);
     return plt;
 }
 

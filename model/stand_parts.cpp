@@ -1,11 +1,11 @@
-#include "model/code_name_table.h"
 #include "model/stand_parts.h"
+#include "model/code_name_table.h"
 
 #include "codelists/common_helpers.h"
 #include "model/model_messages.h"
+#include "model/stand_accessors.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
-#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {

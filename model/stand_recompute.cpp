@@ -41,7 +41,8 @@ template <class Row, class Fn> Row* firstMax(const std::vector<Row*>& rows, Fn v
 }
 
 void basalAreaFromStock(TDrevina& r) {
-    r.VYCETNI_ZAKLADNA = r.ZAS_TAB_HA <= 0 ? 0 : RoundEven(r.GetVYCETNI_ZAKLADNATabul() * r.DR_ZAS_HA / r.ZAS_TAB_HA);
+    r.VYCETNI_ZAKLADNA =
+        r.ZAS_TAB_HA <= 0 ? 0 : RoundEven(r.GetVYCETNI_ZAKLADNATabul() * r.DR_ZAS_HA / r.ZAS_TAB_HA);
 }
 void stockFromTables(TDrevina& r, const TEtaz& storey) {
     r.DR_ZAS_HA = r.GetVypoctenaDR_ZAS_HAzTabulek();
@@ -63,7 +64,9 @@ void TDrevina::RecomputeTVByEntryMethod() {
     if (manual(*this, "DR_TV")) method = 2;
     SetZpZadTVT(method);
     const int32_t tv = DR_TV, perHa = N_ObjemHaTV, percent = N_ProcentoTV;
-    auto percentFromVolume = [&] { N_ProcentoTV = DR_ZAS_HA < 1 ? 0 : RoundEven(100.0 * N_ObjemHaTV / DR_ZAS_HA); };
+    auto percentFromVolume = [&] {
+        N_ProcentoTV = DR_ZAS_HA < 1 ? 0 : RoundEven(100.0 * N_ObjemHaTV / DR_ZAS_HA);
+    };
     if (method == 0) {
         N_ObjemHaTV = RoundEven(DR_ZAS_HA * N_ProcentoTV / 100.0);
         DR_TV = RoundEven(N_ObjemHaTV * area);
@@ -100,8 +103,9 @@ void TDrevina::RecomputeStockByEntryMethod() {
     const int32_t stocking = storey ? storey->ZAKM : 0;
     SetDR_ZAS_TABed(GetVypoctenaTabulkovaZasoba());
     auto ruleB = [&] {
-        SetVYCETNI_ZAKLADNAed(ZAS_TAB_HA <= 0 ? 0 : RoundEven(DR_ZAS_HA / static_cast<double>(ZAS_TAB_HA) *
-                                                                  GetVYCETNI_ZAKLADNATabul()));
+        SetVYCETNI_ZAKLADNAed(ZAS_TAB_HA <= 0 ? 0
+                                              : RoundEven(DR_ZAS_HA / static_cast<double>(ZAS_TAB_HA) *
+                                                          GetVYCETNI_ZAKLADNATabul()));
     };
     switch (GetZpZadZasT()) {
     case 0:
@@ -157,13 +161,24 @@ int32_t TEtaz::StockEntryKind() {
 void TEtaz::SetStockEntryFromMethod() {
     const char* name = "";
     switch (M_Z_ZASOBY) {
-    case 1: name = "dleVsCel"; break;
+    case 1:
+        name = "dleVsCel";
+        break;
     case 2:
-    case 6: name = "dleVsHA"; break;
-    case 3: name = "DleKrZak"; break;
-    case 4: name = "dleZast"; break;
-    case 5: name = "DleKmenu"; break;
-    default: break;
+    case 6:
+        name = "dleVsHA";
+        break;
+    case 3:
+        name = "DleKrZak";
+        break;
+    case 4:
+        name = "dleZast";
+        break;
+    case 5:
+        name = "DleKmenu";
+        break;
+    default:
+        break;
     }
     // Another method has no name: the rows keep their methods (an empty name would be refused by
     // every row, with a message each).
@@ -281,9 +296,11 @@ void TEtaz::RecomputeSpeciesShares() {
         const bool typed = leading->GetFieldColor("ZAST") == clAqua;
         std::string question;
         if (typed)
-            question = "U dřeviny " + leading->GetDR_ZKR() + " se bude měnit zastoupení, přestože byla zadána ručně.";
+            question = "U dřeviny " + leading->GetDR_ZKR() +
+                       " se bude měnit zastoupení, přestože byla zadána ručně.";
         if (std::abs(sum - 100) > 50)
-            question = "Součet zastoupení jednotlivých dřevin je roven " + std::to_string(sum) + ", a měl by být 100";
+            question = "Součet zastoupení jednotlivých dřevin je roven " + std::to_string(sum) +
+                       ", a měl by být 100";
         if (leading->ZAST + 100 - sum < 0)
             question = "Po přepočtu bude zastoupení dřeviny " + leading->GetDR_ZKR() + " záporné.";
         if (!question.empty()) {
@@ -505,7 +522,8 @@ void TPorostniSkupina::DistributeAreaChange() {
         if (ReportZeroGroupArea()) {
             TdotazF1 dialog;
             dialog.Caption = "Oznámení nulové plochy.";
-            dialog.Label1 = "U skupiny " + GetCeleOznaceni() + " je plocha skupiny rovna 0. Pravděpodobně chyba v P0110.";
+            dialog.Label1 =
+                "U skupiny " + GetCeleOznaceni() + " je plocha skupiny rovna 0. Pravděpodobně chyba v P0110.";
             dialog.Label2 = "Má se tento fakt oznamovat i u dalších porostních skupin ?";
             dialog.FocusedButton = 0;
             ReportZeroGroupArea() = dialog.ShowModal();
@@ -583,7 +601,8 @@ void TPorostniSkupina::ComputeETAZ_PP() {
     double f = 0, w = 0;
     for (TEtaz* e : storeys) (aside(*e) ? f : w) += aside(*e) ? e->ETAZ_PS : e->ZAKM * e->ETAZ_PS;
     for (TEtaz* e : storeys)
-        e->ETAZ_PP = aside(*e) || w < 0.001 ? e->ETAZ_PS : RoundEven(e->ETAZ_PS * (p - f) * e->ZAKM / w * 100) / 100.0;
+        e->ETAZ_PP =
+            aside(*e) || w < 0.001 ? e->ETAZ_PS : RoundEven(e->ETAZ_PS * (p - f) * e->ZAKM / w * 100) / 100.0;
     double sum = 0;
     for (TEtaz* e : storeys) sum += e->ETAZ_PP;
     TEtaz* largest = firstMax(storeys, [](TEtaz& e) { return e.ETAZ_PP; });

@@ -44,7 +44,8 @@ void setSlt(Plosny& e, const std::string& value) {
 template <class Key> class AreaTally {
 public:
     void add(const Key& key, double area) {
-        auto it = std::find_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s.first == key || s.first == Key{}; });
+        auto it = std::find_if(slots_.begin(), slots_.end(),
+                               [&](const auto& s) { return s.first == key || s.first == Key{}; });
         if (it == slots_.end()) it = slots_.insert(slots_.end(), {Key{}, 0.0});
         it->first = key;
         it->second += area;
@@ -138,7 +139,8 @@ int32_t damageRowsOfStorey(TEtaz& e) {
 }
 int32_t speciesLinesWithDamage(TEtaz& e) {
     int32_t count = 0;
-    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny())) count += 1 + std::max(0, countOf(r->GetPoskozeniMN()) - 1);
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny()))
+        count += 1 + std::max(0, countOf(r->GetPoskozeniMN()) - 1);
     return count;
 }
 int32_t carePlanLines(TPorostniSkupina& g) {
@@ -189,15 +191,16 @@ void ignoreText(TPorostniSkupina&, const std::string&) {}
 
 std::string speciesShares(TEtaz& e) {
     std::string text;
-    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny())) text += r->GetDR_ZKR() + std::to_string(r->ZAST) + ", ";
+    for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny()))
+        text += r->GetDR_ZKR() + std::to_string(r->ZAST) + ", ";
     if (!text.empty()) text.resize(text.size() - 2);
     return text;
 }
 std::string shortDescription(TEtaz& e) {
     std::string text = "V" + std::to_string(e.VEK) + "Z" + std::to_string(e.ZAKM) + " ";
     for (TDrevina* r : RowsOf<TDrevina>(e.DrevinaIfAny()))
-        text += " " + r->GetDR_ZKR() + " " + std::to_string(r->ZAST) + "%D" + std::to_string(r->TLOUSTKA) + "H" +
-                std::to_string(r->VYSKA);
+        text += " " + r->GetDR_ZKR() + " " + std::to_string(r->ZAST) + "%D" + std::to_string(r->TLOUSTKA) +
+                "H" + std::to_string(r->VYSKA);
     return text;
 }
 // Without a current species row the site index is left out (the text begins with the blank).
@@ -254,7 +257,8 @@ void DeclareSummariesOfPorostniSkupina(ClassBuilder& b) {
 
 void DeclareSummariesOfLand(ClassBuilder& b, const char* kind) {
     DeclareFunctions<Plosny, std::string>(b, "SLT_XML", sltOrPredominant, setSlt).NotStored();
-    if (std::string(kind) == "BZL") DeclareFunctions<Plosny, std::string>(b, "SLT_BZL", sltOrPredominant, setSlt).NotStored();
+    if (std::string(kind) == "BZL")
+        DeclareFunctions<Plosny, std::string>(b, "SLT_BZL", sltOrPredominant, setSlt).NotStored();
 }
 
 void DeclareSummariesOfEtaz(ClassBuilder& b) {

@@ -51,11 +51,11 @@ int VolumeGroupOfNumericCode(int n) {
 
 double StemVolumeOfGroup(int group, double d, double h) {
     static constexpr double kCoefficients[11][4] = {
-        {2.5, -0.00846, -0.1071, 0.0053},     {4.51, -0.0421, -0.2185, 0.00755},
-        {-0.042, 0.00367, 0.0475, 0.00375},   {2.2874, -0.02958, -0.2737, 0.00813},
-        {-0.667, -0.00449, 0.0369, 0.005},    {-1.2748, -0.0024, 0.0188, 0.00539},
-        {-1.0275, 0.0003, 0.0812, 0.00403},   {-1.3458, -0.0226, -0.0604, 0.00713},
-        {-2.539, 0.033, 0.0874, 0.00297},     {2.6548, -0.02764, -0.1349, 0.00604},
+        {2.5, -0.00846, -0.1071, 0.0053},   {4.51, -0.0421, -0.2185, 0.00755},
+        {-0.042, 0.00367, 0.0475, 0.00375}, {2.2874, -0.02958, -0.2737, 0.00813},
+        {-0.667, -0.00449, 0.0369, 0.005},  {-1.2748, -0.0024, 0.0188, 0.00539},
+        {-1.0275, 0.0003, 0.0812, 0.00403}, {-1.3458, -0.0226, -0.0604, 0.00713},
+        {-2.539, 0.033, 0.0874, 0.00297},   {2.6548, -0.02764, -0.1349, 0.00604},
         {3.533, 0.0378, -0.0719, 0.005276},
     };
     if (d < 7 || h < 7 || group < 1 || group > 11) return 0;
@@ -69,7 +69,8 @@ double StemVolumeOfGroup(int group, double d, double h) {
 int SpeciesNumericCode(db::Table* speciesTable, const std::string& species) {
     if (!speciesTable) return -1;
     try {
-        const std::string text = RemoveBlanksOrZero(LookupCodeText(speciesTable, "CKOD", species, "NKOD", false));
+        const std::string text =
+            RemoveBlanksOrZero(LookupCodeText(speciesTable, "CKOD", species, "NKOD", false));
         return parseInt(text).value_or(-1);
     } catch (const std::exception&) {
         return -1;

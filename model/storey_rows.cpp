@@ -1,11 +1,11 @@
-#include "model/code_name_table.h"
 #include "model/storey_rows.h"
+#include "model/code_name_table.h"
 
 #include "codelists/common_helpers.h"
 #include "model/management_records.h"
+#include "model/stand_accessors.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
-#include "model/stand_accessors.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -113,10 +113,12 @@ TZalesneniMN* TEtaz::GetZalesneniMN() {
     return zalesneni_.adoptOrEnsure(*this, "TZalesneniMN");
 }
 TDrevinaMN* TEtaz::DrevinaIfAny() const {
-    return const_cast<ChildSet<TDrevinaMN>&>(dreviny_).adoptIfPresent(const_cast<TEtaz&>(*this), "TDrevinaMN");
+    return const_cast<ChildSet<TDrevinaMN>&>(dreviny_).adoptIfPresent(const_cast<TEtaz&>(*this),
+                                                                      "TDrevinaMN");
 }
 TZalesneniMN* TEtaz::ZalesneniIfAny() const {
-    return const_cast<ChildSet<TZalesneniMN>&>(zalesneni_).adoptIfPresent(const_cast<TEtaz&>(*this), "TZalesneniMN");
+    return const_cast<ChildSet<TZalesneniMN>&>(zalesneni_)
+        .adoptIfPresent(const_cast<TEtaz&>(*this), "TZalesneniMN");
 }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
     return smazaneDreviny_.adoptOrEnsure(*this, "SmazanyDrevinaMN");
@@ -153,7 +155,8 @@ std::string TEtaz::RecordKey() const {
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
-    if (auto* subset = records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr) return subset;
+    if (auto* subset = records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr)
+        return subset;
     TLHC* unit = OwnerLHC();
     TRadekLHEvidenceMN* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
     if (!all) return nullptr;
@@ -165,7 +168,8 @@ TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
     all->CollectEqualRun(kRecordKey, key, *subset);
     subset->SetAktualniPrvek(nullptr);
     if (all->GetCount() > 0)
-        if (TElement* current = all->AktualniPrvek(); current && current->GetPropertyAsString(kRecordKey) == key)
+        if (TElement* current = all->AktualniPrvek();
+            current && current->GetPropertyAsString(kRecordKey) == key)
             subset->SetAktualniPrvek(current);
     return subset;
 }
@@ -368,7 +372,8 @@ TPoskozeni* TPoskozeniMN::GetPoskozeni() const {
 }
 
 void RemoveZalesneni(TEtaz& storey, TZalesneni& row) {
-    RemoveIntoDeletedTwin(storey, storey.GetZalesneniMN(), [&] { return storey.GetSmazanyZalesneniMN(); }, row);
+    RemoveIntoDeletedTwin(
+        storey, storey.GetZalesneniMN(), [&] { return storey.GetSmazanyZalesneniMN(); }, row);
 }
 
 } // namespace ruxa

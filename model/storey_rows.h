@@ -94,8 +94,8 @@ class TEtaz : public TLesniPrvek {
     const std::string& GetEtVedle() const { return EtVedle; }
     bool GetJeIndex_vxyz() const;
     std::string GetODVOZ_TEZzHS() const;
-    std::string GetHS_nazev() const;         // code_names.cpp
-    bool GetHS_JdeDoSestavDTO() const;       // False only for "N"
+    std::string GetHS_nazev() const;   // code_names.cpp
+    bool GetHS_JdeDoSestavDTO() const; // False only for "N"
     bool PovolenaTezbaPod80DleObmyti() const;
     std::string GetZAL_DRUH();
     void SetZAL_DRUH(const std::string& value);
@@ -171,7 +171,7 @@ class TEtaz : public TLesniPrvek {
     int32_t ZP_TEZ_ST = 0;
     int32_t TER_TYP_ST = 0;
     int32_t NALEH_ST = 0;
-    double ZAL_P_TAX = 0;      // the afforestation area entered for the storey
+    double ZAL_P_TAX = 0;       // the afforestation area entered for the storey
     std::string ZAL_DRUH = "-"; // the storey's own afforestation kind
     std::string ChybaHSDlePhs;
     bool PlochaZalesneniMenit = false;
@@ -195,7 +195,7 @@ class TDrevina : public TLesniPrvek {
     std::string GetCeleOznaceni() const override;
 
     std::string GetDR_ZKR() const; // trimmed
-    int32_t GetDR_KOD() const;        // -1 for a species not in the table (code_names.cpp)
+    int32_t GetDR_KOD() const;     // -1 for a species not in the table (code_names.cpp)
     bool GetDR_ZKRvPoradku() const;
     void SetDR_ZKR(const std::string& value); // normalised as a species code
     const std::string& StoredDR_ZKR() const { return drZkr_; }
@@ -338,7 +338,7 @@ class TZalesneni : public TLesniPrvek {
     RUXA_CLASS(TZalesneni)
     void CreateVlastnosti() override;
     std::string GetCeleOznaceni() const override;
-    std::string GetZAL_DR() const; // trimmed
+    std::string GetZAL_DR() const;  // trimmed
     bool GetZAL_DRvPoradku() const; // code_names.cpp
     void SetZAL_DR(const std::string& value);
     TEtaz* OwnerEtaz() const;

@@ -1,5 +1,5 @@
-#include "model/code_name_table.h"
 #include "model/unit_levels.h"
+#include "model/code_name_table.h"
 
 #include <stdexcept>
 
@@ -8,10 +8,10 @@
 #include "model/management_records.h"
 #include "model/model_messages.h"
 #include "model/model_settings.h"
-#include "model/owner_register.h"
 #include "model/multi_valued_codes.h"
-#include "model/stand_parts.h"
+#include "model/owner_register.h"
 #include "model/stand_accessors.h"
+#include "model/stand_parts.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -22,7 +22,8 @@ constexpr const char* kUnit = "LesniPrvek";
 
 // Names an element in its set; outside a set with the fallback prefix, a blank and the code.
 void renameInSet(TObecnyLesniPrvek& element, const std::string& code, const char* outsidePrefix) {
-    if (!NameInOwnerSet(element, code) && outsidePrefix) element.SetName(std::string(outsidePrefix) + " " + code);
+    if (!NameInOwnerSet(element, code) && outsidePrefix)
+        element.SetName(std::string(outsidePrefix) + " " + code);
 }
 
 // The element of a set found by its code, the set's current element left as it was (none when
@@ -211,7 +212,8 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
             const std::string dil = row->GetPropertyAsString("DIL");
             TDilec* dilec = compartment->DilecJmenem(dil);
             if (!dilec) {
-                dialogs().showMessage(model_messages::TransformationMissingSubCompartment(compartment->GetODD(), dil));
+                dialogs().showMessage(
+                    model_messages::TransformationMissingSubCompartment(compartment->GetODD(), dil));
                 return;
             }
             dilec->EnsurePendingTransformations(rows).SetNextElement(row);
@@ -227,7 +229,8 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
                     stand->MAJ_KOD = row->GetPropertyAsString("MAJ_KOD");
                     stand->MAJ_DRUH = row->GetPropertyAsInteger("MAJ_DRUH");
                 } else {
-                    dialogs().showMessage(model_messages::TransformationMissingStand(dilec->GetCeleOznaceni(), por));
+                    dialogs().showMessage(
+                        model_messages::TransformationMissingStand(dilec->GetCeleOznaceni(), por));
                 }
             }
             if (pending->GetCount() > 0) {
@@ -249,8 +252,9 @@ void TOddeleni::ApplyOwnerTransformation(TOddeleni* compartment, TLesniMnozina& 
                 dialogs().showMessage(model_messages::CodeListsMissing());
                 continue;
             }
-            std::string manager = root->GetmajetkyMN()->OlhOfOwnerStand(
-                std::to_string(stand->MAJ_DRUH), stand->MAJ_KOD, compartment->GetODD(), dilec->GetDIL(), stand->GetPOR(), "");
+            std::string manager = root->GetmajetkyMN()->OlhOfOwnerStand(std::to_string(stand->MAJ_DRUH),
+                                                                        stand->MAJ_KOD, compartment->GetODD(),
+                                                                        dilec->GetDIL(), stand->GetPOR(), "");
             if (!RemoveBlanks(manager).empty()) stand->OLH_98n = manager;
         }
     }

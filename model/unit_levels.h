@@ -103,7 +103,8 @@ class TOddeleni : public TLesniSlozenyPrvek {
 
     // Nil (after the message "Chyba v dílecMN") when the set cannot be made.
     TDilecMN* GetDilecMN();
-    // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand (multi_valued_codes.cpp).
+    // Frees the entries 0 of the EVL, NPP and NPR codes of every part of every stand
+    // (multi_valued_codes.cpp).
     void RemoveZeroProtectionCodes();
     // A loaded compartment gets a sub-compartment and stand "-" where it has none; the first
     // entries become current (derived_values.cpp).
@@ -190,7 +191,7 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string GetPAS_OHR_nazev() const;
     std::string GetMAJ_DR_NAZ() const;
     std::string GetOlH_DleTb_Majetky() const;
-    std::string GetMAJ_NAZ() const; // the owner register first, then tb_Majetky
+    std::string GetMAJ_NAZ() const;                // the owner register first, then tb_Majetky
     void SetMAJ_NAZ_xml(const std::string& value); // adds an owner the register lacks
     std::string GetZVL_STATUT_nazev();
     double GetPOR_P() const; // stand groups only, the running sum rounded to hundredths
@@ -213,7 +214,7 @@ class TPorost : public TLesniSlozenyPrvek {
     void SetPOR(const std::string& value); // a blank value is ignored
     std::string GetPAS_OHR() const;        // upper-cased, without blanks
     void SetPAS_OHR(const std::string& value) { pasOhr_ = value; }
-    std::string GetLES_OBL();              // data kind 6: the first two characters and a blank
+    std::string GetLES_OBL(); // data kind 6: the first two characters and a blank
     void SetLES_OBL(const std::string& value);
     const std::string& GetLES_PODOBL() const { return lesPodobl_; }
     void SetLES_PODOBL(const std::string& value);

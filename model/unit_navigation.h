@@ -5,8 +5,8 @@
 // nil, making no element (only the empty sets on the way).
 
 #include "model/management_records.h"
-#include "model/storey_rows.h"
 #include "model/stand_parts.h"
+#include "model/storey_rows.h"
 #include "model/unit_levels.h"
 
 namespace ruxa {

@@ -171,8 +171,10 @@ std::optional<std::string> resolveComponents(std::string_view path, std::string_
             size_t lo = 0, hi = n - 1; // the first lo components exist as spelled, the first hi do not
             while (hi - lo > 1) {
                 const size_t mid = (lo + hi) / 2;
-                if (existsAsSpelled(mid)) lo = mid;
-                else hi = mid;
+                if (existsAsSpelled(mid))
+                    lo = mid;
+                else
+                    hi = mid;
             }
             known = lo;
         }
@@ -193,8 +195,10 @@ std::optional<std::string> resolveComponents(std::string_view path, std::string_
     }
     if (cur.empty()) cur = ".";
     if (st) {
-        if (foundStat && known == n) *st = found;
-        else if (::stat(cur.c_str(), st) != 0) return std::nullopt;
+        if (foundStat && known == n)
+            *st = found;
+        else if (::stat(cur.c_str(), st) != 0)
+            return std::nullopt;
     }
     return cur;
 }
@@ -336,7 +340,6 @@ std::string readFile(std::string_view path) {
     if (!d) throw FileError("Soubor " + std::string(path) + " nelze přečíst.", std::string(path));
     return *d;
 }
-
 
 // ---- the system calls of the rewrite, with the test seam ----------------------------------------
 
@@ -669,13 +672,16 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
     }
     const std::string dir = folderOf(group.front().target);
     // A table is named by its first file, a lone file by itself.
-    auto subject = [&](const GroupEntry& e) { return kind == FileKind::Table ? group.front().target : e.target; };
+    auto subject = [&](const GroupEntry& e) {
+        return kind == FileKind::Table ? group.front().target : e.target;
+    };
     auto fail = [&](const GroupEntry& e, int err) {
         throw FileError(fileWriteError(kind, subject(e), err), subject(e));
     };
     for (const GroupEntry& e : group) {
         if (folderOf(e.target) != dir) throw std::invalid_argument("files of a group share one folder");
-        if (e.existed && isReadOnlyFile(e.target)) throw FileError(fileReadOnlyError(kind, subject(e)), subject(e));
+        if (e.existed && isReadOnlyFile(e.target))
+            throw FileError(fileReadOnlyError(kind, subject(e)), subject(e));
     }
 
     for (size_t i = 0; i < group.size(); ++i) {
@@ -685,7 +691,8 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
             fail(group[i], err);
         }
     }
-    size_t steps = std::count_if(group.begin(), group.end(), [](const GroupEntry& e) { return e.replace || e.existed; });
+    size_t steps =
+        std::count_if(group.begin(), group.end(), [](const GroupEntry& e) { return e.replace || e.existed; });
     if (steps <= 1) {
         // One rename or one removal changes the group at once.
         for (const GroupEntry& e : group)
@@ -720,8 +727,9 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
         if (int applyErr = applyEntry(e)) {
             // Back to the old files when every one has its backup; else the journal stays and the
             // next open finishes the group.
-            bool restorable = std::all_of(group.begin(), group.end(),
-                                          [](const GroupEntry& x) { return !x.existed || !x.backup.empty(); });
+            bool restorable = std::all_of(group.begin(), group.end(), [](const GroupEntry& x) {
+                return !x.existed || !x.backup.empty();
+            });
             const std::string undo = group.front().target + kUndoJournal;
             if (restorable && sysRename(journal, undo) == 0 && rollBack(group) == 0) {
                 removeLeftovers(group);
@@ -755,7 +763,8 @@ bool recoverFileGroup(const std::string& path, FileKind kind) {
         return true;
     }
     auto newFirst = undoing ? nullptr : lockNewFirst(*group);
-    if (int err = undoing ? rollBack(*group) : rollForward(*group)) throw FileError(fileWriteError(kind, path, err), path);
+    if (int err = undoing ? rollBack(*group) : rollForward(*group))
+        throw FileError(fileWriteError(kind, path, err), path);
     syncDir(dir);
     removeLeftovers(*group);
     ::unlink(used.c_str());

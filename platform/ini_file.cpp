@@ -200,7 +200,8 @@ IniFile::Line IniFile::makeLine(std::string raw) const {
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     // What would add lines or never read back is refused.
     if (section.find(']') != std::string_view::npos || hasLineBreak(section))
-        refuse(path_, "sekci „" + std::string(section) + "“: název sekce nesmí obsahovat „]“ ani konec řádku");
+        refuse(path_,
+               "sekci „" + std::string(section) + "“: název sekce nesmí obsahovat „]“ ani konec řádku");
     if (key.find('=') != std::string_view::npos || hasLineBreak(key))
         refuse(path_, "klíč „" + std::string(key) + "“: název klíče nesmí obsahovat „=“ ani konec řádku");
     if (hasLineBreak(value)) refuse(path_, "hodnotu klíče „" + std::string(key) + "“: obsahuje konec řádku");
@@ -272,7 +273,8 @@ void IniFile::update(const std::function<bool()>& change) {
     const bool existed = fileExists(target);
     auto lock = FileLock::acquire(target, FileLock::Range::Content, FileLock::Mode::Exclusive,
                                   FileLock::waitLimit(), FileKind::File, true);
-    if (!lock) throw FileError("Soubor " + target + " nelze zapsat: zapisuje do něj jiný proces programu.", target);
+    if (!lock)
+        throw FileError("Soubor " + target + " nelze zapsat: zapisuje do něj jiný proces programu.", target);
     // The lock creates a missing file; an empty one that nothing was written to goes again.
     auto dropCreated = [&] {
         auto now = tryReadFile(target);

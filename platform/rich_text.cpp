@@ -118,7 +118,8 @@ std::string WriteRtf(const RichDocument& document) {
         // text (or an empty line of that size) is no taller than its text.
         body += "\\fs" + std::to_string((p.runs.empty() ? 10 : p.runs.back().fontSize) * 2) + "\\par\n";
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\n";
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\n";
     out += "{\\colortbl;";
     for (int32_t c : colors)
         out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
@@ -199,7 +200,8 @@ public:
                     continue;
                 }
                 std::string word;
-                while (pos_ < s_.size() && std::isalpha(static_cast<unsigned char>(s_[pos_]))) word += s_[pos_++];
+                while (pos_ < s_.size() && std::isalpha(static_cast<unsigned char>(s_[pos_])))
+                    word += s_[pos_++];
                 if (word.empty()) {
                     ++pos_; // another control symbol: ignored
                     continue;
@@ -207,7 +209,8 @@ public:
                 bool hasParam = false;
                 long param = 0;
                 size_t numStart = pos_;
-                if (pos_ < s_.size() && (s_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(s_[pos_])))) {
+                if (pos_ < s_.size() &&
+                    (s_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(s_[pos_])))) {
                     ++pos_;
                     while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
                     param = std::stol(std::string(s_.substr(numStart, pos_ - numStart)));
@@ -290,7 +293,8 @@ private:
         return true;
     }
 
-    bool controlWord(RichDocument& doc, State& st, const std::string& w, bool hasParam, long param, int& skip) {
+    bool controlWord(RichDocument& doc, State& st, const std::string& w, bool hasParam, long param,
+                     int& skip) {
         if (w == "par") {
             doc.paragraphs.push_back(std::move(current_));
             current_ = RichParagraph{};

@@ -13,11 +13,11 @@
 namespace ruxa {
 
 struct RichRun {
-    std::string text;       // UTF-8; "\t" is a tab, "\n" a line break within the paragraph
-    int32_t fontSize = 10;  // points
+    std::string text;      // UTF-8; "\t" is a tab, "\n" a line break within the paragraph
+    int32_t fontSize = 10; // points
     bool bold = false;
     bool underline = false;
-    int32_t color = -1;     // 0x00BBGGRR, or -1 for the automatic colour
+    int32_t color = -1; // 0x00BBGGRR, or -1 for the automatic colour
 };
 
 struct RichParagraph {

@@ -108,7 +108,8 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
             iconv(cd, nullptr, nullptr, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 4)
             cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-        if (codePage == 895 && b >= 0x80 && b < 0x80 + int(std::size(kKamenicky80))) cp = kKamenicky80[b - 0x80];
+        if (codePage == 895 && b >= 0x80 && b < 0x80 + int(std::size(kKamenicky80)))
+            cp = kKamenicky80[b - 0x80];
         t->toUnicode[b] = cp;
     }
     iconv_close(cd);

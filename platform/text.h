@@ -17,8 +17,8 @@ enum class CodePage : int {
     Cp1252 = 1252,
     Cp437 = 437,
     Cp850 = 850,
-    Cp866 = 866,       // DOS Cyrillic
-    Kamenicky = 895,   // the Czech DOS code page of the Kamenický brothers (also numbered 867)
+    Cp866 = 866,     // DOS Cyrillic
+    Kamenicky = 895, // the Czech DOS code page of the Kamenický brothers (also numbered 867)
     Iso8859_2 = 28592,
 };
 
@@ -89,7 +89,7 @@ public:
     int compare(std::string_view a, std::string_view b) const;
     int compareNoCase(std::string_view a, std::string_view b) const;
     bool isByteOrder() const { return byteOrder_; }
-    int codePage() const { return codePage_; }                 // of the byte order
+    int codePage() const { return codePage_; }                // of the byte order
     const std::string& localeName() const { return locale_; } // of the locale collation
 
     TextCollation(bool byteOrder, int codePage, std::string locale)

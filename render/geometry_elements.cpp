@@ -383,7 +383,8 @@ void TAreaElement::AddHole(TAreaElement* hole) {
 TAreaElement* TAreaElement::HoleAt(double x, double y) {
     if (!Holes) return nullptr;
     for (TElement* e : Holes->Elements())
-        if (auto* hole = dynamic_cast<TAreaElement*>(e); hole && hole->ContainsXY(x, y) && hole->PointInside(x, y))
+        if (auto* hole = dynamic_cast<TAreaElement*>(e);
+            hole && hole->ContainsXY(x, y) && hole->PointInside(x, y))
             return hole;
     return nullptr;
 }
@@ -451,7 +452,8 @@ uint8_t TMultiAreaElement::GetFixedAreaIndex() {
 bool TMultiAreaElement::GetSameFAI() {
     const uint8_t first = GetFixedAreaIndex();
     for (TElement* e : Elements())
-        if (auto* part = dynamic_cast<TAreaElement*>(e); part && part->GetFixedAreaIndex() != first) return false;
+        if (auto* part = dynamic_cast<TAreaElement*>(e); part && part->GetFixedAreaIndex() != first)
+            return false;
     return true;
 }
 
@@ -523,7 +525,8 @@ std::unique_ptr<TAreaElement> TPolyLineAreaElement::BuildAreaWithHoles() {
     area->FixedAreaIndex = FixedAreaIndex;
     if (Holes)
         for (TElement* e : Holes->Elements())
-            if (auto* hole = dynamic_cast<TPolyLineAreaElement*>(e)) area->AddHole(hole->BuildArea().release());
+            if (auto* hole = dynamic_cast<TPolyLineAreaElement*>(e))
+                area->AddHole(hole->BuildArea().release());
     return area;
 }
 

@@ -199,8 +199,8 @@ void TProjection::Assign(TElement* source) {
 void TProjection::WriteData(TWriter& writer) {
     TOwnerElement::WriteData(writer);
     RawBlock block(kProjectionBlock);
-    for (double v : {Center_X, Center_Y, Scale, VirtualScale, UnitsPerPixelX, UnitsPerPixelY, TextUnitsPerPixel,
-                     OriginX})
+    for (double v : {Center_X, Center_Y, Scale, VirtualScale, UnitsPerPixelX, UnitsPerPixelY,
+                     TextUnitsPerPixel, OriginX})
         block.putDouble(v);
     block.write(writer);
 }

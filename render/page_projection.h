@@ -115,7 +115,9 @@ class TPageProjection : public TProjection {
 
     double PixelToModelX(double column) const { return column * UnitsPerPixelX + OriginX; }
     double PixelToModelY(double row) const { return OriginY - row * UnitsPerPixelY; }
-    ModelPoint PixelToModel(double column, double row) const { return {PixelToModelX(column), PixelToModelY(row)}; }
+    ModelPoint PixelToModel(double column, double row) const {
+        return {PixelToModelX(column), PixelToModelY(row)};
+    }
     // Rounded (halves to even) and clamped to 32 bits; 0 without units or on a fault.
     int32_t ModelToPixelX(double x) const;
     int32_t ModelToPixelY(double y) const;

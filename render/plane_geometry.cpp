@@ -130,8 +130,8 @@ bool PointInBox(ModelPoint p, ModelPoint corner1, ModelPoint corner2) {
     OrderPair(minX, maxX);
     OrderPair(minY, maxY);
     auto near = [](double a, double b) { return std::fabs(a - b) < kBoxTolerance; };
-    return (p.X > minX || near(p.X, minX)) && (p.X < maxX || near(p.X, maxX)) && (p.Y > minY || near(p.Y, minY)) &&
-           (p.Y < maxY || near(p.Y, maxY));
+    return (p.X > minX || near(p.X, minX)) && (p.X < maxX || near(p.X, maxX)) &&
+           (p.Y > minY || near(p.Y, minY)) && (p.Y < maxY || near(p.Y, maxY));
 }
 
 bool PointOnSegment(ModelPoint p, ModelPoint a, ModelPoint b) {
@@ -196,7 +196,8 @@ bool PointInPolygon(std::span<const ModelPoint> v, ModelPoint p) {
         if (counted) ++crossings;
         if (startOnRay && b.Y != p.Y) lastOffY = b.Y;
     }
-    if (startOnRay && ((p.Y < firstLeaveY && lastOffY < p.Y) || (firstLeaveY < p.Y && p.Y < lastOffY))) ++crossings;
+    if (startOnRay && ((p.Y < firstLeaveY && lastOffY < p.Y) || (firstLeaveY < p.Y && p.Y < lastOffY)))
+        ++crossings;
     return crossings % 2 == 1;
 }
 
@@ -230,7 +231,9 @@ SegmentClass ClassifySegment(const PixelRect& r, int32_t x1, int32_t y1, int32_t
 }
 
 bool ClipSegment(const PixelRect& r, double& x1, double& y1, double& x2, double& y2) {
-    auto code = [&r](double x, double y) { return SegmentOutCode(r, RoundToIntClamped(x), RoundToIntClamped(y)); };
+    auto code = [&r](double x, double y) {
+        return SegmentOutCode(r, RoundToIntClamped(x), RoundToIntClamped(y));
+    };
     bool visible = false;
     // Each step puts one end on an edge; four steps per end settle any segment.
     for (int step = 0; step < 16; ++step) {
@@ -270,7 +273,8 @@ bool ClipSegment(const PixelRect& r, double& x1, double& y1, double& x2, double&
 // ---------------------------------------------------------------------------------------------
 // TOrezavacPloch
 
-TOrezavacPloch::TOrezavacPloch(const PixelRect& rect, PointBuffer buffer) : rect_(rect), current_(std::move(buffer)) {
+TOrezavacPloch::TOrezavacPloch(const PixelRect& rect, PointBuffer buffer)
+    : rect_(rect), current_(std::move(buffer)) {
     if (!current_.points || current_.count < 0 || current_.byteSize < 0 ||
         current_.count > current_.byteSize / int32_t(sizeof(DevicePoint))) {
         current_ = PointBuffer{};

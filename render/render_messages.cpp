@@ -41,7 +41,8 @@ std::string listingAbortedLine() {
 }
 
 std::string listingForeignRtfText(const std::string& fileName) {
-    return "Soubor " + fileName + " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.";
+    return "Soubor " + fileName +
+           " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.";
 }
 
 std::string listingCannotReadText(const std::string& fileName) {

@@ -128,7 +128,8 @@ void TMemoryElement::DeclareProperties(ClassBuilder& b) {
 }
 
 TMemoryElement::TMemoryElement()
-    : Status(ParseMemInfo(readWholeFile(memInfoFile()), CommitLimitEnforced(readWholeFile(overcommitModeFile())))) {
+    : Status(ParseMemInfo(readWholeFile(memInfoFile()),
+                          CommitLimitEnforced(readWholeFile(overcommitModeFile())))) {
     SetName("Memory status");
 }
 

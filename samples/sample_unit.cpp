@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
-#include <memory>
 #include <stdexcept>
 
 #include "app/start_up.h"
@@ -42,7 +42,8 @@ std::map<std::string, std::string> readManifest(const std::string& file) {
     if (!text) return out;
     std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);)
-        if (const size_t tab = line.find('\t'); tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+            out[line.substr(0, tab)] = line.substr(tab + 1);
     return out;
 }
 

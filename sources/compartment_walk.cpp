@@ -80,7 +80,8 @@ void TLesniCelek::buildCompartmentList() {
     for (const std::string& number : reader->compartmentNumbers(*this))
         compartmentList_.push_back(PaddedCompartment(number));
     std::sort(compartmentList_.begin(), compartmentList_.end());
-    compartmentList_.erase(std::unique(compartmentList_.begin(), compartmentList_.end()), compartmentList_.end());
+    compartmentList_.erase(std::unique(compartmentList_.begin(), compartmentList_.end()),
+                           compartmentList_.end());
 }
 
 // ---- The walk ----
@@ -126,8 +127,10 @@ void TLesniCelek::LoadFirstCompartment() {
     if (!reader) return;
     // The field-data structures read the header again before their first compartment.
     if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
-    if (k == DataKindPlanRecords) loadFirstCompartmentLHP160();
-    else addCompartment(reader->loadFirstCompartment(*this));
+    if (k == DataKindPlanRecords)
+        loadFirstCompartmentLHP160();
+    else
+        addCompartment(reader->loadFirstCompartment(*this));
     afterStep(true);
 }
 
@@ -207,8 +210,7 @@ std::string TLesniCelek::recordFilePath(const std::string& sequence) const {
         ParseLHP160FileName(name, code, number);
         if (number == wanted) return joinPath(adresarObecnychDatLHP, name);
     }
-    return joinPath(adresarObecnychDatLHP, std::to_string(recordFilesCode()) + "." +
-                                               pad2(wanted) + "V");
+    return joinPath(adresarObecnychDatLHP, std::to_string(recordFilesCode()) + "." + pad2(wanted) + "V");
 }
 
 bool TLesniCelek::openRecordFile(const std::string& path) {
@@ -262,8 +264,9 @@ void TLesniCelek::buildLHP160Index() {
         cursor_->close();
     }
     std::sort(compartmentList_.begin(), compartmentList_.end());
-    std::stable_sort(lhp160Index_.begin(), lhp160Index_.end(),
-                     [](const std::string& a, const std::string& b) { return a.substr(0, 3) < b.substr(0, 3); });
+    std::stable_sort(
+        lhp160Index_.begin(), lhp160Index_.end(),
+        [](const std::string& a, const std::string& b) { return a.substr(0, 3) < b.substr(0, 3); });
     // A copy of the index as a child element; the copy of an earlier build is replaced.
     if (TElement* old = ElementByName(kIndexElementName)) FreeElement(old);
     std::unique_ptr<TStringListElement> copy = StringListToElement(&lhp160Index_);

@@ -84,8 +84,8 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
     std::string DataDir = DataDirIn;
     if (DataDir.empty()) {
         const std::string start = ini.readString("DATABASE", "DATA_OBECNE", "C:");
-        DataDir = ChooseDirectory(ShowNewDirButton, localStartFolder(start), sources_messages::DetectionCaption(),
-                                  "*.*", true, 0);
+        DataDir = ChooseDirectory(ShowNewDirButton, localStartFolder(start),
+                                  sources_messages::DetectionCaption(), "*.*", true, 0);
     }
     DataDir = trim(DataDir);
     if (DataDir.size() > 1 && (DataDir.back() == '\\' || DataDir.back() == '/')) DataDir.pop_back();
@@ -138,7 +138,8 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
     // another program's business and stay.
     if (fileExists(joinPath(DataDir, "OST_POZ.DB"))) {
         // The protected tables open with the session password, a setting of the installation.
-        const std::string password = ini.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
+        const std::string password =
+            ini.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
         db::session().removePassword(password);
         db::session().addPassword(password);
         try {
@@ -158,8 +159,10 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
             kind = DataKindNone;
         }
         if (kind != DataKindNone) {
-            if (WriteManagerNe) ini.writeString("DATABASE", "MANAGER", "NE");
-            else noDataFolderDialog() = true;
+            if (WriteManagerNe)
+                ini.writeString("DATABASE", "MANAGER", "NE");
+            else
+                noDataFolderDialog() = true;
         }
     }
 

@@ -57,7 +57,8 @@ void CopyTableToExeDir(const std::string& TablePath, std::string& CopyPath) {
     auto table = resolvePath(toNativeSeparators(TablePath));
     if (!table) return;
     copyOver(*table, CopyPath);
-    if (auto index = resolvePath(indexPathOf(toNativeSeparators(TablePath)))) copyOver(*index, indexPathOf(CopyPath));
+    if (auto index = resolvePath(indexPathOf(toNativeSeparators(TablePath))))
+        copyOver(*index, indexPathOf(CopyPath));
 }
 
 void CopyTableFromExeDir(const std::string& TablePath) {

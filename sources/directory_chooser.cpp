@@ -28,13 +28,13 @@ std::string ChooseDirectory(bool ShowNewDirButton, const std::string& StartDir, 
     return ask({ShowNewDirButton, StartDir, Caption, Mask, ShowAliasButton, true, CompactMode});
 }
 
-std::string ChooseTableDirectory(bool ShowNewDirButton, const std::string& StartDir, const std::string& Caption,
-                                 uint8_t CompactMode) {
+std::string ChooseTableDirectory(bool ShowNewDirButton, const std::string& StartDir,
+                                 const std::string& Caption, uint8_t CompactMode) {
     return ask({ShowNewDirButton, StartDir, Caption, "*.DB", false, true, CompactMode});
 }
 
-std::string ChoosePlainDirectory(const std::string& StartDir, const std::string& Caption, const std::string& Mask,
-                                 uint8_t CompactMode) {
+std::string ChoosePlainDirectory(const std::string& StartDir, const std::string& Caption,
+                                 const std::string& Mask, uint8_t CompactMode) {
     return ask({false, StartDir, Caption, Mask, false, false, CompactMode});
 }
 
@@ -52,8 +52,8 @@ void CreateSourceFromTemplates(const std::string& Folder) {
     const std::string parent = extractFileDir(excludeTrailingSeparator(toNativeSeparators(Folder)));
     const std::string phs = joinPath(parent.empty() ? "." : parent, "PHS");
     if (!directoryExists(phs)) {
-        const std::string chosen = ChoosePlainDirectory(joinPath(templates, "PHS"), sources_messages::PhsChooserCaption(),
-                                                        "*.*", 1);
+        const std::string chosen =
+            ChoosePlainDirectory(joinPath(templates, "PHS"), sources_messages::PhsChooserCaption(), "*.*", 1);
         std::error_code ec;
         std::filesystem::create_directories(phs, ec);
         if (chosen != kNothingChosen) CopyDirectoryFiles(chosen, phs);

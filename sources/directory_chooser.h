@@ -29,11 +29,11 @@ void setDirectoryChooser(DirectoryChooser chooser);
 std::string ChooseDirectory(bool ShowNewDirButton, const std::string& StartDir, const std::string& Caption,
                             const std::string& Mask, bool ShowAliasButton, uint8_t CompactMode);
 // With the mask "*.DB" and no "ALIAS" button.
-std::string ChooseTableDirectory(bool ShowNewDirButton, const std::string& StartDir, const std::string& Caption,
-                                 uint8_t CompactMode);
+std::string ChooseTableDirectory(bool ShowNewDirButton, const std::string& StartDir,
+                                 const std::string& Caption, uint8_t CompactMode);
 // Without the "ALIAS" and "Vytvoř nový adresář" buttons.
-std::string ChoosePlainDirectory(const std::string& StartDir, const std::string& Caption, const std::string& Mask,
-                                 uint8_t CompactMode);
+std::string ChoosePlainDirectory(const std::string& StartDir, const std::string& Caption,
+                                 const std::string& Mask, uint8_t CompactMode);
 
 // Fills a new data folder from the templates PRAZDDATA/ZDROJ and PRAZDDATA/PHS of the program
 // folder, asking first when it already holds ODDELENI.DB; a missing PHS folder beside it is made

@@ -114,8 +114,8 @@ void ExchangeStandardLoader::buildIndex() {
     // of every run of one compartment is noted, and only the first run of a compartment is indexed.
     std::vector<int32_t> lastSeen(data_.size(), -1);
     std::vector<std::unordered_set<int32_t>> indexed(data_.size());
-    std::unique_ptr<ProgressWindow> progress =
-        ShowProgressWindow({exchange_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
+    std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
+        {exchange_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
         f.index.clear();
         f.lineAt.clear();
@@ -131,13 +131,15 @@ void ExchangeStandardLoader::buildIndex() {
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
                 if (indexed[i].insert(odd).second) {
-                    f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" + std::to_string(r.SeekRadku()));
+                    f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
+                                      std::to_string(r.SeekRadku()));
                     f.lineAt[r.SeekRadku()] = r.LineOfRecord();
                 }
             }
             r.Next();
             // The stand records' reader moves the window on every fiftieth record.
-            if (i == 0 && r.GetCisloNactenehoRadku() % 50 == 0) progress->SetProgress(r.GetCisloNactenehoRadku());
+            if (i == 0 && r.GetCisloNactenehoRadku() % 50 == 0)
+                progress->SetProgress(r.GetCisloNactenehoRadku());
         }
     }
     for (File& f : data_) f.reader->SetFastScan(false);
@@ -205,7 +207,8 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     if (compartment) compartment->SetODD(n);
     std::unique_ptr<ProgressWindow> progress;
     if (showProgress)
-        progress = ShowProgressWindow({exchange_messages::MergeCaption(compartment ? compartment->GetODD() : n), 1000, 200, 200});
+        progress = ShowProgressWindow(
+            {exchange_messages::MergeCaption(compartment ? compartment->GetODD() : n), 1000, 200, 200});
 
     File& pp = data_[0];
     File& bzl = data_[1];
@@ -239,23 +242,26 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         const int32_t p = odd(pp);
         ShowStatusText(exchange_messages::LoadingCompartment(p));
         do {
-            const std::string t = values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
+            const std::string t =
+                values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
             feed(pp, t, exchange_messages::SettingPP, exchange_messages::LoadingPP);
             if (progress && pp.reader->GetCisloNactenehoRadku() % 10 == 0)
                 progress->SetProgress(pp.reader->GetCisloNactenehoRadku());
         } while (!ended(pp) && currentOdd() == odd(pp));
     }
-    if (!ended(bzl) && (ended(pp) || odd(bzl) < odd(pp)) && (ended(jp) || odd(bzl) <= odd(jp)) && joins(odd(bzl))) {
+    if (!ended(bzl) && (ended(pp) || odd(bzl) < odd(pp)) && (ended(jp) || odd(bzl) <= odd(jp)) &&
+        joins(odd(bzl))) {
         do {
             const std::string t = values(bzl, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi \"" +
                                   bzl.reader->GetValueText(SlotBZL) + "\"";
             feed(bzl, t, exchange_messages::SettingBZL, exchange_messages::LoadingBZL);
         } while (!ended(bzl) && currentOdd() == odd(bzl));
     }
-    if (!ended(jp) && (ended(pp) || odd(jp) < odd(pp)) && (ended(bzl) || odd(jp) < odd(bzl)) && joins(odd(jp))) {
+    if (!ended(jp) && (ended(pp) || odd(jp) < odd(pp)) && (ended(bzl) || odd(jp) < odd(bzl)) &&
+        joins(odd(jp))) {
         do {
-            const std::string t = values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" +
-                                  jp.reader->GetValueText(SlotJP) + "\"";
+            const std::string t =
+                values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" + jp.reader->GetValueText(SlotJP) + "\"";
             feed(jp, t, exchange_messages::SettingJP, exchange_messages::LoadingJP);
         } while (!ended(jp) && currentOdd() == odd(jp));
     }

@@ -73,7 +73,8 @@ public:
     virtual std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) = 0;
     // The importer of a reader (fileName bare, "PP.FST"; origin "IS 97" or "IS 98"); it keeps
     // references to the unit and the reader, neither owned.
-    virtual std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
+    virtual std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit,
+                                                                   ExchangeDataFile& reader,
                                                                    const std::string& fileName,
                                                                    const std::string& origin) = 0;
     // Fills the still empty code lists of the unit's code-list root from the folder (IS 98).

@@ -40,14 +40,16 @@ constexpr const char* kNavrhIndex = "Vazba;N_Druh_vykonu;ID";
 const DataTable97 kDataTables[] = {
     {"TB_SK", "PS.DB", "VAZBA", "TB_Porost",
      "VAZBA:N PSK:A12 ID:N MAJ_KOD:N KU_KOD:I LES_URAD:I LT:A3 SLT:A2 PRIB_VZD:S HOSP_TVAR:A1 TER_TYP:S "
-     "Terenni_skupina:A1 Uzivatel:N OLH:N HOSP_ZP:N PSK_P:N PSK_P0:N PSK_V:N KVAL_P:N POT_VLAST:N SKUPPARC:A8 "
+     "Terenni_skupina:A1 Uzivatel:N OLH:N HOSP_ZP:N PSK_P:N PSK_P0:N PSK_V:N KVAL_P:N POT_VLAST:N "
+     "SKUPPARC:A8 "
      "DAN:A1"},
     {"TB_ETAZ", "ETAZ.DB", "VAZBA", "TB_SK",
      "VAZBA:N ETAZ:A3 ID:N HS:S ETAZ_PP:N ETAZ_PS:N OBMYTI:S OBN_DOBA:S POC_OBNOVY:S VEK:S ZAKM:S "
      "Metoda_zjisteni_zasoby:S Rok_zjisteni_zasoby:S HOSP_ZP:S MZD:S HOSP_TV:A1"},
     {"TB_DR", "DREVINA.DB", "VAZBA", "TB_ETAZ",
      "DR_ZKR:A3 ZAST:S TLOUSTKA:S VYSKA:S BON_A:S ZAS_TAB_HA:S DR_ZAS_HA:S DR_ZAS_CELK:N POCET_KMENU:I "
-     "VYCETNI_ZAKLADNA:N GEN_KLAS:A1 VYB_STR:A1 PUVOD_DR:A1 IMISE:A2 PROC_SOUS:S DR_KVAL:S VAZBA:N ID:N BON_R:S "
+     "VYCETNI_ZAKLADNA:N GEN_KLAS:A1 VYB_STR:A1 PUVOD_DR:A1 IMISE:A2 PROC_SOUS:S DR_KVAL:S VAZBA:N ID:N "
+     "BON_R:S "
      "Vi:N METODA_ZJISTENI_PRIRUSTU:S DR_CBP:S PLOCHA_DREVINY:N ZPZADZAS:A1"},
     {"TB_NAVRH", "NAVRH.DB", kNavrhIndex, "TB_ETAZ", kNavrhFields},
     {"Tb_navrh1", "navrh.db", "VAZBA", "TB_ETAZ", kNavrhFields},
@@ -65,13 +67,15 @@ const DataTable97 kDataTables[] = {
     {"TB_PS_POZN", "PS_POZN.DB", "VAZBA", "TB_SK", "Vazba:N ID:N Poznamka:A255"},
     {"TB_PREKRYV", "PREKRYV.DB", "VAZBA", "TB_Porost", "Ktg_str:A4 VAZBA:N ID:N"},
     {"Tb_BZL", "BEZLESI.DB", "vazba", "TB_Porost",
-     "VAZBA:N ID:N BZL:N MAJ_KOD:N MAJ_DRUH:S KU_KOD:N LES_URAD:N BZL_P0:N BZL_P:N BZL_V:N KVAL_P:N BZL_VYUZ:A30 "
+     "VAZBA:N ID:N BZL:N MAJ_KOD:N MAJ_DRUH:S KU_KOD:N LES_URAD:N BZL_P0:N BZL_P:N BZL_V:N KVAL_P:N "
+     "BZL_VYUZ:A30 "
      "POT_VLAST:N SKUPPARC:A8 Vyuziti:A2"},
     {"Tb_jine", "JINE_POZ.DB", "VAZBA", "TB_ODD",
      "VAZBA:N JP:N ID:N JP_PUPFL:A1 MAJ_KOD:N MAJ_DRUH:S KU_KOD:N LES_URAD:N JP_P0:N JP_P:N JP_V:N KVAL_P:N "
      "DRUH_POZ:N JP_VYUZ:A30 POT_VLAST:N SKUPPARC:A8 Vyuziti:A2 Kategorie:A14"},
     {"Tb_ost", "OST_POZ.DB", "VAZBA", "TB_ODD",
-     "VAZBA:N OST:N ID:N MAJ_KOD:N MAJ_DRUH:S KU_KOD:N LES_URAD:N OST_P0:N OST_P:N OST_V:N KVAL_P:N DRUH_POZ:N "
+     "VAZBA:N OST:N ID:N MAJ_KOD:N MAJ_DRUH:S KU_KOD:N LES_URAD:N OST_P0:N OST_P:N OST_V:N KVAL_P:N "
+     "DRUH_POZ:N "
      "OST_VYUZ:A30 POT_VLAST:N SKUPPARC:A8 Vyuziti:A2"},
     {"TB_ID", "ID.DB", "", "", "Tabulka:A8 ID:N"},
 };
@@ -107,17 +111,23 @@ struct CodeList97 {
     const char* file;
 };
 const CodeList97 kCodeLists[] = {
-    {"Tb_Nal", kCis, "CIS_NALE.DB"},       {"Tb_tvar", kCis, "TVAR.DB"},         {"TB_HZ", kCis, "ZPUSOB.DB"},
-    {"TB_ZJZ", kCis, "CIS_ZJZ.DB"},        {"Tb_Zvl_Stat", kCis, "ZVL_STAT.DB"}, {"Tb_DRUH_VLA", kCis, "DRUH_VLA.DB"},
-    {"Tb_paoh", kCis, "CIS_PAOH.DB"},      {"Tb_leob", kCis, "CIS_LEOB.DB"},     {"Tb_sdr_por", kCis, "SDR_POR.DB"},
-    {"Tb_druh_poz", kCis, "DRUH_POZ.DB"},  {"Tb_pot_vla", kCis, "POT_VLA.DB"},   {"Tb_LT", kCis, "CIS_LT.DB"},
-    {"Tb_SLT", kCis, "Cis_SLT.DB"},        {"Tb_tety", kCis, "CIS_TETY.DB"},     {"TB_LDU", kCis, "CIS_LDU.DB"},
-    {"Tb_kval_p", kCis, "KVAL_P.DB"},      {"Tb_duv_tezb", kCis, "DUV_TEZB.DB"}, {"Tb_druh_zal", kCis, "DRUH_ZAL.DB"},
-    {"Tb_dan", kCis, "CIS_DAN.DB"},        {"TB_Majetky", kPhs, "MAJETKY.DB"},   {"Tb_katastry", kPhs, "KATASTRY.DB"},
-    {"TB_OLH", kPhs, "OLH.DB"},            {"TB_HS", kPhs, "TAB_HS.DB"},         {"TB_MEL_DREV", kPhs, "MEL_DREV.DB"},
-    {"TB_GenKL", kCis, "GEN_KLAS.DB"},     {"tb_imise", kCis, "IMISE.DB"},       {"Tb_kategorie", kCis, "KATEGORI.DB"},
-    {"Tb_Puvod", kCis, "PUVOD_DR.DB"},     {"TB_POSK", kCis, "CISPOSK1.DB"},     {"Tb_DrevCis", kCis, "CIS_DREV.DB"},
-    {"TB_Cis_Jine", kCis, "Cis_jine.db"},  {"Tb_CIS_BEZL", kCis, "CIS_BEZL.DB"}, {"Tb_ZP_TEZBY", kCis, "ZP_TEZBY.DB"},
+    {"Tb_Nal", kCis, "CIS_NALE.DB"},       {"Tb_tvar", kCis, "TVAR.DB"},
+    {"TB_HZ", kCis, "ZPUSOB.DB"},          {"TB_ZJZ", kCis, "CIS_ZJZ.DB"},
+    {"Tb_Zvl_Stat", kCis, "ZVL_STAT.DB"},  {"Tb_DRUH_VLA", kCis, "DRUH_VLA.DB"},
+    {"Tb_paoh", kCis, "CIS_PAOH.DB"},      {"Tb_leob", kCis, "CIS_LEOB.DB"},
+    {"Tb_sdr_por", kCis, "SDR_POR.DB"},    {"Tb_druh_poz", kCis, "DRUH_POZ.DB"},
+    {"Tb_pot_vla", kCis, "POT_VLA.DB"},    {"Tb_LT", kCis, "CIS_LT.DB"},
+    {"Tb_SLT", kCis, "Cis_SLT.DB"},        {"Tb_tety", kCis, "CIS_TETY.DB"},
+    {"TB_LDU", kCis, "CIS_LDU.DB"},        {"Tb_kval_p", kCis, "KVAL_P.DB"},
+    {"Tb_duv_tezb", kCis, "DUV_TEZB.DB"},  {"Tb_druh_zal", kCis, "DRUH_ZAL.DB"},
+    {"Tb_dan", kCis, "CIS_DAN.DB"},        {"TB_Majetky", kPhs, "MAJETKY.DB"},
+    {"Tb_katastry", kPhs, "KATASTRY.DB"},  {"TB_OLH", kPhs, "OLH.DB"},
+    {"TB_HS", kPhs, "TAB_HS.DB"},          {"TB_MEL_DREV", kPhs, "MEL_DREV.DB"},
+    {"TB_GenKL", kCis, "GEN_KLAS.DB"},     {"tb_imise", kCis, "IMISE.DB"},
+    {"Tb_kategorie", kCis, "KATEGORI.DB"}, {"Tb_Puvod", kCis, "PUVOD_DR.DB"},
+    {"TB_POSK", kCis, "CISPOSK1.DB"},      {"Tb_DrevCis", kCis, "CIS_DREV.DB"},
+    {"TB_Cis_Jine", kCis, "Cis_jine.db"},  {"Tb_CIS_BEZL", kCis, "CIS_BEZL.DB"},
+    {"Tb_ZP_TEZBY", kCis, "ZP_TEZBY.DB"},
 };
 
 bool numeric(FieldType t) {
@@ -127,8 +137,10 @@ bool numeric(FieldType t) {
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::Bcd:
-    case FieldType::AutoInc: return true;
-    default: return false;
+    case FieldType::AutoInc:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -172,8 +184,8 @@ TOvr::TOvr() {
     IniFile ini(iniPath);
     std::string parameter = ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj");
     if (ini.readString("DATABASE", "MANAGER", "ANO") != "NE") {
-        const std::string chosen =
-            ChooseTableDirectory(false, folderOfPathParameter(parameter), sources_messages::FolderDialogCaption97(), 1);
+        const std::string chosen = ChooseTableDirectory(false, folderOfPathParameter(parameter),
+                                                        sources_messages::FolderDialogCaption97(), 1);
         if (chosen == kNothingChosen) {
             dialogs().showMessage(sources_messages::FolderNotChosen97());
             throw Ovr97Error(sources_messages::FolderNotChosen97());
@@ -240,7 +252,8 @@ void TOvr::create(const std::string& programDir) {
     add("TB_porKTG", kPhs, "KATEGPOR.DB"); // handed to the code lists, not opened
     OpenDataTables();
 
-    for (const auto& [name, component] : {std::pair{"FindNavrhDrev", "TB_NAVRH"}, std::pair{"FindTezobDrev", "TB_TEZOB"}}) {
+    for (const auto& [name, component] :
+         {std::pair{"FindNavrhDrev", "TB_NAVRH"}, std::pair{"FindTezobDrev", "TB_TEZOB"}}) {
         TKSekvenFind& k = finders_[name];
         k.DataSource = &table(component);
         k.DataField = "N_Zkratka_Dreviny";
@@ -303,14 +316,16 @@ void TOvr::openRepaired(const std::string& component) {
     checkDeclared(t, spec, missing, mistyped);
     std::vector<const Repair97*> repairs;
     for (const Repair97& r : kRepairs) {
-        auto at = std::find_if(missing.begin(), missing.end(), [&](const std::string& m) { return sameText(m, r.column); });
+        auto at = std::find_if(missing.begin(), missing.end(),
+                               [&](const std::string& m) { return sameText(m, r.column); });
         if (component != r.component || at == missing.end()) continue;
         repairs.push_back(&r);
         missing.erase(at);
     }
     if (!missing.empty() || !mistyped.empty()) {
         t.close();
-        throw Ovr97Error(sources_messages::DeclaredFieldsLacking97(spec.file, joined(missing), joined(mistyped)));
+        throw Ovr97Error(
+            sources_messages::DeclaredFieldsLacking97(spec.file, joined(missing), joined(mistyped)));
     }
     if (repairs.empty()) return;
 
@@ -336,7 +351,8 @@ void TOvr::openRepaired(const std::string& component) {
 }
 
 void TOvr::SetNavrhRanges() {
-    SetProposalRanges(table("TB_ETAZ"), table("TB_Pror"), table("TB_TEZOB"), table("TB_NAVRH"), table("TB_ZAL"));
+    SetProposalRanges(table("TB_ETAZ"), table("TB_Pror"), table("TB_TEZOB"), table("TB_NAVRH"),
+                      table("TB_ZAL"));
 }
 
 } // namespace ruxa

@@ -12,9 +12,9 @@
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
-#include "sources/source_paths.h"
 #include "sources/field_data98_upgrade.h"
 #include "sources/load98_row.h"
+#include "sources/source_paths.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {
@@ -62,14 +62,14 @@ const DataTableSpec kDataTables[] = {
     {"Tb_navrh1", "navrh.db", "VAZBA", "TB_ETAZ"},
     {"TB_ID", "ID.DB", "", ""},
 };
-static_assert(std::size(kDataTables) == static_cast<size_t>(T98::Count), "one table of T98 for each data table");
+static_assert(std::size(kDataTables) == static_cast<size_t>(T98::Count),
+              "one table of T98 for each data table");
 
 // The order in which the data tables are closed.
-const char* const kDataCloseOrder[] = {"TB_SK",     "TB_ETAZ",    "TB_DR",       "TB_NAVRH",    "Tb_navrh1",
-                                       "TB_TEZOB",  "TB_ZAL",     "TB_Pror",     "Tb_Poskoz",   "TB_LHC",
-                                       "TB_ODD",    "TB_DL",      "TB_Porost",   "TB_POR_POZN", "TB_PS_POZN",
-                                       "TB_PREKRYV1", "Tb_ZvlSt", "Tb_BZL",      "Tb_jine",     "Tb_OST",
-                                       "TB_ID"};
+const char* const kDataCloseOrder[] = {
+    "TB_SK",      "TB_ETAZ",     "TB_DR",    "TB_NAVRH", "Tb_navrh1", "TB_TEZOB",  "TB_ZAL",
+    "TB_Pror",    "Tb_Poskoz",   "TB_LHC",   "TB_ODD",   "TB_DL",     "TB_Porost", "TB_POR_POZN",
+    "TB_PS_POZN", "TB_PREKRYV1", "Tb_ZvlSt", "Tb_BZL",   "Tb_jine",   "Tb_OST",    "TB_ID"};
 
 // The code lists opened one after another; a failure stops the loading.
 struct CodeListSpec {
@@ -78,35 +78,45 @@ struct CodeListSpec {
     const char* file;
 };
 const CodeListSpec kCodeListsHead[] = {
-    {"Tb_Nal", kCis, "CIS_NALEKomb.DB"}, {"Tb_tvar", kCis, "TVAR.DB"},       {"TB_HZ", kCis, "ZPUSOB.DB"},
+    {"Tb_Nal", kCis, "CIS_NALEKomb.DB"},
+    {"Tb_tvar", kCis, "TVAR.DB"},
+    {"TB_HZ", kCis, "ZPUSOB.DB"},
     {"TB_ZJZ", kCis, "CIS_ZJZ.DB"},
 };
 const CodeListSpec kCodeListsMiddle[] = {
-    {"Tb_DRUH_VLA", kCis, "DRUH_VLA.DB"}, {"Tb_paoh", kCis, "CIS_PAOH.DB"},  {"Tb_leob98", kCis, "CIS_LEOB.DB"},
-    {"Tb_leob99", kCis, "CISLOB99.DB"},   {"Tb_sdr_por", kCis, "SDR_POR.DB"}, {"Tb_druh_poz", kCis, "DRUH_POZ.DB"},
-    {"Tb_pot_vla", kCis, "POT_VLA.DB"},   {"Tb_LT", kCis, "CIS_LT.DB"},       {"Tb_SLT", kCis, "Cis_SLT.DB"},
+    {"Tb_DRUH_VLA", kCis, "DRUH_VLA.DB"}, {"Tb_paoh", kCis, "CIS_PAOH.DB"},
+    {"Tb_leob98", kCis, "CIS_LEOB.DB"},   {"Tb_leob99", kCis, "CISLOB99.DB"},
+    {"Tb_sdr_por", kCis, "SDR_POR.DB"},   {"Tb_druh_poz", kCis, "DRUH_POZ.DB"},
+    {"Tb_pot_vla", kCis, "POT_VLA.DB"},   {"Tb_LT", kCis, "CIS_LT.DB"},
+    {"Tb_SLT", kCis, "Cis_SLT.DB"},
 };
 const CodeListSpec kCodeListsAfterTety[] = {
-    {"TB_LDU", kCis, "CIS_LDU.DB"},      {"Tb_kval_p", kCis, "KVAL_P.DB"}, {"Tb_duv_tezb", kCis, "DUV_TEZB.DB"},
-    {"Tb_druh_zal", kCis, "DRUH_ZAL.DB"}, {"Tb_dan", kCis, "CIS_DAN.DB"},
+    {"TB_LDU", kCis, "CIS_LDU.DB"},       {"Tb_kval_p", kCis, "KVAL_P.DB"},
+    {"Tb_duv_tezb", kCis, "DUV_TEZB.DB"}, {"Tb_druh_zal", kCis, "DRUH_ZAL.DB"},
+    {"Tb_dan", kCis, "CIS_DAN.DB"},
 };
 const CodeListSpec kCadastre[] = {
-    {"Tb9_6Win", kCis, "9_6_WIN.db"}, {"TbKU", kCis, "KU.db"}, {"TbObce", kCis, "Obce.db"}, {"TbORP", kCis, "Orp.db"},
-    {"Tb_KU6", kCis, "KU6.DB"},       {"TbKU6", kCis, "KU.db"}, {"TbObce6", kCis, "Obce.db"},
+    {"Tb9_6Win", kCis, "9_6_WIN.db"}, {"TbKU", kCis, "KU.db"},    {"TbObce", kCis, "Obce.db"},
+    {"TbORP", kCis, "Orp.db"},        {"Tb_KU6", kCis, "KU6.DB"}, {"TbKU6", kCis, "KU.db"},
+    {"TbObce6", kCis, "Obce.db"},
 };
 const CodeListSpec kCodeListsTail[] = {
-    {"TB_MEL_DREV", kPhs, "MEL_DREV.DB"}, {"TB_GenKL", kCis, "GEN_KLAS.DB"},  {"tb_imise98", kCis, "IMISE.DB"},
-    {"TB_Imise99", kCis, "IMISE99.DB"},   {"Tb_kategorie", kCis, "KATEGORI.DB"}, {"Tb_Puvod", kCis, "PUVOD_DR.DB"},
-    {"TB_POSK", kCis, "CISPOSK1.DB"},     {"tb_DrevCis", kCis, "CIS_DREV.DB"}, {"Tb_CIS_BEZL", kCis, "CIS_BEZL.DB"},
-    {"TB_Cis_Jine", kCis, "Cis_jine.db"}, {"Tb_ZP_TEZBY", kCis, "ZP_TEZBY.DB"}, {"Tb_ODVOZ_TEZ", kCis, "ODV_TEZ.DB"},
+    {"TB_MEL_DREV", kPhs, "MEL_DREV.DB"},  {"TB_GenKL", kCis, "GEN_KLAS.DB"},
+    {"tb_imise98", kCis, "IMISE.DB"},      {"TB_Imise99", kCis, "IMISE99.DB"},
+    {"Tb_kategorie", kCis, "KATEGORI.DB"}, {"Tb_Puvod", kCis, "PUVOD_DR.DB"},
+    {"TB_POSK", kCis, "CISPOSK1.DB"},      {"tb_DrevCis", kCis, "CIS_DREV.DB"},
+    {"Tb_CIS_BEZL", kCis, "CIS_BEZL.DB"},  {"TB_Cis_Jine", kCis, "Cis_jine.db"},
+    {"Tb_ZP_TEZBY", kCis, "ZP_TEZBY.DB"},  {"Tb_ODVOZ_TEZ", kCis, "ODV_TEZ.DB"},
     {"Tb_RustTab", kCis, "RustTab.db"},
 };
 // The work tables of the PHS folder, opened when present.
 const CodeListSpec kWorkTables[] = {
-    {"Tb_cisSchu", kPhs, "CisSCHU.db"}, {"Tb_PorPO", kPhs, "PorPO.DB"},     {"Tb_PorPP", kPhs, "PorPP.DB"},
-    {"Tb_PorPR", kPhs, "PorPR.DB"},     {"Tb_PorNPR", kPhs, "PorNPR.DB"},   {"Tb_PorNPP", kPhs, "PorNPP.DB"},
-    {"Tb_PorEVL", kPhs, "PorEVL.DB"},   {"Tb_PorSCHU", kPhs, "PorSCHU.DB"}, {"Tb_PorCHKO", kPhs, "PorCHKO.DB"},
-    {"Tb_PorNP", kPhs, "PorNP.DB"},     {"Tb_PorZvl", kPhs, "PorZvl.DB"},   {"TB_PorKtg", kPhs, "PorKtg.DB"},
+    {"Tb_cisSchu", kPhs, "CisSCHU.db"}, {"Tb_PorPO", kPhs, "PorPO.DB"},
+    {"Tb_PorPP", kPhs, "PorPP.DB"},     {"Tb_PorPR", kPhs, "PorPR.DB"},
+    {"Tb_PorNPR", kPhs, "PorNPR.DB"},   {"Tb_PorNPP", kPhs, "PorNPP.DB"},
+    {"Tb_PorEVL", kPhs, "PorEVL.DB"},   {"Tb_PorSCHU", kPhs, "PorSCHU.DB"},
+    {"Tb_PorCHKO", kPhs, "PorCHKO.DB"}, {"Tb_PorNP", kPhs, "PorNP.DB"},
+    {"Tb_PorZvl", kPhs, "PorZvl.DB"},   {"TB_PorKtg", kPhs, "PorKtg.DB"},
 };
 
 // A work table that the module makes when it is missing: fields in the compact form of
@@ -137,7 +147,8 @@ const WorkTableSpec kWorkTableSpecs[] = {
 // Work-table fields in the compact form of CompactFields; PART stands for the stand-part fields
 // that begin every Por table.
 std::vector<FieldDef> workFields(const std::string& spec) {
-    if (spec.rfind("PART ", 0) == 0) return CompactFields("ODDELENI:I DILEC:A1 POROST:A1 PSKBzlJP:A12 ID:I " + spec.substr(5));
+    if (spec.rfind("PART ", 0) == 0)
+        return CompactFields("ODDELENI:I DILEC:A1 POROST:A1 PSKBzlJP:A12 ID:I " + spec.substr(5));
     return CompactFields(spec);
 }
 
@@ -167,8 +178,11 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
     m.Katastr6mist9Mist = ini.readString("ObecneParametry", "Katastr6mist9Mist", "dleDat");
     e.VerzeProTormanov = iniSwitch(ini, "VerzeProTormanov", "CHYB");
     m.ODVOZ_TEZzHS = iniSwitch(ini, "ODVOZ_TEZzHS", "CHYB");
-    const std::string mzd = ini.readString("ObecneParametry", "ZpusobVyplneniPovinnehoMZD", "dleMitrenky2011");
-    e.ZpusobVyplneniPovinnehoMZD = mzd == "dleDorvany" ? dleDorvany : mzd == "dleMitrenky2011" ? dleMitrenky2011 : normalne;
+    const std::string mzd =
+        ini.readString("ObecneParametry", "ZpusobVyplneniPovinnehoMZD", "dleMitrenky2011");
+    e.ZpusobVyplneniPovinnehoMZD = mzd == "dleDorvany"        ? dleDorvany
+                                   : mzd == "dleMitrenky2011" ? dleMitrenky2011
+                                                              : normalne;
     m.probirky_Z_Tabulky = iniSwitch(ini, "probirky_Z_Tabulky", "CHYB");
     m.ZasetrovatHodnotnePrimesy = iniSwitch(ini, "ZasetrovatHodnotnePrimesy", "CHYB");
     m.PocitatHSdleTavroxPostaru = iniSwitch(ini, "PocitatHSdleTavroxPostaru", "ANO");
@@ -180,7 +194,8 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
 
 void UseProtectedTablePassword() {
     IniFile qev(qevIniPathForRead());
-    const std::string password = qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
+    const std::string password =
+        qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
     db::session().removePassword(password);
     db::session().addPassword(password);
 }
@@ -254,12 +269,18 @@ void TOvr98::create(const std::string& programDir) {
         const char* component;
         const char* field;
     } finders[] = {
-        {"FindNavrhDrev", "TB_NAVRH", "N_Zkratka_Dreviny"}, {"FindTezobDrev", "TB_TEZOB", "N_Zkratka_Dreviny"},
-        {"FindDrZkr", "TB_DR", "DR_ZKR"},                   {"FindOdd", "TB_ODD", "ODD"},
-        {"FindDil", "TB_DL", "DIL"},                        {"FindPor", "TB_Porost", "POR"},
-        {"FindPsk", "TB_SK", "PSK"},                        {"FindBzl", "Tb_BZL", "BZL"},
-        {"FindOst", "Tb_OST", "OST"},                       {"FindJp", "Tb_jine", "JP"},
-        {"FindKtgStr", "TB_PREKRYV1", "Ktg_Str"},           {"FindZvlStatut", "Tb_ZvlSt", "ZVL_STATUT"},
+        {"FindNavrhDrev", "TB_NAVRH", "N_Zkratka_Dreviny"},
+        {"FindTezobDrev", "TB_TEZOB", "N_Zkratka_Dreviny"},
+        {"FindDrZkr", "TB_DR", "DR_ZKR"},
+        {"FindOdd", "TB_ODD", "ODD"},
+        {"FindDil", "TB_DL", "DIL"},
+        {"FindPor", "TB_Porost", "POR"},
+        {"FindPsk", "TB_SK", "PSK"},
+        {"FindBzl", "Tb_BZL", "BZL"},
+        {"FindOst", "Tb_OST", "OST"},
+        {"FindJp", "Tb_jine", "JP"},
+        {"FindKtgStr", "TB_PREKRYV1", "Ktg_Str"},
+        {"FindZvlStatut", "Tb_ZvlSt", "ZVL_STATUT"},
         {"FindPoskozD", "Tb_Poskoz", "POSKOZ_D"},
     };
     for (const auto& f : finders) {
@@ -308,7 +329,8 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         codeListOrder_.push_back(s.component);
     };
     for (const CodeListSpec& s : kCodeListsHead) openList(s);
-    openList({"Tb_Zvl_Stat", kCis, modelSettings().CiselnikZvlStBezOchrPrir ? "ZVL_STBzOchr.DB" : "ZVL_STAT.DB"});
+    openList(
+        {"Tb_Zvl_Stat", kCis, modelSettings().CiselnikZvlStBezOchrPrir ? "ZVL_STBzOchr.DB" : "ZVL_STAT.DB"});
     for (const CodeListSpec& s : kCodeListsMiddle) openList(s);
     openList({"Tb_tety1", kCis, Editions.VerzeProLorvik ? "TechnTyp.db" : "CIS_TETY.DB"});
     for (const CodeListSpec& s : kCodeListsAfterTety) openList(s);
@@ -385,7 +407,8 @@ void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
     // Each table is named once, also when the tables are opened again.
     std::string names;
     for (const std::string& t : r.unchanged) {
-        if (std::find(TablesLeftUnchanged.begin(), TablesLeftUnchanged.end(), t) != TablesLeftUnchanged.end()) continue;
+        if (std::find(TablesLeftUnchanged.begin(), TablesLeftUnchanged.end(), t) != TablesLeftUnchanged.end())
+            continue;
         names += (names.empty() ? "" : ", ") + t;
         TablesLeftUnchanged.push_back(t);
     }
@@ -441,8 +464,8 @@ void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& fellin
         const db::Field id = load98::Row{storey}.field("ID");
         s = id.asInteger();
         const FieldType type = id.type();
-        const bool number = type == FieldType::Long || type == FieldType::Short || type == FieldType::AutoInc ||
-                            type == FieldType::Number;
+        const bool number = type == FieldType::Long || type == FieldType::Short ||
+                            type == FieldType::AutoInc || type == FieldType::Number;
         linkHoldsRange = number && !id.isNull() && id.asFloat() == static_cast<double>(s);
     }
     const struct {

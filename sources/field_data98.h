@@ -66,8 +66,28 @@ void SetProposalRanges(db::Table& storey, db::Table& cleaning, db::Table& fellin
 // The data tables of the plan in the order the module opens them; the walk and the readers take
 // them by this name, without the look-up of table().
 enum class T98 {
-    LHC, ODD, DL, Porost, POR_POZN, PREKRYV1, ZvlSt, BZL, jine, OST, SK, PS_POZN, ETAZ, DR, Poskoz,
-    TEZOB, NAVRH, Pror, ZAL, navrh1, ID, Count
+    LHC,
+    ODD,
+    DL,
+    Porost,
+    POR_POZN,
+    PREKRYV1,
+    ZvlSt,
+    BZL,
+    jine,
+    OST,
+    SK,
+    PS_POZN,
+    ETAZ,
+    DR,
+    Poskoz,
+    TEZOB,
+    NAVRH,
+    Pror,
+    ZAL,
+    navrh1,
+    ID,
+    Count
 };
 
 class TOvr98 {

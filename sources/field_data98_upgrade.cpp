@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The status-colour companions of the protected-area columns, and the columns themselves.
-constexpr const char* kAreaColumns =
-    "EVL_KOD:A25 PO_KOD:I CHKO_KOD:I CHKO_Z_KOD:I NP_KOD:I NP_Z_KOD:I NPP_KOD:A25 NPR_KOD:A25 PP_KOD:I PR_KOD:I "
-    "SCHU_KOD:I EVL_KOD_BR:I PO_KOD_BR:I CHKO_KOD_BR:I CHKO_Z_KOD_BR:I NP_KOD_BR:I NP_Z_KOD_BR:I NPP_KOD_BR:I "
-    "NPR_KOD_BR:I PP_KOD_BR:I PR_KOD_BR:I SCHU_KOD_BR:I";
+constexpr const char* kAreaColumns = "EVL_KOD:A25 PO_KOD:I CHKO_KOD:I CHKO_Z_KOD:I NP_KOD:I NP_Z_KOD:I "
+                                     "NPP_KOD:A25 NPR_KOD:A25 PP_KOD:I PR_KOD:I "
+                                     "SCHU_KOD:I EVL_KOD_BR:I PO_KOD_BR:I CHKO_KOD_BR:I CHKO_Z_KOD_BR:I "
+                                     "NP_KOD_BR:I NP_Z_KOD_BR:I NPP_KOD_BR:I "
+                                     "NPR_KOD_BR:I PP_KOD_BR:I PR_KOD_BR:I SCHU_KOD_BR:I";
 constexpr const char* kUseColumns = "CISLO_TEL:A80 Vyuziti:A2 INV_CIS:A6 INV_CIS_br:I";
 
 // The columns added to a table, in the order they are added; `edition` 'N' for the national-park
@@ -47,7 +48,8 @@ const ColumnGroup kColumnGroups[] = {
     {Ovr98UpgradePass::Data, "PS.DB", ' ', "LVS:I LVS_BR:I PLT:A5 PLT_BR:I"},
     {Ovr98UpgradePass::Data, "PS.DB", ' ', kAreaColumns},
     {Ovr98UpgradePass::Data, "ETAZ.DB", ' ',
-     "PROC_HS:I TBH_P:N TBH_P_br:I ProcentoTBH:I ProcentoTBH_br:I KVAL_HS:I KVAL_HS_BR:I EtVedle:A1 EtVedle_BR:I"},
+     "PROC_HS:I TBH_P:N TBH_P_br:I ProcentoTBH:I ProcentoTBH_br:I KVAL_HS:I KVAL_HS_BR:I EtVedle:A1 "
+     "EtVedle_BR:I"},
     {Ovr98UpgradePass::Data, "ETAZ.DB", 'N', "STR_VRS:A3"},
     {Ovr98UpgradePass::Data, "POROST.DB", 'N', "ZONACE:A3 CISLO_ZONY:I"},
     {Ovr98UpgradePass::Data, "DREVINA.DB", ' ',
@@ -57,7 +59,8 @@ const ColumnGroup kColumnGroups[] = {
     {Ovr98UpgradePass::Data, "ZvlSt.DB", ' ', "IZVL_STAT:I"},
     {Ovr98UpgradePass::Data, "BEZLESI.DB", ' ', kUseColumns},
     {Ovr98UpgradePass::Data, "BEZLESI.DB", 'N', "MNG_REZIM:A4 MNG_REZIM_br:I"},
-    {Ovr98UpgradePass::Data, "BEZLESI.DB", ' ', "LVS:I LVS_BR:I PLT:A5 PLT_BR:I LT:A5 LT_BR:I SLT:A3 SLT_BR:I"},
+    {Ovr98UpgradePass::Data, "BEZLESI.DB", ' ',
+     "LVS:I LVS_BR:I PLT:A5 PLT_BR:I LT:A5 LT_BR:I SLT:A3 SLT_BR:I"},
     {Ovr98UpgradePass::Data, "BEZLESI.DB", ' ', kAreaColumns},
     {Ovr98UpgradePass::Data, "JINE_POZ.DB", ' ', kUseColumns},
     {Ovr98UpgradePass::Data, "JINE_POZ.DB", ' ', "Kategorie:A14"},
@@ -74,7 +77,8 @@ const std::pair<const char*, const char*> kWidened[] = {
 constexpr int kWideText = 70;
 
 bool inEdition(char edition, const Ovr98Editions& e) {
-    return edition == ' ' || (edition == 'N' && e.VerzeProNarodniPark) || (edition == 'T' && e.VerzeProTormanov);
+    return edition == ' ' || (edition == 'N' && e.VerzeProNarodniPark) ||
+           (edition == 'T' && e.VerzeProTormanov);
 }
 
 // A secondary index file of the field-data program: TABLE.Xnn or TABLE.Ynn (nn hexadecimal, or G
@@ -122,8 +126,8 @@ struct TemporaryAlias {
 };
 
 // The changes a table needs; empty when it is upgraded already.
-std::vector<db::ColumnChange> changesFor(Ovr98UpgradePass pass, const std::string& file, const TableData& schema,
-                                         const Ovr98Editions& editions) {
+std::vector<db::ColumnChange> changesFor(Ovr98UpgradePass pass, const std::string& file,
+                                         const TableData& schema, const Ovr98Editions& editions) {
     std::vector<db::ColumnChange> out;
     TableData seen = schema;
     for (const ColumnGroup& g : kColumnGroups) {
@@ -140,7 +144,8 @@ std::vector<db::ColumnChange> changesFor(Ovr98UpgradePass pass, const std::strin
     for (const auto& [table, column] : kWidened) {
         if (!sameText(table, file)) continue;
         const int i = schema.fieldIndex(column);
-        if (i >= 0 && schema.fields[size_t(i)].type == FieldType::Alpha && schema.fields[size_t(i)].size < kWideText)
+        if (i >= 0 && schema.fields[size_t(i)].type == FieldType::Alpha &&
+            schema.fields[size_t(i)].size < kWideText)
             out.push_back(db::ColumnChange::widen(column, kWideText));
     }
     return out;
@@ -175,19 +180,34 @@ std::vector<FieldDef> CompactFields(const std::string& spec) {
         pos = end + 1;
         if (item.empty()) continue;
         const size_t colon = item.find(':');
-        if (colon == std::string::npos || colon + 1 >= item.size()) throw std::invalid_argument("column " + item);
+        if (colon == std::string::npos || colon + 1 >= item.size())
+            throw std::invalid_argument("column " + item);
         std::string type = item.substr(colon + 1);
         const bool colour = type.size() > 1 && type.back() == 'c';
         if (colour) type.pop_back();
         FieldDef f{item.substr(0, colon), FieldType::Number, 0};
         switch (type[0]) {
-        case 'A': f.type = FieldType::Alpha; f.size = std::stoi(type.substr(1)); break;
-        case 'S': f.type = FieldType::Short; break;
-        case 'I': f.type = FieldType::Long; break;
-        case 'N': f.type = FieldType::Number; break;
-        case 'D': f.type = FieldType::Date; break;
-        case 'L': f.type = FieldType::Logical; break;
-        default: throw std::invalid_argument("column type " + item);
+        case 'A':
+            f.type = FieldType::Alpha;
+            f.size = std::stoi(type.substr(1));
+            break;
+        case 'S':
+            f.type = FieldType::Short;
+            break;
+        case 'I':
+            f.type = FieldType::Long;
+            break;
+        case 'N':
+            f.type = FieldType::Number;
+            break;
+        case 'D':
+            f.type = FieldType::Date;
+            break;
+        case 'L':
+            f.type = FieldType::Logical;
+            break;
+        default:
+            throw std::invalid_argument("column type " + item);
         }
         out.push_back(f);
         if (colour) out.push_back(FieldDef{f.name + "_br", FieldType::Long, 0});
@@ -222,7 +242,8 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
     return AlterFieldDataTables(folder, tables);
 }
 
-Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::vector<FieldDataTableChanges>& tables) {
+Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
+                                        const std::vector<FieldDataTableChanges>& tables) {
     Ovr98UpgradeResult result;
     struct Pending {
         std::string file;
@@ -250,9 +271,10 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::ve
         std::vector<std::unique_ptr<FileLock>> locks;
         for (const Pending& p : pending) {
             for (FileLock::Range range : {FileLock::Range::Changes, FileLock::Range::Content}) {
-                locks.push_back(FileLock::acquire(p.path, range, FileLock::Mode::Exclusive, FileLock::waitLimit(),
-                                                  FileKind::Table));
-                if (!locks.back()) throw FileError("Tabulku " + p.file + " právě používá jiný program", p.path);
+                locks.push_back(FileLock::acquire(p.path, range, FileLock::Mode::Exclusive,
+                                                  FileLock::waitLimit(), FileKind::Table));
+                if (!locks.back())
+                    throw FileError("Tabulku " + p.file + " právě používá jiný program", p.path);
             }
         }
         PrivateFolder work;
@@ -279,7 +301,8 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::ve
             // A file that the rewrite no longer makes (the .PX of a table that lost its key) goes.
             for (const fs::path& o : p.originals) {
                 bool kept = false;
-                for (const fs::path& c : copies) kept = kept || sameText(o.filename().string(), c.filename().string());
+                for (const fs::path& c : copies)
+                    kept = kept || sameText(o.filename().string(), c.filename().string());
                 if (!kept) group.push_back({o.string(), std::nullopt});
             }
             result.changed.push_back(p.file);

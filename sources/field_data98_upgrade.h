@@ -47,7 +47,8 @@ struct FieldDataTableChanges {
 // changed in a private copy and put back together. A table that carries secondary index files is
 // left as it is and named in `unchanged`; a missing table is skipped. Throws Ovr98Error when a
 // change cannot be made; nothing is changed then.
-Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder, const std::vector<FieldDataTableChanges>& tables);
+Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
+                                        const std::vector<FieldDataTableChanges>& tables);
 
 // True when the table `table` of `folder` carries secondary index files of the field-data program.
 bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table);

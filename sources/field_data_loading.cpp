@@ -129,7 +129,8 @@ void ClearFelling(TDrevina& e) {
 }
 
 void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column) {
-    for (load98::rewind(rows); !rows.eof(); rows.next()) stand.POR_TEXT.push_back(load98::Row{rows}.s(column));
+    for (load98::rewind(rows); !rows.eof(); rows.next())
+        stand.POR_TEXT.push_back(load98::Row{rows}.s(column));
 }
 
 void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read) {
@@ -147,7 +148,8 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
         }
         TBezlesiMN* set = stand.GetBezlesiMN();
         set->SetNovyPrvek(code);
-        for (char letter = 'a'; !set->AktualniPrvek() && letter != 0; ++letter) set->SetNovyPrvek(code + letter);
+        for (char letter = 'a'; !set->AktualniPrvek() && letter != 0; ++letter)
+            set->SetNovyPrvek(code + letter);
         if (auto* land = current<TBezlesi>(set)) read(*land);
     }
 }
@@ -195,7 +197,8 @@ void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const 
 
 std::string DataFolderOf(const TLesniCelek& unit) {
     IniFile ini(qevIniPathForRead());
-    const std::string folder = folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
+    const std::string folder =
+        folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
     return folder.empty() ? unit.adresarObecnychDatLHP : folder;
 }
 

@@ -149,8 +149,8 @@ public:
         db::Table& t = m->table("TB_ODD");
         const db::Bookmark here = t.bookmark();
         const bool atEnd = t.eof();
-        const std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
-            {sources_messages::CompartmentListCaption(structure()), t.recordCount()});
+        const std::unique_ptr<ProgressWindow> progress =
+            ShowProgressWindow({sources_messages::CompartmentListCaption(structure()), t.recordCount()});
         int rows = 0;
         for (t.first(); !t.eof(); t.next()) {
             numbers.push_back(t.field("ODD").asString());

@@ -119,7 +119,8 @@ void TLesniCelek::SetOwnerTransformations(std::unique_ptr<TLesniMnozina> rows) {
 // ---- Published texts ----
 
 std::string TLesniCelek::GetAdresarIshulu() const {
-    if (upperCase(AdrStandardIniFile).find("\\QST.INI") != std::string::npos) return AdresarStandardu + "\\ISHULQST";
+    if (upperCase(AdrStandardIniFile).find("\\QST.INI") != std::string::npos)
+        return AdresarStandardu + "\\ISHULQST";
     return AdresarStandardu + "\\ISHUL";
 }
 
@@ -133,7 +134,8 @@ std::string TLesniCelek::GetZdrojNazev() const {
     // The Paradox back ends read their data folder from qev.ini [DATABASE] DATA ("PATH=<folder>").
     if (JakBylNacten == kVun97 || JakBylNacten == kVun98) {
         IniFile ini(qevIniPathForRead());
-        std::string folder = folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
+        std::string folder =
+            folderOfPathParameter(ini.readString("DATABASE", "DATA", "path=\\zyp\\data\\zdroj"));
         return folder.empty() ? adresarObecnychDatLHP : folder;
     }
     return "Pěkná blbost";
@@ -160,7 +162,8 @@ int32_t TLesniCelek::GetstareOddeleni() {
 
 // ---- Standard-field lists ----
 
-TLesniStringListElement* TLesniCelek::standardList(const char* section, const char* name, bool tell, int slot) const {
+TLesniStringListElement* TLesniCelek::standardList(const char* section, const char* name, bool tell,
+                                                   int slot) const {
     if (lists_[slot])
         if (auto* kept = dynamic_cast<TLesniStringListElement*>(ObjectFromHandle(lists_[slot]))) return kept;
     if (JakBylNacten != kVun97 && JakBylNacten != kVun98) {
@@ -170,11 +173,13 @@ TLesniStringListElement* TLesniCelek::standardList(const char* section, const ch
     std::string file = AdrStandardIniFile;
     if (slot == 0) {
         std::string own = joinPath(programDir(), "UnivExp.ini");
-        if (fileExists(own)) file = own;
+        if (fileExists(own))
+            file = own;
         else if (upperCase(AdrStandardIniFile).find("\\QST.INI") != std::string::npos) {
             const_cast<TLesniCelek*>(this)->AdrStandardIniFile = upperCase(AdrStandardIniFile);
             file = AdrStandardIniFile;
-        } else file = joinPath(GetPHSNazev(), "PHS.INI");
+        } else
+            file = joinPath(GetPHSNazev(), "PHS.INI");
     }
     TLesniStringListElement* list = nullptr;
     LoadIniSectionList(list, toNativeSeparators(file), section);
@@ -189,10 +194,10 @@ TLesniStringListElement* TLesniCelek::standardList(const char* section, const ch
 TElement* TLesniCelek::GetSeznamExportStandard() const {
     return standardList(kStandardLists[0].section, kStandardLists[0].name, kStandardLists[0].tell, 0);
 }
-#define RUXA_STANDARD_LIST(Getter, slot)                                                                       \
-    TLesniStringListElement* TLesniCelek::Getter() {                                                           \
-        return standardList(kStandardLists[slot].section, kStandardLists[slot].name, kStandardLists[slot].tell, \
-                            slot);                                                                             \
+#define RUXA_STANDARD_LIST(Getter, slot)                                                                     \
+    TLesniStringListElement* TLesniCelek::Getter() {                                                         \
+        return standardList(kStandardLists[slot].section, kStandardLists[slot].name,                         \
+                            kStandardLists[slot].tell, slot);                                                \
     }
 RUXA_STANDARD_LIST(GetSeznamStandardPP_FST, 1)
 RUXA_STANDARD_LIST(GetSeznamStandardBZL_FST, 2)
@@ -234,20 +239,24 @@ void TLesniCelek::LoadLHCHeader() {
     case DataKindPlanRecords:
         // The header fields of the records are read with the first compartment.
         JakBylNacten = kLhp160;
-        header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
+        header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov =
+            false;
         return;
     case DataKindFieldData97:
     case DataKindFieldData98:
         JakBylNacten = k == DataKindFieldData97 ? kVun97 : kVun98;
         if (k == DataKindFieldData97)
-            header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
-        if (!reader->loadHeader(*this) && !reader->lastError().empty()) dialogs().showMessage(reader->lastError());
+            header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk =
+                header->VerzeProTormanov = false;
+        if (!reader->loadHeader(*this) && !reader->lastError().empty())
+            dialogs().showMessage(reader->lastError());
         AdresarStandardu = GetZdrojNazev();
         return;
     case DataKindExchange1:
     case DataKindExchange2:
     case DataKindExchange3:
-        if (!reader->loadHeader(*this) && !reader->lastError().empty()) dialogs().showMessage(reader->lastError());
+        if (!reader->loadHeader(*this) && !reader->lastError().empty())
+            dialogs().showMessage(reader->lastError());
         return;
     default: // the SQL and Oracle databases read the header with the first compartment
         return;
@@ -258,7 +267,8 @@ void TLesniCelek::SaveLHCHeader() {
     // Only the 98 structure takes the header back; its loader does the writing.
     if (StoredDataKind() != DataKindFieldData98) return;
     if (SourceReader* reader = Reader())
-        if (!reader->saveHeader(*this) && !reader->lastError().empty()) dialogs().showMessage(reader->lastError());
+        if (!reader->saveHeader(*this) && !reader->lastError().empty())
+            dialogs().showMessage(reader->lastError());
 }
 
 std::string PaddedCompartment(const std::string& number) {

@@ -50,7 +50,8 @@ std::unique_ptr<TZdrojeMN> LoadKnownSources(const std::string& file) {
     return std::make_unique<TZdrojeMN>();
 }
 
-bool RecordChosenSource(TZdrojeMN& sources, const std::string& chosen, const std::string& file, DateTime when) {
+bool RecordChosenSource(TZdrojeMN& sources, const std::string& chosen, const std::string& file,
+                        DateTime when) {
     const std::string folder = trim(chosen);
     const std::string key = upperCase(folder);
     TZdroje* entry = nullptr;

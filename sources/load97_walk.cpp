@@ -33,7 +33,8 @@ void readSpecies(TEtaz& storey, TOvr& m) {
     db::Table& damage = m.table("Tb_Poskoz");
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
-        TDrevina* species = field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
+        TDrevina* species =
+            field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
             load98Messages().add(storey.GetCeleOznaceni() + " vyskytuje se duplicitní drevina.");
             continue;
@@ -46,7 +47,8 @@ void readSpecies(TEtaz& storey, TOvr& m) {
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db(*row, m);
             else
-                load98Messages().add(species->GetCeleOznaceni() + " vyskytuje se duplicitní označení poškození.");
+                load98Messages().add(species->GetCeleOznaceni() +
+                                     " vyskytuje se duplicitní označení poškození.");
         }
     }
 }
@@ -72,7 +74,8 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
             if (auto* row = current<TZalesneni>(zal))
                 NactiPolozkyZalesneni_db(*row, m);
             else
-                load98Messages().add(storey->GetCeleOznaceni() + " vyskytuje se duplicitní drevina k zalesnění.");
+                load98Messages().add(storey->GetCeleOznaceni() +
+                                     " vyskytuje se duplicitní drevina k zalesnění.");
         }
         readSpecies(*storey, m);
     }
@@ -95,7 +98,8 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
                                  "\" vyskytuje se duplicitní označení kategorie v překryvu.");
     }
 
-    field_data::ReadNonForestRows(stand, m.table("Tb_BZL"), [&](TBezlesi& land) { NactiPolozkyBezlesi_db(land, m); });
+    field_data::ReadNonForestRows(stand, m.table("Tb_BZL"),
+                                  [&](TBezlesi& land) { NactiPolozkyBezlesi_db(land, m); });
 
     db::Table& groups = m.table("TB_SK");
     for (load98::rewind(groups); !groups.eof(); groups.next()) {
@@ -103,7 +107,8 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
         set->SetNovyPrvek(text(groups, "PSK"));
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            load98Messages().add(stand.GetCeleOznaceni() + " vyskytuje se duplicitní označení porostní skupiny.");
+            load98Messages().add(stand.GetCeleOznaceni() +
+                                 " vyskytuje se duplicitní označení porostní skupiny.");
             continue;
         }
         NactiPolozkySkupiny_db(*group, m);

@@ -49,7 +49,7 @@ public:
     // The same with the text made only when it is kept (one of the first examples): the texts
     // name the element, which costs a walk up its owners.
     template <class MakeText>
-        requires std::is_invocable_r_v<std::string, MakeText>
+    requires std::is_invocable_r_v<std::string, MakeText>
     void add(MakeText&& text) {
         if (muted_) return;
         if (examples_.size() < kExamples)

@@ -13,8 +13,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
-#include "sources/field_data_loading.h"
 #include "sources/field_data98_upgrade.h"
+#include "sources/field_data_loading.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
 
@@ -34,18 +34,28 @@ struct HeaderColumn {
     std::string TLHC::*s = nullptr;
     double TLHC::*r = nullptr;
 };
-HeaderColumn intColumn(const char* n, int32_t TLHC::*p) { return {n, HeaderColumn::Int, p, nullptr, nullptr}; }
-HeaderColumn textColumn(const char* n, std::string TLHC::*p) { return {n, HeaderColumn::Text, nullptr, p, nullptr}; }
+HeaderColumn intColumn(const char* n, int32_t TLHC::*p) {
+    return {n, HeaderColumn::Int, p, nullptr, nullptr};
+}
+HeaderColumn textColumn(const char* n, std::string TLHC::*p) {
+    return {n, HeaderColumn::Text, nullptr, p, nullptr};
+}
 
 // The columns read in one run that the first missing one ends, in their order.
 const std::vector<HeaderColumn>& groupA() {
     static const std::vector<HeaderColumn> columns = {
-        intColumn("ETAT_TO", &TLHC::ETAT_TO),       intColumn("ETAT_TV", &TLHC::ETAT_TV),
-        intColumn("ETAT", &TLHC::ETAT),             intColumn("ETAT_TVYB", &TLHC::ETAT_TVYB),
-        textColumn("LHP_Z_OD", &TLHC::LHP_Z_OD),    textColumn("LHP_Z_DO", &TLHC::LHP_Z_DO),
-        textColumn("LHP_Z_TAX", &TLHC::LHP_Z_TAX),  textColumn("LHP_TAX", &TLHC::LHP_TAX),
-        intColumn("TEZ_PROC", &TLHC::TEZ_PROC),     intColumn("NOR_PAS", &TLHC::NOR_PAS),
-        intColumn("LHC_PN_PRO", &TLHC::LHC_PN_PRO), intColumn("LHC_IND", &TLHC::LHC_IND),
+        intColumn("ETAT_TO", &TLHC::ETAT_TO),
+        intColumn("ETAT_TV", &TLHC::ETAT_TV),
+        intColumn("ETAT", &TLHC::ETAT),
+        intColumn("ETAT_TVYB", &TLHC::ETAT_TVYB),
+        textColumn("LHP_Z_OD", &TLHC::LHP_Z_OD),
+        textColumn("LHP_Z_DO", &TLHC::LHP_Z_DO),
+        textColumn("LHP_Z_TAX", &TLHC::LHP_Z_TAX),
+        textColumn("LHP_TAX", &TLHC::LHP_TAX),
+        intColumn("TEZ_PROC", &TLHC::TEZ_PROC),
+        intColumn("NOR_PAS", &TLHC::NOR_PAS),
+        intColumn("LHC_PN_PRO", &TLHC::LHC_PN_PRO),
+        intColumn("LHC_IND", &TLHC::LHC_IND),
         intColumn("LHC_MAX", &TLHC::LHC_MAX),
     };
     return columns;
@@ -54,19 +64,29 @@ const std::vector<HeaderColumn>& groupA() {
 // The columns read each when present.
 const std::vector<HeaderColumn>& optionalColumns() {
     static const std::vector<HeaderColumn> columns = {
-        textColumn("LHP_LIC", &TLHC::LHP_LIC),       textColumn("LHP_Z_LIC", &TLHC::LHP_Z_LIC),
-        intColumn("LHP_NEZDAR", &TLHC::LHP_NEZDAR),  {"MVYCH_DO40", HeaderColumn::Real, nullptr, nullptr, &TLHC::MVYCH_DO40},
-        textColumn("KU_DATUM", &TLHC::KU_DATUM),     intColumn("LHC_IND_TO", &TLHC::LHC_IND_TO),
-        intColumn("LHC_IND_TV", &TLHC::LHC_IND_TV),  intColumn("LHC_KOD_ID", &TLHC::LHC_KOD_ID),
+        textColumn("LHP_LIC", &TLHC::LHP_LIC),
+        textColumn("LHP_Z_LIC", &TLHC::LHP_Z_LIC),
+        intColumn("LHP_NEZDAR", &TLHC::LHP_NEZDAR),
+        {"MVYCH_DO40", HeaderColumn::Real, nullptr, nullptr, &TLHC::MVYCH_DO40},
+        textColumn("KU_DATUM", &TLHC::KU_DATUM),
+        intColumn("LHC_IND_TO", &TLHC::LHC_IND_TO),
+        intColumn("LHC_IND_TV", &TLHC::LHC_IND_TV),
+        intColumn("LHC_KOD_ID", &TLHC::LHC_KOD_ID),
     };
     return columns;
 }
 
 void readColumn(TLHC& h, Row& row, const HeaderColumn& c) {
     switch (c.kind) {
-    case HeaderColumn::Int: h.*c.i = row.i(c.name); break;
-    case HeaderColumn::Text: h.*c.s = row.s(c.name); break;
-    case HeaderColumn::Real: h.*c.r = row.r6(c.name); break;
+    case HeaderColumn::Int:
+        h.*c.i = row.i(c.name);
+        break;
+    case HeaderColumn::Text:
+        h.*c.s = row.s(c.name);
+        break;
+    case HeaderColumn::Real:
+        h.*c.r = row.r6(c.name);
+        break;
     }
 }
 
@@ -133,11 +153,13 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         m.GetDataFolder(folder);
         if (HasSecondaryIndexFiles(folder, "LHC.DB")) {
             columns.toldNoLho = true;
-            dialogs().setStatusText("Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.");
+            dialogs().setStatusText(
+                "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.");
         } else {
             t.close();
             try {
-                db::alterColumns(kDataAlias, t.tableName(), {db::ColumnChange::add(FieldDef{"LHO", FieldType::Alpha, 1})});
+                db::alterColumns(kDataAlias, t.tableName(),
+                                 {db::ColumnChange::add(FieldDef{"LHO", FieldType::Alpha, 1})});
             } catch (const std::exception&) {
                 dialogs().showMessage("Nejde přidat LHO do tabulky LHC");
             }
@@ -162,7 +184,9 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     for (const HeaderColumn& c : rest) {
         if (!columns.read.count(upperCase(c.name))) continue;
         if (!t.hasField(c.name)) {
-            if (!columns.toldStop) dialogs().showMessage("Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " + std::string(c.name) + ".");
+            if (!columns.toldStop)
+                dialogs().showMessage("Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " +
+                                      std::string(c.name) + ".");
             columns.toldStop = true;
             break;
         }
@@ -180,24 +204,60 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
 
 void SetCodeListTablesOvr98(tciselnik& codeLists, TOvr98& m) {
     static const std::vector<std::pair<const char*, const char*>> kTables = {
-        {"Tb_PorPO", "Tb_PorPO"},       {"Tb_PorPP", "Tb_PorPP"},       {"Tb_PorPR", "Tb_PorPR"},
-        {"Tb_PorNPP", "Tb_PorNPP"},     {"Tb_PorNPR", "Tb_PorNPR"},     {"Tb_PorSCHU", "Tb_PorSCHU"},
-        {"Tb_PorEVL", "Tb_PorEVL"},     {"Tb_PorNP", "Tb_PorNP"},       {"Tb_PorCHKO", "Tb_PorCHKO"},
-        {"Tb_PorZvl", "Tb_PorZvl"},     {"Tb_PorKtg", "TB_PorKtg"},     {"Tb_HS", "TB_HS"},
-        {"Tb_LT", "Tb_LT"},             {"Tb_SLT", "Tb_SLT"},           {"Tb_Ktg", "Tb_kategorie"},
-        {"Tb_PorKtg1", "TB_porKTG1"},   {"tb_PLT_LT", "Tb_PLT_LT"},     {"Tb_PorZvlSt", "Tb_porZvlSt"},
-        {"tb_nal", "Tb_Nal"},           {"tb_tvar", "Tb_tvar"},         {"tb_HZ", "TB_HZ"},
-        {"tb_ZJZ", "TB_ZJZ"},           {"tb_ZVL_Stat", "Tb_Zvl_Stat"}, {"tb_Druh_vla", "Tb_DRUH_VLA"},
-        {"Tb_PaOh", "Tb_paoh"},         {"tb_LeOb98", "Tb_leob98"},     {"tb_LeOb99", "Tb_leob99"},
-        {"tb_sdr_por", "Tb_sdr_por"},   {"tb_Druh_poz", "Tb_druh_poz"}, {"tb_Pot_vla", "Tb_pot_vla"},
-        {"tb_TeTy1", "Tb_tety1"},       {"tb_LDU", "TB_LDU"},           {"tb_Kval_P", "Tb_kval_p"},
-        {"tb_Duv_tezb", "Tb_duv_tezb"}, {"tb_Druh_Zal", "Tb_druh_zal"}, {"tb_Dan", "Tb_dan"},
-        {"tb_Majetky", "TB_Majetky"},   {"tb_Katastry", "TB_KATAStry"}, {"tb_OLH", "TB_OLH"},
-        {"tb_genKl", "TB_GenKL"},       {"tb_imise98", "tb_imise98"},   {"tb_imise99", "TB_Imise99"},
-        {"Tb_puvod", "Tb_Puvod"},       {"tb_posk", "TB_POSK"},         {"tb_DrevCis", "tb_DrevCis"},
-        {"Tb_OrgUr1", "TB_OrgUr1"},     {"Tb_OrgUr2", "TB_OrgUr2"},     {"Tb_OrgUr3", "Tb_OrgUr3"},
-        {"TB_Mel_Drev", "TB_MEL_DREV"}, {"TB_Cis_Bezl", "Tb_CIS_BEZL"}, {"TB_Cis_Jine", "TB_Cis_Jine"},
-        {"TB_Zp_TEZBY", "Tb_ZP_TEZBY"}, {"TB_ODVOZ_TEZ", "Tb_ODVOZ_TEZ"}, {"Tb_RustTab", "Tb_RustTab"},
+        {"Tb_PorPO", "Tb_PorPO"},
+        {"Tb_PorPP", "Tb_PorPP"},
+        {"Tb_PorPR", "Tb_PorPR"},
+        {"Tb_PorNPP", "Tb_PorNPP"},
+        {"Tb_PorNPR", "Tb_PorNPR"},
+        {"Tb_PorSCHU", "Tb_PorSCHU"},
+        {"Tb_PorEVL", "Tb_PorEVL"},
+        {"Tb_PorNP", "Tb_PorNP"},
+        {"Tb_PorCHKO", "Tb_PorCHKO"},
+        {"Tb_PorZvl", "Tb_PorZvl"},
+        {"Tb_PorKtg", "TB_PorKtg"},
+        {"Tb_HS", "TB_HS"},
+        {"Tb_LT", "Tb_LT"},
+        {"Tb_SLT", "Tb_SLT"},
+        {"Tb_Ktg", "Tb_kategorie"},
+        {"Tb_PorKtg1", "TB_porKTG1"},
+        {"tb_PLT_LT", "Tb_PLT_LT"},
+        {"Tb_PorZvlSt", "Tb_porZvlSt"},
+        {"tb_nal", "Tb_Nal"},
+        {"tb_tvar", "Tb_tvar"},
+        {"tb_HZ", "TB_HZ"},
+        {"tb_ZJZ", "TB_ZJZ"},
+        {"tb_ZVL_Stat", "Tb_Zvl_Stat"},
+        {"tb_Druh_vla", "Tb_DRUH_VLA"},
+        {"Tb_PaOh", "Tb_paoh"},
+        {"tb_LeOb98", "Tb_leob98"},
+        {"tb_LeOb99", "Tb_leob99"},
+        {"tb_sdr_por", "Tb_sdr_por"},
+        {"tb_Druh_poz", "Tb_druh_poz"},
+        {"tb_Pot_vla", "Tb_pot_vla"},
+        {"tb_TeTy1", "Tb_tety1"},
+        {"tb_LDU", "TB_LDU"},
+        {"tb_Kval_P", "Tb_kval_p"},
+        {"tb_Duv_tezb", "Tb_duv_tezb"},
+        {"tb_Druh_Zal", "Tb_druh_zal"},
+        {"tb_Dan", "Tb_dan"},
+        {"tb_Majetky", "TB_Majetky"},
+        {"tb_Katastry", "TB_KATAStry"},
+        {"tb_OLH", "TB_OLH"},
+        {"tb_genKl", "TB_GenKL"},
+        {"tb_imise98", "tb_imise98"},
+        {"tb_imise99", "TB_Imise99"},
+        {"Tb_puvod", "Tb_Puvod"},
+        {"tb_posk", "TB_POSK"},
+        {"tb_DrevCis", "tb_DrevCis"},
+        {"Tb_OrgUr1", "TB_OrgUr1"},
+        {"Tb_OrgUr2", "TB_OrgUr2"},
+        {"Tb_OrgUr3", "Tb_OrgUr3"},
+        {"TB_Mel_Drev", "TB_MEL_DREV"},
+        {"TB_Cis_Bezl", "Tb_CIS_BEZL"},
+        {"TB_Cis_Jine", "TB_Cis_Jine"},
+        {"TB_Zp_TEZBY", "Tb_ZP_TEZBY"},
+        {"TB_ODVOZ_TEZ", "Tb_ODVOZ_TEZ"},
+        {"Tb_RustTab", "Tb_RustTab"},
     };
     field_data::HandCodeListTables(codeLists, kTables, [&](const char* component) {
         return m.hasTable(component) ? &m.table(component) : nullptr;
@@ -343,10 +403,10 @@ void FillCiselKadexFromOvr98(TCiselKadex& root, TOvr98& m) {
     if (phsFileExists(m, "probir.DB")) try {
             db::Table probir("DB_PHS98", "probir.DB");
             TProbirkaPhsMN& thinning = *root.GetProbirkaPhsMN();
-            static const char* const kAgeClasses[] = {"Proc06_10", "Proc11_15", "Proc16_20", "Proc21_25", "Proc26_30",
-                                                      "Proc31_35", "Proc36_40", "Proc41_45", "Proc46_50", "Proc51_55",
-                                                      "Proc56_60", "Proc61_65", "Proc66_70", "Proc71_75", "Proc76_80",
-                                                      "Proc81_85", "Proc86_90", "Proc91_95", "Proc96_100"};
+            static const char* const kAgeClasses[] = {
+                "Proc06_10", "Proc11_15", "Proc16_20", "Proc21_25", "Proc26_30", "Proc31_35", "Proc36_40",
+                "Proc41_45", "Proc46_50", "Proc51_55", "Proc56_60", "Proc61_65", "Proc66_70", "Proc71_75",
+                "Proc76_80", "Proc81_85", "Proc86_90", "Proc91_95", "Proc96_100"};
             eachRowOf(probir, [&](Row& r) {
                 auto* e = added<TProbirkaPhs>(thinning, r.s("DREVINA"));
                 e->Drevina = r.s("DREVINA");

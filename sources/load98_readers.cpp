@@ -24,9 +24,9 @@
 
 namespace ruxa {
 
-using load98::Row;
 using field_data::guarded;
 using field_data::identity;
+using load98::Row;
 
 namespace {
 
@@ -66,7 +66,8 @@ void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row, TOvr98& m) {
     e.LLES_URAD = row.i("LES_URAD");
     e.KU_KOD = row.i("KU_KOD");
     if (e.LLES_URAD >= 100000 && e.LLES_URAD <= 199999 && e.KU_KOD >= 100000 && e.KU_KOD <= 999999 &&
-        m.hasTable("TbKU6") && m.hasTable("TbObce6") && m.table("TbKU6").active() && m.table("TbObce6").active()) {
+        m.hasTable("TbKU6") && m.hasTable("TbObce6") && m.table("TbKU6").active() &&
+        m.table("TbObce6").active()) {
         const int32_t orp = OrpCodeFromCadastre(e.KU_KOD, m.table("TbKU6"), m.table("TbObce6"));
         if (orp != 0) e.LLES_URAD = orp;
     }
@@ -113,7 +114,8 @@ void gatherSpecies(TOvr98& m, StoreySpecies98& rows) {
 
 // The species row's proposal row of a kind: the k-th row of the species' code when the storey
 // holds the code k > 1 times, else the module's search. Leaves the proposal table on the row.
-bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, bool thinning, StoreySpecies98& rows) {
+bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, bool thinning,
+                         StoreySpecies98& rows) {
     if (!(thinning ? rows.views.tending : rows.views.felling) || !proposals.active() || proposals.isEmpty())
         return false;
     db::Table& speciesTable = m.data(T98::DR);
@@ -370,7 +372,8 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& vi
     if (m.StaraEtaz) {
         e.ZAKM = row.i("ZAKM");
     } else {
-        if (!row.has("ZAKM_ET")) throw Ovr98Error("Data nejsou kompatibilní s vun2011. Je třeba provést konverzi.");
+        if (!row.has("ZAKM_ET"))
+            throw Ovr98Error("Data nejsou kompatibilní s vun2011. Je třeba provést konverzi.");
         e.ZAKM = row.i("ZAKM_ET");
     }
     e.M_Z_ZASOBY = row.i("Metoda_zjisteni_zasoby");
@@ -475,7 +478,9 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
         const bool rows = speciesRows.views.felling && view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows)
-                load98Messages().add([&] { return e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu."; });
+                load98Messages().add([&] {
+                    return e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.";
+                });
             return;
         }
         felling = true;

@@ -48,7 +48,8 @@ private:
     [[gnu::noinline]] int lookUp(const db::Table& t, const std::vector<FieldDef>& fields, const char* name) {
         if (fields.data() != fields_ || fields.size() != count_) reset(fields);
         const int found = t.fieldIndex(name);
-        if ((used_ + 1) * 2 > slots_.size()) grow(); // at most half full: a look-up mostly meets its name first
+        if ((used_ + 1) * 2 > slots_.size())
+            grow(); // at most half full: a look-up mostly meets its name first
         size_t at = slotOf(name);
         while (slots_[at].name) at = (at + 1) & mask_;
         slots_[at] = Slot{name, found};

@@ -107,8 +107,8 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
             if (!holder) continue;
             if (!holder->GetBylNoveVytvoren()) {
                 load98Messages().add(stand.GetCeleOznaceni() +
-                                     " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code + "\"" +
-                                     rowKey(rows, " vazba="));
+                                     " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code +
+                                     "\"" + rowKey(rows, " vazba="));
                 continue;
             }
             NactiPolozkyZvlSt_db98(*holder, m);
@@ -138,7 +138,8 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
     speciesRows.views = proposals;
     for (load98::rewind(rows); !rows.eof(); rows.next()) {
         const std::string code = text(rows, "DR_ZKR");
-        TDrevina* species = field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
+        TDrevina* species =
+            field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
             load98Messages().add(storey.GetCeleOznaceni() + code + " vyskytuje se duplicitní drevina." +
                                  rowKey(rows, " vazba="));
@@ -147,8 +148,7 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
         NactiPolozkyDreviny_db98(*species, m, speciesRows);
         for (load98::rewind(damage); !damage.eof(); damage.next()) {
             load98::Row hurtRow{damage};
-            if (hurtRow.i("Druh_poskozeni") == 0 && hurtRow.i("Stupen_poskozeni") == 0)
-                continue;
+            if (hurtRow.i("Druh_poskozeni") == 0 && hurtRow.i("Stupen_poskozeni") == 0) continue;
             const std::string kind = text(damage, "Druh_poskozeni");
             TPoskozeniMN* hurt = species->GetPoskozeniMN();
             hurt->SetNovyPrvek(kind);
@@ -156,7 +156,8 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
                 NactiPolozkyPoskozeni_db98(*row, m);
             else
                 load98Messages().add(species->GetCeleOznaceni() + kind +
-                                     " vyskytuje se duplicitní označení poškození." + rowKey(damage, " vazba="));
+                                     " vyskytuje se duplicitní označení poškození." +
+                                     rowKey(damage, " vazba="));
         }
     }
     if (TDrevinaMN* set = storey.DrevinaIfAny(); set && set->GetCount() > 0)
@@ -192,7 +193,8 @@ ProposalLink proposalLinkOf(TOvr98& m) {
     const std::vector<std::string> order = probe.indexFields();
     for (T98 v : {T98::TEZOB, T98::NAVRH, T98::ZAL}) {
         db::Table& view = m.data(v);
-        if (!view.active() || view.masterSource() != &storeys || view.path() != path || view.indexFields() != order)
+        if (!view.active() || view.masterSource() != &storeys || view.path() != path ||
+            view.indexFields() != order)
             return link;
     }
     link.shared = true;
@@ -253,8 +255,8 @@ StoreyProposalViews98 setStoreyProposalRanges(TOvr98& m, const ProposalLink& lin
     if (link.shared && !(storeys.eof() && storeys.bof())) {
         const db::Field idField = load98::Row{storeys}.field("ID");
         const FieldType type = idField.type();
-        const bool number = type == FieldType::Long || type == FieldType::Short || type == FieldType::AutoInc ||
-                            type == FieldType::Number;
+        const bool number = type == FieldType::Long || type == FieldType::Short ||
+                            type == FieldType::AutoInc || type == FieldType::Number;
         // As SetProposalRanges: only a whole number is the value the link compares.
         const int64_t s = idField.asInteger();
         if (number && !idField.isNull() && idField.asFloat() == static_cast<double>(s)) {
@@ -324,11 +326,13 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
             NactiPolozkyKategorie_db98(*category, m);
         else
             load98Messages().add(stand.GetCeleOznaceni() + code +
-                                 " vyskytuje se duplicitní označení kategorie v překryvu." + rowKey(overlaps, "vazba="));
+                                 " vyskytuje se duplicitní označení kategorie v překryvu." +
+                                 rowKey(overlaps, "vazba="));
     }
 
     readSpecialStatuses(stand, m);
-    field_data::ReadNonForestRows(stand, m.data(T98::BZL), [&](TBezlesi& land) { NactiPolozkyBezlesi_db98(land, m); });
+    field_data::ReadNonForestRows(stand, m.data(T98::BZL),
+                                  [&](TBezlesi& land) { NactiPolozkyBezlesi_db98(land, m); });
 
     db::Table& other = m.data(T98::jine);
     for (load98::rewind(other); !other.eof(); other.next()) {
@@ -350,7 +354,8 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         set->SetNovyPrvek(code);
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            load98Messages().add(stand.GetCeleOznaceni() + code + " vyskytuje se duplicitní označení porostní skupiny." +
+            load98Messages().add(stand.GetCeleOznaceni() + code +
+                                 " vyskytuje se duplicitní označení porostní skupiny." +
                                  rowKey(groups, "vazba="));
             continue;
         }
@@ -359,7 +364,8 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         } catch (const Ovr98Error&) {
             throw;
         } catch (const std::exception&) {
-            const std::string key = "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
+            const std::string key =
+                "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
             load98Messages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
         }
         readStoreys(*group, m, proposalLink);
@@ -402,14 +408,17 @@ bool linkCannotFail(const db::Table& detail, const db::Table& master) {
     if (from < 0 || order.empty()) return false;
     const int to = detail.fieldIndex(order.front());
     if (to < 0) return false;
-    auto integer = [](FieldType t) { return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc; };
+    auto integer = [](FieldType t) {
+        return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc;
+    };
     auto real = [](FieldType t) { return t == FieldType::Number || t == FieldType::Currency; };
     const FieldType a = master.fieldDefs()[size_t(from)].type, b = detail.fieldDefs()[size_t(to)].type;
     switch (b) {
     case FieldType::Alpha:
     case FieldType::Memo:
     case FieldType::FormattedMemo:
-        return a == FieldType::Alpha || a == FieldType::Memo || a == FieldType::FormattedMemo || integer(a) || real(a);
+        return a == FieldType::Alpha || a == FieldType::Memo || a == FieldType::FormattedMemo || integer(a) ||
+               real(a);
     case FieldType::Number:
     case FieldType::Currency:
         return integer(a) || real(a);
@@ -470,8 +479,8 @@ private:
 };
 
 // The tables below the stand that the walk reads without moving below them (none is a master).
-constexpr T98 kLeafTables[] = {T98::POR_POZN, T98::PREKRYV1, T98::ZvlSt, T98::BZL,   T98::jine,
-                               T98::OST,      T98::PS_POZN,  T98::Poskoz};
+constexpr T98 kLeafTables[] = {T98::POR_POZN, T98::PREKRYV1, T98::ZvlSt,   T98::BZL,
+                               T98::jine,     T98::OST,      T98::PS_POZN, T98::Poskoz};
 
 } // namespace
 
@@ -504,8 +513,8 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
             standSet->SetNovyPrvek(code);
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                load98Messages().add(dilec->GetCeleOznaceni() + code + " vyskytuje se duplicitní označení porostu." +
-                                     rowKey(stands, "vazba="));
+                load98Messages().add(dilec->GetCeleOznaceni() + code +
+                                     " vyskytuje se duplicitní označení porostu." + rowKey(stands, "vazba="));
                 continue;
             }
             readStand(*stand, m, proposalLink);

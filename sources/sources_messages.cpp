@@ -38,15 +38,24 @@ std::string UnknownLoadWay() {
 
 std::string KindName(int kind) {
     switch (kind) {
-    case 0: return "záznamy LHP po 160 znacích";
-    case 1: return "databáze VUN 97";
-    case 2: return "databáze VUN 98";
-    case 3: return "soubory IS 97";
-    case 4: return "soubory IS 98";
-    case 5: return "databáze LHP (ALIAS)";
-    case 8: return "soubory IS 98 (katalog 2000)";
-    case 9: return "databáze Oracle";
-    default: return "žádný zdroj";
+    case 0:
+        return "záznamy LHP po 160 znacích";
+    case 1:
+        return "databáze VUN 97";
+    case 2:
+        return "databáze VUN 98";
+    case 3:
+        return "soubory IS 97";
+    case 4:
+        return "soubory IS 98";
+    case 5:
+        return "databáze LHP (ALIAS)";
+    case 8:
+        return "soubory IS 98 (katalog 2000)";
+    case 9:
+        return "databáze Oracle";
+    default:
+        return "žádný zdroj";
     }
 }
 
@@ -95,7 +104,8 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
 }
 
 std::string TablesWithSecondaryIndexes(const std::string& tables) {
-    return "Tabulky " + tables + " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
+    return "Tabulky " + tables +
+           " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
 }
 
 std::string FolderDialogCaption97() {
@@ -106,7 +116,8 @@ std::string FolderNotChosen97() {
     return "Neuspěšné otevření souboru s údaji.";
 }
 
-std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing, const std::string& mistyped) {
+std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing,
+                                    const std::string& mistyped) {
     std::string why;
     if (!missing.empty()) why = "chybí sloupce " + missing;
     if (!mistyped.empty()) why += (why.empty() ? "" : ", ") + std::string("nevhodný typ sloupců ") + mistyped;

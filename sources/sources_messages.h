@@ -38,7 +38,8 @@ std::string FolderDialogCaption97(); // "Vyhledej adresář dat vunu97."
 std::string FolderNotChosen97();     // "Neuspěšné otevření souboru s údaji."
 // A data table without some declared fields or with some in a type that cannot carry them (the
 // lists are names joined by ", ", either may be empty).
-std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing, const std::string& mistyped);
+std::string DeclaredFieldsLacking97(const std::string& table, const std::string& missing,
+                                    const std::string& mistyped);
 // The repairs: a column was added and the user is asked to fill it.
 std::string FillNonForestUse97();
 std::string FillOtherLandUse97();
@@ -46,13 +47,13 @@ std::string FillOtherLandCategory97();
 std::string FillOtherAreaUse97();
 
 // The directory chooser.
-std::string ChooserCaption();     // "Vyhledávání souboru"
-std::string DetectionCaption();   // "Obecné hledání"
-std::string NewFolderCaption();   // "Vyhledání řetězce"
-std::string NewFolderPrompt();    // "Zadej název nového adresáře:"
-std::string OverwriteCaption();   // "Dotaz na přepsání zdroje"
+std::string ChooserCaption();   // "Vyhledávání souboru"
+std::string DetectionCaption(); // "Obecné hledání"
+std::string NewFolderCaption(); // "Vyhledání řetězce"
+std::string NewFolderPrompt();  // "Zadej název nového adresáře:"
+std::string OverwriteCaption(); // "Dotaz na přepsání zdroje"
 std::string OverwriteLine1(const std::string& folder);
-std::string OverwriteLine2();     // "Mám je přepsat ?"
+std::string OverwriteLine2(); // "Mám je přepsat ?"
 std::string PhsChooserCaption();
 std::string FolderNotCreated(const std::string& folder);
 

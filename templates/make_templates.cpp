@@ -31,15 +31,16 @@ std::string titleSheet() {
                   {label("3."), label("právnických osob"), value()},
                   {label("4."), label("fyzických osob"), value()}}};
     std::vector<int> nine(9, 1160);
-    Table summary{nine,
-                  {{head("Souhrnné údaje", 9)},
-                   {head("Výměra lesních pozemků"), head("Plocha porostní půdy"), head("Zásoba"),
-                    head("Celková výše těžeb"), head("Obnovní těžba"), head("Výchovná těžba"),
-                    head("Výchova do 40 let"), head("Prořezávky"), head("Zalesnění")},
-                   {head("ha"), head("ha"), head("m³"), head("m³"), head("m³"), head("m³"), head("ha"), head("ha"),
-                    head("ha")},
-                   {head("1"), head("2"), head("3"), head("4"), head("5"), head("6"), head("7"), head("8"), head("9")},
-                   values({}, 9)}};
+    Table summary{
+        nine,
+        {{head("Souhrnné údaje", 9)},
+         {head("Výměra lesních pozemků"), head("Plocha porostní půdy"), head("Zásoba"),
+          head("Celková výše těžeb"), head("Obnovní těžba"), head("Výchovná těžba"),
+          head("Výchova do 40 let"), head("Prořezávky"), head("Zalesnění")},
+         {head("ha"), head("ha"), head("m³"), head("m³"), head("m³"), head("m³"), head("ha"), head("ha"),
+          head("ha")},
+         {head("1"), head("2"), head("3"), head("4"), head("5"), head("6"), head("7"), head("8"), head("9")},
+         values({}, 9)}};
     return document({table(unit), paragraph(""), table(heading), paragraph(""), table(facts), paragraph(""),
                      table(owners), paragraph(""), table(summary)},
                     false);
@@ -56,8 +57,8 @@ std::string table1() {
     t.rows.push_back({head("Kategorie lesa", 3, 1), head("Plocha porostní půdy", 1, 1), head("Zásoba", 1, 1),
                       head("Těžba", 3), head("Výchova", 3), head("Zalesnění", 2)});
     t.rows.push_back({head("", 3, 2), head("", 1, 2), head("", 1, 2), head("celkem"), head("mýtní"),
-                      head("předmýtní"), head("probírky"), head("do 40 let"), head("prořezávky"), head("holiny"),
-                      head("po těžbě")});
+                      head("předmýtní"), head("probírky"), head("do 40 let"), head("prořezávky"),
+                      head("holiny"), head("po těžbě")});
     t.rows.push_back({head("", 3), head("ha"), head("m³"), head("m³"), head("m³"), head("m³"), head("ha"),
                       head("ha"), head("ha"), head("ha"), head("ha")});
     Row numbers = {head("1", 3)};
@@ -69,9 +70,9 @@ std::string table1() {
                                    {"21c", "lesy v klečovém pásmu"},
                                    {"", "celkem ochranné"}};
     for (int i = 0; i < 4; ++i)
-        t.rows.push_back(values({merged(i == 0 ? "2" : "", i == 0 ? 1 : 2), label(protective[i][0]),
-                                 label(protective[i][1])},
-                                10));
+        t.rows.push_back(values(
+            {merged(i == 0 ? "2" : "", i == 0 ? 1 : 2), label(protective[i][0]), label(protective[i][1])},
+            10));
     const char* special[][2] = {{"31a", "ochranná pásma vodních zdrojů"},
                                 {"31b", "zdroje minerálních vod"},
                                 {"31c", "lázeňské lesy"},
@@ -85,10 +86,11 @@ std::string table1() {
                                 {"32h", "chov zvěře"},
                                 {"", "celkem zvláštního určení"}};
     for (int i = 0; i < 12; ++i)
-        t.rows.push_back(
-            values({merged(i == 0 ? "3" : "", i == 0 ? 1 : 2), label(special[i][0]), label(special[i][1])}, 10));
+        t.rows.push_back(values(
+            {merged(i == 0 ? "3" : "", i == 0 ? 1 : 2), label(special[i][0]), label(special[i][1])}, 10));
     t.rows.push_back(values({head("", 2), head("Celkem")}, 10));
-    t.rows.push_back({head("Maximální výše těžeb (m³): celková, obnovní, výchovná", 3), value(4), value(3), value(3)});
+    t.rows.push_back(
+        {head("Maximální výše těžeb (m³): celková, obnovní, výchovná", 3), value(4), value(3), value(3)});
     return document({table(unit), table(years), paragraph(""), table(t)}, true);
 }
 
@@ -101,7 +103,8 @@ std::string table7(bool actual) {
     std::vector<int> grid = {3700};
     for (int i = 0; i < 8; ++i) grid.push_back(1450);
     Table t{grid, {}};
-    t.rows.push_back({head("Kategorie lesa"), head(actual ? "Skutečná plocha (ha)" : "Plocha porostní půdy (ha)"),
+    t.rows.push_back({head("Kategorie lesa"),
+                      head(actual ? "Skutečná plocha (ha)" : "Plocha porostní půdy (ha)"),
                       head("Výchovná těžba umístěná (m³)"), head("Výchovná těžba H (m³)"),
                       head("Obnovní těžba umístěná (m³)"), head("Obnovní těžba podle % (m³)"),
                       head("Normální paseka × zásoba (m³)"), head("Plocha mýtních porostů (ha)"),
@@ -109,8 +112,15 @@ std::string table7(bool actual) {
     Row numbers;
     for (int i = 1; i <= 9; ++i) numbers.push_back(head(std::to_string(i)));
     t.rows.push_back(numbers);
-    const char* labels[] = {"Les hospodářský a zvláštního určení", "Les hospodářský", "Les zvláštního určení",
-                            "Celkem", "  dolní mez", "  horní mez", "Les ochranný a zóny", "Les ochranný", "Zóny",
+    const char* labels[] = {"Les hospodářský a zvláštního určení",
+                            "Les hospodářský",
+                            "Les zvláštního určení",
+                            "Celkem",
+                            "  dolní mez",
+                            "  horní mez",
+                            "Les ochranný a zóny",
+                            "Les ochranný",
+                            "Zóny",
                             "Celkem"};
     for (const char* l : labels) t.rows.push_back(values({label(l)}, 8));
     t.rows.push_back({head("Podklady výpočtu", 9)});

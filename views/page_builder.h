@@ -14,7 +14,8 @@ class PageBuilder {
 public:
     std::vector<PageItem> items;
 
-    PageItem& text(double col, double line, std::string s, int size = 10, bool bold = false, bool vertical = false) {
+    PageItem& text(double col, double line, std::string s, int size = 10, bool bold = false,
+                   bool vertical = false) {
         PageItem it;
         it.col = col;
         it.line = line;

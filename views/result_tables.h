@@ -19,7 +19,8 @@ public:
     // True when the table file (with its extension, "TABULKA1.DB") lies in the working folder.
     static bool exists(std::string_view tableFile);
     // An open cursor on the table; shared, so that an open grid and a drawing see one another.
-    static std::unique_ptr<db::Table> open(std::string_view tableFile, bool readOnly = true, bool exclusive = false);
+    static std::unique_ptr<db::Table> open(std::string_view tableFile, bool readOnly = true,
+                                           bool exclusive = false);
     // The result of a SELECT over the working folder's tables.
     static std::unique_ptr<db::Table> query(std::string_view sql);
 };

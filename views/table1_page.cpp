@@ -10,14 +10,14 @@
 namespace ruxa {
 
 const std::array<const char*, kTable1ValueColumns> kTable1ValueFields = {
-    "Plocha", "Zasoba", "Tez_Celk", "Tez_Mytni", "Tez_Predmyt", "Plo_Prob", "Plo_Pro_40_N", "Plo_Pror",
-    "Zal_hol", "Zal_tez"};
+    "Plocha",   "Zasoba",       "Tez_Celk", "Tez_Mytni", "Tez_Predmyt",
+    "Plo_Prob", "Plo_Pro_40_N", "Plo_Pror", "Zal_hol",   "Zal_tez"};
 const std::array<const char*, kTable1ValueColumns> kTable1ValueFormats = {
     "%9.2f", "%9.0f", "%9.0f", "%9.0f", "%9.0f", "%9.2f", "%9.2f", "%9.2f", "%9.2f", "%9.2f"};
 
-const std::array<const char*, 18> kTable1RowCategories = {
-    "10", "21a", "21b", "21c", "", "31a", "31b", "31c", "32a", "32b", "32c", "32d", "32e", "32f", "32g", "32h",
-    "", "Cel"};
+const std::array<const char*, 18> kTable1RowCategories = {"10",  "21a", "21b", "21c", "",    "31a",
+                                                          "31b", "31c", "32a", "32b", "32c", "32d",
+                                                          "32e", "32f", "32g", "32h", "",    "Cel"};
 
 const Table1Values* Table1Data::find(const std::string& kateg) const {
     for (const auto& [k, v] : categories)
@@ -61,10 +61,11 @@ std::optional<std::array<int, 3>> ReadUnitMaxFelling() {
 }
 
 std::unique_ptr<db::Table> OpenTable1TotalQuery() {
-    return ResultTables::query(
-        "SELECT Kateg, Stat, Obec, Prav_os, Fyz_os, LesniP, Plocha, Zasoba, Tez_Celk, Tez_Mytni, Tez_Predmyt, "
-        "Plo_Prob, Plo_Pro_40, Plo_Pror, Plo_Prob_N, Plo_Pro_40_N, Plo_Sku_Pro_40N, Plo_Pror_N, Plo_Sku_Pror_N, "
-        "Zal_hol, Zal_tez FROM \"TABULKA1.DB\" WHERE Kateg = 'Cel'");
+    return ResultTables::query("SELECT Kateg, Stat, Obec, Prav_os, Fyz_os, LesniP, Plocha, Zasoba, Tez_Celk, "
+                               "Tez_Mytni, Tez_Predmyt, "
+                               "Plo_Prob, Plo_Pro_40, Plo_Pror, Plo_Prob_N, Plo_Pro_40_N, Plo_Sku_Pro_40N, "
+                               "Plo_Pror_N, Plo_Sku_Pror_N, "
+                               "Zal_hol, Zal_tez FROM \"TABULKA1.DB\" WHERE Kateg = 'Cel'");
 }
 
 namespace {
@@ -73,7 +74,8 @@ constexpr PenKind thin = PenKind::OnePixel, twin = PenKind::Scaled2, heavy = Pen
 
 void headings(PageBuilder& b, const Table1Captions& c) {
     const bool de = c.german;
-    auto t = [&](double col, double line, const char* cz, const char* german, int size = 10, bool bold = false,
+    auto t = [&](double col, double line, const char* cz, const char* german, int size = 10,
+                 bool bold = false,
                  bool vertical = false) { b.text(col, line, de ? german : cz, size, bold, vertical); };
     t(0.5, 0, "Tabulka: 1", "Tabelle: 1", 12, true);
     t(0.5, 2, "Základní údaje podle kategorií lesa", "Grundangaben nach den Waldkategorien", 12, true);
@@ -111,7 +113,8 @@ void headings(PageBuilder& b, const Table1Captions& c) {
     b.text(de ? 111.5 : 112.5, 9, de ? "von Nutzung" : "z těžby");
     t(1.5, 15, "Les hospodářský", "Wirtschaftswald", 10, true);
     t(0.5, 24, "Les ochranný", "Schutzwald", 10, true, true);
-    b.text(0.5, de ? 45 : 39, de ? "Wald mit der Wohlfahrtswirkungen" : "Les zvláštního určení", 10, true, true);
+    b.text(0.5, de ? 45 : 39, de ? "Wald mit der Wohlfahrtswirkungen" : "Les zvláštního určení", 10, true,
+           true);
     t(0.5, 49, "Celkem (těžba umíst.)", "Gesamt (angef. Nutz.)", de ? 8 : 10, true);
 }
 
@@ -169,7 +172,8 @@ std::vector<PageItem> BuildTable1Page(const Table1Data& data, const Table1Captio
     if (data.maxFelling)
         for (int i = 0; i < 3; ++i)
             if ((*data.maxFelling)[i] > 0)
-                b.rightText(19.5 + 10 * (3 + i), 51.5, Format("%9.0f", {double((*data.maxFelling)[i])}), 10, true);
+                b.rightText(19.5 + 10 * (3 + i), 51.5, Format("%9.0f", {double((*data.maxFelling)[i])}), 10,
+                            true);
 
     // The header's rulings and the left edge: from (column, line) to (column, line).
     struct Rule {
@@ -177,9 +181,9 @@ std::vector<PageItem> BuildTable1Page(const Table1Data& data, const Table1Captio
         PenKind pen;
     };
     static const Rule rules[] = {
-        {0, 5.5, 121, 5.5, twin},  {51, 7.5, 121, 7.5, thin}, {51, 9.5, 91, 9.5, thin},
-        {21, 11.5, 121, 11.5, thin}, {21, 13, 121, 13, thin},  {0, 14.5, 121, 14.5, twin},
-        {0, 5.5, 0, 50.5, twin},     {3, 5.5, 3, 14.5, thin},  {3, 16.5, 3, 48.5, thin},
+        {0, 5.5, 121, 5.5, twin},    {51, 7.5, 121, 7.5, thin}, {51, 9.5, 91, 9.5, thin},
+        {21, 11.5, 121, 11.5, thin}, {21, 13, 121, 13, thin},   {0, 14.5, 121, 14.5, twin},
+        {0, 5.5, 0, 50.5, twin},     {3, 5.5, 3, 14.5, thin},   {3, 16.5, 3, 48.5, thin},
         {18, 14.5, 18, 50.5, thin},  {41, 5.5, 41, 11.5, thin}, {101, 5.5, 101, 11.5, twin}};
     for (const Rule& r : rules) b.line(r.c1, r.l1, r.c2, r.l2, r.pen);
     for (double col : {51, 91, 111}) b.line(col, 7.5, col, 11.5, thin);

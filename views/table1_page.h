@@ -68,8 +68,8 @@ struct PageItem {
 
 struct Table1Captions {
     bool german = false;
-    std::string unitName;     // the computed unit's name
-    std::string validity;     // first year "-" last year
+    std::string unitName;                    // the computed unit's name
+    std::string validity;                    // first year "-" last year
     std::vector<std::string> categoryLabels; // the 17 labels of the shell's list
 };
 

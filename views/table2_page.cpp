@@ -13,8 +13,9 @@ bool IsTable2Computed() {
     return IsResultComputed(kTable2Result);
 }
 
-const std::array<const char*, 10> kTable2RowFields = {"Zas_Jehl", "TO_Jehl", "TV_Jehl", "Plo_Por_Jehl", "Zas_List",
-                                                      "TO_List",  "TV_List", "Plo_Por_List", "Plo_Tez", "Zakm"};
+const std::array<const char*, 10> kTable2RowFields = {"Zas_Jehl", "TO_Jehl", "TV_Jehl", "Plo_Por_Jehl",
+                                                      "Zas_List", "TO_List", "TV_List", "Plo_Por_List",
+                                                      "Plo_Tez",  "Zakm"};
 const std::array<const char*, 10> kTable2RowFormats = {"%9.0f", "%9.0f", "%9.0f", "%9.2f", "%9.0f",
                                                        "%9.0f", "%9.0f", "%9.2f", "%9.2f", "%9.2f"};
 
@@ -85,9 +86,15 @@ const RowLabel kRowLabels[10] = {{"Zásoba", "Vorrat"},
 // One block of six age-class columns, 22 lines below the one before.
 void block(PageBuilder& b, int j, bool de) {
     const double y0 = 22.0 * j;
-    auto medium = [&](double c1, double l1, double c2, double l2) { penOf(b.line(c1, y0 + l1, c2, y0 + l2, thin), 0.2); };
-    auto thick = [&](double c1, double l1, double c2, double l2) { penOf(b.line(c1, y0 + l1, c2, y0 + l2, thin), 0.4); };
-    auto thinLine = [&](double c1, double l1, double c2, double l2) { b.line(c1, y0 + l1, c2, y0 + l2, thin); };
+    auto medium = [&](double c1, double l1, double c2, double l2) {
+        penOf(b.line(c1, y0 + l1, c2, y0 + l2, thin), 0.2);
+    };
+    auto thick = [&](double c1, double l1, double c2, double l2) {
+        penOf(b.line(c1, y0 + l1, c2, y0 + l2, thin), 0.4);
+    };
+    auto thinLine = [&](double c1, double l1, double c2, double l2) {
+        b.line(c1, y0 + l1, c2, y0 + l2, thin);
+    };
 
     for (int r = 0; r < 10; ++r)
         b.text(r < 8 ? 4.5 : 0.5, y0 + 6 + 2 * r, de ? kRowLabels[r].de : kRowLabels[r].cz, 10, true);
@@ -129,7 +136,9 @@ std::vector<PageItem> BuildTable2Page(const std::vector<Table2Record>& records, 
     PageBuilder b;
     const bool de = c.german;
     b.text(0.5, 0, de ? "Tabelle: 2" : "Tabulka: 2", 12, true);
-    b.text(0.5, 2, de ? "Grundangaben nach den Kategorien und Altesstufen" : "Základní údaje podle kategorií a věkových stupňů",
+    b.text(0.5, 2,
+           de ? "Grundangaben nach den Kategorien und Altesstufen"
+              : "Základní údaje podle kategorií a věkových stupňů",
            12, true);
     b.text(20.5, 0, c.unitName, 12, true);
     b.rightText(80, 2, c.category, de ? 10 : 12, true);
@@ -151,8 +160,8 @@ std::vector<PageItem> BuildTable2Page(const std::vector<Table2Record>& records, 
             const int col = v % 6 == 0 ? 6 : v % 6;
             const int blk = static_cast<int>(std::trunc((v + 5) / 6.0)) - 1;
             for (int row = 0; row < 10; ++row)
-                b.rightText(9 * col + 25.5, 22 * blk + 6 + 2 * row, Format(kTable2RowFormats[row], {r.values[row]}), 10,
-                            true);
+                b.rightText(9 * col + 25.5, 22 * blk + 6 + 2 * row,
+                            Format(kTable2RowFormats[row], {r.values[row]}), 10, true);
         } else if (v == 0) {
             b.rightText(34.5, 70, Format("%9.2f", {r.values[3]}), 10, true);
         }

@@ -41,6 +41,7 @@ struct Table2Captions {
 };
 
 // One page after its measure is set (margins 1 and 0.75 inch), every text in "Arial".
-std::vector<PageItem> BuildTable2Page(const std::vector<Table2Record>& records, const Table2Captions& captions);
+std::vector<PageItem> BuildTable2Page(const std::vector<Table2Record>& records,
+                                      const Table2Captions& captions);
 
 } // namespace ruxa

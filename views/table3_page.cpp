@@ -12,7 +12,8 @@ namespace ruxa {
 
 bool IsTable3Computed() {
     const std::string iniPath = RuxaIniPath();
-    glo().Table3RowsPerPage = iniPath.empty() ? 38 : IniFile(iniPath).readInteger("Sestavy", "PocetRadkuNaStranceA3", 38);
+    glo().Table3RowsPerPage =
+        iniPath.empty() ? 38 : IniFile(iniPath).readInteger("Sestavy", "PocetRadkuNaStranceA3", 38);
     return IsResultComputed(kTable3Result) && ResultTables::exists("TABDETA3.DB");
 }
 
@@ -61,9 +62,10 @@ PageItem& thick(PageItem& it) {
     return it;
 }
 
-void title(PageBuilder& b, const Table3Captions& c, const char* letterCz, const char* letterDe, const char* cz,
-           const char* de) {
-    b.text(0.5, 0, std::string(c.german ? "Tabelle: 3" : "Tabulka: 3") + (c.german ? letterDe : letterCz), 12, true);
+void title(PageBuilder& b, const Table3Captions& c, const char* letterCz, const char* letterDe,
+           const char* cz, const char* de) {
+    b.text(0.5, 0, std::string(c.german ? "Tabelle: 3" : "Tabulka: 3") + (c.german ? letterDe : letterCz), 12,
+           true);
     b.text(0.5, 2, c.german ? de : cz, 12, true);
     b.text(20.5, 0, c.unitName, 12, true);
     b.text(65.5, 0, c.validity, 10);
@@ -72,7 +74,8 @@ void title(PageBuilder& b, const Table3Captions& c, const char* letterCz, const 
 // Pages 3a (part 0) and 3b (part 1); the right edge is 77, on page 3b 78.
 void areaHead(PageBuilder& b, const Table3Captions& c, int part) {
     const double right = 77 + part;
-    title(b, c, part == 0 ? "a" : "b", part == 0 ? "a" : "b", "Porostní plocha podle dřevin a věkových stupňů",
+    title(b, c, part == 0 ? "a" : "b", part == 0 ? "a" : "b",
+          "Porostní plocha podle dřevin a věkových stupňů",
           "Bestandesfläche nach den Holzarten und Altesstufen");
     b.line(0, 4.5, 14.5, 10.5, thin);
     b.text(0.5, 9, c.german ? "Holzart" : "Dřevina", 10, true);
@@ -142,7 +145,8 @@ void siteHead(PageBuilder& b, const Table3Captions& c) {
 }
 
 // Row k of page 3c; r is the running number over all sheets, n the number of shown rows.
-void siteRow(PageBuilder& b, const Table3Captions& c, int k, int r, int n, const Table3Record& rec, double holina) {
+void siteRow(PageBuilder& b, const Table3Captions& c, int k, int r, int n, const Table3Record& rec,
+             double holina) {
     const double y0 = 2.0 * k + 8.5, y = 2.0 * k + 9;
     b.line(0, y0, 64, y0, thin);
     b.line(0, y0, 0, y0 + 2, frame);
@@ -174,8 +178,8 @@ void siteRow(PageBuilder& b, const Table3Captions& c, int k, int r, int n, const
 
 } // namespace
 
-std::vector<std::vector<PageItem>> BuildTable3Sheets(const Table3Data& data, const Table3Captions& c, int page,
-                                                     std::optional<int> rowsPerPage) {
+std::vector<std::vector<PageItem>> BuildTable3Sheets(const Table3Data& data, const Table3Captions& c,
+                                                     int page, std::optional<int> rowsPerPage) {
     std::vector<std::vector<PageItem>> sheets;
     PageBuilder b;
     const bool site = page == 2;

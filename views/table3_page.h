@@ -43,7 +43,7 @@ struct Table3Captions {
 // The sheets of page 0 (3a), 1 (3b) or 2 (3c). With `rowsPerPage` (the printer) a new sheet starts
 // whenever a sheet holds that many rows (0: the first sheet has only the head; negative: never);
 // without it (the screen) all rows stand on one sheet.
-std::vector<std::vector<PageItem>> BuildTable3Sheets(const Table3Data& data, const Table3Captions& captions, int page,
-                                                     std::optional<int> rowsPerPage);
+std::vector<std::vector<PageItem>> BuildTable3Sheets(const Table3Data& data, const Table3Captions& captions,
+                                                     int page, std::optional<int> rowsPerPage);
 
 } // namespace ruxa

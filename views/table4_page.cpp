@@ -68,11 +68,14 @@ void head(PageBuilder& b, bool de) {
 
 } // namespace
 
-std::vector<PageItem> BuildTable4Page(const std::vector<Table4Record>& records, const CategoryPageCaptions& c) {
+std::vector<PageItem> BuildTable4Page(const std::vector<Table4Record>& records,
+                                      const CategoryPageCaptions& c) {
     PageBuilder b;
     const bool de = c.german;
     b.text(5, 1, de ? "Tabelle: 4" : "Tabulka: 4", 12, true);
-    b.text(5, 3, de ? "Grundangaben nach den Waldkategorien und Umtriebszeit" : "Základní údaje dle kategorií lesa a obmýtí",
+    b.text(5, 3,
+           de ? "Grundangaben nach den Waldkategorien und Umtriebszeit"
+              : "Základní údaje dle kategorií lesa a obmýtí",
            12, true);
     b.text(25, 1, c.unitName, 12, true);
     b.text(70, 1, c.validity, 10);
@@ -94,10 +97,14 @@ std::vector<PageItem> BuildTable4Page(const std::vector<Table4Record>& records, 
                 b.text(8, y + 0.5, "Wohlfahrtswirkungen", 8, true);
             } else {
                 std::string label = k;
-                if (k == "1") label = de ? "Wirtschaftswald" : "Les hospodářský";
-                else if (k == "2") label = de ? "Schutzwald" : "Les ochranný";
-                else if (k == "3") label = "Les zvl. určení";
-                else if (k.empty()) label = de ? "  Gesamt" : "  Celkem";
+                if (k == "1")
+                    label = de ? "Wirtschaftswald" : "Les hospodářský";
+                else if (k == "2")
+                    label = de ? "Schutzwald" : "Les ochranný";
+                else if (k == "3")
+                    label = "Les zvl. určení";
+                else if (k.empty())
+                    label = de ? "  Gesamt" : "  Celkem";
                 b.text(8, y, label, 10, true);
             }
         }

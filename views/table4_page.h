@@ -27,6 +27,7 @@ struct CategoryPageCaptions {
 };
 
 // The page after its measure is set (margins 0.75 and 1 inch), every text in "Arial".
-std::vector<PageItem> BuildTable4Page(const std::vector<Table4Record>& records, const CategoryPageCaptions& captions);
+std::vector<PageItem> BuildTable4Page(const std::vector<Table4Record>& records,
+                                      const CategoryPageCaptions& captions);
 
 } // namespace ruxa

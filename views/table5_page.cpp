@@ -153,10 +153,11 @@ std::vector<PageItem> BuildTable5Page(const Table5Cells& cells, const CategoryPa
     for (int cat = 1; cat <= 4; ++cat) value(b, 2 * (cat - 1) + 53, cells.selection[cat - 1]);
 
     // The thick frames round the area and the group stocks of the three categories.
-    for (auto pts : {std::vector<std::pair<double, double>>{{66.5, 14.5}, {66.5, 34.5}, {30.5, 34.5}, {30.5, 8.5},
-                                                         {66.5, 8.5}, {66.5, 12.5}},
-                     std::vector<std::pair<double, double>>{{66.5, 50.5}, {66.5, 58.5}, {30.5, 58.5}, {30.5, 44.5},
-                                                         {66.5, 44.5}, {66.5, 48.5}}}) {
+    for (auto pts :
+         {std::vector<std::pair<double, double>>{
+              {66.5, 14.5}, {66.5, 34.5}, {30.5, 34.5}, {30.5, 8.5}, {66.5, 8.5}, {66.5, 12.5}},
+          std::vector<std::pair<double, double>>{
+              {66.5, 50.5}, {66.5, 58.5}, {30.5, 58.5}, {30.5, 44.5}, {66.5, 44.5}, {66.5, 48.5}}}) {
         PageItem& frame = b.poly(std::move(pts), PenKind::Columns);
         frame.penColumns = 0.4;
     }

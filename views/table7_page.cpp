@@ -16,13 +16,13 @@ FellingIndicatorRows ReadFellingIndicators() {
         double FellingIndicatorRow::*member;
     };
     static const Slot slots[] = {
-        {"Plocha", &FellingIndicatorRow::Plocha},         {"PrumObm", &FellingIndicatorRow::PrumObm},
-        {"PrumObnD", &FellingIndicatorRow::PrumObnD},     {"PloMyt", &FellingIndicatorRow::PloMyt},
-        {"ZasMyt", &FellingIndicatorRow::ZasMyt},         {"PloMytV", &FellingIndicatorRow::PloMytV},
-        {"ZasMytV", &FellingIndicatorRow::ZasMytV},       {"TVzProcVEt", &FellingIndicatorRow::TVzProcVEt},
-        {"TVzProcEt", &FellingIndicatorRow::TVzProcEt},   {"TVUmis", &FellingIndicatorRow::TVUmis},
-        {"TOzProc", &FellingIndicatorRow::TOzProc},       {"TOUmis", &FellingIndicatorRow::TOUmis},
-        {"NPasHa", &FellingIndicatorRow::NPasHa},         {"NPasHaV", &FellingIndicatorRow::NPasHaV}};
+        {"Plocha", &FellingIndicatorRow::Plocha},       {"PrumObm", &FellingIndicatorRow::PrumObm},
+        {"PrumObnD", &FellingIndicatorRow::PrumObnD},   {"PloMyt", &FellingIndicatorRow::PloMyt},
+        {"ZasMyt", &FellingIndicatorRow::ZasMyt},       {"PloMytV", &FellingIndicatorRow::PloMytV},
+        {"ZasMytV", &FellingIndicatorRow::ZasMytV},     {"TVzProcVEt", &FellingIndicatorRow::TVzProcVEt},
+        {"TVzProcEt", &FellingIndicatorRow::TVzProcEt}, {"TVUmis", &FellingIndicatorRow::TVUmis},
+        {"TOzProc", &FellingIndicatorRow::TOzProc},     {"TOUmis", &FellingIndicatorRow::TOUmis},
+        {"NPasHa", &FellingIndicatorRow::NPasHa},       {"NPasHaV", &FellingIndicatorRow::NPasHaV}};
     std::vector<db::Field> fields;
     for (const Slot& s : slots) fields.push_back(t->field(s.name));
     size_t i = 0;
@@ -49,11 +49,15 @@ std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& row
     PageBuilder b;
     const bool de = c.german;
     auto lang = [de](const char* cz, const char* german) { return std::string(de ? german : cz); };
-    auto label = [&](double col, double line, std::string s) { b.text(col, line, std::move(s), 10, true).italic = true; };
+    auto label = [&](double col, double line, std::string s) {
+        b.text(col, line, std::move(s), 10, true).italic = true;
+    };
     auto heading = [&](double col, double line, std::string s) {
         b.rightText(col, line, std::move(s), 10, true).italic = true;
     };
-    auto value = [&](double col, double line, double v, const char* fmt) { b.rightText(col, line, Format(fmt, {v}), 10, true); };
+    auto value = [&](double col, double line, double v, const char* fmt) {
+        b.rightText(col, line, Format(fmt, {v}), 10, true);
+    };
 
     b.text(90, 0, c.validity, 10, c.boldValidity);
     b.text(0, 0, lang("Tabulka: 7", "Tabelle: 7"), 12, true);
@@ -90,8 +94,10 @@ std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& row
         label(0, 20, upper);
         label(0, 26, protective);
         label(0, 28, lang("NPR, PR a 1.zóny", "Wald mit der Wohlfahrktwir-"));
-        label(0, 29, de ? " kungen - nur §8 odst.12"
-                        : c.inductive32e ? " NP a CHKO (§8 odst.12), subkateg. 32e" : " NP a CHKO (§8 odst.12)");
+        label(0, 29,
+              de               ? " kungen - nur §8 odst.12"
+              : c.inductive32e ? " NP a CHKO (§8 odst.12), subkateg. 32e"
+                               : " NP a CHKO (§8 odst.12)");
         label(0, 30, total);
     }
 
@@ -143,7 +149,8 @@ std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& row
     value(83, 33, unit.PrumObnD, "%9.2f");
     label(35, 33, lang("Průměrná obnovní doba", "Durchschnittl. Verjüngzeit"));
     value(83, 35, s, "%9.0f");
-    label(35, 35, lang("Průměrná zásoba mýtních porostů", "Durchschnittl. Vorrat der umtriebsreifen Beständen"));
+    label(35, 35,
+          lang("Průměrná zásoba mýtních porostů", "Durchschnittl. Vorrat der umtriebsreifen Beständen"));
     value(83, 36, unit.NPasHaV, "%9.2f");
     label(35, 36, lang("Plocha z normální paseky", "Entstandene Fläche von der normal. Schlagfläche"));
     return b.items;

@@ -27,13 +27,14 @@ double AverageRotationStock(const FellingIndicatorRows& rows);
 
 struct Table7Captions {
     bool german = false;
-    bool twoBlocks = false;     // the deductive and inductive blocks of labels (ODVOZ_TEZzHS)
-    bool inductive32e = false;  // the 32e label variant
-    bool boldValidity = false;  // the validity takes the canvas's style: bold on the screen image
+    bool twoBlocks = false;    // the deductive and inductive blocks of labels (ODVOZ_TEZzHS)
+    bool inductive32e = false; // the 32e label variant
+    bool boldValidity = false; // the validity takes the canvas's style: bold on the screen image
     std::string unitName, validity;
 };
 
 // The page after its measure is set, every text in "Arial".
-std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& rows, const Table7Captions& captions);
+std::vector<PageItem> BuildFellingIndicatorsPage(const FellingIndicatorRows& rows,
+                                                 const Table7Captions& captions);
 
 } // namespace ruxa

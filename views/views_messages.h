@@ -5,8 +5,8 @@
 
 namespace ruxa {
 
-std::string PrinterBusyText();                        // a job is already on its way to the printer
-std::string PrinterUnavailableText();                 // the printer cannot start a job
+std::string PrinterBusyText();                          // a job is already on its way to the printer
+std::string PrinterUnavailableText();                   // the printer cannot start a job
 std::string InvalidNumberText(const std::string& text); // a grid cell typed with no number
 
 // The felling-totals dialog on a data source that cannot store the unit header.

@@ -55,7 +55,8 @@ public:
         position_ = nullptr;
     }
     void SetMainMenuEnabled(bool enabled) override {
-        if (ShellWindows* w = shellWindows(); w && w->mainWindow) w->mainWindow->menuBar()->setEnabled(enabled);
+        if (ShellWindows* w = shellWindows(); w && w->mainWindow)
+            w->mainWindow->menuBar()->setEnabled(enabled);
     }
 
 private:

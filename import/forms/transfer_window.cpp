@@ -34,15 +34,17 @@ TFDtbVyb* TFDtbVyb::Open(const SqlConnection& list, SqlUnit unit, const std::str
     std::unique_ptr<PartTransfer> transfer = PartTransfer::Open(list, unit);
     if (!transfer) return nullptr;
     auto* window = new TFDtbVyb(std::move(transfer), unit, name, false, parent);
-    window->setWindowTitle(u("Výběry " + std::to_string(unit.kod) + "-" + std::to_string(unit.id) + " " + name));
+    window->setWindowTitle(
+        u("Výběry " + std::to_string(unit.kod) + "-" + std::to_string(unit.id) + " " + name));
     window->select(SelectionKind::Compartment);
     window->show();
     return window;
 }
 
-TFDtbVyb::TFDtbVyb(std::unique_ptr<PartTransfer> transfer, SqlUnit unit, const std::string& name, bool control,
-                   QWidget* parent)
-    : QWidget(parent, Qt::Window), transfer_(std::move(transfer)), model_(std::make_unique<QStandardItemModel>()) {
+TFDtbVyb::TFDtbVyb(std::unique_ptr<PartTransfer> transfer, SqlUnit unit, const std::string& name,
+                   bool control, QWidget* parent)
+    : QWidget(parent, Qt::Window), transfer_(std::move(transfer)),
+      model_(std::make_unique<QStandardItemModel>()) {
     setObjectName(QStringLiteral("FDtbVyb"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -148,12 +150,11 @@ TFDtbVyb::~TFDtbVyb() {
 }
 
 std::vector<QPushButton*> TFDtbVyb::commands() const {
-    return {ButODD, ButPOR, ButPSK, Button1, Button2, ButCopy, ButMove, ButDelete, ButDeleteBezBZL, ButTrans,
-            ButDestinLHC};
+    return {ButODD,  ButPOR,    ButPSK,          Button1,  Button2,     ButCopy,
+            ButMove, ButDelete, ButDeleteBezBZL, ButTrans, ButDestinLHC};
 }
 
-template <typename Work>
-void TFDtbVyb::runCommand(Work&& work) {
+template <typename Work> void TFDtbVyb::runCommand(Work&& work) {
     if (running_) return;
     running_ = true;
     std::vector<QPushButton*> enabled;
@@ -254,10 +255,10 @@ void TFDtbVyb::ButDestinLHCClick() {
     runCommand([&] {
         if (!transfer_->Destination && !transfer_->ChooseDestinationLHC()) return;
         const SqlUnit d = *transfer_->Destination;
-        auto* control = new TFDtbVyb(std::make_unique<PartTransfer>(*transfer_, d), d, transfer_->DestinationName,
-                                     true, nullptr);
-        control->setWindowTitle(
-            u("Kontrola " + std::to_string(d.kod) + "-" + std::to_string(d.id) + " " + transfer_->DestinationName));
+        auto* control = new TFDtbVyb(std::make_unique<PartTransfer>(*transfer_, d), d,
+                                     transfer_->DestinationName, true, nullptr);
+        control->setWindowTitle(u("Kontrola " + std::to_string(d.kod) + "-" + std::to_string(d.id) + " " +
+                                  transfer_->DestinationName));
         control->Opener = this;
         control->transfer_->OpenSelection(SelectionKind::Compartment);
         control->showState();

@@ -25,7 +25,8 @@ class TFDtbVyb : public QWidget {
 public:
     // The window of `unit` (named `name`) in a connection of its own, shown; nil after the
     // message when it cannot connect (a window of the unit is open, or the login failed).
-    static TFDtbVyb* Open(const SqlConnection& list, SqlUnit unit, const std::string& name, QWidget* parent = nullptr);
+    static TFDtbVyb* Open(const SqlConnection& list, SqlUnit unit, const std::string& name,
+                          QWidget* parent = nullptr);
     ~TFDtbVyb() override;
 
     PartTransfer& Transfer() { return *transfer_; }
@@ -36,7 +37,8 @@ public:
     QTableView* DBVyber = nullptr;
     QLineEdit* InfoEdit = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;
-    QPushButton *ButODD = nullptr, *ButPOR = nullptr, *ButPSK = nullptr, *Button1 = nullptr, *Button2 = nullptr;
+    QPushButton *ButODD = nullptr, *ButPOR = nullptr, *ButPSK = nullptr, *Button1 = nullptr,
+                *Button2 = nullptr;
     QPushButton *ButCopy = nullptr, *ButMove = nullptr, *ButDelete = nullptr, *ButDeleteBezBZL = nullptr;
     QPushButton *ButTrans = nullptr, *ButDestinLHC = nullptr;
     TFDtbVyb* Control = nullptr; // the control window opened from here
@@ -64,8 +66,7 @@ private:
     TFDtbVyb(std::unique_ptr<PartTransfer> transfer, SqlUnit unit, const std::string& name, bool control,
              QWidget* parent);
     void select(SelectionKind kind);
-    template <typename Work>
-    void runCommand(Work&& work);
+    template <typename Work> void runCommand(Work&& work);
     void showState();
     void closeControl();
     std::vector<QPushButton*> commands() const;

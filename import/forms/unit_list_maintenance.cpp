@@ -38,7 +38,8 @@ std::optional<CurrentRow> currentRow(const QTableView* grid) {
     CurrentRow c;
     c.row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
     const QSqlRecord r = list->record(c.row);
-    c.key = {r.value(QStringLiteral("LHC_KOD")).toLongLong(), r.value(QStringLiteral("LHC_KOD_ID")).toLongLong()};
+    c.key = {r.value(QStringLiteral("LHC_KOD")).toLongLong(),
+             r.value(QStringLiteral("LHC_KOD_ID")).toLongLong()};
     c.name = r.value(QStringLiteral("LHC_NAZ")).toString().toStdString();
     return c;
 }
@@ -54,11 +55,11 @@ void TFU_DTB_LES::commandStatus(const std::string& t) {
     dialogs().processMessages();
 }
 
-template <typename Work>
-void TFU_DTB_LES::runCommand(Work&& work) {
+template <typename Work> void TFU_DTB_LES::runCommand(Work&& work) {
     if (running_ || !database_->IsConnected()) return;
     running_ = true;
-    const std::vector<QPushButton*> buttons{VybCarka, ZrusLHC, ZobrazJenLHC, KopirujLHC, LHCVybery, PrecislujLHC};
+    const std::vector<QPushButton*> buttons{VybCarka,   ZrusLHC,   ZobrazJenLHC,
+                                            KopirujLHC, LHCVybery, PrecislujLHC};
     for (QPushButton* b : buttons) b->setEnabled(false);
     try {
         work();

@@ -48,10 +48,10 @@ public:
     QPushButton* PrecislujLHC = nullptr;
 
     // The maintenance commands on the current unit.
-    void Button5Click();     // "Zrus LHC"
-    void ButCopyLHCClick();  // "Kopíruj LHC"
-    void Button3Click();     // "Přečísluj  LHC "
-    void Button4Click();     // "VybČárka"
+    void Button5Click();      // "Zrus LHC"
+    void ButCopyLHCClick();   // "Kopíruj LHC"
+    void Button3Click();      // "Přečísluj  LHC "
+    void Button4Click();      // "VybČárka"
     void ButLHCVyberyClick(); // "LHC výběry"
     // Reopens the list and makes the first unit not smaller than the key current.
     void LocateLHC(SqlUnit key);
@@ -66,8 +66,7 @@ private:
     // The new-key dialog until the key is not in `connection` (else `exists` is told); false on "Storno".
     bool askNewKey(SqlConnection& connection, SqlUnit& key,
                    std::string (*exists)(const std::string&, const std::string&));
-    template <typename Work>
-    void runCommand(Work&& work);
+    template <typename Work> void runCommand(Work&& work);
     void commandStatus(const std::string& text);
 
     std::unique_ptr<SqlPlanDatabase> database_;

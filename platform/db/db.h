@@ -137,8 +137,9 @@ public:
     void setCodePage(int codePage) { codePage_ = codePage; }
     int codePage() const { return codePage_; }
     void setTableCodePage(std::string_view databaseName, std::string_view tableName, int codePage);
-    int tableCodePage(std::string_view path) const;    // 0 when none is set for the table
-    int fallbackCodePage(std::string_view path) const; // of the alias whose folder holds it, else the session's
+    int tableCodePage(std::string_view path) const; // 0 when none is set for the table
+    int
+    fallbackCodePage(std::string_view path) const; // of the alias whose folder holds it, else the session's
     // Storage by extension (with the dot, case-insensitive); ".DB" is also used for names without
     // a storage of their own.
     void setStorage(const std::string& extension, std::shared_ptr<TableStorage> storage);
@@ -328,7 +329,7 @@ private:
     void computeRange() const;
     void moveTo(int pos);
     void repositionOn(int rowId, int knownPos = -1); // knownPos: its position in the order when known
-    void checkBrowse(); // posts a pending edit before a move
+    void checkBrowse();                              // posts a pending edit before a move
     void notifyDetails();
     // `deferred`: catching up with a move the master made earlier (in the browse state then).
     void masterMoved(bool deferred = false);
@@ -343,15 +344,18 @@ private:
     bool canDefer() const; // following later gives what following now gives (no pending edit, no error)
     void markStale();
     void unregisterStale();
-    bool linkSafe() const; // the master link cannot fail for any value of the master's fields
+    bool linkSafe() const;  // the master link cannot fail for any value of the master's fields
     int currentRow() const; // -1 when there is no current record
     Value readField(int index) const;
-    ValueRef readRef(int index) const { return refAt(index); } // valid until the file changes or the cursor moves
+    ValueRef readRef(int index) const {
+        return refAt(index);
+    } // valid until the file changes or the cursor moves
     // The same seen in place (valid until the next read or move). A value of the current row that
     // was decoded already is given without a call: a reader reads field after field of one row.
     const ValueRef& refAt(int index) const {
-        if (state_ == TableState::Browse && !stale_ && rowValuesRow_ == curRow_ && rowValuesVersion_ == seenVersion_ &&
-            *fileVersion_ == seenVersion_ && static_cast<size_t>(index) < rowDecoded_)
+        if (state_ == TableState::Browse && !stale_ && rowValuesRow_ == curRow_ &&
+            rowValuesVersion_ == seenVersion_ && *fileVersion_ == seenVersion_ &&
+            static_cast<size_t>(index) < rowDecoded_)
             return rowValues_[static_cast<size_t>(index)];
         return decodeRef(index);
     }
@@ -385,18 +389,18 @@ private:
     bool eof_ = true, bof_ = true;
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> userRange_;
     std::pair<std::vector<Value>, std::vector<Value>> rangeStorage_; // of the previous range, reused
-    std::vector<Value> keyStorage2_;                                  // of the keys of findKey, findNearest
+    std::vector<Value> keyStorage2_;                                 // of the keys of findKey, findNearest
     // The values the master link requires, when hasLinkKey_ (the storage stays for the next key:
     // a walk moves masters often).
     std::vector<Value> linkKey_;
     bool hasLinkKey_ = false;
-    bool linkEmpty_ = false;                    // master inactive or empty: nothing to show
+    bool linkEmpty_ = false; // master inactive or empty: nothing to show
 
     Table* master_ = nullptr;
     std::vector<std::string> masterFields_;
     std::vector<Table*> details_;
-    bool stale_ = false;               // a master moved since this table last followed
-    File* staleMasterFile_ = nullptr;  // the master's file this stale table is registered in
+    bool stale_ = false;                     // a master moved since this table last followed
+    File* staleMasterFile_ = nullptr;        // the master's file this stale table is registered in
     size_t staleAt_ = 0, staleMasterAt_ = 0; // where it stands in the two lists of stale cursors
     // Whether the master link can fail (-1 not known), and the master's link fields: invalidated
     // when the master, its fields, this table's order or either file changes (open, close).
@@ -418,7 +422,7 @@ private:
     mutable const int* leafIds_ = nullptr;
     mutable size_t leafFirst_ = 0, leafCount_ = 0;
     mutable uint64_t leafVersion_ = 0;
-    mutable ValueRef bufferRef_;             // a value of the record being edited, as refAt gives it
+    mutable ValueRef bufferRef_;            // a value of the record being edited, as refAt gives it
     const uint64_t* fileVersion_ = nullptr; // the version of file_ (set while open)
     inline static const std::vector<FieldDef> noFields_{};
     const std::vector<FieldDef>* fieldDefs_ = &noFields_; // of file_
@@ -469,12 +473,13 @@ struct ColumnChange {
     FieldDef field;   // Add: the new column's type and width; Widen: the new width
     std::string from; // Copy: the column whose values are copied (converted to the type of `name`)
 
-    static ColumnChange add(FieldDef field);                 // at the end, Null in every record
+    static ColumnChange add(FieldDef field); // at the end, Null in every record
     static ColumnChange drop(std::string name);
-    static ColumnChange widen(std::string name, int size);   // a text column, in place
+    static ColumnChange widen(std::string name, int size); // a text column, in place
     static ColumnChange copy(std::string fromColumn, std::string toColumn);
 };
-void alterColumns(std::string_view databaseName, std::string_view tableName, const std::vector<ColumnChange>& changes);
+void alterColumns(std::string_view databaseName, std::string_view tableName,
+                  const std::vector<ColumnChange>& changes);
 
 // Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
 int fieldDataSize(const FieldDef& def);
@@ -485,7 +490,8 @@ Value convertValue(const Value& v, const FieldDef& def); // to the field's type;
 // Key order: Null (and empty text) first, numbers and dates numerically, text by the table's
 // collation (the Czech one when null; case-insensitive when asked). Distinct texts never compare
 // equal unless `caseInsensitive`.
-int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation = nullptr);
+int compareValues(const Value& a, const Value& b, bool caseInsensitive,
+                  const TextCollation* collation = nullptr);
 // The same comparison over values seen in place; it allocates nothing.
 int compareValueRefs(const ValueRef& a, const ValueRef& b, bool caseInsensitive,
                      const TextCollation* collation = nullptr);

@@ -461,7 +461,8 @@ std::string rewrite(const Statement& st) {
 // Writes the table with the fields of `schema`: field f takes the old field from[f] (-1: Null),
 // converted to its new type where convert[f] is set. The records are packed anew one by one; the
 // old ones go as they are copied. Nothing is written when a value cannot be converted.
-void rewriteFields(Source& src, TableData schema, const std::vector<int>& from, const std::vector<bool>& convert) {
+void rewriteFields(Source& src, TableData schema, const std::vector<int>& from,
+                   const std::vector<bool>& convert) {
     PackedTable out;
     out.schema = std::move(schema);
     if (std::find(convert.begin(), convert.end(), true) != convert.end()) {
@@ -710,7 +711,8 @@ ColumnChange ColumnChange::copy(std::string fromColumn, std::string toColumn) {
     return c;
 }
 
-void alterColumns(std::string_view databaseName, std::string_view tableName, const std::vector<ColumnChange>& changes) {
+void alterColumns(std::string_view databaseName, std::string_view tableName,
+                  const std::vector<ColumnChange>& changes) {
     Source src = loadSource(databaseName, std::string(tableName));
     requireWritable(databaseName, src);
     TableData data = src.schema();
@@ -747,7 +749,8 @@ void alterColumns(std::string_view databaseName, std::string_view tableName, con
         }
         case ColumnChange::Kind::Widen: {
             FieldDef& def = data.fields[size_t(existing(c.name))];
-            if (def.type != FieldType::Alpha) throw DbError("Field " + c.name + " is not a text field", src.path);
+            if (def.type != FieldType::Alpha)
+                throw DbError("Field " + c.name + " is not a text field", src.path);
             if (c.field.size < def.size || c.field.size > 255)
                 throw DbError("Invalid width of field " + c.name, src.path);
             def.size = c.field.size; // every value fits the wider field as it is

@@ -2,10 +2,10 @@
 // editing, and the creation and deletion of table files.
 
 #include <algorithm>
-#include <numeric>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numeric>
 
 #include "platform/db/table_file.h"
 #include "platform/text.h"
@@ -17,7 +17,8 @@ namespace {
 // Files open in this process, by storage and upper-cased path. Never destroyed: tables held by
 // other static objects (the registered loaders' data modules) still close at exit.
 std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>& openFiles() {
-    static auto* files = new std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>;
+    static auto* files =
+        new std::map<std::pair<const TableStorage*, std::string>, std::shared_ptr<Table::File>>;
     return *files;
 }
 
@@ -339,7 +340,8 @@ Field Table::field(std::string_view name) {
 
 Field Table::fieldAt(int index) {
     requireActive();
-    if (index < 0 || size_t(index) >= file_->meta.fields.size()) throw DbError("Field index out of range", file_->name);
+    if (index < 0 || size_t(index) >= file_->meta.fields.size())
+        throw DbError("Field index out of range", file_->name);
     return Field(this, index);
 }
 
@@ -515,7 +517,8 @@ const ValueRef& Table::decodeRef(int index) const {
         bufferRef_ = ValueRef::of(buffer_.at(index));
         return bufferRef_;
     }
-    if (!file_ || index < 0 || size_t(index) >= file_->meta.fields.size()) throw std::out_of_range("field index");
+    if (!file_ || index < 0 || size_t(index) >= file_->meta.fields.size())
+        throw std::out_of_range("field index");
     int row = seenVersion_ == file_->version ? curRow_ : currentRow(); // the view is up to date mostly
     if (row < 0) return none;
     if (row != rowValuesRow_ || rowValuesVersion_ != file_->version) {
@@ -757,7 +760,9 @@ namespace {
 // A master's value of type `from` converts to the detail's field without fail (the values of a
 // field are of its type: the readers and every edit convert them).
 bool convertsWithoutFail(FieldType from, FieldType to) {
-    auto integer = [](FieldType t) { return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc; };
+    auto integer = [](FieldType t) {
+        return t == FieldType::Short || t == FieldType::Long || t == FieldType::AutoInc;
+    };
     auto real = [](FieldType t) { return t == FieldType::Number || t == FieldType::Currency; };
     switch (to) {
     case FieldType::Alpha:
@@ -869,7 +874,8 @@ void Table::followLink(bool deferred) {
             linkKey_.resize(masterFields_.size());
             for (size_t k = 0; k < masterFields_.size(); ++k) {
                 const std::string& f = masterFields_[k];
-                int i = linkCheck_ == 1 && k < linkFieldIndex_.size() ? linkFieldIndex_[k] : master_->fieldIndex(f);
+                int i = linkCheck_ == 1 && k < linkFieldIndex_.size() ? linkFieldIndex_[k]
+                                                                      : master_->fieldIndex(f);
                 if (i < 0) throw DbError("Field '" + f + "' not found", master_->file_->name);
                 const FieldDef& def = fieldDefs()[size_t(orderFields_[k])];
                 const ValueRef v = master_->file_->rows.ref(m, size_t(i));

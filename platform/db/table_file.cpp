@@ -164,8 +164,7 @@ int Table::File::bound(const Order& o, const Value* key, size_t n, bool upper) c
         return upper ? c <= 0 : c < 0;
     };
     int lo = 0, hi = 0;
-    if (n == 0 || !firstFieldRun(o, key[0], lo, hi))
-        return static_cast<int>(o.rows.partitionPoint(before));
+    if (n == 0 || !firstFieldRun(o, key[0], lo, hi)) return static_cast<int>(o.rows.partitionPoint(before));
     if (n == 1 || o.fields.size() == 1) return upper ? hi : lo;
     // Within the run of the first value, by the further fields.
     while (lo < hi) {
@@ -191,7 +190,6 @@ void Table::File::equalRange(const Order& o, const std::vector<Value>& key, int&
     lo = lowerBound(o, key);
     hi = std::max(lo, upperBound(o, key));
 }
-
 
 void Table::File::makeRuns(const Order& o) const {
     Order::Runs& r = o.runs;

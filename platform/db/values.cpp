@@ -241,7 +241,8 @@ bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out) {
             return true;
         case FieldType::Long:
         case FieldType::AutoInc:
-            if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max()) return false;
+            if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max())
+                return false;
             out = v.i;
             return true;
         case FieldType::Number:

@@ -63,7 +63,7 @@ std::string selectionText(const QTextCursor& cursor) {
 }
 
 QAction* toolAction(QToolBar* bar, const char* caption, const char* hint, void (TStdtxtForm::*handler)(),
-                   TStdtxtForm* form) {
+                    TStdtxtForm* form) {
     auto* action = new QAction(QString::fromUtf8(caption), form);
     action->setToolTip(QString::fromUtf8(hint));
     action->setStatusTip(QString::fromUtf8(hint));
@@ -114,8 +114,8 @@ TStdtxtForm::TStdtxtForm(QWidget* parent) : QMainWindow(parent) {
     cb_cp = new QCheckBox(QStringLiteral("výběr"), this);
     b_Translate = new QPushButton(QStringLiteral("česky"), this);
     connect(b_Translate, &QPushButton::clicked, this, [this] { b_TranslateClick(); });
-    for (QWidget* w : {static_cast<QWidget*>(ed_cp), static_cast<QWidget*>(b_cp), static_cast<QWidget*>(cb_cp),
-                       static_cast<QWidget*>(b_Translate)})
+    for (QWidget* w : {static_cast<QWidget*>(ed_cp), static_cast<QWidget*>(b_cp),
+                       static_cast<QWidget*>(cb_cp), static_cast<QWidget*>(b_Translate)})
         cpTools_.push_back(bar2->addWidget(w));
     for (QAction* a : cpTools_) a->setVisible(false);
 
@@ -130,7 +130,8 @@ TStdtxtForm::TStdtxtForm(QWidget* parent) : QMainWindow(parent) {
     saveFileChooser = [this](const std::string& folder, int& filterIndex) {
         QFileDialog dialog(this, QStringLiteral("Uložení protokolu do souboru"), q(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        QStringList filters{QStringLiteral("textový soubor (*.txt *.TXT)"), QStringLiteral("RTF soubor (*.rtf *.RTF)")};
+        QStringList filters{QStringLiteral("textový soubor (*.txt *.TXT)"),
+                            QStringLiteral("RTF soubor (*.rtf *.RTF)")};
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         // The default extension follows the file type chosen.
@@ -330,7 +331,8 @@ void TStdtxtForm::SetFontExecute() {
 void TStdtxtForm::AbortExecute() {
     if (!Device) return;
     try {
-        if (auto* run = dynamic_cast<TUniversalInterpret*>(Device->OwnerOfClass(TUniversalInterpret::StaticClass())))
+        if (auto* run =
+                dynamic_cast<TUniversalInterpret*>(Device->OwnerOfClass(TUniversalInterpret::StaticClass())))
             run->SetBreakWork(true);
         if (auto* interpret = dynamic_cast<TInterpret*>(Device->OwnerOfClass(TInterpret::StaticClass()))) {
             interpret->SetBreakWork(true);
@@ -349,8 +351,8 @@ void TStdtxtForm::SetWrapLines(bool wrap) {
 void TStdtxtForm::RichEditSelectionChange() {
     QTextCursor c = RichEdit->textCursor();
     int length = RichEdit->document()->characterCount() - 1;
-    statusBar()->showMessage(QString::number(c.blockNumber()) + "/" + QString::number(c.positionInBlock()) + " - " +
-                             QString::number(c.position()) + "/" + QString::number(length));
+    statusBar()->showMessage(QString::number(c.blockNumber()) + "/" + QString::number(c.positionInBlock()) +
+                             " - " + QString::number(c.position()) + "/" + QString::number(length));
 }
 
 void TStdtxtForm::ToolButton6Click() {

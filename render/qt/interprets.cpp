@@ -304,7 +304,8 @@ void TISClass::SetNextInstance(TISInstance* entry) {
     TISInstances* list = GetChildren();
     for (int i = list->GetCount() - 1; i >= 0 && entry->HasNoOwners(); --i) {
         auto* child = dynamic_cast<TISClass*>(list->GetElement(i));
-        if (child && entry->Element && child->ElementClass && entry->Element->InheritsFrom(child->ElementClass))
+        if (child && entry->Element && child->ElementClass &&
+            entry->Element->InheritsFrom(child->ElementClass))
             child->SetNextInstance(entry);
     }
     if (entry->HasNoOwners()) list->SetNextElement(entry);
@@ -379,7 +380,8 @@ TISInstance* TISClass::FindByInterpretName(const std::string& name) {
 RUXA_DEFINE_CLASS(TInterpretScript, TISClass, kUnit)
 
 void TInterpretScript::DeclareProperties(ClassBuilder& b) {
-    b.Integer("PassesCount", &TInterpretScript::GetPassesCount, &TInterpretScript::SetPassesCount).NotStored();
+    b.Integer("PassesCount", &TInterpretScript::GetPassesCount, &TInterpretScript::SetPassesCount)
+        .NotStored();
     b.Integer("Pass", &TInterpretScript::Pass, &TInterpretScript::SetPass);
     b.Object("ActualItem", &TInterpretScript::GetActualItem).NotStored();
     b.Object("NewElement", nullptr, &TInterpretScript::SetNewElement).NotStored();
@@ -387,7 +389,8 @@ void TInterpretScript::DeclareProperties(ClassBuilder& b) {
     b.Object("FindElement", nullptr, &TInterpretScript::SetFindElement).NotStored();
     b.String("FindClassName", nullptr, &TInterpretScript::SetFindClassName).NotStored();
     b.String("FindInterpretName", nullptr, &TInterpretScript::SetFindInterpretName).NotStored();
-    b.Object("ActualElement", &TInterpretScript::GetActualElement, &TInterpretScript::SetActualElement).NotStored();
+    b.Object("ActualElement", &TInterpretScript::GetActualElement, &TInterpretScript::SetActualElement)
+        .NotStored();
     b.String("ActualClassName", &TInterpretScript::GetActualClassName, &TInterpretScript::SetActualClassName)
         .NotStored();
     b.Object("ActualInterpret", &TInterpretScript::GetActualInterpret, &TInterpretScript::SetActualInterpret)

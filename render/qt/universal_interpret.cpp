@@ -122,7 +122,8 @@ RUXA_DEFINE_CLASS(TUniversalInterpret, TInterpret, kUnit)
 void TUniversalInterpret::DeclareProperties(ClassBuilder& b) {
     b.Bool("InterpretByLayer", &TUniversalInterpret::InterpretByLayer).NotStored();
     b.Bool("Tile", &TUniversalInterpret::Tile);
-    b.Object("TileDevice", &TUniversalInterpret::GetTileDevice, &TUniversalInterpret::SetTileDevice).NotStored();
+    b.Object("TileDevice", &TUniversalInterpret::GetTileDevice, &TUniversalInterpret::SetTileDevice)
+        .NotStored();
     b.Bool("TilePart", &TUniversalInterpret::TilePart);
     b.Object("Timer", &TUniversalInterpret::GetTimer).NotStored();
     // The script is stored as the interpret's child.

@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/field_status.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "model/field_status.h"
 #include "sources/forms/entry_grid.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
@@ -120,7 +120,8 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     OKBtn->setDefault(true);
     ButAlias->setVisible(false);
     auto* buttons = new QHBoxLayout(Panel1);
-    for (QWidget* w : std::initializer_list<QWidget*>{DriveComboBox1, ButNovAdr, OKBtn, CancelBtn, ButAlias, ButUbRad})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DriveComboBox1, ButNovAdr, OKBtn, CancelBtn, ButAlias, ButUbRad})
         buttons->addWidget(w);
 
     auto* middle = new QHBoxLayout;
@@ -154,7 +155,8 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     connect(ButAlias, &QPushButton::clicked, this, [this] { ButAliasClick(); });
     connect(ButNovAdr, &QPushButton::clicked, this, [this] { ButNovAdrClick(); });
     connect(ButUbRad, &QPushButton::clicked, this, [this] { ButUbRadClick(); });
-    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, [this](int i) { DriveComboBox1Change(i); });
+    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
+            [this](int i) { DriveComboBox1Change(i); });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const std::string name = item->text().toStdString();
         DirectoryListBox1Change(name == ".." ? extractFileDir(excludeTrailingSeparator(currentDir_))

@@ -9,9 +9,9 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -63,10 +63,13 @@ public:
             return;
         }
         tciselnik* codeLists = unit_->GetCiselnik();
-        if (TOvr98* module = Ovr98ForUnit(*unit_); module && codeLists) ruxa::SetCodeListTablesOvr98(*codeLists, *module);
+        if (TOvr98* module = Ovr98ForUnit(*unit_); module && codeLists)
+            ruxa::SetCodeListTablesOvr98(*codeLists, *module);
     }
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }
-    void LoadPhsFiles(const std::string& Folder) override { unit_->GetCiselKadex()->LoadPhsFiles(Folder, true); }
+    void LoadPhsFiles(const std::string& Folder) override {
+        unit_->GetCiselKadex()->LoadPhsFiles(Folder, true);
+    }
     void FillCiselKadexFromOvr98() override {
         if (unit_->StoredDataKind() != DataKindFieldData98) return;
         TOvr98* module = Ovr98ForUnit(*unit_);
@@ -92,7 +95,8 @@ void registerForestUnitWithShell() {
     forestModelHooks().getDebarkedVolumeMode = [] { return modelSettings().DebarkedVolumes; };
     forestModelHooks().setDebarkedVolumeMode = [](bool on) { modelSettings().DebarkedVolumes = on; };
     setProgressWindowMaker(ShowGaugeWindow);
-    setForestUnitFactory([] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
+    setForestUnitFactory(
+        [] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }
 
 } // namespace ruxa

@@ -173,9 +173,9 @@ TFVybBase::TFVybBase(QWidget* parent) : OkFlagDialog(parent) {
     resize(544, 184);
     auto* grid = new QGridLayout(this);
     int row = 0;
-    for (auto [caption, edit, name] : {std::tuple{"ALIAS :", &EAlias, "EAlias"},
-                                       std::tuple{"USER NAME :", &EUserName, "EUserName"},
-                                       std::tuple{"PASSWORD :", &EPassword, "EPassword"}}) {
+    for (auto [caption, edit, name] :
+         {std::tuple{"ALIAS :", &EAlias, "EAlias"}, std::tuple{"USER NAME :", &EUserName, "EUserName"},
+          std::tuple{"PASSWORD :", &EPassword, "EPassword"}}) {
         auto* label = new QLabel(QString::fromUtf8(caption), this);
         boldFont(label);
         *edit = new QLineEdit(this);
@@ -214,7 +214,8 @@ TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
     Label4 = new QLabel(Bevel1);
     Edit2 = new QLineEdit(Bevel1);
     CheckBox1 = new QCheckBox(Bevel1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Edit1, Label3, Label4, Edit2, CheckBox1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1, Label2, Edit1, Label3, Label4, Edit2, CheckBox1})
         inner->addWidget(w);
     outer->addWidget(Bevel1);
     OKBtn = new QPushButton(QStringLiteral("Aplikuj"), this);

@@ -18,7 +18,6 @@
 
 #include <QPointer>
 
-#include "forms_application.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
@@ -26,6 +25,7 @@
 #include "app/forms/shell_windows.h"
 #include "app_test_support.h"
 #include "codelists/forms/question_dialog_form.h"
+#include "forms_application.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"

@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include "forms_application.h"
 #include "app/forms/main_window.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
@@ -26,6 +25,7 @@
 #include "codelists/forestry_functions.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/field_data_generator.h"
+#include "forms_application.h"
 #include "import/exchange_importer.h"
 #include "import/plan_records.h"
 #include "model/code_list_elements.h"
@@ -45,11 +45,12 @@ namespace {
 
 using testing::application;
 
-const char* kUnit = "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
-                    "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60\n"
-                    "          drevina SM ZAST=100 DR_ZAS_HA=300\n"
-                    "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n"
-                    "phs TAB_HS CISLO_HS=1 NAZEV_HS=tabulkový OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n";
+const char* kUnit =
+    "lhc LHC_KOD=604 LHC_NAZ=\"Horní Les\" LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
+    "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60\n"
+    "          drevina SM ZAST=100 DR_ZAS_HA=300\n"
+    "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n"
+    "phs TAB_HS CISLO_HS=1 NAZEV_HS=tabulkový OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n";
 
 // One row in each of the five management-set model files of the folder; `skip` names a file left
 // out. The management sets of the files hold set 7 only.
@@ -78,18 +79,20 @@ void writeManagementSetFiles(const std::string& folder, const std::string& skip 
 
 // The program's decision types: CisDokum.DB of its code-list folder with two rows.
 void writeDecisionTypes(const std::string& ciselnik) {
-    testing::writeTable(ciselnik, "CisDokum.DB",
-                        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
-                        0,
-                        {{Value(std::string("S")), Value(std::string("12")), Value(std::string("Souhlas"))},
-                         {Value(std::string("R")), Value(std::string("3")), Value(std::string("Rozhodnutí"))}});
+    testing::writeTable(
+        ciselnik, "CisDokum.DB",
+        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
+        0,
+        {{Value(std::string("S")), Value(std::string("12")), Value(std::string("Souhlas"))},
+         {Value(std::string("R")), Value(std::string("3")), Value(std::string("Rozhodnutí"))}});
 }
 
 // The unit written below `unitRoot`, the sandbox's program folder given the unit's code lists (with
 // the decision types), and qev.ini pointing at the unit's data folder.
-testing::FieldDataFolders writeProgramAndUnit(const test::ShellSandbox& box, const std::string& unitRoot,
-                                              const std::string& description,
-                                              testing::FieldDataStructure structure = testing::FieldDataStructure::V98) {
+testing::FieldDataFolders
+writeProgramAndUnit(const test::ShellSandbox& box, const std::string& unitRoot,
+                    const std::string& description,
+                    testing::FieldDataStructure structure = testing::FieldDataStructure::V98) {
     testing::FieldDataFolders f =
         testing::writeFieldDataSet(testing::parseFieldDataDescription(description, structure), unitRoot);
     std::filesystem::create_directories(box.programDir + "CISELNIK");
@@ -107,8 +110,8 @@ std::string codeListRoot(TLesniCelek& unit) {
     if (!root) return "no root";
     std::string out;
     for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{
-             root->GetHospSoubPhsMN(), root->GetLesTypPhsMN(), root->GetDrKtgPhsMN(), root->GetSpecPodHSPhsMN(),
-             root->GetCisHsMN()})
+             root->GetHospSoubPhsMN(), root->GetLesTypPhsMN(), root->GetDrKtgPhsMN(),
+             root->GetSpecPodHSPhsMN(), root->GetCisHsMN()})
         out += std::to_string(set->GetCount()) + " ";
     for (TElement* type : root->GetTypRozhodnutiMN()->Elements()) out += "[" + type->GetName() + "]";
     return out;
@@ -204,7 +207,8 @@ TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {
     unit.RestartLoading();
     TOddeleni* compartment = unit.GetLHC()->GetOddeleni();
     ASSERT_NE(compartment, nullptr);
-    auto* group = dynamic_cast<TPorostniSkupina*>(compartment->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+    auto* group = dynamic_cast<TPorostniSkupina*>(
+        compartment->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
     ASSERT_NE(group, nullptr);
     auto* species = dynamic_cast<TDrevina*>(dynamic_cast<TEtaz*>(group->EtazIndexem(0))->DrevinaIndexem(0));
     ASSERT_NE(species, nullptr);
@@ -237,20 +241,20 @@ TEST_F(Unit98StartUp, EveryKindLeavesTheStartMarkedAndWithItsCodeListRoot) {
         int kind;
         const char* readAs;
     } cases[] = {
-        {DataKindPlanRecords, "LHP160"},      {DataKindFieldData97, "Vun97-Paradox"},
+        {DataKindPlanRecords, "LHP160"},        {DataKindFieldData97, "Vun97-Paradox"},
         {DataKindFieldData98, "Vun98-Paradox"}, {DataKindExchange1, "Vun98-Paradox"},
-        {DataKindExchange2, "Vun98-Paradox"}, {DataKindAliasDatabase, "Vun98-Paradox"},
-        {DataKindExchange3, "Vun98-Paradox"}, {DataKindEnterpriseOracle, "Vun98-Paradox"},
+        {DataKindExchange2, "Vun98-Paradox"},   {DataKindAliasDatabase, "Vun98-Paradox"},
+        {DataKindExchange3, "Vun98-Paradox"},   {DataKindEnterpriseOracle, "Vun98-Paradox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         test::ShellSandbox kindBox;
         registerForestUnitWithShell();
         const std::string folder = unitFolder("kind" + std::to_string(c.kind));
-        testing::FieldDataFolders f =
-            c.kind == DataKindFieldData97
-                ? writeProgramAndUnit(kindBox, folder, "lhc LHC_KOD=604\nodd 1\n", testing::FieldDataStructure::V97)
-                : writeProgramAndUnit(kindBox, folder, kUnit);
+        testing::FieldDataFolders f = c.kind == DataKindFieldData97
+                                          ? writeProgramAndUnit(kindBox, folder, "lhc LHC_KOD=604\nodd 1\n",
+                                                                testing::FieldDataStructure::V97)
+                                          : writeProgramAndUnit(kindBox, folder, kUnit);
         writeManagementSetFiles(f.phs);
         glo().ForestUnit = forestUnitFactory()();
         TLesniCelek& unit = *glo().ForestUnit->LesniCelek();

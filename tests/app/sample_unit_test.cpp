@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <map>
 
-#include "forms_application.h"
 #include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_run.h"
 #include "export/computation_outputs.h"
+#include "forms_application.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
 #include "model/stand_parts.h"
@@ -107,7 +107,8 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
                 for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Elements())
                     for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Elements()) {
                         ++storeys;
-                        EXPECT_GT(static_cast<TEtaz*>(e)->ZAKM, 0) << static_cast<TEtaz*>(e)->GetCeleOznaceni();
+                        EXPECT_GT(static_cast<TEtaz*>(e)->ZAKM, 0)
+                            << static_cast<TEtaz*>(e)->GetCeleOznaceni();
                     }
         if (unit.IsEndOfData()) break;
         unit.LoadNextCompartment(false);

@@ -159,8 +159,8 @@ TEST_F(CiselnikTest, CodeTextAnswersAsTheScanAndFollowsChanges) {
     EXPECT_EQ(same("KOD", "33", "POPIS"), "Nový");
 
     // A table handed over replaces the one indexed.
-    rt::writeTable(folders.data, "Ktg2.DB", {{"KOD", FieldType::Alpha, 3}, {"POPIS", FieldType::Alpha, 20}}, 1,
-                   {{s("10"), s("Jiný")}});
+    rt::writeTable(folders.data, "Ktg2.DB", {{"KOD", FieldType::Alpha, 3}, {"POPIS", FieldType::Alpha, 20}},
+                   1, {{s("10"), s("Jiný")}});
     handOver(c, CodeTable::Tb_Ktg, "Ktg2.DB");
     EXPECT_EQ(c.CodeText(CodeTable::Tb_Ktg, "KOD", "10", "POPIS"), "Jiný");
     EXPECT_EQ(c.CodeText(CodeTable::Tb_Ktg, "KOD", "33", "POPIS"), "*zz2*33");

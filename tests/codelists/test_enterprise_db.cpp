@@ -54,7 +54,7 @@ TEST(EnterpriseDb, PasswordOnlyFromAFileOfItsOwner) {
     s.passwordFile.clear(); // asked for
     dialogs.inputAnswers.push_back("Zadane");
     EXPECT_EQ(EnterpriseDbPassword(s), "Zadane");
-    EXPECT_EQ(EnterpriseDbPassword(s), std::nullopt); // cancelled
+    EXPECT_EQ(EnterpriseDbPassword(s), std::nullopt);  // cancelled
     EXPECT_EQ(dialogs.events.back().kind, "password"); // typed into a masked field
 }
 

@@ -141,9 +141,8 @@ public:
     void SetUp() override {
         registerSourcesClasses();
         resetShellState();
-        root = fs::temp_directory_path() /
-               ("ruxa_compute_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("ruxa_compute_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prog");
         fs::create_directories(root / "user");
@@ -199,7 +198,8 @@ public:
     }
 
     // A forest unit over the compartments; the reader stays the registry's.
-    std::unique_ptr<TLesniCelek> unitOf(std::vector<InCodeReader::Maker> makers, InCodeReader** reader = nullptr) {
+    std::unique_ptr<TLesniCelek> unitOf(std::vector<InCodeReader::Maker> makers,
+                                        InCodeReader** reader = nullptr) {
         sourceReaders().remove(kInCodeKind);
         auto r = std::make_unique<InCodeReader>(std::move(makers));
         if (reader) *reader = r.get();

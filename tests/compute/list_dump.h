@@ -40,10 +40,10 @@ inline std::vector<std::string> fieldNames(const std::string& file) {
     db::Table t("RuxaPracovni", file);
     t.open();
     for (const FieldDef& d : t.fieldDefs()) {
-        std::string type = d.type == FieldType::Alpha    ? "A" + std::to_string(d.size)
-                           : d.type == FieldType::Number ? "N"
-                           : d.type == FieldType::Long   ? "I"
-                           : d.type == FieldType::Short  ? "S"
+        std::string type = d.type == FieldType::Alpha     ? "A" + std::to_string(d.size)
+                           : d.type == FieldType::Number  ? "N"
+                           : d.type == FieldType::Long    ? "I"
+                           : d.type == FieldType::Short   ? "S"
                            : d.type == FieldType::Logical ? "L"
                                                           : "?";
         out.push_back(d.name + ":" + type);

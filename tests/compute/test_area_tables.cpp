@@ -12,7 +12,8 @@ using namespace ruxa::testing;
 
 namespace {
 
-TPorost& stand(TDilec& dil, const std::string& por, const std::string& owner, const std::vector<std::string>& cats) {
+TPorost& stand(TDilec& dil, const std::string& por, const std::string& owner,
+               const std::vector<std::string>& cats) {
     TPorost& p = addPorost(dil, por, "", 1);
     p.MAJ_KOD = owner;
     for (const std::string& k : cats) {
@@ -26,8 +27,7 @@ void group(TPorost& p, const std::string& psk, int ku, double area, double acrea
     g.KU_KOD = ku;
     g.Vymera = acreage;
 }
-template <class T, class Set>
-T& item(Set* set, int code, int ku, double area) {
+template <class T, class Set> T& item(Set* set, int code, int ku, double area) {
     set->SetNovyPrvek(std::to_string(code));
     auto* i = static_cast<T*>(set->AktualniPrvek());
     i->SetKod(code);
@@ -75,12 +75,13 @@ std::unique_ptr<TOddeleni> compartment2() {
 }
 
 const std::vector<std::string> kAreaFields = {
-    "Podtrz", "TOdd",  "Vlastnik", "Katastr", "Dil",      "Por",     "PorPlo",    "PorVymera", "Kat1",   "Kat4", "Kat7",
-    "Plo1",   "Plo2",  "Plo4", "Plo7",     "Vymera1", "Vymera4", "KodBe",    "PloBe",   "VymeraBe",  "PozBe",     "KodJOP", "PloJOP",
-    "KultJOP", "PozJOP", "KodOP",  "CelPlo",  "CelVymera"};
-const std::vector<std::string> kSumFields = {"Katastr", "Vlastnik", "Kateg",   "PorPlo", "Bezlesi",
-                                             "Jine",    "Ostatni",  "Celkem",  "PorVymera", "BezlesiVymera",
-                                             "JineVymera", "OstatniVymera", "CelkemVymera"};
+    "Podtrz",    "TOdd",    "Vlastnik", "Katastr", "Dil",   "Por",      "PorPlo",
+    "PorVymera", "Kat1",    "Kat4",     "Kat7",    "Plo1",  "Plo2",     "Plo4",
+    "Plo7",      "Vymera1", "Vymera4",  "KodBe",   "PloBe", "VymeraBe", "PozBe",
+    "KodJOP",    "PloJOP",  "KultJOP",  "PozJOP",  "KodOP", "CelPlo",   "CelVymera"};
+const std::vector<std::string> kSumFields = {
+    "Katastr", "Vlastnik",  "Kateg",         "PorPlo",     "Bezlesi",       "Jine",        "Ostatni",
+    "Celkem",  "PorVymera", "BezlesiVymera", "JineVymera", "OstatniVymera", "CelkemVymera"};
 
 } // namespace
 
@@ -144,33 +145,37 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
     EXPECT_EQ(fieldNames("TABPLOCH.DB").size(), 72u);
     EXPECT_EQ(fieldNames("TABPLOCHA.DB").size(), 54u);
     EXPECT_EQ(fieldNames("TABPLOSU.DB"),
-              (std::vector<std::string>{"Katastr:A9", "Vlastnik:A8", "Kateg:A6", "PorPlo:N", "Bezlesi:N", "Jine:N",
-                                        "Ostatni:N", "Celkem:N", "PorVymera:N", "BezlesiVymera:N", "JineVymera:N",
-                                        "OstatniVymera:N", "CelkemVymera:N", "Katastr_jmeno:A40",
-                                        "Vlastnik_jmeno:A40"}));
+              (std::vector<std::string>{"Katastr:A9", "Vlastnik:A8", "Kateg:A6", "PorPlo:N", "Bezlesi:N",
+                                        "Jine:N", "Ostatni:N", "Celkem:N", "PorVymera:N", "BezlesiVymera:N",
+                                        "JineVymera:N", "OstatniVymera:N", "CelkemVymera:N",
+                                        "Katastr_jmeno:A40", "Vlastnik_jmeno:A40"}));
 
     const std::string k = "Kat1=10 Kat4=32a Kat7=32d";
-    EXPECT_EQ(dumpRows("TABPLOCH.DB", kAreaFields),
-              (std::vector<std::string>{
-                  "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=a PorPlo=3.5 PorVymera=3.6 " + k +
-                      " Plo1=3.5 Plo4=3.5 Vymera1=3.6 Vymera4=3.6 KodBe=5 PloBe=0.2 VymeraBe=0.2 PozBe=cesta CelPlo=3.7 CelVymera=3.8",
-                  "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=b PorPlo=1 PorVymera=1 " + k +
-                      " Plo1=1 Plo2=1 Plo4=1 Plo7=1 Vymera1=1 Vymera4=1 CelPlo=1 CelVymera=1",
-                  "Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Dil=1 Por=c " + k +
-                      " KodBe=1 PloBe=0.3 VymeraBe=0.3 PozBe=louka KodJOP=4 PloJOP=0.05 KultJOP=0 PozJOP=skladka "
-                      "KodOP=Ost CelPlo=0.7 CelVymera=0.7",
-                  "Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Dil=1 Por=c " + k +
-                      " KodBe=2 PloBe=0.4 VymeraBe=0.4 PozBe=sklad KodJOP=3 PloJOP=0.1 KultJOP=7 PozJOP=zahrada",
-                  "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=d PorPlo=1.5 PorVymera=1.5 " + k +
-                      " Plo1=1.5 Vymera1=1.5 CelPlo=1.5 CelVymera=1.5",
-                  "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Dil=1 Por=d PorPlo=0.5 PorVymera=0.5 " + k +
-                      " Plo1=0.5 Vymera1=0.5 CelPlo=0.5 CelVymera=0.5",
-                  "Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Plo1=6.5 Plo2=1 Plo4=4.5 Plo7=1 Vymera1=6.6 Vymera4=4.6 PloBe=0.9 "
-                  "VymeraBe=0.9 PloJOP=0.15 CelPlo=7.4 CelVymera=7.5",
-                  "Podtrz=1 TOdd=2 Vlastnik=77 Katastr=600003 Dil=1 Por=a PorPlo=2 PorVymera=2 CelPlo=2 CelVymera=2",
-                  "Podtrz=0 TOdd=2 Vlastnik=oddělení Katastr=Součet PloBe=0 VymeraBe=0 PloJOP=0 CelPlo=2 "
-                  "CelVymera=2",
-              }));
+    EXPECT_EQ(
+        dumpRows("TABPLOCH.DB", kAreaFields),
+        (std::vector<std::string>{
+            "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=a PorPlo=3.5 PorVymera=3.6 " + k +
+                " Plo1=3.5 Plo4=3.5 Vymera1=3.6 Vymera4=3.6 KodBe=5 PloBe=0.2 VymeraBe=0.2 PozBe=cesta "
+                "CelPlo=3.7 CelVymera=3.8",
+            "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=b PorPlo=1 PorVymera=1 " + k +
+                " Plo1=1 Plo2=1 Plo4=1 Plo7=1 Vymera1=1 Vymera4=1 CelPlo=1 CelVymera=1",
+            "Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Dil=1 Por=c " + k +
+                " KodBe=1 PloBe=0.3 VymeraBe=0.3 PozBe=louka KodJOP=4 PloJOP=0.05 KultJOP=0 PozJOP=skladka "
+                "KodOP=Ost CelPlo=0.7 CelVymera=0.7",
+            "Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Dil=1 Por=c " + k +
+                " KodBe=2 PloBe=0.4 VymeraBe=0.4 PozBe=sklad KodJOP=3 PloJOP=0.1 KultJOP=7 PozJOP=zahrada",
+            "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Dil=1 Por=d PorPlo=1.5 PorVymera=1.5 " + k +
+                " Plo1=1.5 Vymera1=1.5 CelPlo=1.5 CelVymera=1.5",
+            "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Dil=1 Por=d PorPlo=0.5 PorVymera=0.5 " + k +
+                " Plo1=0.5 Vymera1=0.5 CelPlo=0.5 CelVymera=0.5",
+            "Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Plo1=6.5 Plo2=1 Plo4=4.5 Plo7=1 Vymera1=6.6 "
+            "Vymera4=4.6 PloBe=0.9 "
+            "VymeraBe=0.9 PloJOP=0.15 CelPlo=7.4 CelVymera=7.5",
+            "Podtrz=1 TOdd=2 Vlastnik=77 Katastr=600003 Dil=1 Por=a PorPlo=2 PorVymera=2 CelPlo=2 "
+            "CelVymera=2",
+            "Podtrz=0 TOdd=2 Vlastnik=oddělení Katastr=Součet PloBe=0 VymeraBe=0 PloJOP=0 CelPlo=2 "
+            "CelVymera=2",
+        }));
 
     std::vector<std::string> sums = {
         "Katastr=   600001 Vlastnik=     123 Kateg=10 PorPlo=5 PorVymera=5.1",
@@ -178,28 +183,34 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
         "Katastr=   600001 Vlastnik=     123 Kateg=Celkem PorPlo=5 Bezlesi=0.2 Celkem=5.2 PorVymera=5.1 "
         "BezlesiVymera=0.2 CelkemVymera=5.3"};
     for (const char* cat : {"10", "21a", "21b", "32a", "32b", "32c", "32d", "32e", "32f"})
-        sums.push_back(std::string("Katastr=   600001 Vlastnik=    0123 Kateg=") + cat + " PorPlo=1 PorVymera=1");
-    sums.push_back("Katastr=   600001 Vlastnik=    0123 Kateg=Celkem PorPlo=1 Celkem=1 PorVymera=1 CelkemVymera=1");
+        sums.push_back(std::string("Katastr=   600001 Vlastnik=    0123 Kateg=") + cat +
+                       " PorPlo=1 PorVymera=1");
+    sums.push_back(
+        "Katastr=   600001 Vlastnik=    0123 Kateg=Celkem PorPlo=1 Celkem=1 PorVymera=1 CelkemVymera=1");
     sums.push_back("Katastr=   600001 Vlastnik=12345678 Bezlesi=0.7 Jine=0.1 Ostatni=0.05 Celkem=0.7 "
                    "BezlesiVymera=0.7 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=0.7");
     auto allCategories = [&](const std::string& prefix, const char* ten, const char* tenV, const char* a32,
                              const char* a32V) {
         for (const char* cat : {"10", "21a", "21b", "32a", "32b", "32c", "32d", "32e", "32f"}) {
             const std::string c = cat;
-            const std::string v = c == "10" ? std::string(" PorPlo=") + ten + " PorVymera=" + tenV
+            const std::string v = c == "10"    ? std::string(" PorPlo=") + ten + " PorVymera=" + tenV
                                   : c == "32a" ? std::string(" PorPlo=") + a32 + " PorVymera=" + a32V
                                                : std::string(" PorPlo=1 PorVymera=1");
             sums.push_back(prefix + " Kateg=" + c + v);
         }
     };
     allCategories("Katastr=   600001 Vlastnik=Celkem", "6", "6.1", "4.5", "4.6");
-    sums.push_back("Katastr=   600001 Vlastnik=Celkem Kateg=Celkem PorPlo=6 Bezlesi=0.9 Jine=0.1 Ostatni=0.05 "
-                   "Celkem=6.9 PorVymera=6.1 BezlesiVymera=0.9 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=7");
-    sums.push_back("Katastr=   600002 Vlastnik=     123 Kateg=10 PorPlo=0.5 Celkem=0.5 PorVymera=0.5 CelkemVymera=0.5");
-    sums.push_back("Katastr=   600003 Vlastnik=      77 Kateg=Celkem PorPlo=2 Celkem=2 PorVymera=2 CelkemVymera=2");
+    sums.push_back(
+        "Katastr=   600001 Vlastnik=Celkem Kateg=Celkem PorPlo=6 Bezlesi=0.9 Jine=0.1 Ostatni=0.05 "
+        "Celkem=6.9 PorVymera=6.1 BezlesiVymera=0.9 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=7");
+    sums.push_back(
+        "Katastr=   600002 Vlastnik=     123 Kateg=10 PorPlo=0.5 Celkem=0.5 PorVymera=0.5 CelkemVymera=0.5");
+    sums.push_back(
+        "Katastr=   600003 Vlastnik=      77 Kateg=Celkem PorPlo=2 Celkem=2 PorVymera=2 CelkemVymera=2");
     allCategories("Katastr=Celkem Vlastnik=Celkem", "6.5", "6.6", "4.5", "4.6");
-    sums.push_back("Katastr=Celkem Vlastnik=Celkem Kateg=Celkem PorPlo=8.5 Bezlesi=0.9 Jine=0.1 Ostatni=0.05 "
-                   "Celkem=9.4 PorVymera=8.6 BezlesiVymera=0.9 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=9.5");
+    sums.push_back(
+        "Katastr=Celkem Vlastnik=Celkem Kateg=Celkem PorPlo=8.5 Bezlesi=0.9 Jine=0.1 Ostatni=0.05 "
+        "Celkem=9.4 PorVymera=8.6 BezlesiVymera=0.9 JineVymera=0.1 OstatniVymera=0.05 CelkemVymera=9.5");
     EXPECT_EQ(dumpRows("TABPLOSU.DB", kSumFields), sums);
 
     const std::vector<std::string> aFields = {"Podtrz", "TOdd", "Vlastnik", "Katastr", "Por",
@@ -213,8 +224,10 @@ TEST_F(ComputeTest, AreaTablesRowByRow) {
                          " Plo=1 Vymera=1");
     second.push_back("Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Por=c CelPlo=0.7");
     second.push_back("Podtrz=0 TOdd=1 Vlastnik=12345678 Katastr=600001 Por=c");
-    second.push_back("Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=d Kat=10 Plo=1.5 Vymera=1.5 CelPlo=1.5");
-    second.push_back("Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Por=d Kat=10 Plo=0.5 Vymera=0.5 CelPlo=0.5");
+    second.push_back(
+        "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600001 Por=d Kat=10 Plo=1.5 Vymera=1.5 CelPlo=1.5");
+    second.push_back(
+        "Podtrz=0 TOdd=1 Vlastnik=123 Katastr=600002 Por=d Kat=10 Plo=0.5 Vymera=0.5 CelPlo=0.5");
     second.push_back("Podtrz=1 TOdd=1 Vlastnik=oddělení Katastr=Součet Kat=10 Plo=6.5 Vymera=6.6 CelPlo=7.4");
     for (const char* cat : {"21a", "21b", "32a", "32b", "32c", "32d"})
         second.push_back(std::string("Podtrz=1 TOdd=1 Kat=") + cat +

@@ -259,7 +259,7 @@ TEST_F(ComputeTest, FilterAndHeaderWriteBack) {
     TFVypoc run(*unit);
     run.Run();
     EXPECT_TRUE(run.Completed());
-    EXPECT_FALSE(run.HeaderWriteBackAllowed()); // a partial unit never overwrites the plan's totals
+    EXPECT_FALSE(run.HeaderWriteBackAllowed());           // a partial unit never overwrites the plan's totals
     EXPECT_DOUBLE_EQ(run.CategoryRows.rows[1].s[6], 1.0); // compartment 2 only
     EXPECT_DOUBLE_EQ(run.CategoryRows.rows[2].s[6], 0);
 }
@@ -343,8 +343,10 @@ TEST(ComputePlanYears, ValidityYears) {
         const char* from;
         const char* to;
         double years;
-    } cases[] = {{"2011", "2020", 10}, {"2020", "2011", 10}, {"", "", 1}, {"2015", "2024", 10}, {"x", "2005", 2006}};
-    for (const Case& c : cases) EXPECT_EQ(TFVypoc::ComputePlanYears(c.from, c.to), c.years) << c.from << "-" << c.to;
+    } cases[] = {
+        {"2011", "2020", 10}, {"2020", "2011", 10}, {"", "", 1}, {"2015", "2024", 10}, {"x", "2005", 2006}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TFVypoc::ComputePlanYears(c.from, c.to), c.years) << c.from << "-" << c.to;
 }
 
 TEST_F(ComputeTest, TheRegisteredExportGetsTheOutputsTheOptionsAskFor) {

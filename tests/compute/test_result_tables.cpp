@@ -26,7 +26,8 @@ using namespace ruxa::testing;
 
 namespace {
 
-TPorostniSkupina& group(TPorost& p, const std::string& psk, double area, double acreage, int ku, int hospZp = 0) {
+TPorostniSkupina& group(TPorost& p, const std::string& psk, double area, double acreage, int ku,
+                        int hospZp = 0) {
     TPorostniSkupina& g = addSkupina(p, psk, area);
     g.Vymera = acreage;
     g.KU_KOD = ku;
@@ -100,9 +101,12 @@ std::vector<std::string> dump(const TableData& t) {
         std::string line;
         for (size_t i = 0; i < r.size(); ++i) {
             std::string text;
-            if (const auto* s = std::get_if<std::string>(&r[i])) text = *s == " " || *s == "  " ? "'" + *s + "'" : *s;
-            else if (const auto* n = std::get_if<int64_t>(&r[i])) text = *n ? std::to_string(*n) : "";
-            else if (const auto* d = std::get_if<double>(&r[i])) text = std::fabs(*d) < 5e-7 ? "" : number(*d);
+            if (const auto* s = std::get_if<std::string>(&r[i]))
+                text = *s == " " || *s == "  " ? "'" + *s + "'" : *s;
+            else if (const auto* n = std::get_if<int64_t>(&r[i]))
+                text = *n ? std::to_string(*n) : "";
+            else if (const auto* d = std::get_if<double>(&r[i]))
+                text = std::fabs(*d) < 5e-7 ? "" : number(*d);
             if (text.empty()) continue;
             line += (line.empty() ? "" : " ") + t.fields[i].name + "=" + text;
         }
@@ -119,8 +123,10 @@ std::map<std::string, std::vector<std::string>> expectedRows() {
     while (std::getline(in, line)) {
         line = trim(line);
         if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("table ", 0) == 0) current = line.substr(6);
-        else out[current].push_back(line);
+        if (line.rfind("table ", 0) == 0)
+            current = line.substr(6);
+        else
+            out[current].push_back(line);
     }
     return out;
 }
@@ -129,8 +135,10 @@ std::map<std::string, std::vector<std::string>> expectedRows() {
 std::string layoutOf(const TableData& t) {
     std::string s;
     for (const FieldDef& f : t.fields) {
-        const char* type = f.type == FieldType::Alpha ? "A" : f.type == FieldType::Short ? "S"
-                         : f.type == FieldType::Long  ? "I" : "N";
+        const char* type = f.type == FieldType::Alpha   ? "A"
+                           : f.type == FieldType::Short ? "S"
+                           : f.type == FieldType::Long  ? "I"
+                                                        : "N";
         s += f.name + ":" + type + (f.type == FieldType::Alpha ? std::to_string(f.size) : "") + " ";
     }
     return trim(s);
@@ -148,8 +156,8 @@ public:
     }
 };
 
-const char* const kTables[] = {"TABULKA1", "TABULKAE", "TABULKA2", "TABULKA3", "TABDETA3",
-                               "TABULKA4", "TABULKA5", "TABULKA6"};
+const char* const kTables[] = {"TABULKA1", "TABULKAE", "TABULKA2", "TABULKA3",
+                               "TABDETA3", "TABULKA4", "TABULKA5", "TABULKA6"};
 
 } // namespace
 
@@ -190,13 +198,14 @@ TEST_F(ResultTablesTest, EachTableHasItsFieldsInOrderWithTypesAndSizes) {
          "Plo_Pro_40_N:N Plo_Pro_40_NMa:N Plo_Pror:N Plo_Pror_Ma:N Plo_Pror_N:N Plo_Pror_NMa:N "
          "Plo_Sku_Pro_40N:N Plo_Sku_Pror_N:N Zal_hol:N Zal_tez:N"},
         {"TABULKAE",
-         "Kateg:A12 PLocha:N PrumObm:N PrumObnD:N PloMyt:N ZasMyt:N PloMytV:N ZasMytV:N TVzProc:N TVzProcEt:N "
+         "Kateg:A12 PLocha:N PrumObm:N PrumObnD:N PloMyt:N ZasMyt:N PloMytV:N ZasMytV:N TVzProc:N "
+         "TVzProcEt:N "
          "TVzProcV:N TVzProcVEt:N PLochaSkut:N PrumObmSkut:N PrumObnDSkut:N PloSkutMytV:N ZasSkutMytV:N "
          "TVzProcVEtSkut:N TVzProcVEtVysl:N TVUmis:N TOzProc:N TOUmis:N NPasHa:N NPasHaV:N NPasHaVSkut:N "
          "VybPlocha:N VybZasoba:N VybTVyb:N VybTO:N VybTV:N"},
-        {"TABULKA2",
-         "Kateg:A1 Vek_st:A3 Zas_Jehl:N TO_Jehl:N TV_Jehl:N Plo_Por_Jehl:N Plo_Skut_Jehl:N Zas_List:N TO_List:N "
-         "TV_List:N Plo_Por_List:N Plo_Skut_List:N Plo_Tez:N Zakm:N ZakmSkut:N"},
+        {"TABULKA2", "Kateg:A1 Vek_st:A3 Zas_Jehl:N TO_Jehl:N TV_Jehl:N Plo_Por_Jehl:N Plo_Skut_Jehl:N "
+                     "Zas_List:N TO_List:N "
+                     "TV_List:N Plo_Por_List:N Plo_Skut_List:N Plo_Tez:N Zakm:N ZakmSkut:N"},
         {"TABULKA3", table3},
         {"TABDETA3", table3},
         {"TABULKA4", "Kategorie:A1 Obmyti:A3 " + stock},
@@ -212,13 +221,13 @@ TEST_F(ResultTablesTest, EachTableHasItsFieldsInOrderWithTypesAndSizes) {
 
     // Fields the writers leave empty stay without a value, unlike a computed 0.
     const TableData t2 = readWithPxlib(file("TABULKA2"));
-    EXPECT_TRUE(isNull(t2.records[0][size_t(t2.fieldIndex("Zas_Jehl"))]));  // the clearing row
+    EXPECT_TRUE(isNull(t2.records[0][size_t(t2.fieldIndex("Zas_Jehl"))]));   // the clearing row
     EXPECT_EQ(t2.records[1][size_t(t2.fieldIndex("Zas_Jehl"))], Value(0.0)); // degree 1
     const TableData te = readWithPxlib(file("TABULKAE"));
     EXPECT_TRUE(isNull(te.records[0][size_t(te.fieldIndex("TVzProcVEtVysl"))]));
     const TableData t3 = readWithPxlib(file("TABULKA3"));
     EXPECT_TRUE(isNull(t3.records[0][size_t(t3.fieldIndex("Drevina"))]));
-    EXPECT_TRUE(isNull(t3.records[1][size_t(t3.fieldIndex("Bonita"))])); // no site index given
+    EXPECT_TRUE(isNull(t3.records[1][size_t(t3.fieldIndex("Bonita"))]));     // no site index given
     EXPECT_TRUE(isNull(t3.records.back()[size_t(t3.fieldIndex("Zasoba"))])); // the normal row
 }
 
@@ -338,15 +347,16 @@ TEST_F(ResultTablesTest, FellingIndicatorsFromGivenSums) {
         double value;
     };
     const Case cases[] = {
-        {0, "PLocha", 1.5},     {0, "PrumObm", 10},   {0, "PrumObnD", 99},       {0, "PrumObmSkut", 10},
-        {0, "PloMytV", 1.5},    {0, "ZasMytV", 18},   {0, "PloSkutMytV", 1.5},   {0, "ZasSkutMytV", 18},
-        {0, "TVzProcV", 1},     {0, "TVzProcVEt", 2}, {0, "TVzProcVEtSkut", 3}, {0, "TVzProc", 4},
-        {0, "TVzProcEt", 5},    {0, "VybTVyb", 2.5},  {0, "NPasHaV", 0.75},      {0, "NPasHaVSkut", 0.75},
-        {2, "PrumObm", 10},     {3, "PrumObm", 50},   {3, "PrumObnD", 0},        {3, "PrumObmSkut", 0},
-        {3, "NPasHaV", 1},      {3, "PloMytV", 2},    {6, "PLocha", 3.5},        {6, "VybTVyb", 2.5},
-        {6, "ZasMytV", 18},     {5, "NPasHaV", 1},    {4, "PLocha", 0},          {4, "NPasHaV", 0},
+        {0, "PLocha", 1.5},  {0, "PrumObm", 10},   {0, "PrumObnD", 99},      {0, "PrumObmSkut", 10},
+        {0, "PloMytV", 1.5}, {0, "ZasMytV", 18},   {0, "PloSkutMytV", 1.5},  {0, "ZasSkutMytV", 18},
+        {0, "TVzProcV", 1},  {0, "TVzProcVEt", 2}, {0, "TVzProcVEtSkut", 3}, {0, "TVzProc", 4},
+        {0, "TVzProcEt", 5}, {0, "VybTVyb", 2.5},  {0, "NPasHaV", 0.75},     {0, "NPasHaVSkut", 0.75},
+        {2, "PrumObm", 10},  {3, "PrumObm", 50},   {3, "PrumObnD", 0},       {3, "PrumObmSkut", 0},
+        {3, "NPasHaV", 1},   {3, "PloMytV", 2},    {6, "PLocha", 3.5},       {6, "VybTVyb", 2.5},
+        {6, "ZasMytV", 18},  {5, "NPasHaV", 1},    {4, "PLocha", 0},         {4, "NPasHaV", 0},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(valueOf(te, c.row, c.field), c.value) << c.row << " " << c.field;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(valueOf(te, c.row, c.field), c.value) << c.row << " " << c.field;
 }
 
 TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
@@ -363,14 +373,16 @@ TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
     run.RegenerationRecords[noPeriod.Key] = noPeriod; // skipped
     run.WriteTable3();
     // No groups or species: the clearing row, the two totals and the normal row.
-    EXPECT_EQ(dump(readWithPxlib(file("TABULKA3"))),
-              (std::vector<std::string>{"-", "CDr=27 Drevina=Celkem", "CDr=99 Drevina=Norm.pl. VS01=0.02 VS02=0.02 "
-                                        "VS03=0.02 VS04=0.02 VS05=0.02 VS06=0.02 VS07=0.02 VS08=0.02 VS09=0.02 "
-                                        "VS10=0.02 VS11=0.02 VS12=0.02 VS13=0.02 VS14=0.02 VS15=0.02 VS16=0.02 "
-                                        "VS17=0.68 Celk=1 VS01Skut=0.04 VS02Skut=0.04 VS03Skut=0.04 VS04Skut=0.04 "
-                                        "VS05Skut=0.04 VS06Skut=0.04 VS07Skut=0.04 VS08Skut=0.04 VS09Skut=0.04 "
-                                        "VS10Skut=0.04 VS11Skut=0.04 VS12Skut=0.04 VS13Skut=0.04 VS14Skut=0.04 "
-                                        "VS15Skut=0.04 VS16Skut=0.04 VS17Skut=1.36 CelkSkut=2"}));
+    EXPECT_EQ(
+        dump(readWithPxlib(file("TABULKA3"))),
+        (std::vector<std::string>{"-", "CDr=27 Drevina=Celkem",
+                                  "CDr=99 Drevina=Norm.pl. VS01=0.02 VS02=0.02 "
+                                  "VS03=0.02 VS04=0.02 VS05=0.02 VS06=0.02 VS07=0.02 VS08=0.02 VS09=0.02 "
+                                  "VS10=0.02 VS11=0.02 VS12=0.02 VS13=0.02 VS14=0.02 VS15=0.02 VS16=0.02 "
+                                  "VS17=0.68 Celk=1 VS01Skut=0.04 VS02Skut=0.04 VS03Skut=0.04 VS04Skut=0.04 "
+                                  "VS05Skut=0.04 VS06Skut=0.04 VS07Skut=0.04 VS08Skut=0.04 VS09Skut=0.04 "
+                                  "VS10Skut=0.04 VS11Skut=0.04 VS12Skut=0.04 VS13Skut=0.04 VS14Skut=0.04 "
+                                  "VS15Skut=0.04 VS16Skut=0.04 VS17Skut=1.36 CelkSkut=2"}));
 }
 
 TEST_F(ResultTablesTest, AUnitWithoutStandsWritesTotalsOfZerosAndNoTerritory) {
@@ -384,8 +396,9 @@ TEST_F(ResultTablesTest, AUnitWithoutStandsWritesTotalsOfZerosAndNoTerritory) {
     EXPECT_EQ(readWithPxlib(file("TABULKA6")).records.size(), 0u);
     EXPECT_EQ(readWithPxlib(file("TABULKA2")).records.size(), 76u);
     const std::vector<std::string> e = dump(readWithPxlib(file("TABULKAE")));
-    EXPECT_EQ(e, (std::vector<std::string>{"Kateg=Hospodarsky", "Kateg=Zvl_urc.", "Kateg=Hosp+ZU", "Kateg=Ochranny",
-                                           "Kateg=Zony", "Kateg=Ochr+zony", "Kateg=Celkem"}));
+    EXPECT_EQ(e,
+              (std::vector<std::string>{"Kateg=Hospodarsky", "Kateg=Zvl_urc.", "Kateg=Hosp+ZU",
+                                        "Kateg=Ochranny", "Kateg=Zony", "Kateg=Ochr+zony", "Kateg=Celkem"}));
     EXPECT_EQ(unit->GetLHC()->NOR_PAS, 0);
 }
 
@@ -423,12 +436,14 @@ cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
         run.Run();
         EXPECT_TRUE(run.Completed());
         const TLHC& h = *unit.GetLHC();
-        return std::map<std::string, double>{
-            {"TEZ_PROC", h.TEZ_PROC},     {"NOR_PAS", h.NOR_PAS},       {"LHC_IND", h.LHC_IND},
-            {"LHC_IND_TV", h.LHC_IND_TV}, {"LHC_IND_TO", h.LHC_IND_TO}, {"ETAT_TVYB", h.ETAT_TVYB},
-            {"MVYCH_DO40", h.MVYCH_DO40}};
+        return std::map<std::string, double>{{"TEZ_PROC", h.TEZ_PROC},     {"NOR_PAS", h.NOR_PAS},
+                                             {"LHC_IND", h.LHC_IND},       {"LHC_IND_TV", h.LHC_IND_TV},
+                                             {"LHC_IND_TO", h.LHC_IND_TO}, {"ETAT_TVYB", h.ETAT_TVYB},
+                                             {"MVYCH_DO40", h.MVYCH_DO40}};
     };
-    auto column = [](const TableData& t, const std::string& name) { return t.records.at(0).at(size_t(t.fieldIndex(name))); };
+    auto column = [](const TableData& t, const std::string& name) {
+        return t.records.at(0).at(size_t(t.fieldIndex(name)));
+    };
     // A run on part of the unit writes nothing back (the first opening brings the tables up to
     // date, so the columns are compared after it).
     runOn({"1"});
@@ -470,8 +485,10 @@ cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
         const std::string& name = before.fields[c].name;
         ASSERT_GE(after.fieldIndex(name), 0) << name;
         const auto w = written.find(name);
-        if (w != written.end()) EXPECT_DOUBLE_EQ(number(column(after, name)), w->second) << name;
-        else EXPECT_EQ(column(after, name), before.records[0][c]) << name;
+        if (w != written.end())
+            EXPECT_DOUBLE_EQ(number(column(after, name)), w->second) << name;
+        else
+            EXPECT_EQ(column(after, name), before.records[0][c]) << name;
     }
     EXPECT_TRUE(d.texts().empty()) << d.texts().front();
 }

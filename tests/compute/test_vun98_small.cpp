@@ -49,21 +49,23 @@ std::string describe(TFVypoc& run) {
             for (int v = 0; v < 2; ++v)
                 for (int a = 0; a < 21; ++a)
                     for (int q = 0; q < 8; ++q)
-                        line("stocking HS" + run.Stocking.KeyAt(k) + " c" + std::to_string(s) + " v" + std::to_string(v) +
-                                 " a" + std::to_string(a) + " q" + std::to_string(q),
+                        line("stocking HS" + run.Stocking.KeyAt(k) + " c" + std::to_string(s) + " v" +
+                                 std::to_string(v) + " a" + std::to_string(a) + " q" + std::to_string(q),
                              r.at(s, v, q, a));
     }
     for (const TZaznam& row : run.CategoryRows.rows)
         for (int s = 1; s <= 33; ++s) line("category '" + row.Key + "' s" + std::to_string(s), row.s[s]);
     for (int c = 0; c < 7; ++c)
         for (int i = 0; i < 104; ++i)
-            line(std::string("etat ") + EtatClassLabel(c) + " [" + std::to_string(i) + "]", run.EtatSums[c][i]);
+            line(std::string("etat ") + EtatClassLabel(c) + " [" + std::to_string(i) + "]",
+                 run.EtatSums[c][i]);
     for (int b = 0; b < 4; ++b) {
         line("table2 block " + std::to_string(b) + " clearing PP", run.AgeDegreeSums.ClearingPP(b));
         line("table2 block " + std::to_string(b) + " clearing PS", run.AgeDegreeSums.ClearingPS(b));
         for (int r = 1; r <= 18; ++r)
             for (int s = 1; s <= 15; ++s)
-                line("table2 block " + std::to_string(b) + " degree " + std::to_string(r) + " s" + std::to_string(s),
+                line("table2 block " + std::to_string(b) + " degree " + std::to_string(r) + " s" +
+                         std::to_string(s),
                      run.AgeDegreeSums.At(b, r, s));
     }
     for (const auto& [key, row] : run.RotationRows)
@@ -89,7 +91,8 @@ std::string describe(TFVypoc& run) {
         db::Table t("RuxaPracovni", file);
         t.open();
         for (t.first(); !t.eof(); t.next())
-            out += std::string(file) + " " + t.field("Kod").asString() + " '" + t.field("Nazev").asString() + "'\n";
+            out += std::string(file) + " " + t.field("Kod").asString() + " '" + t.field("Nazev").asString() +
+                   "'\n";
     }
     return out;
 }
@@ -119,7 +122,8 @@ protected:
     void open(const std::string& description) {
         FieldDataFolders f = writeFieldDataFolders(description, (root / "unit").string());
         setProgramDir(f.programDir);
-        std::ofstream(f.programDir + "/qev.ini", std::ios::binary) << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
+        std::ofstream(f.programDir + "/qev.ini", std::ios::binary)
+            << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
         db::session().addDatabase("RuxaCiselnik", f.ciselnik);
         unit = std::make_unique<TLesniCelek>();
         unit->SetDataKind(DataKindFieldData98);
@@ -154,7 +158,8 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     // species it does not hold (told by the loader, once: the second walk reads what the first did).
     std::string description = "lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n";
     for (int odd = 1; odd <= 3; ++odd) {
-        description += "odd " + std::to_string(odd) + "\n  dil a\n    por 1 MAJ_DRUH=1\n      prekryv 10\n"
+        description += "odd " + std::to_string(odd) +
+                       "\n  dil a\n    por 1 MAJ_DRUH=1\n      prekryv 10\n"
                        "      psk 1 PSK_P=2 LES_URAD=100\n";
         for (int etaz = 1; etaz <= 2; ++etaz)
             description += "        etaz " + std::to_string(etaz) +
@@ -175,7 +180,8 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     EXPECT_EQ(lines[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
     // The loader's six first, then the first four of the run's.
     for (size_t i = 1; i <= 6; ++i)
-        EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos)
+            << lines[i];
     EXPECT_EQ(lines[7], compute_messages::BadRotation("1a1 1  1 ", 0));
     EXPECT_EQ(lines[10], compute_messages::BadRotation("2a1 1  2 ", 0));
     EXPECT_FALSE(load98Messages().held());

@@ -38,9 +38,12 @@ using DocTables = std::vector<std::vector<std::vector<std::string>>>;
 inline void collectText(pugi::xml_node n, std::string& out) {
     for (pugi::xml_node c : n.children()) {
         std::string_view name = c.name();
-        if (name == "w:t") out += c.text().get();
-        else if (name == "w:br") out += '\n';
-        else collectText(c, out);
+        if (name == "w:t")
+            out += c.text().get();
+        else if (name == "w:br")
+            out += '\n';
+        else
+            collectText(c, out);
     }
 }
 

@@ -15,13 +15,13 @@ using testing::cellOf;
 using testing::unzipPart;
 using testing::unzipTables;
 
-const char* const kHead = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                          R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
+const char* const kHead =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
 
 std::string bordered(const std::string& text, const std::string& rPr = "") {
     return "<w:tc><w:tcPr><w:tcBorders><w:top w:val=\"single\"/></w:tcBorders></w:tcPr><w:p>" +
-           (text.empty() ? "<w:pPr>" + rPr + "</w:pPr>"
-                         : "<w:r>" + rPr + "<w:t>" + text + "</w:t></w:r>") +
+           (text.empty() ? "<w:pPr>" + rPr + "</w:pPr>" : "<w:r>" + rPr + "<w:t>" + text + "</w:t></w:r>") +
            "</w:p></w:tc>";
 }
 
@@ -32,7 +32,8 @@ std::string smallDocument(const char* orientation = "") {
            bordered("", "<w:rPr><w:sz w:val=\"16\"/></w:rPr>") + "</w:tr></w:tbl>" +
            "<w:p><w:r><w:t>Celek: </w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"Nazev\"/>"
            "<w:r><w:rPr><w:i/></w:rPr><w:t>staré</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>" +
-           "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"" + orientation + "/></w:sectPr></w:body></w:document>";
+           "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"" + orientation +
+           "/></w:sectPr></w:body></w:document>";
 }
 
 TEST(DocxDocument, CellTextsKeepTheirFormattingAndLineBreaksThroughSaving) {
@@ -116,11 +117,14 @@ TEST(DocxDocument, AnAppendedDocumentFollowsASectionBreakAndKeepsItsPageLayout) 
     portrait->saveAs(dir.file("m.docx"));
     std::string xml = unzipPart(dir.file("m.docx"), "word/document.xml");
     // The first part ends with its own (portrait) section; the last section is the appended one's.
-    size_t breakAt = xml.find("<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr></w:p>");
+    size_t breakAt =
+        xml.find("<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr></w:p>");
     ASSERT_NE(breakAt, std::string::npos) << xml;
     EXPECT_LT(breakAt, xml.find("druhý"));
-    EXPECT_NE(xml.find("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\" w:orient=\"landscape\"/></w:sectPr></w:body>"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find(
+            "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\" w:orient=\"landscape\"/></w:sectPr></w:body>"),
+        std::string::npos);
 }
 
 // A package as a word processor saves an edited template: a header with a picture, the picture
@@ -345,9 +349,11 @@ TEST(DocxDocument, FailuresNameTheFileAndWhatIsMissing) {
         {[&] { doc->setCellText(1, 3, 1, "x"); }, "Dokument " + path + ": tabulka 1 nemá řádek 3."},
         {[&] { doc->cellText(1, 2, 3); }, "Dokument " + path + ": tabulka 1 nemá buňku (2, 3)."},
         {[&] { doc->setBookmarkText("Jiny", "x"); }, "Dokument " + path + ": záložka \"Jiny\" neexistuje."},
-        {[&] { DocxDocument::open(dir.file("chybi.docx")); }, "Dokument " + dir.file("chybi.docx") + ": soubor neexistuje."},
+        {[&] { DocxDocument::open(dir.file("chybi.docx")); },
+         "Dokument " + dir.file("chybi.docx") + ": soubor neexistuje."},
         {[&] { DocxDocument::open(notZip); }, "Dokument " + notZip + ": soubor nelze otevřít jako dokument."},
-        {[&] { doc->saveAs(dir.file("neni/y.docx")); }, "Dokument " + dir.file("neni/y.docx") + ": soubor nelze zapsat."},
+        {[&] { doc->saveAs(dir.file("neni/y.docx")); },
+         "Dokument " + dir.file("neni/y.docx") + ": soubor nelze zapsat."},
     };
     for (const Case& c : cases) {
         try {

@@ -77,7 +77,8 @@ TEST_F(WordExportRun, WritesEveryItemInItemOrderBehindTheProgressBoxAndMergesThe
     EXPECT_EQ(cellOf(merged, 51, 14, 1), "Celkem:");        // the tending list's total row
     std::string xml = testing::unzipPart(doc("Tabulky.docx"), "word/document.xml");
     size_t breaks = 0;
-    for (size_t p = xml.find("<w:pPr><w:sectPr>"); p != std::string::npos; p = xml.find("<w:pPr><w:sectPr>", p + 1))
+    for (size_t p = xml.find("<w:pPr><w:sectPr>"); p != std::string::npos;
+         p = xml.find("<w:pPr><w:sectPr>", p + 1))
         ++breaks;
     EXPECT_EQ(breaks, kStandDocuments.size() - 1);
 
@@ -212,7 +213,8 @@ TEST_F(WordExportRun, TheTitleSheetTakesTheUnitTheTotalRowAndTheMaximumFellings)
         {5, 5, 9, "65,70"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(cellOf(t, c.table, c.row, c.column), c.text) << "T " << c.table << " (" << c.row << ", " << c.column << ")";
+        EXPECT_EQ(cellOf(t, c.table, c.row, c.column), c.text)
+            << "T " << c.table << " (" << c.row << ", " << c.column << ")";
 
     glo().OsnovaFlag = true;
     run.WriteTable0();
@@ -228,16 +230,38 @@ TEST_F(WordExportRun, TableOneIsWrittenByCategoryWithItsSubtotalsAndFellingTotal
         int row, column;
         std::string text;
     } cells[] = {
-        {6, 3, "1200,55"},  {6, 4, "310000"}, {6, 12, "60,20"}, // "10" from column 3
-        {7, 4, "12,34"},    {7, 5, "2500"},   {7, 6, "100"},     {7, 7, ""}, {7, 8, "100"}, // "21a", stored last
-        {7, 2, "21a"},      {8, 4, "5,66"},   {8, 5, "1500"},    // "21b"
-        {9, 4, ""},         {9, 5, ""},                          // "21c": zeros leave the template's cells
-        {10, 4, "18,00"},   {10, 5, "4000"},  {10, 6, "100"},    {10, 9, "1,50"}, {10, 13, ""}, // sub-total
-        {11, 4, "20,00"},     {12, 4, ""},      {18, 4, "3,50"},   {18, 5, "700"},
-        {22, 4, "27,75"},   {22, 5, "4700"},                     // sub-total of 31a ... 32h
-        {23, 3, "1245,30"}, {23, 4, "318700"}, {23, 12, "60,20"}, // "Cel" from column 3
-        {24, 2, "61000"},   {24, 3, "45000"}, {24, 4, "16000"},
-        {5, 2, "2"},        {1, 1, "ZÁKLADNÍ ÚDAJE PODLE KATEGORIÍ LESA"},
+        {6, 3, "1200,55"},
+        {6, 4, "310000"},
+        {6, 12, "60,20"}, // "10" from column 3
+        {7, 4, "12,34"},
+        {7, 5, "2500"},
+        {7, 6, "100"},
+        {7, 7, ""},
+        {7, 8, "100"}, // "21a", stored last
+        {7, 2, "21a"},
+        {8, 4, "5,66"},
+        {8, 5, "1500"}, // "21b"
+        {9, 4, ""},
+        {9, 5, ""}, // "21c": zeros leave the template's cells
+        {10, 4, "18,00"},
+        {10, 5, "4000"},
+        {10, 6, "100"},
+        {10, 9, "1,50"},
+        {10, 13, ""}, // sub-total
+        {11, 4, "20,00"},
+        {12, 4, ""},
+        {18, 4, "3,50"},
+        {18, 5, "700"},
+        {22, 4, "27,75"},
+        {22, 5, "4700"}, // sub-total of 31a ... 32h
+        {23, 3, "1245,30"},
+        {23, 4, "318700"},
+        {23, 12, "60,20"}, // "Cel" from column 3
+        {24, 2, "61000"},
+        {24, 3, "45000"},
+        {24, 4, "16000"},
+        {5, 2, "2"},
+        {1, 1, "ZÁKLADNÍ ÚDAJE PODLE KATEGORIÍ LESA"},
     };
     for (const auto& c : cells)
         EXPECT_EQ(cellOf(t, 3, c.row, c.column), c.text) << "T 3 (" << c.row << ", " << c.column << ")";
@@ -253,23 +277,47 @@ TEST_F(WordExportRun, TableSevenIsWrittenForTheStandAndTheActualArea) {
         int table, row, column;
         std::string text;
     } cells[] = {
-        {&stand, 1, 1, 2, "LHC Horka"}, {&stand, 1, 1, 3, "2012-2021"},
-        {&stand, 3, 4, 2, "900,00"},    {&stand, 3, 4, 7, "2625"}, // 7,5 x 350
-        {&stand, 3, 6, 2, "1000,00"},   {&stand, 3, 6, 3, "4500"},  {&stand, 3, 6, 4, "5000"},
-        {&stand, 3, 6, 5, "28000"},     {&stand, 3, 6, 6, "30000"}, {&stand, 3, 6, 7, "2975"},
-        {&stand, 3, 6, 8, "100,00"},    {&stand, 3, 6, 9, "35000"},
-        {&stand, 3, 7, 3, "4500"},      {&stand, 3, 8, 3, "5400"},  {&stand, 3, 7, 4, "5000"},
-        {&stand, 3, 8, 4, "6000"},      {&stand, 3, 7, 6, "27000"}, {&stand, 3, 8, 6, "33000"},
-        {&stand, 3, 7, 7, "2380"},      {&stand, 3, 8, 7, "3570"},
-        {&stand, 3, 10, 2, "40,00"},    {&stand, 3, 10, 5, "400"},  {&stand, 3, 10, 6, ""}, // row ends at 5
-        {&stand, 3, 11, 2, "5,00"},     {&stand, 3, 12, 4, "110"},
-        {&stand, 3, 14, 4, "110,50"},   {&stand, 3, 15, 4, "20,00"}, {&stand, 3, 17, 4, "350"},
-        {&stand, 3, 18, 4, "8,50"},     {&stand, 3, 4, 1, "Les hospodářský"},
+        {&stand, 1, 1, 2, "LHC Horka"},
+        {&stand, 1, 1, 3, "2012-2021"},
+        {&stand, 3, 4, 2, "900,00"},
+        {&stand, 3, 4, 7, "2625"}, // 7,5 x 350
+        {&stand, 3, 6, 2, "1000,00"},
+        {&stand, 3, 6, 3, "4500"},
+        {&stand, 3, 6, 4, "5000"},
+        {&stand, 3, 6, 5, "28000"},
+        {&stand, 3, 6, 6, "30000"},
+        {&stand, 3, 6, 7, "2975"},
+        {&stand, 3, 6, 8, "100,00"},
+        {&stand, 3, 6, 9, "35000"},
+        {&stand, 3, 7, 3, "4500"},
+        {&stand, 3, 8, 3, "5400"},
+        {&stand, 3, 7, 4, "5000"},
+        {&stand, 3, 8, 4, "6000"},
+        {&stand, 3, 7, 6, "27000"},
+        {&stand, 3, 8, 6, "33000"},
+        {&stand, 3, 7, 7, "2380"},
+        {&stand, 3, 8, 7, "3570"},
+        {&stand, 3, 10, 2, "40,00"},
+        {&stand, 3, 10, 5, "400"},
+        {&stand, 3, 10, 6, ""}, // row ends at 5
+        {&stand, 3, 11, 2, "5,00"},
+        {&stand, 3, 12, 4, "110"},
+        {&stand, 3, 14, 4, "110,50"},
+        {&stand, 3, 15, 4, "20,00"},
+        {&stand, 3, 17, 4, "350"},
+        {&stand, 3, 18, 4, "8,50"},
+        {&stand, 3, 4, 1, "Les hospodářský"},
         {&stand, 2, 1, 1, "TĚŽEBNÍ UKAZATELÉ"},
         {&actual, 2, 1, 1, "TĚŽEBNÍ UKAZATELÉ - SKUTEČNÁ PLOCHA"},
-        {&actual, 3, 6, 2, "990,00"},   {&actual, 3, 6, 4, "4800"}, {&actual, 3, 6, 3, "4500"},
-        {&actual, 3, 6, 7, "3000"},     {&actual, 3, 6, 8, "80,00"}, {&actual, 3, 6, 9, "30000"},
-        {&actual, 3, 17, 4, "375"},     {&actual, 3, 14, 4, "111,00"}, {&actual, 3, 18, 4, "8,00"},
+        {&actual, 3, 6, 2, "990,00"},
+        {&actual, 3, 6, 4, "4800"},
+        {&actual, 3, 6, 3, "4500"},
+        {&actual, 3, 6, 7, "3000"},
+        {&actual, 3, 6, 8, "80,00"},
+        {&actual, 3, 6, 9, "30000"},
+        {&actual, 3, 17, 4, "375"},
+        {&actual, 3, 14, 4, "111,00"},
+        {&actual, 3, 18, 4, "8,00"},
     };
     for (const auto& c : cells)
         EXPECT_EQ(cellOf(*c.doc, c.table, c.row, c.column), c.text)
@@ -438,8 +486,14 @@ TEST(WordSettings, StoredValuesAreReadTrimmedAndOnlyExactCaptionsCheckItems) {
         bool oneDocument, visible;
         std::vector<int> checked; // -1: all
     } cases[] = {
-        {"[Word nastaveni]\nUkladani dokumentu=  VseVJednom \nGenerovani dokumentu= Viditelne\n", true, true, {-1}},
-        {"[Word nastaveni]\nUkladani dokumentu=Separaty\nGenerovani dokumentu=viditelne x\n", false, false, {-1}},
+        {"[Word nastaveni]\nUkladani dokumentu=  VseVJednom \nGenerovani dokumentu= Viditelne\n",
+         true,
+         true,
+         {-1}},
+        {"[Word nastaveni]\nUkladani dokumentu=Separaty\nGenerovani dokumentu=viditelne x\n",
+         false,
+         false,
+         {-1}},
         {"[Word seznam]\nTabulka 0 Titulní list=0\nTabulka 7    Těžební ukazatelé=7\n", false, false, {7}},
         {"[Word seznam]\nTabulka 0    Jiný titul=0\n", false, false, {}},
         {"[Word seznam]\n", false, false, {-1}},

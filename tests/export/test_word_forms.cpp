@@ -34,7 +34,8 @@ TEST(WordForms, TheSettingsFormShowsTheItemsAndStoresWhatIsChecked) {
     EXPECT_EQ(form.CheckListBox1->item(10)->text(),
               QStringLiteral("Sestava 10   Odchylky těžby obnovní - jen umístěná těžba"));
     EXPECT_EQ(form.CBVisible->text(), QStringLiteral("Zviditelnit zápis do  MS Word"));
-    for (int i = 0; i < kWordItemCount; ++i) EXPECT_EQ(form.CheckListBox1->item(i)->checkState(), Qt::Checked);
+    for (int i = 0; i < kWordItemCount; ++i)
+        EXPECT_EQ(form.CheckListBox1->item(i)->checkState(), Qt::Checked);
 
     form.BitBtn2->click(); // "Nic"
     form.CheckListBox1->item(1)->setCheckState(Qt::Checked);

@@ -314,8 +314,8 @@ TEST_F(Workbooks, TheComputationsSumsReachTheirCellsThroughTheRegisteredPort) {
     Table3Sums t3;
     TUdajeDrevina& sm = t3.Ensure(1, "SM");
     sm.Area[1] = sm.Area[18] = 1.5, sm.Actual[18] = 1.2, sm.Stock = 300;
-    sm.BonA = 3, sm.BonAArea = 1.5, sm.BonR = 7, sm.BonRArea = 1;   // mean bonity 2,00 (absolute)
-    t3.Ensure(28, "smrk ztepilý").Area[18] = 0.5;                    // first detailed species
+    sm.BonA = 3, sm.BonAArea = 1.5, sm.BonR = 7, sm.BonRArea = 1; // mean bonity 2,00 (absolute)
+    t3.Ensure(28, "smrk ztepilý").Area[18] = 0.5;                 // first detailed species
     t3.NormalArea[17] = 2.25, t3.ClearingPS = 0.3;
 
     RotationRowList t4;
@@ -327,7 +327,7 @@ TEST_F(Workbooks, TheComputationsSumsReachTheirCellsThroughTheRegisteredPort) {
     t5.Selection[4] = {0, 3, 2, 30, 20, 50};
 
     CategoryRowList t1;
-    auto& c10 = t1.rows[1].s; // "10"
+    auto& c10 = t1.rows[1].s;   // "10"
     c10[5] = 999, c10[19] = 77; // forest land and the felling of fixed stands are not in the sheet
     c10[6] = 1200.55, c10[7] = 310000, c10[9] = 40000, c10[11] = 12000, c10[18] = 150.25;
     c10[24] = 40.5, c10[26] = 30.75, c10[32] = 5.5, c10[33] = 60.2;
@@ -342,8 +342,8 @@ TEST_F(Workbooks, TheComputationsSumsReachTheirCellsThroughTheRegisteredPort) {
 
     XlsxFile s(stand()), a(actual());
     const std::pair<const char*, const char*> standCells3[] = {
-        {"A5", "'SM"}, {"B5", "1.5 [#0.00]"}, {"S5", "1.5 [#0.00]"}, {"T5", "300"}, {"U5", "2 [#0.00]"},
-        {"R7", "2.25 [#0.00]"}, {"A11", "'smrk ztepilý"}, {"S11", "0.5 [#0.00]"}};
+        {"A5", "'SM"},       {"B5", "1.5 [#0.00]"},  {"S5", "1.5 [#0.00]"},    {"T5", "300"},
+        {"U5", "2 [#0.00]"}, {"R7", "2.25 [#0.00]"}, {"A11", "'smrk ztepilý"}, {"S11", "0.5 [#0.00]"}};
     auto c3 = s.cells("Tabulka_3");
     for (auto [cell, shows] : standCells3) EXPECT_EQ(c3[cell], shows) << "Tabulka_3 " << cell;
     auto a3 = a.cells("Tabulka_3");
@@ -351,8 +351,8 @@ TEST_F(Workbooks, TheComputationsSumsReachTheirCellsThroughTheRegisteredPort) {
     EXPECT_EQ(a3["B8"], "0.3 [#0.00]");
 
     const std::pair<const char*, const char*> standCells4[] = {
-        {"A4", "'1"}, {"B4", "'100"}, {"C4", "1.5"}, {"D4", "100"}, {"E4", "50"}, {"F4", "150"},
-        {"A5", "'2"}, {"B5", "' 90"}, {"C5", "2"},   {"F5", "10"}};
+        {"A4", "'1"},  {"B4", "'100"}, {"C4", "1.5"},  {"D4", "100"}, {"E4", "50"},
+        {"F4", "150"}, {"A5", "'2"},   {"B5", "' 90"}, {"C5", "2"},   {"F5", "10"}};
     auto c4 = s.cells("Tabulka_4");
     for (auto [cell, shows] : standCells4) EXPECT_EQ(c4[cell], shows) << "Tabulka_4 " << cell;
     EXPECT_EQ(c4.count("A6"), 0u);
@@ -367,10 +367,17 @@ TEST_F(Workbooks, TheComputationsSumsReachTheirCellsThroughTheRegisteredPort) {
     EXPECT_EQ(c5["C25"], "3");
     EXPECT_EQ(a5["F25"], "50");
 
-    const std::pair<const char*, const char*> standCells1[] = {
-        {"B4", "1200.55 [#0.00]"}, {"C4", "310000"},       {"D4", "52000"},       {"E4", "40000"},
-        {"F4", "12000"},           {"G4", "150.25 [#0.00]"}, {"H4", "40.5 [#0.00]"}, {"I4", "30.75 [#0.00]"},
-        {"J4", "5.5 [#0.00]"},     {"K4", "60.2 [#0.00]"},   {"B9", "=SUM(B6:B8) -> 18"}};
+    const std::pair<const char*, const char*> standCells1[] = {{"B4", "1200.55 [#0.00]"},
+                                                               {"C4", "310000"},
+                                                               {"D4", "52000"},
+                                                               {"E4", "40000"},
+                                                               {"F4", "12000"},
+                                                               {"G4", "150.25 [#0.00]"},
+                                                               {"H4", "40.5 [#0.00]"},
+                                                               {"I4", "30.75 [#0.00]"},
+                                                               {"J4", "5.5 [#0.00]"},
+                                                               {"K4", "60.2 [#0.00]"},
+                                                               {"B9", "=SUM(B6:B8) -> 18"}};
     auto c1 = s.cells("Tabulka_1");
     for (auto [cell, shows] : standCells1) EXPECT_EQ(c1[cell], shows) << "Tabulka_1 " << cell;
 }

@@ -29,7 +29,8 @@ inline std::string describeValue(const TElement* out, bool pointerAsPresence = f
         return "String " + v->GetAsString();
     case TType::Pointer:
         if (pointerAsPresence)
-            return std::string("Pointer ") + (static_cast<const TPointerElement*>(v)->GetElement() ? "set" : "nil");
+            return std::string("Pointer ") +
+                   (static_cast<const TPointerElement*>(v)->GetElement() ? "set" : "nil");
         return "Pointer " + v->GetAsString();
     default:
         return "other";

@@ -179,11 +179,17 @@ class TPartnerB : public ruxa::TElement {
 } // namespace
 
 RUXA_DEFINE_CLASS(TLinkedNode, ruxa::TElement, "test")
-void TLinkedNode::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Parent", &TLinkedNode::Parent); }
+void TLinkedNode::DeclareProperties(ruxa::ClassBuilder& b) {
+    b.Object("Parent", &TLinkedNode::Parent);
+}
 RUXA_DEFINE_CLASS(TPartnerA, ruxa::TElement, "test")
-void TPartnerA::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Partner", &TPartnerA::Partner); }
+void TPartnerA::DeclareProperties(ruxa::ClassBuilder& b) {
+    b.Object("Partner", &TPartnerA::Partner);
+}
 RUXA_DEFINE_CLASS(TPartnerB, ruxa::TElement, "test")
-void TPartnerB::DeclareProperties(ruxa::ClassBuilder& b) { b.Object("Partner", &TPartnerB::Partner); }
+void TPartnerB::DeclareProperties(ruxa::ClassBuilder& b) {
+    b.Object("Partner", &TPartnerB::Partner);
+}
 
 TEST(ClassRegistry, ObjectPropertiesOfOwnAndMutuallyReferringClasses) {
     ruxa::ClassRef node = TLinkedNode::StaticClass();

@@ -53,7 +53,9 @@ void TTextRecord::DeclareProperties(ClassBuilder& b) {
     b.String("VEK", &TTextRecord::VEK);
 }
 
-std::string describe(const TElement* out) { return test::describeValue(out, true); }
+std::string describe(const TElement* out) {
+    return test::describeValue(out, true);
+}
 
 std::string valueOf(TElement* record, const std::string& text, TEntity* vars = nullptr) {
     TExpressionCreator creator;

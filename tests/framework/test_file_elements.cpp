@@ -26,7 +26,8 @@ using testing::TempDir;
 std::string listing(TElement* e, int depth = 0) {
     std::string out = std::string(size_t(depth) * 2, ' ') + e->ClassName() + " " + e->GetName();
     if (auto* f = dynamic_cast<TFileElement*>(e)) {
-        if (!f->GetAttrDirectory() && !f->SearchRec.Name.empty()) out += " size=" + std::to_string(f->GetFileSize());
+        if (!f->GetAttrDirectory() && !f->SearchRec.Name.empty())
+            out += " size=" + std::to_string(f->GetFileSize());
         if (f->GetAttrReadOnly()) out += " read-only";
         if (f->GetAttrHidden()) out += " hidden";
     }
@@ -42,7 +43,8 @@ protected:
         testing::registerTestClasses();
         dir.write("tree/a.txt", "hello");
         // Unit-description files are ini files of the Windows code page.
-        dir.write("tree/B.PAS", utf8ToCp1250("[Unit_Description]\r\nDescription=Výpočet tabulek\r\nVersion=2.1\r\n"));
+        dir.write("tree/B.PAS",
+                  utf8ToCp1250("[Unit_Description]\r\nDescription=Výpočet tabulek\r\nVersion=2.1\r\n"));
         dir.write("tree/c.pas", "unit c;");
         dir.write("tree/S/Inner.TXT", "inner text");
         dir.write("tree/.skryty", "");
@@ -99,10 +101,9 @@ TEST_F(FileElements, AFolderIsListedRecursivelyWithUnitFilesLinksAndALoop) {
 
 TEST_F(FileElements, DirOnlyKeepsTheFoldersAndSkipsEveryFile) {
     auto d = folder("tree", true);
-    EXPECT_EQ(listing(d.get()),
-              "TDirectoryElement tree\n"
-              "  TDirectoryElement S\n"
-              "    TDirectoryElement loop\n");
+    EXPECT_EQ(listing(d.get()), "TDirectoryElement tree\n"
+                                "  TDirectoryElement S\n"
+                                "    TDirectoryElement loop\n");
 }
 
 TEST_F(FileElements, TheSamePathInOtherCaseChangesNothingAndAnotherPathReplacesTheContents) {
@@ -114,17 +115,16 @@ TEST_F(FileElements, TheSamePathInOtherCaseChangesNothingAndAnotherPathReplacesT
     EXPECT_EQ(d->GetElement(0), first);
     // Found without regard to case; the loop now shows the tree once, with S on the branch empty.
     d->SetFileName(dir.file("tree/s"));
-    EXPECT_EQ(listing(d.get()),
-              "TDirectoryElement s\n"
-              "  TFileElement Inner.TXT size=10\n"
-              "  TDirectoryElement loop\n"
-              "    TFileElement .skryty size=0 hidden\n"
-              "    TFileElement a.txt size=5\n"
-              "    TPascalUnitElement B.PAS\n"
-              "    TFileElement c.pas size=7\n"
-              "    TFileElement link.txt size=5\n"
-              "    TFileElement RO.dat size=2 read-only\n"
-              "    TDirectoryElement S\n");
+    EXPECT_EQ(listing(d.get()), "TDirectoryElement s\n"
+                                "  TFileElement Inner.TXT size=10\n"
+                                "  TDirectoryElement loop\n"
+                                "    TFileElement .skryty size=0 hidden\n"
+                                "    TFileElement a.txt size=5\n"
+                                "    TPascalUnitElement B.PAS\n"
+                                "    TFileElement c.pas size=7\n"
+                                "    TFileElement link.txt size=5\n"
+                                "    TFileElement RO.dat size=2 read-only\n"
+                                "    TDirectoryElement S\n");
     // A folder that sits in a listing is not listed again by a new path.
     auto whole = folder("tree");
     auto* listed = dynamic_cast<TDirectoryElement*>(whole->ElementByName("S"));
@@ -195,13 +195,13 @@ TEST_F(FileElements, AttributesAndTimesReachTheDisk) {
 TEST_F(FileElements, DrivesComeFromTheMountTable) {
     const std::string mounted = dir.mkdir("mnt/share");
     dir.write("mnt/share/file.txt", "x");
-    SetMountTableFile(dir.write("mounts",
-                                "proc /proc proc rw 0 0\n"
-                                "/dev/sda1 / ext4 rw 0 0\n"
-                                "/dev/fd0 /media/floppy vfat rw 0 0\n"
-                                "tmpfs /run tmpfs rw 0 0\n"
-                                "/dev/sr0 /media/cd\\040rom iso9660 ro 0 0\n"
-                                "server:/export " + mounted + " nfs4 rw 0 0\n"));
+    SetMountTableFile(dir.write("mounts", "proc /proc proc rw 0 0\n"
+                                          "/dev/sda1 / ext4 rw 0 0\n"
+                                          "/dev/fd0 /media/floppy vfat rw 0 0\n"
+                                          "tmpfs /run tmpfs rw 0 0\n"
+                                          "/dev/sr0 /media/cd\\040rom iso9660 ro 0 0\n"
+                                          "server:/export " +
+                                              mounted + " nfs4 rw 0 0\n"));
     TLocalComputerElement computer;
     std::string names;
     for (TElement* e : computer.Elements()) names += e->GetName() + "|";

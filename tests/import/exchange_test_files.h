@@ -19,7 +19,8 @@ using ExchangeRow = std::vector<std::string>;
 
 // The bytes of a data file: the two separator lines, the column count, the names, the record
 // count and the records (values joined by the separator, CR LF at the end).
-inline std::string exchangeDataFile(const std::vector<std::string>& columns, const std::vector<ExchangeRow>& rows) {
+inline std::string exchangeDataFile(const std::vector<std::string>& columns,
+                                    const std::vector<ExchangeRow>& rows) {
     std::string out = ";oddelovac\r\n$nasobne\r\n" + std::to_string(columns.size()) + "\r\n";
     for (const std::string& c : columns) out += c + "\r\n";
     out += std::to_string(rows.size()) + "\r\n";
@@ -53,10 +54,11 @@ inline void writeBytes(const std::string& dir, const std::string& name, const st
 // The columns of the synthetic unit's files.
 inline const std::vector<std::string>& syntheticPPColumns() {
     static const std::vector<std::string> c = {
-        "LHC_KOD", "ODD",     "DIL",  "POR",       "KATEGORIE", "MAJ_KOD", "MAJ_DRUH", "PSK",    "PSK_P0",
-        "PSK_P",   "KU_KOD",  "LT",   "PSK_TEXT",  "ETAZ",      "ETAZ_PS", "HS",       "OBMYTI", "VEK",
-        "ZAKM",    "TV_P",    "TO_P", "ZAL_DR",    "ZAL_DR_P",  "ZAL_P",   "DR_ZKR",   "ZAST",   "VYSKA",
-        "TLOUSTKA", "BON_R",  "DR_ZAS_HA", "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
+        "LHC_KOD", "ODD",       "DIL",        "POR",      "KATEGORIE", "MAJ_KOD",  "MAJ_DRUH",
+        "PSK",     "PSK_P0",    "PSK_P",      "KU_KOD",   "LT",        "PSK_TEXT", "ETAZ",
+        "ETAZ_PS", "HS",        "OBMYTI",     "VEK",      "ZAKM",      "TV_P",     "TO_P",
+        "ZAL_DR",  "ZAL_DR_P",  "ZAL_P",      "DR_ZKR",   "ZAST",      "VYSKA",    "TLOUSTKA",
+        "BON_R",   "DR_ZAS_HA", "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
     return c;
 }
 
@@ -80,13 +82,39 @@ inline void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, in
             for (int e = 1; e <= storeys; ++e)
                 for (int s = 0; s < 2; ++s) {
                     const int age = 10 + pick(120);
-                    pp.push_back({"123", o, dil, por, "10", "1", "1", psk, area, area, "600001", "5K1",
-                                  "Smrková tyčovina", std::to_string(e), e == 1 ? "0.7" : "0.3", "133",
-                                  "100", std::to_string(age), "9", "0.5", "0", s ? "" : "SM$BK",
-                                  s ? "" : "60$40", s ? "" : "0.4$0.3", species[pick(8)],
-                                  std::to_string(s ? 40 : 60), std::to_string(5 + age / 5),
-                                  std::to_string(5 + age / 4), "28", std::to_string(100 + pick(300)),
-                                  std::to_string(500 + pick(3000)), s ? "" : "1$3", s ? "" : "2$4"});
+                    pp.push_back({"123",
+                                  o,
+                                  dil,
+                                  por,
+                                  "10",
+                                  "1",
+                                  "1",
+                                  psk,
+                                  area,
+                                  area,
+                                  "600001",
+                                  "5K1",
+                                  "Smrková tyčovina",
+                                  std::to_string(e),
+                                  e == 1 ? "0.7" : "0.3",
+                                  "133",
+                                  "100",
+                                  std::to_string(age),
+                                  "9",
+                                  "0.5",
+                                  "0",
+                                  s ? "" : "SM$BK",
+                                  s ? "" : "60$40",
+                                  s ? "" : "0.4$0.3",
+                                  species[pick(8)],
+                                  std::to_string(s ? 40 : 60),
+                                  std::to_string(5 + age / 5),
+                                  std::to_string(5 + age / 4),
+                                  "28",
+                                  std::to_string(100 + pick(300)),
+                                  std::to_string(500 + pick(3000)),
+                                  s ? "" : "1$3",
+                                  s ? "" : "2$4"});
                 }
         }
         bzl.push_back({"123", o, "a", "1", "1", "0.30", "0.30", "Cesta", "600001"});
@@ -94,11 +122,12 @@ inline void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, in
     }
     writeBytes(dir, "PP.FST", exchangeDataFile(syntheticPPColumns(), pp));
     writeBytes(dir, "BZL.FST",
-               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "BZL", "BZL_P0", "BZL_P", "BZL_DRUH", "KU_KOD"}, bzl));
-    writeBytes(dir, "JP.FST",
-               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "JP", "JP_P0", "JP_P", "JP_DRUH", "KU_KOD",
-                                 "JP_PUPFL"},
-                                jp));
+               exchangeDataFile(
+                   {"LHC_KOD", "ODD", "DIL", "POR", "BZL", "BZL_P0", "BZL_P", "BZL_DRUH", "KU_KOD"}, bzl));
+    writeBytes(
+        dir, "JP.FST",
+        exchangeDataFile(
+            {"LHC_KOD", "ODD", "DIL", "POR", "JP", "JP_P0", "JP_P", "JP_DRUH", "KU_KOD", "JP_PUPFL"}, jp));
     writeBytes(dir, "LHC.FST",
                exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO"},
                                 {{"123", "Syntetický celek", "2020", "2029", "1500", "52000"}}));

@@ -18,8 +18,8 @@ using MRow = std::vector<std::pair<std::string, SqlValue>>;
 // The table's columns: the key of its level and its own.
 inline std::vector<std::pair<std::string, std::vector<std::string>>> maintenanceSchema() {
     const std::vector<std::string> unit = {"LHC_KOD int", "LHC_KOD_ID int"};
-    const std::vector<std::string> stand = {"LHC_KOD int", "LHC_KOD_ID int", "ODD int", "ODD_ID int",
-                                            "DIL text",    "POR text"};
+    const std::vector<std::string> stand = {"LHC_KOD int", "LHC_KOD_ID int", "ODD int",
+                                            "ODD_ID int",  "DIL text",       "POR text"};
     auto plus = [](std::vector<std::string> c, std::vector<std::string> more) {
         c.insert(c.end(), more.begin(), more.end());
         return c;
@@ -49,7 +49,8 @@ inline void createMaintenanceSchema(SqlFixture& f, bool reversed = false) {
 }
 
 inline MRow mkey(int64_t unit, int64_t odd, int64_t oddId, const std::string& dil, const std::string& por) {
-    return {{"LHC_KOD", unit}, {"LHC_KOD_ID", int64_t{0}}, {"ODD", odd}, {"ODD_ID", oddId}, {"DIL", dil}, {"POR", por}};
+    return {{"LHC_KOD", unit}, {"LHC_KOD_ID", int64_t{0}}, {"ODD", odd}, {"ODD_ID", oddId}, {"DIL", dil},
+            {"POR", por}};
 }
 inline MRow operator+(MRow a, const MRow& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -61,12 +62,16 @@ inline MRow operator+(MRow a, const MRow& b) {
 // compartment 2 (stand b/1 with one group). Destination 202000/0 "Cíl": compartment 1 with stand
 // c/1. Unit 303000/0 "Jiný" holds one stand, to show that nothing else is touched.
 inline void fillMaintenanceUnits(SqlFixture& f) {
-    f.row("LHC", {{"LHC_KOD", int64_t{101000}}, {"LHC_KOD_ID", int64_t{0}}, {"LHC_NAZ", "Zdroj"},
-                  {"LHP_OD", "2020"}, {"ETAT_TO", int64_t{12}}});
+    f.row("LHC", {{"LHC_KOD", int64_t{101000}},
+                  {"LHC_KOD_ID", int64_t{0}},
+                  {"LHC_NAZ", "Zdroj"},
+                  {"LHP_OD", "2020"},
+                  {"ETAT_TO", int64_t{12}}});
     f.row("LHC", {{"LHC_KOD", int64_t{202000}}, {"LHC_KOD_ID", int64_t{0}}, {"LHC_NAZ", "Cíl"}});
     f.row("LHC", {{"LHC_KOD", int64_t{303000}}, {"LHC_KOD_ID", int64_t{0}}, {"LHC_NAZ", "Jiný"}});
     f.row("MAJETEK", {{"LHC_KOD", int64_t{101000}}, {"LHC_KOD_ID", int64_t{0}}, {"MAJ_KOD", "M1"}});
-    const MRow a1 = mkey(101000, 1, 0, "a", "1"), a2 = mkey(101000, 1, 0, "a", "2"), b1 = mkey(101000, 2, 0, "b", "1");
+    const MRow a1 = mkey(101000, 1, 0, "a", "1"), a2 = mkey(101000, 1, 0, "a", "2"),
+               b1 = mkey(101000, 2, 0, "b", "1");
     f.row("POROST", a1 + MRow{{"POR_TEXT", "smrčina"}});
     f.row("POROST", a2 + MRow{{"POR_TEXT", "louka"}});
     f.row("POROST", b1);
@@ -92,15 +97,17 @@ inline std::string unitDump(SqlConnection& c, SqlUnit unit) {
     for (const std::string& table : RenumberOrder()) {
         std::vector<std::string> lines;
         try {
-            QSqlQuery q = c.runBound("SELECT * FROM " + table + " WHERE LHC_KOD = ? AND LHC_KOD_ID = ?",
-                                     {QVariant::fromValue<qlonglong>(unit.kod), QVariant::fromValue<qlonglong>(unit.id)});
+            QSqlQuery q = c.runBound(
+                "SELECT * FROM " + table + " WHERE LHC_KOD = ? AND LHC_KOD_ID = ?",
+                {QVariant::fromValue<qlonglong>(unit.kod), QVariant::fromValue<qlonglong>(unit.id)});
             while (q.next()) {
                 std::vector<std::string> cells;
                 const QSqlRecord r = q.record();
                 for (int i = 0; i < r.count(); ++i) {
                     const std::string name = r.fieldName(i).toUpper().toStdString();
                     if (name == "LHC_KOD" || name == "LHC_KOD_ID") continue;
-                    cells.push_back(name + "=" + (r.isNull(i) ? "NULL" : r.value(i).toString().toStdString()));
+                    cells.push_back(name + "=" +
+                                    (r.isNull(i) ? "NULL" : r.value(i).toString().toStdString()));
                 }
                 std::sort(cells.begin(), cells.end());
                 std::string line;

@@ -60,14 +60,16 @@ struct PgServer {
     int port = 0;
     static std::string infoDir() {
         if (const char* dir = std::getenv("RUXA_PG_INFO")) return dir;
-        if (const char* base = std::getenv("RUXA_PG_BASE")) return std::string(base) + "/run-" + std::to_string(::getppid());
+        if (const char* base = std::getenv("RUXA_PG_BASE"))
+            return std::string(base) + "/run-" + std::to_string(::getppid());
         return {};
     }
     static PgServer fromEnvironment() {
         PgServer s;
         const std::string dir = infoDir();
         if (dir.empty()) {
-            s.skipReason = "neither RUXA_PG_INFO nor RUXA_PG_BASE is set: run the tests through ctest, which starts the server";
+            s.skipReason = "neither RUXA_PG_INFO nor RUXA_PG_BASE is set: run the tests through ctest, which "
+                           "starts the server";
             return s;
         }
         std::ifstream env(dir + "/server.env");

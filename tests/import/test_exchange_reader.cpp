@@ -27,11 +27,13 @@ public:
         const std::string dir = folder("data");
         writeBytes(dir, "X.FST", bytes);
         TPrenasecZeStandarduData r(joinPath(dir, "X.FST"));
-        std::string out = "N=" + std::to_string(r.PocetHodnotHlavicky) + " R=" + std::to_string(r.PocetDatovychRadku) +
-                          " ODD=" + std::to_string(r.SlotIndex(7)) + " DR_ZKR=" + std::to_string(r.SlotIndex(62));
+        std::string out =
+            "N=" + std::to_string(r.PocetHodnotHlavicky) + " R=" + std::to_string(r.PocetDatovychRadku) +
+            " ODD=" + std::to_string(r.SlotIndex(7)) + " DR_ZKR=" + std::to_string(r.SlotIndex(62));
         if (r.PocetHodnotHlavicky > 0) {
             out += " names=";
-            for (int i = 0; i < r.PocetHodnotHlavicky; ++i) out += (i ? "," : "") + r.GetNosicHlavicka()->GetItemName(i);
+            for (int i = 0; i < r.PocetHodnotHlavicky; ++i)
+                out += (i ? "," : "") + r.GetNosicHlavicka()->GetItemName(i);
         }
         out += "\n";
         for (int guard = 0; guard < 20; ++guard) {

@@ -50,40 +50,47 @@ public:
         registerExchangeStandardImport();
         // The program's decision types, which the unit's code-list root reads when it is made.
         writeTable(folder("prog/ciselnik"), "CisDokum.DB",
-                   {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
+                   {{"Typ_Dokum", FieldType::Alpha, 2},
+                    {"Kod", FieldType::Alpha, 4},
+                    {"Popis", FieldType::Alpha, 40}},
                    {"S", "12", "Souhlas"});
         dir = folder("ishul");
         writeBytes(dir, "PP.FST",
-                   exchangeDataFile(
-                       {"LHC_KOD", "ODD", "DIL", "POR", "KATEGORIE", "MAJ_KOD", "MAJ_DRUH", "PSK", "PSK_P", "LT",
-                        "PSK_TEXT", "ETAZ", "ETAZ_TEXT", "HS", "VEK", "MZD", "ZAL_DR", "ZAL_DR_P", "ZAL_P", "DR_ZKR",
-                        "ZAST", "POSKOZ_D", "POSKOZ_R", "NEZNAMY"},
-                       {
-                           {"123", "4", "a", "1", "10$21a", "7", "1", "1", "2.5", "5k1", "Bučina", "1", "mlazina",
-                            "133", "80", "", "BK$SM", "60$40", "0.8", "BK", "60", "1$4", "3$5", "x"},
-                           {"123", "4", "a", "1", "10$21a", "7", "1", "1", "2.5", "5k1", "Bučina", "1", "mlazina",
-                            "133", "85", "", "BK$SM", "60$40", "0.8", "SM", "40", "", "", "x"},
-                           {"123", "4", "a", "1", "10", "7", "1", "2", "1.25", "3s", "", "1", "", "245", "x5", "3",
-                            "", "", "", "", "", "", "", ""},
-                           {"123", "7", "a", "1", "10", "8", "2", "1", "3", "5k1", "", "1", "", "133", "40", "", "", "",
-                            "", "SM", "100", "", "", ""},
-                           {"123", "8", "b", "2", "10", "8", "2", "1", "4", "5k1", "", "1", "", "133", "30", "", "", "",
-                            "", "BO", "100", "", "", ""},
-                           {"123", "7", "c", "1", "10", "8", "2", "1", "1", "5k1", "", "1", "", "133", "50", "", "", "",
-                            "", "DB", "100", "", "", ""},
-                       }));
+                   exchangeDataFile({"LHC_KOD",   "ODD",    "DIL",   "POR",      "KATEGORIE", "MAJ_KOD",
+                                     "MAJ_DRUH",  "PSK",    "PSK_P", "LT",       "PSK_TEXT",  "ETAZ",
+                                     "ETAZ_TEXT", "HS",     "VEK",   "MZD",      "ZAL_DR",    "ZAL_DR_P",
+                                     "ZAL_P",     "DR_ZKR", "ZAST",  "POSKOZ_D", "POSKOZ_R",  "NEZNAMY"},
+                                    {
+                                        {"123",   "4",     "a",      "1",  "10$21a",  "7",   "1",   "1",
+                                         "2.5",   "5k1",   "Bučina", "1",  "mlazina", "133", "80",  "",
+                                         "BK$SM", "60$40", "0.8",    "BK", "60",      "1$4", "3$5", "x"},
+                                        {"123",   "4",     "a",      "1",  "10$21a",  "7",   "1",  "1",
+                                         "2.5",   "5k1",   "Bučina", "1",  "mlazina", "133", "85", "",
+                                         "BK$SM", "60$40", "0.8",    "SM", "40",      "",    "",   "x"},
+                                        {"123", "4",   "a",  "1", "10", "7", "1", "2", "1.25", "3s", "", "1",
+                                         "",    "245", "x5", "3", "",   "",  "",  "",  "",     "",   "", ""},
+                                        {"123", "7",   "a",  "1", "10", "8", "2", "1",  "3",   "5k1", "", "1",
+                                         "",    "133", "40", "",  "",   "",  "",  "SM", "100", "",    "", ""},
+                                        {"123", "8",   "b",  "2", "10", "8", "2", "1",  "4",   "5k1", "", "1",
+                                         "",    "133", "30", "",  "",   "",  "",  "BO", "100", "",    "", ""},
+                                        {"123", "7",   "c",  "1", "10", "8", "2", "1",  "1",   "5k1", "", "1",
+                                         "",    "133", "50", "",  "",   "",  "",  "DB", "100", "",    "", ""},
+                                    }));
         writeBytes(dir, "BZL.FST",
                    exchangeDataFile({"ODD", "DIL", "POR", "BZL", "BZL_P", "BZL_DRUH", "KVAL_P", "MAJ_KOD"},
                                     {{"5", "a", "1", "1", "0.3", "Cesta přes les", "2", "9"}}));
-        writeBytes(dir, "JP.FST",
-                   exchangeDataFile({"ODD", "DIL", "POR", "JP", "JP_P", "JP_DRUH", "DRUH_POZ", "KVAL_P", "MAJ_KOD"},
-                                    {{"4", "", "", "2", "0,2", "Louka u potoka", "10", "1", "5"}}));
-        writeBytes(dir, "LHC.FST",
-                   exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "TEZ_PROC", "KVAL_P"},
-                                    {{"123", "Lesy Žďár", "1.1.2020", "31.12.2029", "1 500", "12", "3"}}));
+        writeBytes(
+            dir, "JP.FST",
+            exchangeDataFile({"ODD", "DIL", "POR", "JP", "JP_P", "JP_DRUH", "DRUH_POZ", "KVAL_P", "MAJ_KOD"},
+                             {{"4", "", "", "2", "0,2", "Louka u potoka", "10", "1", "5"}}));
+        writeBytes(
+            dir, "LHC.FST",
+            exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "TEZ_PROC", "KVAL_P"},
+                             {{"123", "Lesy Žďár", "1.1.2020", "31.12.2029", "1 500", "12", "3"}}));
         writeBytes(dir, "KATALOG.FST", "1998\r\n");
-        writeBytes(dir, "Cis_051.FST",
-                   exchangeCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"133", "Živné polohy"}, {"245", "Kyselé"}}));
+        writeBytes(
+            dir, "Cis_051.FST",
+            exchangeCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"133", "Živné polohy"}, {"245", "Kyselé"}}));
         writeBytes(dir, "Cis_052.FST", exchangeCodeList("OU1", {"KOD", "POPIS"}, {{"1", "Polesí Čeřovka"}}));
         writeBytes(dir, "Cis_053.FST", exchangeCodeList("OU2", {"KOD", "POPIS"}, {{"2", "Úsek 2"}}));
         writeBytes(dir, "Cis_054.FST", exchangeCodeList("OLH", {"KOD", "JMENO"}, {{"3", "Ing. Říha"}}));
@@ -114,15 +121,15 @@ TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
     for (const std::string& c : unit.GetCompartmentList()) out += " [" + c + "]";
     out += "\n";
     TLHC* h = unit.GetLHC();
-    out += "header LHC_KOD=" + std::to_string(h->LHC_KOD) + " LHC_NAZ=" + h->LHC_NAZ + " LHP_OD=" + h->LHP_OD +
-           " LHP_DO=" + h->LHP_DO + " ETAT_TV=" + std::to_string(h->ETAT_TV) +
+    out += "header LHC_KOD=" + std::to_string(h->LHC_KOD) + " LHC_NAZ=" + h->LHC_NAZ +
+           " LHP_OD=" + h->LHP_OD + " LHP_DO=" + h->LHP_DO + " ETAT_TV=" + std::to_string(h->ETAT_TV) +
            " TEZ_PROC=" + std::to_string(h->TEZ_PROC) + " PUVOD_DAT=" + h->PUVOD_DAT + "\n";
     TCiselKadex* root = unit.GetciselKadexOwnEnt();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetTypRozhodnutiMN()->GetCount(), 1);
-    for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{root->GetCisHsMN(), root->GetOrgUr1MN(),
-                                                                     root->GetOrgUr2MN(), root->GetOLHMN(),
-                                                                     root->GetkatastryMN(), root->GetmajetkyMN()})
+    for (TLesniMnozina* set :
+         std::initializer_list<TLesniMnozina*>{root->GetCisHsMN(), root->GetOrgUr1MN(), root->GetOrgUr2MN(),
+                                               root->GetOLHMN(), root->GetkatastryMN(), root->GetmajetkyMN()})
         dumpChanged(*set, 0, out);
 
     // The walk: the compartment of the header load, then the next ones to the end.
@@ -136,7 +143,8 @@ TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
     out += "messages:\n";
     for (const std::string& t : dialogs.texts()) out += "  " + t + "\n";
 
-    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/exchange_unit/expected.txt";
+    const std::string golden =
+        std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/exchange_unit/expected.txt";
     if (std::getenv("RUXA_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         std::ofstream(golden, std::ios::binary) << out;
@@ -152,11 +160,13 @@ TEST_F(ExchangeWalkTest, TheIndexAndAMergeAskedToShowItAreShownInProgressWindows
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     // The index pass over the six stand records, then the merge of the first compartment.
-    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám seznam oddělení v ISHUL|6|-1|-1", "closed",
-                                                     "Načítám  z ISHUL98 oddělení 4|1000|200|200", "closed"}));
+    EXPECT_EQ(windows.log,
+              (std::vector<std::string>{"Načítám seznam oddělení v ISHUL|6|-1|-1", "closed",
+                                        "Načítám  z ISHUL98 oddělení 4|1000|200|200", "closed"}));
     windows.log.clear();
     unit.LoadNextCompartment(true);
-    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám  z ISHUL98 oddělení 5|1000|200|200", "closed"}));
+    EXPECT_EQ(windows.log,
+              (std::vector<std::string>{"Načítám  z ISHUL98 oddělení 5|1000|200|200", "closed"}));
     windows.log.clear();
     unit.LoadNextCompartment(false);
     EXPECT_TRUE(windows.log.empty());
@@ -184,9 +194,10 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
 
 TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
     writeBytes(dir, "Cis_051.FST", "HS\r\nx\r\n");
-    writeBytes(dir, "PP.FST",
-               exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
-                                {{"4", "a", "1", "1", "1", "BK", "1$2", "3$x", "70"}}));
+    writeBytes(
+        dir, "PP.FST",
+        exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
+                         {{"4", "a", "1", "1", "1", "BK", "1$2", "3$x", "70"}}));
     ScriptedDialogs dialogs;
     TLesniCelek unit;
     unit.DetectDataSource(false, dir, false, false);
@@ -214,8 +225,9 @@ TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
     std::vector<std::string> told;
     for (const std::string& t : dialogs.texts())
         if (t.find("LHC.FST") != std::string::npos) told.push_back(t);
-    EXPECT_EQ(told, std::vector<std::string>{"Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
-                                             "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny."});
+    EXPECT_EQ(told,
+              std::vector<std::string>{"Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
+                                       "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny."});
     const TLHC* h = unit.GetLHC();
     EXPECT_EQ(h->TEZ_PROC, 0);
     EXPECT_EQ(h->LHC_NAZ, "Lesy Žďár");
@@ -245,10 +257,11 @@ namespace {
 TEST_F(SourcesTest, AnIs97FolderLoadsWithTheOwnerOfOtherLandAndItsOrigin) {
     registerExchangeStandardImport();
     const std::string dir = folder("is97");
-    writeBytes(dir, "PP.FST",
-               exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POR_TEXT", "ZVL_STATUT"},
-                                {{"77", "2", "a", "1", "1", "1", "SM", "První text", "32a"},
-                                 {"77", "2", "a", "1", "1", "1", "BK", "Druhý text", "32b"}}));
+    writeBytes(
+        dir, "PP.FST",
+        exchangeDataFile({"LHC_KOD", "ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POR_TEXT", "ZVL_STATUT"},
+                         {{"77", "2", "a", "1", "1", "1", "SM", "První text", "32a"},
+                          {"77", "2", "a", "1", "1", "1", "BK", "Druhý text", "32b"}}));
     writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "MAJ_KOD"}, {{"2", "b", "1", "6"}}));
     TLesniCelek unit;
@@ -291,7 +304,9 @@ TEST_F(SourcesTest, AValueOverALineEndLosesNoCompartmentOfTheWalk) {
     const std::vector<Case> cases = {
         {"ODD first",
          {"ODD", "DIL", "POR", "PSK", "PSK_TEXT", "HS"},
-         {{"4", "a", "1", "1", "Bučina\r\nsmrková", "133"}, {"4", "a", "2", "1", "", "133"}, {"7", "b", "1", "1", "", "245"}}},
+         {{"4", "a", "1", "1", "Bučina\r\nsmrková", "133"},
+          {"4", "a", "2", "1", "", "133"},
+          {"7", "b", "1", "1", "", "245"}}},
         {"ODD behind the unit code",
          {"LHC_KOD", "ODD", "DIL", "POR", "PSK", "PSK_TEXT", "HS"},
          {{"123", "4", "a", "1", "1", "Bu\r\nk", "133"},
@@ -317,7 +332,8 @@ TEST_F(SourcesTest, AValueOverALineEndLosesNoCompartmentOfTheWalk) {
             std::string line = std::to_string(o->GetODD()) + ":";
             for (TElement* d : o->GetDilecMN()->Elements())
                 for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Elements())
-                    line += " " + static_cast<TDilec*>(d)->GetDIL() + "/" + static_cast<TPorost*>(p)->GetPOR();
+                    line +=
+                        " " + static_cast<TDilec*>(d)->GetDIL() + "/" + static_cast<TPorost*>(p)->GetPOR();
             walked.push_back(line);
             if (unit.IsEndOfData()) break;
             unit.LoadNextCompartment(false);

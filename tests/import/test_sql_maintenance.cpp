@@ -48,8 +48,9 @@ TEST_P(UnitMaintenance, DeleteCopyAndRenumberTreatEveryTableOfTheUnitAndNoOther)
     // Copy into the same database under a new key: the copy holds what the source holds.
     std::vector<std::string> report, status;
     std::unique_ptr<SqlConnection> target = SqlConnection::open(f.alias(), f.user(), f.password());
-    const CopyCount n = CopyLHC(c, *target, kSource, kNew, [&](const std::string& l) { report.push_back(l); },
-                                [&](const std::string& s) { status.push_back(s); });
+    const CopyCount n = CopyLHC(
+        c, *target, kSource, kNew, [&](const std::string& l) { report.push_back(l); },
+        [&](const std::string& s) { status.push_back(s); });
     EXPECT_EQ(n.copied, 15);
     EXPECT_EQ(n.failed, 0);
     EXPECT_FALSE(target->inTransaction());
@@ -125,7 +126,9 @@ TEST_P(UnitMaintenance, ACopyWithFailingRowsTellsTheirNumberAndLeavesTheTargetAs
     EXPECT_EQ(unitRowCount(target.writer(), kNew), 0);
     EXPECT_EQ(report.back(), msg::ReportFailedCount(1));
     EXPECT_EQ(std::count_if(report.begin(), report.end(),
-                            [](const std::string& l) { return l.rfind("Nelze provést 'INSERT INTO JINE_POZ (", 0) == 0; }),
+                            [](const std::string& l) {
+                                return l.rfind("Nelze provést 'INSERT INTO JINE_POZ (", 0) == 0;
+                            }),
               1);
     EXPECT_EQ(dialogs.beeps, 1);
     // The failed insert's prepared statement went with its query, after the rollback.
@@ -147,23 +150,26 @@ TEST(UnitMaintenance, TheApostropheListingDoublesTheApostrophesOfItsValues) {
     f.row("POROST_SKUP", mkey(1000100, 3, 0, "d", "1") + MRow{{"PSK", "1"}, {"PSK_TEXT", "mimo rozsah '"}});
     std::vector<std::string> lines;
     std::string lastStatus;
-    ApostropheListing(f.writer(), [&](const std::string& s) { lastStatus = s; },
-                      [&](const std::string& l) { lines.push_back(l); });
+    ApostropheListing(
+        f.writer(), [&](const std::string& s) { lastStatus = s; },
+        [&](const std::string& l) { lines.push_back(l); });
     std::sort(lines.begin(), lines.end());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "or (LHC_KOD=101000 and ODD=1 and DIL='a' and POR='1' and PSK='1')");
     EXPECT_EQ(lines[1], "or (LHC_KOD=101000 and ODD=3 and DIL='d''' and POR='1' and PSK='x''y')");
     EXPECT_EQ(lastStatus, "LHC 1000000-1000100");
     // A pasted line is a valid condition that selects its group.
-    QSqlQuery q = f.writer().run("SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD_ID = 0 AND (1=0 " + lines[1] + ")");
+    QSqlQuery q =
+        f.writer().run("SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD_ID = 0 AND (1=0 " + lines[1] + ")");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 TEST(UnitMaintenance, LocatingAKeyEndsOnTheFirstRowNotSmallerAndAtTheLatestOnTheLast) {
     const std::vector<SqlUnit> list{{100, 0}, {100, 2}, {200, 1}, {300, 0}};
-    const std::vector<std::pair<SqlUnit, int>> cases{
-        {{100, 0}, 0}, {{100, 1}, 1}, {{100, 3}, 2}, {{200, 0}, 2}, {{250, 9}, 3}, {{900, 0}, 3}, {{50, 0}, 0}};
+    const std::vector<std::pair<SqlUnit, int>> cases{{{100, 0}, 0}, {{100, 1}, 1}, {{100, 3}, 2},
+                                                     {{200, 0}, 2}, {{250, 9}, 3}, {{900, 0}, 3},
+                                                     {{50, 0}, 0}};
     for (const auto& [key, row] : cases) EXPECT_EQ(LocateLHC(list, key), row) << key.kod << "/" << key.id;
     EXPECT_EQ(LocateLHC({}, {1, 1}), -1);
 }

@@ -115,11 +115,11 @@ TEST_F(MaintenanceWindow, TheCopyShowsTheStepsOfEachTableInOrder) {
     const auto to = std::find(status.begin(), status.end(), "Kopíruju tabulku BEZLESI");
     ASSERT_TRUE(from != status.end() && to != status.end());
     EXPECT_EQ(std::vector<std::string>(from, to),
-              (std::vector<std::string>{"Kopíruju tabulku POROST", "SQL.clear tabulku POROST", "SQL.add tabulku POROST",
-                                        "pred zkopirujCeleQuery tabulku POROST", "otvirám tabulku POROST",
-                                        "nedelam nic findfirst tabulku POROST", "Kopiruju tabulku POROST 1",
-                                        "Kopiruju tabulku POROST 2", "Kopiruju tabulku POROST 3",
-                                        "zavírám tabulku POROST"}));
+              (std::vector<std::string>{"Kopíruju tabulku POROST", "SQL.clear tabulku POROST",
+                                        "SQL.add tabulku POROST", "pred zkopirujCeleQuery tabulku POROST",
+                                        "otvirám tabulku POROST", "nedelam nic findfirst tabulku POROST",
+                                        "Kopiruju tabulku POROST 1", "Kopiruju tabulku POROST 2",
+                                        "Kopiruju tabulku POROST 3", "zavírám tabulku POROST"}));
     EXPECT_EQ(status.back(), "Hotovo - zkopírováno LHC");
 }
 

@@ -26,7 +26,8 @@ protected:
         if (!f_->skipReason().empty()) GTEST_SKIP() << f_->skipReason();
         createMaintenanceSchema(*f_);
         fillMaintenanceUnits(*f_);
-        f_->writer().run("CREATE UNIQUE INDEX porost_key ON POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR)");
+        f_->writer().run(
+            "CREATE UNIQUE INDEX porost_key ON POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR)");
     }
     void TearDown() override {
         transfer_.reset();
@@ -42,7 +43,8 @@ protected:
             key = kDestination;
             return true;
         };
-        transfer_->AskOddId = [this](const std::string& odd, const std::vector<std::string>& ids, std::string&) {
+        transfer_->AskOddId = [this](const std::string& odd, const std::vector<std::string>& ids,
+                                     std::string&) {
             oddIdAsked.push_back(odd + ":" + std::to_string(ids.size()));
         };
         transfer_->AskCommit = [this, commit] {
@@ -84,8 +86,8 @@ TEST_P(PartTransferTest, ACompartmentJoinsTheDestinationsNumberAndTheControlView
     control.OpenSelection(SelectionKind::Stand);
     std::vector<std::string> stands;
     for (const QSqlRecord& r : control.Rows())
-        stands.push_back(r.value("ODD_ID").toString().toStdString() + r.value("DIL").toString().toStdString() +
-                         r.value("POR").toString().toStdString());
+        stands.push_back(r.value("ODD_ID").toString().toStdString() +
+                         r.value("DIL").toString().toStdString() + r.value("POR").toString().toStdString());
     std::sort(stands.begin(), stands.end());
     EXPECT_EQ(stands, (std::vector<std::string>{"-1a1", "0a1", "0a2", "0c1"}));
     // Nothing is committed: the database as others see it holds the destination as it was.
@@ -128,10 +130,13 @@ TEST_P(PartTransferTest, ACommittedMoveCarriesTheStandAndARefusedOrCancelledMove
     EXPECT_EQ(dialogs.texts().back(), msg::CommitWarning());
     const std::string source = dump(kSource), destination = dump(kDestination);
     EXPECT_EQ(source.find("POR=2"), std::string::npos) << source;
-    EXPECT_NE(sourceBefore.find("JINE_POZ: DIL=a JP=3 JP_ID=0 JP_P=0.5 ODD=1 ODD_ID=0 POR=2"), std::string::npos);
-    EXPECT_NE(destination.find("JINE_POZ: DIL=a JP=3 JP_ID=0 JP_P=0.5 ODD=1 ODD_ID=0 POR=2"), std::string::npos)
+    EXPECT_NE(sourceBefore.find("JINE_POZ: DIL=a JP=3 JP_ID=0 JP_P=0.5 ODD=1 ODD_ID=0 POR=2"),
+              std::string::npos);
+    EXPECT_NE(destination.find("JINE_POZ: DIL=a JP=3 JP_ID=0 JP_P=0.5 ODD=1 ODD_ID=0 POR=2"),
+              std::string::npos)
         << destination;
-    EXPECT_NE(destination.find("BEZLESI: BZL=1 BZL_ID=0 BZL_P=0.25 DIL=a ODD=1 ODD_ID=0 POR=2"), std::string::npos);
+    EXPECT_NE(destination.find("BEZLESI: BZL=1 BZL_ID=0 BZL_P=0.25 DIL=a ODD=1 ODD_ID=0 POR=2"),
+              std::string::npos);
     EXPECT_NE(destination.find("POROST: DIL=a ODD=1 ODD_ID=0 POR=2 POR_TEXT=louka"), std::string::npos);
 }
 
@@ -210,13 +215,14 @@ TEST(PartTransferConditions, EachKindAddsItsColumnsAndBindsEveryValue) {
     }
     const std::vector<std::pair<SelectionKind, std::string>> cases{
         {SelectionKind::Compartment, "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ?"},
-        {SelectionKind::Stand, "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? AND POR = ?"},
+        {SelectionKind::Stand,
+         "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? AND POR = ?"},
         {SelectionKind::StandGroup,
          "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? AND POR = ? AND PSK = ?"},
-        {SelectionKind::NonForest,
-         "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? AND POR = ? AND BZL = ? AND BZL_ID = ?"},
-        {SelectionKind::OtherLand,
-         "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? AND POR = ? AND JP = ? AND JP_ID = ?"},
+        {SelectionKind::NonForest, "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? "
+                                   "AND POR = ? AND BZL = ? AND BZL_ID = ?"},
+        {SelectionKind::OtherLand, "LHC_KOD = ? AND LHC_KOD_ID = ? AND ODD = ? AND ODD_ID = ? AND DIL = ? "
+                                   "AND POR = ? AND JP = ? AND JP_ID = ?"},
     };
     for (const auto& [kind, text] : cases) {
         const SqlCondition c = BuildSelectionCondition({5, 6}, kind, row, QVariant(-1));

@@ -15,8 +15,8 @@ namespace {
 // this process's child, so its run folder is <base>/run-<our pid>.
 int runServerScript(const std::string& command, const std::string& base, const std::string& bindir) {
     const std::string script = std::string(RUXA_SOURCE_DIR) + "/tests/import/pg_test_server.sh";
-    const std::string line = "export RUXA_PG_BINDIR='" + bindir + "'; exec bash '" + script + "' " + command + " '" +
-                             base + "' >/dev/null 2>&1";
+    const std::string line = "export RUXA_PG_BINDIR='" + bindir + "'; exec bash '" + script + "' " + command +
+                             " '" + base + "' >/dev/null 2>&1";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -28,8 +28,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~EnvironmentVariable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:

@@ -302,9 +302,8 @@ TEST(PlanDatabaseRows, AMistypedAliasIsToldAndAskedAgainAndMakesNoDatabaseFile) 
     u.unit.LoadFirstCompartment();
     // An alias that the alias file does not name stands for a file in the user's folder.
     const std::string stray = joinPath(userDataDir(), "LPH.sqlite");
-    EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{"Soubor databáze \"" + stray + "\" neexistuje.",
-                                        "Databázi nelze připojit. Zkuste to znovu."}));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Soubor databáze \"" + stray + "\" neexistuje.",
+                                                         "Databázi nelze připojit. Zkuste to znovu."}));
     EXPECT_FALSE(std::filesystem::exists(stray));
     ASSERT_EQ(login.offered.size(), 2u);
     EXPECT_EQ(login.offered[1].alias, "LPH");

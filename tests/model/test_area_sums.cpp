@@ -79,7 +79,8 @@ TEST_F(AreaSums, CadastreTableAddsTheAreasOfGroupsInOneCadastreAndGrowsBeyondFor
     EXPECT_EQ(stand->PocetKatastruZeSkupin, 2);
 
     for (int i = 4; i <= 42; ++i)
-        static_cast<TPorostniSkupina*>(part(stand->GetPorostniSkupinaMN(), std::to_string(i), 1))->KU_KOD = 1000 + i;
+        static_cast<TPorostniSkupina*>(part(stand->GetPorostniSkupinaMN(), std::to_string(i), 1))->KU_KOD =
+            1000 + i;
     EXPECT_EQ(stand->GetPocetKatastruZeSkupin(), 41);
     EXPECT_EQ(table->GetCount(), 41);
     EXPECT_EQ(table->Row(41)->GetKlasifikator(), "1042");
@@ -97,7 +98,8 @@ TEST_F(AreaSums, OrganisationalLevelsAreMadeUpToTheWrittenOne) {
     TOrg_UrovenMN* levels = stand->GetOrg_UrovenMN();
     ASSERT_EQ(levels->GetCount(), 3);
     std::string names;
-    for (TElement* e : levels->Elements()) names += e->GetName() + "=" + std::to_string(static_cast<TOrg_Uroven*>(e)->ORG_UROVEN) + ";";
+    for (TElement* e : levels->Elements())
+        names += e->GetName() + "=" + std::to_string(static_cast<TOrg_Uroven*>(e)->ORG_UROVEN) + ";";
     EXPECT_EQ(names, "ORGU 0=0;ORGU 0=0;ORGU 7=7;");
     EXPECT_EQ(stand->GetPropertyAsString("ORG_UROVEN1"), "0");
     stand->SetPropertyAsString("ORG_UROVEN1", "12");

@@ -36,8 +36,10 @@ Value n(int64_t v) {
 
 // The key columns of a per-kind table, then its codes, NAZEV and TEXT.
 std::vector<FieldDef> kindFields(std::vector<FieldDef> codes) {
-    std::vector<FieldDef> f{{"ODDELENI", FieldType::Long, 0}, {"DILEC", FieldType::Alpha, 1},
-                            {"POROST", FieldType::Alpha, 1},  {"PSKBzlJp", FieldType::Alpha, 12},
+    std::vector<FieldDef> f{{"ODDELENI", FieldType::Long, 0},
+                            {"DILEC", FieldType::Alpha, 1},
+                            {"POROST", FieldType::Alpha, 1},
+                            {"PSKBzlJp", FieldType::Alpha, 12},
                             {"ID", FieldType::Long, 0}};
     f.insert(f.end(), codes.begin(), codes.end());
     f.push_back({"NAZEV", FieldType::Alpha, 30});
@@ -134,11 +136,12 @@ protected:
     void SetUp() override {
         AuxiliaryFills::SetUp();
         modelSettings().DoplnovatKtgZvlOchrZeSamostTabulek = false;
-        const std::vector<FieldDef> f{{"ODD", FieldType::Alpha, 4},       {"DIL", FieldType::Alpha, 1},
-                                      {"POR", FieldType::Alpha, 1},       {"ID", FieldType::Long, 0},
-                                      {"PskBzlJp", FieldType::Alpha, 12}, {"SpecOchr", FieldType::Alpha, 10},
-                                      {"ochrPrir", FieldType::Alpha, 4},  {"ZONA", FieldType::Alpha, 2},
-                                      {"Org_Uroven2", FieldType::Alpha, 4}, {"Poznamka", FieldType::Alpha, 40}};
+        const std::vector<FieldDef> f{
+            {"ODD", FieldType::Alpha, 4},         {"DIL", FieldType::Alpha, 1},
+            {"POR", FieldType::Alpha, 1},         {"ID", FieldType::Long, 0},
+            {"PskBzlJp", FieldType::Alpha, 12},   {"SpecOchr", FieldType::Alpha, 10},
+            {"ochrPrir", FieldType::Alpha, 4},    {"ZONA", FieldType::Alpha, 2},
+            {"Org_Uroven2", FieldType::Alpha, 4}, {"Poznamka", FieldType::Alpha, 40}};
         table(CodeTable::Tb_PorKtg1, "KATEGPOR.DB", f, 4,
               {{s("1"), s("a"), s("1"), n(1), s("2"), s("111"), s("EVL"), none, none, s("Mokřad")},
                {s("1"), s("a"), s("1"), n(2), none, s("44"), none, none, s("56"), s("Ochranné pásmo")},
@@ -180,7 +183,8 @@ TEST_F(KategPor, TheQuestionKeepsOrRestoresTheShownValueAndAnoVsemSilencesIt) {
     ASSERT_EQ(dialogs.questions.size(), 1u);
     const QuestionRequest& q = dialogs.questions[0];
     EXPECT_EQ(q.caption, "Dotaz na změnu .");
-    EXPECT_EQ(q.lines[0], "Vypočtená hodnota ochrany přírody je jiná než hodnota na obrazovce. Má se změnit?");
+    EXPECT_EQ(q.lines[0],
+              "Vypočtená hodnota ochrany přírody je jiná než hodnota na obrazovce. Má se změnit?");
     EXPECT_EQ(q.lines[1], "Původní hodnota  :PP:1; ");
     EXPECT_EQ(q.lines[2], "Vypočtená hodnota:PO:44; CHKO:7; CHKO-Z:2; ");
     EXPECT_TRUE(q.showForAllButtons && q.showYesToAll && !q.showNoToAll);

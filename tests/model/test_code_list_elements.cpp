@@ -84,9 +84,9 @@ TEST_F(CodeListElements, TheManagementSetFilesOfAFolderReplaceTheFiveSets) {
     TCiselKadex root;
     root.GetCisHsMN()->SetNovyPrvek("z tabulek");
     root.LoadPhsFiles(dir.path(), true);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Soubor \"" + dir.file("SpecPPhs.Kdx") + "\" neexistuje.",
-                                                         "Soubor \"" + dir.file("CisHsPhs.Kdx") +
-                                                             "\" neobsahuje TCisHsMN."}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Soubor \"" + dir.file("SpecPPhs.Kdx") + "\" neexistuje.",
+                                        "Soubor \"" + dir.file("CisHsPhs.Kdx") + "\" neobsahuje TCisHsMN."}));
     EXPECT_EQ(root.GetCount(), 15);
     EXPECT_EQ(rowNames(*root.GetHospSoubPhsMN()), "[HospSoubPhs 1]");
     EXPECT_EQ(root.GetHospSoubPhsMN()->GetElement(0)->GetPropertyAsString("SlHospSoub4"), "4a");
@@ -106,11 +106,13 @@ TEST_F(CodeListElements, TheManagementSetFilesOfAFolderReplaceTheFiveSets) {
 
 TEST_F(CodeListElements, DecisionTypesComeFromTheTableAndADuplicateIsSkipped) {
     const std::string folder = dir.mkdir("ciselnik");
-    writeTable(folder, "CisDokum.DB",
-               {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}}, 0,
-               {{std::string("S"), std::string("12"), std::string("Souhlas")},
-                {std::string("R"), std::string("1"), std::string("Rozhodnutí")},
-                {std::string("S"), std::string("12"), std::string("Druhý souhlas")}});
+    writeTable(
+        folder, "CisDokum.DB",
+        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}},
+        0,
+        {{std::string("S"), std::string("12"), std::string("Souhlas")},
+         {std::string("R"), std::string("1"), std::string("Rozhodnutí")},
+         {std::string("S"), std::string("12"), std::string("Druhý souhlas")}});
     TCiselKadex root;
     root.LoadDecisionTypes(folder + "/CisDokum.DB");
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
@@ -122,7 +124,8 @@ TEST_F(CodeListElements, DecisionTypesComeFromTheTableAndADuplicateIsSkipped) {
     EXPECT_EQ(types->GetElement(1)->GetPropertyAsString("JedinecnyTyp"), "R1");
 
     root.LoadDecisionTypes(folder + "/Chybi.DB");
-    EXPECT_EQ(dialogs.lastText(), "Problémy v tabulce \"" + folder + "/Chybi.DB\". Volejte horkou linku. Pkod= Krok=0");
+    EXPECT_EQ(dialogs.lastText(),
+              "Problémy v tabulce \"" + folder + "/Chybi.DB\". Volejte horkou linku. Pkod= Krok=0");
     EXPECT_EQ(types->GetCount(), 2);
 }
 
@@ -174,14 +177,13 @@ TEST_F(CodeListElements, ThinningPercentInterpolatesBetweenFiveYearPoints) {
     norm.ProcTV[17] = 80;
     norm.ProcTV[18] = 90;
     EXPECT_EQ(norm.GetPropertyAsInteger("ProcTV2"), 30);
-    for (auto [age, percent] : std::vector<std::pair<int, int>>{
-             {12, 24},  // (20 x 3 + 2 x 30) / 5
-             {13, 26},  // (20 x 2 + 3 x 30) / 5
-             {10, 20},  // the first point
-             {3, 20},   // below it
-             {96, 82},  // (80 x 4 + 1 x 90) / 5
-             {100, 90}, // the last point
-             {140, 90}}) {
+    for (auto [age, percent] : std::vector<std::pair<int, int>>{{12, 24},  // (20 x 3 + 2 x 30) / 5
+                                                                {13, 26},  // (20 x 2 + 3 x 30) / 5
+                                                                {10, 20},  // the first point
+                                                                {3, 20},   // below it
+                                                                {96, 82},  // (80 x 4 + 1 x 90) / 5
+                                                                {100, 90}, // the last point
+                                                                {140, 90}}) {
         SCOPED_TRACE(age);
         EXPECT_EQ(norm.ThinningPercentAtAge(age), percent);
     }
@@ -257,12 +259,12 @@ TEST_F(CodeListElements, ProtectionColumnsOfTheRulesAreChecked) {
         const char* stored;
         const char* message; // empty when accepted
     };
-    for (const Case& c : {Case{"EVLphs", "\\12/34\\", "12/34", ""}, Case{"EVLphs", "/", "", ""},
-                          Case{"NPRphs", " v ", "V", ""}, Case{"POphs", "12", "12", ""},
-                          Case{"POphs", "1/2", "12", "PO může být jen číslo nebo písmeno \"V\"."},
-                          Case{"CHKO_Zphs", "x", "", "CHKO_Z může být jen číslo nebo písmeno \"V\"."},
-                          Case{"NPPphs", "1a", "",
-                               "NPP může být jen číslo, čísla oddělená lomítkem nebo písmeno \"V\"."}}) {
+    for (const Case& c :
+         {Case{"EVLphs", "\\12/34\\", "12/34", ""}, Case{"EVLphs", "/", "", ""},
+          Case{"NPRphs", " v ", "V", ""}, Case{"POphs", "12", "12", ""},
+          Case{"POphs", "1/2", "12", "PO může být jen číslo nebo písmeno \"V\"."},
+          Case{"CHKO_Zphs", "x", "", "CHKO_Z může být jen číslo nebo písmeno \"V\"."},
+          Case{"NPPphs", "1a", "", "NPP může být jen číslo, čísla oddělená lomítkem nebo písmeno \"V\"."}}) {
         SCOPED_TRACE(std::string(c.property) + " " + c.written);
         const size_t before = dialogs.texts().size();
         rule.SetPropertyAsString(c.property, c.written);
@@ -276,7 +278,8 @@ TEST_F(CodeListElements, ProtectionColumnsOfTheRulesAreChecked) {
 
 TEST_F(CodeListElements, ManagementSetsAndTheirComputedValues) {
     TCisHsMN sets;
-    for (auto [hs, report] : std::vector<std::pair<int, const char*>>{{1, "ne"}, {2, ""}, {3, " n"}, {4, "ano"}}) {
+    for (auto [hs, report] :
+         std::vector<std::pair<int, const char*>>{{1, "ne"}, {2, ""}, {3, " n"}, {4, "ano"}}) {
         sets.SetNovyPrvek(std::to_string(hs));
         auto* row = static_cast<TCisHs*>(sets.AktualniPrvek());
         row->CISLO_HS = hs;

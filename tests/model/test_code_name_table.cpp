@@ -19,8 +19,8 @@
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
-#include "stand_fixture.h"
 #include "platform/dialogs.h"
+#include "stand_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -47,7 +47,8 @@ protected:
     }
     // A code list of "Kod" and "POPIS" (or the fields given) keyed by its first field.
     void table(CodeTable id, const std::string& name, const std::vector<Record>& rows,
-               std::vector<FieldDef> fields = {{"Kod", FieldType::Alpha, 10}, {"POPIS", FieldType::Alpha, 40}}) {
+               std::vector<FieldDef> fields = {{"Kod", FieldType::Alpha, 10},
+                                               {"POPIS", FieldType::Alpha, 40}}) {
         StandFixture::table(id, name, fields, 1, rows);
     }
 
@@ -61,9 +62,13 @@ TEST_F(CodeNameTable, NamesComeFromTheirTablesByTheKeyOfTheirRow) {
     EXPECT_EQ(group->GetPropertyAsString("PO_Nazev"), "*zz1*0");
 
     table(CodeTable::tb_DrevCis, "CIS_DREV.DB",
-          {{s("BK"), s("buk"), s("  "), s("Buche"), s("20")}, {s("SM"), s("smrk"), s(" Fi"), s("Fichte"), s("x")}},
-          {{"CKOD", FieldType::Alpha, 3}, {"POPIS_CS", FieldType::Alpha, 20}, {"KOD_NEM", FieldType::Alpha, 4},
-           {"POP_NEMEC", FieldType::Alpha, 20}, {"Cislo_SLHP", FieldType::Alpha, 4}});
+          {{s("BK"), s("buk"), s("  "), s("Buche"), s("20")},
+           {s("SM"), s("smrk"), s(" Fi"), s("Fichte"), s("x")}},
+          {{"CKOD", FieldType::Alpha, 3},
+           {"POPIS_CS", FieldType::Alpha, 20},
+           {"KOD_NEM", FieldType::Alpha, 4},
+           {"POP_NEMEC", FieldType::Alpha, 20},
+           {"Cislo_SLHP", FieldType::Alpha, 4}});
     table(CodeTable::tb_imise98, "Imise.db", {{s("01"), s("slabé poškození")}});
     table(CodeTable::TB_Cis_Bezl, "Cis_Bezl.db", {{s("3"), s("louka")}});
     table(CodeTable::tb_Kval_P, "Kval_P.db", {{s("2"), s("zaměřeno")}});
@@ -132,8 +137,10 @@ TEST_F(CodeNameTable, UrgencyCodesHaveTheirExchangeAndManagementForms) {
         for (const char* field : {"PRO_NAL", "TV_NAL", "TO_NAL", "TVYB_NAL"}) {
             storey->SetPropertyAsString(std::string(field) + "_XML", c.code); // stored unchanged
             EXPECT_EQ(storey->GetPropertyAsString(field), c.code);
-            EXPECT_EQ(storey->GetPropertyAsString(std::string(field) + "_XML"), c.exchange) << field << c.code;
-            EXPECT_EQ(storey->GetPropertyAsString(std::string(field) + "_HOSP"), c.management) << field << c.code;
+            EXPECT_EQ(storey->GetPropertyAsString(std::string(field) + "_XML"), c.exchange)
+                << field << c.code;
+            EXPECT_EQ(storey->GetPropertyAsString(std::string(field) + "_HOSP"), c.management)
+                << field << c.code;
         }
     }
 }

@@ -20,8 +20,8 @@
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
-#include "stand_fixture.h"
 #include "platform/dialogs.h"
+#include "stand_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -61,12 +61,16 @@ TEST_F(CodeNames, WithoutCodeListsTheNamesGiveTheirStatedAnswers) {
 }
 
 TEST_F(CodeNames, ForestOfficeRegionAndNamesComeFromTheTables) {
-    const std::vector<FieldDef> orp{{"Kod", FieldType::Long, 0}, {"POPIS", FieldType::Alpha, 40}, {"KN", FieldType::Alpha, 6}};
+    const std::vector<FieldDef> orp{
+        {"Kod", FieldType::Long, 0}, {"POPIS", FieldType::Alpha, 40}, {"KN", FieldType::Alpha, 6}};
     table(CodeTable::tb_ORP, "ORP.DB", orp,
           {textRow({int64_t{200001}, std::string("2101 - Benešov"), std::string("CZ021")}),
            textRow({int64_t{200002}, std::string("Tábor"), std::string("CZ031")})});
-    for (auto [code, region, name, bare] : std::vector<std::tuple<int32_t, const char*, const char*, const char*>>{
-             {200001, "CZ020", "2101 - Benešov", " Benešov"}, {200002, "CZ031", "Tábor", "Tábor"}, {150, "*++", "*zz1*150", "*zz1*150"}}) {
+    for (auto [code, region, name, bare] :
+         std::vector<std::tuple<int32_t, const char*, const char*, const char*>>{
+             {200001, "CZ020", "2101 - Benešov", " Benešov"},
+             {200002, "CZ031", "Tábor", "Tábor"},
+             {150, "*++", "*zz1*150", "*zz1*150"}}) {
         group->LLES_URAD = code;
         EXPECT_EQ(group->GetKRAJ(), region) << code;
         EXPECT_EQ(group->GetLES_URAD_Nazev(), name) << code;
@@ -77,7 +81,9 @@ TEST_F(CodeNames, ForestOfficeRegionAndNamesComeFromTheTables) {
 
 TEST_F(CodeNames, ManagementSetNamesPreferTheListHeldAsElements) {
     table(CodeTable::Tb_HS, "HS.DB",
-          {{"CISLO_HS", FieldType::Long, 0}, {"NAZEV_HS", FieldType::Alpha, 30}, {"SEST_DTO", FieldType::Alpha, 1}},
+          {{"CISLO_HS", FieldType::Long, 0},
+           {"NAZEV_HS", FieldType::Alpha, 30},
+           {"SEST_DTO", FieldType::Alpha, 1}},
           {textRow({int64_t{5}, std::string("Kyselé"), std::string("N")})});
     storey->HS = 5;
     EXPECT_EQ(storey->GetHS_nazev(), "Kyselé");
@@ -102,9 +108,10 @@ TEST_F(CodeNames, ManagementSetNamesPreferTheListHeldAsElements) {
 }
 
 TEST_F(CodeNames, OwnerNamesAreAddedToTheRegisterOnceAndReadFromIt) {
-    table(CodeTable::tb_Majetky, "MAJETKY.DB",
-          {{"MAJ_KOD", FieldType::Alpha, 10}, {"MAJ_NAZ", FieldType::Alpha, 40}, {"OLH", FieldType::Alpha, 10}},
-          {textRow({std::string("12"), std::string("Obec Lhota"), std::string("L7")})});
+    table(
+        CodeTable::tb_Majetky, "MAJETKY.DB",
+        {{"MAJ_KOD", FieldType::Alpha, 10}, {"MAJ_NAZ", FieldType::Alpha, 40}, {"OLH", FieldType::Alpha, 10}},
+        {textRow({std::string("12"), std::string("Obec Lhota"), std::string("L7")})});
     stand->MAJ_KOD = "12";
     stand->MAJ_DRUH = 3;
     EXPECT_EQ(stand->GetMAJ_NAZ(), "Obec Lhota");
@@ -129,7 +136,8 @@ TEST_F(CodeNames, SpeciesCodesAreCheckedAgainstTheSpeciesTable) {
     auto* row = static_cast<TDrevina*>(storey->GetDrevinaMN()->AktualniPrvek());
     row->SetDR_ZKR("XX");
     EXPECT_TRUE(row->GetDR_ZKRvPoradku()); // no code lists: nothing to object to
-    table(CodeTable::tb_DrevCis, "CIS_DREV.DB", {{"CKOD", FieldType::Alpha, 3}, {"POPIS_CS", FieldType::Alpha, 20}},
+    table(CodeTable::tb_DrevCis, "CIS_DREV.DB",
+          {{"CKOD", FieldType::Alpha, 3}, {"POPIS_CS", FieldType::Alpha, 20}},
           {textRow({std::string("BK"), std::string("buk")})});
     EXPECT_FALSE(row->GetDR_ZKRvPoradku());
     EXPECT_EQ(row->GetDR_KOD(), -1);
@@ -145,7 +153,8 @@ TEST_F(CodeNames, CategoryAndSpecialStatusListsReplaceOrKeepTheirEntries) {
     categories->SetPropertyAsString("NovaKategorieVcetnePrekryvu", "31a/32b");
     auto names = [](TLesniMnozina* set, const char* property) {
         std::string out;
-        for (TElement* e : set->Elements()) out += e->GetName() + "=" + e->GetPropertyAsString(property) + ";";
+        for (TElement* e : set->Elements())
+            out += e->GetName() + "=" + e->GetPropertyAsString(property) + ";";
         return out;
     };
     EXPECT_EQ(names(categories, "KATEGORIE"), "KTG 31a=31a;KTG 32b=32b;");
@@ -168,7 +177,8 @@ TEST_F(CodeNames, StandTableValuesFollowTheStandsCodesAndTheForestTypeItsRegion)
     const CiselnikFolders folders = writeCiselnikFixture(dir.path());
     lists = new tciselnik;
     unit.SetNextElement(lists);
-    for (auto [id, name] : {std::pair{CodeTable::Tb_PorKtg1, "PorKtg1.DB"}, {CodeTable::tb_PLT_LT, "PLT_LT.DB"}}) {
+    for (auto [id, name] :
+         {std::pair{CodeTable::Tb_PorKtg1, "PorKtg1.DB"}, {CodeTable::tb_PLT_LT, "PLT_LT.DB"}}) {
         auto t = std::make_unique<db::Table>(folders.data, name);
         t->open();
         lists->SetTable(id, std::move(t));

@@ -67,8 +67,10 @@ TEST_F(DecisionsAndLists, DecisionKeysAndTheTextOfTheirType) {
 TEST_F(DecisionsAndLists, UnitListItemsSwitchesColoursAndCodes) {
     TpolozkaSeznamuCelku item;
     EXPECT_EQ(item.GetPropertyAsString("VychDo40Str_SC"), "tisknout");
-    for (auto [text, stored] : std::vector<std::pair<const char*, const char*>>{
-             {"Netisknout", "netisknout"}, {"podle dat", "podle dat"}, {"tisknout", "tisknout"}, {"cokoli", "podle dat"}}) {
+    for (auto [text, stored] : std::vector<std::pair<const char*, const char*>>{{"Netisknout", "netisknout"},
+                                                                                {"podle dat", "podle dat"},
+                                                                                {"tisknout", "tisknout"},
+                                                                                {"cokoli", "podle dat"}}) {
         item.SetPropertyAsString("RamcSmerStr_SC", text);
         EXPECT_EQ(item.GetPropertyAsString("RamcSmerStr_SC"), stored) << text;
     }
@@ -101,7 +103,8 @@ TEST_F(DecisionsAndLists, TheUnitListReadsItsSectionsOfQevIniOnce) {
     EXPECT_EQ(list.GetProhledavaneDisky(), disks);
     EXPECT_TRUE(dialogs.texts().empty());
     list.GetNacitaneFormaty();
-    EXPECT_EQ(dialogs.lastText(), "Chybí soubor \"" + dir.file("qev.ini") + "\" nebo v něm sekce \"NacitaneFormaty\".");
+    EXPECT_EQ(dialogs.lastText(),
+              "Chybí soubor \"" + dir.file("qev.ini") + "\" nebo v něm sekce \"NacitaneFormaty\".");
     setProgramDir(old);
 }
 

@@ -67,7 +67,8 @@ TEST_F(ElementFiles, NamesBesideAFile) {
         const char* lock;
     } cases[] = {
         {"a.KDX", "ann.KDX", "a2.KDX", "a.UZI"},
-        {"C:\\LHP.2\\OddSezn.KDX", "C:\\LHP.2\\OddSeznnn.KDX", "C:\\LHP.2\\OddSezn2.KDX", "C:\\LHP.2\\OddSezn.UZI"},
+        {"C:\\LHP.2\\OddSezn.KDX", "C:\\LHP.2\\OddSeznnn.KDX", "C:\\LHP.2\\OddSezn2.KDX",
+         "C:\\LHP.2\\OddSezn.UZI"},
         {"/data.x/seznam", "/data.x/seznamnn", "/data.x/seznam2", "/data.x/seznam.UZI"},
         {"a.b.kdx", "a.bnn.kdx", "a.b2.kdx", "a.b.UZI"},
     };
@@ -192,7 +193,8 @@ TEST_F(ElementFiles, ASaveThatFailsMidwayLeavesTheOldFileAndBackups) {
             saved = SaveSetWithBackups(*big, dir.file("a.KDX"), backups);
         }
         EXPECT_FALSE(saved) << backups;
-        EXPECT_EQ(local.texts(), std::vector<std::string>{"Chyba při ukládání do bloku \"" + dir.file("a.KDX") + "\"  č.6"});
+        EXPECT_EQ(local.texts(),
+                  std::vector<std::string>{"Chyba při ukládání do bloku \"" + dir.file("a.KDX") + "\"  č.6"});
         EXPECT_EQ(codesOf(LoadElementFile(dir.file("a.KDX"), true).get()), "TTestDilecMN: DIL 1") << backups;
         EXPECT_EQ(slurp(dir.file("a1.KDX")), "A1") << backups;
         EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.KDX", "a1.KDX"})) << backups;
@@ -268,7 +270,7 @@ TEST_F(SharingLock, AnUnwritableLockFileIsReportedAndTheStateStays) {
     set.AdresaKdxu = dir.file("neni/zdroje.KDX");
     set.SetPouzeCteni(false);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{" chyba v TLesniMnozina.SetPouzeCteni chy=5a",
-                                                          "AO=" + set.AdresaKdxu, "historie=h"}));
+                                                         "AO=" + set.AdresaKdxu, "historie=h"}));
     EXPECT_FALSE(set.GetPouzeCteni());
 }
 

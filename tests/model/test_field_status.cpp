@@ -23,17 +23,14 @@ TEST_F(FieldStatus, ColoursCodesAndWhatAColourAllows) {
     struct Case {
         const char* name;
         TColor colour;
-        int32_t code;      // ColorToStatusCode
-        bool manual;       // StatusColorIsManual
-        bool recompute;    // StatusColorAllowsRecompute
-        bool strange;      // both tests show the message
+        int32_t code;   // ColorToStatusCode
+        bool manual;    // StatusColorIsManual
+        bool recompute; // StatusColorAllowsRecompute
+        bool strange;   // both tests show the message
     } cases[] = {
-        {"clInfoBk", clInfoBk, 0, false, true, false},
-        {"clWhite", clWhite, 1, false, true, false},
-        {"clYellow", clYellow, 2, false, true, false},
-        {"clAqua", clAqua, 5, true, false, false},
-        {"cl3DLight", cl3DLight, -1, false, false, false},
-        {"black", clBlack, -1, false, false, true},
+        {"clInfoBk", clInfoBk, 0, false, true, false},     {"clWhite", clWhite, 1, false, true, false},
+        {"clYellow", clYellow, 2, false, true, false},     {"clAqua", clAqua, 5, true, false, false},
+        {"cl3DLight", cl3DLight, -1, false, false, false}, {"black", clBlack, -1, false, false, true},
         {"red", 0x000000FF, -1, false, false, true},
     };
     for (const Case& c : cases) {
@@ -103,7 +100,8 @@ TEST_F(FieldStatus, AListAddedAsAChildIsFoundAndCached) {
 }
 
 TEST_F(FieldStatus, ColumnsForAClassAndTheirRenumbering) {
-    std::unique_ptr<TVlastnostiSloupcuMN> columns = TVlastnostiSloupcuMN::CreateForClass(TTestRadek::StaticClass());
+    std::unique_ptr<TVlastnostiSloupcuMN> columns =
+        TVlastnostiSloupcuMN::CreateForClass(TTestRadek::StaticClass());
     // The forest element's own 13 properties, then the row's 3.
     ASSERT_EQ(columns->GetCount(), 16);
     auto* first = static_cast<TVlastnostiSloupcu*>(columns->GetElement(0));

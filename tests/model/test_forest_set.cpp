@@ -100,13 +100,8 @@ TEST_F(ForestSet, TheShortNameDropsThePrefixAndTheBlankByCharacters) {
         const char* name; // the current element's name, given after it was added
         const char* expected;
     } cases[] = {
-        {"DIL", "DIL 12", "12"},
-        {"DIL", "DIL ž1", "ž1"},
-        {"DÍL", "DÍL 5", "5"},
-        {"DÍL", "ŘÍL 5", "5"},
-        {"DIL", "DIL", ""},
-        {"DIL", "Ž", ""},
-        {"DIL", "ŽIL 3", "3"},
+        {"DIL", "DIL 12", "12"}, {"DIL", "DIL ž1", "ž1"}, {"DÍL", "DÍL 5", "5"}, {"DÍL", "ŘÍL 5", "5"},
+        {"DIL", "DIL", ""},      {"DIL", "Ž", ""},        {"DIL", "ŽIL 3", "3"},
     };
     for (const Case& c : cases) {
         TTestDilecMN set;
@@ -123,7 +118,8 @@ TEST_F(ForestSet, AnElementOfAnotherClassIsRefusedAndStaysTheCallers) {
     auto storey = std::make_unique<TTestEtaz>();
     storey->SetName("ETAZ 1");
     set.SetNextElement(storey.get());
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Prvek \"ETAZ 1\" neni typem pro mnozinu \"TTestDilecMN\""});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Prvek \"ETAZ 1\" neni typem pro mnozinu \"TTestDilecMN\""});
     EXPECT_EQ(describe(set), "DIL 1 @0");
     EXPECT_EQ(storey->GetOwnersCount(), 0);
     EXPECT_EQ(storey->GetName(), "ETAZ 1");
@@ -258,9 +254,15 @@ TEST_F(ForestSet, HalvingSearchesFindRunsOfEqualValues) {
         int32_t key;
         int32_t position, first, count;
     } cases[] = {
-        {{1, 2, 2, 2, 5}, 2, 3, 1, 3}, {{1, 2, 2, 2, 5}, 0, 0, 0, 0}, {{1, 2, 2, 2, 5}, 9, 4, 4, 0},
-        {{1, 2, 2, 2, 5}, 5, 4, 4, 1}, {{1, 2, 2, 2, 5}, 3, 3, 3, 0}, {{1, 2, 2, 2, 5}, 1, 0, 0, 1},
-        {{7, 7, 7, 7, 7, 7, 7}, 7, 6, 0, 7}, {{4}, 4, 0, 0, 1}, {{}, 1, -1, -1, 0},
+        {{1, 2, 2, 2, 5}, 2, 3, 1, 3},
+        {{1, 2, 2, 2, 5}, 0, 0, 0, 0},
+        {{1, 2, 2, 2, 5}, 9, 4, 4, 0},
+        {{1, 2, 2, 2, 5}, 5, 4, 4, 1},
+        {{1, 2, 2, 2, 5}, 3, 3, 3, 0},
+        {{1, 2, 2, 2, 5}, 1, 0, 0, 1},
+        {{7, 7, 7, 7, 7, 7, 7}, 7, 6, 0, 7},
+        {{4}, 4, 0, 0, 1},
+        {{}, 1, -1, -1, 0},
     };
     for (const Case& c : cases) {
         auto set = intRows(c.values);

@@ -41,11 +41,20 @@ void fill(TElement& e, int seed) {
         if (p->name == "PouzeCteni" || p->name == "KontrolovatSdileni" || p->name == "AdresaKdxu") continue;
         const int n = p->index + seed;
         switch (p->kind) {
-        case TypeKind::tkInteger: p->access->setOrd(e, n); break;
-        case TypeKind::tkFloat: p->access->setFloat(e, n + 0.25); break;
-        case TypeKind::tkEnumeration: p->access->setOrd(e, 1); break;
-        case TypeKind::tkLString: p->access->setStr(e, "t" + std::to_string(n)); break;
-        default: break;
+        case TypeKind::tkInteger:
+            p->access->setOrd(e, n);
+            break;
+        case TypeKind::tkFloat:
+            p->access->setFloat(e, n + 0.25);
+            break;
+        case TypeKind::tkEnumeration:
+            p->access->setOrd(e, 1);
+            break;
+        case TypeKind::tkLString:
+            p->access->setStr(e, "t" + std::to_string(n));
+            break;
+        default:
+            break;
         }
     }
 }
@@ -74,8 +83,8 @@ protected:
             dialogs.events.clear(); // fill's texts that setters refuse
             if (auto* rule = dynamic_cast<TDrKtgPhs*>(element))
                 // The protection columns take numbers only.
-                for (const char* column : {"EVLphs", "POphs", "CHKOphs", "CHKO_Zphs", "NPphs", "NP_Zphs", "NPPphs",
-                                           "NPRphs", "PPphs", "PRphs", "SCHUphs"})
+                for (const char* column : {"EVLphs", "POphs", "CHKOphs", "CHKO_Zphs", "NPphs", "NP_Zphs",
+                                           "NPPphs", "NPRphs", "PPphs", "PRphs", "SCHUphs"})
                     rule->SetPropertyAsString(column, "1" + std::to_string(cls->PropertyIndexOf(column)));
             root.SetNextElement(element);
             const std::string written = dumpTree(root);
@@ -89,8 +98,8 @@ protected:
 
 TEST_F(HierarchyRoundTrip, EveryRegisteredClassAlone) {
     eachClassAlone({"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
-                    "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje", "TOddeleniMoje",
-                    "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"});
+                    "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje",
+                    "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"});
 }
 
 TEST_F(HierarchyRoundTrip, AStoreyWithItsSpeciesAndAfforestationRows) {
@@ -146,13 +155,41 @@ TEST_F(HierarchyRoundTrip, AFalseWhoseClassStartsTrueComesBackFalse) {
 
 // The code lists held as elements, decisions, the unit list, query columns and management records.
 TEST_F(HierarchyRoundTrip, EveryRegisteredCodeListAndRecordClassAlone) {
-    eachClassAlone({"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
-                    "TTransforDleMajitele", "THospSoubPhsMN", "THospSoubPhs", "TLesTypPhsMN", "TLesTypPhs",
-                    "TDrKtgPhsMN", "TDrKtgPhs", "TSpecPodHSPhsMN", "TSpecPodHSPhs", "TProbirkaPhsMN", "TProbirkaPhs",
-                    "TCisHsMN", "TCisHs", "TVybTextMN", "TVybText", "TPoznNmdDto", "TOLH", "TOLHMN",
-                    "TRadekRozhodnuti", "TRadekRozhodnutiMN", "TObdelniky", "TObdelnikyMN", "TpolozkaSeznamuCelkuMN",
-                    "TpolozkaSeznamuCelku", "TAdresarRastru", "TAdresarRastruMN", "TKolonkaDotazu", "TKolonkaDotazuMN",
-                    "TRadekLHEvidence", "TRadekLHEvidenceMN"});
+    eachClassAlone({"Tmajetky",
+                    "TmajetkyMN",
+                    "TMajPoPorostech",
+                    "TMajPoPorostechMN",
+                    "TTransforDleMajiteleMN",
+                    "TTransforDleMajitele",
+                    "THospSoubPhsMN",
+                    "THospSoubPhs",
+                    "TLesTypPhsMN",
+                    "TLesTypPhs",
+                    "TDrKtgPhsMN",
+                    "TDrKtgPhs",
+                    "TSpecPodHSPhsMN",
+                    "TSpecPodHSPhs",
+                    "TProbirkaPhsMN",
+                    "TProbirkaPhs",
+                    "TCisHsMN",
+                    "TCisHs",
+                    "TVybTextMN",
+                    "TVybText",
+                    "TPoznNmdDto",
+                    "TOLH",
+                    "TOLHMN",
+                    "TRadekRozhodnuti",
+                    "TRadekRozhodnutiMN",
+                    "TObdelniky",
+                    "TObdelnikyMN",
+                    "TpolozkaSeznamuCelkuMN",
+                    "TpolozkaSeznamuCelku",
+                    "TAdresarRastru",
+                    "TAdresarRastruMN",
+                    "TKolonkaDotazu",
+                    "TKolonkaDotazuMN",
+                    "TRadekLHEvidence",
+                    "TRadekLHEvidenceMN"});
 }
 
 // An owner's stand shared by its own list and a manager list stays one element; the three text

@@ -73,21 +73,25 @@ TEST(ModelRoundTrip, EveryStoredClassReadsBackAsWritten) {
     // The picture of the parts that matter, as written (a set without a prefix drops one character
     // from its element's name for the short name).
     const std::string expectedStart =
-        "TLesniMnozina \"koren\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=LesniMnozina "
+        "TLesniMnozina \"koren\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False "
+        "JmenoStarehoPrvku=LesniMnozina "
         "PredponaName= NechavatJenJedenPrvek=False AdresaKdxu=C:\\LHP\\zdroje.KDX KontrolovatSdileni=True "
         "PouzeCteni=True\n"
-        "  TTestDilecMN \"TTestDilecMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False JmenoStarehoPrvku=12 "
+        "  TTestDilecMN \"TTestDilecMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False "
+        "JmenoStarehoPrvku=12 "
         "PredponaName=DIL NechavatJenJedenPrvek=False AdresaKdxu= KontrolovatSdileni=False PouzeCteni=False\n"
         "    TTestDilec \"DIL 12\" Puvodni_oznaceni=12 RId=5 Vazba=2 BylEditovan=True DIL=12\n"
         "      TVlastnostiMN \"TVlastnostiMN\" Puvodni_oznaceni= RId=0 Vazba=0 BylEditovan=False";
     EXPECT_EQ(written.substr(0, expectedStart.size()), expectedStart);
-    EXPECT_NE(written.find("        TVlastnosti \"VLAS DIL\" UklBarva=16776960\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("        TVlastnosti \"VLAS DIL\" UklBarva=16776960\n"), std::string::npos)
+        << written;
     EXPECT_NE(written.find("        TVlastnosti \"VLAS RId\" UklBarva=65535\n"), std::string::npos);
     EXPECT_NE(written.find("        TVlastnosti \"VLAS Vazba\" UklBarva=-16777192\n"), std::string::npos);
-    EXPECT_NE(written.find("    TVlastnostiSloupcu \"SLOUP Puvodni_oznaceni\" Caption=Puvodni_oznaceni "
-                           "PropertyName=Puvodni_oznaceni Position=-1 PropertyIndex=13 Width=80 Visible=False "
-                           "Alignment=2 MaxLength=6 MaxDecimals=2 TypeLetter=F\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("    TVlastnostiSloupcu \"SLOUP Puvodni_oznaceni\" Caption=Puvodni_oznaceni "
+                     "PropertyName=Puvodni_oznaceni Position=-1 PropertyIndex=13 Width=80 Visible=False "
+                     "Alignment=2 MaxLength=6 MaxDecimals=2 TypeLetter=F\n"),
+        std::string::npos)
         << written;
     EXPECT_NE(written.find(" VisibleCount=15\n"), std::string::npos) << written;
     EXPECT_NE(written.find("  TObecnyLesniPrvek \"prvek\" Puvodni_oznaceni=+-=+-= RId=0"), std::string::npos);

@@ -28,8 +28,8 @@ protected:
         owner->MAJ_KOD_C = kod;
         return owner;
     }
-    static TMajPoPorostech* addStand(Tmajetky& owner, int32_t odd, const std::string& dil, const std::string& por,
-                                     const std::string& psk) {
+    static TMajPoPorostech* addStand(Tmajetky& owner, int32_t odd, const std::string& dil,
+                                     const std::string& por, const std::string& psk) {
         auto* entry = new TMajPoPorostech;
         entry->ODD = odd;
         entry->DIL = dil;
@@ -54,10 +54,12 @@ TEST_F(OwnerRegister, StandDesignationsAreParsedOrRefusedWithTheirTexts) {
              Case{"3B2", "3/B// 2 "},
              Case{"A1", "Jmeno porostu nebo porostni skupiny \"A1\" musí obsahovat císlo oddělení."},
              Case{"12", "Jmeno porostu nebo porostni skupiny \"12\" musí obsahovat označení dílce."},
-             Case{"12a1", "Jmeno porostu nebo porostni skupiny \"12a1\" musí být označení dílce velkým písmenem."},
+             Case{"12a1",
+                  "Jmeno porostu nebo porostni skupiny \"12a1\" musí být označení dílce velkým písmenem."},
              Case{"12A", "V \"12A\" musí být jméno porostu nebo porostni skupiny."},
-             Case{"12Ab1", "V \"12Ab1\" je jméno porostu \"b\" a zaroveň jméno por.skupiny \"\" Může být uvedeno buď "
-                           "jedno nebo druhé."},
+             Case{"12Ab1",
+                  "V \"12Ab1\" je jméno porostu \"b\" a zaroveň jméno por.skupiny \"\" Může být uvedeno buď "
+                  "jedno nebo druhé."},
              Case{"12A123", "V \"12A123\" je jméno porostní skupiny  \"123\" uvedeno chybně. "},
          }) {
         SCOPED_TRACE(c.text);
@@ -110,11 +112,13 @@ TEST_F(OwnerRegister, StandsMoveBetweenManagersAndAreNeverDropped) {
 
     // A designation left out, a malformed one: refused, nothing changes.
     owner->SetPropertyAsString("NamePorostuOLH1", "12A1a");
-    EXPECT_EQ(dialogs.lastText(), "V porostech OLH nelze mazat, pokud chcete ubrat porost, zapište jej k novému OLH. "
-                                  "Oddělujte mezerou.");
+    EXPECT_EQ(dialogs.lastText(),
+              "V porostech OLH nelze mazat, pokud chcete ubrat porost, zapište jej k novému OLH. "
+              "Oddělujte mezerou.");
     owner->SetPropertyAsString("NamePorostuOLH1", "12Ab 12A1a 13Bc 12a1");
-    EXPECT_EQ(dialogs.lastText(), "Chyba při vkládání porostu u OLH1:\"Jmeno porostu nebo porostni skupiny \"12a1\" "
-                                  "musí být označení dílce velkým písmenem.\"");
+    EXPECT_EQ(dialogs.lastText(),
+              "Chyba při vkládání porostu u OLH1:\"Jmeno porostu nebo porostni skupiny \"12a1\" "
+              "musí být označení dílce velkým písmenem.\"");
     EXPECT_EQ(owner->GetPropertyAsString("NamePorostuOLH1"), " 12Ab 12A1a");
     EXPECT_EQ(owner->GetPropertyAsString("NamePorostuOLH2"), " 13Bc");
 
@@ -199,7 +203,8 @@ TEST_F(OwnerRegister, ComputedFieldsOfOwnersStandsAndTransformationRows) {
 TEST_F(OwnerRegister, OrpCodeOfACadastreIsExactOrZero) {
     TempDir dir;
     writeTable(dir.path(), "KU.DB", {{"KODKU6", FieldType::Long, 0}, {"KODOB", FieldType::Long, 0}}, 1,
-               {{int64_t(600001), int64_t(500001)}, {int64_t(600005), int64_t(500002)},
+               {{int64_t(600001), int64_t(500001)},
+                {int64_t(600005), int64_t(500002)},
                 {int64_t(600009), int64_t(500099)}});
     // The municipalities unkeyed and out of order.
     writeTable(dir.path(), "Obce.db", {{"KODOB", FieldType::Long, 0}, {"CISORP", FieldType::Long, 0}}, 0,

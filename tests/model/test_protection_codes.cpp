@@ -20,8 +20,8 @@
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
 #include "model_test_support.h"
-#include "stand_fixture.h"
 #include "platform/dialogs.h"
+#include "stand_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -30,14 +30,15 @@ class ProtectionCodes : public StandFixture {
 protected:
     std::string codes() const {
         std::string out;
-        for (const char* p : {"EVL_KODLom", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD", "NPP_KODLom",
-                              "NPR_KODLom", "PP_KOD", "PR_KOD", "SCHU_KOD"})
+        for (const char* p : {"EVL_KODLom", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD",
+                              "NPP_KODLom", "NPR_KODLom", "PP_KOD", "PR_KOD", "SCHU_KOD"})
             out += std::string(p) + "=" + group->GetPropertyAsString(p) + " ";
         return out;
     }
     std::string statuses() const {
         std::string out;
-        for (TElement* e : stand->GetZvlStMN()->Elements()) out += e->GetName() + "=" + e->GetPropertyAsString("ZVL_STATUT") + ";";
+        for (TElement* e : stand->GetZvlStMN()->Elements())
+            out += e->GetName() + "=" + e->GetPropertyAsString("ZVL_STATUT") + ";";
         return out;
     }
 };
@@ -171,8 +172,10 @@ TEST(ProtectionCodesFile, StatusEntriesAndTheGeneticClassReadBackFromAModelFile)
         std::string out, all = dumpTree(tree);
         for (size_t at = 0; (at = all.find("\n", at)) != std::string::npos;) {
             const size_t next = all.find('\n', at + 1);
-            const std::string line = all.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-            if (line.find("TZvlSt ") != std::string::npos || line.find("TDrevina ") != std::string::npos) out += line + "\n";
+            const std::string line =
+                all.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+            if (line.find("TZvlSt ") != std::string::npos || line.find("TDrevina ") != std::string::npos)
+                out += line + "\n";
             at = next == std::string::npos ? all.size() : next;
         }
         return out;

@@ -21,8 +21,8 @@
 #include "model/owner_register.h"
 #include "model/record_view.h"
 #include "model_test_classes.h"
-#include "record_view_fixture.h"
 #include "platform/dialogs.h"
+#include "record_view_fixture.h"
 
 namespace ruxa::testing {
 namespace {
@@ -30,7 +30,9 @@ namespace {
 class RecordView : public RecordViewFixture {
 protected:
     std::string read(const std::string& name) { return GetPropertyTextByName(*view, name); }
-    bool write(const std::string& name, const std::string& text) { return SetPropertyTextByName(*view, name, text); }
+    bool write(const std::string& name, const std::string& text) {
+        return SetPropertyTextByName(*view, name, text);
+    }
 
     static void addDamage(TDrevina& row, int32_t kind, int32_t degree) {
         TPoskozeniMN* damages = row.GetPoskozeniMN();
@@ -85,7 +87,8 @@ TEST_F(RecordView, PublishesItsVocabularyAndActionsInOrderAndIsNotRegistered) {
     EXPECT_EQ(readable, 536);
     EXPECT_EQ(writable, 129);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
-        ASSERT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)") << "at " << i;
+        ASSERT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)")
+            << "at " << i;
 
     registerModelClasses();
     EXPECT_EQ(FindKadexClass("TLHCPrezCele"), nullptr);
@@ -171,8 +174,13 @@ TEST_F(RecordView, CompartmentDesignationKeyAndRenamingWrites) {
 
 TEST_F(RecordView, StandWritesReachTheStandAndItsSets) {
     const std::vector<std::pair<const char*, const char*>> writes = {
-        {"KategorieVcetnePrekryvu", "32a/10"}, {"POR_TEXT_string", "první@$&druhý"}, {"ORG_UROVEN2", "4"},
-        {"MAJ_KOD", "77"}, {"OLH", "12"}, {"LT", "5K1"}, {"DAN", "a"},
+        {"KategorieVcetnePrekryvu", "32a/10"},
+        {"POR_TEXT_string", "první@$&druhý"},
+        {"ORG_UROVEN2", "4"},
+        {"MAJ_KOD", "77"},
+        {"OLH", "12"},
+        {"LT", "5K1"},
+        {"DAN", "a"},
     };
     for (const auto& [name, value] : writes) EXPECT_TRUE(write(name, value)) << name;
     TPorost* stand = view->Stand();
@@ -190,10 +198,20 @@ TEST_F(RecordView, StandWritesReachTheStandAndItsSets) {
 TEST_F(RecordView, SpeciesAndAfforestationDefaultsWithoutRows) {
     TEtaz* storey = view->Storey();
     const std::vector<std::pair<const char*, const char*>> defaults = {
-        {"ZAST", "0"},          {"DR_ZKR", "   "},         {"Jehlicnaty", "True"}, {"GEN_KLAS", ""},
-        {"Vi", "0"},            {"POSKOZ_D", "0"},         {"ZAL_P", "0"},         {"ZAL_DR", ""},
-        {"Jehlicnaty_ZAL", "True"}, {"ZAL_P_st_BAR", "-1"}, {"AlesponJednoZAL_P_st_BAR", "0"},
-        {"PosledniDrevina", "0"}, {"POSKOZ_R26ZaEtaz", "0"}, {"JeToHolina", "1"},
+        {"ZAST", "0"},
+        {"DR_ZKR", "   "},
+        {"Jehlicnaty", "True"},
+        {"GEN_KLAS", ""},
+        {"Vi", "0"},
+        {"POSKOZ_D", "0"},
+        {"ZAL_P", "0"},
+        {"ZAL_DR", ""},
+        {"Jehlicnaty_ZAL", "True"},
+        {"ZAL_P_st_BAR", "-1"},
+        {"AlesponJednoZAL_P_st_BAR", "0"},
+        {"PosledniDrevina", "0"},
+        {"POSKOZ_R26ZaEtaz", "0"},
+        {"JeToHolina", "1"},
     };
     for (const auto& [name, value] : defaults) EXPECT_EQ(read(name), value) << name;
     EXPECT_EQ(storey->GetDrevinaMN()->GetPocetPrvku(), 0);
@@ -262,7 +280,8 @@ TEST_F(RecordView, OwnerNameIsCutIntoPiecesOf255Characters) {
         size_t length;
         size_t piece1, piece2, piece3;
     };
-    const Case cases[] = {{255, 255, 0, 0}, {256, 255, 1, 0}, {510, 255, 255, 0}, {511, 255, 255, 1}, {800, 255, 255, 255}};
+    const Case cases[] = {
+        {255, 255, 0, 0}, {256, 255, 1, 0}, {510, 255, 255, 0}, {511, 255, 255, 1}, {800, 255, 255, 255}};
     Tmajetky& owner = addOwner("0", "5");
     view->Stand()->MAJ_KOD = "5";
     for (const Case& c : cases) {
@@ -293,7 +312,8 @@ TEST_F(RecordView, DamageSharesOfTheStorey) {
         int32_t share1, degree1, share2, degree2;
         int32_t expected;
     };
-    const Case cases[] = {{60, 50, 40, 50, 50}, {60, 25, 40, 0, 15}, {50, 25, 50, 0, 12}, {50, 27, 50, 0, 14}};
+    const Case cases[] = {
+        {60, 50, 40, 50, 50}, {60, 25, 40, 0, 15}, {50, 25, 50, 0, 12}, {50, 27, 50, 0, 14}};
     for (const Case& c : cases) {
         view->Storey()->GetDrevinaMN()->Clear();
         addDamage(*addSpecies("SM", c.share1), 26, c.degree1);
@@ -326,7 +346,8 @@ struct StoreyCase {
 };
 TEST_F(RecordView, AgeTestsOfTheStorey) {
     const StoreyCase cases[] = {
-        {" 0", 0, 0, "1", "1"}, {" 0", 5, 0, "0", "0"}, {"1", 40, 7, "1", "1"}, {"1", 0, 7, "0", "0"}, {"1", 40, 0, "1", "0"},
+        {" 0", 0, 0, "1", "1"}, {" 0", 5, 0, "0", "0"}, {"1", 40, 7, "1", "1"},
+        {"1", 0, 7, "0", "0"},  {"1", 40, 0, "1", "0"},
     };
     for (const StoreyCase& c : cases) {
         TEtaz* storey = view->Storey();
@@ -451,8 +472,9 @@ TEST_F(RecordView, BarkBeetleMonthsOfTheLatestYear) {
     add(111, 5, 2024, 12, 20, 3);
     EXPECT_EQ(view->KurovecYear(), 2024);
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"KonStavKurovce0", "10"}, {"KonStavKurovce3", "10"},  {"PrirustekKurovce4", "5"}, {"KonStavKurovce4", "15"},
-        {"UbytekKurovce12", "3"},  {"KonStavKurovce12", "12"}, {"PrirustekKurovce3", "0"},
+        {"KonStavKurovce0", "10"},  {"KonStavKurovce3", "10"}, {"PrirustekKurovce4", "5"},
+        {"KonStavKurovce4", "15"},  {"UbytekKurovce12", "3"},  {"KonStavKurovce12", "12"},
+        {"PrirustekKurovce3", "0"},
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(read(name), value) << name;
 

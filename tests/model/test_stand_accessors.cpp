@@ -162,8 +162,8 @@ TEST_F(StandAccessors, AfforestationKindFallsBackToTheFirstRow) {
     TEtaz* e = addStorey(*group, "1");
     EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH"), "-"); // no rows: the own kind
     addAfforestation(*e, "SM", 100)->ZAL_DRUH = "3";
-    const std::pair<const char*, const char*> cases[] = {{"", "3"},  {"-", "3"},   {"0", "3"},   {"x", "3"},
-                                                         {"2", "2"}, {"2x", "2x"}, {" 1", " 1"}, {"-5", "-5"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "3"}, {"-", "3"}, {"0", "3"}, {"x", "3"}, {"2", "2"}, {"2x", "2x"}, {" 1", " 1"}, {"-5", "-5"}};
     for (auto [own, reads] : cases) {
         e->ZAL_DRUH = own;
         EXPECT_EQ(e->GetPropertyAsString("ZAL_DRUH"), reads) << own;
@@ -220,7 +220,7 @@ TEST_F(StandAccessors, RenewalPercentageAndIncrementFallBackWhenNotSet) {
     e->ETAZ_PP = 2.0;
     TDrevina* r = addSpecies(*e, "SM", 50);
     EXPECT_DOUBLE_EQ(floatOf(*r, "RedukovanaPlocha"), 0.8); // 8 / 10 x 2.0 x 50 / 100
-    EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 0);                  // no growth table
+    EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 0);        // no growth table
     r->DR_CBP = 1500;
     EXPECT_EQ(r->GetPropertyAsInteger("DR_CBP"), 999);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CbpTooLarge(r->GetCeleOznaceni())});
@@ -230,11 +230,16 @@ TEST_F(StandAccessors, RenewalPercentageAndIncrementFallBackWhenNotSet) {
 TEST_F(StandAccessors, IncrementsComeFromTheGrowthTable) {
     TempDir dir;
     writeTable(dir.path(), "RustTab.DB",
-               {{"DREVINA", FieldType::Alpha, 3}, {"BONITA", FieldType::Long, 0}, {"VEK", FieldType::Long, 0},
-                {"OBMYTI", FieldType::Long, 0}, {"BEZNPRIR", FieldType::Long, 0}, {"Z_HR_H", FieldType::Long, 0},
+               {{"DREVINA", FieldType::Alpha, 3},
+                {"BONITA", FieldType::Long, 0},
+                {"VEK", FieldType::Long, 0},
+                {"OBMYTI", FieldType::Long, 0},
+                {"BEZNPRIR", FieldType::Long, 0},
+                {"Z_HR_H", FieldType::Long, 0},
                 {"CELKPROD", FieldType::Long, 0}},
                4,
-               {{Value(std::string("SM")), int64_t(30), int64_t(50), int64_t(55), int64_t(12), int64_t(0), int64_t(0)},
+               {{Value(std::string("SM")), int64_t(30), int64_t(50), int64_t(55), int64_t(12), int64_t(0),
+                 int64_t(0)},
                 {Value(std::string("SM")), int64_t(30), int64_t(50), int64_t(100), int64_t(0), int64_t(700),
                  int64_t(1001)}});
     auto* lists = new tciselnik;
@@ -255,11 +260,11 @@ TEST_F(StandAccessors, IncrementsComeFromTheGrowthTable) {
         const char* property;
         int32_t value;
     } cases[] = {
-        {"BeznyPrirTab", 12}, {"PMPTab", 7},  // 700 / 100
+        {"BeznyPrirTab", 12},  {"PMPTab", 7}, // 700 / 100
         {"CPPTab", 10},                       // 1001 / 100
         {"BeznyPrirSkut", 10},                // 12 x 0.8 = 9.6
-        {"PMPSkut", 6}, {"DR_PMP", 6},        // 7 x 0.8 = 5.6
-        {"CPPSkut", 8}, {"DR_CPP", 8},        // 10 x 0.8
+        {"PMPSkut", 6},        {"DR_PMP", 6}, // 7 x 0.8 = 5.6
+        {"CPPSkut", 8},        {"DR_CPP", 8}, // 10 x 0.8
         {"DR_CBP", 10},
     };
     for (const Case& c : cases) EXPECT_EQ(r->GetPropertyAsInteger(c.property), c.value) << c.property;
@@ -304,20 +309,56 @@ TEST_F(StandAccessors, GroupFellingAreasGoToTheStoreyThatHoldsThem) {
         std::vector<std::string (*)(const std::string&)> messages;
     };
     const std::vector<Case> cases = {
-        {"renewal on two storeys", {{80, 0.8, 0, 0}, {40, 0.4, 0, 0}}, "Skup_TO_P", 1.0,
-         {{80, 1.0, 0, 0}, {40, 1.0, 0, 0}}, {msg::RenewalFellingInSeveralStoreys}},
-        {"renewal without field data", {{40, 0, 0, 0}, {90, 0, 0, 0}}, "Skup_TO_P", 0.7,
-         {{40, 0, 0, 0}, {90, 0.7, 0, 0}}, {}},
-        {"tending on one storey", {{30, 0, 0.5, 0}, {60, 0, 0, 0}}, "Skup_TV_P", 0.9, {{30, 0, 0.9, 0}, {60, 0, 0, 0}}, {}},
-        {"tending on two storeys", {{30, 0, 0.5, 0}, {60, 0, 0.2, 0}}, "Skup_TV_P", 0.9,
-         {{30, 0, 0.5, 0}, {60, 0, 0.2, 0}}, {msg::TendingInSeveralStoreys}},
+        {"renewal on two storeys",
+         {{80, 0.8, 0, 0}, {40, 0.4, 0, 0}},
+         "Skup_TO_P",
+         1.0,
+         {{80, 1.0, 0, 0}, {40, 1.0, 0, 0}},
+         {msg::RenewalFellingInSeveralStoreys}},
+        {"renewal without field data",
+         {{40, 0, 0, 0}, {90, 0, 0, 0}},
+         "Skup_TO_P",
+         0.7,
+         {{40, 0, 0, 0}, {90, 0.7, 0, 0}},
+         {}},
+        {"tending on one storey",
+         {{30, 0, 0.5, 0}, {60, 0, 0, 0}},
+         "Skup_TV_P",
+         0.9,
+         {{30, 0, 0.9, 0}, {60, 0, 0, 0}},
+         {}},
+        {"tending on two storeys",
+         {{30, 0, 0.5, 0}, {60, 0, 0.2, 0}},
+         "Skup_TV_P",
+         0.9,
+         {{30, 0, 0.5, 0}, {60, 0, 0.2, 0}},
+         {msg::TendingInSeveralStoreys}},
         {"tending missing", {{30, 0, 0, 0}}, "Skup_TV_P", 0.9, {{30, 0, 0, 0}}, {msg::NoTendingInFieldData}},
         {"cleaning on one storey", {{10, 0, 0, 0.3}}, "Skup_PRO_P", 0.4, {{10, 0, 0, 0.4}}, {}},
-        {"cleaning on two storeys", {{10, 0, 0, 0.3}, {15, 0, 0, 0.3}}, "Skup_PRO_P", 0.4,
-         {{10, 0, 0, 0.3}, {15, 0, 0, 0.3}}, {msg::CleaningInSeveralStoreys}},
-        {"cleaning missing", {{10, 0, 0, 0}}, "Skup_PRO_P", 0.4, {{10, 0, 0, 0}}, {msg::NoCleaningInFieldData}},
-        {"combined", {{10, 0, 0.2, 0.3}}, "Skup_TV_PRO_P", 0.4, {{10, 0, 0.2, 0.3}}, {msg::CombinedCleaningAndThinning}},
-        {"reconstruction", {{10, 0, 0, 0}}, "Skup_PomRek_DomVyst", 0.4, {{10, 0, 0, 0}}, {msg::LocalReconstruction}},
+        {"cleaning on two storeys",
+         {{10, 0, 0, 0.3}, {15, 0, 0, 0.3}},
+         "Skup_PRO_P",
+         0.4,
+         {{10, 0, 0, 0.3}, {15, 0, 0, 0.3}},
+         {msg::CleaningInSeveralStoreys}},
+        {"cleaning missing",
+         {{10, 0, 0, 0}},
+         "Skup_PRO_P",
+         0.4,
+         {{10, 0, 0, 0}},
+         {msg::NoCleaningInFieldData}},
+        {"combined",
+         {{10, 0, 0.2, 0.3}},
+         "Skup_TV_PRO_P",
+         0.4,
+         {{10, 0, 0.2, 0.3}},
+         {msg::CombinedCleaningAndThinning}},
+        {"reconstruction",
+         {{10, 0, 0, 0}},
+         "Skup_PomRek_DomVyst",
+         0.4,
+         {{10, 0, 0, 0}},
+         {msg::LocalReconstruction}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +439,8 @@ TEST_F(StandAccessors, TwoMarkedSpeciesAreReported) {
     addSpecies(*e, "BK", 50)->JedinaProTO_P = true;
     EXPECT_TRUE(e->GetPropertyAsBoolean("ExistujeJedinaProTO_P"));
     EXPECT_FALSE(e->GetPropertyAsBoolean("ExistujeJedinaProTV_P"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::FellingAreaOnTwoSpecies(e->GetCeleOznaceni(), "TO_P")});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{msg::FellingAreaOnTwoSpecies(e->GetCeleOznaceni(), "TO_P")});
 }
 
 TEST_F(StandAccessors, FieldDataAreaIsIgnoredAtZeroAndFollowedOtherwise) {
@@ -529,8 +571,8 @@ TEST_F(StandAccessors, OfficeCodesKeepTheirOrpMarkerByTheSetting) {
         const char* rule;
         int32_t stored, written, after;
     } cases[] = {
-        {"KU6MIST", 0, 1234, 201234}, {"ku9 mist", 201000, 1234, 1234},  {"dleDat", 201000, 5678, 205678},
-        {"dleDat", 1000, 5678, 5678}, {"jinak", 1000, 5678, 1000},       {"KU9MIST", 1000, 200001, 200001},
+        {"KU6MIST", 0, 1234, 201234}, {"ku9 mist", 201000, 1234, 1234}, {"dleDat", 201000, 5678, 205678},
+        {"dleDat", 1000, 5678, 5678}, {"jinak", 1000, 5678, 1000},      {"KU9MIST", 1000, 200001, 200001},
         {"", 201000, 5678, 205678}, // never read from phs.ini: the default
     };
     for (const Case& c : cases) {
@@ -601,7 +643,8 @@ TEST_F(StandAccessors, OwnerIsOneSixCharacterText) {
     EXPECT_EQ(stand->GetPropertyAsString("VLASTNIK"), "200045");
     stand->SetPropertyAsString("VLASTNIK", "12345");
     EXPECT_EQ(stand->MAJ_KOD, "45");
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::OwnerNotSixCharacters(stand->GetCeleOznaceni(), "12345")});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{msg::OwnerNotSixCharacters(stand->GetCeleOznaceni(), "12345")});
 }
 
 // The unit code of the exchange through the two tables of the program's code-list folder.
@@ -615,8 +658,8 @@ TEST_F(StandAccessors, ExchangeUnitCodeIsTranslatedByTheTables) {
         int32_t code, result;
         bool message;
     } cases[] = {
-        {true, 5000, 5000, false},      {true, 123456, 777, false},   {true, 123457, 123457, true},
-        {false, 123456, 123456, false}, {false, 777, 123456, false},  {false, 778, 778, true},
+        {true, 5000, 5000, false},      {true, 123456, 777, false},  {true, 123457, 123457, true},
+        {false, 123456, 123456, false}, {false, 777, 123456, false}, {false, 778, 778, true},
     };
     auto run = [&](const char* stage) {
         for (const Case& c : cases) {
@@ -628,8 +671,9 @@ TEST_F(StandAccessors, ExchangeUnitCodeIsTranslatedByTheTables) {
             EXPECT_EQ(unit.GetPropertyAsInteger("LHC_KOD_XML"), tables ? c.result : c.code);
             const bool asked = c.toEnterprise ? c.code >= 100000 : c.code < 100000;
             const bool expectMessage = tables ? c.message : asked;
-            EXPECT_EQ(dialogs.texts(), expectMessage ? std::vector<std::string>{msg::ExchangeUnitCodeMissing()}
-                                                     : std::vector<std::string>{});
+            EXPECT_EQ(dialogs.texts(), expectMessage
+                                           ? std::vector<std::string>{msg::ExchangeUnitCodeMissing()}
+                                           : std::vector<std::string>{});
         }
     };
     run("missing");
@@ -687,7 +731,8 @@ TEST_F(StandAccessors, VegetationZoneFromThePredominantGroups) {
 
 // More distinct forest-type classes than the first version's 100 places: the tally grows.
 TEST_F(StandAccessors, PredominanceCountsBeyondAHundredKeys) {
-    for (int i = 0; i < 150; ++i) addGroup(*stand, std::to_string(i + 2), i == 140 ? 5.0 : 0.5)->SLT = "K" + std::to_string(i);
+    for (int i = 0; i < 150; ++i)
+        addGroup(*stand, std::to_string(i + 2), i == 140 ? 5.0 : 0.5)->SLT = "K" + std::to_string(i);
     EXPECT_EQ(PredominantSLT(*stand), "K140");
 }
 
@@ -753,7 +798,8 @@ TEST_F(StandAccessors, MergedStandGroupsHoldAllStoreysUnderTheFirst) {
     EXPECT_EQ(group->GetEtazMN()->GetCount(), 4);
     EXPECT_EQ(group->GetPSK(), " 4 / 3 / 2 / 1 "); // its storeys, distinct and descending
     EXPECT_EQ(group->GetName(), "SKUP " + group->GetPSK());
-    for (TElement* e : group->GetEtazMN()->Elements()) EXPECT_EQ(static_cast<TEtaz*>(e)->OwnerPorostniSkupina(), group);
+    for (TElement* e : group->GetEtazMN()->Elements())
+        EXPECT_EQ(static_cast<TEtaz*>(e)->OwnerPorostniSkupina(), group);
 
     const std::string psk = group->GetPSK();
     EXPECT_EQ(MergeStandGroups(*dilec, "1/2/3"), nullptr); // group 1 no longer exists under its old code

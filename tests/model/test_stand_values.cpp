@@ -89,7 +89,8 @@ TEST(StemVolume, VolumeEquationsGiveTheWorkedVolumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numericCode);
-        EXPECT_NEAR(StemVolumeOfGroup(VolumeGroupOfNumericCode(c.numericCode), c.d, c.h), c.expected, 0.00005);
+        EXPECT_NEAR(StemVolumeOfGroup(VolumeGroupOfNumericCode(c.numericCode), c.d, c.h), c.expected,
+                    0.00005);
     }
     EXPECT_EQ(VolumeGroupOfNumericCode(-1), 11);
     EXPECT_EQ(VolumeGroupOfNumericCode(51), 7);
@@ -178,7 +179,8 @@ TEST_F(StandValues, HaulingAndFellingBelow80ComeFromTheManagementSetOfTheStorey)
     }
     EXPECT_EQ(e->GetODVOZ_TEZzHS(), "P");
     EXPECT_FALSE(e->PovolenaTezbaPod80DleObmyti());
-    // Mode 2: the renewal felling of a storey up to 80 years makes MZD obligatory only where the set allows it.
+    // Mode 2: the renewal felling of a storey up to 80 years makes MZD obligatory only where the set allows
+    // it.
     unit.ZpusobVyplneniPovinnehoMZD = dleMitrenky2011;
     e->MZD = -1;
     e->VEK = 60;
@@ -311,7 +313,8 @@ TEST_F(StandValues, SharesAreRecomputedTo100AndARefusedQuestionRestoresThemAll) 
     e->RecomputeSpeciesShares();
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].caption, "Dotaz na změnu zastoupení.");
-    EXPECT_EQ(dialogs.questions[0].lines[0], "Součet zastoupení jednotlivých dřevin je roven 30, a měl by být 100");
+    EXPECT_EQ(dialogs.questions[0].lines[0],
+              "Součet zastoupení jednotlivých dřevin je roven 30, a měl by být 100");
     EXPECT_EQ(dialogs.questions[0].lines[1], "Má se zastoupení přesto změnit?");
     EXPECT_EQ(a->ZAST, 20);
     EXPECT_EQ(b->ZAST, 10);
@@ -351,7 +354,7 @@ TEST_F(StandValues, AGroupAreaChangeFollowsTheFieldColoursOfItsStoreys) {
     group->SetPlocha(2.5);
     group->RedistributeAfterAreaChange();
     EXPECT_DOUBLE_EQ(first->ETAZ_PS, 1.2);
-    EXPECT_EQ(first->PODIL_ET, 48); // R(1.2 / 2.5 x 100)
+    EXPECT_EQ(first->PODIL_ET, 48);         // R(1.2 / 2.5 x 100)
     EXPECT_DOUBLE_EQ(second->ETAZ_PS, 1.0); // R(2.5 x 40) / 100
     // Reduced areas: W = 12 + 10 = 22; 1.2 x 2.5 x 10 / 22 = 1.36, 1.0 x 2.5 x 10 / 22 = 1.14.
     EXPECT_DOUBLE_EQ(first->ETAZ_PP, 1.36);
@@ -492,9 +495,7 @@ TEST_F(StandValues, VolumesReadUnderBarkWhileTheSwitchIsOnAndComputationsRestore
     EXPECT_TRUE(DebarkedVolumeMode());
     {
         DebarkedModeOff outer;
-        {
-            DebarkedModeOff inner;
-        }
+        { DebarkedModeOff inner; }
         EXPECT_FALSE(DebarkedVolumeMode());
     }
     EXPECT_TRUE(DebarkedVolumeMode());
@@ -673,8 +674,8 @@ TEST_F(StandValues, SoilImprovingSpeciesComeFromTheTableOfTheManagementSet) {
     TEtaz* e = storey("1");
     e->HS = 1;
     group->LT = "5K1";
-    EXPECT_EQ(e->GetMZDDleHS(), 25);              // pass A: "5K1" inside "5K1 5K2"
-    EXPECT_EQ(e->GetVsechnyMZDr(), "BK,KL,JD");   // passes A and C, each on its own
+    EXPECT_EQ(e->GetMZDDleHS(), 25);                                        // pass A: "5K1" inside "5K1 5K2"
+    EXPECT_EQ(e->GetVsechnyMZDr(), "BK,KL,JD");                             // passes A and C, each on its own
     EXPECT_TRUE(afforestation(*e, "JD", 1.0, 60)->GetZAL_DRjeMelioracni()); // found by pass C
     EXPECT_FALSE(afforestation(*e, "SM", 1.0, 40)->GetZAL_DRjeMelioracni());
     EXPECT_EQ(e->GetMZDzeZales(), 60);

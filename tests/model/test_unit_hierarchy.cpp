@@ -11,9 +11,9 @@
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/management_records.h"
-#include "model/owner_register.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
+#include "model/owner_register.h"
 #include "model/unit_navigation.h"
 #include "model_test_classes.h"
 #include "platform/db/db.h"
@@ -244,7 +244,8 @@ TEST_F(Hierarchy, CodeSettersNormaliseAndRenameInTheSet) {
     second->SetPSK("2");
     second->SetPSK("1a");
     EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{"Porostní skupina \" 1a\" už existuje. Stávající skupina nebude přejmenována."});
+              std::vector<std::string>{
+                  "Porostní skupina \" 1a\" už existuje. Stávající skupina nebude přejmenována."});
     EXPECT_EQ(dialogs.beeps, 32);
     EXPECT_EQ(second->GetPSK(), " 2 ");
     EXPECT_EQ(second->GetName(), "SKUP  2 ");
@@ -422,8 +423,9 @@ TEST_F(OwnerTransformation, RowsSpreadToTheStandsOfTheirSubCompartments) {
     EXPECT_EQ(rows.GetCount(), 5);
     EXPECT_EQ(rows.FoundFirst, 1); // the compartment's rows are found and remembered
     EXPECT_EQ(rows.FoundCount, 3);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"V dílci ODD 71 chybí porost \"x\"", "číselník chybí",
-                                                          "číselník chybí", "číselník chybí"}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"V dílci ODD 71 chybí porost \"x\"", "číselník chybí",
+                                        "číselník chybí", "číselník chybí"}));
 }
 
 TEST_F(OwnerTransformation, TheOwnerRegisterGivesTheForestManagers) {

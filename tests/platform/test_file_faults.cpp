@@ -58,8 +58,9 @@ std::vector<Rewrite> rewrites() {
         {"table group",
          {{"T.DB", "db1"}, {"T.MB", "mb1"}, {"T.PX", "px1"}},
          [](const TempDir& t) {
-             replaceFileGroup({{t.file("T.DB"), "db2"}, {t.file("T.PX"), "px2"}, {t.file("T.MB"), std::nullopt}},
-                              FileKind::Table);
+             replaceFileGroup(
+                 {{t.file("T.DB"), "db2"}, {t.file("T.PX"), "px2"}, {t.file("T.MB"), std::nullopt}},
+                 FileKind::Table);
          },
          "T.DB=db2 T.PX=px2 ",
          "T.DB",
@@ -114,7 +115,8 @@ TEST(FileFaults, AWriterKilledAtAnyStepLeavesTheOldOrTheNewFilesAfterRecovery) {
         bool sawOld = false, sawNew = false;
         for (Op op : {Op::Write, Op::Sync, Op::Close, Op::Rename}) {
             for (int nth = 1; nth < 40; ++nth) {
-                SCOPED_TRACE(std::string(r.name) + ", op " + std::to_string(int(op)) + ", call " + std::to_string(nth));
+                SCOPED_TRACE(std::string(r.name) + ", op " + std::to_string(int(op)) + ", call " +
+                             std::to_string(nth));
                 TempDir t;
                 prepare(t, r);
                 const std::string before = folderState(t);
@@ -154,7 +156,9 @@ TEST(FileFaults, ReadOnlyFilesAreRefusedAndOthersKeepTheirPermissions) {
         std::string message;
     } cases[] = {
         {[&] { writeFileAtomic(ini, "x"); }, "Soubor " + ini + " je jen pro čtení, nelze jej změnit."},
-        {[&] { replaceFileGroup({{db, "db2"}, {px, "px2"}}, FileKind::Table); },
+        {[&] {
+             replaceFileGroup({{db, "db2"}, {px, "px2"}}, FileKind::Table);
+         },
          "Tabulka " + db + " je jen pro čtení, nelze ji změnit."},
     };
     for (const Case& c : cases) {
@@ -179,7 +183,7 @@ TEST(FileFaults, WithoutHardLinksARenameThatFailsIsFinishedByTheNextOpen) {
     TempDir t;
     const Rewrite r = rewrites()[1];
     prepare(t, r);
-    file_faults::failNth(Op::Link, 1, EPERM);  // the folder takes no hard links
+    file_faults::failNth(Op::Link, 1, EPERM); // the folder takes no hard links
     file_faults::failNth(Op::Rename, 3, EIO); // the journal, the index, then the table itself
     EXPECT_THROW(r.run(t), FileError);
     EXPECT_FALSE(file_faults::pending());

@@ -33,14 +33,15 @@ TEST(Files, ResolvePathCaseInsensitive) {
     TempDir t;
     t.write("LhpData/Tabulky/TABULKA1.DB", "x");
     t.write("LhpData/ciselnik/Dreviny.db", "y");
-    expectResolved(t, {
-        {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
-        {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
-        {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
-        {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
-        {"LhpData/Tabulky/TABULKA2.DB", nullptr},
-        {"Nic/TABULKA1.DB", nullptr},
-    });
+    expectResolved(t,
+                   {
+                       {"lhpdata\\tabulky\\tabulka1.db", "LhpData/Tabulky/TABULKA1.DB"},
+                       {"LHPDATA/CISELNIK/DREVINY.DB", "LhpData/ciselnik/Dreviny.db"},
+                       {"LhpData\\Tabulky\\", "LhpData/Tabulky"},
+                       {"LhpData/./Tabulky/../ciselnik/dreviny.DB", "LhpData/Tabulky/../ciselnik/Dreviny.db"},
+                       {"LhpData/Tabulky/TABULKA2.DB", nullptr},
+                       {"Nic/TABULKA1.DB", nullptr},
+                   });
     // Absolute paths with backslashes too.
     std::string win = t.path() + "\\LHPDATA\\TABULKY\\tabulka1.db";
     ASSERT_TRUE(resolvePath(win));
@@ -63,17 +64,17 @@ TEST(Files, ResolvePathAfterTheLongestExactPrefix) {
     t.mkdir("data");
     t.write("x.txt", "z");
     expectResolved(t, {
-        {"a/b/C/d/E/f.DB", "a/b/C/d/E/f.DB"},
-        {"a/b/c/D/e/F.db", "a/b/C/d/E/f.DB"},
-        {"a/b/C/d/e/f.db", "a/b/C/d/E/f.DB"},
-        {"A/B/C/D/E/F.DB", "a/b/C/d/E/f.DB"},
-        {"a/b/C/d/E/g.DB", nullptr},
-        {"a/b/x/d/E/f.DB", nullptr},
-        {"data/T.DB", nullptr}, // the exact folder wins and has no such file
-        {"DATA/t.db", "Data/T.DB"},
-        {"x.txt/y", nullptr},
-        {"a/./b/../b/c/d/e/f.db", "a/b/../b/C/d/E/f.DB"},
-    });
+                          {"a/b/C/d/E/f.DB", "a/b/C/d/E/f.DB"},
+                          {"a/b/c/D/e/F.db", "a/b/C/d/E/f.DB"},
+                          {"a/b/C/d/e/f.db", "a/b/C/d/E/f.DB"},
+                          {"A/B/C/D/E/F.DB", "a/b/C/d/E/f.DB"},
+                          {"a/b/C/d/E/g.DB", nullptr},
+                          {"a/b/x/d/E/f.DB", nullptr},
+                          {"data/T.DB", nullptr}, // the exact folder wins and has no such file
+                          {"DATA/t.db", "Data/T.DB"},
+                          {"x.txt/y", nullptr},
+                          {"a/./b/../b/c/d/e/f.db", "a/b/../b/C/d/E/f.DB"},
+                      });
     EXPECT_EQ(resolvePathForWrite("A/B/c/D/e/new.db", t.path()), t.file("a/b/C/d/E/new.db"));
     EXPECT_TRUE(fileExists(t.file("a/b/c/d/e/f.db")));
     EXPECT_FALSE(fileExists(t.file("a/b/c/d/e")));

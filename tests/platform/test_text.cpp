@@ -97,8 +97,8 @@ TEST(Text, HashAgreesWithSameText) {
 
 TEST(Text, EveryCodePageOfTheTableDriversConverts) {
     // Each page's own characters survive a round trip, and each decodes at least 60 upper bytes.
-    for (int cp : {437, 737, 850, 852, 857, 860, 861, 862, 863, 864, 865, 866, 869, 874, 895, 1250, 1251, 1252,
-                   1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
+    for (int cp : {437, 737, 850,  852,  857,  860,  861,  862,  863,  864,  865,   866,  869,
+                   874, 895, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
         SCOPED_TRACE(cp);
         ASSERT_TRUE(isSupportedCodePage(cp));
         int defined = 0;

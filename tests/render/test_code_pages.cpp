@@ -32,10 +32,10 @@ TEST(CodePages, GuessesTheCodePageOfATextByItsLetters) {
 }
 
 TEST(CodePages, TheListsAndTheCp852Conversion) {
-    EXPECT_EQ(Cp1250Letters()[21], 0xD6);     // Ö
-    EXPECT_EQ(Cp852Letters()[21], 0xE2);      // Ô
-    EXPECT_EQ(KamenickyLetters()[3], 'L');    // no Ĺ
-    EXPECT_EQ(Cp852Letters()[1], 0x90);       // É, a byte that cp1250 leaves undefined
+    EXPECT_EQ(Cp1250Letters()[21], 0xD6);  // Ö
+    EXPECT_EQ(Cp852Letters()[21], 0xE2);   // Ô
+    EXPECT_EQ(KamenickyLetters()[3], 'L'); // no Ĺ
+    EXPECT_EQ(Cp852Letters()[1], 0x90);    // É, a byte that cp1250 leaves undefined
 
     std::string dos = in("Žluťoučký kůň úpěl ďábelské ódy", CodePage::Cp852);
     EXPECT_TRUE(IsCp852Text(dos));

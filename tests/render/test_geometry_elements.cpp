@@ -352,10 +352,10 @@ TEST(PolyLineAreas, BuildTheirRingAndHolesAsPlainAreas) {
 TEST(GeometryRegistration, RegistersPageProjectionAndTheFourteenGeometryClasses) {
     registerFrameworkClasses();
     registerRenderClasses();
-    for (const char* name : {"T_Page", "TProjection", "TPageProjection", "TGeometry", "TPointElement", "TTextElement",
-                             "TPolyElement", "TPolyLineElement", "TMultiPolyLineElement", "TAreaElement",
-                             "TMultiAreaElement", "TPolyLineAreaElement", "THolesEntity", "TPointString",
-                             "TTextString", "TPolyLineString", "TAreaString"})
+    for (const char* name : {"T_Page", "TProjection", "TPageProjection", "TGeometry", "TPointElement",
+                             "TTextElement", "TPolyElement", "TPolyLineElement", "TMultiPolyLineElement",
+                             "TAreaElement", "TMultiAreaElement", "TPolyLineAreaElement", "THolesEntity",
+                             "TPointString", "TTextString", "TPolyLineString", "TAreaString"})
         EXPECT_NE(FindKadexClass(name), nullptr) << name;
     EXPECT_EQ(FindKadexClass("TGeometryString"), nullptr);
 }
@@ -388,7 +388,8 @@ protected:
     std::string picture(TElement& root) {
         std::string s = testing::TreePicture()(&root);
         for (TAreaElement* area : areasBelow(root))
-            if (area->GetHoles()) s += "holes of " + area->GetName() + ":\n" + testing::TreePicture()(area->GetHoles());
+            if (area->GetHoles())
+                s += "holes of " + area->GetName() + ":\n" + testing::TreePicture()(area->GetHoles());
         return s;
     }
     static std::vector<TAreaElement*> areasBelow(TElement& e) {
@@ -423,14 +424,17 @@ TEST_F(GeometryModelFiles, EveryGeometryClassRoundTrips) {
     text->SetX(110);
     text->SetY(220);
     auto* poly = withVertices(named(new TPolyElement, "poly"), {{101, 101}, {105, 103}});
-    auto* line = withVertices(named(new TPolyLineElement, "cara"), {{100.5, 100.5}, {110, 100.5}, {110, 120}});
+    auto* line =
+        withVertices(named(new TPolyLineElement, "cara"), {{100.5, 100.5}, {110, 100.5}, {110, 120}});
     line->Angle = kPi;
     auto* multi = named(new TMultiPolyLineElement, "vicecara");
     multi->AddAndUpdate(withVertices(new TPolyLineElement, {{101, 101}, {105, 101}}));
     multi->AddAndUpdate(withVertices(new TPolyLineElement, {{105, 105}, {105, 101}}));
     multi->SetLinesOriginesHex("01");
-    auto* area = withVertices(named(new TAreaElement, "plocha"), {{101, 101}, {101, 111}, {111, 111}, {111, 101}});
-    area->AddHole(withVertices(named(new TAreaElement, "dira"), {{104, 104}, {104, 106}, {106, 106}, {106, 104}}));
+    auto* area =
+        withVertices(named(new TAreaElement, "plocha"), {{101, 101}, {101, 111}, {111, 111}, {111, 101}});
+    area->AddHole(
+        withVertices(named(new TAreaElement, "dira"), {{104, 104}, {104, 106}, {106, 106}, {106, 104}}));
     area->FixedArea = 12.5;
     area->FixedAreaIndex = 3;
     auto* multiArea = named(new TMultiAreaElement, "viceplocha");
@@ -462,8 +466,8 @@ TEST_F(GeometryModelFiles, EveryGeometryClassRoundTrips) {
     lines->AddAndUpdate(withVertices(new TPolyLineElement, {{170, 171}, {172, 173}}));
     auto* areas = named(new TAreaString, "plochy");
     areas->AddAndUpdate(withVertices(new TAreaElement, {{180, 181}, {180, 185}, {184, 185}}));
-    for (TElement* e : std::initializer_list<TElement*>{g, point, text, poly, line, multi, area, multiArea, ring, holes,
-                                                        points, texts, lines, areas})
+    for (TElement* e : std::initializer_list<TElement*>{g, point, text, poly, line, multi, area, multiArea,
+                                                        ring, holes, points, texts, lines, areas})
         map.SetNextElement(e);
 
     std::unique_ptr<TElement> back = roundTrip(map, "mapa.kdx");

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fixtures/temp_dir.h"
-#include "framework/model_file_test_support.h"
 #include "framework/expr_operators.h"
 #include "framework/framework_classes.h"
 #include "framework/model_file_reader.h"
+#include "framework/model_file_test_support.h"
 #include "framework/model_file_writer.h"
 #include "render/page_projection.h"
 #include "render/render_classes.h"
@@ -172,8 +172,8 @@ TEST(Projection, RotationCentreVirtualScaleAndIsOK) {
     struct Case {
         double cx, cy, scale;
         bool ok;
-    } cases[] = {{0, 0, 1000, false}, {5, 0, 0, false}, {5, 0, -1, false}, {5, 0, 1e30, false},
-                 {0, 1, 1, true},     {5, 0, 9.9e29, true}};
+    } cases[] = {{0, 0, 1000, false}, {5, 0, 0, false}, {5, 0, -1, false},
+                 {5, 0, 1e30, false}, {0, 1, 1, true},  {5, 0, 9.9e29, true}};
     for (const Case& c : cases) {
         TProjection q;
         q.SetCenter({c.cx, c.cy});
@@ -291,8 +291,8 @@ TEST_F(StreamRecords, PageAndProjectionsWriteTheirRawBlocksAndReadBack) {
         hex("000000000000f03f 0000000000000040 0000000000000000 0000000000000000"
             "0000000000000000 0000000000000000 0000000000000000 0000000000000000") +
         // The device: its elements by ID, then its name.
-        str("TOwnerEntity") + int8(3) + hex("01") + int8(0) + int8(1) + int8(2) + hex("00") + str("zarizeni") +
-        hex("00");
+        str("TOwnerEntity") + int8(3) + hex("01") + int8(0) + int8(1) + int8(2) + hex("00") +
+        str("zarizeni") + hex("00");
     ASSERT_EQ(testing::slurp(path), expected);
 
     TLoader loader;
@@ -361,7 +361,8 @@ TEST_F(StreamRecords, PublishedValuesRoundTripThroughAModelFile) {
     device.SetNextElement(page);
     device.SetNextElement(projection);
     std::vector<std::string> posted;
-    std::unique_ptr<TElement> back(testing::loadFile(testing::saveToFile(dir, "pohled.kdx", &device, &posted)));
+    std::unique_ptr<TElement> back(
+        testing::loadFile(testing::saveToFile(dir, "pohled.kdx", &device, &posted)));
     EXPECT_TRUE(posted.empty());
     ASSERT_TRUE(back);
     EXPECT_EQ(testing::TreePicture()(back.get()), testing::TreePicture()(&device));

@@ -21,9 +21,12 @@ TEST(Azimuth, GivesTheBearingInTheRangeUpToTwoPi) {
         double p, q, expected;
         const char* what;
     } cases[] = {
-        {0, 0, 2 * kPi, "zero vector"},   {1, 0, 2 * kPi, "north (dy 1, dx 0)"},
-        {0, 1, kPi / 2, "east"},          {-1, 0, kPi, "south"},
-        {0, -1, 3 * kPi / 2, "west"},     {1, 1, kPi / 4, "north-east"},
+        {0, 0, 2 * kPi, "zero vector"},
+        {1, 0, 2 * kPi, "north (dy 1, dx 0)"},
+        {0, 1, kPi / 2, "east"},
+        {-1, 0, kPi, "south"},
+        {0, -1, 3 * kPi / 2, "west"},
+        {1, 1, kPi / 4, "north-east"},
         {-1, -1, 5 * kPi / 4, "south-west"},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Azimuth(c.p, c.q), c.expected) << c.what;
@@ -36,9 +39,9 @@ TEST(PointAlongSegment, StopsAtTheEndAndSnapsToTheGridHalvesToEven) {
         ModelPoint expected;
     } cases[] = {
         {{0, 0}, {10, 0}, 4, 0, {4, 0}},
-        {{0, 0}, {10, 0}, 10, 0, {10, 0}},       // at the length
-        {{0, 0}, {10, 0}, 25, 0, {10, 0}},       // beyond it
-        {{3, 3}, {3, 3}, 1, 0, {3, 3}},          // a segment of length 0
+        {{0, 0}, {10, 0}, 10, 0, {10, 0}}, // at the length
+        {{0, 0}, {10, 0}, 25, 0, {10, 0}}, // beyond it
+        {{3, 3}, {3, 3}, 1, 0, {3, 3}},    // a segment of length 0
         {{1.3, 2.26}, {1.3, 2.26}, 0, 0.5, {1.5, 2.5}},
         {{1.25, 0}, {1.25, 0}, 0, 0.5, {1.0, 0}}, // 2.5 steps round to 2
         {{0, 0}, {0, 10}, 3.3, 1, {0, 3}},
@@ -130,7 +133,8 @@ TEST(PointInPolygon, FollowsTheRayRulesAtVertices) {
 
 TEST(PointInPolygon, ReadsTheCoordinatesOfAnEntity) {
     TEntity polygon;
-    for (ModelPoint p : {ModelPoint{0, 0}, {10, 0}, {10, 10}, {0, 10}}) polygon.SetNextElement(new T2DCoordinate(p.X, p.Y));
+    for (ModelPoint p : {ModelPoint{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+        polygon.SetNextElement(new T2DCoordinate(p.X, p.Y));
     polygon.SetNextElement(new TRectangle); // not a vertex
     EXPECT_TRUE(PointInPolygon(polygon, {5, 5}));
     EXPECT_FALSE(PointInPolygon(polygon, {11, 5}));
@@ -209,17 +213,13 @@ TEST(RingClipper, CutsTheRingEdgeByEdge) {
         {"overhanging the bottom: crossings one row below it",
          ring({{10, 50}, {50, 50}, {50, 150}, {10, 150}}),
          "n=5 bytes=64: (10,101) (10,50) (50,50) (50,101) (10,101)"},
-        {"overhanging the right: crossings on it",
-         ring({{50, 10}, {150, 10}, {150, 50}, {50, 50}}),
+        {"overhanging the right: crossings on it", ring({{50, 10}, {150, 10}, {150, 50}, {50, 50}}),
          "n=5 bytes=64: (50,10) (100,10) (100,50) (50,50) (50,10)"},
-        {"a sloped edge across the left",
-         ring({{-20, 0}, {20, 40}, {20, 0}}),
+        {"a sloped edge across the left", ring({{-20, 0}, {20, 40}, {20, 0}}),
          "n=5 bytes=48: (0,0) (0,20) (20,40) (20,0) (0,0)"},
-        {"over two edges, each pass sized by its input",
-         ring({{90, 90}, {110, 90}, {110, 110}, {90, 110}}),
+        {"over two edges, each pass sized by its input", ring({{90, 90}, {110, 90}, {110, 110}, {90, 110}}),
          "n=5 bytes=80: (90,90) (100,90) (100,101) (90,101) (90,90)"},
-        {"wholly inside: unchanged, with the byte size it came with",
-         ring({{10, 10}, {20, 10}, {20, 20}}),
+        {"wholly inside: unchanged, with the byte size it came with", ring({{10, 10}, {20, 10}, {20, 20}}),
          "n=3 bytes=24: (10,10) (20,10) (20,20)"},
         {"wholly beyond one edge", ring({{-30, 10}, {-10, 10}, {-10, 20}}), "none n=0 bytes=0"},
     };
@@ -243,8 +243,14 @@ TEST(RoundToIntClamped, RoundsHalvesToEvenAndClampsToThirtyTwoBits) {
     struct Case {
         double value;
         int32_t expected;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.4, 0}, {3e9, 2147483647}, {-3e9, INT32_MIN},
-                 {2147483647.4, 2147483647}, {2147483647.6, 2147483647}};
+    } cases[] = {{2.5, 2},
+                 {3.5, 4},
+                 {-2.5, -2},
+                 {-0.4, 0},
+                 {3e9, 2147483647},
+                 {-3e9, INT32_MIN},
+                 {2147483647.4, 2147483647},
+                 {2147483647.6, 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(RoundToIntClamped(c.value), c.expected) << c.value;
 }
 

@@ -55,7 +55,7 @@ TEST(MemoryStatus, ComesFromMeminfoClampedTo32Bits) {
 }
 
 TEST(MemoryStatus, OnlyOvercommitModeTwoEnforcesTheCommitLimit) {
-    const std::pair<const char*, bool> cases[] = {{"2\n", true}, {"2", true},   {"0\n", false},
+    const std::pair<const char*, bool> cases[] = {{"2\n", true},  {"2", true}, {"0\n", false},
                                                   {"1\n", false}, {"", false}, {"x", false}};
     for (auto [text, enforced] : cases) EXPECT_EQ(CommitLimitEnforced(text), enforced) << text;
 }

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <sstream>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpx.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpx.so\n";
+}
 
 using namespace ruxa;
 using namespace ruxa::testing;
@@ -133,7 +135,9 @@ TEST(FieldDataGenerator, WrittenFoldersReadBackByPxlibEqualTheDescription) {
             // Keyed tables are stored in key order; the description's rows are already in it
             // except where an ID was given by hand.
             std::vector<Record> wantRows = want.records, gotRows = got.records;
-            auto byKey = [](const Record& a, const Record& b) { return db::compareValues(a[0], b[0], false) < 0; };
+            auto byKey = [](const Record& a, const Record& b) {
+                return db::compareValues(a[0], b[0], false) < 0;
+            };
             if (want.keyFieldCount > 0) std::stable_sort(wantRows.begin(), wantRows.end(), byKey);
             EXPECT_EQ(wantRows, gotRows);
             ++tables;
@@ -143,7 +147,8 @@ TEST(FieldDataGenerator, WrittenFoldersReadBackByPxlibEqualTheDescription) {
     std::ifstream ini(f.phs + "/phs.ini", std::ios::binary);
     std::stringstream text;
     text << ini.rdbuf();
-    EXPECT_EQ("[ObecneParametry]\r\nVerzeProNarodniPark=a n o\r\nZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"\r\n",
+    EXPECT_EQ("[ObecneParametry]\r\nVerzeProNarodniPark=a n "
+              "o\r\nZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"\r\n",
               text.str());
 }
 

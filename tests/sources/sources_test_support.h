@@ -50,9 +50,8 @@ class SourcesTest : public ::testing::Test {
 public:
     void SetUp() override {
         registerSourcesClasses();
-        root = fs::temp_directory_path() /
-               ("ruxa_sources_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("ruxa_sources_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "prog");
         fs::create_directories(root / "user");
@@ -76,8 +75,8 @@ public:
         std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
     }
     // A table with the given fields and one row of texts (empty: no row).
-    static void writeTable(const std::string& dir, const std::string& name, const std::vector<FieldDef>& fields,
-                           const std::vector<std::string>& row = {}) {
+    static void writeTable(const std::string& dir, const std::string& name,
+                           const std::vector<FieldDef>& fields, const std::vector<std::string>& row = {}) {
         db::Table::createTable(dir, name, fields, 0);
         if (row.empty()) return;
         db::Table t(dir, name);
@@ -91,7 +90,8 @@ public:
     static FieldDef integer(const std::string& name) { return {name, FieldType::Long, 0}; }
 
     // A field-data folder: OST_POZ.DB, LHC.DB (with LHC_PN_PRO when 98) and ETAZ.DB.
-    static void writeFieldData(const std::string& dir, bool v98, bool withPodilEt, const std::string& code = "123") {
+    static void writeFieldData(const std::string& dir, bool v98, bool withPodilEt,
+                               const std::string& code = "123") {
         writeTable(dir, "OST_POZ", {integer("ID")});
         std::vector<FieldDef> lhc = {alpha("LHC_KOD", 6), alpha("LHC_NAZ", 30)};
         std::vector<std::string> row = {code, "Lesy u Brna"};

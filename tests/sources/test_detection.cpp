@@ -39,7 +39,8 @@ protected:
         return replaceAll(out, dir, "<dir>");
     }
     static std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-        for (size_t p = s.find(from); !from.empty() && p != std::string::npos; p = s.find(from, p + to.size()))
+        for (size_t p = s.find(from); !from.empty() && p != std::string::npos;
+             p = s.find(from, p + to.size()))
             s.replace(p, from.size(), to);
         return s;
     }
@@ -104,8 +105,7 @@ TEST_F(Detection, EachKindOfFolderGivesItsKindCodeAndKeys) {
          "kind=2 LHC_KOD=456 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=<dir>"},
         {"VUN 97", [](S&, const std::string& d) { S::writeFieldData(d, false, true); },
          "kind=1 LHC_KOD=123 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=-"},
-        {"storeys without PODIL_ET",
-         [](S&, const std::string& d) { S::writeFieldData(d, true, false); },
+        {"storeys without PODIL_ET", [](S&, const std::string& d) { S::writeFieldData(d, true, false); },
          "kind=7 LHC_KOD=123 DATA=- DATA_OBECNE=- dir=- standard=- | " + sources_messages::NotCompatible()},
         {"storeys without PODIL_ET, check skipped",
          [](S&, const std::string& d) { S::writeFieldData(d, true, false); },
@@ -128,8 +128,10 @@ TEST_F(Detection, AliasTrailingSeparatorsAndTheChooser) {
     // A trailing separator of either kind is dropped once.
     std::string dir = folder("data");
     writeFieldData(dir, true, true);
-    EXPECT_EQ(detect(dir, "  " + dir + "/ "), "kind=2 LHC_KOD=123 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=-");
-    EXPECT_EQ(detect(dir, dir + "\\"), "kind=2 LHC_KOD=123 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=-");
+    EXPECT_EQ(detect(dir, "  " + dir + "/ "),
+              "kind=2 LHC_KOD=123 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=-");
+    EXPECT_EQ(detect(dir, dir + "\\"),
+              "kind=2 LHC_KOD=123 DATA=PATH=<dir> DATA_OBECNE=<dir> dir=<dir> standard=-");
 
     // No folder given: the chooser opens at the last one, with its caption and the ALIAS button.
     std::vector<DirectoryChoice> asked;

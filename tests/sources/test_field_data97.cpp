@@ -2,10 +2,10 @@
 // (other land and other areas under the compartment), the proposal views, the three repairs with
 // their messages, refused tables, a table with secondary index files and the folder dialog.
 
+#include "field_data_test_support.h"
 #include "fixtures/field_data_generator.h"
 #include "fixtures/temp_dir.h"
 #include "sources/field_data97.h"
-#include "field_data_test_support.h"
 #include "sources_test_support.h"
 
 #include <filesystem>
@@ -81,11 +81,12 @@ TEST_F(FieldData97, TheDeclaredTablesOpenAndOtherLandHangsOnTheCompartment) {
     TOvr m(f.data, f.programDir);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(m.TablesLeftUnchanged.empty());
-    for (const char* c : {"Tb_LHC", "TB_ODD", "TB_DL", "TB_Porost", "TB_POR_POZN", "TB_PREKRYV", "Tb_BZL", "Tb_jine",
-                          "Tb_ost", "TB_SK", "TB_PS_POZN", "TB_ETAZ", "TB_DR", "Tb_Poskoz", "TB_TEZOB", "TB_NAVRH",
-                          "TB_Pror", "TB_ZAL", "Tb_navrh1", "TB_ID", "Tb_Nal", "Tb_leob", "Tb_tety", "tb_imise",
-                          "TB_Majetky", "Tb_katastry", "TB_OLH", "TB_HS", "TB_MEL_DREV", "TB_OrgUr1", "TB_OrgUr2",
-                          "Tb_ZP_TEZBY"})
+    for (const char* c :
+         {"Tb_LHC",      "TB_ODD",    "TB_DL",     "TB_Porost",  "TB_POR_POZN", "TB_PREKRYV", "Tb_BZL",
+          "Tb_jine",     "Tb_ost",    "TB_SK",     "TB_PS_POZN", "TB_ETAZ",     "TB_DR",      "Tb_Poskoz",
+          "TB_TEZOB",    "TB_NAVRH",  "TB_Pror",   "TB_ZAL",     "Tb_navrh1",   "TB_ID",      "Tb_Nal",
+          "Tb_leob",     "Tb_tety",   "tb_imise",  "TB_Majetky", "Tb_katastry", "TB_OLH",     "TB_HS",
+          "TB_MEL_DREV", "TB_OrgUr1", "TB_OrgUr2", "Tb_ZP_TEZBY"})
         EXPECT_TRUE(m.table(c).active()) << c;
     EXPECT_FALSE(m.table("TB_porKTG").active());
     EXPECT_FALSE(m.hasTable("Tb_ZvlSt"));
@@ -158,9 +159,9 @@ TEST_F(FieldData97, OnlyTheMissingRepairColumnIsAddedAndTold) {
 TEST_F(FieldData97, ATableWithoutADeclaredFieldIsRefusedAndLeftAsItIs) {
     struct Case {
         const char* file;
-        const char* drop;      // a column removed
-        const char* retype;    // a column given the type of text
-        const char* expected;  // the error
+        const char* drop;     // a column removed
+        const char* retype;   // a column given the type of text
+        const char* expected; // the error
     } cases[] = {
         {"PS.DB", "LT", "", "Tabulku PS.DB nelze otevřít: chybí sloupce LT. Lesní celek se nenačte."},
         {"ODDELENI.DB", "", "ODD",

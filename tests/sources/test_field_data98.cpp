@@ -90,10 +90,11 @@ TEST_F(FieldData98, TablesOpenAndDetailsFollowTheirMasters) {
     EXPECT_EQ(f.data, folder);
     m.GetPhsFolder(folder);
     EXPECT_EQ(f.phs, folder);
-    for (const char* c : {"TB_LHC", "TB_ODD", "TB_DL", "TB_Porost", "TB_POR_POZN", "TB_PREKRYV1", "Tb_ZvlSt", "Tb_BZL",
-                          "Tb_jine", "Tb_OST", "TB_SK", "TB_PS_POZN", "TB_ETAZ", "TB_DR", "Tb_Poskoz", "TB_TEZOB",
-                          "TB_NAVRH", "TB_Pror", "TB_ZAL", "Tb_navrh1", "TB_ID", "tb_DrevCis", "TB_HS", "TB_OLH",
-                          "TB_OrgUr1", "TB_MEL_DREV", "Tb_tety1", "Tb_Zvl_Stat"})
+    for (const char* c :
+         {"TB_LHC",     "TB_ODD",   "TB_DL",    "TB_Porost", "TB_POR_POZN", "TB_PREKRYV1", "Tb_ZvlSt",
+          "Tb_BZL",     "Tb_jine",  "Tb_OST",   "TB_SK",     "TB_PS_POZN",  "TB_ETAZ",     "TB_DR",
+          "Tb_Poskoz",  "TB_TEZOB", "TB_NAVRH", "TB_Pror",   "TB_ZAL",      "Tb_navrh1",   "TB_ID",
+          "tb_DrevCis", "TB_HS",    "TB_OLH",   "TB_OrgUr1", "TB_MEL_DREV", "Tb_tety1",    "Tb_Zvl_Stat"})
         EXPECT_TRUE(m.table(c).active()) << c;
     EXPECT_TRUE(dialogs.events.empty());
 
@@ -168,7 +169,8 @@ TEST_F(FieldData98, PhsIniSwitches) {
         TZpusobVyplneniPovinnehoMZD mzd;
     } cases[] = {
         {"phsini VerzeProNarodniPark=\"a n o\" ZpusobVyplneniPovinnehoMZD=dleDorvany", true, dleDorvany},
-        {"phsini VerzeProNarodniPark=\"ANO \" ZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"", true, normalne},
+        {"phsini VerzeProNarodniPark=\"ANO \" ZpusobVyplneniPovinnehoMZD=\"dleMitrenky2011 \"", true,
+         normalne},
         {"phsini VerzeProNarodniPark=NE ZpusobVyplneniPovinnehoMZD=normalne", false, normalne},
         {"", false, dleMitrenky2011},
     };
@@ -208,9 +210,10 @@ TEST_F(FieldData98, MelDrVyhlReplacesTheBuiltInRules) {
         ASSERT_TRUE(GetMzdRow(1, rule));
         EXPECT_NE("3K,4B,", rule.LT);
     }
-    ruxa::testing::writeTable(f.phs, "MelDRVyhl.DB", fields, 0,
-                              {{int64_t(5), std::string("3K, 4B"), std::string("SM"), int64_t(20), std::string("bk ,jd")},
-                               {int64_t(6), std::string("PRAZDNY"), Null{}, int64_t(10), std::string("DB")}});
+    ruxa::testing::writeTable(
+        f.phs, "MelDRVyhl.DB", fields, 0,
+        {{int64_t(5), std::string("3K, 4B"), std::string("SM"), int64_t(20), std::string("bk ,jd")},
+         {int64_t(6), std::string("PRAZDNY"), Null{}, int64_t(10), std::string("DB")}});
     {
         TOvr98 m(f.data, f.programDir);
         ASSERT_TRUE(GetMzdRow(1, rule));
@@ -281,16 +284,20 @@ std::map<std::string, std::string> folderBytes(const std::string& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         const std::string bytes = readFile(e.path().string());
-        out[e.path().filename().string()] = std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+        out[e.path().filename().string()] =
+            std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
     }
     return out;
 }
 
 // The component of each upgraded data table, and the PHS tables.
 const std::pair<const char*, const char*> kUpgraded[] = {
-    {"PS.DB", "TB_SK"},          {"ETAZ.DB", "TB_ETAZ"},    {"POROST.DB", "TB_Porost"}, {"DREVINA.DB", "TB_DR"},
-    {"LHC.DB", "TB_LHC"},        {"ZvlSt.DB", "Tb_ZvlSt"},  {"BEZLESI.DB", "Tb_BZL"},   {"JINE_POZ.DB", "Tb_jine"},
-    {"OST_POZ.DB", "Tb_OST"},    {"KATASTRY.DB", "TB_KATAStry"}, {"TAB_HS.DB", "TB_HS"},
+    {"PS.DB", "TB_SK"},         {"ETAZ.DB", "TB_ETAZ"},
+    {"POROST.DB", "TB_Porost"}, {"DREVINA.DB", "TB_DR"},
+    {"LHC.DB", "TB_LHC"},       {"ZvlSt.DB", "Tb_ZvlSt"},
+    {"BEZLESI.DB", "Tb_BZL"},   {"JINE_POZ.DB", "Tb_jine"},
+    {"OST_POZ.DB", "Tb_OST"},   {"KATASTRY.DB", "TB_KATAStry"},
+    {"TAB_HS.DB", "TB_HS"},
 };
 
 TEST_F(FieldData98, AnOldPlanGainsEveryColumnOnceAndKeepsItsRowsEncryptionAndKey) {
@@ -306,7 +313,8 @@ TEST_F(FieldData98, AnOldPlanGainsEveryColumnOnceAndKeepsItsRowsEncryptionAndKey
     std::map<std::string, TableData> old;
     for (const auto& [file, component] : kUpgraded) {
         (void)component;
-        const std::string dir = std::string(file).rfind("KATASTRY", 0) == 0 || std::string(file) == "TAB_HS.DB" ? f.phs : f.data;
+        const std::string dir =
+            std::string(file).rfind("KATASTRY", 0) == 0 || std::string(file) == "TAB_HS.DB" ? f.phs : f.data;
         old[file] = readParadoxTable(dir + "/" + file, o);
     }
     {
@@ -327,7 +335,8 @@ TEST_F(FieldData98, AnOldPlanGainsEveryColumnOnceAndKeepsItsRowsEncryptionAndKey
         ASSERT_EQ(was.records.size(), now.records.size());
         for (size_t r = 0; r < was.records.size(); ++r) {
             for (size_t c = 0; c < was.fields.size(); ++c)
-                EXPECT_EQ(was.records[r][c], now.records[r][size_t(now.fieldIndex(was.fields[c].name))]) << was.fields[c].name;
+                EXPECT_EQ(was.records[r][c], now.records[r][size_t(now.fieldIndex(was.fields[c].name))])
+                    << was.fields[c].name;
             for (size_t c = 0; c < now.fields.size(); ++c) {
                 if (was.fieldIndex(now.fields[c].name) < 0 && now.fields[c].name != "STR_VRS") {
                     EXPECT_TRUE(isNull(now.records[r][c])) << now.fields[c].name;
@@ -336,7 +345,8 @@ TEST_F(FieldData98, AnOldPlanGainsEveryColumnOnceAndKeepsItsRowsEncryptionAndKey
         }
     }
     for (const auto& [file, column, text] : std::vector<std::tuple<const char*, const char*, const char*>>{
-             {"BEZLESI.DB", "BZL_VYUZ", "louka u potoka"}, {"JINE_POZ.DB", "JP_VYUZ", "sklad dřeva"},
+             {"BEZLESI.DB", "BZL_VYUZ", "louka u potoka"},
+             {"JINE_POZ.DB", "JP_VYUZ", "sklad dřeva"},
              {"OST_POZ.DB", "OST_VYUZ", "vodoteč"}}) {
         const TableData now = readParadoxTable(f.data + "/" + file);
         const int c = now.fieldIndex(column);
@@ -384,8 +394,8 @@ TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
 
 TEST_F(FieldData98, AnUpgradeFailingHalfWayLeavesEveryFileAsItWas) {
     using file_faults::Op;
-    for (auto [op, nth] : std::vector<std::pair<Op, int>>{{Op::Write, 1}, {Op::Write, 6}, {Op::Write, 30},
-                                                          {Op::Rename, 3}, {Op::Rename, 12}}) {
+    for (auto [op, nth] : std::vector<std::pair<Op, int>>{
+             {Op::Write, 1}, {Op::Write, 6}, {Op::Write, 30}, {Op::Rename, 3}, {Op::Rename, 12}}) {
         SCOPED_TRACE(std::to_string(int(op)) + "/" + std::to_string(nth));
         // The PHS tables are upgraded apart, before the data tables; the data folder is compared.
         FieldDataFolders f = write(kOldUnit);

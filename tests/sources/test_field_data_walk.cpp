@@ -2,8 +2,8 @@
 // a data folder changed between two walks, in qev.ini or in the unit, gives the new folder's
 // compartments.
 
-#include "fixtures/field_data_generator.h"
 #include "field_data_test_support.h"
+#include "fixtures/field_data_generator.h"
 #include "sources_test_support.h"
 
 #include "model/model_settings.h"
@@ -85,8 +85,8 @@ TEST_F(FieldDataWalk, TheCompartmentListIsBuiltUnderAProgressWindowAndEveryStepI
     ScriptedDialogs dialogs;
     RecordedProgressWindows windows;
     unit.RebuildCompartmentList();
-    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám  seznam oddělení z vunu98|23|-1|-1", "progress 10",
-                                                     "progress 20", "closed"}));
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"Načítám  seznam oddělení z vunu98|23|-1|-1",
+                                                     "progress 10", "progress 20", "closed"}));
     EXPECT_EQ(unit.GetCompartmentList().size(), 23u);
     unit.LoadFirstCompartment();
     unit.LoadNextCompartment(false);

@@ -1,13 +1,14 @@
 // The chooser window and the small dialogs, offscreen.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QKeyEvent>
 #include <QTimer>
 
+#include "forms_test_support.h"
 #include "model/field_status.h"
 #include "model/unit_levels.h"
 #include "platform/format.h"
@@ -18,7 +19,6 @@
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
-#include "forms_test_support.h"
 #include "sources_test_support.h"
 
 using namespace ruxa;
@@ -91,11 +91,13 @@ TEST_F(Chooser, NineSourcesTheLeastRecentOneReplacedAndOnlyFoldersWithLHC) {
     // A folder without LHC.DB is the answer, but not recorded.
     const std::string before = readFile(file);
     const std::string empty = folder("empty");
-    EXPECT_EQ(choose({false, empty, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }), empty);
+    EXPECT_EQ(choose({false, empty, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }),
+              empty);
     EXPECT_EQ(readFile(file), before);
     // A tenth folder replaces the least recently chosen one.
     const std::string tenth = unitFolder(10);
-    EXPECT_EQ(choose({false, tenth, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }), tenth);
+    EXPECT_EQ(choose({false, tenth, "x", "*.*", false, true, 0}, [](TS_VyhlSoub1& w) { w.OKBtn->click(); }),
+              tenth);
     auto set = LoadKnownSources(file);
     ASSERT_EQ(set->GetCount(), 9);
     EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(0))->LHC_KOD, 110);
@@ -129,7 +131,8 @@ TEST_F(Chooser, TheSourceGridShowsFourColumnsAndAnEditCommittedWithEnterChangesT
         widths.push_back(grid.columnWidth(c));
         alignments.push_back(grid.ColumnDescriptor(c)->Alignment);
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"LHC_KOD", "LHC_NAZ", "Adresář zdroje dat LHC", "Poslední přihlášení"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"LHC_KOD", "LHC_NAZ", "Adresář zdroje dat LHC",
+                                                  "Poslední přihlášení"}));
     EXPECT_EQ(properties, (std::vector<std::string>{"LHC_KOD", "LHC_NAZ", "ZDROJ_ADR", "SDateTime"}));
     EXPECT_EQ(widths, (std::vector<int>{35, 140, 511, 140}));
     EXPECT_EQ(alignments, (std::vector<int>{2, 2, 0, 2}));

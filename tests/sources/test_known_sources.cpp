@@ -16,7 +16,8 @@ class KnownSources : public SourcesTest {
 protected:
     std::string unitFolder(int i) {
         std::string dir = folder("unit" + std::to_string(i));
-        writeTable(dir, "LHC", {alpha("LHC_KOD", 6), alpha("LHC_NAZ", 30)}, {std::to_string(100 + i), "LHC " + std::to_string(i)});
+        writeTable(dir, "LHC", {alpha("LHC_KOD", 6), alpha("LHC_NAZ", 30)},
+                   {std::to_string(100 + i), "LHC " + std::to_string(i)});
         return dir;
     }
     // "code:folder" of each entry, in set order.
@@ -46,7 +47,8 @@ TEST_F(KnownSources, NineAreKeptAndTheLeastRecentlyUsedIsReplaced) {
     EXPECT_EQ(set->GetCount(), 9);
     ASSERT_TRUE(RecordChosenSource(*set, unitFolder(10), file, 1070.0));
     set = LoadKnownSources(file);
-    EXPECT_EQ(list(*set), "110:unit10 102:unit2 103:unit3 104:unit4 105:unit5 106:unit6 107:unit7 108:unit8 109:unit9 ");
+    EXPECT_EQ(list(*set),
+              "110:unit10 102:unit2 103:unit3 104:unit4 105:unit5 106:unit6 107:unit7 108:unit8 109:unit9 ");
     EXPECT_EQ(static_cast<TZdroje*>(set->GetElement(0))->GetDateTimeJakoMinusFloat(), -1070.0);
     EXPECT_FALSE(static_cast<TZdroje*>(set->GetElement(0))->GetSDateTime().empty());
     // Unit 2 was updated, not added: LRU is now unit 4.
@@ -68,7 +70,8 @@ TEST_F(KnownSources, AFolderWithoutLHCIsNotRecorded) {
 
 TEST_F(KnownSources, DatasetHelpers) {
     // RoundTo2 on the double value, the product formed in extended precision, ties to even.
-    const std::vector<std::pair<double, double>> rounding = {{0.125, 0.12}, {2.345, 2.35}, {2.355, 2.35}, {-1.005, -1.0}};
+    const std::vector<std::pair<double, double>> rounding = {
+        {0.125, 0.12}, {2.345, 2.35}, {2.355, 2.35}, {-1.005, -1.0}};
     for (auto [x, expected] : rounding) EXPECT_DOUBLE_EQ(RoundTo2(x), expected) << x;
 
     // DataSetIsEmpty: a closed table is empty even when its file holds rows.

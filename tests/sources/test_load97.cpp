@@ -183,7 +183,8 @@ TEST_F(Load97, TheHeaderAndItsEtatRule) {
         int32_t to, tv;
         const char* origin;
     } cases[] = {
-        {"lhc LHC_KOD=0456 LHC_NAZ=Celek LHP_OD=1997 LHP_DO=2006 ETAT_TO=500 ETAT_TV=200", false, 500, 200, "VUN 97"},
+        {"lhc LHC_KOD=0456 LHC_NAZ=Celek LHP_OD=1997 LHP_DO=2006 ETAT_TO=500 ETAT_TV=200", false, 500, 200,
+         "VUN 97"},
         {"lhc LHC_KOD=0456 ETAT_TO=500 Puv_Dat=0", true, -1, -1, "VUN 97"},
         {"lhc LHC_KOD=0456 ETAT_TO=500 ETAT_TV=200 Puv_Dat=\"LHP 160\"", false, 500, 200, "LHP 160"},
     };

@@ -3,11 +3,11 @@
 // golden dump together with the messages it gives; the same tree over other column types; the
 // header read, changed and written back; and the loader reached through the forest unit.
 
+#include "field_data_test_support.h"
 #include "fixtures/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
-#include "field_data_test_support.h"
 #include "sources_test_support.h"
 
 #include "codelists/ciselnik.h"
@@ -32,7 +32,8 @@ namespace {
 
 // Compartment 1 holds the repeated rows and statuses, compartment 2 the storeys and species,
 // compartment 3 no sub-compartment.
-const char* kUnit = R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2020 LHP_DO=2029 LHC_PN_PRO=2020 ETAT=900 ETAT_TO=600 ETAT_TV=300 ETAT_TVYB=5 LHP_NEZDAR=7 LHC_KOD_ID=55 MVYCH_DO40=1.25 Puv_Dat=0
+const char* kUnit =
+    R"(lhc LHC_KOD=0123 LHC_NAZ="Zkušební celek" LHP_OD=2020 LHP_DO=2029 LHC_PN_PRO=2020 ETAT=900 ETAT_TO=600 ETAT_TV=300 ETAT_TVYB=5 LHP_NEZDAR=7 LHC_KOD_ID=55 MVYCH_DO40=1.25 Puv_Dat=0
 odd 1
   dil a
     por 1 ZVL_STATUS=3 ORG_UROVEN1=0 ORG_UROVEN2=7 ORG_UROVEN3=7 LES_OBL=31
@@ -159,7 +160,8 @@ TEST_F(Load98, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
         m.table("TB_ODD").next();
         std::unique_ptr<TOddeleni> odd;
         NactiOddeleni_db98(odd, m, true);
-        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("b")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        auto* group = dynamic_cast<TPorostniSkupina*>(
+            odd->DilecJmenem("b")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
         auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(0));
         return dynamic_cast<TDrevina*>(storey->DrevinaIndexem(0))->GetDR_ZAS_CEL();
     }());
@@ -191,7 +193,8 @@ odd 2
     NactiOddeleni_db98(first, m, true);
     TPorost* stand = first->DilecJmenem("a")->PorostJmenem("1");
     EXPECT_EQ(stand->BezlesiIndexem(0), nullptr);
-    auto* storey = dynamic_cast<TEtaz*>(dynamic_cast<TPorostniSkupina*>(stand->PorostniSkupinaIndexem(0))->EtazIndexem(0));
+    auto* storey = dynamic_cast<TEtaz*>(
+        dynamic_cast<TPorostniSkupina*>(stand->PorostniSkupinaIndexem(0))->EtazIndexem(0));
     ASSERT_NE(storey, nullptr);
     EXPECT_EQ(storey->TV_P, 0);
     EXPECT_EQ(storey->PRO_P, 0);
@@ -332,7 +335,6 @@ TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
     EXPECT_EQ(messages.count(), 0u);
 }
 
-
 TEST_F(Load98, CodeListElementsAreFilledFromThePhsTables) {
     EXPECT_EQ(MezeryNaOddelovac("  1A 2B,3C  X", "$"), "1A$2B,3C$X");
     EXPECT_EQ(ZnakNaOddelovac(',', "1A$2B,3C", "$"), "1A$2B$3C");
@@ -364,7 +366,6 @@ TEST_F(Load98, CodeListElementsAreFilledFromThePhsTables) {
     EXPECT_FALSE(m.table("TB_OLH").active());
 }
 
-
 TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     FieldDataFolders f = write(parseFieldDataDescription(kUnit));
     writeText(f.data, "LHC.X02", "index");
@@ -380,11 +381,11 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
     // Said once on the status line, never in a box.
     int said = 0;
-    for (const auto& e : dialogs.events) said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
+    for (const auto& e : dialogs.events)
+        said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
     EXPECT_EQ(said, 1);
     EXPECT_TRUE(dialogs.texts().empty());
 }
-
 
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     FieldDataSet set = parseFieldDataDescription(
@@ -397,7 +398,8 @@ TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     for (m.table("TB_ODD").first(); !m.table("TB_ODD").eof();) {
         std::unique_ptr<TOddeleni> odd;
         NactiOddeleni_db98(odd, m, true);
-        auto* group = dynamic_cast<TPorostniSkupina*>(odd->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
+        auto* group = dynamic_cast<TPorostniSkupina*>(
+            odd->DilecJmenem("a")->PorostJmenem("1")->PorostniSkupinaIndexem(0));
         for (int i = 0; i < group->GetEtazMN()->GetPocetPrvku(); ++i) {
             auto* storey = dynamic_cast<TEtaz*>(group->EtazIndexem(i));
             zakm.push_back(storey->ZAKM);
@@ -421,7 +423,6 @@ TEST_F(Load98, TheCodeListHolderReadsTheModulesTables) {
     // A table the module does not hold keeps what the holder had.
     EXPECT_FALSE(codeLists.Tried(CodeTable::tb_Biotop));
 }
-
 
 TEST_F(Load98, AWriteBackThatMeetsAMissingColumnStopsAndSaysSoOnce) {
     FieldDataFolders f = write(parseFieldDataDescription(kUnit));
@@ -576,13 +577,15 @@ TEST_F(Load98Unit, TheRestartReadsTheHeaderAgain) {
 void addHandedTables(FieldDataSet& set) {
     auto text = [](const char* s) { return Value(std::string(s)); };
     TableData& categories = set.folders["PHS"]["KATEGPOR.DB"];
-    categories.fields = {{"ODD", FieldType::Alpha, 4},       {"DIL", FieldType::Alpha, 1},
-                         {"POR", FieldType::Alpha, 2},       {"ID", FieldType::Long, 0},
-                         {"Kategorie", FieldType::Alpha, 5}, {"Poznamka", FieldType::Alpha, 40},
+    categories.fields = {{"ODD", FieldType::Alpha, 4},         {"DIL", FieldType::Alpha, 1},
+                         {"POR", FieldType::Alpha, 2},         {"ID", FieldType::Long, 0},
+                         {"Kategorie", FieldType::Alpha, 5},   {"Poznamka", FieldType::Alpha, 40},
                          {"Org_Uroven2", FieldType::Alpha, 10}};
-    categories.records = {{text("1"), text("a"), text("1"), Value(int64_t{1}), text("32a"), text("Pásmo"), text("NPR")}};
+    categories.records = {
+        {text("1"), text("a"), text("1"), Value(int64_t{1}), text("32a"), text("Pásmo"), text("NPR")}};
     TableData& types = set.folders["CISELNIK"]["PLT_LT.DB"];
-    types.fields = {{"LT", FieldType::Alpha, 10}, {"PLO", FieldType::Alpha, 10}, {"PLT", FieldType::Alpha, 10}};
+    types.fields = {
+        {"LT", FieldType::Alpha, 10}, {"PLO", FieldType::Alpha, 10}, {"PLT", FieldType::Alpha, 10}};
     types.records = {{text("5K1"), text("16"), text("L5")}};
     TableData& statuses = set.folders["PHS"]["ZvlStPOR.DB"];
     statuses.fields = {{"ODD", FieldType::Alpha, 4}, {"ZVL_STATUT", FieldType::Alpha, 5}};
@@ -633,8 +636,8 @@ namespace {
 // A management-set table with secondary index files is left as it is, without SEST_DTO; reading
 // the management sets from it changes nothing in it either.
 TEST_F(Load98, ManagementSetsAreReadFromATableLeftWithoutSestDto) {
-    FieldDataFolders f =
-        write(parseFieldDataDescription("phs TAB_HS CISLO_HS=3 NAZEV_HS=kyselé OBMYTI=110 OBN_DOBA=30 POD_MEL_DR=5\n"));
+    FieldDataFolders f = write(parseFieldDataDescription(
+        "phs TAB_HS CISLO_HS=3 NAZEV_HS=kyselé OBMYTI=110 OBN_DOBA=30 POD_MEL_DR=5\n"));
     writeText(f.phs, "TAB_HS.X02", "index");
     const std::string before = readFile(f.phs + "/TAB_HS.DB");
     TOvr98 m(f.data, f.programDir);

@@ -124,7 +124,7 @@ TEST_F(MapBlocks, BlockTablesAreFoundThroughLinksInAnyLetterCase) {
     writeText(elsewhere, "p0110.dbf", "");
     std::filesystem::create_symlink(root / "elsewhere" / "B3", root / "maps" / "B3");
     std::filesystem::create_symlink(root / "maps", root / "maps" / "B1" / "up");
-    EXPECT_EQ(FindBlockTables(maps), (std::vector<std::string>{maps + "/B1/DET.BLK/P0110.dbf",
-                                                               maps + "/B2/DET.BLK/P0110.dbf",
-                                                               maps + "/B3/DET.BLK/p0110.dbf"}));
+    EXPECT_EQ(FindBlockTables(maps),
+              (std::vector<std::string>{maps + "/B1/DET.BLK/P0110.dbf", maps + "/B2/DET.BLK/P0110.dbf",
+                                        maps + "/B3/DET.BLK/p0110.dbf"}));
 }

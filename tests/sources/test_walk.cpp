@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "codelists/common_helpers.h"
-#include "model/model_settings.h"
 #include "framework/small_tools.h"
 #include "framework/string_lists.h"
+#include "model/model_settings.h"
 #include "model/unit_levels.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
@@ -125,12 +125,10 @@ protected:
     // The fakes stand in for the registered loaders of these kinds.
     void SetUp() override {
         SourcesTest::SetUp();
-        for (int k : {0, 1, 2, 5})
-            sourceReaders().remove(k);
+        for (int k : {0, 1, 2, 5}) sourceReaders().remove(k);
     }
     void TearDown() override {
-        for (int k : {0, 1, 2, 5})
-            sourceReaders().remove(k);
+        for (int k : {0, 1, 2, 5}) sourceReaders().remove(k);
         modelSettings().OwnerTransformationMode = false;
         SourcesTest::TearDown();
     }
@@ -178,7 +176,8 @@ TEST_F(Walk, StareOddeleniIsTheCompartmentTheLastStepReplacedAndEachStepIsTold) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         sourceReaders().remove(c.kind);
-        ASSERT_TRUE(sourceReaders().add(std::make_unique<FakeTableReader>(c.kind, std::vector<int>{5, 12, 101})));
+        ASSERT_TRUE(
+            sourceReaders().add(std::make_unique<FakeTableReader>(c.kind, std::vector<int>{5, 12, 101})));
         ScriptedDialogs steps;
         TLesniCelek unit;
         unit.SetDataKind(c.kind);
@@ -215,7 +214,8 @@ TEST_F(Walk, TheDatabaseSourcesWalkEveryCompartment) {
 TEST_F(Walk, TheOwnerTransformationRunsAfterEachStepWhenItsModeIsOn) {
     ASSERT_TRUE(sourceReaders().add(std::make_unique<FakeTableReader>(2, std::vector<int>{5, 7})));
     auto rows = std::make_unique<TLesniMnozina>();
-    for (auto [odd, dil, kod] : std::vector<std::tuple<int, const char*, const char*>>{{5, "2", "00012"}, {7, "1", "00077"}}) {
+    for (auto [odd, dil, kod] :
+         std::vector<std::tuple<int, const char*, const char*>>{{5, "2", "00012"}, {7, "1", "00077"}}) {
         auto* row = new TTestOwnerRow;
         row->ODD = odd;
         row->DIL = dil;
@@ -256,8 +256,13 @@ TEST_F(Walk, RecordFilesSplitACompartmentAndSkipMissingNumbers) {
          {{"123.01V", "  5 a\n  7 b\n"}, {"123.02V", "  7 c\n  9 d\n"}},
          "5[a] 7[b] 7[c] 9[d]",
          {"  5", "  7", "  9"}},
-        {"01V and 03V", {{"123.01V", "  1 a\n"}, {"123.03V", "  2 b\n  2 c\n"}}, "1[a] 2[b,c]", {"  1", "  2"}},
-        {"leading zeros", {{"0123.01V", "  4 a\n"}, {"0123.02V", "  6 b\n"}, {"124.01V", "  8 x\n"}}, "4[a] 6[b]",
+        {"01V and 03V",
+         {{"123.01V", "  1 a\n"}, {"123.03V", "  2 b\n  2 c\n"}},
+         "1[a] 2[b,c]",
+         {"  1", "  2"}},
+        {"leading zeros",
+         {{"0123.01V", "  4 a\n"}, {"0123.02V", "  6 b\n"}, {"124.01V", "  8 x\n"}},
+         "4[a] 6[b]",
          {"  4", "  6"}},
     };
     for (const Case& c : cases) {
@@ -271,7 +276,8 @@ TEST_F(Walk, RecordFilesSplitACompartmentAndSkipMissingNumbers) {
         EXPECT_EQ(walk(unit), c.walk);
         EXPECT_EQ(unit.GetCompartmentList(), c.list);
         EXPECT_EQ(unit.JakBylNacten, "LHP160");
-        EXPECT_EQ(unit.GetLHC()->LHC_NAZ, c.files.front().second.substr(4, 1)); // header from the first record
+        EXPECT_EQ(unit.GetLHC()->LHC_NAZ,
+                  c.files.front().second.substr(4, 1)); // header from the first record
         EXPECT_TRUE(unit.IsEndOfData());
         EXPECT_EQ(walk(unit), c.walk); // a restart after the end
     }

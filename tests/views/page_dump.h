@@ -26,17 +26,32 @@ inline std::string num(double v) {
 inline std::string describe(const PageItem& it) {
     std::ostringstream s;
     if (it.kind == PageItem::Text) {
-        s << (it.vertical ? "V " : it.right ? "R " : "T ") << num(it.col) << " " << num(it.line) << " "
-          << (it.bold ? "b" : "") << (it.italic ? "i" : "") << it.size << " '" << it.text << "'";
+        s << (it.vertical ? "V "
+              : it.right  ? "R "
+                          : "T ")
+          << num(it.col) << " " << num(it.line) << " " << (it.bold ? "b" : "") << (it.italic ? "i" : "")
+          << it.size << " '" << it.text << "'";
     } else {
         s << "L ";
         switch (it.pen) {
-        case PenKind::OnePixel: s << "thin"; break;
-        case PenKind::Scaled2: s << "double"; break;
-        case PenKind::Scaled4: s << "heavy"; break;
-        case PenKind::DeviceThin: s << "device"; break;
-        case PenKind::Columns: s << "cols" << num(it.penColumns); break;
-        case PenKind::TwoPixels: s << "two"; break;
+        case PenKind::OnePixel:
+            s << "thin";
+            break;
+        case PenKind::Scaled2:
+            s << "double";
+            break;
+        case PenKind::Scaled4:
+            s << "heavy";
+            break;
+        case PenKind::DeviceThin:
+            s << "device";
+            break;
+        case PenKind::Columns:
+            s << "cols" << num(it.penColumns);
+            break;
+        case PenKind::TwoPixels:
+            s << "two";
+            break;
         }
         s << (it.dotted ? " dotted" : "");
         for (const auto& [c, l] : it.points) s << " " << num(c) << ";" << num(l);

@@ -95,26 +95,35 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth: return 12 * dpi_;
-        case PdmHeight: return 9 * dpi_;
-        case PdmWidthMM: return 305;
-        case PdmHeightMM: return 229;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return 12 * dpi_;
+        case PdmHeight:
+            return 9 * dpi_;
+        case PdmWidthMM:
+            return 305;
+        case PdmHeightMM:
+            return 229;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return dpi_;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 
 private:
     int dpi_;
 };
-
 
 // The texts a drawing puts on a recording device at 96 dpi, trimmed, in drawing order.
 inline std::vector<std::string> recordedTexts(const std::function<void(QPainter&)>& draw) {
@@ -134,7 +143,6 @@ inline std::vector<std::string> recordedTexts(const std::function<void(QPainter&
 inline bool hasText(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
 
 inline const Drawn* findText(const std::vector<Drawn>& texts, const std::string& text) {
     for (const Drawn& d : texts)

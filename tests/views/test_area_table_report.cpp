@@ -27,7 +27,6 @@
 namespace ruxa {
 namespace {
 
-
 // What the modal preview showed: the trimmed texts of each page and the rules' bands.
 struct Seen {
     std::string pdfInfo; // of the pages printed from the preview, when a PDF was asked for
@@ -42,8 +41,8 @@ Seen preview(void (ResultViewServices::*open)(), const std::string& pdf = {}) {
         auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
         if (!p) return;
         for (size_t i = 0; i < p->Pages.size(); ++i) {
-            seen.pages.push_back(
-                testing::recordedTexts([&](QPainter& canvas) { p->DrawPageOn(canvas, static_cast<int>(i)); }));
+            seen.pages.push_back(testing::recordedTexts(
+                [&](QPainter& canvas) { p->DrawPageOn(canvas, static_cast<int>(i)); }));
             int rules = 0;
             for (const PlacedBand& b : p->Pages[i].bands) rules += b.band->heightMm == 1;
             seen.rules.push_back(rules);
@@ -84,23 +83,29 @@ protected:
         d << "table TABPLOCH.DB\nfields Podtrz:A1 TOdd:A10 Vlastnik:I Katastr:I Odd:I Dil:A1 Por:A1";
         for (int i = 1; i <= 7; ++i) d << " Kat" << i << ":A4";
         d << " KodBe:A4 PozBe:A20 KodJOP:I KultJOP:I PozJOP:A20 KodOP:A4";
-        for (const char* f : {"PorPlo", "PorVymera", "PloBe", "VymeraBe", "PloJOP", "VymeraJOP", "CelPlo", "CelVymera"})
+        for (const char* f :
+             {"PorPlo", "PorVymera", "PloBe", "VymeraBe", "PloJOP", "VymeraJOP", "CelPlo", "CelVymera"})
             d << " " << f << ":N";
         for (int i = 1; i <= 7; ++i) d << " Plo" << i << ":N Vymera" << i << ":N";
-        for (const char* f : {"RP", "NC", "SK", "LS", "SP", "PR", "OP", "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"})
+        for (const char* f :
+             {"RP", "NC", "SK", "LS", "SP", "PR", "OP", "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"})
             d << " " << f << ":N Vymera" << f << ":N";
-        d << "\nTOdd | Podtrz | Katastr | Vlastnik | Odd | Dil | Por | Kat1 | Kat2 | Plo1 | Vymera1 | Plo2 | Vymera2 | "
+        d << "\nTOdd | Podtrz | Katastr | Vlastnik | Odd | Dil | Por | Kat1 | Kat2 | Plo1 | Vymera1 | Plo2 | "
+             "Vymera2 | "
              "PloBe | VymeraBe | KodBe | CelPlo | CelVymera\n";
         for (int r = 0; r < rows; ++r) {
             const int odd = r / rowsPerCompartment + 1;
-            d << odd << " | " << (odd % 2 ? "A" : "B") << " | 600001 | 1 | " << odd << " | a | " << r % rowsPerCompartment + 1
+            d << odd << " | " << (odd % 2 ? "A" : "B") << " | 600001 | 1 | " << odd << " | a | "
+              << r % rowsPerCompartment + 1
               << " | 10 | 21a | 1,75 | 3,5 | 0 | 0 | 0,5 | 0,25 | BZ | 2,25 | 3,75\n";
         }
         d << "end\n";
-        d << "table TABPLOSU.DB\nfields Katastr:I Vlastnik:I Kateg:A4 Katastr_Jmeno:A40 Vlastnik_Jmeno:A40 PorPlo:N "
+        d << "table TABPLOSU.DB\nfields Katastr:I Vlastnik:I Kateg:A4 Katastr_Jmeno:A40 Vlastnik_Jmeno:A40 "
+             "PorPlo:N "
              "Bezlesi:N Jine:N Ostatni:N Celkem:N PorVymera:N BezlesiVymera:N JineVymera:N OstatniVymera:N "
              "CelkemVymera:N\n"
-             "Katastr | Vlastnik | Kateg | Katastr_Jmeno | PorPlo | PorVymera | Bezlesi | Celkem | CelkemVymera\n"
+             "Katastr | Vlastnik | Kateg | Katastr_Jmeno | PorPlo | PorVymera | Bezlesi | Celkem | "
+             "CelkemVymera\n"
              "600001  | 1        | 10    | Horka         | 12,5   | 13,25     | 0       | 12,5   | 13,25\n"
              "end\n";
         testing::writeResultFixture(box.work, d.str());
@@ -114,8 +119,9 @@ TEST_F(AreaTableReport, TheLeftPageShowsAcreagesUntilAreasAreChosen) {
     Seen seen = preview(&ResultViewServices::OpenAreaTableLeftPage);
     ASSERT_EQ(seen.pages.size(), 1u);
     const auto& p = seen.pages[0];
-    for (const char* s : {"Tabulka: 8", "Plochová tabulka", "-  levá strana", "210001", "LHC Horka", "2012-2021",
-                          "Porostní půda - výměra", "Kategorie a subkategorie", "10", "21a", "3,50", "Stránka číslo:", "1"})
+    for (const char* s :
+         {"Tabulka: 8", "Plochová tabulka", "-  levá strana", "210001", "LHC Horka", "2012-2021",
+          "Porostní půda - výměra", "Kategorie a subkategorie", "10", "21a", "3,50", "Stránka číslo:", "1"})
         EXPECT_TRUE(has(p, s)) << s;
     EXPECT_FALSE(has(p, "1,75"));
     EXPECT_FALSE(has(p, "0,00")); // the second category holds 0: an empty cell

@@ -126,13 +126,16 @@ TEST_F(CanvasReports, EmptyListTablesShowTheirHeaderOnly) {
         const char* title;
     };
     const Case cases[] = {
-        {"table TBHolina.DB\nfields LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 Procento:I "
+        {"table TBHolina.DB\nfields LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 "
+         "Procento:I "
          "PlochDrev:N LHC_NAZ:A80 Platnost:A12 StareOzn:A30\nOdd\nend\n",
          [] { ShowAfforestationReport(7); }, "SCZales", "Plánované zalesnění"},
-        {"table TABVYCHO.DB\nfields LHC:A6 LHC_NAZ:A80 Platnost:A12 POddel:A3 Oddel:A3 PloPor:N Naleh:S PocZas:S\n"
+        {"table TABVYCHO.DB\nfields LHC:A6 LHC_NAZ:A80 Platnost:A12 POddel:A3 Oddel:A3 PloPor:N Naleh:S "
+         "PocZas:S\n"
          "POddel\nend\n",
          [] { ShowTendingReport(); }, "SCVych", "Minimální plošný rozsah výchovy do 40 let"},
-        {"table TBMelDr1.DB\nfields OKRES:A4 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 MZD:N MZDDleHS:N Okr_nazev:A80 "
+        {"table TBMelDr1.DB\nfields OKRES:A4 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 MZD:N MZDDleHS:N "
+         "Okr_nazev:A80 "
          "LHC_NAZ:A80 Platnost:A12\nOdd\nend\n",
          [] { ShowSoilImprovingReport(true); }, "SCMelDrP",
          "Seznam jednotek rozdělení lesa ve kterých byl překročen podíl"},
@@ -175,11 +178,13 @@ TEST_F(CanvasReports, OpenersTestTheirTableAndOpenEachReportOnce) {
 }
 
 TEST_F(CanvasReports, TheFellingDeviationsWithUnplacedTestTheTableTheyRead) {
-    const char* fields = "fields Paragraf:A20 Okres:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I "
-                         "DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12\n";
+    const char* fields =
+        "fields Paragraf:A20 Okres:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I "
+        "DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12\n";
     auto table = [&](const char* name, int rows, bool alternate) {
         std::ostringstream d;
-        d << "table " << name << "\n" << fields << "Paragraf | Okres | Odd | Dil | Etaz | PlochTO | Okr_nazev | LHC_NAZ\n";
+        d << "table " << name << "\n"
+          << fields << "Paragraf | Okres | Odd | Dil | Etaz | PlochTO | Okr_nazev | LHC_NAZ\n";
         for (int i = 1; i <= rows; ++i)
             d << (alternate && i % 2 == 0 ? "§33 odstavec 4" : "§31 odstavec 2") << " | OK1 | " << i
               << " | a | x | 1,5 | Úřad Horka | LHC Horka\n";
@@ -205,7 +210,8 @@ TEST_F(CanvasReports, TheFellingDeviationsWithUnplacedTestTheTableTheyRead) {
 
 TEST_F(CanvasReports, SoilImprovingPagesFollowTheOfficeAndRoundTheShares) {
     write("table TBMelDr1.DB\n"
-          "fields OKRES:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 ETAZ_PS:N LHC_NAZ:A80 Okr_nazev:A80 HS:I "
+          "fields OKRES:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A15 Etaz:A3 ETAZ_PS:N LHC_NAZ:A80 "
+          "Okr_nazev:A80 HS:I "
           "LT:A3 MZD:N MZDDleHS:N Poznamka:A100 Platnost:A12\n"
           "OKRES | Odd | Etaz | MZD  | MZDDleHS | Okr_nazev | Poznamka\n"
           "A1    | 1   | 1    | 30,6 | 40       | Úřad A    | sucho\n"
@@ -239,8 +245,10 @@ TEST_F(CanvasReports, APhenotypeTableOfAnOlderRunSaysSoAndClosesTheForm) {
 
 TEST_F(CanvasReports, PhenotypeClassesArePreviewedAndPrintedInLandscape) {
     std::ostringstream d;
-    d << "table TBGenKL.DB\nfields Okres:A4 Majetek:I LesObl:A4 Drev:A3 Odd:I Dil:A1 Por:A1 Skup:A12 Vek:I GenKl:A1 "
-         "VybStr:A1 Plocha:N PlDrev:N HospSoub:I ZasobaDrev:N ObnTez:N LHC_KOD:I LHC_NAZ:A80 Platnost:A12 StareOzn:A30 "
+    d << "table TBGenKL.DB\nfields Okres:A4 Majetek:I LesObl:A4 Drev:A3 Odd:I Dil:A1 Por:A1 Skup:A12 Vek:I "
+         "GenKl:A1 "
+         "VybStr:A1 Plocha:N PlDrev:N HospSoub:I ZasobaDrev:N ObnTez:N LHC_KOD:I LHC_NAZ:A80 Platnost:A12 "
+         "StareOzn:A30 "
          "LT:A3 LVS:I\nOkres | Odd | Drev | GenKl | Vek | Plocha | LVS | LT\n";
     for (int i = 1; i <= 25; ++i) d << "A1 | " << i << " | SM | A | 80 | 2,5 | 5 | 5K\n";
     d << "end\n";
@@ -279,22 +287,28 @@ TEST_F(CanvasReports, ATableLackingAFieldShowsTheErrorAndLeavesNoForm) {
 }
 
 TEST_F(CanvasReports, AfforestationBySpeciesTotalsAllConifersAndBroadleaves) {
-    write("table TBZalDre.DB key 1\n"
-          "fields DREV:A4 LHC_KOD:I LHC_NAZ:A80 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N Platnost:A12 Jehl:L Kod:I "
-          "ProcPloHol:N ProcPloVyl:N ProcPloTez:N ProcPloCel:N\n"
-          "DREV | Kod | Jehl  | PlochHol | PlochVyl | PlochTez | PlochCel | ProcPloCel | LHC_NAZ   | Platnost\n"
-          "BK   | 20  | False | 1        | 0,5      | 0,5      | 2        | 25         | LHC Horka | 2012-2021\n"
-          "SM   | 1   | True  | 4        | 1        | 1        | 6        | 75         | LHC Horka | 2012-2021\n"
-          "end\n");
+    write(
+        "table TBZalDre.DB key 1\n"
+        "fields DREV:A4 LHC_KOD:I LHC_NAZ:A80 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N Platnost:A12 "
+        "Jehl:L Kod:I "
+        "ProcPloHol:N ProcPloVyl:N ProcPloTez:N ProcPloCel:N\n"
+        "DREV | Kod | Jehl  | PlochHol | PlochVyl | PlochTez | PlochCel | ProcPloCel | LHC_NAZ   | Platnost\n"
+        "BK   | 20  | False | 1        | 0,5      | 0,5      | 2        | 25         | LHC Horka | "
+        "2012-2021\n"
+        "SM   | 1   | True  | 4        | 1        | 1        | 6        | 75         | LHC Horka | "
+        "2012-2021\n"
+        "end\n");
     resultViews().ShowAfforestationBySpeciesReport();
     TFSestCanvas* form = reportForm("SCZalDre");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 1u);
-    // Ordered by Kod: SM before BK. The totals: all 8,00 and 100,0; conifers 6,00 75,0; broadleaves 2,00 25,0.
+    // Ordered by Kod: SM before BK. The totals: all 8,00 and 100,0; conifers 6,00 75,0; broadleaves 2,00
+    // 25,0.
     const auto texts = pageTexts(*form, 0);
     auto at = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) - texts.begin(); };
     EXPECT_LT(at("SM"), at("BK"));
-    for (const char* s : {"Celkem", "8,00", "100,0", "Jehličnaté", "Listnaté", "LHC Horka", "Zalesnění po dřevinách"})
+    for (const char* s :
+         {"Celkem", "8,00", "100,0", "Jehličnaté", "Listnaté", "LHC Horka", "Zalesnění po dřevinách"})
         EXPECT_TRUE(has(texts, s)) << s;
     EXPECT_GT(std::count(texts.begin(), texts.end(), "75,0"), 1); // the row and the conifers' line
     // Drawn again, the totals are the same.
@@ -367,14 +381,15 @@ std::string tendingDescription(const std::vector<int>& compartments) {
     std::ostringstream d;
     d << "table TABVYCHO.DB\nfields LHC:A6 LHC_NAZ:A80 Platnost:A12 POddel:A3 Oddel:A3 Dilec:A1 Porost:A1 "
          "PorSk:A15 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
-         "LHC_NAZ | Platnost | POddel | Oddel | Dilec | Porost | PorSk | Etaz | PloPor | Probir | Prorez | Naleh | PocZas\n";
+         "LHC_NAZ | Platnost | POddel | Oddel | Dilec | Porost | PorSk | Etaz | PloPor | Probir | Prorez | "
+         "Naleh | PocZas\n";
     for (size_t c = 0; c < compartments.size(); ++c)
         for (int r = 0; r < compartments[c]; ++r) {
             const std::string odd = std::to_string(c + 1);
             // The first row carries the full key, the others only the storey.
-            d << "LHC Horka | 2012-2021 | " << odd << " | " << (r == 0 ? odd : "") << " | " << (r == 0 ? "a" : "")
-              << " | " << (r == 0 ? "p" : "") << " | " << (r == 0 ? "1a1" : "") << " | " << r + 1
-              << " | 1 | 0,5 | 0,25 | 7 | 8\n";
+            d << "LHC Horka | 2012-2021 | " << odd << " | " << (r == 0 ? odd : "") << " | "
+              << (r == 0 ? "a" : "") << " | " << (r == 0 ? "p" : "") << " | " << (r == 0 ? "1a1" : "")
+              << " | " << r + 1 << " | 1 | 0,5 | 0,25 | 7 | 8\n";
         }
     d << "end\n";
     return d.str();
@@ -385,12 +400,19 @@ TEST_F(CanvasReports, TendingCompartmentsAreSplitByTheirRule) {
         // Four compartments of 6 rows bring the line to 64,5: the fifth (5 rows, 75 > 74) gives
         // four rows to page 1; its last row opens page 2 with the carried key, then its subtotal
         // ("5,00" of 5 rows) and the grand total.
-        {"split 4 + 1", {6, 6, 6, 6, 5}, {{"Celkem za oddělení:", "4"}, {"5", "a", "p", "1a1", "5,00", "Celkem", "29,00"}},
+        {"split 4 + 1",
+         {6, 6, 6, 6, 5},
+         {{"Celkem za oddělení:", "4"}, {"5", "a", "p", "1a1", "5,00", "Celkem", "29,00"}},
          {{"Celkem"}, {"2", "3", "4"}}},
         // Line 63: 5 rows and the subtotal fit (73,5); the grand total moves alone to page 2.
-        {"fits, total alone", {6, 6, 6, 5, 5}, {{"5,00"}, {"Celkem", "28,00"}}, {{"Celkem"}, {"1a1", "Celkem za oddělení:"}}},
+        {"fits, total alone",
+         {6, 6, 6, 5, 5},
+         {{"5,00"}, {"Celkem", "28,00"}},
+         {{"Celkem"}, {"1a1", "Celkem za oddělení:"}}},
         // A compartment longer than a page goes on over the pages, the subtotal after its last row.
-        {"longer than a page", {80}, {{"39", "Platnost:"}, {"40", "78", "1a1"}, {"79", "80", "80,00", "Celkem"}},
+        {"longer than a page",
+         {80},
+         {{"39", "Platnost:"}, {"40", "78", "1a1"}, {"79", "80", "80,00", "Celkem"}},
          {{"Celkem za oddělení:", "40"}, {"Celkem za oddělení:", "39", "79"}, {"78"}}},
     };
     for (const TendingCase& t : cases) {

@@ -42,7 +42,8 @@ TEST(CanvasText, RightAlignedTextsEndAtXWithTheirFormatsBlanks) {
     };
     const Case cases[] = {
         {"a text", [](QPainter& c) { TextOutRight(c, 300, 40, "abc"); }, "abc"},
-        {"a number wider than its width", [](QPainter& c) { TextOutRightInt(c, 300, 40, 123456, "4"); }, "123456"},
+        {"a number wider than its width", [](QPainter& c) { TextOutRightInt(c, 300, 40, 123456, "4"); },
+         "123456"},
         {"a padded number", [](QPainter& c) { TextOutRightInt(c, 300, 40, 12, "5"); }, "   12"},
         {"a float with the decimal comma", [](QPainter& c) { TextOutRightFloat(c, 300, 40, 1234.5, "10.2"); },
          "   1234,50"},
@@ -97,8 +98,8 @@ TEST(CanvasText, TurnedTextReadsUpwardsAndLeavesTheFont) {
 
 TEST(CanvasText, FontsAreSizedInPointsAtTheDeviceResolution) {
     testing::application();
-    for (auto [dpi, size, pixels] : {std::tuple{96, 10, 13}, std::tuple{96, 8, 11}, std::tuple{600, 10, 83},
-                                     std::tuple{600, 12, 100}}) {
+    for (auto [dpi, size, pixels] :
+         {std::tuple{96, 10, 13}, std::tuple{96, 8, 11}, std::tuple{600, 10, 83}, std::tuple{600, 12, 100}}) {
         RecordingDevice device(dpi);
         QPainter canvas(&device);
         SetCanvasFont(canvas, "Courier New", size);

@@ -118,7 +118,8 @@ std::string storedFellings(const std::string& folder) {
     t.open();
     t.first();
     std::string s;
-    for (const char* f : {"ETAT", "ETAT_TO", "ETAT_TV", "LHC_MAX"}) s += std::string(f) + "=" + t.field(f).asString() + " ";
+    for (const char* f : {"ETAT", "ETAT_TO", "ETAT_TV", "LHC_MAX"})
+        s += std::string(f) + "=" + t.field(f).asString() + " ";
     t.close();
     return s;
 }
@@ -128,11 +129,13 @@ protected:
     void SetUp() override {
         FellingForms::SetUp();
         data = glo().DataDir;
-        testing::writeResultFixture(data, "table LHC.DB\n"
-                                          "fields LHC_KOD:I LHC_NAZ:A40 ETAT:I ETAT_TO:I ETAT_TV:I ETAT_TVYB:I LHC_MAX:I MVYCH_DO40:N\n"
-                                          "LHC_KOD | LHC_NAZ   | ETAT | ETAT_TO | ETAT_TV | ETAT_TVYB | LHC_MAX | MVYCH_DO40\n"
-                                          "210001  | LHC Horka | 900  | 400     | 300     | 200       | 700     | 12,5\n"
-                                          "end\n");
+        testing::writeResultFixture(
+            data,
+            "table LHC.DB\n"
+            "fields LHC_KOD:I LHC_NAZ:A40 ETAT:I ETAT_TO:I ETAT_TV:I ETAT_TVYB:I LHC_MAX:I MVYCH_DO40:N\n"
+            "LHC_KOD | LHC_NAZ   | ETAT | ETAT_TO | ETAT_TV | ETAT_TVYB | LHC_MAX | MVYCH_DO40\n"
+            "210001  | LHC Horka | 900  | 400     | 300     | 200       | 700     | 12,5\n"
+            "end\n");
         const std::string folder = data;
         const int kind = GetParam();
         setForestUnitFactory([folder, kind] { return std::make_unique<HeaderTableUnit>(folder, kind); });
@@ -183,8 +186,9 @@ TEST_P(FellingDialogOtherKinds, SaysTheSourceCannotStoreTheFellings) {
     dialog.Edit1->setText("1000");
     dialog.Edit2->setText("500");
     dialog.OKBtnClick();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
-                                   "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy."});
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{
+                  "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy."});
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(storedFellings(data), "ETAT=900 ETAT_TO=400 ETAT_TV=300 LHC_MAX=700 ");
 }

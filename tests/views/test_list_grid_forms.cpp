@@ -22,7 +22,8 @@ namespace ruxa {
 namespace {
 
 const char* const kAfforestation =
-    "table TBHolina.DB\nfields Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 Procento:I PlochDrev:N "
+    "table TBHolina.DB\nfields Odd:I Dil:A1 Por:A1 Skup:A12 Zp_zal:I PlochZal:N Drev:A4 Procento:I "
+    "PlochDrev:N "
     "LHC_KOD:I LHC_NAZ:A80 Platnost:A12 StareOzn:A30\n"
     "Odd | Zp_zal | PlochZal\n1 | 1 | 0,5\n2 | 4 | 1\n3 | 2 | 1,5\n4 | 3 | 2\n5 | 5 | 2,5\n6 | 5 | 3\nend\n"
     "table TBZalDre.DB\nfields DREV:A4 PlochHol:N PlochVyl:N PlochTez:N PlochCel:N LHC_NAZ:A80 LHC_KOD:I "
@@ -71,12 +72,12 @@ TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
                                                          "Dosud nebyl proveden výpočet !!!"}));
     EXPECT_FALSE(FDuvTez || FGenKlas);
 
-    testing::writeResultFixture(box.work,
-                                "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC Horka\n"
-                                "VYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
-                                "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N "
-                                "Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
-                                "POddel | PloPor\n12 | 1,5\n13 | 2\nend\n");
+    testing::writeResultFixture(
+        box.work, "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC Horka\n"
+                  "VYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
+                  "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N "
+                  "Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
+                  "POddel | PloPor\n12 | 1,5\n13 | 2\nend\n");
     resultViews().ShowTendingGrid();
     ASSERT_TRUE(FTVychod);
     EXPECT_EQ(FTVychod->windowTitle(), "LHC Horka");
@@ -94,11 +95,11 @@ TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
 }
 
 TEST_F(ListGridForms, GridColumnsCarryTheirCaptionsAndTheTendingGridItsDisplayWidths) {
-    testing::writeResultFixture(
-        box.work,
-        "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC Horka\nVYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
-        "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S "
-        "PocZas:S StareOzn:A30\nPOddel | PloPor\n12 | 1,5\nend\n");
+    testing::writeResultFixture(box.work, "[Vypoctene LHC]\nVYCH_LHC_KOD = 210001\nVYCH_LHC_NAZ = LHC "
+                                          "Horka\nVYCH_LHC_OD = 2012\nVYCH_LHC_DO = 2021\n"
+                                          "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 "
+                                          "Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S "
+                                          "PocZas:S StareOzn:A30\nPOddel | PloPor\n12 | 1,5\nend\n");
     resultViews().ShowTendingGrid();
     ASSERT_TRUE(FTVychod);
     TFMelDrev lists;
@@ -111,17 +112,33 @@ TEST_F(ListGridForms, GridColumnsCarryTheirCaptionsAndTheTendingGridItsDisplayWi
     };
     using V = std::vector<std::string>;
     EXPECT_EQ(titles(*lists.TB_DuvTO),
-              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "VEK", "Dův. těžb.", "Pl. těž.", "Poznámka",
-                 "LHC_KOD", "LHC_NAZ", "Okr_nazev", "Paragraf", "Platnost", "StareOzn"}));
+              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "VEK", "Dův. těžb.", "Pl. těž.",
+                 "Poznámka", "LHC_KOD", "LHC_NAZ", "Okr_nazev", "Paragraf", "Platnost", "StareOzn"}));
     EXPECT_EQ(titles(*lists.TBDuvTO_N),
-              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "Dův.těžb.", "Plo.těž.", "Poznámka", "LHC_NAZ",
-                 "Okr_nazev", "VEK", "LHC_KOD", "Paragraf", "Platnost", "StareOzn", "Proc_TO"}));
-    EXPECT_EQ(titles(*soil.TBVseMelDr),
-              (V{"Okres:", "LHC_KOD", "Odd", "Díl", "Por", "Skup", "Etáž", "Skut. plocha etáže", "LHC_NAZ", "HS", "LT",
-                 "PrcZkRzh", "MZD", "MZDDleHS", "Proc_HS", "Proc_Skut", "Ploch_HS", "Ploch_Skut", "Důvod nedodržení",
-                 "PSK_P"}));
-    EXPECT_EQ(titles(*FTVychod->Table1),
-              (V{"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"}));
+              (V{"Okres", "Odd", "Dil", "Por", "Skupina", "Etáž", "HS", "Dův.těžb.", "Plo.těž.", "Poznámka",
+                 "LHC_NAZ", "Okr_nazev", "VEK", "LHC_KOD", "Paragraf", "Platnost", "StareOzn", "Proc_TO"}));
+    EXPECT_EQ(titles(*soil.TBVseMelDr), (V{"Okres:",
+                                           "LHC_KOD",
+                                           "Odd",
+                                           "Díl",
+                                           "Por",
+                                           "Skup",
+                                           "Etáž",
+                                           "Skut. plocha etáže",
+                                           "LHC_NAZ",
+                                           "HS",
+                                           "LT",
+                                           "PrcZkRzh",
+                                           "MZD",
+                                           "MZDDleHS",
+                                           "Proc_HS",
+                                           "Proc_Skut",
+                                           "Ploch_HS",
+                                           "Ploch_Skut",
+                                           "Důvod nedodržení",
+                                           "PSK_P"}));
+    EXPECT_EQ(titles(*FTVychod->Table1), (V{"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez",
+                                            "Probir", "Naleh", "PocZas"}));
 
     // Seven digits for the areas, one for the urgency and the count, never narrower than the title;
     // kept when the table opens again.

@@ -64,8 +64,8 @@ TEST(PageMeasure, TableFormMeasureStartsAtThePrintMarginsAndAddsItsOffsets) {
     EXPECT_EQ(m.YRow(0), 72);
     m.XOffset = 0.5;
     m.YOffset = 2.5;
-    EXPECT_EQ(m.XCol(1), 80);  // 8 + 72 + 0.5 = 80.5 -> 80
-    EXPECT_EQ(m.YRow(1), 88);  // 13 + 72 + 2.5 = 87.5 -> 88
+    EXPECT_EQ(m.XCol(1), 80); // 8 + 72 + 0.5 = 80.5 -> 80
+    EXPECT_EQ(m.YRow(1), 88); // 13 + 72 + 2.5 = 87.5 -> 88
 }
 
 } // namespace

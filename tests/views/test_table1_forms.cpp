@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/settings.h"
+#include "fixtures/header_only_unit.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "views/computed_check.h"
@@ -24,23 +25,21 @@
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
-#include "views/table1_page.h"
 #include "views/pdf_pages.h"
 #include "views/recording_device.h"
-#include "fixtures/header_only_unit.h"
+#include "views/table1_page.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {
 namespace {
 
-using testing::RecordingDevice;
-using testing::ViewsSandbox;
 using testing::Drawn;
 using testing::DrawnLine;
 using testing::findText;
 using testing::mismatchShare;
+using testing::RecordingDevice;
 using testing::run;
-
+using testing::ViewsSandbox;
 
 class Table1Forms : public ::testing::Test {
 protected:
@@ -59,7 +58,6 @@ protected:
     ScriptedDialogs dialogs;
     ViewsSandbox box;
 };
-
 
 class Table1Recorded : public Table1Forms, public ::testing::WithParamInterface<int> {
 protected:
@@ -131,8 +129,8 @@ TEST_P(Table1Recorded, GermanHeadingsKeepTheLayout) {
     glo().GermanCaptions = true;
     record();
     const auto& rec = device.engine;
-    for (const char* text : {"Tabelle: 1", "Grundangaben nach den Waldkategorien", "Vorrat", "§7 Abs.1 bst.a)",
-                             "Gesamt (angef. Nutz.)", "Maxim. Nutzungshöhe"})
+    for (const char* text : {"Tabelle: 1", "Grundangaben nach den Waldkategorien", "Vorrat",
+                             "§7 Abs.1 bst.a)", "Gesamt (angef. Nutz.)", "Maxim. Nutzungshöhe"})
         EXPECT_NE(findText(rec.texts, text), nullptr) << text;
     EXPECT_EQ(findText(rec.texts, "Zásoba"), nullptr);
     const Drawn* area = findText(rec.texts, "    12,34");
@@ -199,9 +197,8 @@ TEST_F(Table1Forms, ABusyPrinterRefusesTheNextJob) {
     printer.setOutputFileName(QString::fromStdString(box.dir.file("busy.pdf")));
     setReportPrinter(&printer);
     bool inner = true;
-    PrintReportPage(QPageLayout::Landscape, [&](QPainter&) {
-        inner = PrintReportPage(QPageLayout::Portrait, [](QPainter&) {});
-    });
+    PrintReportPage(QPageLayout::Landscape,
+                    [&](QPainter&) { inner = PrintReportPage(QPageLayout::Portrait, [](QPainter&) {}); });
     EXPECT_FALSE(inner);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Tiskárna je zaneprázdněna !"});
 }
@@ -306,7 +303,8 @@ TEST_F(Table1Forms, AFailingPageEndsTheJobAndReportsTheError) {
     printer.setPageOrientation(QPageLayout::Portrait);
     setReportPrinter(&printer);
     // A table without the fields of the page.
-    testing::writeResultFixture(box.work, "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
+    testing::writeResultFixture(box.work,
+                                "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
     resultViews().PrintTable1();
     ASSERT_EQ(dialogs.events.size(), 1u);
     EXPECT_EQ(dialogs.events[0].messageKind, MessageKind::Error);

@@ -12,9 +12,9 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "views/computed_check.h"
+#include "views/page_dump.h"
 #include "views/result_tables.h"
 #include "views/table1_page.h"
-#include "views/page_dump.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {
@@ -100,7 +100,8 @@ TEST(Table1Page, RowsFollowTheirCategoriesWithSubtotalsOfEveryValueRead) {
     // Row 2 (21a), the first subtotal (row 5) and the second (row 17, lowered by 31b's -3).
     EXPECT_EQ(textsOn(items, 17), "3.5:§7 odst.1 písm.a) | 18.5:2 | 29.5:12,34 | 39.5:2500 | 49.5:100 | "
                                   "69.5:100 | 79.5:1,50");
-    EXPECT_EQ(textsOn(items, 23), "3.5:Celkem | 18.5:5 | 29.5:18,00 | 39.5:4000 | 49.5:100 | 69.5:100 | 79.5:1,50");
+    EXPECT_EQ(textsOn(items, 23),
+              "3.5:Celkem | 18.5:5 | 29.5:18,00 | 39.5:4000 | 49.5:100 | 69.5:100 | 79.5:1,50");
     EXPECT_EQ(textsOn(items, 47), "3.5:Celkem | 18.5:17 | 29.5:27,75 | 39.5:4700");
     // 21c has area 0 and 31b a negative one: label and number only.
     EXPECT_EQ(textsOn(items, 21), "3.5:§7 odst.1 písm.c) | 18.5:4");
@@ -127,7 +128,8 @@ TEST(Table1Page, ADeletedCategoryLeavesItsRowBlankAndTheOthersInPlace) {
     }
     const auto items = page();
     EXPECT_EQ(textsOn(items, 19), "3.5:§7 odst.1 písm.b) | 18.5:3");
-    EXPECT_EQ(textsOn(items, 23), "3.5:Celkem | 18.5:5 | 29.5:12,34 | 39.5:2500 | 49.5:100 | 69.5:100 | 79.5:1,50");
+    EXPECT_EQ(textsOn(items, 23),
+              "3.5:Celkem | 18.5:5 | 29.5:12,34 | 39.5:2500 | 49.5:100 | 69.5:100 | 79.5:1,50");
     EXPECT_EQ(textsOn(items, 25), "3.5:§8 odst.1 písm.a) | 18.5:6 | 29.5:20,00 | 39.5:4000");
     EXPECT_NE(textsOn(items, 49).find("| 18.5:18 | 29.5:1245,30 | 39.5:318700 |"), std::string::npos);
 }
@@ -140,12 +142,14 @@ TEST(Table1Page, GermanCaptionsChangeTheHeadingsAndLabelsOnly) {
     EXPECT_EQ(textsOn(items, 0), "0.5:Tabelle: 1 | 20.5:LHC Horka");
     EXPECT_EQ(textsOn(items, 17).find("3.5:§7 Abs.1 bst.a) | 18.5:2 | 29.5:12,34 |"), 0u);
     EXPECT_EQ(textsOn(items, 45), "0.5:Wald mit der Wohlfahrtswirkungen | 3.5:§8 Abs.2 bst.h) | 18.5:16");
-    EXPECT_EQ(textsOn(items, 10), "72.5:Gesamt | 52.5:endnutzung | 62.5:Vornutzung | 82.5:Bis 40 Jahre | 91.5:rungen");
+    EXPECT_EQ(textsOn(items, 10),
+              "72.5:Gesamt | 52.5:endnutzung | 62.5:Vornutzung | 82.5:Bis 40 Jahre | 91.5:rungen");
 }
 
 TEST(Table1Page, AMissingFieldIsTheTableLayersError) {
     ViewsSandbox box;
-    testing::writeResultFixture(box.work, "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
+    testing::writeResultFixture(box.work,
+                                "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
     EXPECT_THROW(ReadTable1Values(), db::DbError);
 }
 

@@ -104,7 +104,8 @@ TEST_F(Table2Forms, PrintsFourPortraitJobsInPageOrderOneFileEach) {
         ASSERT_FALSE(info.empty()) << "pdfinfo (poppler-utils) failed";
         EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
         EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info; // A4 portrait
-        const std::string text = run("pdftotext", {"-layout", QString::fromStdString(files[i]), "-"}).value_or("");
+        const std::string text =
+            run("pdftotext", {"-layout", QString::fromStdString(files[i]), "-"}).value_or("");
         EXPECT_NE(text.find("Tabulka: 2"), std::string::npos) << text;
         EXPECT_NE(text.find(captions[i]), std::string::npos) << text;
         for (size_t j = 0; j < 3; ++j) {

@@ -17,7 +17,8 @@ using testing::textsOn;
 class Table2Page : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table2.txt");
+        testing::writeResultFixtureFile(box.work,
+                                        std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table2.txt");
         ASSERT_TRUE(IsTable2Computed());
     }
     std::vector<PageItem> page(int p, bool german = false) {
@@ -33,7 +34,8 @@ protected:
         std::string out;
         for (const PageItem& it : items)
             if (it.right && it.line > 3)
-                out += (out.empty() ? "" : " ") + testing::num(it.col) + ";" + testing::num(it.line) + ":" + trim(it.text);
+                out += (out.empty() ? "" : " ") + testing::num(it.col) + ";" + testing::num(it.line) + ":" +
+                       trim(it.text);
         return out;
     }
     testing::ViewsSandbox box;
@@ -58,14 +60,16 @@ TEST_F(Table2Page, AgeClassesLandInTheirBlockAndColumn) {
     EXPECT_EQ(textsOn(second, 42), "4.5:Plocha porostní | 20.5:ha | 23.5:18 | 34.5:4,00");
     const auto total = page(0);
     EXPECT_EQ(textsOn(total, 8), "4.5:Těžba obnovní | 23.5:2 | 34.5:0");
-    EXPECT_EQ(textsOn(total, 48), "1.5:Věkový stupeň | 32.5:13 | 41.5:14 | 50.5:15 | 59.5:16 | 68.5:17 | 73.5:Celkem");
+    EXPECT_EQ(textsOn(total, 48),
+              "1.5:Věkový stupeň | 32.5:13 | 41.5:14 | 50.5:15 | 59.5:16 | 68.5:17 | 73.5:Celkem");
 }
 
 TEST_F(Table2Page, ACategoryWithoutRecordsIsTheEmptyGrid) {
     EXPECT_TRUE(ReadTable2Page(3).empty());
     const auto items = page(3);
     EXPECT_EQ(values(items), "");
-    EXPECT_EQ(textsOn(items, 2), "0.5:Základní údaje podle kategorií a věkových stupňů | 80:Les zvláštního určení");
+    EXPECT_EQ(textsOn(items, 2),
+              "0.5:Základní údaje podle kategorií a věkových stupňů | 80:Les zvláštního určení");
     // The grid and its headings are the same as on a page with values.
     size_t lines = 0, filled = 0;
     for (const PageItem& it : items) lines += it.kind == PageItem::Line;
@@ -78,7 +82,8 @@ TEST_F(Table2Page, TheSumsGiveTheStandAreaOfEachCategoryWithAny) {
     std::string rows;
     for (q->first(); !q->eof(); q->next())
         rows += q->field("kateg").asString() + ":" + FloatToStr(q->field("plojehl").asFloat()) + "+" +
-                FloatToStr(q->field("plolist").asFloat()) + "=" + FloatToStr(q->field("plocelk").asFloat()) + " ";
+                FloatToStr(q->field("plolist").asFloat()) + "=" + FloatToStr(q->field("plocelk").asFloat()) +
+                " ";
     // Age classes and clearings without the "Cel" record: C 3,25 + 40,5 + 60 and 10,25 + 12.
     EXPECT_EQ(rows, "1:38,5+9=47,5 2:11,75+4=15,75 C:103,75+22,25=126 ");
 }

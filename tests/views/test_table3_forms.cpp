@@ -23,18 +23,21 @@ using testing::run;
 // The clearings record, 38 species (a 39th with no stand area in between), the total and the
 // normal area: 40 shown rows. The detailed list holds two species only.
 std::string table3Fixture() {
-    std::string d = "[Vypoctene LHC]\nA3_LHC_KOD = 210001\nA3_LHC_NAZ = LHC Horka\nA3_LHC_OD = 2012\nA3_LHC_DO = 2021\n";
-    const std::string columns = "CDr | Drevina | Holina | VS01 | VS10 | Celk | Bonita | Zasoba | ZasProc | PloProc\n";
+    std::string d =
+        "[Vypoctene LHC]\nA3_LHC_KOD = 210001\nA3_LHC_NAZ = LHC Horka\nA3_LHC_OD = 2012\nA3_LHC_DO = 2021\n";
+    const std::string columns =
+        "CDr | Drevina | Holina | VS01 | VS10 | Celk | Bonita | Zasoba | ZasProc | PloProc\n";
     d += "table TABULKA3\n" + columns + "0 | | 12,5 | | | | | | |\n";
     for (int i = 1; i <= 38; ++i) {
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-        d += std::to_string(i) + " | Sp" + n + " | | " + std::to_string(i) + ",5 | 1 | " + std::to_string(i + 1) +
-             ",5 | 2,5 | 100 | 1 | 1\n";
+        d += std::to_string(i) + " | Sp" + n + " | | " + std::to_string(i) + ",5 | 1 | " +
+             std::to_string(i + 1) + ",5 | 2,5 | 100 | 1 | 1\n";
         if (i == 20) d += "50 | Skryta | | 3 | | 0 | | | |\n";
     }
     d += "60 | Celkem | | 741 | 38 | 817 | 2,5 | 3800 | 100 | 100\n";
     d += "99 | Norm.pl. | | 50 | 50 | 850 | | | |\n";
-    d += "end\ntable TABDETA3\n" + columns + "0 | | 1 | | | | | | |\n1 | smrk | | 2 | | 2 | 1 | 10 | 100 | 100\n" +
+    d += "end\ntable TABDETA3\n" + columns +
+         "0 | | 1 | | | | | | |\n1 | smrk | | 2 | | 2 | 1 | 10 | 100 | 100\n" +
          "99 | Norm.pl. | | 1 | | 2 | | | |\nend\n";
     return d;
 }
@@ -113,7 +116,8 @@ TEST_F(Table3Forms, TiskPrintsThePageOfTheCurrentTabOnly) {
         ASSERT_EQ(files.size(), 1u);
         const std::string text = pdfPageText(files[0], 1);
         for (int page = 0; page < 3; ++page)
-            EXPECT_EQ(text.find(std::string("Tabulka: 3") + letters[page]) != std::string::npos, page == tab) << text;
+            EXPECT_EQ(text.find(std::string("Tabulka: 3") + letters[page]) != std::string::npos, page == tab)
+                << text;
     }
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     resultViews().CloseTable3Forms();
@@ -140,7 +144,8 @@ TEST_F(Table3Forms, TheScreenShowsTheWholeListOnOneImageAndTheGridsTheirTables) 
     EXPECT_EQ(FRuxa3D->Table1->data(FRuxa3D->Table1->index(1, 3), Qt::DisplayRole).toString(), "1,50");
     resultViews().CloseTable3Forms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(FormOfClassExists("TFRuxa3") || FormOfClassExists("TFRuxa3D") || FormOfClassExists("TFRuxa3DDet"));
+    EXPECT_FALSE(FormOfClassExists("TFRuxa3") || FormOfClassExists("TFRuxa3D") ||
+                 FormOfClassExists("TFRuxa3DDet"));
 }
 
 TEST_F(Table3Forms, ABusyPrinterPrintsNothingAndAnotherUnitOpensNothing) {

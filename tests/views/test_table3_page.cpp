@@ -17,8 +17,8 @@ Table3Data threeRows() {
     sm.cdr = 1;
     sm.drevina = "SM";
     sm.vs[0] = 10.5;
-    sm.vs[1] = 0;    // zero: empty cell
-    sm.vs[9] = -1;   // negative: empty cell
+    sm.vs[1] = 0;  // zero: empty cell
+    sm.vs[9] = -1; // negative: empty cell
     sm.celk = 10.5;
     sm.bonita = 2.5;
     sm.zasoba = 900;
@@ -57,7 +57,8 @@ TEST(Table3Page, RowsPerPageSplitsSheetsOnThePrinterOnly) {
         SCOPED_TRACE(c.rowsPerPage.value_or(-99));
         const auto sheets = BuildTable3Sheets(d, {}, 0, c.rowsPerPage);
         ASSERT_EQ(sheets.size(), c.sheets);
-        EXPECT_EQ(texts(sheets.back(), "Celkem") + texts(sheets.back(), "SM") + texts(sheets.back(), "Norm.pl."),
+        EXPECT_EQ(texts(sheets.back(), "Celkem") + texts(sheets.back(), "SM") +
+                      texts(sheets.back(), "Norm.pl."),
                   c.rowsOnLast);
         if (c.sheets == 2) {
             EXPECT_EQ(texts(sheets[1], "List 2"), 1);
@@ -77,7 +78,7 @@ TEST(Table3Page, EmptyCellsTotalsAndTheClearingsRow) {
     const auto b = BuildTable3Sheets(d, {}, 1, std::nullopt).front();
     EXPECT_EQ(rightAt(b, 20.5, 11), nullptr);         // class 10 is -1
     ASSERT_NE(rightAt(b, 7 * 9 + 14.5, 11), nullptr); // the total column, one wider
-    EXPECT_EQ(texts(b, "Celkem"), 2);                  // the head and the total row
+    EXPECT_EQ(texts(b, "Celkem"), 2);                 // the head and the total row
 
     const auto c = BuildTable3Sheets(d, {}, 2, std::nullopt).front();
     EXPECT_NE(rightAt(c, 21.5, 11), nullptr); // site class of a species

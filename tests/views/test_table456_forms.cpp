@@ -38,10 +38,12 @@ protected:
     static CategoryPageCaptions captions() { return {false, "LHC Horka", "2012-2021"}; }
 };
 
-std::vector<std::string> textsOnLine(const std::vector<PageItem>& items, double line, double fromCol, double toCol) {
+std::vector<std::string> textsOnLine(const std::vector<PageItem>& items, double line, double fromCol,
+                                     double toCol) {
     std::vector<std::string> out;
     for (const PageItem& it : items)
-        if (it.kind == PageItem::Text && it.line == line && it.col >= fromCol && it.col <= toCol) out.push_back(it.text);
+        if (it.kind == PageItem::Text && it.line == line && it.col >= fromCol && it.col <= toCol)
+            out.push_back(it.text);
     return out;
 }
 
@@ -80,14 +82,16 @@ TEST_F(Table456Forms, Table4LabelsOnlyTheFirstRowOfACategory) {
     for (const PageItem& it : page) {
         if (it.kind != PageItem::Line) continue;
         const bool thick = it.pen == PenKind::Columns;
-        if (thick && it.points == std::vector<std::pair<double, double>>{{4.5, 19.5}, {66.5, 19.5}}) ++thickTop;
+        if (thick && it.points == std::vector<std::pair<double, double>>{{4.5, 19.5}, {66.5, 19.5}})
+            ++thickTop;
         if (thick && it.points.front().second == 19.5 && it.points.back().second == 21.5) ++thickSidesOfTotal;
     }
     EXPECT_EQ(thickTop, 1);
     EXPECT_EQ(thickSidesOfTotal, 0);
 
     // A table of the total alone: its empty category equals the start, so no label.
-    testing::writeResultFixture(box.work, "table TABULKA4\nKategorie | Obmyti | Por_Plo\n\"\" | Cel | 1\nend\n");
+    testing::writeResultFixture(box.work,
+                                "table TABULKA4\nKategorie | Obmyti | Por_Plo\n\"\" | Cel | 1\nend\n");
     EXPECT_TRUE(textsOnLine(BuildTable4Page(ReadTable4(), captions()), 14, 8, 8).empty());
 }
 
@@ -98,7 +102,8 @@ TEST_F(Table456Forms, Table5LeavesCellsOfValuesUpToZeroEmpty) {
     EXPECT_EQ(textsOnLine(page, 17, 31, 77), (V{"     40,50", "      9000", "      1000", "     10000"}));
     EXPECT_EQ(textsOnLine(page, 19, 31, 77), V{}); // area 0 and stock -5: empty
     EXPECT_EQ(textsOnLine(page, 39, 31, 77), (V{"      2,25", "       333", "       111", "       444"}));
-    EXPECT_EQ(textsOnLine(page, 55, 31, 77), (V{"      3,50", "       700", "       700"})); // broadleaf 0 empty
+    EXPECT_EQ(textsOnLine(page, 55, 31, 77),
+              (V{"      3,50", "       700", "       700"})); // broadleaf 0 empty
     for (double line : {21.0, 23.0, 53.0}) EXPECT_EQ(textsOnLine(page, line, 31, 77), V{}) << line;
 }
 
@@ -134,7 +139,8 @@ TEST_F(Table456Forms, PrintsOnePortraitPageAndSaysWhenNotComputed) {
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     ASSERT_EQ(files.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const std::string text = testing::run("pdftotext", {"-layout", QString::fromStdString(files[i]), "-"}).value_or("");
+        const std::string text =
+            testing::run("pdftotext", {"-layout", QString::fromStdString(files[i]), "-"}).value_or("");
         EXPECT_NE(text.find(i == 0 ? "Tabulka: 4" : "Tabulka: 5"), std::string::npos) << text;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -173,7 +179,7 @@ TEST_F(Table456Forms, TheScreenImagesReachBelowTheirLastLines) {
         const int bottom = p.form->Measure.YRow(p.last);
         EXPECT_LT(bottom, image.height());
         const int inked = lowestInkedRow(image);
-        EXPECT_GE(inked, bottom - 2);      // the bottom line is drawn ...
+        EXPECT_GE(inked, bottom - 2);         // the bottom line is drawn ...
         EXPECT_LT(inked, image.height() - 1); // ... with white below it
     }
 }

@@ -18,7 +18,8 @@ using testing::textsOn;
 class Table7Page : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::writeResultFixtureFile(box.work, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table7.txt");
+        testing::writeResultFixtureFile(box.work,
+                                        std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/table7.txt");
         ASSERT_TRUE(IsTable1Computed());
     }
     std::vector<PageItem> page(bool twoBlocks = false, bool german = false) {
@@ -42,8 +43,9 @@ TEST_F(Table7Page, RowsLimitsAndAveragesFollowTheHandWorkedValues) {
     EXPECT_DOUBLE_EQ(AverageRotationStock(rows), 300);
     EXPECT_DOUBLE_EQ(rows[6].TVUmis, 1234.5);
     const auto items = page();
-    EXPECT_EQ(textsOn(items, 12), "0:Les hospodářský | 29:800,50 | 39:2000 | 49:2100 | 59:5000 | 69:5200 | 82:3000 | "
-                                  "92:100,00 | 102:30000");
+    EXPECT_EQ(textsOn(items, 12),
+              "0:Les hospodářský | 29:800,50 | 39:2000 | 49:2100 | 59:5000 | 69:5200 | 82:3000 | "
+              "92:100,00 | 102:30000");
     // The limits fill only the columns 39, 49, 69 and 82.
     EXPECT_EQ(textsOn(items, 18), "0:Dolní mez | 39:2500 | 49:2600 | 69:5850 | 82:3000");
     EXPECT_EQ(textsOn(items, 20), "0:Horní mez | 39:3000 | 49:3120 | 69:7150 | 82:4500");

@@ -73,7 +73,8 @@ TEST_F(TitleSheet, NegativeMarginsMoveThePageOriginUpAndLeft) {
     for (auto [text, col] : {std::pair{"61000", 44.25}, std::pair{"45000", 53.75}, std::pair{"0", 63.25}}) {
         const Drawn* d = nullptr;
         for (const Drawn& t : texts)
-            if (t.text == text && std::abs(t.topLeft.y() - m.YRow(51)) < 0.5 && std::abs(t.topLeft.x() - m.XCol(col)) < 30)
+            if (t.text == text && std::abs(t.topLeft.y() - m.YRow(51)) < 0.5 &&
+                std::abs(t.topLeft.x() - m.XCol(col)) < 30)
                 d = &t;
         ASSERT_NE(d, nullptr) << text;
         EXPECT_NEAR((d->topLeft.x() + d->right) / 2, m.XCol(col), 1.0) << text;
@@ -82,7 +83,8 @@ TEST_F(TitleSheet, NegativeMarginsMoveThePageOriginUpAndLeft) {
     const int u = m.XCol(0.1) - m.XCol(0);
     bool frame = false, ruling = false;
     for (const DrawnLine& l : device.engine.lines) {
-        if (l.points.size() == 5 && l.points[0] == QPointF(m.XCol(54), m.YRow(26.5))) frame = l.width == 3 * u;
+        if (l.points.size() == 5 && l.points[0] == QPointF(m.XCol(54), m.YRow(26.5)))
+            frame = l.width == 3 * u;
         if (l.points.size() == 2 && l.points[0] == QPointF(m.XCol(54), m.YRow(28.5))) ruling = l.width == u;
     }
     EXPECT_TRUE(frame);
@@ -95,7 +97,8 @@ TEST_F(TitleSheet, TheOfficeBlockGrowsAndTheFixedPartsStay) {
         const char* office2;
         int steps;
     };
-    for (const Case& c : {Case{"", "", 1}, Case{"Městský úřad Jičín", "Obecní úřad Lázně", 3}, Case{"  ", "Úřad", 2}}) {
+    for (const Case& c :
+         {Case{"", "", 1}, Case{"Městský úřad Jičín", "Obecní úřad Lázně", 3}, Case{"  ", "Úřad", 2}}) {
         SCOPED_TRACE(c.steps);
         device.engine.texts.clear();
         draw(c.office1, c.office2);

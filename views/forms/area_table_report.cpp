@@ -22,11 +22,12 @@ namespace {
 inline constexpr ResultRecordKind kAreaTableResult{"PlT_", "TABPLOCH.DB"};
 
 // The page columns' fields; acreage mode selects its fields under the area names.
-const char* const kPageAreas[][2] = {
-    {"PorPlo", "PorVymera"}, {"Plo1", "Vymera1"}, {"Plo2", "Vymera2"}, {"Plo3", "Vymera3"}, {"Plo4", "Vymera4"},
-    {"Plo5", "Vymera5"},     {"Plo6", "Vymera6"}, {"Plo7", "Vymera7"}, {"PloBe", "VymeraBe"}, {"PloJOP", "VymeraJOP"},
-    {"CelPlo", "CelVymera"}};
-const char* const kFunctions[] = {"RP", "NC", "SK", "LS", "SP", "PR", "OP", "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"};
+const char* const kPageAreas[][2] = {{"PorPlo", "PorVymera"}, {"Plo1", "Vymera1"},    {"Plo2", "Vymera2"},
+                                     {"Plo3", "Vymera3"},     {"Plo4", "Vymera4"},    {"Plo5", "Vymera5"},
+                                     {"Plo6", "Vymera6"},     {"Plo7", "Vymera7"},    {"PloBe", "VymeraBe"},
+                                     {"PloJOP", "VymeraJOP"}, {"CelPlo", "CelVymera"}};
+const char* const kFunctions[] = {"RP", "NC", "SK", "LS", "SP", "PR", "OP",
+                                  "DB", "ZC", "VP", "HP", "ZP", "NP", "DJP"};
 const char* const kSumAreas[][2] = {{"PorPlo", "PorVymera"},
                                     {"Bezlesi", "BezlesiVymera"},
                                     {"Jine", "JineVymera"},
@@ -35,19 +36,22 @@ const char* const kSumAreas[][2] = {{"PorPlo", "PorVymera"},
 
 std::string pageSql(bool acreage) {
     auto area = [&](int i) {
-        return acreage ? std::string(kPageAreas[i][1]) + " as " + kPageAreas[i][0] : std::string(kPageAreas[i][0]);
+        return acreage ? std::string(kPageAreas[i][1]) + " as " + kPageAreas[i][0]
+                       : std::string(kPageAreas[i][0]);
     };
     std::string s = "select Podtrz, TOdd, Vlastnik, Katastr, Odd, Dil, Por, " + area(0);
     for (int i = 1; i <= 7; ++i) s += ", Kat" + std::to_string(i);
     for (int i = 1; i <= 7; ++i) s += ", " + area(i);
     s += ", KodBe, " + area(8) + ", PozBe, KodJOP, " + area(9) + ", KultJOP, PozJOP, KodOP, " + area(10);
-    for (const char* f : kFunctions) s += acreage ? std::string(", Vymera") + f + " as " + f : std::string(", ") + f;
+    for (const char* f : kFunctions)
+        s += acreage ? std::string(", Vymera") + f + " as " + f : std::string(", ") + f;
     return s + " from tabploch";
 }
 
 std::string sumSql(bool acreage) {
     std::string s = "select Katastr, Vlastnik, Kateg";
-    for (const auto& a : kSumAreas) s += acreage ? std::string(", ") + a[1] + " as " + a[0] : std::string(", ") + a[0];
+    for (const auto& a : kSumAreas)
+        s += acreage ? std::string(", ") + a[1] + " as " + a[0] : std::string(", ") + a[0];
     return s + ", Katastr_Jmeno, Vlastnik_Jmeno from tabplosu";
 }
 
@@ -114,7 +118,8 @@ Band UnitHeader(const TFPloRep1& form, const char* table, const char* title, con
 const double kCategoryX = 60, kCategoryW = 18;
 
 void ColumnNumbers(const BandFrame& f, double y, const std::vector<double>& centres, int first) {
-    for (size_t i = 0; i < centres.size(); ++i) Centred(f, centres[i], y, std::to_string(first + static_cast<int>(i)));
+    for (size_t i = 0; i < centres.size(); ++i)
+        Centred(f, centres[i], y, std::to_string(first + static_cast<int>(i)));
 }
 
 } // namespace
@@ -190,16 +195,19 @@ BandedReport TFPloRep1::Report(char Part) const {
                               Centred(f, 123, 14, "(překryvy)");
                               Line(f, 0, 20, kWidth, 20);
                               std::vector<double> centres = {9, 26, 40, 49.5, 56.5};
-                              for (int i = 0; i < 7; ++i) centres.push_back(kCategoryX + kCategoryW * (i + 0.5));
+                              for (int i = 0; i < 7; ++i)
+                                  centres.push_back(kCategoryX + kCategoryW * (i + 0.5));
                               ColumnNumbers(f, 21, centres, 1);
                               Line(f, 0, 25.5, kWidth, 25.5);
                           }};
         r.groups.push_back({[](db::Table& q) { return Field(q, "TOdd"); },
-                            Band{5, [](const BandFrame& f, db::Table& q) {
+                            Band{5,
+                                 [](const BandFrame& f, db::Table& q) {
                                      Text(f, 0, 0.5, "Kategorie a subkategorie");
                                      for (int i = 0; i < 7; ++i) {
                                          const std::string kat = "Kat" + std::to_string(i + 1);
-                                         Centred(f, kCategoryX + kCategoryW * (i + 0.5), 0.5, Field(q, kat.c_str()));
+                                         Centred(f, kCategoryX + kCategoryW * (i + 0.5), 0.5,
+                                                 Field(q, kat.c_str()));
                                      }
                                  }},
                             std::nullopt});
@@ -303,11 +311,23 @@ void openPart(char part) {
 }
 } // namespace
 
-void ShowAreaTableReportL() { showPart('L'); }
-void ShowAreaTableReportR() { showPart('R'); }
-void ShowAreaTableReportS() { showPart('S'); }
-void OpenAreaTableLeftPage() { openPart('L'); }
-void OpenAreaTableRightPage() { openPart('R'); }
-void OpenAreaTableSummary() { openPart('S'); }
+void ShowAreaTableReportL() {
+    showPart('L');
+}
+void ShowAreaTableReportR() {
+    showPart('R');
+}
+void ShowAreaTableReportS() {
+    showPart('S');
+}
+void OpenAreaTableLeftPage() {
+    openPart('L');
+}
+void OpenAreaTableRightPage() {
+    openPart('R');
+}
+void OpenAreaTableSummary() {
+    openPart('S');
+}
 
 } // namespace ruxa

@@ -83,7 +83,8 @@ void DrawBandedPage(QPainter& canvas, const BandedReport& r, const BandedPage& p
     }
 }
 
-BandedPreview::BandedPreview(const BandedReport& report, db::Table& data, const QString& caption, QWidget* parent)
+BandedPreview::BandedPreview(const BandedReport& report, db::Table& data, const QString& caption,
+                             QWidget* parent)
     : QDialog(parent), report_(report), data_(data) {
     setObjectName(QStringLiteral("BandedPreview"));
     setWindowTitle(caption);
@@ -110,8 +111,10 @@ BandedPreview::BandedPreview(const BandedReport& report, db::Table& data, const 
     panel->addWidget(Print);
     panel->addWidget(Close);
     layout->addLayout(panel);
-    connect(Prior, &QPushButton::clicked, this, [this] { reportViewErrors([this] { ShowPage(CurrentPage - 1); }); });
-    connect(Next, &QPushButton::clicked, this, [this] { reportViewErrors([this] { ShowPage(CurrentPage + 1); }); });
+    connect(Prior, &QPushButton::clicked, this,
+            [this] { reportViewErrors([this] { ShowPage(CurrentPage - 1); }); });
+    connect(Next, &QPushButton::clicked, this,
+            [this] { reportViewErrors([this] { ShowPage(CurrentPage + 1); }); });
     connect(Print, &QPushButton::clicked, this, [this] { reportViewErrors([this] { PrintReport(); }); });
     connect(Close, &QPushButton::clicked, this, &QDialog::accept);
     resize(900, 700);

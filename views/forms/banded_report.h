@@ -24,11 +24,11 @@ namespace ruxa {
 struct BandFrame {
     QPainter& canvas;
     double pixelsPerMm;
-    double topMm;     // the band's top on the page
-    double leftMm;    // the page's left margin
+    double topMm;  // the band's top on the page
+    double leftMm; // the page's left margin
     int pageNo;
-    int32_t x(double mm) const;       // from the left margin
-    int32_t y(double mm) const;       // from the band's top
+    int32_t x(double mm) const; // from the left margin
+    int32_t y(double mm) const; // from the band's top
 };
 
 struct Band {
@@ -66,7 +66,8 @@ void DrawBandedPage(QPainter& canvas, const BandedReport& report, const BandedPa
 class BandedPreview : public QDialog {
     Q_OBJECT
 public:
-    BandedPreview(const BandedReport& report, db::Table& data, const QString& caption, QWidget* parent = nullptr);
+    BandedPreview(const BandedReport& report, db::Table& data, const QString& caption,
+                  QWidget* parent = nullptr);
     void ShowPage(int index);
     void PrintReport();
     QImage PageImage(int index) const; // at the screen's resolution

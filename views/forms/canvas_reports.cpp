@@ -60,8 +60,8 @@ void StandKeyCells(QPainter& c, const TOMira& m, db::Table& q, int32_t y, double
 
 // The rows of a report without totals: from `first`, `step` lines a record, until the data end,
 // the line passes `last` or the page key of the next record differs; end of data at the data end.
-void PlainRows(TFSestCanvas& f, double first, double step, double last, const std::function<void(double)>& drawRow,
-               const std::function<std::string()>& pageKey = {}) {
+void PlainRows(TFSestCanvas& f, double first, double step, double last,
+               const std::function<void(double)>& drawRow, const std::function<std::string()>& pageKey = {}) {
     db::Table& q = *f.Query1;
     double line = first;
     if (hasRecords(q)) {
@@ -103,11 +103,21 @@ void TFSestCanvas::PaintTable6Header(QPainter& c) {
         const char* text;
         double x, line;
     };
-    for (const PlacedCaption& t : {PlacedCaption{"Výčet zaujatých katastrálních území", 2.8, 12}, {"Výměra", 3.9, 13.5},
-                             {"Plocha", 6.0, 13.5}, {"Název", 1.2, 15}, {"Kód", 2.7, 15},
-                             {"porostní", 3.2, 15}, {"půda", 3.2, 16.2}, {"porostní", 5.3, 15}, {"půda", 5.3, 16.2},
-                             {"bezlesí", 3.9, 15.5}, {"bezlesí", 6.0, 15.5}, {"jiné", 4.6, 15},
-                             {"pozemky", 4.6, 16.2}, {"jiné", 6.7, 15}, {"pozemky", 6.7, 16.2}})
+    for (const PlacedCaption& t : {PlacedCaption{"Výčet zaujatých katastrálních území", 2.8, 12},
+                                   {"Výměra", 3.9, 13.5},
+                                   {"Plocha", 6.0, 13.5},
+                                   {"Název", 1.2, 15},
+                                   {"Kód", 2.7, 15},
+                                   {"porostní", 3.2, 15},
+                                   {"půda", 3.2, 16.2},
+                                   {"porostní", 5.3, 15},
+                                   {"půda", 5.3, 16.2},
+                                   {"bezlesí", 3.9, 15.5},
+                                   {"bezlesí", 6.0, 15.5},
+                                   {"jiné", 4.6, 15},
+                                   {"pozemky", 4.6, 16.2},
+                                   {"jiné", 6.7, 15},
+                                   {"pozemky", 6.7, 16.2}})
         TextOut(c, m.X(t.x), m.YRow(t.line), t.text);
     const int32_t w = m.Inches(kThickPen);
     auto x = [&](double b) { return m.X(b - 0.05); };
@@ -128,7 +138,8 @@ void TFSestCanvas::PaintTable6Rows(QPainter& c) {
     TOMira& m = *Mira;
     db::Table& q = *Query1;
     const int32_t w = m.Inches(kThickPen);
-    static const char* const kFields[6] = {"Porostni_v", "Bezlesi_v", "Jine_poz_v", "Porostni", "Bezlesi", "Jine_poz"};
+    static const char* const kFields[6] = {"Porostni_v", "Bezlesi_v", "Jine_poz_v",
+                                           "Porostni",   "Bezlesi",   "Jine_poz"};
     static const double kAt[6] = {3.8, 4.5, 5.2, 5.9, 6.6, 7.3};
     double line = 18;
     if (hasRecords(q)) {
@@ -258,8 +269,17 @@ void TFSestCanvas::PaintAfforestationHeader(QPainter& c) {
     TextOut(c, m.X(2.5), m.YRow(7.5), title);
     SetFont(c, 10);
     const int32_t y = m.Y(1.6);
-    Captions(c, m, y, {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.1, "Skup"}, {2.8, "Staré ozn."},
-                       {3.5, "Druh zalesnění"}, {4.6, "Plocha zalesnění"}, {5.9, "Dřevina"}, {6.6, "v %"}, {7.2, "ha"}});
+    Captions(c, m, y,
+             {{1.0, "Odd"},
+              {1.4, "Díl"},
+              {1.8, "Por"},
+              {2.1, "Skup"},
+              {2.8, "Staré ozn."},
+              {3.5, "Druh zalesnění"},
+              {4.6, "Plocha zalesnění"},
+              {5.9, "Dřevina"},
+              {6.6, "v %"},
+              {7.2, "ha"}});
     HRule(c, m, m.X(1.0), m.X(7.4), m.YRow(13), kThinPen);
 }
 
@@ -330,16 +350,24 @@ struct PhenotypeColumn {
     Cell cell;
     const char* width;
 };
-const PhenotypeColumn kPhenotypeColumns[18] = {
-    {1.0, "L.úřad", "Okres", Cell::Text, ""},          {1.5, "Majetek", "Majetek", Cell::Text, ""},
-    {2.1, "Les.obl.", "LesObl", Cell::Text, ""},       {2.7, "Odd", "Odd", Cell::Right, "4"},
-    {3.0, "Díl", "Dil", Cell::Text, ""},               {3.3, "Por.", "Por", Cell::Text, ""},
-    {3.7, "Skup.", "Skup", Cell::Text, ""},            {4.3, "St. označení", "StareOzn", Cell::Text, ""},
-    {5.3, "Dřev", "Drev", Cell::Text, ""},             {5.7, "Fenot.tř.", "Genkl", Cell::TextPlus, ""},
-    {6.4, "Věk", "Vek", Cell::RightScaled, "3"},       {6.8, "Pl. skup", "Plocha", Cell::FloatScaled, "10.2"},
-    {7.4, "Pl. dřev", "PlDrev", Cell::FloatScaled, "10.2"}, {8.0, "LVS", "LVS", Cell::RightScaled, "3"},
-    {8.5, "LT", "LT", Cell::Text, ""},                 {9.0, "HS", "HospSoub", Cell::Right, "4"},
-    {9.5, "Zásoba", "ZasobaDrev", Cell::FloatScaled, "10.0"}, {10.3, "OT", "ObnTez", Cell::FloatScaled, "10.0"}};
+const PhenotypeColumn kPhenotypeColumns[18] = {{1.0, "L.úřad", "Okres", Cell::Text, ""},
+                                               {1.5, "Majetek", "Majetek", Cell::Text, ""},
+                                               {2.1, "Les.obl.", "LesObl", Cell::Text, ""},
+                                               {2.7, "Odd", "Odd", Cell::Right, "4"},
+                                               {3.0, "Díl", "Dil", Cell::Text, ""},
+                                               {3.3, "Por.", "Por", Cell::Text, ""},
+                                               {3.7, "Skup.", "Skup", Cell::Text, ""},
+                                               {4.3, "St. označení", "StareOzn", Cell::Text, ""},
+                                               {5.3, "Dřev", "Drev", Cell::Text, ""},
+                                               {5.7, "Fenot.tř.", "Genkl", Cell::TextPlus, ""},
+                                               {6.4, "Věk", "Vek", Cell::RightScaled, "3"},
+                                               {6.8, "Pl. skup", "Plocha", Cell::FloatScaled, "10.2"},
+                                               {7.4, "Pl. dřev", "PlDrev", Cell::FloatScaled, "10.2"},
+                                               {8.0, "LVS", "LVS", Cell::RightScaled, "3"},
+                                               {8.5, "LT", "LT", Cell::Text, ""},
+                                               {9.0, "HS", "HospSoub", Cell::Right, "4"},
+                                               {9.5, "Zásoba", "ZasobaDrev", Cell::FloatScaled, "10.0"},
+                                               {10.3, "OT", "ObnTez", Cell::FloatScaled, "10.0"}};
 } // namespace
 
 void TFSestCanvas::PaintPhenotypeClassHeader(QPainter& c) {
@@ -364,9 +392,15 @@ void TFSestCanvas::PaintPhenotypeClassRows(QPainter& c) {
         for (const PhenotypeColumn& col : kPhenotypeColumns) {
             const int32_t x = m.X(col.x);
             switch (col.cell) {
-            case Cell::Text: TextOut(c, x, y, Str(q, col.field)); break;
-            case Cell::TextPlus: TextOut(c, m.X(col.x + 0.1), y, Str(q, col.field)); break;
-            case Cell::Right: TextOutRightInt(c, x + W(c, col.caption), y, Int(q, col.field), col.width); break;
+            case Cell::Text:
+                TextOut(c, x, y, Str(q, col.field));
+                break;
+            case Cell::TextPlus:
+                TextOut(c, m.X(col.x + 0.1), y, Str(q, col.field));
+                break;
+            case Cell::Right:
+                TextOutRightInt(c, x + W(c, col.caption), y, Int(q, col.field), col.width);
+                break;
             case Cell::RightScaled:
                 TextOutRightInt(c, x + W(c, col.caption, 0.8), y, Int(q, col.field), col.width);
                 break;
@@ -393,8 +427,17 @@ void TFSestCanvas::PaintSoilImprovingHeader(QPainter& c) {
     TextOut(c, m.X(2.2), m.YRow(13.3), "Označení");
     TextOut(c, m.X(4.0), m.YRow(13.3), "Skutečná");
     TextOut(c, m.X(5.9), m.YRow(13.3), "Meliorační a zpevňující dřev.");
-    Captions(c, m, m.YRow(14.5), {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.3, "Etáž"},
-                             {4.0, "plocha etáže"}, {5.0, "HS"}, {5.5, "LT"}, {5.9, "% dle vyhl"}, {6.7, "% dle LHP"}});
+    Captions(c, m, m.YRow(14.5),
+             {{1.0, "Odd"},
+              {1.4, "Díl"},
+              {1.8, "Por"},
+              {2.2, "Skup"},
+              {3.3, "Etáž"},
+              {4.0, "plocha etáže"},
+              {5.0, "HS"},
+              {5.5, "LT"},
+              {5.9, "% dle vyhl"},
+              {6.7, "% dle LHP"}});
     HRule(c, m, m.X(1.0), m.X(6.7) + W(c, "% dle LHP"), m.YRow(16), kThinPen);
 }
 
@@ -409,7 +452,8 @@ void TFSestCanvas::PaintSoilImprovingRows(QPainter& c) {
             TextOutRightFloat(c, m.X(4.0) + W(c, "plocha etáže"), y, Num(q, "ETAZ_PS"), "7.2");
             TextOutRightInt(c, m.X(5.0) + W(c, "HS"), y, Int(q, "HS"), "4");
             TextOut(c, m.X(5.5), y, Str(q, "LT"));
-            TextOutRightInt(c, m.X(5.9) + W(c, "% dle vyhl", 2.0 / 3.0), y, roundPixel(Num(q, "MZDDleHS")), "3");
+            TextOutRightInt(c, m.X(5.9) + W(c, "% dle vyhl", 2.0 / 3.0), y, roundPixel(Num(q, "MZDDleHS")),
+                            "3");
             TextOutRightInt(c, m.X(6.7) + W(c, "% dle LHP", 2.0 / 3.0), y, roundPixel(Num(q, "MZD")), "3");
             SetFont(c, 8);
             const int32_t y2 = m.YRow(line + 1.5);
@@ -431,8 +475,16 @@ void TFSestCanvas::PaintFellingDeviationsHeader(QPainter& c) {
     TextOut(c, m.X(2.0), m.YRow(9.5), "podle " + trim(Str(*Query1, "Paragraf")) + " lesního zákona");
     SetFont(c, 10);
     if (ReportId == "SCDuvTON") TextOut(c, m.X(3.0), m.YRow(11.5), "(včetně neumístěných těžeb)");
-    Captions(c, m, m.YRow(13.5), {{1.0, "Odd"}, {1.4, "Díl"}, {1.8, "Por"}, {2.2, "Skup"}, {3.2, "Etáž"},
-                             {4.2, "HS"}, {5.0, "Věk"}, {5.6, "důvod"}, {6.4, "pl.těž.mýt"}});
+    Captions(c, m, m.YRow(13.5),
+             {{1.0, "Odd"},
+              {1.4, "Díl"},
+              {1.8, "Por"},
+              {2.2, "Skup"},
+              {3.2, "Etáž"},
+              {4.2, "HS"},
+              {5.0, "Věk"},
+              {5.6, "důvod"},
+              {6.4, "pl.těž.mýt"}});
     HRule(c, m, m.X(1.0), m.X(6.4) + W(c, "pl.těž.mýt"), m.YRow(15), kThinPen);
 }
 
@@ -460,14 +512,19 @@ void TFSestCanvas::PaintFellingDeviationsRows(QPainter& c) {
 // ---- the openers -----------------------------------------------------------------------------
 
 void ShowTable6Report() {
-    CanvasReportSpec spec{"TABULKA6.DB", "SCRuxa6", &TFSestCanvas::PaintTable6Header,
-                          &TFSestCanvas::PaintTable6Rows, "LHP - Tabulka 6", "select * from TABULKA6.DB order by kod"};
+    CanvasReportSpec spec{"TABULKA6.DB",
+                          "SCRuxa6",
+                          &TFSestCanvas::PaintTable6Header,
+                          &TFSestCanvas::PaintTable6Rows,
+                          "LHP - Tabulka 6",
+                          "select * from TABULKA6.DB order by kod"};
     const std::string iniPath = RuxaIniPath();
     std::string name, validity;
     if (!iniPath.empty()) {
         IniFile ini(iniPath);
         name = ini.readString("Vypoctene LHC", "A6_LHC_NAZ");
-        validity = ini.readString("Vypoctene LHC", "A6_LHC_OD") + "-" + ini.readString("Vypoctene LHC", "A6_LHC_DO");
+        validity =
+            ini.readString("Vypoctene LHC", "A6_LHC_OD") + "-" + ini.readString("Vypoctene LHC", "A6_LHC_DO");
     }
     spec.prepare = [name, validity](TFSestCanvas& f) {
         f.LhcName = name;
@@ -488,10 +545,11 @@ void ShowAfforestationReport(int Kind) {
         const char* caption;
         const char* where;
     };
-    static const Variant kVariants[4] = {{"SCZales", "LHP - Plánované zalesnění", ""},
-                                         {"SCZalesHol", "LHP - Zalesnění holin ", " where Zp_zal in (1,4)"},
-                                         {"SCZalesVyl", "LHP - Plánované vylepšení", " where Zp_zal in (2)"},
-                                         {"SCZalesTez", "LHP - Zalesnění z umístěné těžby", " where Zp_zal in (3,5)"}};
+    static const Variant kVariants[4] = {
+        {"SCZales", "LHP - Plánované zalesnění", ""},
+        {"SCZalesHol", "LHP - Zalesnění holin ", " where Zp_zal in (1,4)"},
+        {"SCZalesVyl", "LHP - Plánované vylepšení", " where Zp_zal in (2)"},
+        {"SCZalesTez", "LHP - Zalesnění z umístěné těžby", " where Zp_zal in (3,5)"}};
     const Variant& v = kVariants[Kind >= 1 && Kind <= 3 ? Kind : 0];
     OpenCanvasReport({"TBHolina.DB", v.id, &TFSestCanvas::PaintAfforestationHeader,
                       &TFSestCanvas::PaintAfforestationRows, v.caption,
@@ -499,9 +557,13 @@ void ShowAfforestationReport(int Kind) {
 }
 
 void ShowPhenotypeClassReport() {
-    CanvasReportSpec spec{"TBGenKL.DB", "SCGenKl", &TFSestCanvas::PaintPhenotypeClassHeader,
-                          &TFSestCanvas::PaintPhenotypeClassRows, "LHP - Fenotypové třídy",
-                          "select * from TBGenKL.DB", true};
+    CanvasReportSpec spec{"TBGenKL.DB",
+                          "SCGenKl",
+                          &TFSestCanvas::PaintPhenotypeClassHeader,
+                          &TFSestCanvas::PaintPhenotypeClassRows,
+                          "LHP - Fenotypové třídy",
+                          "select * from TBGenKL.DB",
+                          true};
     try {
         OpenCanvasReport(spec);
     } catch (const db::DbError&) {
@@ -511,20 +573,23 @@ void ShowPhenotypeClassReport() {
 }
 
 void ShowSoilImprovingReport(bool Exceeded) {
-    OpenCanvasReport({"TBMelDr1.DB", Exceeded ? "SCMelDrP" : "SCMelDrN", &TFSestCanvas::PaintSoilImprovingHeader,
-                      &TFSestCanvas::PaintSoilImprovingRows,
-                      std::string("LHP - Meliorační dřeviny ") + (Exceeded ? "s překročeným podílem" : "s nedodrženým podílem"),
-                      std::string("select * from TBMelDr1.DB where ") + (Exceeded ? "MZD>MZDDleHS" : "MZD<MZDDleHS") +
+    OpenCanvasReport({"TBMelDr1.DB", Exceeded ? "SCMelDrP" : "SCMelDrN",
+                      &TFSestCanvas::PaintSoilImprovingHeader, &TFSestCanvas::PaintSoilImprovingRows,
+                      std::string("LHP - Meliorační dřeviny ") +
+                          (Exceeded ? "s překročeným podílem" : "s nedodrženým podílem"),
+                      std::string("select * from TBMelDr1.DB where ") +
+                          (Exceeded ? "MZD>MZDDleHS" : "MZD<MZDDleHS") +
                           " order by okres, odd, dil, por, skup, etaz"});
 }
 
 void ShowFellingDeviationsReport(bool WithUnplaced) {
     // Each variant tests the table it reads.
     const char* table = WithUnplaced ? "TBDuvTO_N.DB" : "TBDuvTO.DB";
-    OpenCanvasReport({table, WithUnplaced ? "SCDuvTON" : "SCDuvTO", &TFSestCanvas::PaintFellingDeviationsHeader,
-                      &TFSestCanvas::PaintFellingDeviationsRows,
-                      std::string("LHP - Odchylky těžby obnovní") + (WithUnplaced ? " včetně neum. těžeb" : ""),
-                      std::string("select * from ") + table + " order by okres, odd, dil, por, skup, etaz"});
+    OpenCanvasReport(
+        {table, WithUnplaced ? "SCDuvTON" : "SCDuvTO", &TFSestCanvas::PaintFellingDeviationsHeader,
+         &TFSestCanvas::PaintFellingDeviationsRows,
+         std::string("LHP - Odchylky těžby obnovní") + (WithUnplaced ? " včetně neum. těžeb" : ""),
+         std::string("select * from ") + table + " order by okres, odd, dil, por, skup, etaz"});
 }
 
 } // namespace ruxa

@@ -31,7 +31,8 @@ int32_t CanvasPixelsPerInch(QPainter& canvas) {
 
 void SetCanvasFont(QPainter& canvas, const std::string& name, int size, bool bold) {
     QFont f(familyOf(name));
-    f.setPixelSize(std::max<int>(1, static_cast<int>(roundHalfAwayFromZeroInt(size * CanvasPixelsPerInch(canvas) / 72.0))));
+    f.setPixelSize(std::max<int>(
+        1, static_cast<int>(roundHalfAwayFromZeroInt(size * CanvasPixelsPerInch(canvas) / 72.0))));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferMatch);
     canvas.setFont(f);

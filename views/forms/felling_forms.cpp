@@ -54,9 +54,10 @@ void TFRuxa1::DrawFellingIndicators(QPainter& canvas) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxaEt::TFRuxaEt() : PageViewForm("TFRuxaEt", [this] {
-    if (FRuxaEt == this) FRuxaEt = nullptr;
-}) {
+TFRuxaEt::TFRuxaEt()
+    : PageViewForm("TFRuxaEt", [this] {
+          if (FRuxaEt == this) FRuxaEt = nullptr;
+      }) {
     ZaznEtat = new QPushButton(QStringLiteral("Výše těžeb a ukazatelé ZU"), Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
@@ -86,7 +87,8 @@ TFRuxaTez::TFRuxaTez() {
     setWindowTitle(QStringLiteral("Vstupní dialog pro záznam maximální výše těžeb"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Maximální výše těžby a ukazatelé závazných ustanovení těžby a výchovy")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Maximální výše těžby a ukazatelé závazných ustanovení těžby a výchovy")));
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     int row = 0;
@@ -106,21 +108,25 @@ TFRuxaTez::TFRuxaTez() {
     E_Tez_Proc = add("E_Tez_Proc", "TEZ_PROC", "Ukazatel těžební procento");
     E_Norm_Pas = add("E_Norm_Pas", "NORM_PAS", "Ukazatel normální paseka");
     E_LHC_IND_TO = add("E_LHC_IND_TO", "", "Mýtní těžba odvozená induktivně");
-    Edit1 = add("Edit1", "ETAT_TO+ind_TO", "Mýtní těžba navržená v LHP včetně\nvýše těžeb odvozených induktivně", true);
+    Edit1 = add("Edit1", "ETAT_TO+ind_TO",
+                "Mýtní těžba navržená v LHP včetně\nvýše těžeb odvozených induktivně", true);
     E_LHC_IND_TV = add("E_LHC_IND_TV", "", "Předmýtní těžba odvozená induktivně");
     Edit2 = add("Edit2", "ETAT_TV+ind_TV",
                 "Výše předmýtní těžby navržená v LHP včetně\nvýše těžeb odvozených induktivně", true);
     E_LHC_Ind = add("E_LHC_Ind", "LHC_IND", "Výše těžeb v LHP odvozených induktivně");
     E_LHC_Max = add("E_LHC_Max", "LHC_MAX",
                     "Celková maximální výše těžeb v lesích \nobhospodařovaných jinak než výběrným způsobem");
-    Edit5 = add("Edit5", "ETAT_TVYB", "Celková výše těžeb pro lesy obhospodařované \nhospodářským způsobem výběrným");
+    Edit5 = add("Edit5", "ETAT_TVYB",
+                "Celková výše těžeb pro lesy obhospodařované \nhospodářským způsobem výběrným");
     E_Etat = add("E_Etat", "ETAT",
-                 "Maximální výše celkové těžby daná součtem těžeb \nvýchovných, obnovních a pro výběrné lesy nerozlišených");
+                 "Maximální výše celkové těžby daná součtem těžeb \nvýchovných, obnovních a pro výběrné lesy "
+                 "nerozlišených");
     E_MVYCH_DO40 = add("E_MVYCH_DO40", "MVYCH_DO40", "Minimální plošný rozsah výchovných zásahů do 40 let");
 
     auto* panel = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("TV umístěná"), this);
-    auto* MTVPopis = new QLabel(QStringLiteral("Etát těžby \nvýchovné odvodit \nz umístěných \nvýchovných \ntěžeb"), this);
+    auto* MTVPopis =
+        new QLabel(QStringLiteral("Etát těžby \nvýchovné odvodit \nz umístěných \nvýchovných \ntěžeb"), this);
     MTVPopis->setObjectName(QStringLiteral("MTVPopis"));
     panel->addWidget(Button1);
     panel->addWidget(MTVPopis);
@@ -237,8 +243,9 @@ void PrintFellingIndicators() {
     bool existed = false;
     TFRuxa1* source = EnsureTable1Form(&existed);
     reportViewErrors([source] {
-        PrintReportPage(QPageLayout::Landscape, [source](QPainter& canvas) { source->DrawFellingIndicators(canvas); },
-                        false);
+        PrintReportPage(
+            QPageLayout::Landscape, [source](QPainter& canvas) { source->DrawFellingIndicators(canvas); },
+            false);
     });
     if (!existed) source->close();
 }

@@ -49,8 +49,8 @@ public:
     void OKBtnClick();
 
     double PlacedTendingFelling = 0;
-    QLineEdit *Edit3, *Edit4, *E_Tez_Proc, *E_Norm_Pas, *E_LHC_IND_TO, *Edit1, *E_LHC_IND_TV, *Edit2, *E_LHC_Ind,
-        *E_LHC_Max, *Edit5, *E_Etat, *E_MVYCH_DO40;
+    QLineEdit *Edit3, *Edit4, *E_Tez_Proc, *E_Norm_Pas, *E_LHC_IND_TO, *Edit1, *E_LHC_IND_TV, *Edit2,
+        *E_LHC_Ind, *E_LHC_Max, *Edit5, *E_Etat, *E_MVYCH_DO40;
     QPushButton *OKBtn, *BitBtn1, *Button1;
 
 protected:

@@ -38,7 +38,8 @@ struct Col {
 };
 using Cols = std::vector<Col>;
 
-ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter filter, bool exclusive, QObject* parent) {
+ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter filter, bool exclusive,
+                       QObject* parent) {
     std::vector<std::string> fields, captions;
     std::vector<int> decimals;
     for (const Col& c : cols) {
@@ -55,44 +56,73 @@ ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter fil
 }
 
 constexpr int S = -1; // a text column
-const Cols kDuvTO = {{"Okres", 0},      {"Odd", 0},
-                     {"Dil", S},        {"Por", S},
-                     {"Skup", S, "Skupina"}, {"Etaz", S, "Etáž"},
-                     {"HS", 0},         {"VEK", 0},
-                     {"DuvTO", 0, "Dův. těžb."}, {"PlochTO", 2, "Pl. těž."},
-                     {"Poznamka", S, "Poznámka"}, {"LHC_KOD", 0},
-                     {"LHC_NAZ", S},    {"Okr_nazev", S},
-                     {"Paragraf", S},   {"Platnost", S},
+const Cols kDuvTO = {{"Okres", 0},
+                     {"Odd", 0},
+                     {"Dil", S},
+                     {"Por", S},
+                     {"Skup", S, "Skupina"},
+                     {"Etaz", S, "Etáž"},
+                     {"HS", 0},
+                     {"VEK", 0},
+                     {"DuvTO", 0, "Dův. těžb."},
+                     {"PlochTO", 2, "Pl. těž."},
+                     {"Poznamka", S, "Poznámka"},
+                     {"LHC_KOD", 0},
+                     {"LHC_NAZ", S},
+                     {"Okr_nazev", S},
+                     {"Paragraf", S},
+                     {"Platnost", S},
                      {"StareOzn", S}};
-const Cols kDuvTO_N = {{"Okres", 0},      {"Odd", 0},
-                       {"Dil", S},        {"Por", S},
-                       {"Skup", S, "Skupina"}, {"Etaz", S, "Etáž"},
-                       {"HS", 0},         {"DuvTO", 0, "Dův.těžb."},
-                       {"PlochTO", 2, "Plo.těž."}, {"Poznamka", S, "Poznámka"},
-                       {"LHC_NAZ", S},    {"Okr_nazev", S},
-                       {"VEK", 0},        {"LHC_KOD", 0},
-                       {"Paragraf", S},   {"Platnost", S},
-                       {"StareOzn", S},   {"Proc_TO", 0}};
-const Cols kHolina = {{"Odd", 0},       {"Dil", S},     {"Por", S},      {"Skup", S},     {"Zp_zal", 0},
-                      {"PlochZal", 2},  {"Drev", S},    {"Procento", 0}, {"PlochDrev", 2}, {"LHC_KOD", 0},
-                      {"LHC_NAZ", S},   {"Platnost", S}, {"StareOzn", S}};
-const Cols kZalDrev = {{"DREV", S},       {"PlochHol", 2},   {"PlochVyl", 2},   {"PlochTez", 2},   {"PlochCel", 2},
-                       {"LHC_NAZ", S},    {"LHC_KOD", 0},    {"Platnost", S},   {"Jehl", S},       {"Kod", 0},
-                       {"ProcPloHol", 2}, {"ProcPloVyl", 2}, {"ProcPloTez", 2}, {"ProcPloCel", 2}};
-const Cols kGenKL = {{"Okres", 0},    {"Majetek", 0},  {"LesObl", S},   {"Drev", S},   {"Odd", 0},       {"Dil", S},
-                     {"Por", S},      {"Skup", S},     {"Vek", 0},      {"GenKl", S},  {"VybStr", S},    {"Plocha", 2},
-                     {"PlDrev", 2},   {"HospSoub", 0}, {"ZasobaDrev", 0}, {"ObnTez", 0}, {"LHC_KOD", 0}, {"LHC_NAZ", S},
-                     {"Platnost", S}, {"StareOzn", S}, {"LT", S},       {"LVS", 0}};
-const Cols kVseMelDr = {{"OKRES", 0, "Okres:"},   {"LHC_KOD", 0},
-                        {"Odd", 0},             {"Dil", S, "Díl"},
-                        {"Por", S},             {"Skup", S},
-                        {"Etaz", S, "Etáž"},    {"ETAZ_PS", 2, "Skut. plocha etáže"},
-                        {"LHC_NAZ", S},         {"HS", 0},
-                        {"LT", S},              {"PrcZkRzh", 2},
-                        {"MZD", 2},             {"MZDDleHS", 2},
-                        {"Proc_HS", 2},         {"Proc_Skut", 2},
-                        {"Ploch_HS", 2},        {"Ploch_Skut", 2},
-                        {"Poznamka", S, "Důvod nedodržení"}, {"PSK_P", 2}};
+const Cols kDuvTO_N = {{"Okres", 0},
+                       {"Odd", 0},
+                       {"Dil", S},
+                       {"Por", S},
+                       {"Skup", S, "Skupina"},
+                       {"Etaz", S, "Etáž"},
+                       {"HS", 0},
+                       {"DuvTO", 0, "Dův.těžb."},
+                       {"PlochTO", 2, "Plo.těž."},
+                       {"Poznamka", S, "Poznámka"},
+                       {"LHC_NAZ", S},
+                       {"Okr_nazev", S},
+                       {"VEK", 0},
+                       {"LHC_KOD", 0},
+                       {"Paragraf", S},
+                       {"Platnost", S},
+                       {"StareOzn", S},
+                       {"Proc_TO", 0}};
+const Cols kHolina = {{"Odd", 0},      {"Dil", S},      {"Por", S},      {"Skup", S},      {"Zp_zal", 0},
+                      {"PlochZal", 2}, {"Drev", S},     {"Procento", 0}, {"PlochDrev", 2}, {"LHC_KOD", 0},
+                      {"LHC_NAZ", S},  {"Platnost", S}, {"StareOzn", S}};
+const Cols kZalDrev = {{"DREV", S},       {"PlochHol", 2},  {"PlochVyl", 2},   {"PlochTez", 2},
+                       {"PlochCel", 2},   {"LHC_NAZ", S},   {"LHC_KOD", 0},    {"Platnost", S},
+                       {"Jehl", S},       {"Kod", 0},       {"ProcPloHol", 2}, {"ProcPloVyl", 2},
+                       {"ProcPloTez", 2}, {"ProcPloCel", 2}};
+const Cols kGenKL = {{"Okres", 0},  {"Majetek", 0}, {"LesObl", S},  {"Drev", S},     {"Odd", 0},
+                     {"Dil", S},    {"Por", S},     {"Skup", S},    {"Vek", 0},      {"GenKl", S},
+                     {"VybStr", S}, {"Plocha", 2},  {"PlDrev", 2},  {"HospSoub", 0}, {"ZasobaDrev", 0},
+                     {"ObnTez", 0}, {"LHC_KOD", 0}, {"LHC_NAZ", S}, {"Platnost", S}, {"StareOzn", S},
+                     {"LT", S},     {"LVS", 0}};
+const Cols kVseMelDr = {{"OKRES", 0, "Okres:"},
+                        {"LHC_KOD", 0},
+                        {"Odd", 0},
+                        {"Dil", S, "Díl"},
+                        {"Por", S},
+                        {"Skup", S},
+                        {"Etaz", S, "Etáž"},
+                        {"ETAZ_PS", 2, "Skut. plocha etáže"},
+                        {"LHC_NAZ", S},
+                        {"HS", 0},
+                        {"LT", S},
+                        {"PrcZkRzh", 2},
+                        {"MZD", 2},
+                        {"MZDDleHS", 2},
+                        {"Proc_HS", 2},
+                        {"Proc_Skut", 2},
+                        {"Ploch_HS", 2},
+                        {"Ploch_Skut", 2},
+                        {"Poznamka", S, "Důvod nedodržení"},
+                        {"PSK_P", 2}};
 
 LiveQuery::Filter kinds(std::vector<int> accepted) {
     return [accepted](db::Table& t) {
@@ -120,14 +150,18 @@ void showList(Form*& form, const char* className, const char* file, bool needsDa
     if (!listTableExists(file)) return;
     if (needsDataModule) dataModule();
     if (!FormOfClassExists(className) || !form) form = new Form;
-    form->setWindowTitle(QString::fromUtf8(form->DesignedCaption) + " - " + QString::fromStdString(glo().ComputedLhcName));
+    form->setWindowTitle(QString::fromUtf8(form->DesignedCaption) + " - " +
+                         QString::fromStdString(glo().ComputedLhcName));
     form->show();
     form->raise();
 }
 
 } // namespace
 
-TFMelDrev::TFMelDrev() : ViewForm("TFMelDrev", [this] { if (FMelDrev == this) FMelDrev = nullptr; }) {
+TFMelDrev::TFMelDrev()
+    : ViewForm("TFMelDrev", [this] {
+          if (FMelDrev == this) FMelDrev = nullptr;
+      }) {
     setWindowTitle(QStringLiteral("Zastoupení melioračních dřevin"));
     TB_DuvTO = model("TBDuvTO.DB", kDuvTO, nullptr, true, this);
     TBDuvTO_N = model("TBDuvTO_N.DB", kDuvTO_N, nullptr, true, this);
@@ -168,22 +202,43 @@ void ListGridForm::closeEvent(QCloseEvent* e) {
 }
 
 TFMelDrevD::TFMelDrevD()
-    : ListGridForm("TFMelDrevD", [this] { if (FMelDrevD == this) FMelDrevD = nullptr; },
-                   "Zastoupení melioračních dřevin") {
+    : ListGridForm(
+          "TFMelDrevD",
+          [this] {
+              if (FMelDrevD == this) FMelDrevD = nullptr;
+          },
+          "Zastoupení melioračních dřevin") {
     TBVseMelDr = model("TBMelDr1.DB", kVseMelDr, nullptr, false, this);
     AddPage("Databázová tabulka", "DBVseMelDr", TBVseMelDr);
 }
 
-TFDuvTez::TFDuvTez() : ListGridForm("TFDuvTez", [this] { if (FDuvTez == this) FDuvTez = nullptr; }, "Mimořádné těžby") {
+TFDuvTez::TFDuvTez()
+    : ListGridForm(
+          "TFDuvTez",
+          [this] {
+              if (FDuvTez == this) FDuvTez = nullptr;
+          },
+          "Mimořádné těžby") {
     AddPage("Databázová tabulka", "DB_DuvTezb", dataModule().TB_DuvTO);
 }
 
 TFDuvTez_N::TFDuvTez_N()
-    : ListGridForm("TFDuvTez_N", [this] { if (FDuvTez_N == this) FDuvTez_N = nullptr; }, "Mimořádné těžby") {
+    : ListGridForm(
+          "TFDuvTez_N",
+          [this] {
+              if (FDuvTez_N == this) FDuvTez_N = nullptr;
+          },
+          "Mimořádné těžby") {
     AddPage("Databázová tabulka", "DB_DuvTezb_N", dataModule().TBDuvTO_N);
 }
 
-TFHolina::TFHolina() : ListGridForm("TFHolina", [this] { if (FHolina == this) FHolina = nullptr; }, "Zalesnění") {
+TFHolina::TFHolina()
+    : ListGridForm(
+          "TFHolina",
+          [this] {
+              if (FHolina == this) FHolina = nullptr;
+          },
+          "Zalesnění") {
     TFMelDrev& d = dataModule();
     AddPage("Holina", "DB_Holina", d.Q_holina);
     AddPage("Vylepšení", "DB_Vylep", d.Q_Vylep);
@@ -194,14 +249,24 @@ TFHolina::TFHolina() : ListGridForm("TFHolina", [this] { if (FHolina == this) FH
 }
 
 TFGenKlas::TFGenKlas()
-    : ListGridForm("TFGenKlas", [this] { if (FGenKlas == this) FGenKlas = nullptr; }, "Genetická klasifikace") {
+    : ListGridForm(
+          "TFGenKlas",
+          [this] {
+              if (FGenKlas == this) FGenKlas = nullptr;
+          },
+          "Genetická klasifikace") {
     AddPage("Databázová tabulka", "DB_genKlas", dataModule().Tb_GenKL);
 }
 
 TFTVychod::TFTVychod()
-    : TableGridForm("TFTVychod", [this] { if (FTVychod == this) FTVychod = nullptr; }, "TABVYCHO.DB",
-                    {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
-                     {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
+    : TableGridForm(
+          "TFTVychod",
+          [this] {
+              if (FTVychod == this) FTVychod = nullptr;
+          },
+          "TABVYCHO.DB",
+          {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
+           {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
     setWindowTitle(QStringLiteral("Minimální plošný rozsah výchovy do 40 let"));
     Table1->setCaptions({"Oddel"});
     // A reset of the model (the table opens when the form is shown) gives the columns their
@@ -216,7 +281,8 @@ void TFTVychod::SetDisplayWidths() {
     const QFontMetrics digits(DBGrid1->font());
     for (const auto& [column, chars] : kWidths) {
         const int width = chars * digits.horizontalAdvance(QLatin1Char('0')) + 4;
-        DBGrid1->setColumnWidth(column, std::max(width, DBGrid1->horizontalHeader()->sectionSizeHint(column)));
+        DBGrid1->setColumnWidth(column,
+                                std::max(width, DBGrid1->horizontalHeader()->sectionSizeHint(column)));
     }
 }
 

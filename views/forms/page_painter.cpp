@@ -31,14 +31,24 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<
         }
         QPen pen(Qt::black);
         switch (it.pen) {
-        case PenKind::OnePixel: SetPenOnePixel(pen); break;
-        case PenKind::Scaled2: SetPenScaled2(pen); break;
-        case PenKind::Scaled4: SetPenScaled4(pen); break;
+        case PenKind::OnePixel:
+            SetPenOnePixel(pen);
+            break;
+        case PenKind::Scaled2:
+            SetPenScaled2(pen);
+            break;
+        case PenKind::Scaled4:
+            SetPenScaled4(pen);
+            break;
         case PenKind::DeviceThin:
             pen.setWidth(static_cast<int>(roundHalfEvenInt(CanvasPixelsPerInch(canvas) / 125.0)));
             break;
-        case PenKind::Columns: pen.setWidth(m.XCol(it.penColumns) - m.XCol(0)); break;
-        case PenKind::TwoPixels: pen.setWidth(2); break;
+        case PenKind::Columns:
+            pen.setWidth(m.XCol(it.penColumns) - m.XCol(0));
+            break;
+        case PenKind::TwoPixels:
+            pen.setWidth(2);
+            break;
         }
         pen.setStyle(it.dotted ? Qt::DotLine : Qt::SolidLine);
         pen.setCapStyle(Qt::SquareCap);

@@ -18,6 +18,7 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& measure, const std::v
 
 // The table-1 page: "Courier New" 10 sets the measure and the line scale, margins 0.9 and 1.0
 // inch, lines at 0.9 of the font height, every text in "Arial".
-void PaintTable1(QPainter& canvas, TTableMeasure& measure, const Table1Data& data, const Table1Captions& captions);
+void PaintTable1(QPainter& canvas, TTableMeasure& measure, const Table1Data& data,
+                 const Table1Captions& captions);
 
 } // namespace ruxa

@@ -20,7 +20,8 @@ std::function<void(QPrinter&)> jobHook;
 
 QPrinter& defaultPrinter() {
     static std::unique_ptr<QPrinter> printer;
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     return *printer;
 }
 } // namespace
@@ -43,11 +44,12 @@ bool reportPrinterBusy() {
 
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
                      bool paintNotice) {
-    return PrintReportPages(orientation, [&draw](const NextPrinterPage& next) { draw(next()); }, paintNotice);
+    return PrintReportPages(
+        orientation, [&draw](const NextPrinterPage& next) { draw(next()); }, paintNotice);
 }
 
-bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw,
-                      bool paintNotice) {
+bool PrintReportPages(QPageLayout::Orientation orientation,
+                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(PrinterBusyText());
         return false;

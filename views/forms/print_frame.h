@@ -32,7 +32,7 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
 using NextPrinterPage = std::function<QPainter&()>;
 // Prints the pages `draw` asks for; a job in which no page was asked for prints nothing. False
 // when the printer was busy or could not start the job (both said to the user).
-bool PrintReportPages(QPageLayout::Orientation orientation, const std::function<void(const NextPrinterPage&)>& draw,
-                      bool paintNotice = true);
+bool PrintReportPages(QPageLayout::Orientation orientation,
+                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice = true);
 
 } // namespace ruxa

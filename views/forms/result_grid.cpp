@@ -14,15 +14,18 @@
 
 namespace ruxa {
 
-ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
-                                 int textColumns, std::function<int(int)> decimals, QObject* parent)
-    : ResultGridModel(std::move(tableFile), std::move(fields), std::move(filter),
-                      [textColumns](int column) { return column < textColumns; }, std::move(decimals), parent) {}
+ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields,
+                                 LiveQuery::Filter filter, int textColumns, std::function<int(int)> decimals,
+                                 QObject* parent)
+    : ResultGridModel(
+          std::move(tableFile), std::move(fields), std::move(filter),
+          [textColumns](int column) { return column < textColumns; }, std::move(decimals), parent) {}
 
-ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
-                                 std::function<bool(int)> isText, std::function<int(int)> decimals, QObject* parent)
-    : QAbstractTableModel(parent), fields_(fields), isText_(std::move(isText)), decimals_(std::move(decimals)),
-      query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
+ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields,
+                                 LiveQuery::Filter filter, std::function<bool(int)> isText,
+                                 std::function<int(int)> decimals, QObject* parent)
+    : QAbstractTableModel(parent), fields_(fields), isText_(std::move(isText)),
+      decimals_(std::move(decimals)), query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
 
 void ResultGridModel::reopen() {
     beginResetModel();
@@ -67,7 +70,8 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(fields_.size())) {
         const size_t c = static_cast<size_t>(section);
-        return QString::fromStdString(c < captions_.size() && !captions_[c].empty() ? captions_[c] : fields_[c]);
+        return QString::fromStdString(c < captions_.size() && !captions_[c].empty() ? captions_[c]
+                                                                                    : fields_[c]);
     }
     return {};
 }
@@ -127,15 +131,16 @@ QWidget* NewDBNavigator(QWidget* parent, std::function<void(NavigatorButton)> on
     auto* navigator = new QWidget(parent);
     auto* nav = new QHBoxLayout(navigator);
     nav->setContentsMargins(0, 0, 0, 0);
-    static const char* const hints[] = {"Začátek", "Předchozí", "Následující", "Konec", "Vložit řádek",
-                                        "Zrušit řádek", "Editace", "Uložit", "Zpět", "Obnovit"};
+    static const char* const hints[] = {"Začátek",      "Předchozí", "Následující", "Konec", "Vložit řádek",
+                                        "Zrušit řádek", "Editace",   "Uložit",      "Zpět",  "Obnovit"};
     static const char* const glyphs[] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
     for (int i = 0; i < 10; ++i) {
         auto* b = new QToolButton(navigator);
         b->setText(QString::fromUtf8(glyphs[i]));
         b->setToolTip(QString::fromUtf8(hints[i]));
         nav->addWidget(b);
-        QObject::connect(b, &QToolButton::clicked, navigator, [onClick, i] { onClick(static_cast<NavigatorButton>(i)); });
+        QObject::connect(b, &QToolButton::clicked, navigator,
+                         [onClick, i] { onClick(static_cast<NavigatorButton>(i)); });
     }
     return navigator;
 }
@@ -149,10 +154,18 @@ void NavigatorClick(QTableView& grid, ResultGridModel& model, NavigatorButton b)
         if (rows > 0) grid.setCurrentIndex(model.index(std::clamp(r, 0, rows - 1), col));
     };
     switch (b) {
-    case NavigatorButton::First: go(0); break;
-    case NavigatorButton::Prior: go(row - 1); break;
-    case NavigatorButton::Next: go(row + 1); break;
-    case NavigatorButton::Last: go(rows - 1); break;
+    case NavigatorButton::First:
+        go(0);
+        break;
+    case NavigatorButton::Prior:
+        go(row - 1);
+        break;
+    case NavigatorButton::Next:
+        go(row + 1);
+        break;
+    case NavigatorButton::Last:
+        go(rows - 1);
+        break;
     case NavigatorButton::Insert: {
         int at = row < 0 ? 0 : row;
         if (model.insertRows(at, 1)) grid.setCurrentIndex(model.index(at, col));
@@ -174,7 +187,9 @@ void NavigatorClick(QTableView& grid, ResultGridModel& model, NavigatorButton b)
         // Nothing waits to be posted: every cell was written when its editor closed (Escape in
         // the editor drops what was typed).
         break;
-    case NavigatorButton::Refresh: reportViewErrors([&model] { model.reopen(); }); break;
+    case NavigatorButton::Refresh:
+        reportViewErrors([&model] { model.reopen(); });
+        break;
     }
 }
 

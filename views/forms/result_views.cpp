@@ -4,11 +4,11 @@
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/felling_forms.h"
+#include "views/forms/list_grid_forms.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/table2_forms.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
-#include "views/forms/list_grid_forms.h"
 #include "views/forms/title_sheet_forms.h"
 #include "views/forms/view_errors.h"
 

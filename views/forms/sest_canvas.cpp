@@ -58,7 +58,8 @@ TFSestCanvas::TFSestCanvas() : PageViewForm("TFSestCanvas", {}) {
     CBStranka->setToolTip(QStringLiteral("Výběr stránky podle pořadí"));
     for (QToolButton* b : {SBFirst, SBPrior, SBNext, SBLast}) {
         buttons->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, b] { reportViewErrors([&] { SBOnClick(b->objectName()); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { reportViewErrors([&] { SBOnClick(b->objectName()); }); });
     }
     buttons->addWidget(CBStranka);
     navigation->addLayout(buttons);
@@ -79,7 +80,8 @@ TFSestCanvas::TFSestCanvas() : PageViewForm("TFSestCanvas", {}) {
     panel->addWidget(SpeedButton1);
     panel->addWidget(BBTisk);
     panel->addWidget(BBClose);
-    connect(CBStranka, &QComboBox::activated, this, [this] { reportViewErrors([this] { CBStrankaChange(); }); });
+    connect(CBStranka, &QComboBox::activated, this,
+            [this] { reportViewErrors([this] { CBStrankaChange(); }); });
     connect(BBTisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { BBTiskClick(); }); });
     connect(BBClose, &QPushButton::clicked, this, [this] { close(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });

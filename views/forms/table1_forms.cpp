@@ -39,9 +39,9 @@ void printTable1Form(TFRuxa1& form) {
 }
 
 // The grid's fields; the areas show two decimals, the stock and the fellings none.
-const std::vector<std::string> kGridFields = {"Kateg",    "Plocha",      "Zasoba",   "Tez_Celk",
+const std::vector<std::string> kGridFields = {"Kateg",     "Plocha",      "Zasoba",   "Tez_Celk",
                                               "Tez_Mytni", "Tez_Predmyt", "Plo_Prob", "Plo_Pro_40",
-                                              "Plo_Pror", "Zal_hol",     "Zal_tez"};
+                                              "Plo_Pror",  "Zal_hol",     "Zal_tez"};
 int gridDecimals(int column) {
     return column >= 2 && column <= 5 ? 0 : 2;
 }
@@ -57,9 +57,10 @@ TFRuxa1* EnsureTable1Form(bool* existed) {
 
 // ---- the drawn form --------------------------------------------------------------------------
 
-TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", [this] {
-    if (FRuxa1 == this) FRuxa1 = nullptr;
-}) {
+TFRuxa1::TFRuxa1()
+    : PageViewForm("TFRuxa1", [this] {
+          if (FRuxa1 == this) FRuxa1 = nullptr;
+      }) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(13);
@@ -102,11 +103,17 @@ void TFRuxa1::Button4Click() {
 // ---- the grid --------------------------------------------------------------------------------
 
 Table1GridModel::Table1GridModel(QObject* parent)
-    : ResultGridModel("TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
-                      gridDecimals, parent) {}
+    : ResultGridModel(
+          "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
+          gridDecimals, parent) {}
 
 TFRuxa1D::TFRuxa1D()
-    : TableGridForm("TFRuxa1D", [this] { if (FRuxa1D == this) FRuxa1D = nullptr; }, new Table1GridModel) {
+    : TableGridForm(
+          "TFRuxa1D",
+          [this] {
+              if (FRuxa1D == this) FRuxa1D = nullptr;
+          },
+          new Table1GridModel) {
     Query1 = static_cast<Table1GridModel*>(Table1);
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));

@@ -28,8 +28,9 @@ TFRuxa2D* FRuxa2D = nullptr;
 
 namespace {
 
-const std::vector<std::string> kGridFields = {"Vek_st",  "Zas_Jehl", "TO_Jehl", "TV_Jehl",  "Plo_Por_Jehl", "Zas_List",
-                                              "TO_List", "TV_List",  "Plo_Por_List", "Plo_Tez", "Zakm"};
+const std::vector<std::string> kGridFields = {"Vek_st",       "Zas_Jehl", "TO_Jehl", "TV_Jehl",
+                                              "Plo_Por_Jehl", "Zas_List", "TO_List", "TV_List",
+                                              "Plo_Por_List", "Plo_Tez",  "Zakm"};
 // The stocks and fellings show no decimals, the areas and the stocking two.
 int gridDecimals(int column) {
     const std::string& f = kGridFields[column];
@@ -48,9 +49,10 @@ QFont formFont() {
 
 // ---- the grid form -----------------------------------------------------------------------------
 
-TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", [this] {
-    if (FRuxa2D == this) FRuxa2D = nullptr;
-}) {
+TFRuxa2D::TFRuxa2D()
+    : ViewForm("TFRuxa2D", [this] {
+          if (FRuxa2D == this) FRuxa2D = nullptr;
+      }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(this);
@@ -70,7 +72,8 @@ TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", [this] {
         const std::string category = kCategories[i];
         Queries[i] = new ResultGridModel(
             "TABULKA2.DB", kGridFields,
-            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, 1, gridDecimals, this);
+            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, 1,
+            gridDecimals, this);
         DBGrids[i] = new QTableView;
         DBGrids[i]->setObjectName(QString::fromUtf8(gridNames[i]));
         DBGrids[i]->horizontalHeader()->setFont(titleFont);
@@ -78,7 +81,8 @@ TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", [this] {
         TabbedNotebook1->addTab(DBGrids[i], QString::fromStdString(captions[i]));
     }
     layout->addWidget(TabbedNotebook1, 1);
-    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this](int tab) { TabbedNotebook1Change(tab); });
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
+            [this](int tab) { TabbedNotebook1Change(tab); });
     resize(900, 520);
 }
 
@@ -107,9 +111,10 @@ void TFRuxa2D::closeEvent(QCloseEvent* e) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", [this] {
-    if (FRuxa2 == this) FRuxa2 = nullptr;
-}) {
+TFRuxa2::TFRuxa2()
+    : ViewForm("TFRuxa2", [this] {
+          if (FRuxa2 == this) FRuxa2 = nullptr;
+      }) {
     setFont(formFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +123,8 @@ TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", [this] {
     const auto captions = Table2TabCaptions(glo().GermanCaptions);
     static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
     for (int i = 0; i < 4; ++i)
-        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromStdString(captions[i]), QString::fromUtf8(imageNames[i]));
+        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromStdString(captions[i]),
+                                 QString::fromUtf8(imageNames[i]));
     TabbedNotebook1->setCurrentIndex(3);
     layout->addWidget(TabbedNotebook1, 1);
     BitBtn1 = AddPrintPanel(*this, *layout);
@@ -156,7 +162,8 @@ void TFRuxa2::RedrawImages() {
 void TFRuxa2::Button4Click() {
     const int page = Table2PageOfTab(TabbedNotebook1->currentIndex());
     reportViewErrors([this, page] {
-        PrintReportPage(QPageLayout::Portrait, [this, page](QPainter& canvas) { DrawPage(canvas, page); }, false);
+        PrintReportPage(
+            QPageLayout::Portrait, [this, page](QPainter& canvas) { DrawPage(canvas, page); }, false);
     });
 }
 
@@ -193,8 +200,9 @@ void PrintTable2() {
     for (int i = 1; i <= 4; ++i) {
         const int page = i % 4;
         reportViewErrors([form, page] {
-            PrintReportPage(QPageLayout::Portrait, [form, page](QPainter& canvas) { form->DrawPage(canvas, page); },
-                            false);
+            PrintReportPage(
+                QPageLayout::Portrait, [form, page](QPainter& canvas) { form->DrawPage(canvas, page); },
+                false);
         });
     }
     if (!existed) form->close();

@@ -7,11 +7,11 @@
 #include <array>
 #include <memory>
 
-#include <QImage>
 #include "platform/db/db.h"
 #include "views/forms/result_grid.h"
 #include "views/forms/view_form.h"
 #include "views/page_measure.h"
+#include <QImage>
 
 class QLabel;
 class QPainter;
@@ -34,7 +34,7 @@ public:
 
     QWidget* DBNavigator1;
     QTabWidget* TabbedNotebook1;
-    std::array<QTableView*, 4> DBGrids{};     // DBGrid1, DBGrid2, DBGrid3, DBGridC
+    std::array<QTableView*, 4> DBGrids{};      // DBGrid1, DBGrid2, DBGrid3, DBGridC
     std::array<ResultGridModel*, 4> Queries{}; // Query1, Query2, Query3, QueryC
     int NavigatorTab = 0;                      // the grid the navigator works on
 

@@ -35,7 +35,8 @@ GridColumns table3Columns() {
     c.fields = {"CDr", "Drevina", "Holina"};
     for (int a = 1; a <= 17; ++a) c.fields.push_back((a < 10 ? "VS0" : "VS") + std::to_string(a));
     for (const char* f : {"Celk", "PloProc", "Bonita", "Zasoba", "ZasProc"}) c.fields.push_back(f);
-    for (const std::string& f : c.fields) c.decimals.push_back(f == "Drevina" ? -1 : f == "CDr" || f == "Zasoba" ? 0 : 2);
+    for (const std::string& f : c.fields)
+        c.decimals.push_back(f == "Drevina" ? -1 : f == "CDr" || f == "Zasoba" ? 0 : 2);
     return c;
 }
 
@@ -51,12 +52,13 @@ QFont formFont() {
 // ---- the grids -----------------------------------------------------------------------------------
 
 TFRuxa3D::TFRuxa3D(bool detailed)
-    : TableGridForm(detailed ? "TFRuxa3DDet" : "TFRuxa3D",
-                    [this, detailed] {
-                        if (detailed && FRuxa3DDet == static_cast<void*>(this)) FRuxa3DDet = nullptr;
-                        if (!detailed && FRuxa3D == this) FRuxa3D = nullptr;
-                    },
-                    Table3File(detailed), table3Columns()) {
+    : TableGridForm(
+          detailed ? "TFRuxa3DDet" : "TFRuxa3D",
+          [this, detailed] {
+              if (detailed && FRuxa3DDet == static_cast<void*>(this)) FRuxa3DDet = nullptr;
+              if (!detailed && FRuxa3D == this) FRuxa3D = nullptr;
+          },
+          Table3File(detailed), table3Columns()) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(12);
     DBGrid1->setFont(f);
@@ -66,9 +68,10 @@ TFRuxa3DDet::TFRuxa3DDet() : TFRuxa3D(true) {}
 
 // ---- the drawn form ------------------------------------------------------------------------------
 
-TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", [this] {
-    if (FRuxa3 == this) FRuxa3 = nullptr;
-}) {
+TFRuxa3::TFRuxa3()
+    : ViewForm("TFRuxa3", [this] {
+          if (FRuxa3 == this) FRuxa3 = nullptr;
+      }) {
     setFont(formFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +79,8 @@ TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", [this] {
     TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
     for (int i = 0; i < 3; ++i)
-        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
+        Images[i] =
+            AddImagePage(*TabbedNotebook1, QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
     TabbedNotebook1->setCurrentIndex(1);
     layout->addWidget(TabbedNotebook1, 1);
     Tisk = AddPrintPanel(*this, *layout);

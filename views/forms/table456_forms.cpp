@@ -45,22 +45,19 @@ GridColumns table6Columns() {
     return c;
 }
 
-template <class Form>
-void showOnce(Form*& form, const char* className) {
+template <class Form> void showOnce(Form*& form, const char* className) {
     if (!FormOfClassExists(className) || !form) form = new Form;
     form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
     form->show();
     form->raise();
 }
 
-template <class Form>
-void closeIfOpen(Form* form, const char* className) {
+template <class Form> void closeIfOpen(Form* form, const char* className) {
     if (FormOfClassExists(className) && form) form->close();
 }
 
 // The print of a drawn page: the open form, or one made for the job and closed again.
-template <class Form>
-void printPage(Form*& form, const char* className) {
+template <class Form> void printPage(Form*& form, const char* className) {
     const bool existed = FormOfClassExists(className) && form;
     Form* f = existed ? form : new Form;
     if (!existed) form = f;
@@ -73,18 +70,30 @@ void printPage(Form*& form, const char* className) {
 // ---- the grids -----------------------------------------------------------------------------------
 
 TFRuxa4D::TFRuxa4D()
-    : TableGridForm("TFRuxa4D", [this] { if (FRuxa4D == this) FRuxa4D = nullptr; }, "TABULKA4.DB",
-                    categoryColumns("Obmyti")) {}
+    : TableGridForm(
+          "TFRuxa4D",
+          [this] {
+              if (FRuxa4D == this) FRuxa4D = nullptr;
+          },
+          "TABULKA4.DB", categoryColumns("Obmyti")) {}
 
 TFRuxa5D::TFRuxa5D()
-    : TableGridForm("TFRuxa5D", [this] { if (FRuxa5D == this) FRuxa5D = nullptr; }, "tabulka5.db",
-                    categoryColumns("Tvar_Zp")) {
+    : TableGridForm(
+          "TFRuxa5D",
+          [this] {
+              if (FRuxa5D == this) FRuxa5D = nullptr;
+          },
+          "tabulka5.db", categoryColumns("Tvar_Zp")) {
     Table1->query().setExclusive(true);
 }
 
 TFRuxa6D::TFRuxa6D()
-    : TableGridForm("TFRuxa6D", [this] { if (FRuxa6D == this) FRuxa6D = nullptr; }, "tabulka6.db",
-                    table6Columns()) {
+    : TableGridForm(
+          "TFRuxa6D",
+          [this] {
+              if (FRuxa6D == this) FRuxa6D = nullptr;
+          },
+          "tabulka6.db", table6Columns()) {
     setWindowTitle(QStringLiteral("Výčet zaujatých katastrálních území"));
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
@@ -135,10 +144,19 @@ void CategoryPageForm::RedrawImage() {
 }
 
 void CategoryPageForm::PrintClick() {
-    reportViewErrors([this] { PrintReportPage(QPageLayout::Portrait, [this](QPainter& c) { Draw(c); }, false); });
+    reportViewErrors([this] {
+        PrintReportPage(
+            QPageLayout::Portrait, [this](QPainter& c) { Draw(c); }, false);
+    });
 }
 
-TFRuxa4::TFRuxa4() : CategoryPageForm("TFRuxa4", [this] { if (FRuxa4 == this) FRuxa4 = nullptr; }, 52) {
+TFRuxa4::TFRuxa4()
+    : CategoryPageForm(
+          "TFRuxa4",
+          [this] {
+              if (FRuxa4 == this) FRuxa4 = nullptr;
+          },
+          52) {
     PrintButton->setObjectName(QStringLiteral("Tisk"));
 }
 
@@ -147,7 +165,13 @@ void TFRuxa4::DrawTable4(QPainter& canvas) {
     PaintPageItems(canvas, Measure, BuildTable4Page(ReadTable4(), captions()));
 }
 
-TFRuxa5::TFRuxa5() : CategoryPageForm("TFRuxa5", [this] { if (FRuxa5 == this) FRuxa5 = nullptr; }, 66) {
+TFRuxa5::TFRuxa5()
+    : CategoryPageForm(
+          "TFRuxa5",
+          [this] {
+              if (FRuxa5 == this) FRuxa5 = nullptr;
+          },
+          66) {
     PrintButton->setObjectName(QStringLiteral("BitBtn1"));
 }
 
@@ -159,7 +183,10 @@ void TFRuxa5::DrawTable5(QPainter& canvas) {
 
 // ---- table 6's data form -------------------------------------------------------------------------
 
-TFRuxa6::TFRuxa6() : ViewForm("TFRuxa6", [this] { if (FRuxa6 == this) FRuxa6 = nullptr; }) {}
+TFRuxa6::TFRuxa6()
+    : ViewForm("TFRuxa6", [this] {
+          if (FRuxa6 == this) FRuxa6 = nullptr;
+      }) {}
 
 db::Table& TFRuxa6::OpenPracovni() {
     Pracovni = ResultTables::open("TABULKA6.DB");

@@ -14,14 +14,15 @@ class QTableView;
 namespace ruxa {
 
 struct GridColumns {
-    std::vector<std::string> fields;     // in grid order
-    std::vector<int> decimals;           // per field; -1 marks a text column
+    std::vector<std::string> fields; // in grid order
+    std::vector<int> decimals;       // per field; -1 marks a text column
 };
 
 class TableGridForm : public ViewForm {
     Q_OBJECT
 public:
-    TableGridForm(const char* className, std::function<void()> forget, std::string tableFile, GridColumns columns);
+    TableGridForm(const char* className, std::function<void()> forget, std::string tableFile,
+                  GridColumns columns);
     // The same over a model of the caller's (the form takes it over).
     TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model);
     ~TableGridForm() override;

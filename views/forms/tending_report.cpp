@@ -66,12 +66,21 @@ void TFSestCanvas::PaintTendingHeader(QPainter& c) {
         const char* text;
         int width; // the caption width it stores, or -1
     };
-    for (const Caption& t :
-         {Caption{1.0, 13.5, "Oddělení", wOddeleni}, {1.5, 13.5, "Dílec", wDilec}, {1.9, 13.5, "Porost", wPorost},
-          {2.3, 13, "Porostní", wPorostni}, {2.3, 14, "skupina", -1}, {3.2, 13.5, "Etáž", wEtaz},
-          {4.0, 13, "Plocha", -1}, {4.0, 14, "por.skup.", -1}, {4.8, 13, "Plocha", wPlocha1},
-          {4.8, 14, "probírky", -1}, {5.6, 13, "Plocha", wPlocha2}, {5.6, 14, "prořezávky", -1},
-          {6.4, 13.5, "Naléhavost", wNalehavost}, {7.0, 13, "Počet", -1}, {7.0, 14, "zásahů", wZasahu}}) {
+    for (const Caption& t : {Caption{1.0, 13.5, "Oddělení", wOddeleni},
+                             {1.5, 13.5, "Dílec", wDilec},
+                             {1.9, 13.5, "Porost", wPorost},
+                             {2.3, 13, "Porostní", wPorostni},
+                             {2.3, 14, "skupina", -1},
+                             {3.2, 13.5, "Etáž", wEtaz},
+                             {4.0, 13, "Plocha", -1},
+                             {4.0, 14, "por.skup.", -1},
+                             {4.8, 13, "Plocha", wPlocha1},
+                             {4.8, 14, "probírky", -1},
+                             {5.6, 13, "Plocha", wPlocha2},
+                             {5.6, 14, "prořezávky", -1},
+                             {6.4, 13.5, "Naléhavost", wNalehavost},
+                             {7.0, 13, "Počet", -1},
+                             {7.0, 14, "zásahů", wZasahu}}) {
         TextOut(c, m.X(t.x), m.YRow(t.line), t.text);
         if (t.width >= 0) CaptionWidths[t.width] = TextWidth(c, t.text);
     }
@@ -87,7 +96,8 @@ void TFSestCanvas::DrawTendingRow(int i, bool skip) {
     if (skip) {
         if (i + 1 < static_cast<int>(TendBuffer.size()))
             for (int k = 0; k < 5; ++k)
-                if (trim(*keyOf(TendBuffer[i + 1], k)).empty()) *keyOf(TendBuffer[i + 1], k) = *keyOf(TendCarried, k);
+                if (trim(*keyOf(TendBuffer[i + 1], k)).empty())
+                    *keyOf(TendBuffer[i + 1], k) = *keyOf(TendCarried, k);
     } else {
         QPainter& c = *TendCanvas;
         const TOMira& m = *Mira;
@@ -191,7 +201,8 @@ void TFSestCanvas::PaintTendingRows(QPainter& c) {
                 // Rows the previous page showed only carry their keys and add to the sums.
                 const TPageEntry& e = PageIndex[CurrentPageIndex];
                 const int k = e.ContinueRecNo - e.FirstRecNo;
-                for (int i = 0; i < k && i < static_cast<int>(TendBuffer.size()); ++i) DrawTendingRow(i, true);
+                for (int i = 0; i < k && i < static_cast<int>(TendBuffer.size()); ++i)
+                    DrawTendingRow(i, true);
             }
             firstOfPage = false;
             full = !LayOutCompartment();
@@ -207,8 +218,9 @@ void TFSestCanvas::PaintTendingRows(QPainter& c) {
 }
 
 void ShowTendingReport() {
-    OpenCanvasReport({"TABVYCHO.DB", "SCVych", &TFSestCanvas::PaintTendingHeader, &TFSestCanvas::PaintTendingRows,
-                      "LHP - Výchova do 40 let", "select * from TABVYCHO.DB"});
+    OpenCanvasReport({"TABVYCHO.DB", "SCVych", &TFSestCanvas::PaintTendingHeader,
+                      &TFSestCanvas::PaintTendingRows, "LHP - Výchova do 40 let",
+                      "select * from TABVYCHO.DB"});
 }
 
 } // namespace ruxa

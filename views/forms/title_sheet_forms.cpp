@@ -26,9 +26,10 @@ namespace ruxa {
 
 TFRuxa0* FRuxa0 = nullptr;
 
-TFRuxa0::TFRuxa0() : PageViewForm("TFRuxa0", [this] {
-    if (FRuxa0 == this) FRuxa0 = nullptr;
-}) {
+TFRuxa0::TFRuxa0()
+    : PageViewForm("TFRuxa0", [this] {
+          if (FRuxa0 == this) FRuxa0 = nullptr;
+      }) {
     BitBtn1 = new QPushButton(QStringLiteral("&Návrat"), Panel1);
     BBTisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     BBTisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
@@ -92,7 +93,11 @@ void TFRuxa0::DrawTitleSheet(QPainter& canvas) {
     at(1, 1, "Tabulka: 0", 12, true);
     at(1, 1.4, "Název lesního hosp. celku:", 10, false);
     at(2.8, 1.4, g.ComputedLhcName, 10, true);
-    at(3, 1.8, de ? "FORSTEINRICHTUNGSPLAN" : outline ? "LESNÍ HOSPODÁŘSKÁ OSNOVA" : "LESNÍ HOSPODÁŘSKÝ PLÁN", 14, true);
+    at(3, 1.8,
+       de        ? "FORSTEINRICHTUNGSPLAN"
+       : outline ? "LESNÍ HOSPODÁŘSKÁ OSNOVA"
+                 : "LESNÍ HOSPODÁŘSKÝ PLÁN",
+       14, true);
     at(1, 2.3, de ? "FEP-Gültigkeit:" : outline ? "Platnost LHO:" : "Platnost LHP:", 10, false);
     at(2, 2.3, g.ComputedValidFrom + "-" + g.ComputedValidTo, 10, true);
     at(1, 2.5, "Lesní úřad:", 10, false);
@@ -191,15 +196,29 @@ void TFRuxa0::DrawTitleSheet(QPainter& canvas) {
         double col, line;
         const char* text;
     };
-    static const Heading headings[] = {
-        {12, 41, "Pozemky určené"}, {12, 42, "k plnění funkcí lesa"}, {12, 45.4, "Celkem"}, {21, 44.3, "Z toho"},
-        {21, 45.4, "porostní"},     {21, 46.6, "půda"},                {31, 43.5, "Zásoba"},
-        {41, 40.5, "Maximální celková výše těžeb"},                    {56, 42.5, "z toho"},
-        {52, 45.5, "mýtní"},        {59, 45.5, "předmýtní"},           {69, 41, "Minimální"},
-        {69, 42, "plošný"},         {69, 43, "rozsah"},                {69, 44, "výchovy"},
-        {69, 45, "do 40 let"},      {79, 43, "Proře-"},                {79, 44, "závky"},
-        {89, 43, "Zales-"},         {89, 44, "nění"},                  {20, 48.5, "ha"},
-        {46, 48.5, "m3 b.k."},      {81, 48.5, "ha"}};
+    static const Heading headings[] = {{12, 41, "Pozemky určené"},
+                                       {12, 42, "k plnění funkcí lesa"},
+                                       {12, 45.4, "Celkem"},
+                                       {21, 44.3, "Z toho"},
+                                       {21, 45.4, "porostní"},
+                                       {21, 46.6, "půda"},
+                                       {31, 43.5, "Zásoba"},
+                                       {41, 40.5, "Maximální celková výše těžeb"},
+                                       {56, 42.5, "z toho"},
+                                       {52, 45.5, "mýtní"},
+                                       {59, 45.5, "předmýtní"},
+                                       {69, 41, "Minimální"},
+                                       {69, 42, "plošný"},
+                                       {69, 43, "rozsah"},
+                                       {69, 44, "výchovy"},
+                                       {69, 45, "do 40 let"},
+                                       {79, 43, "Proře-"},
+                                       {79, 44, "závky"},
+                                       {89, 43, "Zales-"},
+                                       {89, 44, "nění"},
+                                       {20, 48.5, "ha"},
+                                       {46, 48.5, "m3 b.k."},
+                                       {81, 48.5, "ha"}};
     for (const Heading& h : headings) cell(h.col, h.line, h.text);
 
     pen(u);

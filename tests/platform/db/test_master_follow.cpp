@@ -63,7 +63,7 @@ struct Chain {
 TEST(MasterFollow, DetailsReadOnlyAfterLaterMovesShowTheLastMove) {
     Chain c;
     c.m.first();
-    c.m.next(); // nothing below was read at M 1
+    c.m.next();                             // nothing below was read at M 1
     EXPECT_EQ(Chain::view(c.g), "200 1/2"); // the grand-detail read before its master
     EXPECT_EQ(Chain::view(c.d), "20 1/2");
     EXPECT_TRUE(c.d.bof());

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <tuple>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
+#include <tuple>
 
 #include "db_test_support.h"
 #include "fixtures/paradox_level3.h"
@@ -287,8 +287,8 @@ std::string walk(Table& t, const char* field) {
 
 TEST_F(ParadoxFolder, KeyedTablesWalkAndSeekInTheOrderOfTheirOwnDriver) {
     // intl850 orders c, h as two letters; the Czech drivers put ch after h.
-    for (auto [codePage, order] : std::vector<std::pair<int, std::string>>{{850, "ca|cha|d|hz|i|"},
-                                                                          {852, "ca|d|hz|cha|i|"}}) {
+    for (auto [codePage, order] :
+         std::vector<std::pair<int, std::string>>{{850, "ca|cha|d|hz|i|"}, {852, "ca|d|hz|cha|i|"}}) {
         SCOPED_TRACE(codePage);
         TableData d;
         d.codePage = codePage;
@@ -296,7 +296,8 @@ TEST_F(ParadoxFolder, KeyedTablesWalkAndSeekInTheOrderOfTheirOwnDriver) {
         d.fields = {alpha("KOD", 5), longField("N")};
         for (const char* k : {"i", "hz", "d", "cha", "ca"}) d.records.push_back({std::string(k), int64_t(1)});
         writeParadoxTable((dir / "PORADI.DB").string(), d);
-        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName, codePage == 850 ? "intl850" : "czech");
+        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName,
+                  codePage == 850 ? "intl850" : "czech");
         Table t("RuxaPracovni", "PORADI");
         t.open();
         EXPECT_EQ(walk(t, "KOD"), order);
@@ -314,7 +315,8 @@ TEST_F(ParadoxFolder, KeyedTablesWalkAndSeekInTheOrderOfTheirOwnDriver) {
         std::string stored;
         for (const Record& r : back.records) stored += std::get<std::string>(r[0]) + "|";
         EXPECT_EQ(stored, codePage == 850 ? "ca|ch|cha|d|hz|i|" : "ca|d|hz|ch|cha|i|");
-        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName, codePage == 850 ? "intl850" : "czech");
+        EXPECT_EQ(readParadoxInfo((dir / "PORADI.DB").string()).sortOrderName,
+                  codePage == 850 ? "intl850" : "czech");
     }
 }
 
@@ -337,7 +339,8 @@ TEST_F(ParadoxFolder, ATableWithoutItsMemoFileOpensReadOnly) {
             t.edit();
             ADD_FAILURE() << "edit allowed";
         } catch (const DbError& e) {
-            EXPECT_NE(std::string(e.what()).find("chybí její soubor „lesy.mb“"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("chybí její soubor „lesy.mb“"), std::string::npos)
+                << e.what();
         }
         EXPECT_THROW(t.append(), DbError);
         t.close();
@@ -371,7 +374,8 @@ TEST_F(ParadoxFolder, LevelThreeTablesOfAnUnknownDriverTakeTheCodePageOfTheAlias
     EXPECT_TRUE(ui.texts().empty());
 
     writeParadoxTable(file, d);
-    ruxa::testing::rewriteAsLevelThree(file, 0x77); // no known driver: the session's 852 garbles it, with one warning
+    ruxa::testing::rewriteAsLevelThree(
+        file, 0x77); // no known driver: the session's 852 garbles it, with one warning
     for (int i = 0; i < 2; ++i) {
         Table t("RuxaPracovni", "RUS");
         t.open();
@@ -453,8 +457,9 @@ TEST_F(ParadoxFolder, EveryFieldTypeKeepsItsValuesAndCopiesIntoANewColumn) {
 
         FieldDef copyDef = c.field;
         copyDef.name = "Y";
-        alterColumns("RuxaPracovni", "TYPY", {ColumnChange::add(copyDef), ColumnChange::copy("X", "Y"),
-                                         ColumnChange::add(longField("PRIDANY"))});
+        alterColumns("RuxaPracovni", "TYPY",
+                     {ColumnChange::add(copyDef), ColumnChange::copy("X", "Y"),
+                      ColumnChange::add(longField("PRIDANY"))});
         TableData after = readParadoxTable((dir / "TYPY.DB").string());
         ASSERT_EQ(after.fields.size(), 5u);
         EXPECT_EQ(after.keyFieldCount, 1);
@@ -487,8 +492,10 @@ TEST_F(ParadoxFolder, AnEncryptedTableStaysEncryptedWithItsCodePageDriverAndKey)
     session().addPassword("Heslo1");
 
     alterColumns("RuxaPracovni", "CHRAN",
-                 {ColumnChange::widen("VYUZ", 70), ColumnChange::add(alpha("STR", 3)), ColumnChange::copy("EKOL", "STR")});
-    EXPECT_THROW(readParadoxTable((dir / "CHRAN.DB").string()), ParadoxError); // not readable with the default password
+                 {ColumnChange::widen("VYUZ", 70), ColumnChange::add(alpha("STR", 3)),
+                  ColumnChange::copy("EKOL", "STR")});
+    EXPECT_THROW(readParadoxTable((dir / "CHRAN.DB").string()),
+                 ParadoxError); // not readable with the default password
     ParadoxInfo info = readParadoxInfo((dir / "CHRAN.DB").string(), o);
     EXPECT_TRUE(info.schema.encrypted);
     EXPECT_EQ(info.schema.codePage, 852);
@@ -509,7 +516,8 @@ TEST_F(ParadoxFolder, AnEncryptedTableStaysEncryptedWithItsCodePageDriverAndKey)
 // of the table layer naming the table and the field, through the cursor and local SQL alike.
 TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndField) {
     TableData d;
-    d.fields = {longField("ID"), FieldDef{"DEN", FieldType::Date, 0}, FieldDef{"KDY", FieldType::Timestamp, 0}};
+    d.fields = {longField("ID"), FieldDef{"DEN", FieldType::Date, 0},
+                FieldDef{"KDY", FieldType::Timestamp, 0}};
     d.keyFieldCount = 1;
     d.records = {{int64_t(1), int64_t(2100000000), 45000.5},
                  {int64_t(2), int64_t(45000), double(NAN)},
@@ -540,9 +548,12 @@ TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndFi
         // Values the file cannot hold are refused when they are set.
         t.first();
         t.edit();
-        const std::vector<std::pair<const char*, double>> refused = {
-            {"DEN", 1e17}, {"DEN", -3e9}, {"DEN", double(NAN)}, {"KDY", double(NAN)}, {"KDY", double(INFINITY)},
-            {"KDY", 1e300}};
+        const std::vector<std::pair<const char*, double>> refused = {{"DEN", 1e17},
+                                                                     {"DEN", -3e9},
+                                                                     {"DEN", double(NAN)},
+                                                                     {"KDY", double(NAN)},
+                                                                     {"KDY", double(INFINITY)},
+                                                                     {"KDY", 1e300}};
         for (auto [field, value] : refused) {
             SCOPED_TRACE(std::string(field) + " " + std::to_string(value));
             expectFieldError([&] { t.field(field).setFloat(value); }, field);
@@ -646,7 +657,8 @@ TEST_F(ParadoxFolder, NaNKeysAreWrittenAndReadInOneConsistentOrder) {
         Table t("RuxaPracovni", "KLICE");
         t.open();
         std::vector<double> out;
-        for (t.first(); !t.eof(); t.next()) out.push_back(t.field("KLIC").isNull() ? -1e9 : t.field("KLIC").asFloat());
+        for (t.first(); !t.eof(); t.next())
+            out.push_back(t.field("KLIC").isNull() ? -1e9 : t.field("KLIC").asFloat());
         return out;
     };
     const std::vector<double> written = keys();
@@ -655,13 +667,15 @@ TEST_F(ParadoxFolder, NaNKeysAreWrittenAndReadInOneConsistentOrder) {
     while (nans < written.size() && std::isnan(written[nans])) ++nans;
     EXPECT_EQ(nans, 29u);
     EXPECT_TRUE(std::is_sorted(written.begin() + long(nans), written.end()));
-    EXPECT_TRUE(std::none_of(written.begin() + long(nans), written.end(), [](double x) { return std::isnan(x); }));
+    EXPECT_TRUE(
+        std::none_of(written.begin() + long(nans), written.end(), [](double x) { return std::isnan(x); }));
     // Read back from the file the order is the same.
     const TableData file = readParadoxTable(*resolvePath((dir / "KLICE.DB").string()));
     ASSERT_EQ(file.records.size(), written.size());
     for (size_t i = 0; i < written.size(); ++i) {
         double k = std::get<double>(file.records[i][0]);
-        EXPECT_TRUE(std::isnan(written[i]) ? std::isnan(k) : k == written[i]) << i << " " << k << " " << written[i];
+        EXPECT_TRUE(std::isnan(written[i]) ? std::isnan(k) : k == written[i])
+            << i << " " << k << " " << written[i];
     }
 }
 
@@ -669,14 +683,15 @@ TEST_F(ParadoxFolder, AFailingChangeLeavesEveryFileByteIdentical) {
     TableData d;
     d.fields = {longField("ID"), alpha("TXT", 10), alpha("CISLO", 4)};
     d.keyFieldCount = 1;
-    d.records = {{int64_t(1), std::string("abc"), std::string("12")}, {int64_t(2), std::string("de"), std::string("x")}};
+    d.records = {{int64_t(1), std::string("abc"), std::string("12")},
+                 {int64_t(2), std::string("de"), std::string("x")}};
     writeParadoxTable((dir / "PUV.DB").string(), d);
     const std::string db = readFile((dir / "PUV.DB").string()), px = readFile((dir / "PUV.PX").string());
     const std::vector<std::vector<ColumnChange>> failing = {
         {ColumnChange::add(longField("NOVY")), ColumnChange::add(alpha("TXT", 5))}, // exists already
         {ColumnChange::drop("NENI")},
-        {ColumnChange::widen("TXT", 5)},  // narrower
-        {ColumnChange::widen("ID", 20)},  // not text
+        {ColumnChange::widen("TXT", 5)}, // narrower
+        {ColumnChange::widen("ID", 20)}, // not text
         {ColumnChange::add(alpha("A", 300))},
         {ColumnChange::add(longField("N")), ColumnChange::copy("CISLO", "N")}, // "x" is no number
         {ColumnChange::copy("TXT", "ID")},                                     // a key field

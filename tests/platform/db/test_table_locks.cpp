@@ -48,7 +48,9 @@ struct SharedFolder : ::testing::Test {
         session().removeDatabase("Sdilena");
     }
 
-    static std::string memoFor(int64_t round) { return "kolo " + std::to_string(round) + std::string(40, '.'); }
+    static std::string memoFor(int64_t round) {
+        return "kolo " + std::to_string(round) + std::string(40, '.');
+    }
 
     // Every row: ID, KOLO and the memo matching KOLO.
     static void fill(Table& t, int rows, int64_t round) {
@@ -262,7 +264,8 @@ TEST_F(SharedFolder, FailedWritesNameTheTableAndTheReasonAndKeepTheChanges) {
     } cases[] = {
         {file_faults::Op::Write, ENOSPC, "Tabulku " + table + " nelze zapsat: na disku není dost místa."},
         {file_faults::Op::Sync, EIO, "Tabulku " + table + " nelze zapsat: chyba čtení nebo zápisu na disk."},
-        {file_faults::Op::Close, EDQUOT, "Tabulku " + table + " nelze zapsat: byla překročena disková kvóta."},
+        {file_faults::Op::Close, EDQUOT,
+         "Tabulku " + table + " nelze zapsat: byla překročena disková kvóta."},
     };
     for (const Case& c : cases) {
         file_faults::failNth(c.op, 2, c.error); // the second file of the group

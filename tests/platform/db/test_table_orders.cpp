@@ -214,7 +214,8 @@ namespace {
 void linkedRangesThroughWalksAndEdits(bool wholeNumbers) {
     MemoryTables mem;
     Table::createTable("Test", "MASTER", {longField("ID")}, 1);
-    Table::createTable("Test", "DETAIL", {longField("ID"), number("VAZBA"), longField("KIND"), alpha("TEXT", 5)}, 1);
+    Table::createTable("Test", "DETAIL",
+                       {longField("ID"), number("VAZBA"), longField("KIND"), alpha("TEXT", 5)}, 1);
     struct Detail {
         Value vazba; // double or Null
         int64_t kind;
@@ -225,7 +226,7 @@ void linkedRangesThroughWalksAndEdits(bool wholeNumbers) {
         int r = int(rng() % 50);
         if (r < 3) return Null{};
         if (r < 6 && !wholeNumbers) return double(r) + 0.5; // between two master IDs
-        return double(1 + rng() % 45);      // 41..45 have no master
+        return double(1 + rng() % 45);                      // 41..45 have no master
     };
     // Appends a detail row with random values, in the table and in the model.
     auto appendDetail = [&](Table& t, int64_t id) {
@@ -280,7 +281,8 @@ void linkedRangesThroughWalksAndEdits(bool wholeNumbers) {
             for (master.first(); !master.eof(); master.next()) {
                 const int64_t id = master.fieldAt(0).asInteger();
                 ASSERT_EQ(walkDetail(), expected(id, 0, 3)) << when << ", master " << id;
-                ASSERT_EQ(detail.findKey({Value(id), Value(int64_t(2))}), !expected(id, 2, 2).empty()) << when;
+                ASSERT_EQ(detail.findKey({Value(id), Value(int64_t(2))}), !expected(id, 2, 2).empty())
+                    << when;
                 detail.setRange({Value(id), Value(int64_t(1)), Value(int64_t(0))},
                                 {Value(id), Value(int64_t(2)), Value(int64_t(900000))});
                 ASSERT_EQ(walkDetail(), expected(id, 1, 2)) << when << ", range of master " << id;

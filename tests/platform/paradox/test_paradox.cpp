@@ -2,8 +2,8 @@
 // primary index, key order, and damaged files.
 
 #include "fixtures/paradox_level3.h"
-#include "platform/paradox/paradox.h"
 #include "platform/paradox/language_drivers.h"
+#include "platform/paradox/paradox.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,11 @@ extern "C" {
 #include <functional>
 #include <unistd.h>
 
-
 // pxlib keeps the buffers of a read primary index after the document is deleted; under the leak
 // checker of the sanitizer build those are its own, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpx.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpx.so\n";
+}
 
 namespace fs = std::filesystem;
 using namespace ruxa;
@@ -675,9 +676,10 @@ std::string representable(const std::string& sample, int cp) {
 } // namespace
 
 TEST_F(Paradox, TablesInEveryCodePageReadBackAsWritten) {
-    const std::string sample = "Žluťoučký kůň ÄÖÜäöüß Привет Ελλάδα ğışİ שלום ÆØÅæøå ÇçÑñ âêî สวัสดี ąęłż ﺑﻛﺍﺏﺕ °±¢£";
-    for (int cp : {437, 737, 850, 852, 857, 860, 861, 862, 863, 864, 865, 866, 869, 874, 895, 1250, 1251, 1252,
-                   1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
+    const std::string sample =
+        "Žluťoučký kůň ÄÖÜäöüß Привет Ελλάδα ğışİ שלום ÆØÅæøå ÇçÑñ âêî สวัสดี ąęłż ﺑﻛﺍﺏﺕ °±¢£";
+    for (int cp : {437, 737, 850,  852,  857,  860,  861,  862,  863,  864,  865,   866,  869,
+                   874, 895, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 28591, 28592}) {
         SCOPED_TRACE(cp);
         std::string text = representable(sample, cp);
         std::u32string chars = toUtf32(text);
@@ -708,12 +710,12 @@ TEST_F(Paradox, LevelThreeHeadersTakeTheCodePageOfTheirLanguageDriver) {
         const char* id;
     };
     const Case cases[] = {
-        {0x00, 437, "ascii"},    {0xB7, 437, "intl"},     {0x54, 850, "intl850"},   {0x0D, 852, "czech"},
-        {0x84, 852, "czechw"},   {0xE2, 895, "cskamen"},  {0x59, 895, "cskamenw"},  {0x5B, 28592, "il2czw"},
-        {0x8F, 852, "polish"},   {0xC0, 866, "cyrr"},     {0x4A, 737, "grcp437"},   {0xC6, 857, "turk"},
-        {0x7D, 862, "hebrew"},   {0xD0, 861, "iceland"},  {0xE6, 865, "nordan40"},  {0x82, 865, "nordan"},
-        {0xF0, 437, "swedfin"},  {0xB1, 852, "hun852dc"}, {0xFC, 852, "slovene"},   {0xDC, 1250, "anczech"},
-        {0xD5, 1254, "ANTURK"},  {0x0E, 1253, "angreek1"}, {0x01, 0, ""},           {0x77, 0, ""},
+        {0x00, 437, "ascii"},   {0xB7, 437, "intl"},      {0x54, 850, "intl850"},  {0x0D, 852, "czech"},
+        {0x84, 852, "czechw"},  {0xE2, 895, "cskamen"},   {0x59, 895, "cskamenw"}, {0x5B, 28592, "il2czw"},
+        {0x8F, 852, "polish"},  {0xC0, 866, "cyrr"},      {0x4A, 737, "grcp437"},  {0xC6, 857, "turk"},
+        {0x7D, 862, "hebrew"},  {0xD0, 861, "iceland"},   {0xE6, 865, "nordan40"}, {0x82, 865, "nordan"},
+        {0xF0, 437, "swedfin"}, {0xB1, 852, "hun852dc"},  {0xFC, 852, "slovene"},  {0xDC, 1250, "anczech"},
+        {0xD5, 1254, "ANTURK"}, {0x0E, 1253, "angreek1"}, {0x01, 0, ""},           {0x77, 0, ""},
     };
     const std::string sample = "Žluťoučký Привет Ελλάδα ğış שלום ÆØÅ Ää";
     for (const Case& c : cases) {
@@ -771,12 +773,12 @@ TEST_F(Paradox, KeysOfEachDriverInItsOwnOrder) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases = {
-        {1250, paradox_sort::AnsiCzech, {"ca", "d", "hz", "cha", "i"}},  // ch after h
+        {1250, paradox_sort::AnsiCzech, {"ca", "d", "hz", "cha", "i"}}, // ch after h
         {852, paradox_sort::Czech852, {"ca", "d", "hz", "cha", "i"}},
-        {850, paradox_sort::Intl850, {"ca", "cha", "d", "hz", "i"}},    // c, h as two letters
+        {850, paradox_sort::Intl850, {"ca", "cha", "d", "hz", "i"}}, // c, h as two letters
         {1252, paradox_sort::AnsiIntl, {"ca", "cha", "d", "hz", "i"}},
-        {852, paradox_sort::Ascii, {"b", "é", "á", "ž", "Č"}},          // cp852 bytes 62 82 A0 A7 AC
-        {1250, paradox_sort::Ascii, {"b", "ž", "Č", "á", "é"}},         // cp1250 bytes 62 9E C8 E1 E9
+        {852, paradox_sort::Ascii, {"b", "é", "á", "ž", "Č"}},  // cp852 bytes 62 82 A0 A7 AC
+        {1250, paradox_sort::Ascii, {"b", "ž", "Č", "á", "é"}}, // cp1250 bytes 62 9E C8 E1 E9
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.codePage) + "/" + std::to_string(c.sortOrder));
@@ -790,7 +792,8 @@ TEST_F(Paradox, KeysOfEachDriverInItsOwnOrder) {
         writeParadoxTable(path("K.DB"), data, options);
         EXPECT_EQ(c.sortOrder, readParadoxInfo(path("K.DB")).sortOrder);
         std::vector<std::string> got;
-        for (const Record& r : readParadoxTable(path("K.DB")).records) got.push_back(std::get<std::string>(r[0]));
+        for (const Record& r : readParadoxTable(path("K.DB")).records)
+            got.push_back(std::get<std::string>(r[0]));
         EXPECT_EQ(c.order, got);
     }
 }
@@ -801,7 +804,8 @@ TEST_F(Paradox, GraphicsCarryTheEngineHeaderInTheMemoFile) {
     image[0] = 'B';
     image[1] = 'M';
     TableData data;
-    data.fields = {{"ID", FieldType::Short, 0}, {"OBRAZ", FieldType::Graphic, 0}, {"DATA", FieldType::Blob, 0}};
+    data.fields = {
+        {"ID", FieldType::Short, 0}, {"OBRAZ", FieldType::Graphic, 0}, {"DATA", FieldType::Blob, 0}};
     data.records = {{int64_t(1), image, image}, {int64_t(2), Null{}, Bytes{1, 2}}};
     writeParadoxTable(path("G.DB"), data);
     EXPECT_EQ(data.records, readParadoxTable(path("G.DB")).records);

@@ -180,10 +180,12 @@ TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
     ASSERT_TRUE(form->LoadFromFile(rtf));
     EXPECT_EQ(form->PlainText(), "Porost č. 12\nkonec");
 
-    std::string foreign = dir.write("cizi.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Hello\\par}");
+    std::string foreign =
+        dir.write("cizi.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Hello\\par}");
     EXPECT_FALSE(form->LoadFromFile(foreign));
-    EXPECT_EQ(ui.lastText(), "Soubor " + foreign +
-                                 " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.");
+    EXPECT_EQ(ui.lastText(),
+              "Soubor " + foreign +
+                  " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.");
     EXPECT_EQ(form->PlainText(), "Porost č. 12\nkonec");
 
     // Saving through the dialog: the chosen type decides the extension.
@@ -226,7 +228,7 @@ TEST_F(ListingWindow, TheCodePageToolsGuessAndTurnCp852IntoCp1250) {
     form->cb_cp->setChecked(true);
     form->b_cpClick();
     EXPECT_EQ(form->ed_cp->text().toStdString(), "několik"); // ř alone fits two lists
-    form->b_TranslateClick();                               // but every byte is a cp852 letter
+    form->b_TranslateClick();                                // but every byte is a cp852 letter
     EXPECT_EQ(charLeft(form->PlainText(), 7), "Dřevina");
 
     // A selection without letters above 128 stays as it is.

@@ -357,7 +357,8 @@ TEST_F(Rendering, AModelFileOfLayersAndATwoPassScriptDrawsThroughTheTestInterpre
     auto* root = dynamic_cast<TEntity*>(back.get());
     ASSERT_TRUE(root);
     // Geometry elements read from a file are done; nothing else changes.
-    EXPECT_EQ(replaceAll(testing::TreePicture()(root), " IsDone=True", ""), replaceAll(picture, " IsDone=False", ""));
+    EXPECT_EQ(replaceAll(testing::TreePicture()(root), " IsDone=True", ""),
+              replaceAll(picture, " IsDone=False", ""));
     auto* map = dynamic_cast<TInterpretContainer*>(root->ElementByName("map"));
     auto* run = dynamic_cast<TUniversalInterpret*>(root->ElementByName("run"));
     ASSERT_TRUE(map && run && run->GetScript());
@@ -375,15 +376,15 @@ TEST_F(Rendering, AModelFileOfLayersAndATwoPassScriptDrawsThroughTheTestInterpre
 
     // Pass 0 draws the areas, pass 1 the lines; the water layer's own interpret draws its lines
     // in both passes and nothing else there is asked.
-    EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"area:stand", "TLogInterpret:brook", "line:road",
-                                                               "TLogInterpret:brook"}));
+    EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"area:stand", "TLogInterpret:brook",
+                                                              "line:road", "TLogInterpret:brook"}));
     // The stand in red at 30 %: the white page shows through by 30 % in the green and blue bytes.
     EXPECT_EQ(pixel(25, 75), 0x4C4CFF);
-    EXPECT_EQ(pixel(50, 30), 0x4C4C4C);  // the road, black, also at 30 %: 255 * 30 / 100 = 76
-    EXPECT_EQ(pixel(50, 80), kBlue);     // the brook
-    EXPECT_EQ(pixel(75, 45), kWhite);    // the pond is nobody's
-    EXPECT_EQ(pixel(65, 15), kWhite);    // out of scale range
-    EXPECT_EQ(pixel(50, 10), kWhite);    // switched off
+    EXPECT_EQ(pixel(50, 30), 0x4C4C4C); // the road, black, also at 30 %: 255 * 30 / 100 = 76
+    EXPECT_EQ(pixel(50, 80), kBlue);    // the brook
+    EXPECT_EQ(pixel(75, 45), kWhite);   // the pond is nobody's
+    EXPECT_EQ(pixel(65, 15), kWhite);   // out of scale range
+    EXPECT_EQ(pixel(50, 10), kWhite);   // switched off
     EXPECT_EQ(device->Projection->VirtualScale, 0);
     // Code 3 after each pass.
     EXPECT_EQ(postedCount(3), 2);
@@ -548,15 +549,17 @@ TEST_F(Rendering, LayersFollowTheirSwitchTransparencyScaleRangeAndReferenceScale
         int32_t transparency;
         bool off, visible;
     };
-    const Case cases[] = {{5000, 20000, 0, false, true},  {10000, 0, 0, false, false}, {0, 10000, 0, false, false},
-                          {0, 0, 100, false, false},       {0, 0, 99, false, true},     {0, 0, 0, true, false}};
+    const Case cases[] = {{5000, 20000, 0, false, true}, {10000, 0, 0, false, false},
+                          {0, 10000, 0, false, false},   {0, 0, 100, false, false},
+                          {0, 0, 99, false, true},       {0, 0, 0, true, false}};
     for (const Case& c : cases) {
         TInterpretLayer layer;
         layer.MinScaleNumber = c.minScale;
         layer.MaxScaleNumber = c.maxScale;
         layer.Transparency = c.transparency;
         layer.SwitchedOff = c.off;
-        EXPECT_EQ(run.LayerIsVisible(&layer), c.visible) << c.minScale << " " << c.maxScale << " " << c.transparency;
+        EXPECT_EQ(run.LayerIsVisible(&layer), c.visible)
+            << c.minScale << " " << c.maxScale << " " << c.transparency;
     }
 
     // The reference scale while the layer's elements are drawn, and back afterwards.
