@@ -5,10 +5,10 @@
 
 #include "framework/expr_parser.h"
 #include "framework/flow_info.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
-#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "framework/expr_parser.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
-#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"

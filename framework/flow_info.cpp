@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/command_line.h"
+#include "framework/framework_messages.h"
 #include "framework/object_handles.h"
-#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/typed_values.h"
 #include "platform/text.h"
