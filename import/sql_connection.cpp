@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "codelists/common_helpers.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "codelists/common_helpers.h"
+#include "import/import_messages.h"
 #include "import/sql_enterprise.h"
-#include "import/sql_messages.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"

@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "import/import_messages.h"
 #include "import/sql_loaders.h"
-#include "import/sql_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
 

@@ -5,8 +5,8 @@
 
 #include "tests/import/sql_test_support.h"
 
+#include "import/import_messages.h"
 #include "import/sql_enterprise.h"
-#include "import/sql_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_navigation.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "import/forms/unit_list_window.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
 #include "tests/import/sql_test_support.h"

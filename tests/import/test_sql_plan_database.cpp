@@ -5,7 +5,7 @@
 #include "tests/import/sql_test_support.h"
 
 #include "codelists/common_helpers.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "import/sql_plan_database.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

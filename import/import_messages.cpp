@@ -1,4 +1,4 @@
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 
 namespace ruxa::sql_messages {
 
