@@ -11,6 +11,7 @@
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
 #include "import/exchange_reader.h"
+#include "import/import_messages.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/model_classes.h"
@@ -162,13 +163,13 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 
 bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
     if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
-    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
     if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
-    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
@@ -179,7 +180,7 @@ void TImportStandardPP_FST::set(TElement* target, const char* property, const st
     try {
         SetPropertyFromText(*target, *p, value);
     } catch (const std::exception&) {
-        badValues_.push_back(std::string(property) + " „" + value + "“");
+        badValues_.push_back(import_messages::BadValueEntry(property, value));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
+#include "import/import_messages.h"
 #include "model/forest_set.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -362,8 +363,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         const std::string t = trim(line);
         int32_t n = 0;
         if (!ParseExchangeInteger(t, n))
-            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) +
-                                "“)");
+            throw EConvertError(import_messages::CountNotInteger(what, cp1250ToUtf8(t)));
         return n;
     };
     const int32_t n = count("sloupců");
@@ -477,7 +477,7 @@ void ChooseStandardDirectory(std::string& directory) {
     }
     if (!directoryExists(start)) start = "C:\\";
     const std::string chosen =
-        ChoosePlainDirectory(localStartFolder(start), "Vyhledej adresář IS HÚL .", "*.FST", 0);
+        ChoosePlainDirectory(localStartFolder(start), import_messages::ExchangeFolderPrompt(), "*.FST", 0);
     if (chosen.empty() || chosen == kNothingChosen) {
         directory = kNothingChosen;
         return;
