@@ -21,7 +21,6 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 
@@ -212,7 +211,7 @@ void TImportStandardPP_FST::reportBadValues() {
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
     dialogs().showMessage(
-        exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
+        import_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
 
@@ -621,7 +620,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
             if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
-                dialogs().showMessage(exchange_messages::DamageDegreeFailed(v));
+                dialogs().showMessage(import_messages::DamageDegreeFailed(v));
                 return;
             }
         }
@@ -671,7 +670,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                dialogs().showMessage(exchange_messages::CodeListUnreadable(l.file, e.what()));
+                dialogs().showMessage(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -20,7 +20,6 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
-#include "sources/exchange_messages.h"
 #include "sources/source_paths.h"
 
 namespace ruxa {
@@ -428,7 +427,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') dialogs().showMessage(exchange_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
+    if (last != '\n') dialogs().showMessage(import_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
 }
 
 // ---- Loading code lists ----

@@ -449,4 +449,21 @@ std::string ExchangeFolderPrompt() {
     return "Vyhledej adresář IS HÚL .";
 }
 
+std::string BadLineLength(const std::string& lastValue) {
+    return "Chybná délka řádku \"" + lastValue + "\"";
+}
+
+std::string DamageDegreeFailed(const std::string& value) {
+    return "Chyba při načítání POSKOZ_R10.=\"" + value + "\"";
+}
+
+std::string NotIntegers(const std::string& file, int line, const std::string& values) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": hodnota není celé číslo: " + values +
+           ". Ostatní hodnoty záznamu jsou načteny.";
+}
+
+std::string CodeListUnreadable(const std::string& file, const std::string& reason) {
+    return "Číselník " + file + " nelze načíst: " + reason;
+}
+
 } // namespace ruxa::import_messages

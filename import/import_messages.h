@@ -161,5 +161,13 @@ std::string BadValueEntry(const std::string& column, const std::string& value);
 std::string CountNotInteger(const char* what, const std::string& text);
 // The prompt of the folder choice for the exchange files.
 std::string ExchangeFolderPrompt();
+// A record of a code-list file that did not end at its line end.
+std::string BadLineLength(const std::string& lastValue);
+// "Chyba při načítání POSKOZ_R10.="<value>""
+std::string DamageDegreeFailed(const std::string& value);
+// The values of one record that are no integers ("VEK „x5“"), left out of the import.
+std::string NotIntegers(const std::string& file, int line, const std::string& values);
+// A code-list file or the owners file could not be read as the standard describes it.
+std::string CodeListUnreadable(const std::string& file, const std::string& reason);
 
 } // namespace ruxa::import_messages

@@ -286,4 +286,39 @@ std::string ControlNotWinControl(const std::string& control) {
     return "Nastavovaná kontrola \"" + control + "\" neni typu TWinControl";
 }
 
+std::string FolderMissing(const std::string& folder) {
+    return "Adresář ISHÚL \"" + folder + "\" neexistuje.";
+}
+
+std::string LoadingCompartment(int number) {
+    return "Z IS HÚL načítám oddělení " + std::to_string(number);
+}
+
+std::string IndexCaption() {
+    return "Načítám seznam oddělení v ISHUL";
+}
+
+std::string MergeCaption(int number) {
+    return "Načítám  z ISHUL98 oddělení " + std::to_string(number);
+}
+
+std::string SettingPP(const std::string& values) {
+    return "Z IS HÚL nastavuju PP \"" + values;
+}
+std::string LoadingPP(const std::string& values) {
+    return "Z IS HÚL načítám PP \"" + values;
+}
+std::string SettingBZL(const std::string& values) {
+    return "Z IS HÚL nastavuju BZL\"" + values;
+}
+std::string LoadingBZL(const std::string& values) {
+    return "Z IS HÚL načítám BZL\"" + values;
+}
+std::string SettingJP(const std::string& values) {
+    return "Z IS HÚL nastavuju JINY POZ \"" + values;
+}
+std::string LoadingJP(const std::string& values) {
+    return "Z IS HÚL načítám JINY POZ \"" + values;
+}
+
 } // namespace ruxa::sources_messages

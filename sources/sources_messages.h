@@ -1,6 +1,7 @@
 #pragma once
-// The Czech texts that the forest unit, the detection, the walk and the chooser show, in one place;
-// code and tests call the same functions.
+// The Czech texts that the forest unit, the detection, the walk, the chooser, the field-data
+// readers and the exchange-standard loading show, in one place; code and tests call the same
+// functions.
 
 #include <cstddef>
 #include <string>
@@ -123,5 +124,22 @@ std::string CodeListsReadFailed(const char* error);
 // The entry grid: a failed step of selecting a cell, and a control of the wrong kind.
 std::string SelectCellFailed(const std::string& grid, int step, const std::string& info);
 std::string ControlNotWinControl(const std::string& control);
+
+// ---- The exchange-standard loading: the folder check, the status texts of the merge and the
+// report of a record whose value could not be read ----
+
+// "Adresář ISHÚL "<folder>" neexistuje."
+std::string FolderMissing(const std::string& folder);
+std::string LoadingCompartment(int number);
+// The captions of the progress windows of the index pass and of the merge of one compartment.
+std::string IndexCaption();
+std::string MergeCaption(int number);
+// The status texts of one record; `values` is the part after the first quote.
+std::string SettingPP(const std::string& values);
+std::string LoadingPP(const std::string& values);
+std::string SettingBZL(const std::string& values);
+std::string LoadingBZL(const std::string& values);
+std::string SettingJP(const std::string& values);
+std::string LoadingJP(const std::string& values);
 
 } // namespace ruxa::sources_messages
