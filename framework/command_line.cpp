@@ -5,10 +5,10 @@
 
 #include "framework/expr_parser.h"
 #include "framework/flow_info.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
-#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"
@@ -183,7 +183,7 @@ void TCommandLine::Execute() {
     if (running_) {
         // Started again from inside its own run (the message loop runs between lines): the run
         // goes on undisturbed.
-        ReportError(script_text::kAlreadyRunning, 2);
+        ReportError(framework_messages::kAlreadyRunning, 2);
         return;
     }
     lineIndex_ = 0;
@@ -191,7 +191,7 @@ void TCommandLine::Execute() {
     running_ = true;
     RunningScope scope(this);
     try {
-        if (runningInterpreters().size() > kMaxNesting) throw EScriptError(script_text::kTooDeep);
+        if (runningInterpreters().size() > kMaxNesting) throw EScriptError(framework_messages::kTooDeep);
         if (!line_.empty()) {
             ExecuteLine();
         } else if (!script_.empty()) {
@@ -200,7 +200,7 @@ void TCommandLine::Execute() {
             if (loadScriptFile())
                 RunScript();
             else
-                ReportError(script_text::scriptNotFound(actualDirectory_ + fileName_), 1);
+                ReportError(framework_messages::scriptNotFound(actualDirectory_ + fileName_), 1);
         }
     } catch (const std::exception& e) {
         reportException(e);
@@ -218,9 +218,7 @@ bool TCommandLine::loadScriptFile() {
 }
 
 void TCommandLine::reportException(const std::exception& e) {
-    ReportError("Soubor " + fileName_ + ", řádek.č." + std::to_string(lineIndex_ + 1) + ":\r\n\"" + line_ +
-                    "\"\r\r\nChyba: " + e.what(),
-                2);
+    ReportError(framework_messages::scriptError(fileName_, lineIndex_ + 1, line_, e.what()), 2);
 }
 
 void TCommandLine::RunScript() {
@@ -295,13 +293,13 @@ void TCommandLine::ReportError(const std::string& message, int code) {
 }
 
 std::string TCommandLine::LineLocation() const {
-    return "\r\n" + fileName_ + " ř.č." + std::to_string(lineIndex_) + "\r\n" + line_;
+    return framework_messages::lineLocation(fileName_, lineIndex_, line_);
 }
 
 TElement* TCommandLine::CreateByClassName(std::string_view className, const std::string& name) {
     ClassRef cls = FindKadexClass(className);
     if (!cls) {
-        dialogs().showMessage(script_text::unregisteredClass(std::string(className)) + LineLocation());
+        dialogs().showMessage(framework_messages::unregisteredClass(std::string(className)) + LineLocation());
         return nullptr;
     }
     TElement* e = cls->Create();
@@ -322,7 +320,7 @@ void TCommandLine::ExecuteLine() {
     if (upperAscii(left) == "ACTIVEELEMENT") {
         activeAssignment_ = true;
         if (!hasValue) {
-            ReportError(script_text::activeWithoutValue(line_), 3);
+            ReportError(framework_messages::activeWithoutValue(line_), 3);
             return;
         }
     } else {
@@ -341,7 +339,7 @@ void TCommandLine::ExecuteLine() {
 
     if (activeAssignment_) {
         if (right_.IsList) {
-            ReportError(script_text::activeList(line_), 4);
+            ReportError(framework_messages::activeList(line_), 4);
             return;
         }
         TElement* target = right_.Object;
@@ -352,7 +350,7 @@ void TCommandLine::ExecuteLine() {
         }
         if (!target) {
             // Without a name, a path that ends at no object (a search that found nothing).
-            ReportError(script_text::objectNotFound(right_.Name.empty() ? right : right_.Name), 5);
+            ReportError(framework_messages::objectNotFound(right_.Name.empty() ? right : right_.Name), 5);
             return;
         }
         SetActiveElement(target);
@@ -372,11 +370,11 @@ void TCommandLine::ExecuteLine() {
     if (left_.IsList) {
         TEntity* entity = asEntity(left_.Object);
         if (!entity) {
-            ReportError(script_text::listBaseNotEntity(line_), 7);
+            ReportError(framework_messages::listBaseNotEntity(line_), 7);
             return;
         }
         if (left_.Name.empty()) {
-            ReportError(script_text::badLeftSide(line_), 9);
+            ReportError(framework_messages::badLeftSide(line_), 9);
             return;
         }
         std::vector<int32_t> items;
@@ -390,18 +388,18 @@ void TCommandLine::ExecuteLine() {
             if (auto* pointer = dynamic_cast<TPointerElement*>(left_.Variable))
                 pointer->SetElement(objectValue);
             else
-                ReportError(script_text::variableNotElement(line_), 8);
+                ReportError(framework_messages::variableNotElement(line_), 8);
             return;
         }
         try {
             left_.Variable->SetAsString(value);
         } catch (const std::exception&) {
-            ReportError(script_text::valueRefused(line_), 8);
+            ReportError(framework_messages::valueRefused(line_), 8);
         }
         return;
     }
     if (!left_.Object || left_.Name.empty()) {
-        ReportError(script_text::badLeftSide(line_), 9);
+        ReportError(framework_messages::badLeftSide(line_), 9);
         return;
     }
     assignTo(left_.Object, left_.Name, value, objectValue, isObject);

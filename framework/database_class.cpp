@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
@@ -82,7 +83,7 @@ bool TDatabaseClass::OpenDataSource() const {
             return true;
         case dstText:
             // No text driver here: the source cannot be opened.
-            throw db::DbError("Textové zdroje dat nejsou podporovány", dataSource_);
+            throw db::DbError(framework_messages::textSourcesUnsupported(), dataSource_);
         case dstQBE:
             return false;
         }

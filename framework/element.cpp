@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/component_stream.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/object_handles.h"
@@ -786,7 +787,7 @@ TOwnerEntity::~TOwnerEntity() {
         TElement* owner = owners_.at(i);
         TEntity* entity = asEntity(owner);
         if (!entity) {
-            showError("TOwnerEntity.Destroy: Špatný vlastník");
+            showError(framework_messages::ownerDestroyBadOwner());
             owners_.remove(owner);
             continue;
         }
@@ -796,8 +797,7 @@ TOwnerEntity::~TOwnerEntity() {
             else
                 owners_.remove(owner);
         } catch (const std::exception&) {
-            showError("TOwnerEntity.Destroy: chyba cyklu uvolňování , " + entity->ClassName() + " : " +
-                      entity->GetName());
+            showError(framework_messages::ownerDestroyFailed(entity->ClassName(), entity->GetName()));
             break;
         }
     }
@@ -808,11 +808,11 @@ TElement* TOwnerEntity::GetOwner(int index) const {
     if (index < 0 || index >= owners_.count()) return nullptr;
     TElement* owner = owners_.at(index);
     if (!owner) {
-        showError("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka je prázdný");
+        showError(framework_messages::ownerEmpty(GetName()));
         return nullptr;
     }
     if (!asEntity(owner)) {
-        showError("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka není TEntity");
+        showError(framework_messages::ownerNotEntity(GetName()));
         return nullptr;
     }
     return owner;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/element.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
@@ -32,12 +33,11 @@ Step readStep(std::string_view path, int from) {
 }
 
 [[noreturn]] void notFound(const std::string& searched) {
-    throw EPathError("Chyba ... nenalezl jsem objekt " + searched);
+    throw EPathError(framework_messages::pathObjectNotFound(searched));
 }
 
 [[noreturn]] void expected(int position, const char* what) {
-    throw EPathError("Chyba syntaxe. .. na pozici " + std::to_string(position) + " \"očekávám " + what +
-                     "\"");
+    throw EPathError(framework_messages::pathExpected(position, what));
 }
 
 // The property read at the end of a path.
@@ -54,9 +54,7 @@ struct SearchResult {
 // its ")"; the current object becomes the element found (nil when none).
 SearchResult searchStep(std::string_view path, const Step& open, TElement*& current, std::string& searched) {
     auto* entity = dynamic_cast<TEntity*>(current);
-    if (!entity)
-        throw EPathError("Objekt na pozici " + std::to_string(open.delimiterPos() - 1) +
-                         " není Entita ... nelze prohledávat");
+    if (!entity) throw EPathError(framework_messages::pathNotSearchable(open.delimiterPos() - 1));
     Step name = readStep(path, open.next);
     if (name.delimiter != ')') expected(name.delimiterPos(), ")");
     searched = name.token;
@@ -124,10 +122,9 @@ std::vector<std::string> TElement::GetPathValues(std::string_view path) {
         }
         if (step.delimiter == '.' && sameText(step.token, "ELEMENT")) {
             auto* entity = dynamic_cast<TEntity*>(current);
-            if (!entity) throw EPathError("Poslední objekt není Entita - nelze vytvořit seznam !");
+            if (!entity) throw EPathError(framework_messages::pathLastNotEntity());
             Step last = readStep(path, step.next);
-            if (last.delimiter != 0)
-                throw EPathError(std::string("Chybné zakončení příkazu: ") + last.delimiter);
+            if (last.delimiter != 0) throw EPathError(framework_messages::pathBadEnd(last.delimiter));
             for (TElement* e : entity->Elements())
                 if (e) lines.push_back(readProperty(*e, last.token));
             return lines;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/command_line.h"
+#include "framework/framework_messages.h"
 #include "framework/object_handles.h"
-#include "framework/script_messages.h"
 #include "framework/string_helpers.h"
 #include "framework/typed_values.h"
 #include "platform/text.h"
@@ -111,7 +111,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
     if (keyword == "IF") {
         size_t then = upperAscii(line_).find("THEN");
         if (then == std::string::npos) {
-            flowError(script_text::kMissingThen);
+            flowError(framework_messages::kMissingThen);
             return false;
         }
         const bool holds =
@@ -119,7 +119,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         push(fi_IF)->Status = prevSkips ? fi_Shadow : holds ? fi_IF_RUN : fi_IF_SKIP;
     } else if (keyword == "ELSE") {
         if (!prev || prev->FlowType != fi_IF) {
-            flowError(script_text::kMissingIf);
+            flowError(framework_messages::kMissingIf);
             return false;
         }
         prev->Status = prev->Status == fi_IF_RUN    ? fi_ELSE_SKIP
@@ -147,13 +147,13 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         }
     } else if (keyword == "END") {
         if (!prev) {
-            flowError(script_text::kMissingBlock);
+            flowError(framework_messages::kMissingBlock);
             return false;
         }
         closeFrame(prev, index);
     } else if (keyword == "UNTIL") {
         if (!prev || prev->FlowType != fi_Repeat) {
-            flowError(script_text::kMissingRepeat);
+            flowError(framework_messages::kMissingRepeat);
             return false;
         }
         if (prev->Status == fi_Shadow) {
@@ -169,7 +169,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         if (!prevSkips) SetBreakWork(true);
     } else if (keyword == "BREAK" || keyword == "CONTINUE") {
         if (!prev) {
-            flowError(script_text::kMissingLoop);
+            flowError(framework_messages::kMissingLoop);
             return false;
         }
         if (!prevSkips) leaveLoop(keyword == "BREAK");
@@ -187,12 +187,12 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
 
     const std::string name = readWord(line, pos, true);
     if (name.empty()) {
-        flowError(script_text::kMissingVariable);
+        flowError(framework_messages::kMissingVariable);
         return;
     }
     const std::string direction = upperAscii(readWord(line, pos, true));
     if (direction != "IN" && direction != "OUT") {
-        flowError(script_text::kMissingDirection);
+        flowError(framework_messages::kMissingDirection);
         return;
     }
     frame->Inward = direction == "IN";
@@ -201,14 +201,15 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
     ParseOperand(source, info);
     TElement* value = info.Name.empty() ? info.Object : ObjectFromHandle(ParseIntOrZero(OperandText(info)));
     TEntity* entity = frame->Inward ? dynamic_cast<TEntity*>(value) : nullptr;
-    if (frame->Inward && !entity) ReportError(script_text::forNotEntity(source) + LineLocation(), 0);
-    if (!frame->Inward && !value) ReportError(script_text::forNotAssigned(source) + LineLocation(), 0);
+    if (frame->Inward && !entity) ReportError(framework_messages::forNotEntity(source) + LineLocation(), 0);
+    if (!frame->Inward && !value) ReportError(framework_messages::forNotAssigned(source) + LineLocation(), 0);
 
     TTypeElement* variable = nullptr;
     if (FindVariable(name)) {
         variable = GetActualVar();
         if (variable->GetTyp() != TType::Pointer) {
-            ReportError(script_text::forRedeclared(name, variable->GetTypeAsString()) + LineLocation(), 0);
+            ReportError(framework_messages::forRedeclared(name, variable->GetTypeAsString()) + LineLocation(),
+                        0);
             return;
         }
     } else {
@@ -279,7 +280,7 @@ void TCommandLine::leaveLoop(bool isBreak) {
         --loop;
     }
     if (loop < 0) {
-        flowError(script_text::kMissingLoop);
+        flowError(framework_messages::kMissingLoop);
         return;
     }
     for (int k = frames->GetLastIndex(); k > loop; --k)

@@ -1,5 +1,6 @@
 #include "framework/kadex_classes.h"
 
+#include "framework/framework_messages.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -232,7 +233,7 @@ ClassRef TKadexClasses::FindClassRef(std::string_view name) {
 
 ClassRef TKadexClasses::GetClassRef(std::string_view name) {
     ClassRef c = FindClassRef(name);
-    if (!c) throw EClassNotFound("Kadex nenašel třídu " + std::string(name));
+    if (!c) throw EClassNotFound(framework_messages::classNotFound(name));
     return c;
 }
 
@@ -285,7 +286,7 @@ ClassRef FindKadexClass(std::string_view name) {
 
 ClassRef GetKadexClass(std::string_view name) {
     ClassRef c = FindKadexClass(name);
-    if (!c) throw EClassNotFound("Kadex nenašel třídu " + std::string(name));
+    if (!c) throw EClassNotFound(framework_messages::classNotFound(name));
     return c;
 }
 

@@ -70,6 +70,6 @@ void TElement::DispatchToOwners(TKadexMessage*& msg, bool& handled) {
     handled = true;
 }
 
-// Sending, posting and dotted paths: framework/messages.cpp and framework/element_paths.cpp.
+// Sending, posting and dotted paths: framework/window_messages.cpp and framework/element_paths.cpp.
 
 } // namespace ruxa

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/model_file_format.h"
@@ -37,7 +38,7 @@ std::string loadFileBytes(const std::string& fileName, const char* emptyNameText
     std::optional<std::string> path = resolvePath(fileName);
     std::optional<std::string> bytes;
     if (path && fileExists(*path)) bytes = tryReadFile(*path);
-    if (!bytes) throw EBadStream("Soubor " + fileName + " neexistuje!");
+    if (!bytes) throw EBadStream(framework_messages::modelFileMissing(fileName));
     return std::move(*bytes);
 }
 
@@ -130,7 +131,7 @@ void TKadexLoader::StepProgress(const ValueReader& reader) {
     if (buffered <= lastPosition_ || buffered % 200 != 0) return;
     lastPosition_ = buffered;
     ProgressPosition(static_cast<int32_t>(buffered));
-    ProgressText(std::to_string(buffered) + " bytů z celkových " + std::to_string(size));
+    ProgressText(framework_messages::readProgress(buffered, size));
     dialogs().processMessages();
 }
 
@@ -138,7 +139,7 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
     ModelFileReadingScope reading;
     SetOutput(nullptr);
     lastPosition_ = 0;
-    StartProgress("Načítání modelu ze souboru " + FileName, 0, static_cast<int32_t>(reader.Size()));
+    StartProgress(framework_messages::loadingModel(FileName), 0, static_cast<int32_t>(reader.Size()));
     dialogs().processMessages();
     struct End {
         TKadexLoader& l;
@@ -176,8 +177,7 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
 }
 
 void TKadexLoader::ReadRecords(ValueReader& reader) {
-    if (depth_ >= kMaxNesting)
-        throw EReadError("příliš hluboko vnořené seznamy na pozici " + std::to_string(reader.Position()));
+    if (depth_ >= kMaxNesting) throw EReadError(framework_messages::nestingTooDeep(reader.Position()));
     ++depth_;
     struct Leave {
         int& d;
@@ -272,7 +272,7 @@ void TKadexLoader::AddClassProperty(const std::string& name, int32_t s) {
 
 void TKadexLoader::BeginElement(int32_t classIndex) {
     if (classIndex < 0 || classIndex >= static_cast<int32_t>(classes_.size()))
-        throw EReadError("neznámé číslo třídy " + std::to_string(classIndex));
+        throw EReadError(framework_messages::unknownClassNumber(classIndex));
     currentClass_ = &classes_[static_cast<size_t>(classIndex)];
     TElement* e = currentClass_->cls->Create();
     current_ = e;
@@ -285,7 +285,7 @@ void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
         int32_t p = reader.ReadInteger();
         StoredClass* entry = currentClass_;
         if (!entry || p < 0 || p >= static_cast<int32_t>(entry->props.size()))
-            throw EReadError("neznámé číslo vlastnosti " + std::to_string(p));
+            throw EReadError(framework_messages::unknownPropertyNumber(p));
         const StoredProperty& item = entry->props[static_cast<size_t>(p)];
         TypeKind runningKind = item.running ? item.running->kind : TypeKind::tkUnknown;
         switch (static_cast<TypeKind>(item.storedKind)) {
@@ -411,11 +411,11 @@ void TKadexLoader::AddOwnedElement(int32_t id) {
     if (!entity || id < 0 || id >= static_cast<int32_t>(all.size())) return;
     TElement* e = all[static_cast<size_t>(id)];
     if (e == entity) {
-        PostWarning(entity->GetName() + ": entita nemůže obsahovat sama sebe");
+        PostWarning(framework_messages::entityHoldsItself(entity->GetName()));
         return;
     }
     if (placed_.count(e)) {
-        PostWarning(e->GetName() + ": element bez seznamu vlastníků patří jen jedné entitě");
+        PostWarning(framework_messages::elementOwnedOnce(e->GetName()));
         return;
     }
     entity->SetNextElement(e);
@@ -429,7 +429,7 @@ RUXA_DEFINE_CLASS(TStreamLoader, TKadexLoader, kUnit)
 void TStreamLoader::DeclareProperties(ClassBuilder&) {}
 
 void TStreamLoader::Execute() {
-    LoadFromBytes(loadFileBytes(FileName, "Chybné jméno souboru : "));
+    LoadFromBytes(loadFileBytes(FileName, framework_messages::emptyFileName()));
 }
 
 void TStreamLoader::LoadFromBytes(const std::string& bytes) {
@@ -440,7 +440,7 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
         LoadComponentStream(bytes);
         return;
     }
-    if (magic != kModelFileMagic) throw EBadStream(FileName + " ... neznámý typ souboru");
+    if (magic != kModelFileMagic) throw EBadStream(framework_messages::unknownFileType(FileName));
     ValueReader reader(bytes, 4);
     try {
         ReadModel(reader);
@@ -448,7 +448,7 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
         SetOutput(nullptr);
         freeReadElements(failed_);
         failed_.clear();
-        throw EReadError("Chyba při čtení souboru " + FileName + ": " + e.what());
+        throw EReadError(framework_messages::modelReadFailed(FileName, e.what()));
     }
 }
 
@@ -473,7 +473,7 @@ TLoader::TLoader() {
 }
 
 void TLoader::Execute() {
-    LoadFromBytes(loadFileBytes(GetName(), "Chybné jméno streamu : "));
+    LoadFromBytes(loadFileBytes(GetName(), framework_messages::emptyStreamName()));
 }
 
 void TLoader::LoadFromBytes(const std::string& bytes) {
@@ -490,10 +490,11 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
         ~Release() { c.ClearList(); }
     } release{container};
     try {
-        if (reader.ReadRaw(4) != kComponentStreamSignature) throw EReadError("chybný podpis proudu");
+        if (reader.ReadRaw(4) != kComponentStreamSignature)
+            throw EReadError(framework_messages::badStreamSignature());
         reader.ReadListBegin();
     } catch (const EReadError&) {
-        showError("Chyba při čtení elementu: ");
+        showError(framework_messages::elementReadFailed(""));
         return;
     }
     while (true) {
@@ -504,7 +505,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
                 name = reader.ReadString();
                 ClassRef cls = FindKadexClass(name);
                 if (!cls) {
-                    showError("Neregistrovaný element: " + name);
+                    showError(framework_messages::unregisteredElement(name));
                     freeReadElements(container.Elements());
                     return;
                 }
@@ -512,7 +513,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
                 element->ReadData(reader, container);
             }
         } catch (const std::exception&) {
-            showError("Chyba při čtení elementu: " + name);
+            showError(framework_messages::elementReadFailed(name));
             std::vector<TElement*> all = container.Elements();
             if (element) all.push_back(element);
             freeReadElements(all);

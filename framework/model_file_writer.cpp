@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_format.h"
 #include "framework/model_file_reader.h"
@@ -27,7 +28,7 @@ void TModelWalker::PostWarning(const std::string& text) {
 
 void TModelWalker::GoInside(TElement* element) {
     if (path_.count(element)) {
-        PostWarning(element->GetName() + ": entita obsahuje sama sebe, cyklus přerušen");
+        PostWarning(framework_messages::cycleCut(element->GetName()));
         return;
     }
     path_.insert(element);
@@ -50,10 +51,7 @@ void TKadexSaver::Execute() {
     auto* inputEntity = dynamic_cast<TEntity*>(input);
     int32_t count = inputEntity ? inputEntity->WholeCount() : 500;
     elementCount_ = count;
-    if (count > 500)
-        StartProgress("Ukládání modelu do souboru " + FileName + " -celkem " + std::to_string(count) +
-                          " Elementů",
-                      0, count);
+    if (count > 500) StartProgress(framework_messages::savingModel(FileName, count), 0, count);
     // A new visit mark over the whole tree; IDs above it are record numbers (or outside elements).
     input->MarkAll();
     mark_ = CurrentVisitMark();
@@ -104,7 +102,7 @@ void TKadexSaver::DoElement(TElement* element) {
     records_.push_back(element);
     if (counter_ % 500 == 0) {
         ProgressPosition(counter_);
-        ProgressText("Uloženo " + std::to_string(counter_) + " elementů");
+        ProgressText(framework_messages::savedCount(counter_));
         dialogs().processMessages();
     }
     TElement* previous = current_;

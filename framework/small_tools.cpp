@@ -1,5 +1,6 @@
 #include "framework/small_tools.h"
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_format.h"
 #include "framework/rectangles.h"
@@ -270,8 +271,7 @@ void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileN
     tool.Section = section;
     TStringListElement* values = tool.GetValuesElement();
     list->SetStringListElement(values);
-    if (!values)
-        dialogs().showMessage("Chybí soubor \"" + fileName + "\" nebo v něm sekce \"" + section + "\".");
+    if (!values) dialogs().showMessage(framework_messages::missingIniSection(fileName, section));
 }
 
 void registerSmallToolClasses() {

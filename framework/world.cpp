@@ -4,10 +4,10 @@
 
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
-#include "framework/messages.h"
 #include "framework/models.h"
 #include "framework/string_helpers.h"
 #include "framework/tools.h"
+#include "framework/window_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 

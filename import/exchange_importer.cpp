@@ -11,6 +11,7 @@
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
 #include "import/exchange_reader.h"
+#include "import/import_messages.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/model_classes.h"
@@ -20,7 +21,6 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 
@@ -162,13 +162,13 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 
 bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
     if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
-    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
     if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
-    badValues_.push_back(std::string(column) + " „" + text(raw) + "“");
+    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
@@ -179,7 +179,7 @@ void TImportStandardPP_FST::set(TElement* target, const char* property, const st
     try {
         SetPropertyFromText(*target, *p, value);
     } catch (const std::exception&) {
-        badValues_.push_back(std::string(property) + " „" + value + "“");
+        badValues_.push_back(import_messages::BadValueEntry(property, value));
     }
 }
 
@@ -211,7 +211,7 @@ void TImportStandardPP_FST::reportBadValues() {
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
     dialogs().showMessage(
-        exchange_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
+        import_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
 
@@ -620,7 +620,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
             if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
-                dialogs().showMessage(exchange_messages::DamageDegreeFailed(v));
+                dialogs().showMessage(import_messages::DamageDegreeFailed(v));
                 return;
             }
         }
@@ -670,7 +670,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                dialogs().showMessage(exchange_messages::CodeListUnreadable(l.file, e.what()));
+                dialogs().showMessage(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -13,13 +13,13 @@
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
 #include "framework/typed_values.h"
+#include "import/import_messages.h"
 #include "model/forest_set.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
-#include "sources/exchange_messages.h"
 #include "sources/source_paths.h"
 
 namespace ruxa {
@@ -362,8 +362,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         const std::string t = trim(line);
         int32_t n = 0;
         if (!ParseExchangeInteger(t, n))
-            throw EConvertError(std::string("počet ") + what + " není celé číslo („" + cp1250ToUtf8(t) +
-                                "“)");
+            throw EConvertError(import_messages::CountNotInteger(what, cp1250ToUtf8(t)));
         return n;
     };
     const int32_t n = count("sloupců");
@@ -428,7 +427,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') dialogs().showMessage(exchange_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
+    if (last != '\n') dialogs().showMessage(import_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
 }
 
 // ---- Loading code lists ----
@@ -477,7 +476,7 @@ void ChooseStandardDirectory(std::string& directory) {
     }
     if (!directoryExists(start)) start = "C:\\";
     const std::string chosen =
-        ChoosePlainDirectory(localStartFolder(start), "Vyhledej adresář IS HÚL .", "*.FST", 0);
+        ChoosePlainDirectory(localStartFolder(start), import_messages::ExchangeFolderPrompt(), "*.FST", 0);
     if (chosen.empty() || chosen == kNothingChosen) {
         directory = kNothingChosen;
         return;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "codelists/common_helpers.h"
+#include "import/import_messages.h"
 #include "import/plan_records_loaders.h"
-#include "import/plan_records_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"
@@ -20,7 +20,7 @@
 
 namespace ruxa {
 
-namespace msg = plan_records_messages;
+namespace msg = import_messages;
 
 // ---- The unit header ----
 

@@ -5,7 +5,7 @@
 
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
-#include "import/plan_records_messages.h"
+#include "import/import_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -19,7 +19,7 @@ namespace ruxa {
 
 namespace {
 
-namespace msg = plan_records_messages;
+namespace msg = import_messages;
 
 int num(const TUnivStareLHP& r, int field) {
     return DigitsToInt(r.Field(field));

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "codelists/common_helpers.h"
-#include "import/plan_records_messages.h"
+#include "import/import_messages.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -13,7 +13,7 @@ namespace ruxa {
 
 namespace {
 
-namespace msg = plan_records_messages;
+namespace msg = import_messages;
 
 // Field lengths in record order; the fields cover positions 1 to 160 without gap or overlap.
 constexpr std::array<int, TUnivStareLHP::kFieldCount> kLengths = {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "codelists/common_helpers.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -29,7 +29,7 @@ QString qs(const std::string& s) {
 
 std::string driverText(const QSqlError& e) {
     std::string text = trim(e.text().toStdString());
-    return text.empty() ? sql_messages::UnknownDatabaseError() : text;
+    return text.empty() ? import_messages::UnknownDatabaseError() : text;
 }
 
 } // namespace
@@ -70,8 +70,8 @@ void setLoginDialog(LoginDialog dialog) {
 
 bool askLogin(LoginEntries& entries) {
     if (loginDialog()) return loginDialog()(entries);
-    return dialogs().inputPassword(sql_messages::LoginCaption(),
-                                   sql_messages::PasswordPrompt(entries.userName), entries.password);
+    return dialogs().inputPassword(import_messages::LoginCaption(),
+                                   import_messages::PasswordPrompt(entries.userName), entries.password);
 }
 
 // ---- The connection ----
@@ -84,14 +84,14 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
     c->userName_ = userName;
     c->name_ = "ruxa-sql-" + std::to_string(++counter);
     if (!QSqlDatabase::isDriverAvailable(qs(alias.driver)))
-        throw SqlError(sql_messages::DriverMissing(alias.driver));
+        throw SqlError(import_messages::DriverMissing(alias.driver));
     // The SQLite driver makes a missing file, and a plan database without its tables is no use.
     // The file is found as every stored path is (any letter case, backslashes), and opened as found.
     std::string databaseName = alias.databaseName;
     if (alias.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
         const std::optional<std::string> found = resolvePath(alias.databaseName);
         if (!found || !fileExists(*found))
-            throw SqlError(sql_messages::DatabaseFileMissing(alias.databaseName));
+            throw SqlError(import_messages::DatabaseFileMissing(alias.databaseName));
         databaseName = *found;
     }
     {
@@ -204,7 +204,7 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
 
 int SqlRow::index(const std::string& column) const {
     int i = query_.record().indexOf(qs(column));
-    if (i < 0) throw SqlError(sql_messages::FieldNotFound(table_, column));
+    if (i < 0) throw SqlError(import_messages::FieldNotFound(table_, column));
     return i;
 }
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "codelists/common_helpers.h"
+#include "import/import_messages.h"
 #include "import/sql_enterprise.h"
-#include "import/sql_messages.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
@@ -26,7 +26,7 @@ template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop
     try {
         return load();
     } catch (const std::exception& e) {
-        dialogs().showMessage(sql_messages::LoadFailed(e.what()));
+        dialogs().showMessage(import_messages::LoadFailed(e.what()));
         stop();
         return nullptr;
     }
@@ -53,7 +53,7 @@ public:
         std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()() : std::nullopt;
         if (!chosen) return nullptr;
         unit_ = *chosen;
-        ShowStatusText(sql_messages::StatusBeforeLinks());
+        ShowStatusText(import_messages::StatusBeforeLinks());
         // A fresh connection of its own, as the window's was closed with it.
         db_ = std::make_unique<SqlPlanDatabase>();
         if (!db_->OpenLHCList()) {
@@ -63,7 +63,7 @@ public:
         return guarded(
             [&] {
                 LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
-                ShowStatusText(sql_messages::StatusHeaderRead());
+                ShowStatusText(import_messages::StatusHeaderRead());
                 // The unit's compartment list was built before a unit was chosen: build it again.
                 forestUnit.RebuildCompartmentList();
                 db_->OpenStandRows(unit_);
@@ -111,7 +111,7 @@ public:
             [&]() -> std::unique_ptr<TOddeleni> {
                 if (!LoadOracleLHCHeader(header, *connection_, lhcKod, lhcId_)) {
                     // Not the compartments of LHC_ID 0: nothing of another unit is loaded.
-                    dialogs().showMessage(sql_messages::EnterpriseUnitMissing(lhcKod, lhcId_));
+                    dialogs().showMessage(import_messages::EnterpriseUnitMissing(lhcKod, lhcId_));
                     return nullptr;
                 }
                 lhcId_ = std::to_string(header.LHC_KOD_ID);
@@ -150,7 +150,7 @@ private:
             connection_ = SqlConnection::open(readAlias(entries.alias), entries.userName, entries.password);
             return true;
         } catch (const SqlError& e) {
-            dialogs().showMessage(sql_messages::EnterpriseNotConnected(e.what()));
+            dialogs().showMessage(import_messages::EnterpriseNotConnected(e.what()));
             return false;
         }
     }

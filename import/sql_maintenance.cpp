@@ -10,13 +10,13 @@
 #include <QSqlField>
 #include <QTime>
 
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace ruxa {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 namespace {
 

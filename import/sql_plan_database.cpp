@@ -5,7 +5,7 @@
 #include "import/sql_plan_database.h"
 
 #include "codelists/common_helpers.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -131,14 +131,14 @@ std::unique_ptr<TOddeleni> CompartmentLoader::load() {
         const int32_t oddId = row.integer("ODD_ID");
         if (!first && (odd != compartment->GetODD() || oddId != compartment->RId)) break;
         first = false;
-        db_.status("před načtením porostu ");
+        db_.status(import_messages::StatusBeforeStand());
         compartment->SetName(row.text("ODD"));
         compartment->SetODD(odd);
         compartment->RId = oddId;
         if (TDilec* dil = CurrentWithCode<TDilec>(compartment->GetDilecMN(), row.text("DIL"))) {
             dil->SetDIL(row.text("DIL"));
             if (TPorost* stand = CurrentWithCode<TPorost>(dil->GetPorostMN(), row.text("POR"))) {
-                db_.status("načten porost " + stand->GetCeleOznaceni());
+                db_.status(import_messages::StatusStandLoaded(stand->GetCeleOznaceni()));
                 loadStand(*stand, row, {KeyNumber(unit_.lhcKod), KeyNumber(unit_.lhcKodId)});
             }
         }
@@ -149,7 +149,7 @@ std::unique_ptr<TOddeleni> CompartmentLoader::load() {
 
 void CompartmentLoader::loadStand(TPorost& stand, const SqlRow& row, const std::vector<SqlValue>& unitKey) {
     ReadStandRow(stand, row);
-    db_.status("načteny polozky porostu " + stand.GetCeleOznaceni());
+    db_.status(import_messages::StatusStandItemsLoaded(stand.GetCeleOznaceni()));
     TDilec* dil = stand.OwnerDilec();
     TOddeleni* compartment = dil ? dil->OwnerOddeleni() : nullptr;
     if (!dil || !compartment) return;
@@ -159,30 +159,30 @@ void CompartmentLoader::loadStand(TPorost& stand, const SqlRow& row, const std::
     ForEachRowEntry<TPorostniSkupina>(
         conn_, "POROST_SKUP", columns, key, [&] { return stand.GetPorostniSkupinaMN(); }, "PSK",
         [&](TPorostniSkupina& group, const SqlRow& r) {
-            db_.status("Před načtením porostní skupiny ");
+            db_.status(import_messages::StatusBeforeGroup());
             loadStandGroup(group, r, key);
-            db_.status("načtena porostní skupina " + group.GetCeleOznaceni());
+            db_.status(import_messages::StatusGroupLoaded(group.GetCeleOznaceni()));
         });
     ForEachRowEntry<TKategorie1>(
         conn_, "PREKRYV", columns, key, [&] { return stand.GetKategorie1MN(); }, "KATEGORIE",
         [&](TKategorie1& category, const SqlRow& r) {
-            db_.status("Před načtením kategorie ");
+            db_.status(import_messages::StatusBeforeCategory());
             ReadCategoryRow(category, r);
-            db_.status("načtena kategorie " + category.GetCeleOznaceni());
+            db_.status(import_messages::StatusCategoryLoaded(category.GetCeleOznaceni()));
         });
     ForEachRowEntry<TBezlesi>(
         conn_, "BEZLESI", columns, key, [&] { return stand.GetBezlesiMN(); }, "BZL",
         [&](TBezlesi& land, const SqlRow& r) {
-            db_.status("Před načtením bezlesi ");
+            db_.status(import_messages::StatusBeforeNonForest());
             ReadNonForestRow(land, r);
-            db_.status("načteno bezlesí " + land.GetCeleOznaceni());
+            db_.status(import_messages::StatusNonForestLoaded(land.GetCeleOznaceni()));
         });
     ForEachRowEntry<TJinyPozemek>(
         conn_, "JINE_POZ", columns, key, [&] { return stand.GetJinyPozemekMN(); }, "JP",
         [&](TJinyPozemek& land, const SqlRow& r) {
-            db_.status("Před načtením jiných pozemků ");
+            db_.status(import_messages::StatusBeforeOtherLand());
             ReadOtherLandRow(land, r);
-            db_.status("načten jiný pozemek " + land.GetCeleOznaceni());
+            db_.status(import_messages::StatusOtherLandLoaded(land.GetCeleOznaceni()));
         });
 }
 
@@ -193,9 +193,9 @@ void CompartmentLoader::loadStandGroup(TPorostniSkupina& group, const SqlRow& ro
     ForEachRowEntry<TEtaz>(
         conn_, "ETAZ", with(standColumns(), {"PSK"}), key, [&] { return group.GetEtazMN(); }, "ETAZ",
         [&](TEtaz& storey, const SqlRow& r) {
-            db_.status("pred načtením etáže ");
+            db_.status(import_messages::StatusBeforeStorey());
             loadStorey(storey, r, key);
-            db_.status("načtena etáž " + storey.GetCeleOznaceni());
+            db_.status(import_messages::StatusStoreyLoaded(storey.GetCeleOznaceni()));
         });
 }
 
@@ -230,7 +230,7 @@ SqlPlanDatabase::~SqlPlanDatabase() {
     quPorost_.close();
     if (!connection_) return;
     if (connection_->inTransaction()) {
-        status(sql_messages::StatusClosingCommit());
+        status(import_messages::StatusClosingCommit());
         try {
             connection_->commit();
         } catch (const SqlError&) {
@@ -238,7 +238,7 @@ SqlPlanDatabase::~SqlPlanDatabase() {
         }
     }
     connection_.reset();
-    status(sql_messages::StatusClosed());
+    status(import_messages::StatusClosed());
 }
 
 void SqlPlanDatabase::status(const std::string& text) const {
@@ -257,22 +257,23 @@ bool SqlPlanDatabase::ConnectDatabase(const std::string& defaultUserName, const 
                 SqlConnection::open(readAlias(entries.alias, aliasFile_), entries.userName, entries.password);
         } catch (const SqlError& e) {
             connection_.reset();
-            dialogs().messageBox(e.what(), "Chyba", MessageKind::Error, BtnsOk);
+            dialogs().messageBox(e.what(), import_messages::ConnectErrorCaption(), MessageKind::Error,
+                                 BtnsOk);
         }
         if (IsConnected()) break;
-        dialogs().showMessage(sql_messages::ConnectRetry());
+        dialogs().showMessage(import_messages::ConnectRetry());
     }
     return IsConnected();
 }
 
 bool SqlPlanDatabase::OpenLHCList() {
     if (!ConnectDatabase(readAlias(kAlias, aliasFile_).userName, kAlias)) {
-        dialogs().showMessage(sql_messages::ListNotOpened());
+        dialogs().showMessage(import_messages::ListNotOpened());
         return false;
     }
-    status(sql_messages::StatusLoggedIn());
+    status(import_messages::StatusLoggedIn());
     connection_->beginTransaction();
-    status(sql_messages::StatusOpeningList());
+    status(import_messages::StatusOpeningList());
     return true;
 }
 

@@ -7,13 +7,13 @@
 #include <QSqlQuery>
 
 #include "codelists/question_dialog.h"
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
 namespace ruxa {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 namespace {
 

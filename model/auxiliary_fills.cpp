@@ -13,6 +13,7 @@
 #include "model/auxiliary_fills.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
@@ -335,10 +336,10 @@ void TLesniPlosnyPrvek::ReadCodesFromKategPor(bool ask) {
     if (computed != kept) SetBylEditovan(true);
     if (modelSettings().ProtectionChangeForAll || kept.empty() || computed == kept || !ask) return;
     TdotazF1 dialog;
-    dialog.Caption = "Dotaz na změnu .";
-    dialog.Label1 = "Vypočtená hodnota ochrany přírody je jiná než hodnota na obrazovce. Má se změnit?";
-    dialog.Label2 = "Původní hodnota  :" + kept;
-    dialog.Label3 = "Vypočtená hodnota:" + computed;
+    dialog.Caption = model_messages::ProtectionChangeCaption();
+    dialog.Label1 = model_messages::ProtectionChangeQuestion();
+    dialog.Label2 = model_messages::ProtectionChangeKept(kept);
+    dialog.Label3 = model_messages::ProtectionChangeComputed(computed);
     dialog.ButAnoVsemVisible = true;
     dialog.ButNeVsemVisible = false;
     dialog.FocusedButton = 0;
@@ -367,7 +368,7 @@ void TLesniPlosnyPrvek::ReadNotesFromKategPor() {
             else if (group)
                 appendOnce(group->PSK_TEXT, "  ", note);
             else
-                dialogs().showMessage("Chyba u plošného prvku");
+                dialogs().showMessage(model_messages::NoteOnWrongElement());
         } else if (stand) {
             std::string d = stand->GetPOR_TEXT_Vse();
             if (!ContainsText(d, note)) stand->SetPOR_TEXT_Vse(d + "  " + note);
@@ -494,7 +495,7 @@ void TPorostniSkupina::SetPRIDPOZN(const std::string& value) {
     if (!RemoveBlanks(GetNMD_Text()).empty()) note += " NMD:" + GetNMD_Text();
     if (!RemoveBlanks(GetDTO_Text()).empty()) note += " DTO:" + GetDTO_Text();
     if (charLength(note) > 255) {
-        dialogs().showMessage("Do poznámky skupiny " + GetCeleOznaceni() + " nelze přidat.");
+        dialogs().showMessage(model_messages::GroupNoteTooLong(GetCeleOznaceni()));
         return;
     }
     PSK_TEXT = note;

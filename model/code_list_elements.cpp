@@ -7,6 +7,7 @@
 
 #include "codelists/common_helpers.h"
 #include "model/element_files.h"
+#include "model/model_messages.h"
 #include "model/owner_register.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
@@ -165,7 +166,7 @@ void TDrKtgPhs::setCode(std::string& field, const char* kind, const std::string&
         field = v;
         return;
     }
-    dialogs().showMessage(std::string(kind) + " může být jen číslo nebo písmeno \"V\".");
+    dialogs().showMessage(model_messages::NumberOrVOnly(kind));
 }
 
 void TDrKtgPhs::setSlashCode(std::string& field, const char* kind, const std::string& value) {
@@ -177,8 +178,7 @@ void TDrKtgPhs::setSlashCode(std::string& field, const char* kind, const std::st
         field = v;
         return;
     }
-    dialogs().showMessage(std::string(kind) +
-                          " může být jen číslo, čísla oddělená lomítkem nebo písmeno \"V\".");
+    dialogs().showMessage(model_messages::NumbersOrVOnly(kind));
 }
 
 RUXA_DEFINE_CLASS(TDrKtgPhsMN, TLesniMnozina, kUnit)

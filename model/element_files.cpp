@@ -52,7 +52,7 @@ public:
         if (isReadOnlyFile(path)) return;
         lock_ = FileLock::acquire(path, FileLock::Range::Changes, FileLock::Mode::Exclusive,
                                   FileLock::waitLimit(), FileKind::File, true);
-        if (!lock_) throw FileError("Soubor " + path + " nelze zamknout.", path);
+        if (!lock_) throw FileError(model_messages::CannotLock(path), path);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_accessors.h"
 #include "model/unit_levels.h"
@@ -208,7 +209,7 @@ void TRadekPole::DeclareProperties(ClassBuilder& b) {
 
 void TRadekPole::SetKlasifikator(const std::string& text) {
     if (charLength(text) > static_cast<size_t>(kKlasifikatorLength))
-        dialogs().showMessage("Pozor uřezávám Klasifikátor");
+        dialogs().showMessage(model_messages::ClassifierCut());
     klasifikator_ = charLeft(text, kKlasifikatorLength);
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codelists/common_helpers.h"
-#include "model/accessor_messages.h"
 #include "model/function_access.h"
+#include "model/model_messages.h"
 #include "model/stand_accessor_parts.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"

@@ -7,6 +7,7 @@
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/function_access.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/record_view.h"
@@ -133,12 +134,12 @@ int32_t setOfRule(TCiselKadex& lists, int32_t cisRadku, int32_t column, std::str
     const int32_t index = sets ? sets->IndexOfCisRad(cisRadku) : -1;
     auto* row = index >= 0 ? dynamic_cast<THospSoubPhs*>(sets->GetElement(index)) : nullptr;
     if (!row) {
-        error = "V Tavrox neexistuje řádek číslo " + std::to_string(cisRadku);
+        error = model_messages::RuleRowMissing(cisRadku);
         return 0;
     }
     const int32_t n = DigitsToInt(row->SlotOrBelow(column));
     if (n < 0 || n > 9999) {
-        error = "  Hosp.soub=" + std::to_string(n) + ". Příliš vysoké číslo.";
+        error = model_messages::SetNumberTooHigh(n);
         return 9999;
     }
     return n;
@@ -208,17 +209,17 @@ int32_t RuleRowForSpecies(TEtaz& storey, std::string& error, const std::string& 
             match = &row;
     }
     if (!match) {
-        error = "V Tavrox jsem nenašel odpovídající řádek pro kategorii, zvl.st. a ochranu přírody.";
+        error = model_messages::NoRuleForCategory();
         return 0;
     }
     TLesTypPhsMN* types = lists->GetLesTypPhsMN();
     if (!types) {
-        error = "Chybí údaje v Tavrox(LesTypPhsMN).";
+        error = model_messages::ForestTypesMissing();
         return 0;
     }
     const int32_t column = types->SlotOfForestType(group->LT);
     if (column < 0) {
-        error = "Lesni typ \"" + group->LT + "\" neni v Tavrox.";
+        error = model_messages::ForestTypeNotListed(group->LT);
         return 0;
     }
     return setOfRule(*lists, match->CisRadku, column, error);
@@ -231,17 +232,17 @@ int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::strin
     error.clear();
     TLesTypPhsMN* types = lists.GetLesTypPhsMN();
     if (!types) {
-        dialogs().showMessage("Chybí údaje v Tavrox(LesTypPhsMN).");
+        dialogs().showMessage(model_messages::ForestTypesMissing());
         return 0;
     }
     const int32_t column = types->SlotOfForestType(forestType);
     if (column < 0) {
-        error = "Lesni typ \"" + forestType + "\" neni v Tavrox.";
+        error = model_messages::ForestTypeNotListed(forestType);
         return 0;
     }
     TDrKtgPhsMN* rules = lists.GetDrKtgPhsMN();
     if (!rules) {
-        dialogs().showMessage("Chybí údaje v Tavrox(DrKtgPhsMN).");
+        dialogs().showMessage(model_messages::SpeciesRulesMissing());
         return 0;
     }
     const TDrKtgPhs* match = nullptr;
@@ -250,12 +251,11 @@ int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::strin
             conditionHolds(storey, row->SpecPodminka))
             match = row;
     if (!match) {
-        error = "Pro drevinu \"" + code + "\" a kategorii \"" + categories +
-                "\" jsem v Tavrox nenašel odpovídající řádek.";
+        error = model_messages::NoRuleForSpecies(code, categories);
         return 0;
     }
     if (!lists.GetHospSoubPhsMN()) {
-        dialogs().showMessage("Chybí údaje v Tavrox(HospSoubPhsMN).");
+        dialogs().showMessage(model_messages::SetTableMissing());
         return 0;
     }
     return setOfRule(lists, match->CisRadku, column, error);

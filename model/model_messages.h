@@ -37,4 +37,107 @@ std::string TransformationMissingSubCompartment(int32_t compartment, const std::
 std::string TransformationMissingStand(const std::string& subCompartment, const std::string& por);
 std::string CodeListsMissing();
 
+// Protection codes and notes of the area elements.
+std::string ProtectionChangeCaption();
+std::string ProtectionChangeQuestion();
+std::string ProtectionChangeKept(const std::string& kept);
+std::string ProtectionChangeComputed(const std::string& computed);
+std::string NoteOnWrongElement();
+std::string GroupNoteTooLong(const std::string& group);
+// Code list rows: a code of `kind` typed wrongly.
+std::string NumberOrVOnly(const char* kind);
+std::string NumbersOrVOnly(const char* kind);
+std::string ClassifierCut();
+// The element file lock.
+std::string CannotLock(const std::string& path);
+// The choice of the management set by the rule tables.
+std::string RuleRowMissing(int32_t row);
+std::string SetNumberTooHigh(int32_t number);
+std::string NoRuleForCategory();
+std::string ForestTypesMissing();
+std::string ForestTypeNotListed(const std::string& forestType);
+std::string SpeciesRulesMissing();
+std::string NoRuleForSpecies(const std::string& species, const std::string& categories);
+std::string SetTableMissing();
+// The owner register: stand designations typed for a manager.
+std::string DesignationWithoutCompartment(const std::string& designation);
+std::string DesignationWithoutSubCompartment(const std::string& designation);
+std::string SubCompartmentNotCapital(const std::string& designation);
+std::string DesignationWithoutStand(const std::string& designation);
+std::string StandAndGroupBoth(const std::string& designation, const std::string& stand);
+std::string GroupNameWrong(const std::string& designation, const std::string& group);
+std::string ManagerStandsNotDeleted();
+std::string ManagerStandFailed(int manager, const std::string& error);
+std::string StandNotOwned(const std::string& designation);
+// The record view's checks and questions.
+std::string StockConflict(const std::string& species);
+std::string SpeciesTwice(const std::string& species);
+std::string DuplicateRenamed(const char* what, const std::string& designation, const char* whatLower,
+                             const std::string& candidate);
+std::string AlphabetUsedUp(const char* alphabet, const char* whatLower);
+std::string AddStoreyFirst();
+std::string AddAnotherSpecies();
+std::string AddSpeciesFirst();
+std::string EmptyAfforestationRowExists();
+std::string StockingWillChange();
+std::string RecomputeSiteIndex(const std::string& species);
+std::string InterventionPresent();
+std::string MzdTyped();
+std::string CancelAndProposeByPhs();
+std::string ConditionError(const std::string& condition);
+std::string ManagementSetTyped(const std::string& old, const std::string& proposed);
+std::string OverwriteManagementSet(const std::string& old, const std::string& proposed);
+std::string ManagementSetCaption();
+std::string NotInCodeList();
+std::string GroupDesignationWrong();
+std::string StoreyDesignationWrong();
+std::string ForestTypeWrong();
+std::string AgeAndClearing();
+std::string StockingAndAgeZero();
+std::string StockingTooHigh();
+std::string SpeciesCodeWrong();
+std::string SpeciesCodeWrongAgain();
+std::string AfforestationAreaSum();
+std::string HeightAndDiameter();
+std::string HeightAndAge();
+std::string StoreyFilled();
+std::string MzdNotAllowed();
+std::string AfforestationBelowMzd();
+std::string SiteIndexWrong();
+// Recomputing a storey, a stand group and a species row.
+std::string NoStockSum(const std::string& species);
+std::string TypedShareChanges(const std::string& species);
+std::string ShareSumWrong(int32_t sum);
+std::string ShareNegative(const std::string& species);
+std::string ShareChangeCaption();
+std::string ShareChangeQuestion();
+std::string EmptySpeciesRowExists();
+std::string ZeroAreaCaption();
+std::string ZeroArea(const std::string& group);
+std::string ZeroAreaAgain();
+std::string RenewalAreaCaption();
+std::string RenewalAreaBlue(const std::string& storey);
+std::string RenewalAreaQuestion();
+std::string StockMethodWrongPerHa(const std::string& species);
+std::string StockMethodWrongTotal(const std::string& species);
+
+// ---- The stand accessors (stand_accessors.h) ----
+
+// Increments.
+std::string CbpTooLarge(const std::string& speciesDesignation);
+// Felling areas of a stand group from the felling map; `group` is the group's full designation.
+std::string RenewalFellingInSeveralStoreys(const std::string& group);
+std::string NoTendingInFieldData(const std::string& group);
+std::string TendingInSeveralStoreys(const std::string& group);
+std::string NoCleaningInFieldData(const std::string& group);
+std::string CleaningInSeveralStoreys(const std::string& group);
+std::string CombinedCleaningAndThinning(const std::string& group);
+std::string LocalReconstruction(const std::string& group);
+// A storey whose felling area `field` ("TO_P", "TV_P") is marked on two species rows.
+std::string FellingAreaOnTwoSpecies(const std::string& storey, const std::string& field);
+// The exchange code of the unit is missing from the translation table.
+std::string ExchangeUnitCodeMissing();
+// An owner text that is not six characters long.
+std::string OwnerNotSixCharacters(const std::string& stand, const std::string& text);
+
 } // namespace ruxa::model_messages

@@ -5,6 +5,7 @@
 
 #include "codelists/common_helpers.h"
 #include "framework/object_handles.h"
+#include "model/model_messages.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
@@ -31,10 +32,6 @@ bool isManagerListName(const std::string& name) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
 }
 } // namespace
 
@@ -100,22 +97,21 @@ std::string TMajPoPorostechMN::WrittenList() const {
 
 StandDesignation ParseStandDesignation(const std::string& d) {
     StandDesignation r;
-    const std::string opening = "Jmeno porostu nebo porostni skupiny " + quoted(d);
     size_t i = 0;
     while (i < d.size() && isDigit(d[i])) ++i;
     if (i == 0) {
-        r.error = opening + " musí obsahovat císlo oddělení.";
+        r.error = model_messages::DesignationWithoutCompartment(d);
         return r;
     }
     r.odd = DigitsToInt(d.substr(0, i));
     if (i >= d.size()) {
-        r.error = opening + " musí obsahovat označení dílce.";
+        r.error = model_messages::DesignationWithoutSubCompartment(d);
         return r;
     }
     r.dil = d.substr(i, 1);
     ++i;
     if (r.dil[0] >= 'a' && r.dil[0] <= 'z') {
-        r.error = opening + " musí být označení dílce velkým písmenem.";
+        r.error = model_messages::SubCompartmentNotCapital(d);
         return r;
     }
     if (i < d.size()) {
@@ -127,10 +123,9 @@ StandDesignation ParseStandDesignation(const std::string& d) {
         }
     }
     if (r.por.empty() && r.psk.empty()) {
-        r.error = "V " + quoted(d) + " musí být jméno porostu nebo porostni skupiny.";
+        r.error = model_messages::DesignationWithoutStand(d);
     } else if (!r.por.empty() && !r.psk.empty()) {
-        r.error = "V " + quoted(d) + " je jméno porostu " + quoted(r.por) +
-                  " a zaroveň jméno por.skupiny \"\" Může být uvedeno buď jedno nebo druhé.";
+        r.error = model_messages::StandAndGroupBoth(d, r.por);
     } else if (!r.psk.empty()) {
         const std::string n = NormalizeDesignationPath(r.psk);
         const bool sound = n.size() >= 3 && (n[0] == ' ' || isDigit(n[0])) && isDigit(n[1]) &&
@@ -138,7 +133,7 @@ StandDesignation ParseStandDesignation(const std::string& d) {
         if (sound)
             r.psk = n;
         else
-            r.error = "V " + quoted(d) + " je jméno porostní skupiny  " + quoted(r.psk) + " uvedeno chybně. ";
+            r.error = model_messages::GroupNameWrong(d, r.psk);
     }
     return r;
 }
@@ -300,9 +295,7 @@ void Tmajetky::writeManagerList(int manager, const std::string& rawValue) {
     const std::string padded = " " + value + " ";
     for (const std::string& d : splitString(trim(managerText(manager)), ' '))
         if (!d.empty() && padded.find(" " + d + " ") == std::string::npos) {
-            dialogs().showMessage(
-                "V porostech OLH nelze mazat, pokud chcete ubrat porost, zapište jej k novému OLH. "
-                "Oddělujte mezerou.");
+            dialogs().showMessage(model_messages::ManagerStandsNotDeleted());
             return;
         }
     TMajPoPorostechMN* own = GetMajPoPorostechMN();
@@ -311,12 +304,11 @@ void Tmajetky::writeManagerList(int manager, const std::string& rawValue) {
         if (d.empty()) continue;
         StandDesignation s = ParseStandDesignation(d);
         if (!s.error.empty()) {
-            dialogs().showMessage("Chyba při vkládání porostu u OLH" + std::to_string(manager) + ":" +
-                                  quoted(s.error));
+            dialogs().showMessage(model_messages::ManagerStandFailed(manager, s.error));
             return;
         }
         TMajPoPorostech* entry = own->FindStand(s.odd, s.dil, s.por, s.psk);
-        if (!entry) dialogs().showMessage(" Porost " + quoted(d) + " nepatří majiteli.");
+        if (!entry) dialogs().showMessage(model_messages::StandNotOwned(d));
         entries.push_back(entry);
     }
     TMajPoPorostechMN* target = ensureManagerList(manager);

@@ -20,6 +20,7 @@
 #include "model/field_status.h"
 #include "model/forest_entries.h"
 #include "model/management_set_choice.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/record_view.h"
 #include "model/record_view_actions.h"
@@ -91,8 +92,7 @@ template <class Fn> void eachSpeciesRow(TEtaz& storey, Fn fn) {
 // ---- checks that only speak ----
 
 void speakConflict(View& v) {
-    say("Zásoba u dřeviny " + v.Species()->GetDR_ZKR() +
-        " je zadána dvěma konfliktními způsoby. Změn tlačítkem $ modrou barvu jednoho z políček.");
+    say(model_messages::StockConflict(v.Species()->GetDR_ZKR()));
 }
 
 void sameSpeciesTwice(View& v) {
@@ -102,7 +102,7 @@ void sameSpeciesTwice(View& v) {
     const std::string code = trim(v.SpeciesN()->GetDR_ZKR());
     const auto count =
         std::count_if(rows.begin(), rows.end(), [&](TDrevina* r) { return trim(r->GetDR_ZKR()) == code; });
-    if (count > 1) say("Etáž obsahuje dvakrát dřevinu \"" + code + "\".");
+    if (count > 1) say(model_messages::SpeciesTwice(code));
 }
 
 // ---- moves between species rows ----
@@ -218,12 +218,10 @@ void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char fir
     while (holders(candidate) > 0 && tried.insert(candidate).second)
         candidate = advance(candidate, first, last);
     if (!tried.contains(candidate)) {
-        say(std::string(what) + " \"" + d + "\" existuje. Přejmenuji stávající " + whatLower + " na \"" +
-            candidate + "\"");
+        say(model_messages::DuplicateRenamed(what, d, whatLower, candidate));
         (element.*set_)(candidate);
     } else {
-        say(std::string("Oddělení už obsahuje celou abecedu ") + alphabet + ". Přejmenovávám " + whatLower +
-            " na \"-\".");
+        say(model_messages::AlphabetUsedUp(alphabet, whatLower));
         (element.*set_)("-");
     }
 }
@@ -362,18 +360,18 @@ void mZasobyVypln4(View& v) {
 void pridejDrevinu(View& v) {
     TEtaz* s = v.StoreyIfPresent();
     if (!s) {
-        say("Napřed přidej etáž");
+        say(model_messages::AddStoreyFirst());
         return;
     }
     s->AddEmptySpeciesRow(View::NabizetZast100 != 0);
 }
 void zeptejSeAPridejDrevinu(View& v) {
-    if (ask("Mám přidat další dřevinu ?")) pridejDrevinu(v);
+    if (ask(model_messages::AddAnotherSpecies())) pridejDrevinu(v);
 }
 void pridejPoskozeni(View& v) {
     TDrevina* row = v.SpeciesIfPresent();
     if (!row) {
-        say("Napřed přidej dřevinu");
+        say(model_messages::AddSpeciesFirst());
         return;
     }
     TPoskozeniMN* set = row->GetPoskozeniMN();
@@ -392,14 +390,14 @@ void smazPoskozeni0(View& v) {
 void addAfforestation(View& v, bool byArea) {
     TEtaz* s = v.StoreyIfPresent();
     if (!s) {
-        say("Napřed přidej etáž");
+        say(model_messages::AddStoreyFirst());
         return;
     }
     TZalesneniMN* set = s->GetZalesneniMN();
     const int count = set->GetCount();
     set->SetNovyNeboAktualniPrvek("   ");
     if (set->GetCount() <= count) {
-        say("Prázdný řádek dřeviny zalesnění existuje. Zobrazuji existujicí dřevinný řádek.");
+        say(model_messages::EmptyAfforestationRowExists());
         return;
     }
     auto* row = static_cast<TZalesneni*>(set->AktualniPrvek());
@@ -519,7 +517,7 @@ void vypoctiZakmeneni(View& v) {
     s->ZAKM = computed;
     s->SetBylEditovan(true);
     if (manual(*s, "ZAKM")) {
-        say("Zakmenění bylo zadáno ručně, ale neodpovídá vypočítanému, bude změněno.");
+        say(model_messages::StockingWillChange());
         setStatus(*s, "ZAKM", 2);
     }
     vypoctiParcialniPlochy(v);
@@ -567,8 +565,7 @@ void zeptejSeAVypoctiBonA(View& v) {
     TDrevina* row = v.Species();
     const int32_t computed = row->GetBON_AVypoctena();
     if (computed == row->GetBON_A()) return;
-    if (!ask("Mám u dřeviny " + row->GetDR_ZKR() + "znovu vypočítat bonitu, přestože byla zadána ručně?"))
-        return;
+    if (!ask(model_messages::RecomputeSiteIndex(row->GetDR_ZKR()))) return;
     row->SetBylEditovan(true);
     row->SetBON_A(computed);
     setStatus(*row, "BON_A", 1);
@@ -617,7 +614,7 @@ void zeptejZrusZasahy(View& v) {
                               !s->GetTO_NAL().empty() || !s->GetTO_ZPUSOB().empty() ||
                               !s->GetTO_DUVOD().empty() || s->GetEtaz_TO() != 0 ||
                               s->GetZAL_P_TAX() >= 0.001 || !afforestationOf(*s).empty();
-    if (intervention && !ask("V etáži už je hospodářský zásah.", "Mám jej zrušit a navrhnout dle PHS?"))
+    if (intervention && !ask(model_messages::InterventionPresent(), model_messages::CancelAndProposeByPhs()))
         return;
     s->ClearTending();
     s->ClearRenewalFelling();
@@ -752,7 +749,7 @@ void navrhniZalesneni(View& v) {
 void doplnMZD(View& v) {
     TEtaz* s = v.Storey();
     if (manual(*s, "MZDs")) {
-        if (!ask("V etáži už je MZD zadáno ručně.", "Mám jej zrušit a navrhnout dle PHS?")) return;
+        if (!ask(model_messages::MzdTyped(), model_messages::CancelAndProposeByPhs())) return;
         setStatus(*s, "MZDs", 1);
     }
     if (!s->GetMusiBytMZD()) {
@@ -782,7 +779,7 @@ void vypoctiHospSoub(View& v) {
             try {
                 if (holds(*row)) s->HS = DigitsToInt(row->UrciHS);
             } catch (const std::exception&) {
-                dialogs().showMessage("chyba v podmínce " + row->PodminHS);
+                dialogs().showMessage(model_messages::ConditionError(row->PodminHS));
             }
         }
     } else {
@@ -824,8 +821,8 @@ void vypoctiHospSoub(View& v) {
     s->SetBylEditovan(true);
     if (!manual(*s, "HS")) return;
     const std::string o = std::to_string(old), n = std::to_string(s->HS);
-    if (ask("Hospodářský soubor " + o + " byl zadán ručně, ale dle Tavrox zde má být soubor " + n + ".",
-            "Ma se soubor " + o + " přepsat na " + n + "?", "Dotaz na změnu hospodářského souboru.", true))
+    if (ask(model_messages::ManagementSetTyped(o, n), model_messages::OverwriteManagementSet(o, n),
+            model_messages::ManagementSetCaption(), true))
         setStatus(*s, "HS", 2);
     else
         s->HS = old;
@@ -861,47 +858,30 @@ struct ActionRow {
     Action action;
 };
 
-template <const char* Text> void speak(View&) {
-    say(Text);
+template <std::string (*Text)()> void speak(View&) {
+    say(Text());
 }
-constexpr char kCiselnik[] = "Hodnota není v číselníku!";
-constexpr char kOznSkupiny[] = "Označení porostní skupiny není správné!";
-constexpr char kOznEtaze[] = "Označení etáže není správné!";
-constexpr char kLT[] = "Lesní typ není vyplněn správně!";
-constexpr char kHolina[] =
-    "Věk je roven 0 a etáž neni označena jako holina, nebo věk není roven 0 a etáž je označena "
-    "jako holina.";
-constexpr char kZakmAVek0[] = "Pokud je věk je roven 0 a musí být zakmenění rovno 0, a naopak.";
-constexpr char kZakmVetsi[] = "Zakmenění příliš vysoké.";
-constexpr char kDR_ZKR[] = "Zkratka dřeviny je chybně.";
-constexpr char kZnovuDR_ZKR[] = "Zkratka dřeviny je chybně. Zadej ji znovu.";
-constexpr char kProcentaZal[] = "Plocha zalesnění není rovna součtu plochy dřevin zalesnění.";
-constexpr char kStihlKoef[] = "Výška neodpovídá tloušťce.";
-constexpr char kVyskaAVek[] = "Výška neodpovídá věku.";
-constexpr char kEtazVyplnena[] = "Etáž vyplněna.";
-constexpr char kMZDNesmiByt[] = "MZD nesmí být vyplněno.";
-constexpr char kMZDzeZales[] = "Navržené dřeviny k zalesnění nedosahují procenta MZD.";
 
 // The action properties in their published order (the MZD filling mode, declared first, is apart).
 const ActionRow kActions[] = {
-    {"OzviSeNaCiselnik", speak<kCiselnik>},
-    {"OzviSeNaOznSkupiny", speak<kOznSkupiny>},
-    {"OzviSeNaOznEtaze", speak<kOznEtaze>},
-    {"OzviSeNaLT", speak<kLT>},
-    {"OzviSeHolinaAVek0", speak<kHolina>},
-    {"OzviSeZakmAVek0", speak<kZakmAVek0>},
-    {"OzviSeZakmVetsi", speak<kZakmVetsi>},
-    {"OzviSeNaDR_ZKR", speak<kDR_ZKR>},
-    {"OzviSeNaZnovuDR_ZKR", speak<kZnovuDR_ZKR>},
-    {"OzviSeNaProcentaZalesneni", speak<kProcentaZal>},
-    {"OzviSeNaStihlKoef", speak<kStihlKoef>},
-    {"OzviSeNaVyskaAVek", speak<kVyskaAVek>},
-    {"OzviSeEtazVyplnena", speak<kEtazVyplnena>},
-    {"OzviSeMZDNesmiByt", speak<kMZDNesmiByt>},
-    {"OzviSeNaMZDzeZales", speak<kMZDzeZales>},
+    {"OzviSeNaCiselnik", speak<model_messages::NotInCodeList>},
+    {"OzviSeNaOznSkupiny", speak<model_messages::GroupDesignationWrong>},
+    {"OzviSeNaOznEtaze", speak<model_messages::StoreyDesignationWrong>},
+    {"OzviSeNaLT", speak<model_messages::ForestTypeWrong>},
+    {"OzviSeHolinaAVek0", speak<model_messages::AgeAndClearing>},
+    {"OzviSeZakmAVek0", speak<model_messages::StockingAndAgeZero>},
+    {"OzviSeZakmVetsi", speak<model_messages::StockingTooHigh>},
+    {"OzviSeNaDR_ZKR", speak<model_messages::SpeciesCodeWrong>},
+    {"OzviSeNaZnovuDR_ZKR", speak<model_messages::SpeciesCodeWrongAgain>},
+    {"OzviSeNaProcentaZalesneni", speak<model_messages::AfforestationAreaSum>},
+    {"OzviSeNaStihlKoef", speak<model_messages::HeightAndDiameter>},
+    {"OzviSeNaVyskaAVek", speak<model_messages::HeightAndAge>},
+    {"OzviSeEtazVyplnena", speak<model_messages::StoreyFilled>},
+    {"OzviSeMZDNesmiByt", speak<model_messages::MzdNotAllowed>},
+    {"OzviSeNaMZDzeZales", speak<model_messages::AfforestationBelowMzd>},
     {"OzviSeNaBON_AvPoradku",
      [](View& v) {
-         if (!v.Species()->GetBON_AvPoradku()) say("Absolutni bonita je chybně.");
+         if (!v.Species()->GetBON_AvPoradku()) say(model_messages::SiteIndexWrong());
      }},
     {"OzviSeNaKonfliktBarev", speakConflict},
     {"OzviSeNaStejnouDR_ZKR", sameSpeciesTwice},

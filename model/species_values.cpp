@@ -10,6 +10,7 @@
 #include "codelists/species_tables.h"
 #include "codelists/stand_model.h"
 #include "model/field_status.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/stand_values.h"
@@ -284,7 +285,7 @@ int32_t TDrevina::GetKontrolniDR_ZAS_HADleETAZ_PS() const {
     if (method == "1" || method == "4" || method == "6") return GetDR_ZAS_HA();
     const double area = ofStorey(*this, [](TEtaz& e) { return e.ETAZ_PS; });
     if ((method == "2" || method == "3") && area > 0) return RoundEven(GetDR_ZAS_CEL() / area);
-    dialogs().showMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_HA z tabulek.");
+    dialogs().showMessage(model_messages::StockMethodWrongPerHa(GetCeleOznaceni()));
     return GetVypoctenaDR_ZAS_HAzTabulek();
 }
 int32_t TDrevina::GetKontrolniDR_ZAS_CEL() const {
@@ -293,7 +294,7 @@ int32_t TDrevina::GetKontrolniDR_ZAS_CEL() const {
     if (method == "1" || method == "4")
         return RoundEven(ofStorey(*this, [](TEtaz& e) { return e.ETAZ_PS; }) * GetDR_ZAS_HA());
     if (method == "2" || method == "3") return GetDR_ZAS_CEL();
-    dialogs().showMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_CEL z tabulek.");
+    dialogs().showMessage(model_messages::StockMethodWrongTotal(GetCeleOznaceni()));
     return GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
 }
 int32_t TDrevina::GetKontrolniN_ObjemHaTV() const {

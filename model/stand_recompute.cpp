@@ -6,6 +6,7 @@
 #include "codelists/common_helpers.h"
 #include "codelists/question_dialog.h"
 #include "model/field_status.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/stand_values.h"
@@ -266,8 +267,7 @@ void TEtaz::RecomputeStocksByEntryMethod() {
             const uint8_t m = r->GetZpZadZasT();
             if (m == 0 || m == 5) continue;
             if (reduced <= 0.001)
-                dialogs().showMessage("V etáži " + r->GetCeleOznaceni() +
-                                      " je zpusob zjištění zasob různý od 0, ale SumaZasoby =0");
+                dialogs().showMessage(model_messages::NoStockSum(r->GetCeleOznaceni()));
             else
                 r->ZAST = RoundEven(r->GetRedukovanaPlochaDrDleZasoby() / reduced * 100);
         }
@@ -295,20 +295,15 @@ void TEtaz::RecomputeSpeciesShares() {
         TDrevina* leading = RemainderSpecies();
         const bool typed = leading->GetFieldColor("ZAST") == clAqua;
         std::string question;
-        if (typed)
-            question = "U dřeviny " + leading->GetDR_ZKR() +
-                       " se bude měnit zastoupení, přestože byla zadána ručně.";
-        if (std::abs(sum - 100) > 50)
-            question = "Součet zastoupení jednotlivých dřevin je roven " + std::to_string(sum) +
-                       ", a měl by být 100";
-        if (leading->ZAST + 100 - sum < 0)
-            question = "Po přepočtu bude zastoupení dřeviny " + leading->GetDR_ZKR() + " záporné.";
+        if (typed) question = model_messages::TypedShareChanges(leading->GetDR_ZKR());
+        if (std::abs(sum - 100) > 50) question = model_messages::ShareSumWrong(sum);
+        if (leading->ZAST + 100 - sum < 0) question = model_messages::ShareNegative(leading->GetDR_ZKR());
         if (!question.empty()) {
             dialogs().processMessages();
             TdotazF1 dialog;
-            dialog.Caption = "Dotaz na změnu zastoupení.";
+            dialog.Caption = model_messages::ShareChangeCaption();
             dialog.Label1 = question;
-            dialog.Label2 = "Má se zastoupení přesto změnit?";
+            dialog.Label2 = model_messages::ShareChangeQuestion();
             dialog.FocusedButton = 0;
             if (!dialog.ShowModal()) {
                 for (TDrevina* r : rows) r->ZAST = r->Volny;
@@ -380,7 +375,7 @@ void TEtaz::AddEmptySpeciesRow(bool offerShareTo100) {
     const int32_t count = set->GetCount();
     set->SetNovyNeboAktualniPrvek("   ");
     if (set->GetCount() <= count) {
-        BeepAndShowMessage("Prázdný dřevinný řádek existuje. Zobrazuji existujicí dřevinný řádek.");
+        BeepAndShowMessage(model_messages::EmptySpeciesRowExists());
         return;
     }
     auto* row = static_cast<TDrevina*>(set->AktualniPrvek());
@@ -521,10 +516,9 @@ void TPorostniSkupina::DistributeAreaChange() {
     if (o < 0.001) {
         if (ReportZeroGroupArea()) {
             TdotazF1 dialog;
-            dialog.Caption = "Oznámení nulové plochy.";
-            dialog.Label1 =
-                "U skupiny " + GetCeleOznaceni() + " je plocha skupiny rovna 0. Pravděpodobně chyba v P0110.";
-            dialog.Label2 = "Má se tento fakt oznamovat i u dalších porostních skupin ?";
+            dialog.Caption = model_messages::ZeroAreaCaption();
+            dialog.Label1 = model_messages::ZeroArea(GetCeleOznaceni());
+            dialog.Label2 = model_messages::ZeroAreaAgain();
             dialog.FocusedButton = 0;
             ReportZeroGroupArea() = dialog.ShowModal();
         }
@@ -555,9 +549,9 @@ void TPorostniSkupina::DistributeAreaChange() {
         if (manual(*e, "TO_P_TAX") && follows) {
             if (!modelSettings().RenewalAreaAnswerForAll) {
                 TdotazF1 dialog;
-                dialog.Caption = "Dotaz na změnu těž.plochy.";
-                dialog.Label1 = "V etáži " + e->GetCeleOznaceni() + " je plocha TO modrá, ale zpZadTO je 3.";
-                dialog.Label2 = "Má se plocha to změnit?";
+                dialog.Caption = model_messages::RenewalAreaCaption();
+                dialog.Label1 = model_messages::RenewalAreaBlue(e->GetCeleOznaceni());
+                dialog.Label2 = model_messages::RenewalAreaQuestion();
                 dialog.ButAnoVsemVisible = dialog.ButNeVsemVisible = true;
                 dialog.FocusedButton = 0;
                 modelSettings().RenewalAreaAnswer = dialog.ShowModal();

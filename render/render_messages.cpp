@@ -2,7 +2,7 @@
 
 #include "platform/dialogs.h"
 
-namespace ruxa {
+namespace ruxa::render_messages {
 
 std::string tileMemoryCriticalText() {
     return "TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!";
@@ -61,4 +61,4 @@ std::string textFileErrorText(const std::string& fileName) {
     return "Chyba zápisu do souboru " + fileName;
 }
 
-} // namespace ruxa
+} // namespace ruxa::render_messages

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ruxa {
+namespace ruxa::render_messages {
 
 // Code 8 from a tile device when the memory budget cannot be met.
 std::string tileMemoryCriticalText();
@@ -32,4 +32,4 @@ bool AskYesNo(const std::string& question);
 // The text-file device: a file that cannot be written.
 std::string textFileErrorText(const std::string& fileName);
 
-} // namespace ruxa
+} // namespace ruxa::render_messages

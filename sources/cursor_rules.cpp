@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -90,7 +91,7 @@ std::string withoutBlanks(std::string_view text) {
 }
 
 void reportCondition(const std::string& condition) {
-    dialogs().showMessage("Nedokážu vyhodnotit podminku \"" + condition + "\".");
+    dialogs().showMessage(sources_messages::ConditionNotEvaluated(condition));
 }
 
 // Runs the field's actions of exactly the class whose condition holds.

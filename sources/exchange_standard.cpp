@@ -11,9 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "sources/exchange_messages.h"
 #include "sources/forest_unit.h"
 #include "sources/progress_window.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -69,7 +69,7 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
     const std::string folder = unit.AdresarStandardu;
     if (!directoryExists(folder)) {
-        dialogs().showMessage(exchange_messages::FolderMissing(folder));
+        dialogs().showMessage(sources_messages::FolderMissing(folder));
         failedUnit_ = unitHandle_;
         unitHandle_ = 0;
         return false;
@@ -115,7 +115,7 @@ void ExchangeStandardLoader::buildIndex() {
     std::vector<int32_t> lastSeen(data_.size(), -1);
     std::vector<std::unordered_set<int32_t>> indexed(data_.size());
     std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
-        {exchange_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
+        {sources_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
         f.index.clear();
         f.lineAt.clear();
@@ -208,7 +208,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     std::unique_ptr<ProgressWindow> progress;
     if (showProgress)
         progress = ShowProgressWindow(
-            {exchange_messages::MergeCaption(compartment ? compartment->GetODD() : n), 1000, 200, 200});
+            {sources_messages::MergeCaption(compartment ? compartment->GetODD() : n), 1000, 200, 200});
 
     File& pp = data_[0];
     File& bzl = data_[1];
@@ -240,11 +240,11 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     // Stand records, then non-forest land, then other land; ties go to the stand records.
     if (!ended(pp) && (ended(bzl) || odd(pp) <= odd(bzl)) && (ended(jp) || odd(pp) <= odd(jp))) {
         const int32_t p = odd(pp);
-        ShowStatusText(exchange_messages::LoadingCompartment(p));
+        ShowStatusText(sources_messages::LoadingCompartment(p));
         do {
             const std::string t =
                 values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
-            feed(pp, t, exchange_messages::SettingPP, exchange_messages::LoadingPP);
+            feed(pp, t, sources_messages::SettingPP, sources_messages::LoadingPP);
             if (progress && pp.reader->GetCisloNactenehoRadku() % 10 == 0)
                 progress->SetProgress(pp.reader->GetCisloNactenehoRadku());
         } while (!ended(pp) && currentOdd() == odd(pp));
@@ -254,7 +254,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         do {
             const std::string t = values(bzl, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi \"" +
                                   bzl.reader->GetValueText(SlotBZL) + "\"";
-            feed(bzl, t, exchange_messages::SettingBZL, exchange_messages::LoadingBZL);
+            feed(bzl, t, sources_messages::SettingBZL, sources_messages::LoadingBZL);
         } while (!ended(bzl) && currentOdd() == odd(bzl));
     }
     if (!ended(jp) && (ended(pp) || odd(jp) < odd(pp)) && (ended(bzl) || odd(jp) < odd(bzl)) &&
@@ -262,7 +262,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         do {
             const std::string t =
                 values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" + jp.reader->GetValueText(SlotJP) + "\"";
-            feed(jp, t, exchange_messages::SettingJP, exchange_messages::LoadingJP);
+            feed(jp, t, sources_messages::SettingJP, sources_messages::LoadingJP);
         } while (!ended(jp) && currentOdd() == odd(jp));
     }
 

@@ -354,7 +354,7 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         add("TB_OLH", kPhs, "OLH.DB").open();
         codeListOrder_.push_back("TB_OLH");
     } catch (const db::DbError&) {
-        dialogs().showMessage("Nelze otevřít tabulku OLH");
+        dialogs().showMessage(sources_messages::OlhTableNotOpened());
     }
     openList({"TB_HS", kPhs, "TAB_HS.DB"});
     for (const CodeListSpec& s : kWorkTables) {

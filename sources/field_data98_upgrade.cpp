@@ -16,6 +16,7 @@
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -107,7 +108,8 @@ struct PrivateFolder {
     std::string path;
     PrivateFolder() {
         std::string pattern = (fs::temp_directory_path() / "ruxa_upgrade_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw FileError("Nelze vytvořit dočasnou složku " + pattern, pattern);
+        if (!mkdtemp(pattern.data()))
+            throw FileError(sources_messages::TempFolderNotCreated(pattern), pattern);
         path = pattern;
     }
     ~PrivateFolder() {
@@ -273,8 +275,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
             for (FileLock::Range range : {FileLock::Range::Changes, FileLock::Range::Content}) {
                 locks.push_back(FileLock::acquire(p.path, range, FileLock::Mode::Exclusive,
                                                   FileLock::waitLimit(), FileKind::Table));
-                if (!locks.back())
-                    throw FileError("Tabulku " + p.file + " právě používá jiný program", p.path);
+                if (!locks.back()) throw FileError(sources_messages::TableInUse(p.file), p.path);
             }
         }
         PrivateFolder work;
@@ -318,8 +319,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
     } catch (const std::exception& e) {
         std::string names;
         for (const Pending& p : pending) names += (names.empty() ? "" : ", ") + p.file;
-        throw Ovr98Error("Tabulky " + names + " nelze doplnit o chybějící sloupce (" + e.what() +
-                         "). Tabulky zůstaly beze změny, lesní celek se nenačte.");
+        throw Ovr98Error(sources_messages::UpgradeFailed(names, e.what()));
     }
     return result;
 }

@@ -143,7 +143,7 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
         } catch (const db::DbError&) {
         }
         if (number == 0) {
-            load98Messages().add(stand.GetCeleOznaceni() + " vyskytuje se chybné označení bezlesi.");
+            load98Messages().add(sources_messages::WrongNonForestDesignation(stand.GetCeleOznaceni()));
             continue;
         }
         TBezlesiMN* set = stand.GetBezlesiMN();

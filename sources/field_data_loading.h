@@ -136,7 +136,7 @@ public:
         try {
             readHeader(unit, *m);
         } catch (const std::exception& e) {
-            error_ = std::string("Chyba při načítání hlavičky LHC : ") + e.what();
+            error_ = sources_messages::HeaderReadFailed(e.what());
             return false;
         }
         return true;
@@ -251,7 +251,7 @@ private:
             return nullptr;
         } catch (const std::exception& e) {
             std::string which = compartment ? compartment->GetName() : std::string();
-            load98Messages().add("Oddělení " + which + " se nenačetlo: " + e.what());
+            load98Messages().add(sources_messages::CompartmentNotLoaded(which, e.what()));
             if (!odd.eof()) odd.next();
             return nullptr;
         }

@@ -87,7 +87,7 @@ void NactiPolozkyPorostu_db(TPorost& e, TOvr& m) {
 }
 
 void NactiPolozkyKategorie_db(TKategorie1& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání kategorie : ", e, [&] {
+    field_data::guarded(sources_messages::CategoryReadFailed(), e, [&] {
         Row row{m.table("TB_PREKRYV")};
         field_data::identity(e, row);
         e.KATEGORIE = row.s("Ktg_str");
@@ -122,7 +122,7 @@ void NactiPolozkySkupiny_db(TPorostniSkupina& e, TOvr& m) {
 // ---- Areal land ----
 
 void NactiPolozkyBezlesi_db(TBezlesi& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání bezlesí : ", e, [&] {
+    field_data::guarded(sources_messages::NonForestReadFailed(), e, [&] {
         Row row{m.table("Tb_BZL")};
         readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
         e.BZL_VYUZ = row.s("BZL_VYUZ");
@@ -131,7 +131,7 @@ void NactiPolozkyBezlesi_db(TBezlesi& e, TOvr& m) {
 
 void NactiPolozkyJinehoPozemku_db(TJinyPozemek& e, TOvr& m) {
     Row row{m.table("Tb_jine")};
-    field_data::guarded("Chyba při načítání jiného pozemku : ", e, [&] {
+    field_data::guarded(sources_messages::OtherLandReadFailed(), e, [&] {
         readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
         e.JP_PUPFL = row.s("JP_PUPFL");
         e.DRUH_POZ = row.s("DRUH_POZ");
@@ -142,7 +142,7 @@ void NactiPolozkyJinehoPozemku_db(TJinyPozemek& e, TOvr& m) {
 }
 
 void NactiPolozkyOstatni_db(TOstatni& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání ostatní plochy : ", e, [&] {
+    field_data::guarded(sources_messages::OtherAreaReadFailed(), e, [&] {
         Row row{m.table("Tb_ost")};
         readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
         e.DRUH_POZ = row.s("DRUH_POZ");
@@ -172,7 +172,7 @@ void NactiPolozkyEtaze_db(TEtaz& e, TOvr& m) {
 }
 
 void NactiPolozkyZalesneni_db(TZalesneni& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání zalesnění : ", e, [&] {
+    field_data::guarded(sources_messages::AfforestationReadFailed(), e, [&] {
         Row row{m.table("TB_ZAL")};
         field_data::identity(e, row);
         e.ZAL_DRUH = row.s("N_Druh_Vykonu");
@@ -184,7 +184,7 @@ void NactiPolozkyZalesneni_db(TZalesneni& e, TOvr& m) {
 }
 
 void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání dřeviny : ", e, [&] {
+    field_data::guarded(sources_messages::SpeciesReadFailed(), e, [&] {
         Row row{m.table("TB_DR")};
         field_data::ReadSpeciesValues(e, row, false);
     });
@@ -192,7 +192,7 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
     // The first proposal row of the species' code (from the top, case-sensitive) in each view.
     const std::string code = e.GetDR_ZKR();
     bool tending = false;
-    field_data::guarded("Chyba při načítání těžby výchovné : ", e, [&] {
+    field_data::guarded(sources_messages::TendingReadFailed(), e, [&] {
         db::Table& view = m.table("TB_NAVRH");
         if (!view.active() || view.isEmpty() || !m.finder("FindNavrhDrev").Find(code, true)) return;
         tending = true;
@@ -202,11 +202,11 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
     if (!tending) field_data::ClearTending(e);
 
     bool felling = false;
-    field_data::guarded("Chyba při načítání těžby obnovní : ", e, [&] {
+    field_data::guarded(sources_messages::FellingReadFailed(), e, [&] {
         db::Table& view = m.table("TB_TEZOB");
         if (!view.active() || view.isEmpty()) return;
         if (!m.finder("FindTezobDrev").Find(code, true)) {
-            load98Messages().add(e.GetCeleOznaceni() + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.");
+            load98Messages().add(sources_messages::FellingSpeciesMissing97(e.GetCeleOznaceni()));
             return;
         }
         felling = true;
@@ -217,7 +217,7 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
 }
 
 void NactiPolozkyPoskozeni_db(TPoskozeni& e, TOvr& m) {
-    field_data::guarded("Chyba při načítání poškození : ", e, [&] {
+    field_data::guarded(sources_messages::DamageReadFailed(), e, [&] {
         Row row{m.table("Tb_Poskoz")};
         e.RId = 0;
         e.Vazba = row.i("Vazba");

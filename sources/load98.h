@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "sources/sources_messages.h"
+
 namespace ruxa {
 
 class TOvr98;
@@ -66,7 +68,7 @@ public:
     const std::vector<std::string>& examples() const { return examples_; }
     // The one text shown for the collected messages, opening with what they arose in (a single
     // message stands alone); empty when there are none.
-    std::string summary(std::string_view during = kDuringLoad) const;
+    std::string summary(std::string_view during = sources_messages::DuringLoad()) const;
     // Shows the summary (one message box) and starts a new collection; nothing while held.
     void flush();
     void clear();
@@ -75,8 +77,6 @@ public:
     // Ends the hold (and a mute) and shows the summary of what was collected since.
     void release(std::string_view during);
     bool held() const { return held_; }
-
-    static constexpr std::string_view kDuringLoad = "Při načítání dat";
 
 private:
     size_t count_ = 0;

@@ -153,15 +153,14 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         m.GetDataFolder(folder);
         if (HasSecondaryIndexFiles(folder, "LHC.DB")) {
             columns.toldNoLho = true;
-            dialogs().setStatusText(
-                "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.");
+            dialogs().setStatusText(sources_messages::LhoNotAddedForIndexes());
         } else {
             t.close();
             try {
                 db::alterColumns(kDataAlias, t.tableName(),
                                  {db::ColumnChange::add(FieldDef{"LHO", FieldType::Alpha, 1})});
             } catch (const std::exception&) {
-                dialogs().showMessage("Nejde přidat LHO do tabulky LHC");
+                dialogs().showMessage(sources_messages::LhoNotAdded());
             }
             t.open();
         }
@@ -184,9 +183,7 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     for (const HeaderColumn& c : rest) {
         if (!columns.read.count(upperCase(c.name))) continue;
         if (!t.hasField(c.name)) {
-            if (!columns.toldStop)
-                dialogs().showMessage("Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " +
-                                      std::string(c.name) + ".");
+            if (!columns.toldStop) dialogs().showMessage(sources_messages::HeaderColumnMissing(c.name));
             columns.toldStop = true;
             break;
         }

@@ -22,7 +22,7 @@ public:
         try {
             WriteLHCHeaderOvr98(*unit.GetLHC(), *m, columns_);
         } catch (const std::exception& e) {
-            error_ = std::string("Chyba při ukládání hlavičky LHC : ") + e.what();
+            error_ = sources_messages::HeaderWriteFailed(e.what());
             return false;
         }
         return true;

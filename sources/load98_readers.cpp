@@ -132,7 +132,7 @@ bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, boo
             // The search over TB_DR stopped on the row whose ID it could not read.
             speciesTable.first();
             for (size_t at = 0; at < j; ++at) speciesTable.next();
-            throw db::DbError("ID nelze přečíst", speciesTable.tableName());
+            throw db::DbError(sources_messages::IdUnreadable(), speciesTable.tableName());
         }
         if (*rows.ids[j] == id) break;
     }
@@ -290,7 +290,7 @@ void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, con
 } // namespace
 
 void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
-    guarded("Chyba při načítání bezlesí : ", e, [&] {
+    guarded(sources_messages::NonForestReadFailed(), e, [&] {
         Row row{m.data(T98::BZL)};
         readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
         officeAndCadastre(e, row, m);
@@ -301,7 +301,7 @@ void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
 }
 
 void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
-    guarded("Chyba při načítání jiného pozemku : ", e, [&] {
+    guarded(sources_messages::OtherLandReadFailed(), e, [&] {
         Row row{m.data(T98::jine)};
         readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
         officeAndCadastre(e, row, m);
@@ -314,7 +314,7 @@ void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
 }
 
 void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
-    guarded("Chyba při načítání ostatní plochy : ", e, [&] {
+    guarded(sources_messages::OtherAreaReadFailed(), e, [&] {
         Row row{m.data(T98::OST)};
         readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
         officeAndCadastre(e, row, m);
@@ -326,7 +326,7 @@ void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
 }
 
 void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
-    guarded("Chyba při načítání kategorie : ", e, [&] {
+    guarded(sources_messages::CategoryReadFailed(), e, [&] {
         Row row{m.data(T98::PREKRYV1)};
         identity(e, row);
         e.KATEGORIE = row.s("KTG_STR");
@@ -335,7 +335,7 @@ void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
 }
 
 void NactiPolozkyZvlSt_db98(TZvlSt& e, TOvr98& m) {
-    guarded("Chyba při načítání ZvlSt : ", e, [&] {
+    guarded(sources_messages::SpecialStatusReadFailed(), e, [&] {
         Row row{m.data(T98::ZvlSt)};
         identity(e, row);
         const std::string text = row.s("ZVL_STATUT");
@@ -372,8 +372,7 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& vi
     if (m.StaraEtaz) {
         e.ZAKM = row.i("ZAKM");
     } else {
-        if (!row.has("ZAKM_ET"))
-            throw Ovr98Error("Data nejsou kompatibilní s vun2011. Je třeba provést konverzi.");
+        if (!row.has("ZAKM_ET")) throw Ovr98Error(sources_messages::NotCompatible2011());
         e.ZAKM = row.i("ZAKM_ET");
     }
     e.M_Z_ZASOBY = row.i("Metoda_zjisteni_zasoby");
@@ -413,8 +412,8 @@ void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
         marker = "a6";
         e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
     } catch (const std::exception&) {
-        load98Messages().add(std::string("Chyba při načítání zalesnění : ") + marker +
-                             "; Chyba při načítání zalesnění : " + field_data::DesignationOf(e));
+        load98Messages().add(
+            sources_messages::AfforestationMarkerFailed(marker, field_data::DesignationOf(e)));
     }
 }
 
@@ -436,7 +435,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m) {
 
 void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRows) {
     OverBarkWhileReading overBark;
-    guarded("Chyba při načítání dřeviny : ", e, [&] {
+    guarded(sources_messages::SpeciesReadFailed(), e, [&] {
         Row row{m.data(T98::DR)};
         field_data::ReadSpeciesValues(e, row, true);
         e.Puvodni_oznaceni = row.s("DR_ZKR");
@@ -453,7 +452,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
 
     // Tending felling.
     bool tending = false;
-    guarded("Chyba při načítání těžby výchovné : ", e, [&] {
+    guarded(sources_messages::TendingReadFailed(), e, [&] {
         db::Table& view = m.data(T98::NAVRH);
         if (!findSpeciesProposal(e, m, view, true, speciesRows)) return;
         tending = true;
@@ -473,14 +472,13 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
 
     // Regeneration felling.
     bool felling = false;
-    guarded("Chyba při načítání těžby obnovní : ", e, [&] {
+    guarded(sources_messages::FellingReadFailed(), e, [&] {
         db::Table& view = m.data(T98::TEZOB);
         const bool rows = speciesRows.views.felling && view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows)
-                load98Messages().add([&] {
-                    return e.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.";
-                });
+                load98Messages().add(
+                    [&] { return sources_messages::FellingSpeciesMissing(e.GetCeleOznaceni()); });
             return;
         }
         felling = true;
@@ -499,7 +497,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
 }
 
 void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m) {
-    guarded("Chyba při načítání poškození : ", e, [&] {
+    guarded(sources_messages::DamageReadFailed(), e, [&] {
         Row row{m.data(T98::Poskoz)};
         e.RId = 0;
         e.Vazba = row.i("VAZBA");

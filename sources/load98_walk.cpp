@@ -40,8 +40,7 @@ void Load98Messages::append(const Load98Messages& other) {
 std::string Load98Messages::summary(std::string_view during) const {
     if (count_ == 0) return {};
     if (count_ == 1) return examples_.front();
-    std::string text = std::string(during) + " se vyskytlo " + std::to_string(count_) + " hlášení";
-    text += count_ > examples_.size() ? ", prvních " + std::to_string(examples_.size()) + ":" : ":";
+    std::string text = sources_messages::LoadMessagesHead(during, count_, examples_.size());
     for (const std::string& e : examples_) text += "\n" + e;
     return text;
 }
@@ -106,9 +105,8 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
             auto* holder = current<TZvlSt>(set);
             if (!holder) continue;
             if (!holder->GetBylNoveVytvoren()) {
-                load98Messages().add(stand.GetCeleOznaceni() +
-                                     " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code +
-                                     "\"" + rowKey(rows, " vazba="));
+                load98Messages().add(sources_messages::DuplicateSpecialStatus(stand.GetCeleOznaceni(), code) +
+                                     rowKey(rows, " vazba="));
                 continue;
             }
             NactiPolozkyZvlSt_db98(*holder, m);
@@ -141,7 +139,7 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
         TDrevina* species =
             field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
-            load98Messages().add(storey.GetCeleOznaceni() + code + " vyskytuje se duplicitní drevina." +
+            load98Messages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni() + code) +
                                  rowKey(rows, " vazba="));
             continue;
         }
@@ -155,8 +153,7 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db98(*row, m);
             else
-                load98Messages().add(species->GetCeleOznaceni() + kind +
-                                     " vyskytuje se duplicitní označení poškození." +
+                load98Messages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni() + kind) +
                                      rowKey(damage, " vazba="));
         }
     }
@@ -290,7 +287,7 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
         set->SetNovyPrvek(code);
         auto* storey = current<TEtaz>(set);
         if (!storey) {
-            load98Messages().add(group.GetCeleOznaceni() + code + " vyskytuje se duplicitní označení etáže." +
+            load98Messages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +
                                  rowKey(rows, "vazba="));
             continue;
         }
@@ -303,9 +300,9 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
                 if (auto* row = current<TZalesneni>(zal))
                     NactiPolozkyZalesneni_db98(*row, m);
                 else
-                    load98Messages().add(storey->GetCeleOznaceni() + species +
-                                         " vyskytuje se duplicitní drevina k zalesnění." +
-                                         rowKey(afforestation, " vazba="));
+                    load98Messages().add(
+                        sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni() + species) +
+                        rowKey(afforestation, " vazba="));
             }
         }
         readSpecies(*storey, m, proposals);
@@ -325,8 +322,7 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         if (auto* category = current<TKategorie1>(set))
             NactiPolozkyKategorie_db98(*category, m);
         else
-            load98Messages().add(stand.GetCeleOznaceni() + code +
-                                 " vyskytuje se duplicitní označení kategorie v překryvu." +
+            load98Messages().add(sources_messages::DuplicateCategory(stand.GetCeleOznaceni() + code) +
                                  rowKey(overlaps, "vazba="));
     }
 
@@ -354,8 +350,7 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         set->SetNovyPrvek(code);
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            load98Messages().add(stand.GetCeleOznaceni() + code +
-                                 " vyskytuje se duplicitní označení porostní skupiny." +
+            load98Messages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni() + code) +
                                  rowKey(groups, "vazba="));
             continue;
         }
@@ -513,8 +508,8 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
             standSet->SetNovyPrvek(code);
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                load98Messages().add(dilec->GetCeleOznaceni() + code +
-                                     " vyskytuje se duplicitní označení porostu." + rowKey(stands, "vazba="));
+                load98Messages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni() + code) +
+                                     rowKey(stands, "vazba="));
                 continue;
             }
             readStand(*stand, m, proposalLink);

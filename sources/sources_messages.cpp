@@ -151,4 +151,174 @@ std::string MapBlockGroupsFailed(const std::string& table, const std::string& er
     return "Chyba při načítání skupin z mapového bloku \"" + table + "\": " + error;
 }
 
+std::string ConditionNotEvaluated(const std::string& condition) {
+    return "Nedokážu vyhodnotit podminku \"" + condition + "\".";
+}
+std::string OlhTableNotOpened() {
+    return "Nelze otevřít tabulku OLH";
+}
+
+std::string TempFolderNotCreated(const std::string& pattern) {
+    return "Nelze vytvořit dočasnou složku " + pattern;
+}
+std::string TableInUse(const std::string& file) {
+    return "Tabulku " + file + " právě používá jiný program";
+}
+std::string UpgradeFailed(const std::string& tables, const char* error) {
+    return "Tabulky " + tables + " nelze doplnit o chybějící sloupce (" + error +
+           "). Tabulky zůstaly beze změny, lesní celek se nenačte.";
+}
+
+std::string HeaderReadFailed(const char* error) {
+    return std::string("Chyba při načítání hlavičky LHC : ") + error;
+}
+std::string HeaderWriteFailed(const char* error) {
+    return std::string("Chyba při ukládání hlavičky LHC : ") + error;
+}
+std::string LhoNotAddedForIndexes() {
+    return "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.";
+}
+std::string LhoNotAdded() {
+    return "Nejde přidat LHO do tabulky LHC";
+}
+std::string HeaderColumnMissing(const char* column) {
+    return "Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " + std::string(column) + ".";
+}
+std::string CompartmentNotLoaded(const std::string& compartment, const char* error) {
+    return "Oddělení " + compartment + " se nenačetlo: " + error;
+}
+
+std::string DuringLoad() {
+    return "Při načítání dat";
+}
+std::string LoadMessagesHead(std::string_view during, size_t count, size_t listed) {
+    std::string text = std::string(during) + " se vyskytlo " + std::to_string(count) + " hlášení";
+    text += count > listed ? ", prvních " + std::to_string(listed) + ":" : ":";
+    return text;
+}
+
+const char* CategoryReadFailed() {
+    return "Chyba při načítání kategorie : ";
+}
+const char* NonForestReadFailed() {
+    return "Chyba při načítání bezlesí : ";
+}
+const char* OtherLandReadFailed() {
+    return "Chyba při načítání jiného pozemku : ";
+}
+const char* OtherAreaReadFailed() {
+    return "Chyba při načítání ostatní plochy : ";
+}
+const char* AfforestationReadFailed() {
+    return "Chyba při načítání zalesnění : ";
+}
+const char* SpeciesReadFailed() {
+    return "Chyba při načítání dřeviny : ";
+}
+const char* TendingReadFailed() {
+    return "Chyba při načítání těžby výchovné : ";
+}
+const char* FellingReadFailed() {
+    return "Chyba při načítání těžby obnovní : ";
+}
+const char* DamageReadFailed() {
+    return "Chyba při načítání poškození : ";
+}
+const char* SpecialStatusReadFailed() {
+    return "Chyba při načítání ZvlSt : ";
+}
+std::string AfforestationMarkerFailed(const std::string& marker, const std::string& designation) {
+    return std::string(AfforestationReadFailed()) + marker +
+           "; Chyba při načítání zalesnění : " + designation;
+}
+
+std::string IdUnreadable() {
+    return "ID nelze přečíst";
+}
+std::string NotCompatible2011() {
+    return "Data nejsou kompatibilní s vun2011. Je třeba provést konverzi.";
+}
+std::string FellingSpeciesMissing97(const std::string& designation) {
+    return designation + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.";
+}
+std::string FellingSpeciesMissing(const std::string& designation) {
+    return designation + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.";
+}
+
+std::string WrongNonForestDesignation(const std::string& designation) {
+    return designation + " vyskytuje se chybné označení bezlesi.";
+}
+std::string DuplicateSpecies(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní drevina.";
+}
+std::string DuplicateDamage(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní označení poškození.";
+}
+std::string DuplicateStorey(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní označení etáže.";
+}
+std::string DuplicateAfforestation(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní drevina k zalesnění.";
+}
+std::string DuplicateCategory97(const std::string& stand, const std::string& code) {
+    return stand + " KTG:\"" + code + "\" vyskytuje se duplicitní označení kategorie v překryvu.";
+}
+std::string DuplicateCategory(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní označení kategorie v překryvu.";
+}
+std::string DuplicateGroup(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní označení porostní skupiny.";
+}
+std::string DuplicateStand(const std::string& designation) {
+    return designation + " vyskytuje se duplicitní označení porostu.";
+}
+std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code) {
+    return stand + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code + "\"";
+}
+
+std::string CodeListsReadFailed(const char* error) {
+    return std::string("Chyba při načítání číselníků : ") + error;
+}
+std::string SelectCellFailed(const std::string& grid, int step, const std::string& info) {
+    return " V SelectCell " + grid + " je chyba číslo " + std::to_string(step) + " hláška:" + info;
+}
+std::string ControlNotWinControl(const std::string& control) {
+    return "Nastavovaná kontrola \"" + control + "\" neni typu TWinControl";
+}
+
+std::string FolderMissing(const std::string& folder) {
+    return "Adresář ISHÚL \"" + folder + "\" neexistuje.";
+}
+
+std::string LoadingCompartment(int number) {
+    return "Z IS HÚL načítám oddělení " + std::to_string(number);
+}
+
+std::string IndexCaption() {
+    return "Načítám seznam oddělení v ISHUL";
+}
+
+std::string MergeCaption(int number) {
+    return "Načítám  z ISHUL98 oddělení " + std::to_string(number);
+}
+
+std::string SettingPP(const std::string& values) {
+    return "Z IS HÚL nastavuju PP \"" + values;
+}
+std::string LoadingPP(const std::string& values) {
+    return "Z IS HÚL načítám PP \"" + values;
+}
+std::string SettingBZL(const std::string& values) {
+    return "Z IS HÚL nastavuju BZL\"" + values;
+}
+std::string LoadingBZL(const std::string& values) {
+    return "Z IS HÚL načítám BZL\"" + values;
+}
+std::string SettingJP(const std::string& values) {
+    return "Z IS HÚL nastavuju JINY POZ \"" + values;
+}
+std::string LoadingJP(const std::string& values) {
+    return "Z IS HÚL načítám JINY POZ \"" + values;
+}
+
 } // namespace ruxa::sources_messages

@@ -1,8 +1,11 @@
 #pragma once
-// The Czech texts that the forest unit, the detection, the walk and the chooser show, in one place;
-// code and tests call the same functions.
+// The Czech texts that the forest unit, the detection, the walk, the chooser, the field-data
+// readers and the exchange-standard loading show, in one place; code and tests call the same
+// functions.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ruxa::sources_messages {
 
@@ -62,5 +65,81 @@ std::string CompartmentInTwoBlocks(const std::string& oddeleni, const std::strin
                                    const std::string& recorded);
 std::string BlockTableUnreadable(); // "Nelze otevrit P0110."
 std::string MapBlockGroupsFailed(const std::string& table, const std::string& error);
+
+// The field-data loading: a condition of the cursor rules that cannot be evaluated.
+std::string ConditionNotEvaluated(const std::string& condition);
+// The code list OLH of a 98 folder does not open.
+std::string OlhTableNotOpened();
+// The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
+// the failure that leaves the tables unchanged.
+std::string TempFolderNotCreated(const std::string& pattern);
+std::string TableInUse(const std::string& file);
+std::string UpgradeFailed(const std::string& tables, const char* error);
+// The unit header could not be read or written.
+std::string HeaderReadFailed(const char* error);
+std::string HeaderWriteFailed(const char* error);
+// The 98 header table LHC: its column LHO and a column the header needs.
+std::string LhoNotAddedForIndexes();
+std::string LhoNotAdded();
+std::string HeaderColumnMissing(const char* column);
+// A compartment that stopped loading.
+std::string CompartmentNotLoaded(const std::string& compartment, const char* error);
+// What the collected load messages arose in, and the head of their box: "… se vyskytlo N hlášení"
+// with ", prvních M:" when only M of them are listed.
+std::string DuringLoad();
+std::string LoadMessagesHead(std::string_view during, size_t count, size_t listed);
+// The prefixes of a reader's error, followed by the element's designation.
+const char* CategoryReadFailed();
+const char* NonForestReadFailed();
+const char* OtherLandReadFailed();
+const char* OtherAreaReadFailed();
+const char* AfforestationReadFailed();
+const char* SpeciesReadFailed();
+const char* TendingReadFailed();
+const char* FellingReadFailed();
+const char* DamageReadFailed();
+const char* SpecialStatusReadFailed();
+// An afforestation row whose marker fails, with the row's designation.
+std::string AfforestationMarkerFailed(const std::string& marker, const std::string& designation);
+// Rows of the 98 tables: an ID that cannot be read; a storey table older than the 2011 structure.
+std::string IdUnreadable();
+std::string NotCompatible2011();
+// A renewal felling whose species is not in the felling table (the 97 and the 98 wording).
+std::string FellingSpeciesMissing97(const std::string& designation);
+std::string FellingSpeciesMissing(const std::string& designation);
+// Rows the walk leaves out: `designation` is the owner's designation (with the row's code where
+// the structure gives it).
+std::string WrongNonForestDesignation(const std::string& designation);
+std::string DuplicateSpecies(const std::string& designation);
+std::string DuplicateDamage(const std::string& designation);
+std::string DuplicateStorey(const std::string& designation);
+std::string DuplicateAfforestation(const std::string& designation);
+std::string DuplicateCategory97(const std::string& stand, const std::string& code);
+std::string DuplicateCategory(const std::string& designation);
+std::string DuplicateGroup(const std::string& designation);
+std::string DuplicateStand(const std::string& designation);
+std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code);
+// The unit shell: the code lists of a 98 folder could not be read.
+std::string CodeListsReadFailed(const char* error);
+// The entry grid: a failed step of selecting a cell, and a control of the wrong kind.
+std::string SelectCellFailed(const std::string& grid, int step, const std::string& info);
+std::string ControlNotWinControl(const std::string& control);
+
+// ---- The exchange-standard loading: the folder check, the status texts of the merge and the
+// report of a record whose value could not be read ----
+
+// "Adresář ISHÚL "<folder>" neexistuje."
+std::string FolderMissing(const std::string& folder);
+std::string LoadingCompartment(int number);
+// The captions of the progress windows of the index pass and of the merge of one compartment.
+std::string IndexCaption();
+std::string MergeCaption(int number);
+// The status texts of one record; `values` is the part after the first quote.
+std::string SettingPP(const std::string& values);
+std::string LoadingPP(const std::string& values);
+std::string SettingBZL(const std::string& values);
+std::string LoadingBZL(const std::string& values);
+std::string SettingJP(const std::string& values);
+std::string LoadingJP(const std::string& values);
 
 } // namespace ruxa::sources_messages

@@ -1,6 +1,6 @@
 #include "views/views_messages.h"
 
-namespace ruxa {
+namespace ruxa::views_messages {
 
 std::string PrinterBusyText() {
     return "Tiskárna je zaneprázdněna !";
@@ -16,4 +16,4 @@ std::string CannotStoreMaxFellingsText() {
     return "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy.";
 }
 
-} // namespace ruxa
+} // namespace ruxa::views_messages

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace ruxa {
+namespace ruxa::views_messages {
 
 std::string PrinterBusyText();                          // a job is already on its way to the printer
 std::string PrinterUnavailableText();                   // the printer cannot start a job
@@ -12,4 +12,4 @@ std::string InvalidNumberText(const std::string& text); // a grid cell typed wit
 // The felling-totals dialog on a data source that cannot store the unit header.
 std::string CannotStoreMaxFellingsText();
 
-} // namespace ruxa
+} // namespace ruxa::views_messages

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 
 namespace ruxa {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 namespace {
 QString u(const std::string& s) {

@@ -16,12 +16,12 @@
 #include "import/forms/maintenance_dialogs.h"
 #include "import/forms/transfer_window.h"
 #include "import/forms/unit_list_window.h"
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 
 namespace ruxa {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 namespace {
 

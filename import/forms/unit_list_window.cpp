@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "import/import_messages.h"
 #include "import/sql_loaders.h"
-#include "import/sql_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
 
@@ -95,7 +95,7 @@ bool TFU_DTB_LES::OpenLHCList() {
             QSqlDatabase::database(QString::fromStdString(database_->connection()->connectionName()), false);
         quLHC_->setQuery(QSqlQuery(QString::fromLatin1(SqlPlanDatabase::kUnitListSql), db));
         if (quLHC_->lastError().isValid()) {
-            dialogs().showMessage(sql_messages::UnitListFailed(quLHC_->lastError().text().toStdString()));
+            dialogs().showMessage(import_messages::UnitListFailed(quLHC_->lastError().text().toStdString()));
             quLHC_.reset();
             return false;
         }
@@ -106,7 +106,7 @@ bool TFU_DTB_LES::OpenLHCList() {
         GU_LHC->resize(width() - 40, height() - GU_LHC->y() - 80);
         const int row = remembered >= 0 ? remembered : 0;
         if (quLHC_->rowCount() > 0) GU_LHC->selectRow(std::min(row, quLHC_->rowCount() - 1));
-        database_->status(sql_messages::StatusListReady());
+        database_->status(import_messages::StatusListReady());
     }
     return true;
 }

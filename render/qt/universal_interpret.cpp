@@ -314,11 +314,11 @@ void TUniversalInterpret::Execute() {
     runDevice_ = tiles;
     bool progress = tiles->TileCount > 1;
     if (progress) {
-        StartProgress(tileProgressName(), 0, 0);
-        ProgressText(tileProgressStartText());
+        StartProgress(render_messages::tileProgressName(), 0, 0);
+        ProgressText(render_messages::tileProgressStartText());
     }
     for (int32_t n = 1; !tiles->Done; ++n) {
-        if (progress) ProgressText(tileProgressText(n, tiles->TileCount));
+        if (progress) ProgressText(render_messages::tileProgressText(n, tiles->TileCount));
         tiles->BeginDraw();
         RunPasses();
         tiles->EndDraw();

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "sources/cursor_rules.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -768,8 +769,7 @@ void TStringGridMuj::selectCell(int col, int row) {
                    " col=" + std::to_string(col) + " row=" + std::to_string(row) +
                    " index=" + std::to_string(column ? column->PropertyIndex : -1);
         }
-        dialogs().showMessage(" V SelectCell " + objectName().toStdString() + " je chyba číslo " +
-                              std::to_string(step) + " hláška:" + info);
+        dialogs().showMessage(sources_messages::SelectCellFailed(objectName().toStdString(), step, info));
     }
 }
 
@@ -800,8 +800,7 @@ void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown) 
                 found = widget;
                 break;
             }
-            dialogs().showMessage("Nastavovaná kontrola \"" + upperCase(control) +
-                                  "\" neni typu TWinControl");
+            dialogs().showMessage(sources_messages::ControlNotWinControl(upperCase(control)));
         }
     if (found) {
         if (found->isHidden()) found->show();

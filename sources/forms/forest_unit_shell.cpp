@@ -12,6 +12,7 @@
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/load98.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -77,7 +78,7 @@ public:
         try {
             ruxa::FillCiselKadexFromOvr98(*unit_->GetCiselKadex(), *module);
         } catch (const std::exception& e) {
-            dialogs().showMessage(std::string("Chyba při načítání číselníků : ") + e.what());
+            dialogs().showMessage(sources_messages::CodeListsReadFailed(e.what()));
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }

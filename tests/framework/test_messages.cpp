@@ -5,8 +5,8 @@
 
 #include "framework/framework_classes.h"
 #include "framework/kadex_message.h"
-#include "framework/messages.h"
 #include "framework/tools.h"
+#include "framework/window_messages.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "framework/kadex_message.h"
-#include "framework/messages.h"
 #include "framework/model_file_format.h"
 #include "framework/tools.h"
 #include "framework/typed_values.h"
+#include "framework/window_messages.h"
 #include "model_file_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"

@@ -7,11 +7,11 @@
 #include <random>
 #include <stdexcept>
 
-#include "framework/messages.h"
 #include "framework/model_file_format.h"
 #include "framework/string_lists.h"
 #include "framework/tools.h"
 #include "framework/typed_values.h"
+#include "framework/window_messages.h"
 #include "model_file_test_support.h"
 #include "platform/files.h"
 #include "platform/message_queue.h"

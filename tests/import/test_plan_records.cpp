@@ -3,7 +3,7 @@
 // tree of a unit over two files against its golden dump, and the dBase variant of the same records.
 
 #include "codelists/common_helpers.h"
-#include "import/plan_records_messages.h"
+#include "import/import_messages.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -13,7 +13,7 @@
 
 using namespace ruxa;
 using namespace ruxa::testing;
-namespace msg = ruxa::plan_records_messages;
+namespace msg = ruxa::import_messages;
 
 namespace {
 

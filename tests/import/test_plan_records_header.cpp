@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fixtures/map_block_table.h"
-#include "import/plan_records_messages.h"
+#include "import/import_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "plan_records_test_support.h"
@@ -14,7 +14,7 @@
 
 using namespace ruxa;
 using namespace ruxa::testing;
-namespace msg = ruxa::plan_records_messages;
+namespace msg = ruxa::import_messages;
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "tests/import/sql_test_support.h"
 
+#include "import/import_messages.h"
 #include "import/sql_enterprise.h"
-#include "import/sql_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_navigation.h"
@@ -235,7 +235,7 @@ TEST_P(EnterpriseDatabase, AUnitMissingFromTheHeaderTableIsToldAndNothingIsLoade
     ScriptedLogin login({{"", "", f.password()}});
     EnterpriseUnit u(999, 0);
     u.unit.LoadFirstCompartment();
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sql_messages::EnterpriseUnitMissing("999", "0")});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::EnterpriseUnitMissing("999", "0")});
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr); // not compartment 5 of LHC_ID 0
     EXPECT_TRUE(u.unit.IsEndOfData());
     EXPECT_EQ(u.unit.GetLHC()->LHC_KOD, 999);

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "import/forms/unit_list_window.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
 #include "tests/import/sql_test_support.h"
@@ -36,7 +36,7 @@ TEST(UnitListWindow, ShowsTheUnitsInKeyOrderAndGivesTheCurrentRowAsTheChoice) {
         window.show();
         ASSERT_NE(window.GU_LHC->model(), nullptr);
         ASSERT_EQ(window.GU_LHC->model()->rowCount(), 3);
-        EXPECT_EQ(window.Edit1->text().toStdString(), sql_messages::StatusListReady());
+        EXPECT_EQ(window.Edit1->text().toStdString(), import_messages::StatusListReady());
         ASSERT_TRUE(window.CurrentUnit());
         EXPECT_EQ(window.CurrentUnit()->lhcKod, "101");
         EXPECT_EQ(window.CurrentUnit()->lhcKodId, "1");

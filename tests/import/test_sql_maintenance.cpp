@@ -5,13 +5,13 @@
 
 #include "tests/import/sql_maintenance_test_support.h"
 
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 const SqlUnit kSource{101000, 0}, kNew{101000, 7}, kOther{303000, 0};
 

@@ -13,14 +13,14 @@
 #include "import/forms/maintenance_dialogs.h"
 #include "import/forms/transfer_window.h"
 #include "import/forms/unit_list_window.h"
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "tests/import/sql_maintenance_test_support.h"
 
 namespace ruxa::testing {
 namespace {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 const SqlUnit kSource{101000, 0};
 

@@ -8,14 +8,14 @@
 
 #include <QSqlField>
 
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 #include "import/sql_transfer.h"
 #include "platform/dialogs.h"
 
 namespace ruxa::testing {
 namespace {
 
-namespace msg = maintenance_messages;
+namespace msg = import_messages;
 
 const SqlUnit kSource{101000, 0}, kDestination{202000, 0};
 

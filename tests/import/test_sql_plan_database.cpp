@@ -5,7 +5,7 @@
 #include "tests/import/sql_test_support.h"
 
 #include "codelists/common_helpers.h"
-#include "import/sql_messages.h"
+#include "import/import_messages.h"
 #include "import/sql_plan_database.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -232,7 +232,7 @@ TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancel
         const std::vector<std::string> texts = dialogs.texts();
         ASSERT_GE(texts.size(), 2u);
         EXPECT_FALSE(texts[0].empty()); // the driver's error
-        EXPECT_EQ(texts[1], sql_messages::ConnectRetry());
+        EXPECT_EQ(texts[1], import_messages::ConnectRetry());
         EXPECT_TRUE(db.connection()->inTransaction());
         ASSERT_EQ(db.Units().size(), 2u);
         EXPECT_EQ(db.Units()[0].lhcKod, "101");
@@ -242,7 +242,7 @@ TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancel
         ScriptedLogin login({});
         UnitUnderTest u;
         u.unit.LoadFirstCompartment();
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sql_messages::ListNotOpened()});
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::ListNotOpened()});
         EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
         EXPECT_TRUE(u.unit.IsEndOfData());
     }
@@ -269,8 +269,8 @@ TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEn
         int steps = 0;
         for (; steps < 10 && !u.unit.IsEndOfData(); ++steps) u.unit.LoadNextCompartment(false);
         EXPECT_EQ(steps, failing == 0 ? 0 : 3);
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sql_messages::LoadFailed(
-                                       sql_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::LoadFailed(
+                                       import_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
         TOddeleni* last = u.unit.GetLHC()->GetOddeleni();
         if (failing == 0) {
             EXPECT_EQ(last, nullptr);

@@ -182,7 +182,7 @@ void TFRuxaTez::OKBtnClick() {
         const std::string text = edits[i]->text().toStdString();
         std::optional<int32_t> v = parseInt(text);
         if (!v) {
-            dialogs().showMessage(InvalidNumberText(text));
+            dialogs().showMessage(views_messages::InvalidNumberText(text));
             edits[i]->setFocus();
             return;
         }
@@ -192,7 +192,7 @@ void TFRuxaTez::OKBtnClick() {
         ForestUnitServices* unit = ForestUnitForViews();
         if (!unit || unit->GetDataKind() != DataKindFieldData98) {
             // Stored nowhere, the values would be gone at the next drawing.
-            dialogs().showMessage(CannotStoreMaxFellingsText());
+            dialogs().showMessage(views_messages::CannotStoreMaxFellingsText());
             reject();
             return;
         }

@@ -51,7 +51,7 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
 bool PrintReportPages(QPageLayout::Orientation orientation,
                       const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice) {
     if (reportPrinterBusy()) {
-        dialogs().showMessage(PrinterBusyText());
+        dialogs().showMessage(views_messages::PrinterBusyText());
         return false;
     }
     QPrinter& printer = reportPrinter();
@@ -96,7 +96,7 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
             done = false;
         }
     }
-    if (!done) dialogs().showMessage(PrinterUnavailableText());
+    if (!done) dialogs().showMessage(views_messages::PrinterUnavailableText());
     return done;
 }
 

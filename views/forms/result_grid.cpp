@@ -89,7 +89,7 @@ bool ResultGridModel::setData(const QModelIndex& index, const QVariant& value, i
     } else if (!trim(text).empty()) {
         std::optional<double> d = parseNumber(text);
         if (!d) {
-            dialogs().showMessage(InvalidNumberText(text));
+            dialogs().showMessage(views_messages::InvalidNumberText(text));
             return false;
         }
         v = *d;

@@ -151,7 +151,7 @@ void TFRuxa3::PrintAllPages() {
 
 void TFRuxa3::printPages(const std::vector<int>& pages) {
     if (reportPrinterBusy()) {
-        dialogs().showMessage(PrinterBusyText());
+        dialogs().showMessage(views_messages::PrinterBusyText());
         return;
     }
     const Table3Data data = ReadTable3(Detailed);
@@ -209,7 +209,7 @@ void PrintTable3(bool Detailed) {
     const bool existed = FormOfClassExists("TFRuxa3") && FRuxa3;
     TFRuxa3* form = existed ? FRuxa3 : new TFRuxa3;
     if (reportPrinterBusy()) {
-        dialogs().showMessage(PrinterBusyText());
+        dialogs().showMessage(views_messages::PrinterBusyText());
     } else {
         reportViewErrors([form, Detailed] {
             form->SetList(Detailed);

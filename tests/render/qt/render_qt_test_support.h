@@ -10,7 +10,7 @@
 
 #include "fixtures/temp_dir.h"
 #include "framework/kadex_message.h"
-#include "framework/messages.h"
+#include "framework/window_messages.h"
 #include "platform/message_queue.h"
 #include "render/system_elements.h"
 

@@ -1,12 +1,166 @@
-#include "import/sql_maintenance_messages.h"
+#include "import/import_messages.h"
 
-namespace ruxa::maintenance_messages {
+namespace ruxa::import_messages {
 
 namespace {
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 std::string keyMessage(const char* head, const std::string& kod, const std::string& id, const char* tail) {
     return std::string(head) + "\"" + kod + "\", LHC_KOD_ID \"" + id + "\"" + tail;
 }
 } // namespace
+
+std::string LoginCaption() {
+    return "Vyběr database LHP :";
+}
+
+std::string PasswordPrompt(const std::string& userName) {
+    return "Heslo uživatele " + userName + ":";
+}
+
+std::string ConnectRetry() {
+    return "Databázi nelze připojit. Zkuste to znovu.";
+}
+
+std::string ListNotOpened() {
+    return "Databáze LHC nebude otevřena.";
+}
+
+std::string UnitListFailed(const std::string& error) {
+    return "Seznam LHC nelze načíst: " + error;
+}
+
+std::string DriverMissing(const std::string& driver) {
+    return "Ovladač databáze " + driver + " není k dispozici.";
+}
+
+std::string DatabaseFileMissing(const std::string& path) {
+    return "Soubor databáze \"" + path + "\" neexistuje.";
+}
+
+std::string UnknownDatabaseError() {
+    return "Neznámá chyba databáze.";
+}
+
+std::string FieldNotFound(const std::string& table, const std::string& column) {
+    return "Tabulka " + table + ": pole " + column + " nenalezeno.";
+}
+
+std::string LoadFailed(const std::string& error) {
+    return "Oddělení nebylo načteno: " + error;
+}
+
+std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId) {
+    return "LHC " + lhcKod + " (LHC_ID " + lhcId + ") v databázi není, nic se nenačte.";
+}
+
+std::string EnterpriseNotConnected(const std::string& error) {
+    return "Databázi Qst nelze připojit: " + error;
+}
+
+std::string StatusLoggedIn() {
+    return "Přihašení do databáze";
+}
+
+std::string StatusOpeningList() {
+    return "Otvírám tabulku QuLHC";
+}
+
+std::string StatusListReady() {
+    return "Tabulka LHC nastavena.";
+}
+
+std::string StatusClosingCommit() {
+    return "Zavíráni tabulky commit";
+}
+
+std::string StatusClosed() {
+    return "Tabulky zavřeny";
+}
+
+std::string StatusBeforeLinks() {
+    return "Před nastavením vazeb";
+}
+
+std::string StatusHeaderRead() {
+    return "Z IDC načteny polozky LHC ";
+}
+
+std::string CannotOpenRecordFile(const std::string& path) {
+    return "Nemohu otevřít soubor LHP160 " + quoted(path);
+}
+std::string CannotOpenDescriptionFile(const std::string& path) {
+    return "Nemohu otevřít textový soubor " + quoted(path);
+}
+std::string DescriptionReadFailed() {
+    return "Nešel načíst popis file";
+}
+std::string ShortDescriptionFile(const std::string& path) {
+    return "Nešel načíst popis file " + quoted(path) +
+           ": popisný soubor má méně záznamů, než je dílců v souboru LHP160; další porosty zůstanou bez "
+           "textů.";
+}
+std::string ReaderStepFailed(int stage) {
+    return "chyba TUnivStareLHP.Next " + std::to_string(stage);
+}
+
+std::string LoadingCompartment(const std::string& d7) {
+    return "Z lhp načítám oddělení " + d7;
+}
+std::string LoadingStand(const std::string& designation) {
+    return "Z lhp načítám porost   " + designation;
+}
+std::string LoadingStandGroup(const std::string& designation) {
+    return "Z lhp načítám porSkup    " + designation;
+}
+std::string LoadingStorey(const std::string& designation) {
+    return "Z lhp načítám etáž      " + designation;
+}
+std::string LoadingSpecies(const std::string& designation) {
+    return "Z lhp načítám drevinu  " + designation;
+}
+std::string LoadingAfforestation(const std::string& designation) {
+    return "Z lhp načítám zalesnění  " + designation;
+}
+std::string LoadingDamage(int pair, const std::string& designation) {
+    return "Z lhp načítám " + std::to_string(pair) + ".poskozeni  " + designation;
+}
+
+std::string SubCompartmentFailed() {
+    return " Bacha Bacha";
+}
+std::string RepeatedSubCompartment() {
+    return "nelze přidat stejný dílec";
+}
+std::string StandNotCreated() {
+    return " bacha tvorba dilec NactiPorost_LHP";
+}
+std::string StandMissing() {
+    return " bacha porost je nil";
+}
+std::string StandTextsFailed() {
+    return " bacha plnění textu dle TLH.";
+}
+std::string StandFailed() {
+    return " bacha plnění NactiPorost_LHP";
+}
+std::string StandLoopFailed() {
+    return " bacha cyklus NactiPorost_LHP";
+}
+std::string DuplicateStandGroup(const std::string& stand, const std::string& d16) {
+    return stand + " vyskytuje se duplicitní označení porostní skupiny." + d16;
+}
+std::string StandGroupFailed() {
+    return " bacha NactiEtazSkupina";
+}
+std::string SpeciesFailed(int stage) {
+    return " bacha NactiDrevinaZalesneni chyb=" + std::to_string(stage);
+}
+
+std::string UnitHeaderNotCompleted() {
+    return "Nebudou načteny položky LHP_OD,LHP_DO,LHC_NAZ z číselníku LHC";
+}
 
 std::string KeyInvalid() {
     return "Zadání není v pořádku.";
@@ -242,4 +396,74 @@ std::string MoveNotDeleted() {
     return "Kopírování se neprovedlo celé, výběr proto nebyl smazán.";
 }
 
-} // namespace ruxa::maintenance_messages
+std::string StatusBeforeStand() {
+    return "před načtením porostu ";
+}
+std::string StatusStandLoaded(const std::string& stand) {
+    return "načten porost " + stand;
+}
+std::string StatusStandItemsLoaded(const std::string& stand) {
+    return "načteny polozky porostu " + stand;
+}
+std::string StatusBeforeGroup() {
+    return "Před načtením porostní skupiny ";
+}
+std::string StatusGroupLoaded(const std::string& group) {
+    return "načtena porostní skupina " + group;
+}
+std::string StatusBeforeCategory() {
+    return "Před načtením kategorie ";
+}
+std::string StatusCategoryLoaded(const std::string& category) {
+    return "načtena kategorie " + category;
+}
+std::string StatusBeforeNonForest() {
+    return "Před načtením bezlesi ";
+}
+std::string StatusNonForestLoaded(const std::string& land) {
+    return "načteno bezlesí " + land;
+}
+std::string StatusBeforeOtherLand() {
+    return "Před načtením jiných pozemků ";
+}
+std::string StatusOtherLandLoaded(const std::string& land) {
+    return "načten jiný pozemek " + land;
+}
+std::string StatusBeforeStorey() {
+    return "pred načtením etáže ";
+}
+std::string StatusStoreyLoaded(const std::string& storey) {
+    return "načtena etáž " + storey;
+}
+std::string ConnectErrorCaption() {
+    return "Chyba";
+}
+
+std::string BadValueEntry(const std::string& column, const std::string& value) {
+    return column + " „" + value + "“";
+}
+std::string CountNotInteger(const char* what, const std::string& text) {
+    return std::string("počet ") + what + " není celé číslo („" + text + "“)";
+}
+std::string ExchangeFolderPrompt() {
+    return "Vyhledej adresář IS HÚL .";
+}
+
+std::string BadLineLength(const std::string& lastValue) {
+    return "Chybná délka řádku \"" + lastValue + "\"";
+}
+
+std::string DamageDegreeFailed(const std::string& value) {
+    return "Chyba při načítání POSKOZ_R10.=\"" + value + "\"";
+}
+
+std::string NotIntegers(const std::string& file, int line, const std::string& values) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": hodnota není celé číslo: " + values +
+           ". Ostatní hodnoty záznamu jsou načteny.";
+}
+
+std::string CodeListUnreadable(const std::string& file, const std::string& reason) {
+    return "Číselník " + file + " nelze načíst: " + reason;
+}
+
+} // namespace ruxa::import_messages

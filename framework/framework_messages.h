@@ -1,11 +1,15 @@
 #pragma once
-// The texts the script interpreter reports, in one place (used by the interpreter and its tests).
+// The framework's user texts, in one place: the script interpreter's (inline below), then those of
+// paths, expressions, model files, classes and owner lists (framework_messages.cpp).
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/element.h"
 
-namespace ruxa::script_text {
+namespace ruxa::framework_messages {
 
 inline std::string activeWithoutValue(const std::string& line) {
     return "Chyba .. nastavení aktivního elementu: " + line;
@@ -82,4 +86,60 @@ inline std::string forRedeclared(const std::string& name, const std::string& typ
     return "Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" + typeWord + "] ";
 }
 
-} // namespace ruxa::script_text
+// The script run: an error frame with file, line number and line; the location of a line.
+std::string scriptError(const std::string& fileName, int lineNumber, const std::string& line,
+                        const char* what);
+std::string lineLocation(const std::string& fileName, int lineNumber, const std::string& line);
+// The object at `position` of a call is not of the kind the word needs.
+std::string notEntityAt(int position);
+std::string notToolAt(int position);
+std::string notTechnologyAt(int position);
+// A call ends in anything but a dot or the end.
+std::string dotOrEndExpected(int position);
+
+// Dotted paths.
+std::string pathObjectNotFound(const std::string& searched);
+std::string pathExpected(int position, const char* what);
+std::string pathNotSearchable(int position);
+std::string pathLastNotEntity();
+std::string pathBadEnd(char delimiter);
+
+// Expressions.
+const char* exprSyntaxError();
+const char* exprNumberSyntaxError(); // worded "sytaxi", as the program always had it
+const char* exprBadValue();
+
+// Classes, owner lists and data sources.
+std::string classNotFound(std::string_view name);
+std::string ownerDestroyBadOwner();
+std::string ownerDestroyFailed(const std::string& className, const std::string& name);
+std::string ownerEmpty(const std::string& name);
+std::string ownerNotEntity(const std::string& name);
+std::string textSourcesUnsupported();
+std::string missingIniSection(const std::string& fileName, const std::string& section);
+
+// Model files: reading.
+std::string badValueTag(int tag, size_t position);
+std::string unexpectedEnd(size_t position);
+std::string modelFileMissing(const std::string& fileName);
+const char* emptyFileName();
+const char* emptyStreamName();
+std::string unknownFileType(const std::string& fileName);
+std::string modelReadFailed(const std::string& fileName, const char* what);
+std::string readProgress(int64_t done, int64_t size);
+std::string loadingModel(const std::string& fileName);
+std::string nestingTooDeep(size_t position);
+std::string unknownClassNumber(int32_t index);
+std::string unknownPropertyNumber(int32_t index);
+std::string entityHoldsItself(const std::string& name);
+std::string elementOwnedOnce(const std::string& name);
+std::string badStreamSignature();
+std::string elementReadFailed(const std::string& name);
+std::string unregisteredElement(const std::string& name);
+
+// Model files: writing.
+std::string cycleCut(const std::string& name);
+std::string savingModel(const std::string& fileName, int32_t count);
+std::string savedCount(int32_t count);
+
+} // namespace ruxa::framework_messages

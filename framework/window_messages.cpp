@@ -1,4 +1,4 @@
-#include "framework/messages.h"
+#include "framework/window_messages.h"
 
 #include <memory>
 

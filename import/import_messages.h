@@ -1,0 +1,173 @@
+#pragma once
+// The Czech texts of the import: the SQL plan database and the enterprise database, the
+// 160-character plan records, the maintenance of units and the transfer of compartment parts,
+// and the exchange files. Code and tests call the same functions, so a text is written once.
+
+#include <string>
+
+namespace ruxa::import_messages {
+
+// ---- The SQL plan database and the enterprise database ----
+
+std::string LoginCaption();                              // "Vyběr database LHP :"
+std::string PasswordPrompt(const std::string& userName); // the stand-in login's prompt
+std::string ConnectRetry();                              // "Databázi nelze připojit. Zkuste to znovu."
+std::string ListNotOpened();                             // "Databáze LHC nebude otevřena."
+// The unit list could not be read (no table LHC in the database, say).
+std::string UnitListFailed(const std::string& error);
+std::string DriverMissing(const std::string& driver);
+// The SQLite file of an alias does not exist.
+std::string DatabaseFileMissing(const std::string& path);
+std::string UnknownDatabaseError();
+std::string FieldNotFound(const std::string& table, const std::string& column);
+// A failure of the database while loading, with the driver's text.
+std::string LoadFailed(const std::string& error);
+// The enterprise unit is not in T_LHC.
+std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId);
+// The enterprise database could not be connected.
+std::string EnterpriseNotConnected(const std::string& error);
+
+// Status texts of the unit list and the loading.
+std::string StatusLoggedIn();      // "Přihašení do databáze"
+std::string StatusOpeningList();   // "Otvírám tabulku QuLHC"
+std::string StatusListReady();     // "Tabulka LHC nastavena."
+std::string StatusClosingCommit(); // "Zavíráni tabulky commit"
+std::string StatusClosed();        // "Tabulky zavřeny"
+std::string StatusBeforeLinks();   // "Před nastavením vazeb"
+std::string StatusHeaderRead();    // "Z IDC načteny polozky LHC "
+// Status texts of loading a compartment, before and after each element.
+std::string StatusBeforeStand();
+std::string StatusStandLoaded(const std::string& stand);
+std::string StatusStandItemsLoaded(const std::string& stand);
+std::string StatusBeforeGroup();
+std::string StatusGroupLoaded(const std::string& group);
+std::string StatusBeforeCategory();
+std::string StatusCategoryLoaded(const std::string& category);
+std::string StatusBeforeNonForest();
+std::string StatusNonForestLoaded(const std::string& land);
+std::string StatusBeforeOtherLand();
+std::string StatusOtherLandLoaded(const std::string& land);
+std::string StatusBeforeStorey();
+std::string StatusStoreyLoaded(const std::string& storey);
+// The caption of the box that shows the driver's text of a failed connection.
+std::string ConnectErrorCaption();
+
+// ---- The 160-character plan records: the record reader, the compartment loaders and the unit header ----
+
+// Reader.
+std::string CannotOpenRecordFile(const std::string& path);      // "Nemohu otevřít soubor LHP160 "..."
+std::string CannotOpenDescriptionFile(const std::string& path); // "Nemohu otevřít textový soubor "..."
+std::string DescriptionReadFailed();                            // "Nešel načíst popis file"
+// A description file with fewer records than the sub-compartments of its data file (told once).
+std::string ShortDescriptionFile(const std::string& path);
+std::string ReaderStepFailed(int stage); // "chyba TUnivStareLHP.Next " + stage
+
+// Status texts of the loaders (followed by the element's designation).
+std::string LoadingCompartment(const std::string& d7);
+std::string LoadingStand(const std::string& designation);
+std::string LoadingStandGroup(const std::string& designation);
+std::string LoadingStorey(const std::string& designation);
+std::string LoadingSpecies(const std::string& designation);
+std::string LoadingAfforestation(const std::string& designation);
+std::string LoadingDamage(int pair, const std::string& designation); // pair 1 or 2
+
+// Failures of the loaders.
+std::string SubCompartmentFailed();   // " Bacha Bacha"
+std::string RepeatedSubCompartment(); // "nelze přidat stejný dílec"
+std::string StandNotCreated();        // " bacha tvorba dilec NactiPorost_LHP"
+std::string StandMissing();           // " bacha porost je nil"
+std::string StandTextsFailed();       // " bacha plnění textu dle TLH."
+std::string StandFailed();            // " bacha plnění NactiPorost_LHP"
+std::string StandLoopFailed();        // " bacha cyklus NactiPorost_LHP"
+std::string DuplicateStandGroup(const std::string& stand, const std::string& d16);
+std::string StandGroupFailed();       // " bacha NactiEtazSkupina"
+std::string SpeciesFailed(int stage); // " bacha NactiDrevinaZalesneni chyb=" + stage
+
+// Unit header.
+std::string UnitHeaderNotCompleted(); // "Nebudou načteny položky LHP_OD,LHP_DO,LHC_NAZ z číselníku LHC"
+
+// ---- The maintenance of units and the transfer of compartment parts ----
+
+// The new-key dialog.
+std::string KeyInvalid(); // "Zadání není v pořádku."
+// A key that must not exist does, or one that must exist does not.
+std::string CopyKeyExists(const std::string& kod, const std::string& id);
+std::string RenumberKeyExists(const std::string& kod, const std::string& id);
+std::string DestinationMissing(const std::string& kod, const std::string& id);
+
+// Delete of a whole unit.
+std::string DeleteQuestion(const std::string& kod, const std::string& id, const std::string& name);
+std::string DeleteQuestionLine2();
+std::string StatusDeletingRows(const std::string& kod, const std::string& id, const std::string& name,
+                               const std::string& table);
+std::string StatusRowsDeleted();     // "Mazání řádků LHC provedeno "
+std::string StatusDeletingUnitRow(); // "Mažu řádek tabulky LHC"
+std::string StatusRefreshingList();  // "obnovuji seznam lhc"
+std::string StatusUnitDeleted();     // "LHC smazáno"
+// A command failed and its transaction was rolled back.
+std::string CommandRolledBack(const std::string& error);
+
+// Copy of a whole unit.
+std::string StatusCopyingUnitRow(); // "Kopíruju řádek LHC"
+std::string StatusCopyingTable(const std::string& table);
+std::string StatusUnitCopied(); // "Hotovo - zkopírováno LHC"
+std::string UnitCopyRolledBack(int failed);
+std::string ReportCopyStarts(const std::string& table);
+std::string ReportCopyDone(const std::string& table);
+std::string ReportStatementFailed(const std::string& sql);
+std::string ReportRetryMinusOne(); // "Zkusím to nahrát s ODD_ID=-1"
+std::string ReportFailedCount(int failed);
+std::string UnsupportedField(const std::string& field, int type);
+std::string UnsafeColumnName(const std::string& table, const std::string& column);
+std::string StatusCopyingRows(const std::string& table, int count);
+// The statement of a table's copy is built, then its rows are read, walked and closed.
+std::string StatusQueryCleared(const std::string& table);    // "SQL.clear tabulku " + table
+std::string StatusQueryAdded(const std::string& table);      // "SQL.add tabulku " + table
+std::string StatusBeforeCopyQuery(const std::string& table); // "pred zkopirujCeleQuery tabulku " + table
+std::string StatusOpeningTable(const std::string& table);    // "otvirám tabulku " + table
+std::string StatusFirstRow(const std::string& table);        // "nedelam nic findfirst tabulku " + table
+std::string StatusClosingTable(const std::string& table);    // "zavírám tabulku " + table
+
+// Renumbering.
+std::string StatusRenumberingTable(const std::string& table);
+std::string StatusLocatingRenumbered(); // "Nastavuju přečíslované LHC "
+std::string StatusRenumbered();         // "Přečíslování LHC provedeno "
+
+// The apostrophe listing.
+std::string StatusListingRange(long long from, long long to);
+
+// The transfer window.
+std::string
+CannotConnectUnit(); // "Nelze připojit databázi. Pravděpodobně se snažíš otevří podruhé stejný LHC."
+std::string SelectionError(); // "Chyba při výběru pole"
+std::string AlreadyExists(int kind);
+std::string CopyDone(int kind);
+std::string DeleteDone(int kind);
+std::string NotForestLand(int kind); // kinds 4 and 5
+std::string StatusDeleting(const std::string& table);
+std::string EmptyStandQuestion(const std::string& odd, const std::string& dil, const std::string& por);
+std::string EmptyStandQuestionLine2(); // "Mám jej smazat ?"
+std::string CommitWarning();
+std::string StatusCommitted();
+std::string StatusRolledBack();
+std::string TransferFailedRows(int failed);
+std::string MoveNotDeleted();
+
+// ---- The exchange files ----
+
+// A value that does not convert, as it is listed among the bad values: the column, the raw text.
+std::string BadValueEntry(const std::string& column, const std::string& value);
+// A count line of the file head that is no whole number; `what` names the counted ("sloupců").
+std::string CountNotInteger(const char* what, const std::string& text);
+// The prompt of the folder choice for the exchange files.
+std::string ExchangeFolderPrompt();
+// A record of a code-list file that did not end at its line end.
+std::string BadLineLength(const std::string& lastValue);
+// "Chyba při načítání POSKOZ_R10.="<value>""
+std::string DamageDegreeFailed(const std::string& value);
+// The values of one record that are no integers ("VEK „x5“"), left out of the import.
+std::string NotIntegers(const std::string& file, int line, const std::string& values);
+// A code-list file or the owners file could not be read as the standard describes it.
+std::string CodeListUnreadable(const std::string& file, const std::string& reason);
+
+} // namespace ruxa::import_messages
