@@ -65,10 +65,6 @@ void ReadStoreyProposals(TEtaz& e, db::Table& cleaning, db::Table& tending, db::
 // The same with a view known to show no row given as nil (it is not read).
 void ReadStoreyProposals(TEtaz& e, db::Table* cleaning, db::Table* tending, db::Table* felling, bool round6);
 
-// The values of a species row that both structures hold (identity, code through its setter, shares,
-// measures, stocks through their setters, classes and increments); floating-point values rounded to
-// 6 decimals when `round6`.
-void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6);
 // The species' tending-felling and regeneration-felling values from a proposal row, and the values
 // of a species without one.
 void ReadTendingRow(TDrevina& e, load98::Row& row);
