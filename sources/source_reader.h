@@ -40,8 +40,15 @@ public:
     virtual std::string lastError() const { return {}; }
 };
 
-// The cursor over the 160-character plan records that the kind-0 walk drives: one file at a time,
-// one record per line. The walk itself (the index, the file numbering) belongs to the forest unit.
+// What a loader keeps of one unit's walk between its steps. The unit owns it (it goes with the
+// unit) and hands it to the loader of its kind.
+class SourceWalkState {
+public:
+    virtual ~SourceWalkState() = default;
+};
+
+// The cursor over the 160-character plan records that the kind-0 loader drives: one file at a
+// time, one record per line.
 class PlanRecordCursor {
 public:
     virtual ~PlanRecordCursor() = default;
@@ -66,16 +73,20 @@ public:
     }
 };
 
-// The loader of the plan records gives the walk its cursor.
+// The loader of kind 0, the 160-character plan records (plan_records_loader.cpp): the walk over
+// the unit's record files <unit>.<nn>V in the order of their numbers, with the index of the file
+// in which each compartment begins; the first step reads the unit header from the first record
+// and gives the unit its compartment list. The records are read through the cursor that the
+// concrete loader makes; the walk's place is the unit's walk state.
 class PlanRecordReader : public SourceReader {
 public:
-    int kind() const override { return 0; }
+    int kind() const override;
     virtual std::unique_ptr<PlanRecordCursor> createCursor() = 0;
-    // The walk of kind 0 is the forest unit's; these are never called.
+    // The unit lists the compartments of the records as the first step indexed them: never asked.
     std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override { return nullptr; }
-    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return nullptr; }
-    bool isEndOfData(TLesniCelek&) override { return true; }
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
+    bool isEndOfData(TLesniCelek& unit) override;
 };
 
 class SourceReaderRegistry {
