@@ -90,6 +90,10 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare)
 void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
                         const std::function<db::Table*(const char*)>& table);
 
+// The detection test of the field-data structures (field_data_detection.cpp): OST_POZ.DB in the
+// folder, LHC.DB telling 97 from 98.
+const SourceDetection& FieldDataDetectionTest();
+
 // The plan data folder of a field-data unit: qev.ini [DATABASE] DATA ("PATH=<folder>"), else the
 // unit's general data folder.
 std::string DataFolderOf(const TLesniCelek& unit);
@@ -184,6 +188,7 @@ public:
     }
 
     std::string lastError() const override { return error_; }
+    const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
 protected:
     // The module over the data folder (the 97 structure's may ask for the folder first).

@@ -34,7 +34,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
     TLesniCelek();
     ~TLesniCelek() override;
 
-    // Detection (data_source_detection.cpp).
+    // Detection (data_source_detection.cpp), by the tests of the registered loaders.
     void DetectDataSource(bool ShowNewDirButton, const std::string& DataDir, bool WriteManagerNe,
                           bool SkipCompatCheck);
 

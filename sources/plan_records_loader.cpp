@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/directory_chooser.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
@@ -258,6 +259,39 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& un
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
     PlanRecordWalk* walk = walkOf(unit);
     return !walk || !walk->cursor || (walk->cursor->eof() && RecordFiles(unit, *walk).atLastFile());
+}
+
+namespace {
+
+class PlanRecordDetection : public SourceDetection {
+public:
+    int order() const override { return DetectPlanRecords; }
+    std::optional<int> recognise(DetectedFolder& folder) const override {
+        if (folder.dir == kNothingChosen || !directoryExists(folder.dir)) return std::nullopt;
+        std::optional<int> kind;
+        bool haveReference = false;
+        int reference = 0;
+        for (const std::string& name : listFolder(folder.dir, "*.*V")) {
+            int code = 0, number = 0;
+            if (!ParseLHP160FileName(name, code, number)) continue;
+            if (!haveReference) {
+                haveReference = true;
+                reference = code;
+                folder.unit.GetLHC()->LHC_KOD = code;
+            } else if (code != reference) {
+                dialogs().showMessage(sources_messages::TwoUnitCodes(folder.dir, reference, code));
+            }
+            kind = DataKindPlanRecords;
+        }
+        return kind;
+    }
+};
+
+} // namespace
+
+const SourceDetection* PlanRecordReader::detection() const {
+    static const PlanRecordDetection detection;
+    return &detection;
 }
 
 } // namespace ruxa

@@ -2,11 +2,14 @@
 // The loaders of the forest unit, one per source kind, behind one small interface; a registry keyed
 // by source kind holds them and refuses a second loader for a kind. The loaders' libraries register
 // from their registration function, which the program calls at start; nothing else names a
-// concrete loader. The registry owns what is registered. A loader fills the model only through
-// its own operations and talks to the user only through dialogs().
+// concrete loader. The registry owns what is registered. Each loader type says which kind it reads
+// and how detection recognises a folder as its kind; detection asks the registered loaders. A
+// loader fills the model only through its own operations and talks to the user only through
+// dialogs().
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,49 @@
 namespace ruxa {
 
 class TLesniCelek;
+class IniFile;
+class SourceDetection;
+
+// The folder being detected and what detection has found of it so far.
+struct DetectedFolder {
+    TLesniCelek& unit;      // learns what a test reads (the unit code, the standard folder)
+    const std::string& dir; // the folder chosen, without a trailing separator
+    IniFile& ini;           // qev.ini, where detection writes
+    bool writeManagerNe;    // the field-data structures write MANAGER=NE rather than keep the data
+                            // modules from their folder dialog
+    bool skipCompatCheck;   // the field-data structures skip the check of the storey table
+};
+
+// One test of the detection of a data folder, for the kinds of one loader type. Detection runs
+// the tests of the registered loaders in their order, each once, and the last kind a test names
+// decides (a test may also name DataKindNone: a folder it recognises but cannot read).
+class SourceDetection {
+public:
+    virtual ~SourceDetection() = default;
+    // The place of the test in the detection; lower runs first.
+    virtual int order() const = 0;
+    // The kind the folder is of by this test; nullopt when the test does not recognise it. The
+    // test tells the user what it finds wrong (through dialogs()).
+    virtual std::optional<int> recognise(DetectedFolder& folder) const = 0;
+};
+
+// The places of the tests, in the order detection runs them.
+enum DetectionOrder : int {
+    DetectAliasDatabase = 10,
+    DetectEnterpriseDatabase = 20,
+    DetectPlanRecords = 30,
+    DetectExchangeStandard = 40,
+    DetectFieldData = 50,
+};
 
 class SourceReader {
 public:
     virtual ~SourceReader() = default;
     // The source kind this loader reads (a DataKind value).
     virtual int kind() const = 0;
+    // How a folder is recognised as this loader's kind: the test that loaders of one type share
+    // (not owned; it lives as long as the program); nil when detection never chooses the loader.
+    virtual const SourceDetection* detection() const { return nullptr; }
     // Reads the unit header of the detected source into the unit's TLHC; false after a failure,
     // whose sentence lastError() gives.
     virtual bool loadHeader(TLesniCelek& unit) = 0;
@@ -87,6 +127,22 @@ public:
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
+    // Record files <digits>.<digits>V; the first file's code is the unit's.
+    const SourceDetection* detection() const override;
+};
+
+// The databases reached through a name, not a folder: the plan database of a database alias
+// (kind 5, the chooser's answer "ALIAS") and the database of the state forest enterprise (kind 9,
+// a name holding "Qst-Oracle"). import/ reads them.
+class AliasDatabaseReader : public SourceReader {
+public:
+    int kind() const override;
+    const SourceDetection* detection() const override;
+};
+class EnterpriseDatabaseReader : public SourceReader {
+public:
+    int kind() const override;
+    const SourceDetection* detection() const override;
 };
 
 class SourceReaderRegistry {
@@ -97,6 +153,8 @@ public:
     SourceReader* find(int kind) const;
     // Drops the loader of a kind (tests).
     void remove(int kind);
+    // The detection tests of the registered loaders, each once, in their order (not owned).
+    std::vector<const SourceDetection*> detections() const;
 
 private:
     std::map<int, std::unique_ptr<SourceReader>> readers_;
