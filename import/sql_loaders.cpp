@@ -32,9 +32,8 @@ template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop
     }
 }
 
-class SqlPlanReader : public SourceReader {
+class SqlPlanReader : public AliasDatabaseReader {
 public:
-    int kind() const override { return DataKindAliasDatabase; }
     // The header is read with the first compartment, after the unit is chosen.
     bool loadHeader(TLesniCelek&) override { return true; }
 
@@ -86,9 +85,8 @@ private:
     std::unique_ptr<SqlPlanDatabase> db_;
 };
 
-class EnterpriseReader : public SourceReader {
+class EnterpriseReader : public EnterpriseDatabaseReader {
 public:
-    int kind() const override { return DataKindEnterpriseOracle; }
     bool loadHeader(TLesniCelek&) override { return true; }
 
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {

@@ -1,6 +1,8 @@
 #include "sources/exchange_standard.h"
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_set>
@@ -324,6 +326,74 @@ bool ExchangeStandardLoader::isEndOfData(TLesniCelek& unit) {
 void registerExchangeStandardLoaders(std::shared_ptr<ExchangeStandardFiles> files) {
     for (int kind : {DataKindExchange1, DataKindExchange2, DataKindExchange3})
         sourceReaders().add(std::make_unique<ExchangeStandardLoader>(kind, files));
+}
+
+// ---- Detection ----
+
+namespace {
+
+// Whether the header of an exchange-standard data file names the column: line 3 holds the column
+// count, the names follow one a line. A missing or unreadable file has no columns.
+bool exchangeFileHasColumn(const std::string& path, const std::string& column) {
+    auto resolved = resolvePath(path);
+    if (!resolved) return false;
+    std::ifstream in(*resolved, std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 3; ++i)
+        if (!std::getline(in, line)) return false;
+    std::string digits;
+    for (char c : line)
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits.empty() || digits.size() > 9) return false;
+    const int count = std::stoi(digits);
+    for (int i = 0; i < count && std::getline(in, line); ++i) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (upperCase(trim(line)) == column) return true;
+    }
+    return false;
+}
+
+// The first line of a text file, trimmed; nullopt when it cannot be read.
+std::optional<std::string> firstLine(const std::string& path) {
+    auto resolved = resolvePath(path);
+    if (!resolved) return std::nullopt;
+    std::ifstream in(*resolved, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string line;
+    if (!std::getline(in, line) && !in.eof()) return std::nullopt;
+    return trim(line);
+}
+
+// PP.FST in the folder: IS 97 unless JP.FST names the column POR, then IS 98, of the year 2000
+// when the catalogue's first line says so. The folder is the unit's standard folder.
+class ExchangeStandardDetection : public SourceDetection {
+public:
+    int order() const override { return DetectExchangeStandard; }
+    std::optional<int> recognise(DetectedFolder& folder) const override {
+        const std::string& dir = folder.dir;
+        if (!fileExists(joinPath(dir, "PP.FST"))) return std::nullopt;
+        int kind = DataKindExchange1;
+        if (exchangeFileHasColumn(joinPath(dir, "JP.FST"), "POR")) {
+            const std::string catalogue = joinPath(dir, "KATALOG.FST");
+            std::optional<std::string> line = firstLine(catalogue);
+            if (!line) {
+                // A missing catalogue is no 2000 one: the detection goes on.
+                dialogs().showMessage(sources_messages::CatalogueUnreadable(catalogue));
+                kind = DataKindExchange2;
+            } else {
+                kind = *line == "2000" ? DataKindExchange3 : DataKindExchange2;
+            }
+        }
+        folder.unit.AdresarStandardu = dir;
+        return kind;
+    }
+};
+
+} // namespace
+
+const SourceDetection* ExchangeStandardLoader::detection() const {
+    static const ExchangeStandardDetection detection;
+    return &detection;
 }
 
 } // namespace ruxa

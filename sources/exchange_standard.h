@@ -90,6 +90,8 @@ public:
     ~ExchangeStandardLoader() override;
 
     int kind() const override { return kind_; }
+    // PP.FST in the folder; JP.FST and the catalogue tell the kind (one test for the three kinds).
+    const SourceDetection* detection() const override;
     // Opens the folder, indexes it and loads the first compartment into the unit's set.
     bool loadHeader(TLesniCelek& unit) override;
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override;

@@ -75,33 +75,6 @@ void ReadStoreyProposals(TEtaz& e, db::Table* cleaningView, db::Table* tendingVi
     e.SetTO_DUVOD(felling.reason);
 }
 
-void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6) {
-    auto real = [&](const char* column) { return round6 ? row.r6(column) : row.r(column); };
-    identity(e, row);
-    e.SetDR_ZKR(row.s("DR_ZKR"));
-    e.ZAST = row.i("ZAST");
-    e.TLOUSTKA = row.i("TLOUSTKA");
-    e.VYSKA = row.i("VYSKA");
-    e.SetBON_A(row.i("BON_A"));
-    e.SetZAS_TAB_HA(row.i("ZAS_TAB_HA"));
-    e.SetDR_ZAS_HA(row.i("DR_ZAS_HA"));
-    e.SetDR_ZAS_CEL(row.i("DR_ZAS_CELK"));
-    e.POCET_KMENU = row.i("POCET_KMENU");
-    e.VYCETNI_ZAKLADNA = real("VYCETNI_ZAKLADNA");
-    e.GEN_KLAS = row.s("GEN_KLAS");
-    e.VYB_STR = row.s("VYB_STR");
-    e.DR_PUVOD = row.s("PUVOD_DR");
-    e.SetIMISE(row.s("IMISE"));
-    e.PROC_SOUS = row.i("PROC_SOUS");
-    e.DR_KVAL = row.s("DR_KVAL");
-    e.BON_R = row.i("BON_R");
-    e.Vi = real("Vi");
-    e.METODA_ZJISTENI_PRIRUSTU = row.i("METODA_ZJISTENI_PRIRUSTU");
-    e.DR_CBP = row.i("DR_CBP");
-    e.PLOCHA_DREVINY = real("PLOCHA_DREVINY");
-    e.ZPZADZAS = row.s("ZPZADZAS");
-}
-
 void ReadTendingRow(TDrevina& e, load98::Row& row) {
     e.SetDR_TV(row.i("N_Objem"));
     e.N_ProcentoTV = row.i("N_Procento");

@@ -65,10 +65,6 @@ void ReadStoreyProposals(TEtaz& e, db::Table& cleaning, db::Table& tending, db::
 // The same with a view known to show no row given as nil (it is not read).
 void ReadStoreyProposals(TEtaz& e, db::Table* cleaning, db::Table* tending, db::Table* felling, bool round6);
 
-// The values of a species row that both structures hold (identity, code through its setter, shares,
-// measures, stocks through their setters, classes and increments); floating-point values rounded to
-// 6 decimals when `round6`.
-void ReadSpeciesValues(TDrevina& e, load98::Row& row, bool round6);
 // The species' tending-felling and regeneration-felling values from a proposal row, and the values
 // of a species without one.
 void ReadTendingRow(TDrevina& e, load98::Row& row);
@@ -93,6 +89,10 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare)
 // without the file, and for a component the module lacks, the holder keeps what it had.
 void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
                         const std::function<db::Table*(const char*)>& table);
+
+// The detection test of the field-data structures (field_data_detection.cpp): OST_POZ.DB in the
+// folder, LHC.DB telling 97 from 98.
+const SourceDetection& FieldDataDetectionTest();
 
 // The plan data folder of a field-data unit: qev.ini [DATABASE] DATA ("PATH=<folder>"), else the
 // unit's general data folder.
@@ -188,6 +188,7 @@ public:
     }
 
     std::string lastError() const override { return error_; }
+    const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
 protected:
     // The module over the data folder (the 97 structure's may ask for the folder first).

@@ -219,6 +219,10 @@ SourceReader* TLesniCelek::Reader() const {
     return r;
 }
 
+void TLesniCelek::SetWalkState(std::unique_ptr<SourceWalkState> state) {
+    walkState_ = std::move(state);
+}
+
 SourceReader* TLesniCelek::ReaderOrTell() {
     int k = StoredDataKind();
     if (k == DataKindNeverProduced || k == DataKindNone) return nullptr;

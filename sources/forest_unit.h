@@ -25,7 +25,7 @@ class TOddeleni;
 class TLesniStringListElement;
 class TStringListElement;
 class SourceReader;
-class PlanRecordCursor;
+class SourceWalkState;
 class tciselnik;
 class TCiselKadex;
 
@@ -34,7 +34,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
     TLesniCelek();
     ~TLesniCelek() override;
 
-    // Detection (data_source_detection.cpp).
+    // Detection (data_source_detection.cpp), by the tests of the registered loaders.
     void DetectDataSource(bool ShowNewDirButton, const std::string& DataDir, bool WriteManagerNe,
                           bool SkipCompatCheck);
 
@@ -88,10 +88,18 @@ class TLesniCelek : public TObecnyLesniPrvek {
     SourceReader* Reader() const;
     // The loader of the detected kind, or the one message that there is none (once per unit).
     SourceReader* ReaderOrTell();
+    // What the loader keeps of the unit's walk between its steps (owned by the unit); nil before
+    // a loader set one.
+    SourceWalkState* WalkState() const { return walkState_.get(); }
+    void SetWalkState(std::unique_ptr<SourceWalkState> state);
+    // The compartment list as a loader's first step found it (the plan records index their files
+    // then); the list held from now on.
+    const std::vector<std::string>& SetCompartmentListOfWalk(std::vector<std::string> list);
 
     // The map-block index (map_blocks.cpp). Nothing in the program links a unit-list item; without
     // a link both indexes are empty and nothing is built or cached.
     void LinkMapBlocks(std::optional<MapBlockLink> link);
+    bool HasMapBlockLink() const { return mapLink_.has_value(); }
     const std::vector<std::string>& GetOddeleniABlokMapy();
     TStringListElement* GetOddeleniABlokMapyElement(); // the copy held as the child "OddeleniABlokMapy_elem"
     TOddDilPorSkABlokMapyMN* GetOddDilPorSkABlokMapy();
@@ -110,19 +118,6 @@ class TLesniCelek : public TObecnyLesniPrvek {
     bool NenacitatBarvy = true; // the skip-colours flag of the 98 loader
 
 private:
-    // The walk over the 160-character records (compartment_walk.cpp).
-    void loadFirstCompartmentLHP160();
-    void buildLHP160Index();
-    std::unique_ptr<TOddeleni> loadLHP160CompartmentByNumber(int number);
-    std::unique_ptr<TOddeleni> loadLHP160Compartment();
-    std::vector<std::string> recordFiles() const; // the unit's record files that parse
-    int recordFilesCode() const;                  // the unit code of their names
-    int lowestLHP160FileNumber() const;
-    int highestLHP160FileNumber() const;
-    std::string nextLHP160FileName() const;
-    bool isLastLHP160File() const;
-    std::string recordFilePath(const std::string& sequence) const;
-    bool openRecordFile(const std::string& path);
     void buildCompartmentList();
     // Adds the compartment of a step, which replaces the current one; the status text of the step.
     void addCompartment(std::unique_ptr<TOddeleni> compartment);
@@ -139,11 +134,7 @@ private:
     // The short name of the compartment the last step replaced ("PrvekNeni" before any was).
     std::string replacedCompartment_ = "PrvekNeni";
     std::vector<std::string> compartmentList_;
-    std::vector<std::string> lhp160Index_; // "  7=01", sorted
-    std::unique_ptr<PlanRecordCursor> cursor_;
-    std::string cursorFile_;
-    int recordFilesCode_ = -1; // the unit code of the record files, fixed when the walk starts
-    int headerCode_ = -1;      // the unit code the last header read from the records gave
+    std::unique_ptr<SourceWalkState> walkState_;
     bool toldMissingLoader_ = false;
 
     std::optional<MapBlockLink> mapLink_;

@@ -18,6 +18,7 @@
 #include "model/unit_levels.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
+#include "sources/field_data_columns.h"
 #include "sources/field_data_loading.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
@@ -26,7 +27,9 @@ namespace ruxa {
 
 using field_data::guarded;
 using field_data::identity;
+using field_data::ReadColumns;
 using load98::Row;
+constexpr auto kVun98 = field_data::Structure::Vun98;
 
 namespace {
 
@@ -150,39 +153,26 @@ bool findSpeciesProposal(TDrevina& species, TOvr98& m, db::Table& proposals, boo
 void NactiPolozkyOddeleni_db98(TOddeleni& e, TOvr98& m) {
     Row row{m.data(T98::ODD)};
     identity(e, row);
-    const std::string text = row.s("ODD");
-    e.SetName(text);
-    e.SetODD(row.i("ODD"));
-    e.Puvodni_oznaceni = text;
+    ReadColumns(e, row, field_data::kCompartmentColumns, kVun98);
 }
 
 void NactiPolozkyDilce_db98(TDilec& e, TOvr98& m) {
     Row row{m.data(T98::DL)};
     identity(e, row);
-    e.SetDIL(row.s("DIL"));
+    ReadColumns(e, row, field_data::kSubCompartmentColumns, kVun98);
     e.Puvodni_oznaceni = e.GetDIL();
 }
 
 void NactiPolozkyPorostu_db98(TPorost& e, TOvr98& m) {
     Row row{m.data(T98::Porost)};
     identity(e, row);
-    e.MAJ_KOD = row.s("MAJ_KOD");
-    e.MAJ_DRUH = row.i("MAJ_DRUH");
-    const std::string por = row.s("POR");
-    e.SetPOR(por);
-    e.Puvodni_oznaceni = por;
-    e.SetPAS_OHR(row.s("PAS_OHR"));
-    e.SetLES_OBL(row.s("LES_OBL"));
-    if (row.has("LES_PODOBL")) e.SetLES_PODOBL(row.s("LES_PODOBL"));
-    e.KAT_SPEC = row.i("KAT_SPEC");
+    ReadColumns(e, row, field_data::kStandColumns, kVun98);
     putMainStatus(e, row.s("ZVL_STATUS"));
     const int32_t level1 = row.i("ORG_UROVEN1"), level2 = row.i("ORG_UROVEN2"), level3 = row.i("ORG_UROVEN3");
     if (level1 > 0 || level2 > 0) addOrgLevel(e, row, "ORG_UROVEN1");
     if (level2 > 0) addOrgLevel(e, row, "ORG_UROVEN2");
     if (level3 > 0) addOrgLevel(e, row, "ORG_UROVEN3");
-    e.SDR_POR = row.s("SDR_POR");
-    e.DRUH_POZ = row.s("DRUH_POZ");
-    e.OLH_98n = row.s("OLH");
+    ReadColumns(e, row, field_data::kStandTailColumns, kVun98);
     if (m.Editions.VerzeProNarodniPark) {
         if (row.has("ZONACE")) e.PODZONA = row.s("ZONACE");
         if (row.has("CISLO_ZONY")) e.CISLO_ZONY = row.i("CISLO_ZONY");
@@ -225,35 +215,16 @@ void NactiPolozkyPlochy_db98(TLesniPlosnyPrvek& e, TOvr98& m, const char* compon
 void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
     Row row{m.data(T98::SK)};
     identity(e, row);
-    e.SetPSK(row.s("PSK"));
-    e.Puvodni_oznaceni = row.s("PSK");
+    ReadColumns(e, row, field_data::kStandGroupHeadColumns, kVun98);
     officeAndCadastre(e, row, m);
-    e.PRIB_VZD = row.i("PRIB_VZD");
-    if (row.has("CIL_HS")) e.CIL_HS = row.i("CIL_HS");
-    e.HOSP_TVAR = row.s("HOSP_TVAR");
-    e.TER_TYP = row.s("TER_TYP");
+    ReadColumns(e, row, field_data::kStandGroupColumns, kVun98);
     if (RemoveBlanks(e.TER_TYP) == "0") e.TER_TYP.clear();
-    e.Terenni_skupina = row.s("Terenni_skupina");
-    e.Uzivatel = row.i("Uzivatel");
-    e.HOSP_ZP = row.i("HOSP_ZP");
-    e.SetPSK_P(row.r6("PSK_P"));
-    e.Plocha0 = row.r6("PSK_P0");
-    e.Vymera = row.r6("PSK_V");
-    e.KVAL_P = row.i("KVAL_P");
-    e.KAT_PAR_KOD = row.i("POT_VLAST");
-    e.SKUPPARC = row.s("SKUPPARC");
-    e.SetDAN(row.s("DAN"));
-    if (row.has("TXTNEPIS")) e.TxtNepis = row.s("TXTNEPIS");
-    if (row.has("PocCasti")) e.PocetCasti = row.i("PocCasti");
+    ReadColumns(e, row, field_data::kStandGroupAreaColumns, kVun98);
     e.PSK_TEXT.clear();
     db::Table& notes = m.data(T98::PS_POZN);
     Row note{notes};
     for (load98::rewind(notes); !notes.eof(); notes.next()) e.PSK_TEXT += note.s("POZNAMKA");
-    if (row.has("StareOzn")) e.StareOzn = row.s("StareOzn");
-    if (row.has("CISLO_TEL")) e.SetCISLO_TEL_XML(row.s("CISLO_TEL"));
-    if (row.has("Face")) e.Face = row.s("Face");
-    if (row.has("BotanLok")) e.BotanLok = row.s("BotanLok");
-    if (row.has("SegmVyv")) e.SegmVyv = row.s("SegmVyv");
+    ReadColumns(e, row, field_data::kStandGroupLaterColumns, kVun98);
     if (row.has("TypManag") && m.Editions.VerzeProTormanov) e.TypManag = row.s("TypManag");
     if (m.Editions.VerzeProNarodniPark) {
         if (row.has("PrirStan")) e.KodPrirStan = row.s("PrirStan");
@@ -274,17 +245,8 @@ namespace {
 void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, const char* p0, const char* p,
               const char* v) {
     identity(e, row);
-    const std::string text = row.s(code);
-    e.SetKod(row.i(code));
-    e.Puvodni_oznaceni = text;
-    e.Plocha0 = row.r6(p0);
-    e.Plocha = row.r6(p);
-    e.Vymera = row.r6(v);
-    e.KVAL_P = row.i("KVAL_P");
-    e.KAT_PAR_KOD = row.i("POT_VLAST");
-    e.SKUPPARC = row.s("SKUPPARC");
-    if (row.has("INV_CIS")) e.INV_CIS = row.s("INV_CIS");
-    if (row.has("CISLO_TEL")) e.SetCISLO_TEL_Lom(row.s("CISLO_TEL"));
+    ReadColumns(e, row, field_data::LandCodeColumns(code), kVun98);
+    ReadColumns(e, row, field_data::LandAreaColumns(p0, p, v), kVun98);
 }
 
 } // namespace
@@ -294,8 +256,7 @@ void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
         Row row{m.data(T98::BZL)};
         readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
         officeAndCadastre(e, row, m);
-        e.BZL_VYUZ = row.s("BZL_VYUZ");
-        e.VYUZITI = row.s("BZL_DRUH");
+        ReadColumns(e, row, field_data::kNonForestColumns, kVun98);
         readArea(e, m.data(T98::BZL), true);
     });
 }
@@ -305,10 +266,7 @@ void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
         Row row{m.data(T98::jine)};
         readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
         officeAndCadastre(e, row, m);
-        e.JP_PUPFL = row.s("JP_PUPFL");
-        e.DRUH_POZ = row.s("DRUH_POZ");
-        e.JP_VYUZ = row.s("JP_VYUZ");
-        e.VYUZITI = row.s("JP_DRUH");
+        ReadColumns(e, row, field_data::kOtherLandColumns, kVun98);
         readArea(e, m.data(T98::jine), false);
     });
 }
@@ -318,9 +276,7 @@ void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
         Row row{m.data(T98::OST)};
         readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
         officeAndCadastre(e, row, m);
-        e.DRUH_POZ = row.s("DRUH_POZ");
-        e.OP_VYUZ = row.s("OST_VYUZ");
-        if (row.has("VYUZITI")) e.VYUZITI = row.s("VYUZITI");
+        ReadColumns(e, row, field_data::kOtherAreaColumns, kVun98);
         readArea(e, m.data(T98::OST), false);
     });
 }
@@ -329,8 +285,7 @@ void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {
     guarded(sources_messages::CategoryReadFailed(), e, [&] {
         Row row{m.data(T98::PREKRYV1)};
         identity(e, row);
-        e.KATEGORIE = row.s("KTG_STR");
-        e.Puvodni_oznaceni = e.KATEGORIE;
+        ReadColumns(e, row, field_data::kCategoryColumns, kVun98);
     });
 }
 
@@ -353,36 +308,26 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m) {
 void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& views) {
     Row row{m.data(T98::ETAZ)};
     identity(e, row);
-    const std::string code = row.s("ETAZ");
-    e.SetETAZ(code);
-    e.Puvodni_oznaceni = code;
-    e.HS = row.i("HS");
-    e.ETAZ_PP = row.r6("ETAZ_PP");
-    e.ETAZ_PS = row.r6("ETAZ_PS");
+    ReadColumns(e, row, field_data::kStoreyHeadColumns, kVun98);
     if (!m.StaraEtaz) {
         if (row.has("PODIL_ET"))
             e.PODIL_ET = row.i("PODIL_ET");
         else
             m.StaraEtaz = true; // an old storey table: so for good
     }
-    e.OBMYTI = row.i("OBMYTI");
-    e.OBN_DOBA = row.i("OBN_DOBA");
-    e.POC_OBNOVY = row.i("POC_OBNOVY");
-    e.VEK = row.i("VEK");
+    ReadColumns(e, row, field_data::kStoreyAgeColumns, kVun98);
     if (m.StaraEtaz) {
         e.ZAKM = row.i("ZAKM");
     } else {
         if (!row.has("ZAKM_ET")) throw Ovr98Error(sources_messages::NotCompatible2011());
         e.ZAKM = row.i("ZAKM_ET");
     }
-    e.M_Z_ZASOBY = row.i("Metoda_zjisteni_zasoby");
-    if (row.has("KVAL_HS")) e.KVAL_HS = row.i("KVAL_HS");
+    ReadColumns(e, row, field_data::kStoreyStockMethodColumns, kVun98);
     int32_t year = row.i("Rok_zjisteni_zasoby");
     if (year < 50) year += 2000;
     if (year >= 50 && year <= 99) year += 1900;
     e.Rok_zjisteni_zasoby = year;
-    e.SetMZDs(row.s("MZD"));
-    e.HOSP_TV = row.s("HOSP_TV");
+    ReadColumns(e, row, field_data::kStoreyMixtureColumns, kVun98);
     if (!m.StaraEtaz && row.has("EtVedle")) e.SetEtVedle(row.s("EtVedle"));
     e.TO_ZPUSOB = row.s("TO_ZPUSOB");
     if (row.has("TBH_P")) e.TBH_P = row.r("TBH_P");
@@ -395,20 +340,13 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& vi
 }
 
 void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
-    const char* marker = "";
+    std::string marker;
     try {
         Row row{m.data(T98::ZAL)};
         identity(e, row);
-        marker = "a1";
-        e.ZAL_DRUH = row.s("N_Druh_Vykonu");
-        marker = "a2";
-        e.Puvodni_oznaceni = row.s("N_Druh_Vykonu");
-        marker = "a3";
-        e.ZAL_P = row.r6("N_Plocha");
-        marker = "a4";
-        e.SetZAL_DR(row.s("N_Zkratka_dreviny"));
-        marker = "a5";
-        e.ZAL_DR_P = row.i("N_Procento");
+        // The message names the step that failed: a1 to a5 the shared columns, a6 the planting way.
+        ReadColumns(e, row, field_data::kAfforestationColumns, kVun98,
+                    [&](int step) { marker = "a" + std::to_string(step); });
         marker = "a6";
         e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
     } catch (const std::exception&) {
@@ -437,12 +375,8 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
     OverBarkWhileReading overBark;
     guarded(sources_messages::SpeciesReadFailed(), e, [&] {
         Row row{m.data(T98::DR)};
-        field_data::ReadSpeciesValues(e, row, true);
-        e.Puvodni_oznaceni = row.s("DR_ZKR");
-        e.DR_STAV_ZPRAC = row.s("STAV_ZPRAC");
-        if (row.has("GEN_PUVOD")) e.GEN_PUVOD = row.i("GEN_PUVOD");
-        if (row.has("GEN_PUVOD_OBLAST")) e.GEN_PUVOD_OBLAST = row.s("GEN_PUVOD_OBLAST");
-        if (row.has("RS_KLON")) e.RS_KLON = row.i("RS_KLON");
+        identity(e, row);
+        ReadColumns(e, row, field_data::kSpeciesColumns, kVun98);
         if (const int32_t d = DigitsToInt(e.DR_STAV_ZPRAC); d != 0) {
             e.SetDR_ZAS_CEL(overBarkTotal(e.GetDR_ZAS_CEL(), e.GetDR_ZKR(), d));
             e.SetDR_ZAS_HA(FromDebarkedVolume(e.GetDR_ZAS_HA(), e.GetDR_ZKR()));
@@ -500,9 +434,7 @@ void NactiPolozkyPoskozeni_db98(TPoskozeni& e, TOvr98& m) {
     guarded(sources_messages::DamageReadFailed(), e, [&] {
         Row row{m.data(T98::Poskoz)};
         e.RId = 0;
-        e.Vazba = row.i("VAZBA");
-        e.SetPOSKOZ_D(row.i("Druh_poskozeni"));
-        e.POSKOZ_R = row.i("Stupen_poskozeni");
+        ReadColumns(e, row, field_data::kDamageColumns, kVun98);
         e.Puvodni_oznaceni = std::to_string(e.GetPOSKOZ_D());
     });
 }

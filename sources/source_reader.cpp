@@ -1,5 +1,7 @@
 #include "sources/source_reader.h"
 
+#include <algorithm>
+
 namespace ruxa {
 
 bool SourceReaderRegistry::add(std::unique_ptr<SourceReader> reader) {
@@ -17,6 +19,17 @@ SourceReader* SourceReaderRegistry::find(int kind) const {
 
 void SourceReaderRegistry::remove(int kind) {
     readers_.erase(kind);
+}
+
+std::vector<const SourceDetection*> SourceReaderRegistry::detections() const {
+    std::vector<const SourceDetection*> tests;
+    for (const auto& [kind, reader] : readers_)
+        if (const SourceDetection* test = reader->detection())
+            if (std::find(tests.begin(), tests.end(), test) == tests.end()) tests.push_back(test);
+    std::stable_sort(tests.begin(), tests.end(), [](const SourceDetection* a, const SourceDetection* b) {
+        return a->order() < b->order();
+    });
+    return tests;
 }
 
 SourceReaderRegistry& sourceReaders() {

@@ -2,11 +2,14 @@
 // The loaders of the forest unit, one per source kind, behind one small interface; a registry keyed
 // by source kind holds them and refuses a second loader for a kind. The loaders' libraries register
 // from their registration function, which the program calls at start; nothing else names a
-// concrete loader. The registry owns what is registered. A loader fills the model only through
-// its own operations and talks to the user only through dialogs().
+// concrete loader. The registry owns what is registered. Each loader type says which kind it reads
+// and how detection recognises a folder as its kind; detection asks the registered loaders. A
+// loader fills the model only through its own operations and talks to the user only through
+// dialogs().
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,49 @@
 namespace ruxa {
 
 class TLesniCelek;
+class IniFile;
+class SourceDetection;
+
+// The folder being detected and what detection has found of it so far.
+struct DetectedFolder {
+    TLesniCelek& unit;      // learns what a test reads (the unit code, the standard folder)
+    const std::string& dir; // the folder chosen, without a trailing separator
+    IniFile& ini;           // qev.ini, where detection writes
+    bool writeManagerNe;    // the field-data structures write MANAGER=NE rather than keep the data
+                            // modules from their folder dialog
+    bool skipCompatCheck;   // the field-data structures skip the check of the storey table
+};
+
+// One test of the detection of a data folder, for the kinds of one loader type. Detection runs
+// the tests of the registered loaders in their order, each once, and the last kind a test names
+// decides (a test may also name DataKindNone: a folder it recognises but cannot read).
+class SourceDetection {
+public:
+    virtual ~SourceDetection() = default;
+    // The place of the test in the detection; lower runs first.
+    virtual int order() const = 0;
+    // The kind the folder is of by this test; nullopt when the test does not recognise it. The
+    // test tells the user what it finds wrong (through dialogs()).
+    virtual std::optional<int> recognise(DetectedFolder& folder) const = 0;
+};
+
+// The places of the tests, in the order detection runs them.
+enum DetectionOrder : int {
+    DetectAliasDatabase = 10,
+    DetectEnterpriseDatabase = 20,
+    DetectPlanRecords = 30,
+    DetectExchangeStandard = 40,
+    DetectFieldData = 50,
+};
 
 class SourceReader {
 public:
     virtual ~SourceReader() = default;
     // The source kind this loader reads (a DataKind value).
     virtual int kind() const = 0;
+    // How a folder is recognised as this loader's kind: the test that loaders of one type share
+    // (not owned; it lives as long as the program); nil when detection never chooses the loader.
+    virtual const SourceDetection* detection() const { return nullptr; }
     // Reads the unit header of the detected source into the unit's TLHC; false after a failure,
     // whose sentence lastError() gives.
     virtual bool loadHeader(TLesniCelek& unit) = 0;
@@ -40,8 +80,15 @@ public:
     virtual std::string lastError() const { return {}; }
 };
 
-// The cursor over the 160-character plan records that the kind-0 walk drives: one file at a time,
-// one record per line. The walk itself (the index, the file numbering) belongs to the forest unit.
+// What a loader keeps of one unit's walk between its steps. The unit owns it (it goes with the
+// unit) and hands it to the loader of its kind.
+class SourceWalkState {
+public:
+    virtual ~SourceWalkState() = default;
+};
+
+// The cursor over the 160-character plan records that the kind-0 loader drives: one file at a
+// time, one record per line.
 class PlanRecordCursor {
 public:
     virtual ~PlanRecordCursor() = default;
@@ -66,16 +113,36 @@ public:
     }
 };
 
-// The loader of the plan records gives the walk its cursor.
+// The loader of kind 0, the 160-character plan records (plan_records_loader.cpp): the walk over
+// the unit's record files <unit>.<nn>V in the order of their numbers, with the index of the file
+// in which each compartment begins; the first step reads the unit header from the first record
+// and gives the unit its compartment list. The records are read through the cursor that the
+// concrete loader makes; the walk's place is the unit's walk state.
 class PlanRecordReader : public SourceReader {
 public:
-    int kind() const override { return 0; }
+    int kind() const override;
     virtual std::unique_ptr<PlanRecordCursor> createCursor() = 0;
-    // The walk of kind 0 is the forest unit's; these are never called.
+    // The unit lists the compartments of the records as the first step indexed them: never asked.
     std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override { return nullptr; }
-    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return nullptr; }
-    bool isEndOfData(TLesniCelek&) override { return true; }
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
+    bool isEndOfData(TLesniCelek& unit) override;
+    // Record files <digits>.<digits>V; the first file's code is the unit's.
+    const SourceDetection* detection() const override;
+};
+
+// The databases reached through a name, not a folder: the plan database of a database alias
+// (kind 5, the chooser's answer "ALIAS") and the database of the state forest enterprise (kind 9,
+// a name holding "Qst-Oracle"). import/ reads them.
+class AliasDatabaseReader : public SourceReader {
+public:
+    int kind() const override;
+    const SourceDetection* detection() const override;
+};
+class EnterpriseDatabaseReader : public SourceReader {
+public:
+    int kind() const override;
+    const SourceDetection* detection() const override;
 };
 
 class SourceReaderRegistry {
@@ -86,6 +153,8 @@ public:
     SourceReader* find(int kind) const;
     // Drops the loader of a kind (tests).
     void remove(int kind);
+    // The detection tests of the registered loaders, each once, in their order (not owned).
+    std::vector<const SourceDetection*> detections() const;
 
 private:
     std::map<int, std::unique_ptr<SourceReader>> readers_;

@@ -14,6 +14,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "sources/known_sources.h"
+#include "sources/load97.h"
+#include "sources/load98.h"
 #include "sources/progress_window.h"
 
 namespace ruxa::testing {
@@ -50,6 +52,9 @@ class SourcesTest : public ::testing::Test {
 public:
     void SetUp() override {
         registerSourcesClasses();
+        // Put back where an earlier test of the process took them off (detection asks them).
+        registerFieldData97Loader();
+        registerFieldData98Loader();
         root = fs::temp_directory_path() / ("ruxa_sources_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);

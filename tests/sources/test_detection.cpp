@@ -9,8 +9,10 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
+#include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
 #include "sources/source_paths.h"
+#include "sources/source_reader.h"
 #include "sources/sources_messages.h"
 #include "sources_test_support.h"
 
@@ -22,8 +24,43 @@ namespace {
 const std::string kJpWithPor = ";\n$\n3\nODD\nPOR\nPSK\n0\n";
 const std::string kJpWithoutPor = ";\n$\n2\nODD\nPSK\n0\n";
 
+// The loaders that import/ makes of the sources/ loader types, whose detection tests these are:
+// the plan records without their cursor, the alias database without its database, the exchange
+// standard without its files.
+class RecordsWithoutCursor : public PlanRecordReader {
+public:
+    bool loadHeader(TLesniCelek&) override { return true; }
+    std::unique_ptr<PlanRecordCursor> createCursor() override { return nullptr; }
+};
+
+class AliasWithoutDatabase : public AliasDatabaseReader {
+public:
+    bool loadHeader(TLesniCelek&) override { return true; }
+    std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override { return nullptr; }
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return nullptr; }
+    bool isEndOfData(TLesniCelek&) override { return true; }
+};
+
 class Detection : public SourcesTest {
 protected:
+    void SetUp() override {
+        SourcesTest::SetUp();
+        add(std::make_unique<RecordsWithoutCursor>());
+        add(std::make_unique<AliasWithoutDatabase>());
+        for (int kind : {DataKindExchange1, DataKindExchange2, DataKindExchange3})
+            add(std::make_unique<ExchangeStandardLoader>(kind, nullptr));
+    }
+    void TearDown() override {
+        for (int kind : added) sourceReaders().remove(kind);
+        SourcesTest::TearDown();
+    }
+    void add(std::unique_ptr<SourceReader> loader) {
+        const int kind = loader->kind();
+        if (sourceReaders().add(std::move(loader))) added.push_back(kind);
+    }
+    std::vector<int> added;
+
     // The outcome as text; the folder reads as "<dir>".
     std::string detect(const std::string& dir, const std::string& given, bool skipCompat = false) {
         TLesniCelek unit;
@@ -119,6 +156,21 @@ TEST_F(Detection, EachKindOfFolderGivesItsKindCodeAndKeys) {
         fs::remove(root / "prog" / "qev.ini");
         EXPECT_EQ(detect(dir, dir, c.skipCompat), c.expected);
     }
+}
+
+TEST_F(Detection, TheTestsAreTheRegisteredLoadersInTheirOrderEachOnce) {
+    // One test for the three exchange-standard kinds, one for the two field-data structures.
+    std::vector<int> order;
+    for (const SourceDetection* test : sourceReaders().detections()) order.push_back(test->order());
+    EXPECT_EQ(order, (std::vector<int>{DetectAliasDatabase, DetectPlanRecords, DetectExchangeStandard,
+                                       DetectFieldData}));
+    // A kind whose loader is not registered is not detected.
+    std::string dir = folder("records");
+    writeText(dir, "123.01V", "x\n");
+    sourceReaders().remove(DataKindPlanRecords);
+    EXPECT_EQ(detect(dir, dir), "kind=7 LHC_KOD=0 DATA=- DATA_OBECNE=- dir=- standard=-");
+    add(std::make_unique<RecordsWithoutCursor>());
+    EXPECT_EQ(detect(dir, dir), "kind=0 LHC_KOD=123 DATA=- DATA_OBECNE=<dir> dir=<dir> standard=-");
 }
 
 TEST_F(Detection, AliasTrailingSeparatorsAndTheChooser) {

@@ -1,0 +1,297 @@
+// The loader of kind 0 (the 160-character plan records) behind the forest unit's loader interface:
+// the walk over the unit's record files, one file at a time, with the index of the file in which
+// each compartment begins, over the record cursor of the concrete loader (import/). What the walk
+// keeps between its steps (the cursor, the index, the unit code of the file names) is the unit's
+// walk state.
+
+#include <algorithm>
+
+#include "codelists/common_helpers.h"
+#include "framework/string_lists.h"
+#include "model/unit_levels.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/directory_chooser.h"
+#include "sources/forest_unit.h"
+#include "sources/source_reader.h"
+#include "sources/sources_messages.h"
+
+namespace ruxa {
+
+namespace {
+
+constexpr const char* kIndexElementName = "SeznamLHP160_elem";
+
+std::string pad2(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string compartmentOfRecord(const std::string& d7) {
+    return PaddedCompartment(std::to_string(DigitsToInt(d7)));
+}
+
+// The value of an index entry "  7=01" named with the padded compartment; empty when none.
+std::string indexValue(const std::vector<std::string>& index, const std::string& name) {
+    for (const std::string& line : index) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos && line.compare(0, eq, name) == 0) return line.substr(eq + 1);
+    }
+    return {};
+}
+
+// The walk of one unit over its record files.
+struct PlanRecordWalk : SourceWalkState {
+    std::vector<std::string> index; // "  7=01", sorted
+    std::unique_ptr<PlanRecordCursor> cursor;
+    std::string cursorFile;
+    int recordFilesCode = -1; // the unit code of the record files, fixed when the walk starts
+    int headerCode = -1;      // the unit code the last header read from the records gave
+};
+
+PlanRecordWalk* walkOf(TLesniCelek& unit) {
+    return dynamic_cast<PlanRecordWalk*>(unit.WalkState());
+}
+
+// The steps of the walk over the unit's record files.
+class RecordFiles {
+public:
+    RecordFiles(TLesniCelek& unit, PlanRecordWalk& walk) : unit_(unit), walk_(walk) {}
+
+    // The unit's record files that parse, in the order of their numbers.
+    std::vector<std::string> names() const {
+        std::vector<std::string> files;
+        const int unitCode = code();
+        for (const std::string& name : listFolder(unit_.adresarObecnychDatLHP, "*.*V")) {
+            int fileCode = 0, number = 0;
+            // The detection's rule: a name part of digits whose value is the unit code, written
+            // with leading zeros or not.
+            if (ParseLHP160FileName(name, fileCode, number) && fileCode == unitCode) files.push_back(name);
+        }
+        std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+            int ca, na, cb, nb;
+            ParseLHP160FileName(a, ca, na);
+            ParseLHP160FileName(b, cb, nb);
+            return na != nb ? na < nb : a < b;
+        });
+        return files;
+    }
+
+    int lowestNumber() const {
+        int lowest = 1000;
+        for (const std::string& name : names()) {
+            int fileCode, number;
+            ParseLHP160FileName(name, fileCode, number);
+            lowest = std::min(lowest, number);
+        }
+        return lowest;
+    }
+
+    int highestNumber() const {
+        int highest = -1;
+        for (const std::string& name : names()) {
+            int fileCode, number;
+            ParseLHP160FileName(name, fileCode, number);
+            highest = std::max(highest, number);
+        }
+        return highest;
+    }
+
+    // The header read from the first record may give the unit another code than the file names:
+    // the walk keeps to the files it indexed.
+    int code() const { return walk_.recordFilesCode >= 0 ? walk_.recordFilesCode : unit_.GetLHC()->LHC_KOD; }
+
+    std::string path(const std::string& sequence) const {
+        const int wanted = DigitsToInt(sequence);
+        for (const std::string& name : names()) {
+            int fileCode, number;
+            ParseLHP160FileName(name, fileCode, number);
+            if (number == wanted) return joinPath(unit_.adresarObecnychDatLHP, name);
+        }
+        return joinPath(unit_.adresarObecnychDatLHP, std::to_string(code()) + "." + pad2(wanted) + "V");
+    }
+
+    bool open(const std::string& path) {
+        if (!walk_.cursor) return false;
+        walk_.cursor->close();
+        walk_.cursorFile = path;
+        if (!walk_.cursor->open(path)) return false;
+        walk_.cursor->first();
+        return true;
+    }
+
+    std::string nextName() const {
+        int fileCode = 0, n = 0;
+        const std::string current = extractFileName(toNativeSeparators(walk_.cursorFile));
+        if (!ParseLHP160FileName(current, fileCode, n)) return {};
+        const std::string following = current.substr(0, current.find('.')) + "." + pad2(n + 1) + "V";
+        if (fileExists(joinPath(unit_.adresarObecnychDatLHP, following))) return following;
+        if (n == highestNumber()) return {};
+        for (const std::string& name : names()) { // in ascending order of their numbers
+            int c, m;
+            ParseLHP160FileName(name, c, m);
+            if (m > n) return name;
+        }
+        return {};
+    }
+
+    bool atLastFile() const {
+        int fileCode = 0, n = 0;
+        if (!ParseLHP160FileName(extractFileName(toNativeSeparators(walk_.cursorFile)), fileCode, n))
+            return false;
+        return n == highestNumber();
+    }
+
+    // Indexes the files; the padded compartments found, sorted.
+    std::vector<std::string> buildIndex() {
+        std::vector<std::string> compartments;
+        walk_.index.clear();
+        PlanRecordCursor& cursor = *walk_.cursor;
+        for (const std::string& name : names()) {
+            int fileCode, number;
+            ParseLHP160FileName(name, fileCode, number);
+            const std::string ext = name.substr(name.find('.') + 1);
+            const std::string sequence = ext.substr(0, ext.size() - 1);
+            if (!open(joinPath(unit_.adresarObecnychDatLHP, name))) continue;
+            std::string previous;
+            while (!cursor.eof()) {
+                std::string compartment = compartmentOfRecord(cursor.compartmentField());
+                if (compartment != previous) {
+                    AddUniqueString(compartments, compartment);
+                    AddUniqueNameValue(walk_.index, compartment, sequence);
+                    previous = compartment;
+                }
+                cursor.next();
+            }
+            cursor.close();
+        }
+        std::sort(compartments.begin(), compartments.end());
+        std::stable_sort(
+            walk_.index.begin(), walk_.index.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(0, 3) < b.substr(0, 3); });
+        // A copy of the index as a child element of the unit; the copy of an earlier build is
+        // replaced.
+        if (TElement* old = unit_.ElementByName(kIndexElementName)) unit_.FreeElement(old);
+        std::unique_ptr<TStringListElement> copy = StringListToElement(&walk_.index);
+        copy->SetName(kIndexElementName);
+        unit_.SetNextElement(copy.release());
+        return compartments;
+    }
+
+    std::unique_ptr<TOddeleni> compartmentByNumber(int number) {
+        const std::string sequence = indexValue(walk_.index, PaddedCompartment(std::to_string(number)));
+        if (sequence.empty()) return nullptr;
+        if (!open(path(sequence))) return nullptr;
+        PlanRecordCursor& cursor = *walk_.cursor;
+        while (!cursor.eof() && DigitsToInt(cursor.compartmentField()) != number) cursor.next();
+        // A file that the index names but that lacks the compartment gives none.
+        if (cursor.eof()) return nullptr;
+        return compartment();
+    }
+
+    // The compartment at the cursor, from the next file when this one is read to its end.
+    std::unique_ptr<TOddeleni> compartment() {
+        if (!walk_.cursor) return nullptr;
+        PlanRecordCursor& cursor = *walk_.cursor;
+        if (cursor.eof()) {
+            const std::string next = nextName();
+            if (next.empty() || !open(joinPath(unit_.adresarObecnychDatLHP, next))) return nullptr;
+            if (cursor.eof()) return nullptr;
+        }
+        std::unique_ptr<TOddeleni> compartment = cursor.readCompartment();
+        // The map-block stand groups, for a unit linked to a unit-list item.
+        if (compartment && unit_.HasMapBlockLink()) {
+            const std::string block = unit_.BlockFolderOfCompartment(compartment->GetODD());
+            if (!block.empty()) {
+                const std::string table = joinPath(block, "DET.BLK", "P0110.DBF");
+                try {
+                    cursor.mergeMapBlockGroups(table, *compartment);
+                } catch (const std::exception& e) {
+                    dialogs().showMessage(sources_messages::MapBlockGroupsFailed(table, e.what()));
+                }
+            }
+        }
+        return compartment;
+    }
+
+private:
+    TLesniCelek& unit_;
+    PlanRecordWalk& walk_;
+};
+
+} // namespace
+
+int PlanRecordReader::kind() const {
+    return DataKindPlanRecords;
+}
+
+std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
+    TLHC* header = unit.GetLHC();
+    unit.JakBylNacten = "LHP160";
+    header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
+    PlanRecordWalk* walk = walkOf(unit);
+    if (!walk) {
+        auto made = std::make_unique<PlanRecordWalk>();
+        walk = made.get();
+        unit.SetWalkState(std::move(made));
+    }
+    walk->cursor = createCursor();
+    if (!walk->cursor) return nullptr;
+    // The code of the file names, unless the unit code is still the one the last header gave.
+    if (walk->recordFilesCode < 0 || header->LHC_KOD != walk->headerCode)
+        walk->recordFilesCode = header->LHC_KOD;
+    RecordFiles files(unit, *walk);
+    const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
+    if (!files.open(files.path(pad2(files.lowestNumber())))) return nullptr;
+    if (!walk->cursor->eof()) walk->cursor->readHeader(*header);
+    walk->headerCode = header->LHC_KOD;
+    if (compartments.empty()) return nullptr;
+    return files.compartmentByNumber(DigitsToInt(compartments.front()));
+}
+
+std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& unit, bool) {
+    PlanRecordWalk* walk = walkOf(unit);
+    if (!walk) return nullptr;
+    return RecordFiles(unit, *walk).compartment();
+}
+
+bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
+    PlanRecordWalk* walk = walkOf(unit);
+    return !walk || !walk->cursor || (walk->cursor->eof() && RecordFiles(unit, *walk).atLastFile());
+}
+
+namespace {
+
+class PlanRecordDetection : public SourceDetection {
+public:
+    int order() const override { return DetectPlanRecords; }
+    std::optional<int> recognise(DetectedFolder& folder) const override {
+        if (folder.dir == kNothingChosen || !directoryExists(folder.dir)) return std::nullopt;
+        std::optional<int> kind;
+        bool haveReference = false;
+        int reference = 0;
+        for (const std::string& name : listFolder(folder.dir, "*.*V")) {
+            int code = 0, number = 0;
+            if (!ParseLHP160FileName(name, code, number)) continue;
+            if (!haveReference) {
+                haveReference = true;
+                reference = code;
+                folder.unit.GetLHC()->LHC_KOD = code;
+            } else if (code != reference) {
+                dialogs().showMessage(sources_messages::TwoUnitCodes(folder.dir, reference, code));
+            }
+            kind = DataKindPlanRecords;
+        }
+        return kind;
+    }
+};
+
+} // namespace
+
+const SourceDetection* PlanRecordReader::detection() const {
+    static const PlanRecordDetection detection;
+    return &detection;
+}
+
+} // namespace ruxa
