@@ -4,14 +4,8 @@
 // Texts are given in UTF-8 and written in cp852, as the DOS programs of the standard wrote them;
 // records end with CR LF; the separator is ";" and the multi-value separator "$".
 
-#include <cstdio>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
-
-#include "platform/files.h"
-#include "platform/text.h"
 
 namespace ruxa::testing {
 
@@ -19,119 +13,22 @@ using ExchangeRow = std::vector<std::string>;
 
 // The bytes of a data file: the two separator lines, the column count, the names, the record
 // count and the records (values joined by the separator, CR LF at the end).
-inline std::string exchangeDataFile(const std::vector<std::string>& columns,
-                                    const std::vector<ExchangeRow>& rows) {
-    std::string out = ";oddelovac\r\n$nasobne\r\n" + std::to_string(columns.size()) + "\r\n";
-    for (const std::string& c : columns) out += c + "\r\n";
-    out += std::to_string(rows.size()) + "\r\n";
-    for (const ExchangeRow& r : rows) {
-        std::string line;
-        for (size_t i = 0; i < r.size(); ++i) line += (i ? ";" : "") + r[i];
-        out += utf8ToCp852(line) + "\r\n";
-    }
-    return out;
-}
+std::string exchangeDataFile(const std::vector<std::string>& columns, const std::vector<ExchangeRow>& rows);
 
 // The bytes of a code-list file: name, column count, names, separator, record count, records
 // with every value ended by the separator except the last, which ends at CR LF.
-inline std::string exchangeCodeList(const std::string& name, const std::vector<std::string>& columns,
-                                    const std::vector<ExchangeRow>& rows) {
-    std::string out = name + "\r\n" + std::to_string(columns.size()) + "\r\n";
-    for (const std::string& c : columns) out += c + "\r\n";
-    out += ";\r\n" + std::to_string(rows.size()) + "\r\n";
-    for (const ExchangeRow& r : rows) {
-        std::string line;
-        for (size_t i = 0; i < r.size(); ++i) line += (i ? ";" : "") + r[i];
-        out += utf8ToCp852(line) + "\r\n";
-    }
-    return out;
-}
+std::string exchangeCodeList(const std::string& name, const std::vector<std::string>& columns,
+                             const std::vector<ExchangeRow>& rows);
 
-inline void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes) {
-    std::ofstream(joinPath(dir, name), std::ios::binary) << bytes;
-}
+// Writes the bytes to dir/name as they stand.
+void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes);
 
 // The columns of the synthetic unit's files.
-inline const std::vector<std::string>& syntheticPPColumns() {
-    static const std::vector<std::string> c = {
-        "LHC_KOD", "ODD",       "DIL",        "POR",      "KATEGORIE", "MAJ_KOD",  "MAJ_DRUH",
-        "PSK",     "PSK_P0",    "PSK_P",      "KU_KOD",   "LT",        "PSK_TEXT", "ETAZ",
-        "ETAZ_PS", "HS",        "OBMYTI",     "VEK",      "ZAKM",      "TV_P",     "TO_P",
-        "ZAL_DR",  "ZAL_DR_P",  "ZAL_P",      "DR_ZKR",   "ZAST",      "VYSKA",    "TLOUSTKA",
-        "BON_R",   "DR_ZAS_HA", "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
-    return c;
-}
+const std::vector<std::string>& syntheticPPColumns();
 
 // A unit of `compartments` compartments in the order the files are sorted: each with ten stand
 // groups over five stands, 1.5 storeys per group and two species per storey; one non-forest and
 // one other-land record per compartment. 2,000 compartments make about 20,000 ha.
-inline void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments) {
-    std::mt19937 rnd(seed);
-    auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
-    const char* species[] = {"SM", "BK", "BO", "DB", "MD", "JD", "BR", "LP"};
-    std::vector<ExchangeRow> pp, bzl, jp;
-    for (int odd = 1; odd <= compartments; ++odd) {
-        const std::string o = std::to_string(odd);
-        for (int g = 0; g < 10; ++g) {
-            const std::string dil(1, static_cast<char>('a' + g / 5));
-            const std::string por = std::to_string(1 + g % 5);
-            const std::string psk = std::to_string(1 + g % 2);
-            const int storeys = g % 2 ? 2 : 1;
-            char area[16];
-            std::snprintf(area, sizeof area, "%d.%02d", 9 + pick(3), pick(100));
-            for (int e = 1; e <= storeys; ++e)
-                for (int s = 0; s < 2; ++s) {
-                    const int age = 10 + pick(120);
-                    pp.push_back({"123",
-                                  o,
-                                  dil,
-                                  por,
-                                  "10",
-                                  "1",
-                                  "1",
-                                  psk,
-                                  area,
-                                  area,
-                                  "600001",
-                                  "5K1",
-                                  "Smrková tyčovina",
-                                  std::to_string(e),
-                                  e == 1 ? "0.7" : "0.3",
-                                  "133",
-                                  "100",
-                                  std::to_string(age),
-                                  "9",
-                                  "0.5",
-                                  "0",
-                                  s ? "" : "SM$BK",
-                                  s ? "" : "60$40",
-                                  s ? "" : "0.4$0.3",
-                                  species[pick(8)],
-                                  std::to_string(s ? 40 : 60),
-                                  std::to_string(5 + age / 5),
-                                  std::to_string(5 + age / 4),
-                                  "28",
-                                  std::to_string(100 + pick(300)),
-                                  std::to_string(500 + pick(3000)),
-                                  s ? "" : "1$3",
-                                  s ? "" : "2$4"});
-                }
-        }
-        bzl.push_back({"123", o, "a", "1", "1", "0.30", "0.30", "Cesta", "600001"});
-        jp.push_back({"123", o, "b", "1", "1", "0.20", "0.20", "Louka", "600001", "1"});
-    }
-    writeBytes(dir, "PP.FST", exchangeDataFile(syntheticPPColumns(), pp));
-    writeBytes(dir, "BZL.FST",
-               exchangeDataFile(
-                   {"LHC_KOD", "ODD", "DIL", "POR", "BZL", "BZL_P0", "BZL_P", "BZL_DRUH", "KU_KOD"}, bzl));
-    writeBytes(
-        dir, "JP.FST",
-        exchangeDataFile(
-            {"LHC_KOD", "ODD", "DIL", "POR", "JP", "JP_P0", "JP_P", "JP_DRUH", "KU_KOD", "JP_PUPFL"}, jp));
-    writeBytes(dir, "LHC.FST",
-               exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO"},
-                                {{"123", "Syntetický celek", "2020", "2029", "1500", "52000"}}));
-    writeBytes(dir, "KATALOG.FST", "1998\r\n");
-}
+void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments);
 
 } // namespace ruxa::testing
