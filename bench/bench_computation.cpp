@@ -16,7 +16,7 @@
 #include "bench_units.h"
 #include "compute/computation_run.h"
 #include "field_data_reference.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "sources/field_data98.h"

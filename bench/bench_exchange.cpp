@@ -6,8 +6,8 @@
 // files' bytes once into memory with one read call per file, the least any loading can do. The
 // printed ratio is index and load over that reading.
 
+#include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
-#include "import/exchange_test_files.h"
 #include "model/unit_levels.h"
 #include "platform/files.h"
 #include "sources/forest_unit.h"

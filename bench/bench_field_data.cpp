@@ -6,7 +6,7 @@
 // master links cost on top of reading the files.
 
 #include "field_data_reference.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "sources/field_data98.h"

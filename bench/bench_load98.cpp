@@ -11,7 +11,7 @@
 #include "bench_memory.h"
 #include "bench_units.h"
 #include "field_data_reference.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/files.h"

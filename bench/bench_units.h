@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 
 namespace ruxa::bench {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "platform/db/db.h"
 #include "platform/text.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "app/start_up.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "model/code_list_elements.h"
 #include "model/element_files.h"
 #include "platform/db/db.h"

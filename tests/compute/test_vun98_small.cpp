@@ -11,7 +11,7 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "compute_test_support.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "model/model_settings.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/string_lists.h"
+#include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
 #include "import/exchange_reader.h"
-#include "import/exchange_test_files.h"
 #include "model/code_list_elements.h"
 #include "sources/sources_test_support.h"
 

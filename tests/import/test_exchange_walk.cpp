@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "framework/property_access.h"
+#include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
-#include "import/exchange_test_files.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/owner_register.h"

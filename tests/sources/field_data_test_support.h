@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/field_data_generator.h"
 #include "framework/property_access.h"
+#include "generators/field_data_generator.h"
 #include "model/unit_levels.h"
 #include "sources/forest_unit.h"
 

@@ -3,8 +3,8 @@
 // their messages, refused tables, a table with secondary index files and the folder dialog.
 
 #include "field_data_test_support.h"
-#include "fixtures/field_data_generator.h"
 #include "fixtures/temp_dir.h"
+#include "generators/field_data_generator.h"
 #include "sources/field_data97.h"
 #include "sources_test_support.h"
 

@@ -3,7 +3,7 @@
 // a table that cannot open stopping the loading.
 
 #include "fixtures/ciselnik_fixture.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources_test_support.h"
 

@@ -3,7 +3,7 @@
 // compartments.
 
 #include "field_data_test_support.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "sources_test_support.h"
 
 #include "model/model_settings.h"

@@ -4,7 +4,7 @@
 // header read, changed and written back; and the loader reached through the forest unit.
 
 #include "field_data_test_support.h"
-#include "fixtures/field_data_generator.h"
+#include "generators/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"

@@ -1,9 +1,9 @@
 // The field-data folder generator: what a description becomes (IDs, links, ID.DB, phs.ini), its
 // errors, and every written table read back by pxlib equal to the description.
 
-#include "fixtures/field_data_generator.h"
 #include "fixtures/pxlib_reader.h"
 #include "fixtures/temp_dir.h"
+#include "generators/field_data_generator.h"
 #include "platform/db/db.h"
 
 #include <gtest/gtest.h>

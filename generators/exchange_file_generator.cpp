@@ -1,26 +1,15 @@
-#pragma once
-// Exchange-standard files made in code for the tests and the benchmark: a data file from its
-// columns and rows, a code-list file, and a synthetic unit of a given number of compartments.
-// Texts are given in UTF-8 and written in cp852, as the DOS programs of the standard wrote them;
-// records end with CR LF; the separator is ";" and the multi-value separator "$".
+#include "generators/exchange_file_generator.h"
 
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <string>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace ruxa::testing {
 
-using ExchangeRow = std::vector<std::string>;
-
-// The bytes of a data file: the two separator lines, the column count, the names, the record
-// count and the records (values joined by the separator, CR LF at the end).
-inline std::string exchangeDataFile(const std::vector<std::string>& columns,
-                                    const std::vector<ExchangeRow>& rows) {
+std::string exchangeDataFile(const std::vector<std::string>& columns, const std::vector<ExchangeRow>& rows) {
     std::string out = ";oddelovac\r\n$nasobne\r\n" + std::to_string(columns.size()) + "\r\n";
     for (const std::string& c : columns) out += c + "\r\n";
     out += std::to_string(rows.size()) + "\r\n";
@@ -32,10 +21,8 @@ inline std::string exchangeDataFile(const std::vector<std::string>& columns,
     return out;
 }
 
-// The bytes of a code-list file: name, column count, names, separator, record count, records
-// with every value ended by the separator except the last, which ends at CR LF.
-inline std::string exchangeCodeList(const std::string& name, const std::vector<std::string>& columns,
-                                    const std::vector<ExchangeRow>& rows) {
+std::string exchangeCodeList(const std::string& name, const std::vector<std::string>& columns,
+                             const std::vector<ExchangeRow>& rows) {
     std::string out = name + "\r\n" + std::to_string(columns.size()) + "\r\n";
     for (const std::string& c : columns) out += c + "\r\n";
     out += ";\r\n" + std::to_string(rows.size()) + "\r\n";
@@ -47,12 +34,11 @@ inline std::string exchangeCodeList(const std::string& name, const std::vector<s
     return out;
 }
 
-inline void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes) {
+void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes) {
     std::ofstream(joinPath(dir, name), std::ios::binary) << bytes;
 }
 
-// The columns of the synthetic unit's files.
-inline const std::vector<std::string>& syntheticPPColumns() {
+const std::vector<std::string>& syntheticPPColumns() {
     static const std::vector<std::string> c = {
         "LHC_KOD", "ODD",       "DIL",        "POR",      "KATEGORIE", "MAJ_KOD",  "MAJ_DRUH",
         "PSK",     "PSK_P0",    "PSK_P",      "KU_KOD",   "LT",        "PSK_TEXT", "ETAZ",
@@ -62,10 +48,7 @@ inline const std::vector<std::string>& syntheticPPColumns() {
     return c;
 }
 
-// A unit of `compartments` compartments in the order the files are sorted: each with ten stand
-// groups over five stands, 1.5 storeys per group and two species per storey; one non-forest and
-// one other-land record per compartment. 2,000 compartments make about 20,000 ha.
-inline void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments) {
+void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments) {
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
     const char* species[] = {"SM", "BK", "BO", "DB", "MD", "JD", "BR", "LP"};

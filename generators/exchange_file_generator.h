@@ -1,0 +1,34 @@
+#pragma once
+// Exchange-standard files made in code for the tests and the benchmark: a data file from its
+// columns and rows, a code-list file, and a synthetic unit of a given number of compartments.
+// Texts are given in UTF-8 and written in cp852, as the DOS programs of the standard wrote them;
+// records end with CR LF; the separator is ";" and the multi-value separator "$".
+
+#include <string>
+#include <vector>
+
+namespace ruxa::testing {
+
+using ExchangeRow = std::vector<std::string>;
+
+// The bytes of a data file: the two separator lines, the column count, the names, the record
+// count and the records (values joined by the separator, CR LF at the end).
+std::string exchangeDataFile(const std::vector<std::string>& columns, const std::vector<ExchangeRow>& rows);
+
+// The bytes of a code-list file: name, column count, names, separator, record count, records
+// with every value ended by the separator except the last, which ends at CR LF.
+std::string exchangeCodeList(const std::string& name, const std::vector<std::string>& columns,
+                             const std::vector<ExchangeRow>& rows);
+
+// Writes the bytes to dir/name as they stand.
+void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes);
+
+// The columns of the synthetic unit's files.
+const std::vector<std::string>& syntheticPPColumns();
+
+// A unit of `compartments` compartments in the order the files are sorted: each with ten stand
+// groups over five stands, 1.5 storeys per group and two species per storey; one non-forest and
+// one other-land record per compartment. 2,000 compartments make about 20,000 ha.
+void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments);
+
+} // namespace ruxa::testing
