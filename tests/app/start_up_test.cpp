@@ -243,6 +243,18 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
                                                      "print 5", "print indicators"}));
 }
 
+// Without the views each print of the print of all tables says that nothing was computed, but
+// those of tables 4 and 5 say nothing; the recomputation finds nothing to close.
+TEST(Commands, WithoutViewsPrintingAllSaysNothingWasComputed) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    PrintAllTables(false);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(4, "Dosud nebyl proveden výpočet !!!"));
+    dialogs.events.clear();
+    RecomputeAll();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+}
+
 TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
     ShellSandbox box;
     SetDebarkedVolumeMode(true);
