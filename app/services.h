@@ -1,7 +1,7 @@
 #pragma once
-// What the shell uses of the subsystems above it: the forest unit, the computation, the result
-// views and the document export. Each subsystem registers its implementation at start; until it
-// does, the shell falls back to a stand-in that shows what an empty working folder shows.
+// What the shell uses of the subsystems above it: the forest unit, the computation and the
+// document export (the result views: app/result_view_registry.h). Each subsystem registers its implementation
+// at start; until it does, the shell falls back to a stand-in that shows what an empty working folder shows.
 // Also the hooks through which the shell reaches the table layer, the forest model and the
 // framework.
 
@@ -73,57 +73,6 @@ public:
     virtual void ShowAreaTableA(int Mode) = 0;
 };
 
-// The result views and printouts opened from the menu. Each view answers as for a table that was
-// not computed until the views override it (the print routines of tables 4 and 5 stay silent).
-class ResultViewServices {
-public:
-    virtual ~ResultViewServices() = default;
-    virtual void ShowTable1Grid();
-    virtual void ShowTable1();
-    virtual void ShowTable2Grid();
-    virtual void ShowTable2();
-    virtual void ShowTable3Grid(bool Detailed);
-    virtual void ShowTable3(bool Detailed);
-    virtual void ShowTable4Grid();
-    virtual void ShowTable4();
-    virtual void ShowTable5Grid();
-    virtual void ShowTable5();
-    virtual void ShowTable6Grid();
-    virtual void ShowTable6Report();
-    virtual void ShowTitleSheet();
-    virtual void ShowFellingIndicators();
-    virtual void ShowSoilImprovingGrid();
-    virtual void ShowSoilImprovingReport(bool Exceeded);
-    virtual void ShowFellingDeviationsGrid();
-    virtual void ShowFellingDeviationsAllGrid();
-    virtual void ShowFellingDeviationsReport(bool WithUnplaced);
-    virtual void ShowAfforestationGrid();
-    virtual void ShowAfforestationReport(int Kind);
-    virtual void ShowAfforestationBySpeciesReport();
-    virtual void ShowPhenotypeClassGrid();
-    virtual void ShowPhenotypeClassReport();
-    virtual void ShowTendingGrid();
-    virtual void ShowTendingReport();
-    virtual void OpenAreaTableLeftPage();
-    virtual void OpenAreaTableRightPage();
-    virtual void OpenAreaTableSummary();
-
-    virtual void CloseTable1Forms();
-    virtual void CloseTable2Forms();
-    virtual void CloseTable3Forms();
-    virtual void CloseTable4Forms();
-    virtual void CloseTable5Forms();
-    virtual void CloseTable6Forms();
-    virtual void CloseTendingForms();
-
-    virtual void PrintTable1();
-    virtual void PrintTable2();
-    virtual void PrintTable3(bool Detailed);
-    virtual void PrintTable4();
-    virtual void PrintTable5();
-    virtual void PrintFellingIndicators();
-};
-
 // The document export.
 class DocumentExportServices {
 public:
@@ -142,14 +91,11 @@ const ForestUnitFactory& forestUnitFactory();
 
 // The ports in use (not owned); nullptr restores the stand-in.
 void setComputationServices(ComputationServices* s);
-void setResultViewServices(ResultViewServices* s);
 void setDocumentExportServices(DocumentExportServices* s);
 ComputationServices& computation();
-ResultViewServices& resultViews();
 DocumentExportServices& documentExport();
 // True while the stand-in answers (the subsystem has not registered itself).
 bool computationConnected();
-bool resultViewsConnected();
 bool documentExportConnected();
 
 // The table layer as the shell drives it: the password list of protected tables and the three

@@ -4,6 +4,7 @@
 
 #include "app/components.h"
 #include "app/file_version.h"
+#include "app/result_view_registry.h"
 #include "app/run_program.h"
 #include "app/services.h"
 #include "app/shell_state.h"
@@ -136,14 +137,7 @@ StartUpResult RunStartUp(const SetUpOptions& options) {
 
 void RecomputeAll() {
     CloseCanvasReports();
-    ResultViewServices& views = resultViews();
-    views.CloseTable1Forms();
-    views.CloseTable2Forms();
-    views.CloseTable3Forms();
-    views.CloseTable4Forms();
-    views.CloseTable5Forms();
-    views.CloseTable6Forms();
-    views.CloseTendingForms();
+    closeResultViews();
     glo().WithBark = !GetDebarkedVolumeMode();
     computation().RunComputation();
 }
@@ -170,13 +164,10 @@ void OsnovaChanged(bool checked) {
 }
 
 void PrintAllTables(bool Detailed) {
-    ResultViewServices& views = resultViews();
-    views.PrintTable1();
-    views.PrintTable2();
-    views.PrintTable3(Detailed);
-    views.PrintTable4();
-    views.PrintTable5();
-    views.PrintFellingIndicators();
+    for (ResultView table :
+         {ResultView::Table1, ResultView::Table2, Detailed ? ResultView::Table3Detail : ResultView::Table3,
+          ResultView::Table4, ResultView::Table5, ResultView::FellingIndicators})
+        printResultView(table);
 }
 
 void RunFellingPercentProgram() {

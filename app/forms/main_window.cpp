@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/forms/shell_windows.h"
+#include "app/result_view_registry.h"
 #include "app/services.h"
 #include "app/shell_state.h"
 #include "app/start_up.h"
@@ -102,6 +103,12 @@ QAction* TFRuxaMn::item(QMenu* menu, const char* name, const char* caption, void
     return a;
 }
 
+QAction* TFRuxaMn::view(QMenu* menu, const char* name, const char* caption, ResultView key) {
+    QAction* a = item(menu, name, caption, nullptr);
+    connect(a, &QAction::triggered, this, [key] { showResultView(key); });
+    return a;
+}
+
 QAction* TFRuxaMn::separator(QMenu* menu, const char* name) {
     QAction* a = menu->addSeparator();
     a->setObjectName(QString::fromLatin1(name));
@@ -116,42 +123,42 @@ void TFRuxaMn::buildMenu() {
     item(m, "Volitelnnastaven1", "Volitelná nastavení", &TFRuxaMn::Volitelnnastaven1Click);
 
     m = topMenu("Databáze");
-    item(m, "Tabulka12", "1. Základní údaje podle kategorií lesa", &TFRuxaMn::Tabulka12Click);
-    item(m, "Tabulka22", "2. Základní údaje podle kategorií a věkových stupňů", &TFRuxaMn::Tabulka22Click);
+    view(m, "Tabulka12", "1. Základní údaje podle kategorií lesa", ResultView::Table1Grid);
+    view(m, "Tabulka22", "2. Základní údaje podle kategorií a věkových stupňů", ResultView::Table2Grid);
     QMenu* s = subMenu(m, "Tabulka32", "3. Základní údaje podle dřevin");
-    item(s, "SLHP1", "SLHP", &TFRuxaMn::SLHP1Click);
-    item(s, "Detail1", "Podrobné", &TFRuxaMn::Detail1Click);
-    item(m, "Tabulka42", "4. Základní údaje dle kategorií lesa a obmýtí", &TFRuxaMn::Tabulka42Click);
-    item(m, "Tabulka52", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa",
-         &TFRuxaMn::Tabulka52Click);
-    item(m, "Tabulka62", "6. Výčet zaujatých katastrálních území", &TFRuxaMn::Tabulka62Click);
+    view(s, "SLHP1", "SLHP", ResultView::Table3Grid);
+    view(s, "Detail1", "Podrobné", ResultView::Table3DetailGrid);
+    view(m, "Tabulka42", "4. Základní údaje dle kategorií lesa a obmýtí", ResultView::Table4Grid);
+    view(m, "Tabulka52", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa",
+         ResultView::Table5Grid);
+    view(m, "Tabulka62", "6. Výčet zaujatých katastrálních území", ResultView::Table6Grid);
     separator(m, "N5");
     item(m, "Plochovtabulka1", "Plochová tabulka", nullptr);
     separator(m, "N6");
-    item(m, "Meldreviny1", "Meliorační dřeviny", &TFRuxaMn::Meldreviny1Click);
+    view(m, "Meldreviny1", "Meliorační dřeviny", ResultView::SoilImprovingGrid);
     s = subMenu(m, "Odchylkytbyobnovn1", "Odchylky těžby obnovní");
-    item(s, "Do80let2", "Jen umístěná těžba", &TFRuxaMn::Odchylkytbyobnovn1Click);
-    item(s, "Pedpotkemobnovy1", "Včetně neumístěné těžby", &TFRuxaMn::Pedpotkemobnovy1Click);
-    item(m, "Zalesnn2", "Zalesnění", &TFRuxaMn::Zalesnn2Click);
-    item(m, "Genetickklasifikace2", "Fenotypové třídy", &TFRuxaMn::Genetickklasifikace2Click);
-    item(m, "Minimlnrozsahvchovydo40letvpis3", "Minimální rozsah výchovy do 40 let - výpis",
-         &TFRuxaMn::Minimlnrozsahvchovydo40letvpis3Click);
+    view(s, "Do80let2", "Jen umístěná těžba", ResultView::FellingDeviationsGrid);
+    view(s, "Pedpotkemobnovy1", "Včetně neumístěné těžby", ResultView::FellingDeviationsAllGrid);
+    view(m, "Zalesnn2", "Zalesnění", ResultView::AfforestationGrid);
+    view(m, "Genetickklasifikace2", "Fenotypové třídy", ResultView::PhenotypeClassGrid);
+    view(m, "Minimlnrozsahvchovydo40letvpis3", "Minimální rozsah výchovy do 40 let - výpis",
+         ResultView::TendingGrid);
     separator(m, "N7");
     QAction* zps = item(m, "ZPS", "Zrušit pracovní soubory", &TFRuxaMn::ZPSClick);
     zps->setCheckable(true);
 
     m = topMenu("Sestava");
-    item(m, "Tabulka03", "0. Titulní list", &TFRuxaMn::Tabulka03Click);
-    item(m, "Tabulka13", "1. Základní údaje podle kategorií lesa", &TFRuxaMn::Tabulka13Click);
-    item(m, "Tabulka23", "2. Základní údaje podle kategorií a věkových stupňů", &TFRuxaMn::Tabulka23Click);
+    view(m, "Tabulka03", "0. Titulní list", ResultView::TitleSheet);
+    view(m, "Tabulka13", "1. Základní údaje podle kategorií lesa", ResultView::Table1);
+    view(m, "Tabulka23", "2. Základní údaje podle kategorií a věkových stupňů", ResultView::Table2);
     s = subMenu(m, "Tabulka33", "3. Základní údaje podle dřevin");
-    item(s, "SLHP", "SLHP", &TFRuxaMn::SLHP2Click);
-    item(s, "Podrobn1", "Podrobné", &TFRuxaMn::Detail2Click);
-    item(m, "Tabulka43", "4. Základní údaje dle kategorií lesa a obmýtí", &TFRuxaMn::Tabulka43Click);
-    item(m, "Tabulka53", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa",
-         &TFRuxaMn::Tabulka53Click);
-    item(m, "Tabulka63", "6. Výčet zaujatých katastrálních území", &TFRuxaMn::Tabulka63Click);
-    item(m, "T1", "Těžební ukazatelé", &TFRuxaMn::T1Click);
+    view(s, "SLHP", "SLHP", ResultView::Table3);
+    view(s, "Podrobn1", "Podrobné", ResultView::Table3Detail);
+    view(m, "Tabulka43", "4. Základní údaje dle kategorií lesa a obmýtí", ResultView::Table4);
+    view(m, "Tabulka53", "5. Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa",
+         ResultView::Table5);
+    view(m, "Tabulka63", "6. Výčet zaujatých katastrálních území", ResultView::Table6);
+    view(m, "T1", "Těžební ukazatelé", ResultView::FellingIndicators);
     separator(m, "N2");
     s = subMenu(m, "Tabulky_1_5_TU", "Hromadný tisk tabulek 1 - 5 a  těžebních ukazatelů");
     item(s, "DevinySLHP1", "Seznam dřevin SLHP", &TFRuxaMn::DevinySLHP1Click);
@@ -160,15 +167,15 @@ void TFRuxaMn::buildMenu() {
     s = subMenu(m, "Plochovtabulkaplochy1", "Plochová tabulka - plochy");
     s->menuAction()->setVisible(false);
     connect(s, &QMenu::aboutToShow, this, &TFRuxaMn::Plochovtabulkaplochy1Click);
-    item(s, "levstrana2", "levá strana", &TFRuxaMn::levstrana1Click);
-    item(s, "pravstrana2", "pravá strana", &TFRuxaMn::pravstrana1Click);
-    item(s, "Sum2", "Sumář", &TFRuxaMn::Sum1Click);
+    view(s, "levstrana2", "levá strana", ResultView::AreaTableLeftPage);
+    view(s, "pravstrana2", "pravá strana", ResultView::AreaTableRightPage);
+    view(s, "Sum2", "Sumář", ResultView::AreaTableSummary);
     s = subMenu(m, "Plochovtabulka2", "Plochová tabulka - výměry");
     s->menuAction()->setVisible(false);
     connect(s, &QMenu::aboutToShow, this, &TFRuxaMn::Plochovtabulka2Click);
-    item(s, "levstrana1", "levá strana", &TFRuxaMn::levstrana1Click);
-    item(s, "pravstrana1", "pravá strana", &TFRuxaMn::pravstrana1Click);
-    item(s, "Sum1", "Sumář", &TFRuxaMn::Sum1Click);
+    view(s, "levstrana1", "levá strana", ResultView::AreaTableLeftPage);
+    view(s, "pravstrana1", "pravá strana", ResultView::AreaTableRightPage);
+    view(s, "Sum1", "Sumář", ResultView::AreaTableSummary);
     item(m, "PlochovtabulkaverzeAplochy1", "Plochová tabulka - verze A - plochy",
          &TFRuxaMn::PlochovtabulkaverzeAplochy1Click)
         ->setVisible(false);
@@ -180,19 +187,19 @@ void TFRuxaMn::buildMenu() {
     print->setVisible(false);
     print->setEnabled(false);
     s = subMenu(m, "Meliorandeviny1", "Meliorační dřeviny");
-    item(s, "MZDMalo", "Podíl MZD nedodržen", &TFRuxaMn::MZDMaloClick);
-    item(s, "MZDMoc", "Podíl MZD překročen", &TFRuxaMn::MZDMocClick);
+    view(s, "MZDMalo", "Podíl MZD nedodržen", ResultView::SoilImprovingShort);
+    view(s, "MZDMoc", "Podíl MZD překročen", ResultView::SoilImprovingExceeded);
     s = subMenu(m, "Odchylkytbyobnovn2", "Odchylky těžby obnovní");
-    item(s, "Do80let1", "Jen umístěná těžba", &TFRuxaMn::Odchylkytbyobnovn2Click);
-    item(s, "Pedpotkemobnovy2", "Včetně neumístěné těžby", &TFRuxaMn::Pedpotkemobnovy2Click);
-    item(m, "Zalesnn3", "Zalesnění", &TFRuxaMn::Zalesnn3Click);
-    item(m, "Holiny1", "     Holiny", &TFRuxaMn::Holiny1Click);
-    item(m, "Vylepen1", "     Vylepšení", &TFRuxaMn::Vylepen1Click);
-    item(m, "Ztby1", "     Z těžby", &TFRuxaMn::Ztby1Click);
-    item(m, "Podevinch1", "     Po dřevinách", &TFRuxaMn::Podevinch1Click);
-    item(m, "Genetickklasifikace3", "Fenotypové třídy", &TFRuxaMn::Genetickklasifikace3Click);
-    item(m, "Minimlnrozsahvchovydo40letvpis2", "Minimální rozsah výchovy do 40 let - výpis",
-         &TFRuxaMn::VychSestClick);
+    view(s, "Do80let1", "Jen umístěná těžba", ResultView::FellingDeviations);
+    view(s, "Pedpotkemobnovy2", "Včetně neumístěné těžby", ResultView::FellingDeviationsWithUnplaced);
+    view(m, "Zalesnn3", "Zalesnění", ResultView::Afforestation);
+    view(m, "Holiny1", "     Holiny", ResultView::AfforestationClearings);
+    view(m, "Vylepen1", "     Vylepšení", ResultView::AfforestationBeatingUp);
+    view(m, "Ztby1", "     Z těžby", ResultView::AfforestationAfterFelling);
+    view(m, "Podevinch1", "     Po dřevinách", ResultView::AfforestationBySpecies);
+    view(m, "Genetickklasifikace3", "Fenotypové třídy", ResultView::PhenotypeClass);
+    view(m, "Minimlnrozsahvchovydo40letvpis2", "Minimální rozsah výchovy do 40 let - výpis",
+         ResultView::Tending);
 
     m = topMenu("Výstupy");
     item(m, "Dokumentword1", "Dokumenty Word", &TFRuxaMn::Dokumentword1Click);
@@ -276,77 +283,10 @@ void TFRuxaMn::Volitelnnastaven1Click() {
     form.loadBoxes();
 }
 
-void TFRuxaMn::Tabulka12Click() {
-    resultViews().ShowTable1Grid();
-}
-void TFRuxaMn::Tabulka22Click() {
-    resultViews().ShowTable2Grid();
-}
-void TFRuxaMn::SLHP1Click() {
-    resultViews().ShowTable3Grid(false);
-}
-void TFRuxaMn::Detail1Click() {
-    resultViews().ShowTable3Grid(true);
-}
-void TFRuxaMn::Tabulka42Click() {
-    resultViews().ShowTable4Grid();
-}
-void TFRuxaMn::Tabulka52Click() {
-    resultViews().ShowTable5Grid();
-}
-void TFRuxaMn::Tabulka62Click() {
-    resultViews().ShowTable6Grid();
-}
-void TFRuxaMn::Meldreviny1Click() {
-    resultViews().ShowSoilImprovingGrid();
-}
-void TFRuxaMn::Odchylkytbyobnovn1Click() {
-    resultViews().ShowFellingDeviationsGrid();
-}
-void TFRuxaMn::Pedpotkemobnovy1Click() {
-    resultViews().ShowFellingDeviationsAllGrid();
-}
-void TFRuxaMn::Zalesnn2Click() {
-    resultViews().ShowAfforestationGrid();
-}
-void TFRuxaMn::Genetickklasifikace2Click() {
-    resultViews().ShowPhenotypeClassGrid();
-}
-void TFRuxaMn::Minimlnrozsahvchovydo40letvpis3Click() {
-    resultViews().ShowTendingGrid();
-}
-
 void TFRuxaMn::ZPSClick() {
     glo().DeleteWorkFilesOnExit = menuItem(QStringLiteral("ZPS"))->isChecked();
 }
 
-void TFRuxaMn::Tabulka03Click() {
-    resultViews().ShowTitleSheet();
-}
-void TFRuxaMn::Tabulka13Click() {
-    resultViews().ShowTable1();
-}
-void TFRuxaMn::Tabulka23Click() {
-    resultViews().ShowTable2();
-}
-void TFRuxaMn::SLHP2Click() {
-    resultViews().ShowTable3(false);
-}
-void TFRuxaMn::Detail2Click() {
-    resultViews().ShowTable3(true);
-}
-void TFRuxaMn::Tabulka43Click() {
-    resultViews().ShowTable4();
-}
-void TFRuxaMn::Tabulka53Click() {
-    resultViews().ShowTable5();
-}
-void TFRuxaMn::Tabulka63Click() {
-    resultViews().ShowTable6Report();
-}
-void TFRuxaMn::T1Click() {
-    resultViews().ShowFellingIndicators();
-}
 void TFRuxaMn::DevinySLHP1Click() {
     PrintAllTables(false);
 }
@@ -358,15 +298,6 @@ void TFRuxaMn::Plochovtabulkaplochy1Click() {
 }
 void TFRuxaMn::Plochovtabulka2Click() {
     glo().AreaTableMode = 1;
-}
-void TFRuxaMn::levstrana1Click() {
-    resultViews().OpenAreaTableLeftPage();
-}
-void TFRuxaMn::pravstrana1Click() {
-    resultViews().OpenAreaTableRightPage();
-}
-void TFRuxaMn::Sum1Click() {
-    resultViews().OpenAreaTableSummary();
 }
 void TFRuxaMn::PlochovtabulkaverzeAplochy1Click() {
     computation().ShowAreaTableA(0);
@@ -381,39 +312,6 @@ void TFRuxaMn::iskovsestavy1Click() {
         "Tabulky v adresáři s daty.");
 }
 
-void TFRuxaMn::MZDMaloClick() {
-    resultViews().ShowSoilImprovingReport(false);
-}
-void TFRuxaMn::MZDMocClick() {
-    resultViews().ShowSoilImprovingReport(true);
-}
-void TFRuxaMn::Odchylkytbyobnovn2Click() {
-    resultViews().ShowFellingDeviationsReport(false);
-}
-void TFRuxaMn::Pedpotkemobnovy2Click() {
-    resultViews().ShowFellingDeviationsReport(true);
-}
-void TFRuxaMn::Zalesnn3Click() {
-    resultViews().ShowAfforestationReport(0);
-}
-void TFRuxaMn::Holiny1Click() {
-    resultViews().ShowAfforestationReport(1);
-}
-void TFRuxaMn::Vylepen1Click() {
-    resultViews().ShowAfforestationReport(2);
-}
-void TFRuxaMn::Ztby1Click() {
-    resultViews().ShowAfforestationReport(3);
-}
-void TFRuxaMn::Podevinch1Click() {
-    resultViews().ShowAfforestationBySpeciesReport();
-}
-void TFRuxaMn::Genetickklasifikace3Click() {
-    resultViews().ShowPhenotypeClassReport();
-}
-void TFRuxaMn::VychSestClick() {
-    resultViews().ShowTendingReport();
-}
 void TFRuxaMn::Dokumentword1Click() {
     documentExport().WriteDocuments();
 }

@@ -14,6 +14,8 @@ class QMenu;
 
 namespace ruxa {
 
+enum class ResultView;
+
 class TFRuxaMn : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,53 +38,17 @@ public:
     QLineEdit* ELHPOD;
     QCheckBox* Osnova;
 
-    // Menu handlers.
+    // Menu handlers of the items that open no result view.
     void Tabulka11Click();
     void Volitelnnastaven1Click();
-    void Tabulka12Click();
-    void Tabulka22Click();
-    void SLHP1Click();
-    void Detail1Click();
-    void Tabulka42Click();
-    void Tabulka52Click();
-    void Tabulka62Click();
-    void Meldreviny1Click();
-    void Odchylkytbyobnovn1Click();
-    void Pedpotkemobnovy1Click();
-    void Zalesnn2Click();
-    void Genetickklasifikace2Click();
-    void Minimlnrozsahvchovydo40letvpis3Click();
     void ZPSClick();
-    void Tabulka03Click();
-    void Tabulka13Click();
-    void Tabulka23Click();
-    void SLHP2Click();
-    void Detail2Click();
-    void Tabulka43Click();
-    void Tabulka53Click();
-    void Tabulka63Click();
-    void T1Click();
     void DevinySLHP1Click();
     void Podrobnseznamdevin1Click();
     void Plochovtabulkaplochy1Click();
     void Plochovtabulka2Click();
-    void levstrana1Click();
-    void pravstrana1Click();
-    void Sum1Click();
     void PlochovtabulkaverzeAplochy1Click();
     void PlochovtabulkaverzeAvmry1Click();
     void iskovsestavy1Click();
-    void MZDMaloClick();
-    void MZDMocClick();
-    void Odchylkytbyobnovn2Click();
-    void Pedpotkemobnovy2Click();
-    void Zalesnn3Click();
-    void Holiny1Click();
-    void Vylepen1Click();
-    void Ztby1Click();
-    void Podevinch1Click();
-    void Genetickklasifikace3Click();
-    void VychSestClick();
     void Dokumentword1Click();
     void Nastaven91Click();
     void N1Click();
@@ -99,6 +65,8 @@ private:
     QMenu* topMenu(const char* caption);
     QMenu* subMenu(QMenu* parent, const char* name, const char* caption);
     QAction* item(QMenu* menu, const char* name, const char* caption, void (TFRuxaMn::*handler)());
+    // An item that opens the result view of that key.
+    QAction* view(QMenu* menu, const char* name, const char* caption, ResultView key);
     QAction* separator(QMenu* menu, const char* name);
     void buildPanel();
     void buildMenu();

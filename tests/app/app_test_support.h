@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/components.h"
+#include "app/result_view_registry.h"
 #include "app/services.h"
 #include "app/shell_state.h"
 #include "framework/world.h"
@@ -57,7 +58,7 @@ public:
         SetDebarkedVolumeMode(false);
         setForestUnitFactory(nullptr);
         setComputationServices(nullptr);
-        setResultViewServices(nullptr);
+        clearResultViews();
         setDocumentExportServices(nullptr);
         applicationObject().setHelpFile(""); // the set-up points it into the sandbox
     }

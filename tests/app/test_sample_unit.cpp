@@ -1,25 +1,33 @@
 // The sample unit as a new user meets it: the build's writer puts it into a program folder that
 // is then made read-only; the start-up copies it into the per-user data folder and opens it there,
 // the walk reaches every compartment with stocked storeys, and the computation runs through
-// without a message and leaves the program folder as it was.
+// without a message and leaves the program folder as it was; every view of the main menu then
+// opens its window.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
+#include <set>
 
+#include "app/forms/main_window.h"
+#include "app/forms/shell_windows.h"
 #include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_run.h"
+#include "compute/forms/computation_forms.h"
 #include "export/computation_outputs.h"
-#include "forms_application.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
 #include "model/stand_parts.h"
@@ -31,6 +39,11 @@
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "views/forms/area_table_report.h"
+#include "views/forms/banded_report.h"
+#include "views/forms/result_views.h"
+#include "views/forms/table3_forms.h"
+#include "views/recording_device.h"
 
 namespace ruxa {
 namespace {
@@ -147,6 +160,133 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     // folder lets it be written.
     if (::geteuid() == 0) std::erase(changed, std::string("qev.ini"));
     EXPECT_EQ(changed, std::vector<std::string>{});
+    glo().ForestUnit.reset();
+}
+
+// A window as the menu test names it: its class and title, which list table 3 shows, and which
+// part of the area table a preview shows in areas or acreages.
+std::string describe(QWidget* w) {
+    std::string d = std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
+    if (w == FRuxa3) d += FRuxa3->Detailed ? " podrobné" : " SLHP";
+    if (auto* preview = qobject_cast<BandedPreview*>(w)) {
+        const std::vector<std::string> texts =
+            testing::recordedTexts([preview](QPainter& canvas) { preview->DrawPageOn(canvas, 0); });
+        for (const char* part : {"-  levá strana", "-  pravá strana", "Sumář plochové tabulky"})
+            if (testing::hasText(texts, part)) d += std::string(" ") + part;
+        if (FPloRep1) d += ", " + FPloRep1->SQRLabel66;
+    }
+    return d;
+}
+
+// What one menu item opened: each window it showed (a modal one is read and closed while it
+// runs), then the messages it gave. Every window is closed again.
+std::vector<std::string> openItem(TFRuxaMn& main, const std::string& item, ScriptedDialogs& dialogs) {
+    std::set<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) before.insert(w);
+    std::vector<std::string> seen;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&seen] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen.push_back(describe(modal));
+            modal->reject();
+        }
+    });
+    dialogs.events.clear();
+    QAction* action = main.menuItem(QString::fromStdString(item));
+    if (!action) return {"no menu item " + item};
+    action->trigger();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
+            seen.push_back(describe(w));
+            w->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const std::string& text : dialogs.texts()) seen.push_back(text);
+    return seen;
+}
+
+// Every view item of the main menu, as the program wires it: before the computation each answers
+// as for tables not computed, after it each opens its own window.
+TEST(SampleUnit, EveryMenuItemOpensItsView) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    registerModelClasses();
+    registerSourcesClasses();
+    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerResultViews();
+    registerComputationForms();
+    registerComputationOutputs();
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+
+    struct Case {
+        std::string item;
+        std::string window;       // what it opens once computed
+        std::string submenu = {}; // the hidden submenu whose opening chooses areas or acreages
+    };
+    const std::string unit = " \"Ukázkový celek\"";
+    const std::string areaTable = "ruxa::BandedPreview \"PLochová tabulka\" ";
+    const std::vector<Case> cases = {
+        {"Tabulka12", "ruxa::TFRuxa1D" + unit},
+        {"Tabulka22", "ruxa::TFRuxa2D" + unit},
+        {"SLHP1", "ruxa::TFRuxa3D" + unit},
+        {"Detail1", "ruxa::TFRuxa3DDet" + unit},
+        {"Tabulka42", "ruxa::TFRuxa4D" + unit},
+        {"Tabulka52", "ruxa::TFRuxa5D" + unit},
+        {"Tabulka62", "ruxa::TFRuxa6D" + unit},
+        {"Meldreviny1", "ruxa::TFMelDrevD \"Zastoupení melioračních dřevin - Ukázkový celek\""},
+        {"Do80let2", "ruxa::TFDuvTez \"Mimořádné těžby - Ukázkový celek\""},
+        {"Pedpotkemobnovy1", "ruxa::TFDuvTez_N \"Mimořádné těžby - Ukázkový celek\""},
+        {"Zalesnn2", "ruxa::TFHolina \"Zalesnění - Ukázkový celek\""},
+        {"Genetickklasifikace2", "ruxa::TFGenKlas \"Genetická klasifikace - Ukázkový celek\""},
+        {"Minimlnrozsahvchovydo40letvpis3", "ruxa::TFTVychod" + unit},
+        {"Tabulka03", "ruxa::TFRuxa0" + unit},
+        {"Tabulka13", "ruxa::TFRuxa1" + unit},
+        {"Tabulka23", "ruxa::TFRuxa2" + unit},
+        {"SLHP", "ruxa::TFRuxa3" + unit + " SLHP"},
+        {"Podrobn1", "ruxa::TFRuxa3" + unit + " podrobné"},
+        {"Tabulka43", "ruxa::TFRuxa4" + unit},
+        {"Tabulka53", "ruxa::TFRuxa5" + unit},
+        {"Tabulka63", "ruxa::TFSestCanvas \"LHP - Tabulka 6\""},
+        {"T1", "ruxa::TFRuxaEt" + unit},
+        {"MZDMalo", "ruxa::TFSestCanvas \"LHP - Meliorační dřeviny s nedodrženým podílem\""},
+        {"MZDMoc", "ruxa::TFSestCanvas \"LHP - Meliorační dřeviny s překročeným podílem\""},
+        {"Do80let1", "ruxa::TFSestCanvas \"LHP - Odchylky těžby obnovní\""},
+        {"Pedpotkemobnovy2", "ruxa::TFSestCanvas \"LHP - Odchylky těžby obnovní včetně neum. těžeb\""},
+        {"Zalesnn3", "ruxa::TFSestCanvas \"LHP - Plánované zalesnění\""},
+        {"Holiny1", "ruxa::TFSestCanvas \"LHP - Zalesnění holin \""},
+        {"Vylepen1", "ruxa::TFSestCanvas \"LHP - Plánované vylepšení\""},
+        {"Ztby1", "ruxa::TFSestCanvas \"LHP - Zalesnění z umístěné těžby\""},
+        {"Podevinch1", "ruxa::TFSestCanvas \"LHP - Zalesnění po dřevinách \""},
+        {"Genetickklasifikace3", "ruxa::TFSestCanvas \"LHP - Fenotypové třídy\""},
+        {"Minimlnrozsahvchovydo40letvpis2", "ruxa::TFSestCanvas \"LHP - Výchova do 40 let\""},
+        {"levstrana2", areaTable + "-  levá strana, Porostní plocha", "Plochovtabulkaplochy1"},
+        {"pravstrana2", areaTable + "-  pravá strana, Porostní plocha", "Plochovtabulkaplochy1"},
+        {"Sum2", areaTable + "Sumář plochové tabulky, Porostní plocha", "Plochovtabulkaplochy1"},
+        {"levstrana1", areaTable + "-  levá strana, Porostní výměra", "Plochovtabulka2"},
+        {"pravstrana1", areaTable + "-  pravá strana, Porostní výměra", "Plochovtabulka2"},
+        {"Sum1", areaTable + "Sumář plochové tabulky, Porostní výměra", "Plochovtabulka2"},
+    };
+    auto open = [&](const Case& c) {
+        if (!c.submenu.empty())
+            Q_EMIT main.menuItem(QString::fromStdString(c.submenu))->menu()->aboutToShow();
+        return openItem(main, c.item, dialogs);
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(open(c), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"}) << c.item;
+
+    dialogs.events.clear();
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    for (const Case& c : cases) EXPECT_EQ(open(c), std::vector<std::string>{c.window}) << c.item;
+
+    windows.reset();
     glo().ForestUnit.reset();
 }
 

@@ -159,52 +159,25 @@ TEST(StartUp, MissingCodeListFolderEndsTheProgram) {
 }
 
 // Records the calls of the views and the computation.
-class RecordingViews : public ResultViewServices, public ComputationServices {
+class RecordingViews : public ComputationServices {
 public:
+    RecordingViews() {
+        using V = ResultView;
+        const std::pair<ResultView, const char*> tables[] = {
+            {V::Table1, "1"}, {V::Table2, "2"}, {V::Table3, "3"}, {V::Table4, "4"}, {V::Table5, "5"}};
+        for (const auto& [key, table] : tables)
+            registerResultView(key, {.print = recorder(std::string("print ") + table),
+                                     .close = recorder(std::string("close ") + table)});
+        registerResultView(V::Table3Detail, {.print = recorder("print 3 detailed")});
+        registerResultView(V::Table6Grid, {.close = recorder("close 6")});
+        registerResultView(V::FellingIndicators, {.print = recorder("print indicators")});
+        registerResultView(V::TendingGrid, {.close = recorder("close tending")});
+    }
     std::vector<std::string> calls;
     void note(const char* s) { calls.emplace_back(s); }
-    void ShowTable1Grid() override {}
-    void ShowTable1() override {}
-    void ShowTable2Grid() override {}
-    void ShowTable2() override {}
-    void ShowTable3Grid(bool) override {}
-    void ShowTable3(bool) override {}
-    void ShowTable4Grid() override {}
-    void ShowTable4() override {}
-    void ShowTable5Grid() override {}
-    void ShowTable5() override {}
-    void ShowTable6Grid() override {}
-    void ShowTable6Report() override {}
-    void ShowTitleSheet() override {}
-    void ShowFellingIndicators() override {}
-    void ShowSoilImprovingGrid() override {}
-    void ShowSoilImprovingReport(bool) override {}
-    void ShowFellingDeviationsGrid() override {}
-    void ShowFellingDeviationsAllGrid() override {}
-    void ShowFellingDeviationsReport(bool) override {}
-    void ShowAfforestationGrid() override {}
-    void ShowAfforestationReport(int) override {}
-    void ShowAfforestationBySpeciesReport() override {}
-    void ShowPhenotypeClassGrid() override {}
-    void ShowPhenotypeClassReport() override {}
-    void ShowTendingGrid() override {}
-    void ShowTendingReport() override {}
-    void OpenAreaTableLeftPage() override {}
-    void OpenAreaTableRightPage() override {}
-    void OpenAreaTableSummary() override {}
-    void CloseTable1Forms() override { note("close 1"); }
-    void CloseTable2Forms() override { note("close 2"); }
-    void CloseTable3Forms() override { note("close 3"); }
-    void CloseTable4Forms() override { note("close 4"); }
-    void CloseTable5Forms() override { note("close 5"); }
-    void CloseTable6Forms() override { note("close 6"); }
-    void CloseTendingForms() override { note("close tending"); }
-    void PrintTable1() override { note("print 1"); }
-    void PrintTable2() override { note("print 2"); }
-    void PrintTable3(bool d) override { note(d ? "print 3 detailed" : "print 3"); }
-    void PrintTable4() override { note("print 4"); }
-    void PrintTable5() override { note("print 5"); }
-    void PrintFellingIndicators() override { note("print indicators"); }
+    std::function<void()> recorder(std::string call) {
+        return [this, call] { calls.push_back(call); };
+    }
     void RunComputation() override {
         calls.push_back(std::string("compute, with bark ") + (glo().WithBark ? "1" : "0"));
     }
@@ -214,7 +187,6 @@ public:
 TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     ShellSandbox box;
     RecordingViews views;
-    setResultViewServices(&views);
     setComputationServices(&views);
     auto& components = applicationComponents();
     components.add("TFRuxaMn");
@@ -241,6 +213,18 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     PrintAllTables(true);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4",
                                                      "print 5", "print indicators"}));
+}
+
+// Without the views each print of the print of all tables says that nothing was computed, but
+// those of tables 4 and 5 say nothing; the recomputation finds nothing to close.
+TEST(Commands, WithoutViewsPrintingAllSaysNothingWasComputed) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    PrintAllTables(false);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(4, "Dosud nebyl proveden výpočet !!!"));
+    dialogs.events.clear();
+    RecomputeAll();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
 }
 
 TEST(Commands, OptionsReturnUndoesTheFourBoxes) {

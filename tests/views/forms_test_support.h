@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "app/result_view_registry.h"
 #include "app/services.h"
 #include "platform/dialogs.h"
 #include "views/forms/felling_forms.h"
@@ -23,17 +24,16 @@ protected:
     ResultForms() { application(); }
     void SetUp() override { registerResultViews(); }
     void TearDown() override {
-        ResultViewServices& v = resultViews();
-        v.CloseTable1Forms();
-        v.CloseTable2Forms();
-        v.CloseTable3Forms();
+        closeResultView(ResultView::Table1);
+        closeResultView(ResultView::Table2);
+        closeResultView(ResultView::Table3);
         // Only the forms the views made: a test's own form lives on its stack.
         if (FRuxa0) FRuxa0->close();
         if (FRuxaEt) FRuxaEt->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
         setPrintJobHook(nullptr);
-        setResultViewServices(nullptr);
+        clearResultViews();
         setForestUnitFactory(nullptr);
         glo().ForestUnit.reset();
     }

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/components.h"
-#include "app/services.h"
+#include "app/result_view_registry.h"
 #include "app/shell_state.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -35,7 +35,7 @@ struct Seen {
     bool query1 = false, query2 = false;
 };
 
-Seen preview(void (ResultViewServices::*open)(), const std::string& pdf = {}) {
+Seen preview(ResultView view, const std::string& pdf = {}) {
     Seen seen;
     QTimer::singleShot(0, [&seen, pdf] {
         auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
@@ -60,7 +60,7 @@ Seen preview(void (ResultViewServices::*open)(), const std::string& pdf = {}) {
         }
         p->accept();
     });
-    (resultViews().*open)();
+    showResultView(view);
     return seen;
 }
 
@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setResultViewServices(nullptr);
+        clearResultViews();
     }
     // Compartment rows: TOdd, Podtrz, Odd, Plo1 (its acreage is twice the area), Kat1.
     void writeAreaTable(int rows, int rowsPerCompartment = 2) {
@@ -116,7 +116,7 @@ protected:
 
 TEST_F(AreaTableReport, TheLeftPageShowsAcreagesUntilAreasAreChosen) {
     writeAreaTable(4);
-    Seen seen = preview(&ResultViewServices::OpenAreaTableLeftPage);
+    Seen seen = preview(ResultView::AreaTableLeftPage);
     ASSERT_EQ(seen.pages.size(), 1u);
     const auto& p = seen.pages[0];
     for (const char* s :
@@ -133,7 +133,7 @@ TEST_F(AreaTableReport, TheLeftPageShowsAcreagesUntilAreasAreChosen) {
     EXPECT_FALSE(FormOfClassExists("TFPloRep1")); // closed with its preview
 
     glo().AreaTableMode = 0;
-    seen = preview(&ResultViewServices::OpenAreaTableRightPage);
+    seen = preview(ResultView::AreaTableRightPage);
     ASSERT_EQ(seen.pages.size(), 1u);
     for (const char* s : {"-  pravá strana", "plocha", "Plocha", "0,50", "BZ", "2,25", "13", "21"})
         EXPECT_TRUE(has(seen.pages[0], s)) << s;
@@ -142,7 +142,7 @@ TEST_F(AreaTableReport, TheLeftPageShowsAcreagesUntilAreasAreChosen) {
 
 TEST_F(AreaTableReport, TheSummaryRunsOnItsOwnQuery) {
     writeAreaTable(2);
-    const Seen seen = preview(&ResultViewServices::OpenAreaTableSummary);
+    const Seen seen = preview(ResultView::AreaTableSummary);
     ASSERT_EQ(seen.pages.size(), 1u);
     for (const char* s : {"Tabulka: 9", "Sumář plochové tabulky", "Porostní výměra", "Horka", "13,25"})
         EXPECT_TRUE(has(seen.pages[0], s)) << s;
@@ -153,7 +153,7 @@ TEST_F(AreaTableReport, TheSummaryRunsOnItsOwnQuery) {
 
 TEST_F(AreaTableReport, PagesAreNumberedAndCarryTheirHeader) {
     writeAreaTable(60, 3);
-    const Seen seen = preview(&ResultViewServices::OpenAreaTableLeftPage, box.dir.file("area.pdf"));
+    const Seen seen = preview(ResultView::AreaTableLeftPage, box.dir.file("area.pdf"));
     ASSERT_GE(seen.pages.size(), 2u);
     // Printed from the preview: every page of it.
     EXPECT_NE(seen.pdfInfo.find("Pages:           " + std::to_string(seen.pages.size())), std::string::npos)
@@ -166,7 +166,7 @@ TEST_F(AreaTableReport, PagesAreNumberedAndCarryTheirHeader) {
 TEST_F(AreaTableReport, AnotherUnitsTableOpensNothing) {
     writeAreaTable(2);
     testing::writeComputedRecord(box.work, "PlT_", "210002", "LHC Doubrava", "2012", "2021");
-    resultViews().OpenAreaTableLeftPage();
+    showResultView(ResultView::AreaTableLeftPage);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
     EXPECT_FALSE(FormOfClassExists("TFPloRep1"));
 }

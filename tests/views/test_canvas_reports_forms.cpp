@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "app/components.h"
-#include "app/services.h"
+#include "app/result_view_registry.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "views/forms/canvas_reports.h"
@@ -52,7 +52,7 @@ protected:
         CloseCanvasReports();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
-        setResultViewServices(nullptr);
+        clearResultViews();
     }
     void write(const std::string& description) { testing::writeResultFixture(box.work, description); }
     // Table 6 with n territories "KÚ 1" ... of area 1,25 and acreage 2,5 each.
@@ -80,7 +80,7 @@ TEST_F(CanvasReports, Table6PagesAndTotals) {
         SCOPED_TRACE(t.rows);
         CloseCanvasReports();
         writeTable6(t.rows);
-        resultViews().ShowTable6Report();
+        showResultView(ResultView::Table6);
         TFSestCanvas* form = reportForm("SCRuxa6");
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->PageIndex.size(), t.pages);
@@ -105,7 +105,7 @@ TEST_F(CanvasReports, Table6PagesAndTotals) {
 
 TEST_F(CanvasReports, AnEmptyTable6ShowsZeroTotalsAndHasNoPages) {
     writeTable6(0);
-    resultViews().ShowTable6Report();
+    showResultView(ResultView::Table6);
     TFSestCanvas* form = reportForm("SCRuxa6");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->PageIndex.empty());
@@ -162,12 +162,12 @@ TEST_F(CanvasReports, EmptyListTablesShowTheirHeaderOnly) {
 }
 
 TEST_F(CanvasReports, OpenersTestTheirTableAndOpenEachReportOnce) {
-    resultViews().ShowTable6Report();
-    resultViews().ShowTendingReport();
+    showResultView(ResultView::Table6);
+    showResultView(ResultView::Tending);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, "Dosud nebyl proveden výpočet !!!"));
     writeTable6(3);
-    resultViews().ShowTable6Report();
-    resultViews().ShowTable6Report();
+    showResultView(ResultView::Table6);
+    showResultView(ResultView::Table6);
     int count = 0;
     for (const AppComponent& c : applicationComponents().items()) count += c.className == "TFSestCanvas";
     EXPECT_EQ(count, 1);
@@ -192,12 +192,12 @@ TEST_F(CanvasReports, TheFellingDeviationsWithUnplacedTestTheTableTheyRead) {
         return d.str();
     };
     write(table("TBDuvTO.DB", 2, false));
-    resultViews().ShowFellingDeviationsReport(true);
+    showResultView(ResultView::FellingDeviationsWithUnplaced);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
     EXPECT_FALSE(CanvasReportOpen("SCDuvTON"));
     // Paragraphs alternating in stand order start a page at every change, each with its title.
     write(table("TBDuvTO_N.DB", 4, true));
-    resultViews().ShowFellingDeviationsReport(true);
+    showResultView(ResultView::FellingDeviationsWithUnplaced);
     TFSestCanvas* form = reportForm("SCDuvTON");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 4u);
@@ -218,7 +218,7 @@ TEST_F(CanvasReports, SoilImprovingPagesFollowTheOfficeAndRoundTheShares) {
           "A1    | 2   | 1    | 50   | 40       | Úřad A    | kept out\n"
           "B2    | 3   | 1    | 10   | 20       | Úřad B    | vítr\n"
           "end\n");
-    resultViews().ShowSoilImprovingReport(false);
+    showResultView(ResultView::SoilImprovingShort);
     TFSestCanvas* form = reportForm("SCMelDrN");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 2u);
@@ -236,7 +236,7 @@ TEST_F(CanvasReports, APhenotypeTableOfAnOlderRunSaysSoAndClosesTheForm) {
           "fields Okres:A4 Majetek:I LesObl:A4 Drev:A3 Odd:I Dil:A1 Por:A1 Skup:A12 Vek:I GenKl:A1 Plocha:N "
           "PlDrev:N HospSoub:I ZasobaDrev:N ObnTez:N LHC_NAZ:A80 Platnost:A12 StareOzn:A30\n"
           "Okres | Odd | Drev\nA1 | 1 | SM\nend\n");
-    resultViews().ShowPhenotypeClassReport();
+    showResultView(ResultView::PhenotypeClass);
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{"Sestava vyžaduje nové položky. \nJe nutno znovu provést výpočet."});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -253,7 +253,7 @@ TEST_F(CanvasReports, PhenotypeClassesArePreviewedAndPrintedInLandscape) {
     for (int i = 1; i <= 25; ++i) d << "A1 | " << i << " | SM | A | 80 | 2,5 | 5 | 5K\n";
     d << "end\n";
     write(d.str());
-    resultViews().ShowPhenotypeClassReport();
+    showResultView(ResultView::PhenotypeClass);
     TFSestCanvas* form = reportForm("SCGenKl");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->PageImage.size(), QSize(1152, 816));
@@ -279,7 +279,7 @@ TEST_F(CanvasReports, PhenotypeClassesArePreviewedAndPrintedInLandscape) {
 
 TEST_F(CanvasReports, ATableLackingAFieldShowsTheErrorAndLeavesNoForm) {
     write("table TBZalDre.DB\nfields DREV:A4 Kod:I LHC_NAZ:A80 Platnost:A12\nDREV | Kod\nSM | 1\nend\n");
-    resultViews().ShowAfforestationBySpeciesReport();
+    showResultView(ResultView::AfforestationBySpecies);
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_NE(dialogs.lastText().find("PlochHol"), std::string::npos) << dialogs.lastText();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -298,7 +298,7 @@ TEST_F(CanvasReports, AfforestationBySpeciesTotalsAllConifersAndBroadleaves) {
         "SM   | 1   | True  | 4        | 1        | 1        | 6        | 75         | LHC Horka | "
         "2012-2021\n"
         "end\n");
-    resultViews().ShowAfforestationBySpeciesReport();
+    showResultView(ResultView::AfforestationBySpecies);
     TFSestCanvas* form = reportForm("SCZalDre");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(CanvasReports, AfforestationBySpeciesTotalsAllConifersAndBroadleaves) {
 
 TEST_F(CanvasReports, NavigationRedrawsThePageFromItsFirstRecord) {
     writeTable6(38 * 2 + 5);
-    resultViews().ShowTable6Report();
+    showResultView(ResultView::Table6);
     TFSestCanvas* form = reportForm("SCRuxa6");
     ASSERT_NE(form, nullptr);
     form->SBOnClick("SBLast");
@@ -353,7 +353,7 @@ TEST_F(CanvasReports, AnAfforestationGroupMovesWholeToTheNextPage) {
     // Only beating-up: not in the clearings' report.
     d << "11 | c | 2 | 5 | | |\n | | 2 | | DB | 100 | 5\nend\n";
     write(d.str());
-    resultViews().ShowAfforestationReport(1);
+    showResultView(ResultView::AfforestationClearings);
     TFSestCanvas* form = reportForm("SCZalesHol");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 2u);
@@ -419,7 +419,7 @@ TEST_F(CanvasReports, TendingCompartmentsAreSplitByTheirRule) {
         SCOPED_TRACE(t.name);
         CloseCanvasReports();
         write(tendingDescription(t.compartments));
-        resultViews().ShowTendingReport();
+        showResultView(ResultView::Tending);
         TFSestCanvas* form = reportForm("SCVych");
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->PageIndex.size(), t.pageHas.size());
@@ -433,7 +433,7 @@ TEST_F(CanvasReports, TendingCompartmentsAreSplitByTheirRule) {
     // The split compartment's page starts at its first record and continues after the fourth row.
     CloseCanvasReports();
     write(tendingDescription({6, 6, 6, 6, 5}));
-    resultViews().ShowTendingReport();
+    showResultView(ResultView::Tending);
     TFSestCanvas* form = reportForm("SCVych");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->PageIndex[1].FirstRecNo, 25);
@@ -446,7 +446,7 @@ TEST_F(CanvasReports, TendingCompartmentsAreSplitByTheirRule) {
 
 TEST_F(CanvasReports, AFivePageReportPrintsFivePagesEqualToThePreview) {
     writeTable6(38 * 4 + 10);
-    resultViews().ShowTable6Report();
+    showResultView(ResultView::Table6);
     TFSestCanvas* form = reportForm("SCRuxa6");
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->PageIndex.size(), 5u);

@@ -58,7 +58,7 @@ TEST_F(FellingForms, TheLimitsStandOnlyInTheirColumns) {
 }
 
 TEST_F(FellingForms, TheViewLeavesNoTable1FormBehind) {
-    resultViews().ShowFellingIndicators();
+    showResultView(ResultView::FellingIndicators);
     ASSERT_NE(FRuxaEt, nullptr);
     EXPECT_EQ(FRuxaEt->windowTitle().toStdString(), "LHC Horka");
     EXPECT_EQ(FRuxaEt->PageImage.size(), QSize(1152, 792));

@@ -42,7 +42,7 @@ protected:
 TEST_F(ListGridForms, AfforestationPagesFilterTheKindsAndTheFormIsReused) {
     testing::writeResultFixture(box.work, kAfforestation);
     // No computed check has run: the caption ends in an empty name.
-    resultViews().ShowAfforestationGrid();
+    showResultView(ResultView::AfforestationGrid);
     ASSERT_TRUE(FHolina && FMelDrev);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     EXPECT_EQ(FHolina->windowTitle(), "Zalesnění - ");
@@ -55,7 +55,7 @@ TEST_F(ListGridForms, AfforestationPagesFilterTheKindsAndTheFormIsReused) {
         EXPECT_EQ(static_cast<QTableView*>(tabs.widget(i))->model()->rowCount(), rows[i]) << i;
     glo().ComputedLhcName = "LHC Horka";
     TFHolina* first = FHolina;
-    resultViews().ShowAfforestationGrid();
+    showResultView(ResultView::AfforestationGrid);
     EXPECT_EQ(FHolina, first);
     EXPECT_EQ(FHolina->windowTitle(), "Zalesnění - LHC Horka");
     // Closing closes what the form opened; the data module stays.
@@ -66,8 +66,8 @@ TEST_F(ListGridForms, AfforestationPagesFilterTheKindsAndTheFormIsReused) {
 }
 
 TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
-    resultViews().ShowFellingDeviationsGrid();
-    resultViews().ShowPhenotypeClassGrid();
+    showResultView(ResultView::FellingDeviationsGrid);
+    showResultView(ResultView::PhenotypeClassGrid);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Dosud nebyl proveden výpočet !!!",
                                                          "Dosud nebyl proveden výpočet !!!"}));
     EXPECT_FALSE(FDuvTez || FGenKlas);
@@ -78,18 +78,18 @@ TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
                   "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 Etaz:A3 PloPor:N "
                   "Prorez:N Probir:N Naleh:S PocZas:S StareOzn:A30\n"
                   "POddel | PloPor\n12 | 1,5\n13 | 2\nend\n");
-    resultViews().ShowTendingGrid();
+    showResultView(ResultView::TendingGrid);
     ASSERT_TRUE(FTVychod);
     EXPECT_EQ(FTVychod->windowTitle(), "LHC Horka");
     EXPECT_EQ(FTVychod->Table1->rowCount(), 2);
     EXPECT_EQ(FTVychod->Table1->data(FTVychod->Table1->index(0, 5), Qt::DisplayRole).toString(), "1,50");
-    resultViews().CloseTendingForms();
+    closeResultView(ResultView::TendingGrid);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FTVychod);
 
     dialogs.events.clear();
     glo().CurrentLhcCode = "999999";
-    resultViews().ShowTendingGrid();
+    showResultView(ResultView::TendingGrid);
     EXPECT_EQ(dialogs.lastText(), "Dosud nebyl proveden výpočet !!!");
     EXPECT_FALSE(FTVychod);
 }
@@ -100,7 +100,7 @@ TEST_F(ListGridForms, GridColumnsCarryTheirCaptionsAndTheTendingGridItsDisplayWi
                                           "table TABVYCHO.DB\nfields POddel:A3 Dilec:A1 Porost:A1 PorSk:A3 "
                                           "Etaz:A3 PloPor:N Prorez:N Probir:N Naleh:S "
                                           "PocZas:S StareOzn:A30\nPOddel | PloPor\n12 | 1,5\nend\n");
-    resultViews().ShowTendingGrid();
+    showResultView(ResultView::TendingGrid);
     ASSERT_TRUE(FTVychod);
     TFMelDrev lists;
     TFMelDrevD soil; // its table is missing: the page stays without data
@@ -158,7 +158,7 @@ TEST_F(ListGridForms, AnExclusiveListTableHeldElsewhereLeavesTheFormWithoutData)
         box.work, "table TBDuvTO.DB\nfields Okres:I Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I DuvTO:I "
                   "PlochTO:N Poznamka:A100 LHC_KOD:I LHC_NAZ:A80 Okr_nazev:A80 Paragraf:A10 Platnost:A12 "
                   "StareOzn:A30\nOdd | PlochTO\n7 | 1,25\nend\n");
-    resultViews().ShowFellingDeviationsGrid();
+    showResultView(ResultView::FellingDeviationsGrid);
     ASSERT_TRUE(FDuvTez);
     EXPECT_EQ(FMelDrev->TB_DuvTO->rowCount(), 1);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
@@ -166,7 +166,7 @@ TEST_F(ListGridForms, AnExclusiveListTableHeldElsewhereLeavesTheFormWithoutData)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     auto other = ResultTables::open("TBDuvTO.DB");
-    resultViews().ShowFellingDeviationsGrid();
+    showResultView(ResultView::FellingDeviationsGrid);
     ASSERT_TRUE(FDuvTez);
     EXPECT_EQ(dialogs.texts().size(), 1u); // the error box
     EXPECT_EQ(FMelDrev->TB_DuvTO->rowCount(), 0);

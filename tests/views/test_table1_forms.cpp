@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/result_view_registry.h"
 #include "app/settings.h"
 #include "fixtures/header_only_unit.h"
 #include "platform/dialogs.h"
@@ -50,10 +51,10 @@ protected:
         registerResultViews();
     }
     void TearDown() override {
-        resultViews().CloseTable1Forms();
+        closeResultView(ResultView::Table1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
-        setResultViewServices(nullptr);
+        clearResultViews();
     }
     ScriptedDialogs dialogs;
     ViewsSandbox box;
@@ -152,7 +153,7 @@ TEST_F(Table1Forms, PrintsOneLandscapePageEqualToThePreview) {
     printer.setPageOrientation(QPageLayout::Portrait);
     setReportPrinter(&printer);
 
-    resultViews().PrintTable1();
+    printResultView(ResultView::Table1);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     // The form made for printing is gone again, and so is the print notice once freed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -171,7 +172,7 @@ TEST_F(Table1Forms, PrintsOneLandscapePageEqualToThePreview) {
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
 
     // The preview at the same resolution, and the page rasterised from the PDF.
-    resultViews().ShowTable1();
+    showResultView(ResultView::Table1);
     ASSERT_NE(FRuxa1, nullptr);
     const QImage preview = FRuxa1->PageImage.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(preview.size(), QSize(1152, 792));
@@ -205,9 +206,9 @@ TEST_F(Table1Forms, ABusyPrinterRefusesTheNextJob) {
 
 TEST_F(Table1Forms, ARecordOfAnotherUnitOpensNothing) {
     testing::writeComputedRecord(box.work, "A1_", "210002", "LHC Doubrava", "2012", "2021");
-    resultViews().ShowTable1();
-    resultViews().ShowTable1Grid();
-    resultViews().PrintTable1();
+    showResultView(ResultView::Table1);
+    showResultView(ResultView::Table1Grid);
+    printResultView(ResultView::Table1);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>(3, "Dosud nebyl proveden výpočet !!!"));
     EXPECT_EQ(FRuxa1, nullptr);
     EXPECT_EQ(FRuxa1D, nullptr);
@@ -215,13 +216,13 @@ TEST_F(Table1Forms, ARecordOfAnotherUnitOpensNothing) {
 }
 
 TEST_F(Table1Forms, EachViewExistsOnceAndTheRecomputeClosesBoth) {
-    resultViews().ShowTable1();
+    showResultView(ResultView::Table1);
     TFRuxa1* first = FRuxa1;
-    resultViews().ShowTable1();
+    showResultView(ResultView::Table1);
     EXPECT_EQ(FRuxa1, first);
     EXPECT_EQ(FRuxa1->windowTitle().toStdString(), "LHC Horka");
-    resultViews().ShowTable1Grid();
-    resultViews().ShowTable1Grid();
+    showResultView(ResultView::Table1Grid);
+    showResultView(ResultView::Table1Grid);
     int count = 0;
     for (const AppComponent& c : applicationComponents().items()) count += c.className == "TFRuxa1D";
     EXPECT_EQ(count, 1);
@@ -230,16 +231,16 @@ TEST_F(Table1Forms, EachViewExistsOnceAndTheRecomputeClosesBoth) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(box.dir.file("open.pdf")));
     setReportPrinter(&printer);
-    resultViews().PrintTable1();
+    printResultView(ResultView::Table1);
     EXPECT_EQ(FRuxa1, first);
-    resultViews().CloseTable1Forms();
+    closeResultView(ResultView::Table1);
     EXPECT_FALSE(FormOfClassExists("TFRuxa1"));
     EXPECT_FALSE(FormOfClassExists("TFRuxa1D"));
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(Table1Forms, TheGridEditsTheTableAndADeletedRowLeavesItsPageRowBlank) {
-    resultViews().ShowTable1Grid();
+    showResultView(ResultView::Table1Grid);
     ASSERT_NE(FRuxa1D, nullptr);
     Table1GridModel& grid = *FRuxa1D->Query1;
     // The records with an area: the blank category, 10, 21a, 21b, 31a, 32a, 32e, Cel.
@@ -305,7 +306,7 @@ TEST_F(Table1Forms, AFailingPageEndsTheJobAndReportsTheError) {
     // A table without the fields of the page.
     testing::writeResultFixture(box.work,
                                 "table TABULKA1.DB\nfields Kateg:A3 Plocha:N\nKateg | Plocha\n10 | 1\nend\n");
-    resultViews().PrintTable1();
+    printResultView(ResultView::Table1);
     ASSERT_EQ(dialogs.events.size(), 1u);
     EXPECT_EQ(dialogs.events[0].messageKind, MessageKind::Error);
     EXPECT_NE(dialogs.events[0].text.find("Zasoba"), std::string::npos) << dialogs.events[0].text;

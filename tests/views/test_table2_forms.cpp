@@ -87,7 +87,7 @@ TEST_F(Table2Forms, PrintsFourPortraitJobsInPageOrderOneFileEach) {
         files.push_back(box.dir.file("job" + std::to_string(files.size() + 1) + ".pdf"));
         p.setOutputFileName(QString::fromStdString(files.back()));
     });
-    resultViews().PrintTable2();
+    printResultView(ResultView::Table2);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     EXPECT_EQ(dialogs.processMessagesCalls, 0); // no message loop after the notice
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
@@ -124,9 +124,9 @@ TEST_F(Table2Forms, ABusyPrinterSkipsEveryPageAndAnOpenFormStays) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(box.dir.file("busy.pdf")));
     setReportPrinter(&printer);
-    resultViews().ShowTable2();
+    showResultView(ResultView::Table2);
     ASSERT_NE(FRuxa2, nullptr);
-    PrintReportPage(QPageLayout::Portrait, [](QPainter&) { resultViews().PrintTable2(); });
+    PrintReportPage(QPageLayout::Portrait, [](QPainter&) { printResultView(ResultView::Table2); });
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>(4, "Tiskárna je zaneprázdněna !"));
     EXPECT_NE(FRuxa2, nullptr);
     EXPECT_TRUE(FormOfClassExists("TFRuxa2"));
@@ -134,23 +134,23 @@ TEST_F(Table2Forms, ABusyPrinterSkipsEveryPageAndAnOpenFormStays) {
 
 TEST_F(Table2Forms, TheViewOpensOnTheTotalWithGermanTabs) {
     glo().GermanCaptions = true;
-    resultViews().ShowTable2();
+    showResultView(ResultView::Table2);
     ASSERT_NE(FRuxa2, nullptr);
     EXPECT_EQ(FRuxa2->TabbedNotebook1->currentIndex(), 3);
     EXPECT_EQ(FRuxa2->TabbedNotebook1->tabText(2).toStdString(), "Wald mit der Wohlfahrtswirkungen");
     EXPECT_EQ(FRuxa2->TabbedNotebook1->tabText(3).toStdString(), "gesamt");
     for (const QImage& image : FRuxa2->PageImages) EXPECT_EQ(image.size(), QSize(792, 1152));
     TFRuxa2* first = FRuxa2;
-    resultViews().ShowTable2();
+    showResultView(ResultView::Table2);
     EXPECT_EQ(FRuxa2, first);
     EXPECT_EQ(first->windowTitle().toStdString(), "LHC Horka");
-    resultViews().CloseTable2Forms();
+    closeResultView(ResultView::Table2);
     EXPECT_FALSE(FormOfClassExists("TFRuxa2"));
 }
 
 TEST_F(Table2Forms, TheGridsEditTheirCategory) {
     glo().GermanCaptions = true;
-    resultViews().ShowTable2Grid();
+    showResultView(ResultView::Table2Grid);
     ASSERT_NE(FRuxa2D, nullptr);
     EXPECT_EQ(FRuxa2D->TabbedNotebook1->tabText(3).toStdString(), "Celkem");
     // Categories 1, 2, 3 and the total: Hol, the age classes and Cel of each.
@@ -170,16 +170,16 @@ TEST_F(Table2Forms, TheGridsEditTheirCategory) {
     EXPECT_EQ(FRuxa2D->NavigatorTab, 3);
     FRuxa2D->navigatorClick(NavigatorButton::Last);
     EXPECT_EQ(FRuxa2D->DBGrids[3]->currentIndex().row(), 3);
-    resultViews().CloseTable2Forms();
+    closeResultView(ResultView::Table2);
     EXPECT_FALSE(FormOfClassExists("TFRuxa2D"));
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 
 TEST_F(Table2Forms, ARecordOfAnotherUnitOpensNothing) {
     testing::writeComputedRecord(box.work, "A2_", "210002", "LHC Doubrava", "2012", "2021");
-    resultViews().ShowTable2();
-    resultViews().ShowTable2Grid();
-    resultViews().PrintTable2();
+    showResultView(ResultView::Table2);
+    showResultView(ResultView::Table2Grid);
+    printResultView(ResultView::Table2);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>(3, "Dosud nebyl proveden výpočet !!!"));
     EXPECT_TRUE(applicationComponents().items().empty());
 }

@@ -72,7 +72,7 @@ TEST_F(Table3Forms, FortyRowsPrintThreeJobsOfTwoSheetsEach) {
     EXPECT_EQ(glo().Table3RowsPerPage, 38); // no setting: the default
     std::vector<std::string> files;
     printJobsTo(files, "job");
-    resultViews().PrintTable3(false);
+    printResultView(ResultView::Table3);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     EXPECT_EQ(dialogs.processMessagesCalls, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,7 +105,7 @@ TEST_F(Table3Forms, FortyRowsPrintThreeJobsOfTwoSheetsEach) {
 TEST_F(Table3Forms, TiskPrintsThePageOfTheCurrentTabOnly) {
     std::vector<std::string> files;
     printJobsTo(files, "tab");
-    resultViews().ShowTable3(false);
+    showResultView(ResultView::Table3);
     ASSERT_TRUE(FRuxa3);
     const char* letters = "abc";
     for (int tab = 0; tab < 3; ++tab) {
@@ -120,29 +120,29 @@ TEST_F(Table3Forms, TiskPrintsThePageOfTheCurrentTabOnly) {
                 << text;
     }
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
-    resultViews().CloseTable3Forms();
+    closeResultView(ResultView::Table3);
 }
 
 TEST_F(Table3Forms, TheScreenShowsTheWholeListOnOneImageAndTheGridsTheirTables) {
-    resultViews().ShowTable3(false);
+    showResultView(ResultView::Table3);
     ASSERT_TRUE(FRuxa3);
     EXPECT_EQ(FRuxa3->N, 40);
     EXPECT_EQ(FRuxa3->TabbedNotebook1->currentIndex(), 1);
     // Width 8.25 in; height L x (2N + 12) plus the top margin, L = 13 pixels of the form font.
     EXPECT_EQ(FRuxa3->PageImages[0].width(), 792);
     EXPECT_EQ(FRuxa3->PageImages[0].height(), 13 * 92 + 72);
-    resultViews().ShowTable3(true);
+    showResultView(ResultView::Table3Detail);
     EXPECT_EQ(FRuxa3->N, 2);
     EXPECT_EQ(FRuxa3->PracovniTableName, "TABDETA3.DB");
 
-    resultViews().ShowTable3Grid(false);
-    resultViews().ShowTable3Grid(true);
+    showResultView(ResultView::Table3Grid);
+    showResultView(ResultView::Table3DetailGrid);
     ASSERT_TRUE(FRuxa3D && FRuxa3DDet); // side by side
     EXPECT_EQ(FRuxa3D->Table1->rowCount(), 42);
     EXPECT_EQ(FRuxa3DDet->Table1->rowCount(), 3);
     EXPECT_EQ(FRuxa3D->Table1->data(FRuxa3D->Table1->index(1, 1), Qt::DisplayRole).toString(), "Sp01");
     EXPECT_EQ(FRuxa3D->Table1->data(FRuxa3D->Table1->index(1, 3), Qt::DisplayRole).toString(), "1,50");
-    resultViews().CloseTable3Forms();
+    closeResultView(ResultView::Table3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormOfClassExists("TFRuxa3") || FormOfClassExists("TFRuxa3D") ||
                  FormOfClassExists("TFRuxa3DDet"));
@@ -153,12 +153,12 @@ TEST_F(Table3Forms, ABusyPrinterPrintsNothingAndAnotherUnitOpensNothing) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(box.dir.file("busy.pdf")));
     setReportPrinter(&printer);
-    PrintReportPage(QPageLayout::Portrait, [](QPainter&) { resultViews().PrintTable3(false); });
+    PrintReportPage(QPageLayout::Portrait, [](QPainter&) { printResultView(ResultView::Table3); });
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_EQ(dialogs.lastText(), "Tiskárna je zaneprázdněna !");
     glo().CurrentLhcCode = "999999";
-    resultViews().ShowTable3(false);
-    resultViews().ShowTable3Grid(true);
+    showResultView(ResultView::Table3);
+    showResultView(ResultView::Table3DetailGrid);
     EXPECT_EQ(dialogs.lastText(), "Dosud nebyl proveden výpočet !!!");
     EXPECT_FALSE(FRuxa3 || FRuxa3DDet);
 }

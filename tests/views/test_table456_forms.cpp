@@ -29,10 +29,9 @@ protected:
         writeFixture("table456.txt");
     }
     void TearDown() override {
-        ResultViewServices& v = resultViews();
-        v.CloseTable4Forms();
-        v.CloseTable5Forms();
-        v.CloseTable6Forms();
+        closeResultView(ResultView::Table4);
+        closeResultView(ResultView::Table5);
+        closeResultView(ResultView::Table6Grid);
         ResultForms::TearDown();
     }
     static CategoryPageCaptions captions() { return {false, "LHC Horka", "2012-2021"}; }
@@ -108,7 +107,7 @@ TEST_F(Table456Forms, Table5LeavesCellsOfValuesUpToZeroEmpty) {
 }
 
 TEST_F(Table456Forms, Table5DrawsNoCellOfARowDeletedSinceTheLastDrawing) {
-    resultViews().ShowTable5();
+    showResultView(ResultView::Table5);
     ASSERT_TRUE(FRuxa5);
     EXPECT_EQ(FRuxa5->Cells.grid[0][0][0], 40.5);
     const int textHeight = QFontMetrics(FRuxa5->font()).height();
@@ -120,7 +119,7 @@ TEST_F(Table456Forms, Table5DrawsNoCellOfARowDeletedSinceTheLastDrawing) {
         t->deleteRecord();
         t->close();
     }
-    resultViews().ShowTable5();
+    showResultView(ResultView::Table5);
     EXPECT_EQ(FRuxa5->Cells.grid[0][0][0], 0.0);
 }
 
@@ -134,8 +133,8 @@ TEST_F(Table456Forms, PrintsOnePortraitPageAndSaysWhenNotComputed) {
         files.push_back(box.dir.file("job" + std::to_string(files.size() + 1) + ".pdf"));
         p.setOutputFileName(QString::fromStdString(files.back()));
     });
-    resultViews().PrintTable4();
-    resultViews().PrintTable5();
+    printResultView(ResultView::Table4);
+    printResultView(ResultView::Table5);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     ASSERT_EQ(files.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -147,8 +146,8 @@ TEST_F(Table456Forms, PrintsOnePortraitPageAndSaysWhenNotComputed) {
     EXPECT_FALSE(FormOfClassExists("TFRuxa4") || FormOfClassExists("TFRuxa5"));
 
     glo().CurrentLhcCode = "999999";
-    resultViews().PrintTable4();
-    resultViews().PrintTable5();
+    printResultView(ResultView::Table4);
+    printResultView(ResultView::Table5);
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Dosud nebyl proveden výpočet !!!",
                                                          "Dosud nebyl proveden výpočet !!!"}));
     EXPECT_EQ(files.size(), 2u);
@@ -160,8 +159,8 @@ TEST_F(Table456Forms, TheScreenImagesReachBelowTheirLastLines) {
     std::string table4 = "table TABULKA4\nKategorie | Obmyti | Por_Plo | Zas_Jehl | Zas_List | Zas_Cel\n";
     for (int r = 1; r <= 16; ++r) table4 += "1 | \"" + std::to_string(50 + 5 * r) + "\" | 1 | 10 | 5 | 15\n";
     testing::writeResultFixture(box.work, table4 + "\"\" | Cel | 16 | 160 | 80 | 240\nend\n");
-    resultViews().ShowTable4();
-    resultViews().ShowTable5();
+    showResultView(ResultView::Table4);
+    showResultView(ResultView::Table5);
     ASSERT_TRUE(FRuxa4 && FRuxa5);
     const double last4 = lastLine(BuildTable4Page(ReadTable4(), captions()));
     const double last5 = lastLine(BuildTable5Page(ReadTable5Cells(), captions()));
@@ -185,9 +184,9 @@ TEST_F(Table456Forms, TheScreenImagesReachBelowTheirLastLines) {
 }
 
 TEST_F(Table456Forms, GridsShowTheirTablesAndAnEditOfTable6Persists) {
-    resultViews().ShowTable4Grid();
-    resultViews().ShowTable5Grid();
-    resultViews().ShowTable6Grid();
+    showResultView(ResultView::Table4Grid);
+    showResultView(ResultView::Table5Grid);
+    showResultView(ResultView::Table6Grid);
     ASSERT_TRUE(FRuxa4D && FRuxa5D && FRuxa6D);
     EXPECT_EQ(FRuxa4D->Table1->rowCount(), 4);
     EXPECT_EQ(FRuxa5D->Table1->rowCount(), 6);

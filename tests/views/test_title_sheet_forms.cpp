@@ -136,10 +136,10 @@ TEST_F(TitleSheet, GermanChangesOnlyThePlanTitleAndValidity) {
 }
 
 TEST_F(TitleSheet, TheViewShowsTheSheetOnce) {
-    resultViews().ShowTitleSheet();
+    showResultView(ResultView::TitleSheet);
     ASSERT_NE(FRuxa0, nullptr);
     TFRuxa0* first = FRuxa0;
-    resultViews().ShowTitleSheet();
+    showResultView(ResultView::TitleSheet);
     EXPECT_EQ(FRuxa0, first);
     EXPECT_EQ(FRuxa0->PageImage.size(), QSize(816, 1152));
     EXPECT_EQ(FRuxa0->windowTitle().toStdString(), "LHC Horka");

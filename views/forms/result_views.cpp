@@ -1,6 +1,8 @@
 #include "views/forms/result_views.h"
 
-#include "app/services.h"
+#include <utility>
+
+#include "app/result_view_registry.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/felling_forms.h"
@@ -15,77 +17,59 @@
 namespace ruxa {
 
 namespace {
-class ResultViews : public ResultViewServices {
-public:
-    void ShowTable1Grid() override { ruxa::ShowTable1Grid(); }
-    void ShowTable1() override { ruxa::ShowTable1(); }
-    void PrintTable1() override { ruxa::PrintTable1(); }
-    void CloseTable1Forms() override { ruxa::CloseTable1Forms(); }
-    // A failing table stops the report with the error box.
-    void ShowTable6Report() override {
-        reportViewErrors([=] { ruxa::ShowTable6Report(); });
-    }
-    void ShowAfforestationBySpeciesReport() override {
-        reportViewErrors([=] { ruxa::ShowAfforestationBySpeciesReport(); });
-    }
-    void ShowAfforestationReport(int Kind) override {
-        reportViewErrors([=] { ruxa::ShowAfforestationReport(Kind); });
-    }
-    void ShowPhenotypeClassReport() override {
-        reportViewErrors([=] { ruxa::ShowPhenotypeClassReport(); });
-    }
-    void ShowSoilImprovingReport(bool Exceeded) override {
-        reportViewErrors([=] { ruxa::ShowSoilImprovingReport(Exceeded); });
-    }
-    void ShowFellingDeviationsReport(bool WithUnplaced) override {
-        reportViewErrors([=] { ruxa::ShowFellingDeviationsReport(WithUnplaced); });
-    }
-    void ShowTendingReport() override {
-        reportViewErrors([=] { ruxa::ShowTendingReport(); });
-    }
-    void OpenAreaTableLeftPage() override {
-        reportViewErrors([=] { ruxa::OpenAreaTableLeftPage(); });
-    }
-    void OpenAreaTableRightPage() override {
-        reportViewErrors([=] { ruxa::OpenAreaTableRightPage(); });
-    }
-    void OpenAreaTableSummary() override {
-        reportViewErrors([=] { ruxa::OpenAreaTableSummary(); });
-    }
-    void ShowTitleSheet() override { ruxa::ShowTitleSheet(); }
-    void ShowFellingIndicators() override { ruxa::ShowFellingIndicators(); }
-    void PrintFellingIndicators() override { ruxa::PrintFellingIndicators(); }
-    void ShowTable2Grid() override { ruxa::ShowTable2Grid(); }
-    void ShowTable2() override { ruxa::ShowTable2(); }
-    void PrintTable2() override { ruxa::PrintTable2(); }
-    void CloseTable2Forms() override { ruxa::CloseTable2Forms(); }
-    void ShowTable3Grid(bool Detailed) override { ruxa::ShowTable3Grid(Detailed); }
-    void ShowTable3(bool Detailed) override { ruxa::ShowTable3(Detailed); }
-    void PrintTable3(bool Detailed) override { ruxa::PrintTable3(Detailed); }
-    void CloseTable3Forms() override { ruxa::CloseTable3Forms(); }
-    void ShowTable4Grid() override { ruxa::ShowTable4Grid(); }
-    void ShowTable4() override { ruxa::ShowTable4(); }
-    void PrintTable4() override { ruxa::PrintTable4(); }
-    void CloseTable4Forms() override { ruxa::CloseTable4Forms(); }
-    void ShowTable5Grid() override { ruxa::ShowTable5Grid(); }
-    void ShowTable5() override { ruxa::ShowTable5(); }
-    void PrintTable5() override { ruxa::PrintTable5(); }
-    void CloseTable5Forms() override { ruxa::CloseTable5Forms(); }
-    void ShowTable6Grid() override { ruxa::ShowTable6Grid(); }
-    void CloseTable6Forms() override { ruxa::CloseTable6Forms(); }
-    void ShowSoilImprovingGrid() override { ruxa::ShowSoilImprovingGrid(); }
-    void ShowFellingDeviationsGrid() override { ruxa::ShowFellingDeviationsGrid(); }
-    void ShowFellingDeviationsAllGrid() override { ruxa::ShowFellingDeviationsAllGrid(); }
-    void ShowAfforestationGrid() override { ruxa::ShowAfforestationGrid(); }
-    void ShowPhenotypeClassGrid() override { ruxa::ShowPhenotypeClassGrid(); }
-    void ShowTendingGrid() override { ruxa::ShowTendingGrid(); }
-    void CloseTendingForms() override { ruxa::CloseTendingForms(); }
-};
+
+// A failing table stops the report with the error box.
+std::function<void()> reported(std::function<void()> open) {
+    return [open = std::move(open)] { reportViewErrors(open); };
+}
+
 } // namespace
 
 void registerResultViews() {
-    static ResultViews views;
-    setResultViewServices(&views);
+    using V = ResultView;
+    // A table's close shuts all of its forms, the drawn page with the grid: it is registered once,
+    // with the drawn page, or with the grid where the table's report is a canvas report (the
+    // recomputation closes those all at once).
+    const std::pair<ResultView, ResultViewActions> views[] = {
+        {V::TitleSheet, {.show = ShowTitleSheet}},
+        {V::Table1Grid, {.show = ShowTable1Grid}},
+        {V::Table1, {.show = ShowTable1, .print = PrintTable1, .close = CloseTable1Forms}},
+        {V::Table2Grid, {.show = ShowTable2Grid}},
+        {V::Table2, {.show = ShowTable2, .print = PrintTable2, .close = CloseTable2Forms}},
+        {V::Table3Grid, {.show = [] { ShowTable3Grid(false); }}},
+        {V::Table3DetailGrid, {.show = [] { ShowTable3Grid(true); }}},
+        {V::Table3,
+         {.show = [] { ShowTable3(false); }, .print = [] { PrintTable3(false); }, .close = CloseTable3Forms}},
+        {V::Table3Detail, {.show = [] { ShowTable3(true); }, .print = [] { PrintTable3(true); }}},
+        {V::Table4Grid, {.show = ShowTable4Grid}},
+        {V::Table4, {.show = ShowTable4, .print = PrintTable4, .close = CloseTable4Forms}},
+        {V::Table5Grid, {.show = ShowTable5Grid}},
+        {V::Table5, {.show = ShowTable5, .print = PrintTable5, .close = CloseTable5Forms}},
+        {V::Table6Grid, {.show = ShowTable6Grid, .close = CloseTable6Forms}},
+        {V::Table6, {.show = reported(ShowTable6Report)}},
+        {V::FellingIndicators, {.show = ShowFellingIndicators, .print = PrintFellingIndicators}},
+        {V::AreaTableLeftPage, {.show = reported(OpenAreaTableLeftPage)}},
+        {V::AreaTableRightPage, {.show = reported(OpenAreaTableRightPage)}},
+        {V::AreaTableSummary, {.show = reported(OpenAreaTableSummary)}},
+        {V::SoilImprovingGrid, {.show = ShowSoilImprovingGrid}},
+        {V::SoilImprovingShort, {.show = reported([] { ShowSoilImprovingReport(false); })}},
+        {V::SoilImprovingExceeded, {.show = reported([] { ShowSoilImprovingReport(true); })}},
+        {V::FellingDeviationsGrid, {.show = ShowFellingDeviationsGrid}},
+        {V::FellingDeviationsAllGrid, {.show = ShowFellingDeviationsAllGrid}},
+        {V::FellingDeviations, {.show = reported([] { ShowFellingDeviationsReport(false); })}},
+        {V::FellingDeviationsWithUnplaced, {.show = reported([] { ShowFellingDeviationsReport(true); })}},
+        {V::AfforestationGrid, {.show = ShowAfforestationGrid}},
+        {V::Afforestation, {.show = reported([] { ShowAfforestationReport(0); })}},
+        {V::AfforestationClearings, {.show = reported([] { ShowAfforestationReport(1); })}},
+        {V::AfforestationBeatingUp, {.show = reported([] { ShowAfforestationReport(2); })}},
+        {V::AfforestationAfterFelling, {.show = reported([] { ShowAfforestationReport(3); })}},
+        {V::AfforestationBySpecies, {.show = reported(ShowAfforestationBySpeciesReport)}},
+        {V::PhenotypeClassGrid, {.show = ShowPhenotypeClassGrid}},
+        {V::PhenotypeClass, {.show = reported(ShowPhenotypeClassReport)}},
+        {V::TendingGrid, {.show = ShowTendingGrid, .close = CloseTendingForms}},
+        {V::Tending, {.show = reported(ShowTendingReport)}},
+    };
+    for (const auto& [key, actions] : views) registerResultView(key, actions);
 }
 
 } // namespace ruxa

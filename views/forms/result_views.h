@@ -1,10 +1,10 @@
 #pragma once
-// The result views the menu opens, registered with the shell at start; the views not built here
-// keep the shell's answer for a table that was not computed.
+// The result views of this library under their keys (app/result_view_registry.h): what each opens,
+// prints and closes.
 
 namespace ruxa {
 
-// Sets the shell's result-view port to the views of this library (idempotent).
+// Registers every view of this library under its key (idempotent).
 void registerResultViews();
 
 } // namespace ruxa

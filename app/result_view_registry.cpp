@@ -1,0 +1,58 @@
+#include "app/result_view_registry.h"
+
+#include <map>
+
+#include "app/settings.h"
+
+namespace ruxa {
+
+namespace {
+
+// Ordered by key: the recomputation closes in the order of the keys.
+std::map<ResultView, ResultViewActions>& views() {
+    static std::map<ResultView, ResultViewActions> registered;
+    return registered;
+}
+
+const ResultViewActions* find(ResultView key) {
+    auto it = views().find(key);
+    return it == views().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+void registerResultView(ResultView key, ResultViewActions actions) {
+    views()[key] = std::move(actions);
+}
+
+void clearResultViews() {
+    views().clear();
+}
+
+void showResultView(ResultView key) {
+    const ResultViewActions* view = find(key);
+    if (view && view->show)
+        view->show();
+    else
+        ShowNotComputedMessage();
+}
+
+void printResultView(ResultView key) {
+    const ResultViewActions* view = find(key);
+    if (view && view->print)
+        view->print();
+    else if (key != ResultView::Table4 && key != ResultView::Table5)
+        ShowNotComputedMessage();
+}
+
+void closeResultView(ResultView key) {
+    const ResultViewActions* view = find(key);
+    if (view && view->close) view->close();
+}
+
+void closeResultViews() {
+    for (const auto& [key, view] : views())
+        if (view.close) view.close();
+}
+
+} // namespace ruxa
