@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
@@ -14,6 +12,8 @@
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

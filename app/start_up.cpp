@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "app/components.h"
-#include "app/file_version.h"
 #include "app/run_program.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/file_version.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

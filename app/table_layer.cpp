@@ -1,8 +1,8 @@
 #include "app/table_layer.h"
 
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "platform/db/db.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

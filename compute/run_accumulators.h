@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -2,12 +2,10 @@
 
 #include <QApplication>
 
-#include "app/file_version.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
-#include "app/services.h"
 #include "app/table_layer.h"
 #include "compute/forms/computation_forms.h"
 #include "export/computation_outputs.h"
@@ -23,6 +21,8 @@
 #include "render/render_classes.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "state/file_version.h"
+#include "state/services.h"
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {

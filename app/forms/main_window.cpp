@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "app/forms/shell_windows.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
 #include "platform/dialogs.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/components.h"
 #include "app/settings.h"
-#include "app/shell_state.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <memory>
 
-#include "app/services.h"
 #include "model/code_list_elements.h"
 #include "model/model_settings.h"
 #include "model/unit_levels.h"
@@ -12,6 +11,7 @@
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/load98.h"
+#include "state/services.h"
 
 namespace ruxa {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "app/components.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "framework/world.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa::test {
 

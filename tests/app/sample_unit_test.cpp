@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <map>
 
-#include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
@@ -31,6 +30,7 @@
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 namespace {

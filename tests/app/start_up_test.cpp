@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/file_version.h"
 #include "app/run_program.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
+#include "state/file_version.h"
 
 namespace ruxa {
 namespace {

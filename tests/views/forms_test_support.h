@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "app/services.h"
 #include "platform/dialogs.h"
+#include "state/services.h"
 #include "views/forms/felling_forms.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

@@ -13,10 +13,10 @@
 
 #include <sstream>
 
-#include "app/components.h"
-#include "app/services.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/services.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

@@ -1,6 +1,6 @@
 #include "views/forms/result_views.h"
 
-#include "app/services.h"
+#include "state/services.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/felling_forms.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/shell_state.h"
 #include "sources/source_kinds.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

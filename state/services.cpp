@@ -1,4 +1,4 @@
-#include "app/services.h"
+#include "state/services.h"
 
 #include "app/settings.h"
 

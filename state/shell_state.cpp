@@ -1,7 +1,7 @@
-#include "app/shell_state.h"
+#include "state/shell_state.h"
 
-#include "app/file_version.h"
-#include "app/services.h"
+#include "state/file_version.h"
+#include "state/services.h"
 
 namespace ruxa {
 
