@@ -4,6 +4,7 @@
 
 #include "app/run_program.h"
 #include "framework/world.h"
+#include "model/model_settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -75,7 +76,7 @@ std::string InitialDataFolder() {
 
 bool OpenForestUnit() {
     ShellState& g = glo();
-    SetDebarkedVolumeMode(true);
+    DebarkedVolumeMode() = true;
     if (!g.ForestUnit) {
         if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
         if (g.ForestUnit)
@@ -144,19 +145,19 @@ void RecomputeAll() {
     views.CloseTable5Forms();
     views.CloseTable6Forms();
     views.CloseTendingForms();
-    glo().WithBark = !GetDebarkedVolumeMode();
+    glo().WithBark = !DebarkedVolumeMode();
     computation().RunComputation();
 }
 
 void ApplyOptionsDialogResult(bool accepted) {
     ShellState& g = glo();
     if (accepted) {
-        SetDebarkedVolumeMode(g.Options.CBOdkor);
+        DebarkedVolumeMode() = g.Options.CBOdkor;
         g.SaveXls = g.Options.CBDoExceku;
         g.SaveRtf = g.Options.CBDoRTF;
         g.SeparateDeadWood = g.Options.CBSouse;
     }
-    g.Options.CBOdkor = GetDebarkedVolumeMode();
+    g.Options.CBOdkor = DebarkedVolumeMode();
     g.Options.CBDoExceku = g.SaveXls;
     g.Options.CBDoRTF = g.SaveRtf;
     g.Options.CBSouse = g.SeparateDeadWood;

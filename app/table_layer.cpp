@@ -1,10 +1,13 @@
 #include "app/table_layer.h"
 
 #include "platform/db/db.h"
-#include "state/services.h"
-#include "state/shell_state.h"
 
 namespace ruxa {
+
+DatabaseHooks& databaseHooks() {
+    static DatabaseHooks hooks;
+    return hooks;
+}
 
 void connectShellToTableLayer() {
     DatabaseHooks& hooks = databaseHooks();

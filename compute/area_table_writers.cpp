@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
 #include "compute/result_table.h"

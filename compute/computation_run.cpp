@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/settings.h"
 #include "codelists/stand_model.h"
 #include "compute/computation_ports.h"
 #include "compute/compute_messages.h"

@@ -1,6 +1,5 @@
 #include "compute/computation_shell.h"
 
-#include "app/settings.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"

@@ -1,6 +1,5 @@
 #include "export/word_export.h"
 
-#include "app/settings.h"
 #include "export/docx_document.h"
 #include "export/export_messages.h"
 #include "platform/dialogs.h"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
 #include "export/export_messages.h"
 #include "state/shell_state.h"
 #include "views/table1_page.h"

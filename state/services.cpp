@@ -1,6 +1,6 @@
 #include "state/services.h"
 
-#include "app/settings.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -35,8 +35,6 @@ ForestUnitFactory& factorySlot() {
     static ForestUnitFactory f;
     return f;
 }
-
-bool debarkedVolumeModeHeld = false;
 
 } // namespace
 
@@ -182,34 +180,6 @@ bool resultViewsConnected() {
 }
 bool documentExportConnected() {
     return documentExportPort != nullptr;
-}
-
-DatabaseHooks& databaseHooks() {
-    static DatabaseHooks hooks;
-    return hooks;
-}
-
-ForestModelHooks& forestModelHooks() {
-    static ForestModelHooks hooks;
-    return hooks;
-}
-
-bool GetDebarkedVolumeMode() {
-    auto& h = forestModelHooks();
-    return h.getDebarkedVolumeMode ? h.getDebarkedVolumeMode() : debarkedVolumeModeHeld;
-}
-
-void SetDebarkedVolumeMode(bool on) {
-    auto& h = forestModelHooks();
-    if (h.setDebarkedVolumeMode)
-        h.setDebarkedVolumeMode(on);
-    else
-        debarkedVolumeModeHeld = on;
-}
-
-std::function<void()>& createWorldHook() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 } // namespace ruxa

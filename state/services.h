@@ -1,9 +1,8 @@
 #pragma once
-// What the shell uses of the subsystems above it: the forest unit, the computation, the result
-// views and the document export. Each subsystem registers its implementation at start; until it
-// does, the shell falls back to a stand-in that shows what an empty working folder shows.
-// Also the hooks through which the shell reaches the table layer, the forest model and the
-// framework.
+// The ports through which the shell and the views reach the subsystems above them: the forest unit
+// (set by sources/forms), the computation, the result views and the document export. Each
+// subsystem registers its implementation at start; tests register their own or none, and then a
+// stand-in answers as an empty working folder does.
 
 #include <functional>
 #include <memory>
@@ -135,7 +134,8 @@ public:
     virtual void ShowWordSettings() = 0;
 };
 
-// Creates the forest unit (its virtual constructor); none is set until the data sources exist.
+// Creates the forest unit (its virtual constructor). A port: the unit's registration in
+// sources/forms, above the state and the views that create the unit, sets it.
 using ForestUnitFactory = std::function<std::unique_ptr<ForestUnitServices>()>;
 void setForestUnitFactory(ForestUnitFactory factory);
 const ForestUnitFactory& forestUnitFactory();
@@ -151,28 +151,5 @@ DocumentExportServices& documentExport();
 bool computationConnected();
 bool resultViewsConnected();
 bool documentExportConnected();
-
-// The table layer as the shell drives it: the password list of protected tables and the three
-// aliases. Each hook may be empty until the table layer connects it.
-struct DatabaseHooks {
-    std::function<void(const std::string& password)> addPassword;
-    std::function<void(DatabaseAliasSetting& db)> closeDatabase; // called only when connected
-    std::function<void(DatabaseAliasSetting& db)> setAliasPath;  // after PATH was changed
-};
-DatabaseHooks& databaseHooks();
-
-// The forest model's switch for volumes read under bark; held here until the forest unit's
-// registration connects the model's own setting.
-struct ForestModelHooks {
-    std::function<bool()> getDebarkedVolumeMode;
-    std::function<void(bool)> setDebarkedVolumeMode;
-};
-ForestModelHooks& forestModelHooks();
-// The shell's reading and setting of that switch (the model names its own DebarkedVolumeMode).
-bool GetDebarkedVolumeMode();
-void SetDebarkedVolumeMode(bool on);
-
-// Creates the framework's world object; the framework sets it. Called by the main window.
-std::function<void()>& createWorldHook();
 
 } // namespace ruxa

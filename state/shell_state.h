@@ -104,6 +104,16 @@ ShellState& glo();
 // Back to the initial values (tests).
 void resetShellState();
 
+// The full name of Ruxa.ini in WorkDir; empty when there is no working folder.
+std::string RuxaIniPath();
+// "Dosud nebyl proveden výpočet !!!": what every view and export says of a table not computed.
+void ShowNotComputedMessage();
+// The 17 forest-category labels into CategoryLabels, in the language of GermanCaptions.
+void FillCategoryLabels();
+// The forest-category code under which the tables count a stand, from the KATEGORIE texts of its
+// forest-category entries in set order.
+void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code);
+
 // Frees every created slot of the accumulator, then the accumulator itself.
 void FreeUdaje(TUdaje* Udaje);
 

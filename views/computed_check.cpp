@@ -1,6 +1,5 @@
 #include "views/computed_check.h"
 
-#include "app/settings.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "state/shell_state.h"

@@ -1,6 +1,5 @@
 #include "views/table3_page.h"
 
-#include "app/settings.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"

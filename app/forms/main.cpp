@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
     ruxa::registerComputationForms();
     ruxa::registerDocumentExport();
     ruxa::registerComputationOutputs();
-    ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
     {

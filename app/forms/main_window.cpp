@@ -17,6 +17,7 @@
 
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
 #include "state/services.h"
 #include "state/shell_state.h"
@@ -31,8 +32,7 @@ TFRuxaMn::TFRuxaMn() : entry_("TFRuxaMn", this) {
     // of the original platform wraps onto a second row: the window grows just enough to show every
     // top-level menu.
     setMinimumWidth(std::max(minimumSizeHint().width(), menuBar()->sizeHint().width()));
-    // The framework's world object is created here once the framework sets its hook.
-    if (createWorldHook()) createWorldHook()();
+    CreateGlobalWorld();
     helpViewer() = [this](const std::string& title, const std::string& text) { showHelpText(title, text); };
 }
 

@@ -91,9 +91,6 @@ private:
 
 void registerForestUnitWithShell() {
     setDirectoryChooser(RunDirectoryChooser);
-    // The shell's switch of volumes read under bark is the forest model's own setting.
-    forestModelHooks().getDebarkedVolumeMode = [] { return modelSettings().DebarkedVolumes; };
-    forestModelHooks().setDebarkedVolumeMode = [](bool on) { modelSettings().DebarkedVolumes = on; };
     setProgressWindowMaker(ShowGaugeWindow);
     setForestUnitFactory(
         [] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });

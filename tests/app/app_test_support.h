@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "app/table_layer.h"
 #include "framework/world.h"
+#include "model/model_settings.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "state/components.h"
@@ -53,8 +55,7 @@ public:
         resetShellState();
         applicationComponents().clear();
         databaseHooks() = {};
-        forestModelHooks() = {};
-        SetDebarkedVolumeMode(false);
+        DebarkedVolumeMode() = false;
         setForestUnitFactory(nullptr);
         setComputationServices(nullptr);
         setResultViewServices(nullptr);

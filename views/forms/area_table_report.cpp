@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/settings.h"
 #include "platform/format.h"
 #include "state/components.h"
 #include "state/shell_state.h"

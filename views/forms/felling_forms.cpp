@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"

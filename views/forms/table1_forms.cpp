@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "state/components.h"
