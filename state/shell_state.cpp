@@ -81,13 +81,4 @@ void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::str
     }
 }
 
-void FreeUdaje(TUdaje* Udaje) {
-    if (!Udaje) return;
-    for (int i = 1; i <= TUdaje::SlotCount; ++i) {
-        delete Udaje->rows[i];
-        Udaje->rows[i] = nullptr;
-    }
-    delete Udaje;
-}
-
 } // namespace ruxa
