@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
+#include "app/forms/computation_forms.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/table_layer.h"
-#include "compute/forms/computation_forms.h"
 #include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
