@@ -30,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
 #include "render/forms/ano_ne_dialog.h"
+#include "state/forms/print_notice.h"
 
 namespace ruxa {
 namespace {
