@@ -1,8 +1,9 @@
 #pragma once
-// The ports through which the shell and the views reach the subsystems above them: the forest unit
-// (set by sources/forms), the computation, the result views and the document export. Each
-// subsystem registers its implementation at start; tests register their own or none, and then a
-// stand-in answers as an empty working folder does.
+// The ports of the subsystems that the state does not link: the forest unit, which the shell and
+// the views create through the factory that sources/forms sets, and the computation, the result
+// views and the document export, which the shell's menu calls. Each subsystem registers its
+// implementation at start; tests register their own or none, and then a stand-in answers as an
+// empty working folder does.
 
 #include <functional>
 #include <memory>
