@@ -4,9 +4,8 @@
 
 #include <filesystem>
 
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
+#include "app/table_layer.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -14,6 +13,8 @@
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -82,11 +83,6 @@ void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::str
 std::string ProtectedTablePassword() {
     IniFile qev(qevIniPath(includeTrailingSeparator(programDir())));
     return qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
-}
-
-std::string RuxaIniPath() {
-    const std::string& work = glo().WorkDir;
-    return work.empty() ? std::string() : joinPath(work, "Ruxa.ini");
 }
 
 bool SetUpPathsAndIni(const SetUpOptions& options) {
@@ -163,60 +159,6 @@ void TakeValidityYears(const std::string& LHP_OD, const std::string& LHP_DO) {
     if (repaired)
         dialogs().showMessage("Chybná platnost !" + LHP_OD + "-" + LHP_DO + "\r\n" +
                               "Program ji opravil na " + g.CurrentValidFrom + "-" + g.CurrentValidTo);
-}
-
-void ShowNotComputedMessage() {
-    dialogs().showMessage("Dosud nebyl proveden výpočet !!!");
-}
-
-void FillCategoryLabels() {
-    static const char* const czech[17] = {"Les hospodářský",
-                                          "§7 odst.1 písm.a)",
-                                          "§7 odst.1 písm.b)",
-                                          "§7 odst.1 písm.c)",
-                                          "Celkem",
-                                          "§8 odst.1 písm.a)",
-                                          "§8 odst.1 písm.b)",
-                                          "§8 odst.1 písm.c)",
-                                          "§8 odst.2 písm.a)",
-                                          "§8 odst.2 písm.b)",
-                                          "§8 odst.2 písm.c)",
-                                          "§8 odst.2 písm.d)",
-                                          "§8 odst.2 písm.e)",
-                                          "§8 odst.2 písm.f)",
-                                          "§8 odst.2 písm.g)",
-                                          "§8 odst.2 písm.h)",
-                                          "Celkem"};
-    static const char* const german[17] = {
-        "Wirtschaftswald", "§7 Abs.1 bst.a)", "§7 Abs.1 bst.b)", "§7 Abs.1 bst.c)", "Gesamt",
-        "§8 Abs.1 bst.a)", "§8 Abs.1 bst.b)", "§8 Abs.1 bst.c)", "§8 Abs.2 bst.a)", "§8 Abs.2 bst.b)",
-        "§8 Abs.2 bst.c)", "§8 Abs.2 bst.d)", "§8 Abs.2 bst.e)", "§8 Abs.2 bst.f)", "§8 Abs.2 bst.g)",
-        "§8 Abs.2 bst.h)", "Gesamt"};
-    ShellState& g = glo();
-    if (!g.CategoryLabels)
-        g.CategoryLabels = std::make_unique<std::vector<std::string>>();
-    else
-        g.CategoryLabels->clear();
-    const char* const* labels = g.GermanCaptions ? german : czech;
-    g.CategoryLabels->assign(labels, labels + 17);
-}
-
-void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code) {
-    Code.clear();
-    bool first = true;
-    for (const std::string& entry : categoryEntries) {
-        std::string k = lowerCase(trim(entry));
-        if (!k.empty() && k[0] == '2') {
-            Code = k;
-            return;
-        }
-        if (first) {
-            Code = k;
-            first = false;
-        } else if (glo().NationalParkEdition && k == "31c" && (Code == "31a" || Code == "31b")) {
-            Code = k;
-        }
-    }
 }
 
 void ApplyOsnovaFlag() {

@@ -1,6 +1,5 @@
 #pragma once
-// Folders, ini settings and the three database aliases of the shell, and the small services that
-// the views, the computation and the export share.
+// The shell's set-up and end of the run: folders, ini settings and the three database aliases.
 
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@ std::string FolderFromIniValue(std::string_view value);
 void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::string& WorkDir);
 // The password of the protected tables: an installation setting in qev.ini beside the program.
 std::string ProtectedTablePassword();
-// The full name of Ruxa.ini in WorkDir; empty when there is no working folder.
-std::string RuxaIniPath();
 
 // Folders, ini files and aliases; false when no code-list folder was found.
 bool SetUpPathsAndIni(const SetUpOptions& options = {});
@@ -30,11 +27,6 @@ bool SetUpPathsAndIni(const SetUpOptions& options = {});
 // reporting years that are no dates.
 void TakeValidityYears(const std::string& LHP_OD, const std::string& LHP_DO);
 
-void ShowNotComputedMessage();
-void FillCategoryLabels();
-// The forest-category code under which the tables count a stand, from the KATEGORIE texts of its
-// forest-category entries in set order.
-void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code);
 // Writes OsnovaFlag into the unit: LHO "A" or "N".
 void ApplyOsnovaFlag();
 

@@ -2,17 +2,18 @@
 
 #include <filesystem>
 
-#include "app/components.h"
-#include "app/file_version.h"
-#include "app/result_view_registry.h"
 #include "app/run_program.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "framework/world.h"
+#include "model/model_settings.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/file_version.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -76,7 +77,7 @@ std::string InitialDataFolder() {
 
 bool OpenForestUnit() {
     ShellState& g = glo();
-    SetDebarkedVolumeMode(true);
+    DebarkedVolumeMode() = true;
     if (!g.ForestUnit) {
         if (const ForestUnitFactory& create = forestUnitFactory()) g.ForestUnit = create();
         if (g.ForestUnit)
@@ -138,19 +139,19 @@ StartUpResult RunStartUp(const SetUpOptions& options) {
 void RecomputeAll() {
     CloseCanvasReports();
     closeResultViews();
-    glo().WithBark = !GetDebarkedVolumeMode();
+    glo().WithBark = !DebarkedVolumeMode();
     computation().RunComputation();
 }
 
 void ApplyOptionsDialogResult(bool accepted) {
     ShellState& g = glo();
     if (accepted) {
-        SetDebarkedVolumeMode(g.Options.CBOdkor);
+        DebarkedVolumeMode() = g.Options.CBOdkor;
         g.SaveXls = g.Options.CBDoExceku;
         g.SaveRtf = g.Options.CBDoRTF;
         g.SeparateDeadWood = g.Options.CBSouse;
     }
-    g.Options.CBOdkor = GetDebarkedVolumeMode();
+    g.Options.CBOdkor = DebarkedVolumeMode();
     g.Options.CBDoExceku = g.SaveXls;
     g.Options.CBDoRTF = g.SaveRtf;
     g.Options.CBSouse = g.SeparateDeadWood;

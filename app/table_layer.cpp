@@ -1,10 +1,13 @@
 #include "app/table_layer.h"
 
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "platform/db/db.h"
 
 namespace ruxa {
+
+DatabaseHooks& databaseHooks() {
+    static DatabaseHooks hooks;
+    return hooks;
+}
 
 void connectShellToTableLayer() {
     DatabaseHooks& hooks = databaseHooks();

@@ -10,7 +10,6 @@
 // loader walking the unit twice with nothing computed, the part of the run that is the
 // computation's own.
 
-#include "app/shell_state.h"
 #include "bench_memory.h"
 #include "bench_timing.h"
 #include "bench_units.h"
@@ -23,6 +22,7 @@
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 #include "sources/load98.h"
+#include "state/shell_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
 #include "compute/result_table.h"
@@ -17,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -9,9 +9,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/components.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "codelists/stand_model.h"
 #include "compute/computation_ports.h"
 #include "compute/compute_messages.h"
@@ -28,6 +25,8 @@
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

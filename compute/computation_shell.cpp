@@ -1,13 +1,12 @@
 #include "compute/computation_shell.h"
 
-#include "app/services.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Connects the computation to the shell: the menu's "Výpočet" runs it on the shell's forest unit.
-// Called once at start; the forms' registration (compute/forms) also sets the progress window.
+// Called once at start; the forms' registration (app/forms/computation_forms) also sets the progress window.
 
 namespace ruxa {
 

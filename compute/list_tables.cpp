@@ -10,7 +10,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/shell_state.h"
 #include "compute/computation_run.h"
 #include "compute/result_table.h"
 #include "compute/table_fields.h"
@@ -23,6 +22,7 @@
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -3,7 +3,6 @@
 
 #include <sstream>
 
-#include "app/shell_state.h"
 #include "compute/computation_run.h"
 #include "compute/list_tables.h"
 #include "compute/result_table.h"
@@ -14,6 +13,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

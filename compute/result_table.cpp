@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/shell_state.h"
 #include "compute/computation_ports.h"
 #include "platform/db/db.h"
 #include "platform/paradox/paradox.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

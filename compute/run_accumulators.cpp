@@ -26,21 +26,14 @@ int CategoryRowList::IndexOf(const std::string& code) const {
     return 0;
 }
 
-Table3Sums::~Table3Sums() {
-    for (TUdajeRadek*& r : Udaje.rows) {
-        delete r;
-        r = nullptr;
-    }
-}
-
 TUdajeDrevina& Table3Sums::Ensure(int slot, const std::string& name) {
-    TUdajeRadek*& r = Udaje.rows[static_cast<size_t>(slot)];
+    std::unique_ptr<TUdajeRadek>& r = Udaje.rows[static_cast<size_t>(slot)];
     if (!r) {
-        auto* row = new TUdajeDrevina;
+        auto row = std::make_unique<TUdajeDrevina>();
         row->Name = charLeft(name, 30);
-        r = row;
+        r = std::move(row);
     }
-    return *static_cast<TUdajeDrevina*>(r);
+    return *static_cast<TUdajeDrevina*>(r.get());
 }
 
 } // namespace ruxa

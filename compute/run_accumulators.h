@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
-
 namespace ruxa {
 
 // The etat classes of the felling indicators.
@@ -72,6 +70,19 @@ struct TZaznam4 {
 // writers' order.
 using RotationRowList = std::map<std::string, TZaznam4>;
 
+// A row object of the table-3 accumulator; the computation derives its rows from it.
+class TUdajeRadek {
+public:
+    virtual ~TUdajeRadek() = default;
+};
+
+// The accumulator of table 3: slots 1 to 27 species groups, 28 to 127 species; empty until
+// created. It owns its rows.
+struct TUdaje {
+    static constexpr int SlotCount = 127;
+    std::array<std::unique_ptr<TUdajeRadek>, SlotCount + 1> rows; // index 0 unused
+};
+
 // One row of the table-3 accumulator (a species group or a species).
 struct TUdajeDrevina : TUdajeRadek {
     std::string Name;                // at most 30 characters
@@ -85,15 +96,11 @@ struct TUdajeDrevina : TUdajeRadek {
 // The table-3 accumulator: slots 1..27 species groups, 28..127 species (code + 27), the normal
 // areas (left to the writer) and the clearing sums.
 struct Table3Sums {
-    Table3Sums() = default;
-    ~Table3Sums();
-    Table3Sums(const Table3Sums&) = delete;
-    Table3Sums& operator=(const Table3Sums&) = delete;
     TUdaje Udaje;
     std::array<double, 19> NormalArea{}, NormalActual{};
     double ClearingPP = 0, ClearingPS = 0;
     TUdajeDrevina* Row(int slot) const {
-        return static_cast<TUdajeDrevina*>(Udaje.rows[static_cast<size_t>(slot)]);
+        return static_cast<TUdajeDrevina*>(Udaje.rows[static_cast<size_t>(slot)].get());
     }
     // The row of the slot, created with the name on first use.
     TUdajeDrevina& Ensure(int slot, const std::string& name);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell_state.h"
 #include "compute/computation_ports.h"
 #include "compute/computation_run.h"
 #include "compute/result_table.h"
 #include "model/unit_levels.h"
 #include "platform/format.h"
 #include "sources/forest_unit.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -70,8 +70,7 @@ void writeSpeciesRow(ResultTable& t, int cdr, const std::string& name, const TUd
 
 // A fresh total row in `slot` from the rows of slots first..last; each of those gets its totals.
 TUdajeDrevina& buildTotalRow(Table3Sums& u, int slot, const std::string& name, int first, int last) {
-    delete u.Udaje.rows[static_cast<size_t>(slot)];
-    u.Udaje.rows[static_cast<size_t>(slot)] = nullptr;
+    u.Udaje.rows[static_cast<size_t>(slot)].reset();
     TUdajeDrevina& total = u.Ensure(slot, name);
     for (int s = first; s <= last; ++s) {
         TUdajeDrevina* r = u.Row(s);

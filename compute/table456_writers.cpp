@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/shell_state.h"
 #include "compute/computation_ports.h"
 #include "compute/computation_run.h"
 #include "compute/result_table.h"
@@ -14,6 +13,7 @@
 #include "model/unit_levels.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

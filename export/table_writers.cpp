@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "app/shell_state.h"
 #include "export/docx_document.h"
 #include "export/table_readers.h"
 #include "export/word_export.h"
@@ -12,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/table1_page.h"
 
 namespace ruxa {

@@ -1,13 +1,12 @@
 #include "export/word_export.h"
 
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "export/docx_document.h"
 #include "export/export_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 
 namespace ruxa {

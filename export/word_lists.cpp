@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/shell_state.h"
 #include "export/docx_document.h"
 #include "export/export_messages.h"
 #include "export/list_tables.h"
@@ -16,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

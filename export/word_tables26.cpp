@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "export/docx_document.h"
 #include "export/word_export.h"
 #include "export/word_writing.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/result_tables.h"
 #include "views/table2_page.h"
 #include "views/table6_data.h"

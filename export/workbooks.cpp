@@ -5,9 +5,8 @@
 
 #include <algorithm>
 
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "export/export_messages.h"
+#include "state/shell_state.h"
 #include "views/table1_page.h"
 
 namespace ruxa {

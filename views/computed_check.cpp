@@ -1,9 +1,8 @@
 #include "views/computed_check.h"
 
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/result_tables.h"
 
 namespace ruxa {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/shell_state.h"
 #include "platform/format.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

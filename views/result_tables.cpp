@@ -1,7 +1,7 @@
 #include "views/result_tables.h"
 
-#include "app/shell_state.h"
 #include "platform/files.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -1,9 +1,9 @@
 #include "views/table1_page.h"
 
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 #include "views/page_builder.h"
 #include "views/result_tables.h"
 

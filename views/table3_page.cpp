@@ -1,10 +1,9 @@
 #include "views/table3_page.h"
 
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/page_builder.h"
 #include "views/result_tables.h"
 

@@ -1,8 +1,8 @@
 #include "views/table7_page.h"
 
-#include "app/settings.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "state/shell_state.h"
 #include "views/page_builder.h"
 #include "views/result_tables.h"
 

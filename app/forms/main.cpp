@@ -2,14 +2,12 @@
 
 #include <QApplication>
 
-#include "app/file_version.h"
+#include "app/forms/computation_forms.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
-#include "app/services.h"
 #include "app/table_layer.h"
-#include "compute/forms/computation_forms.h"
 #include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
@@ -23,6 +21,8 @@
 #include "render/render_classes.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "state/file_version.h"
+#include "state/services.h"
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
     ruxa::registerComputationForms();
     ruxa::registerDocumentExport();
     ruxa::registerComputationOutputs();
-    ruxa::createWorldHook() = [] { ruxa::CreateGlobalWorld(); };
 
     int rc;
     {

@@ -16,11 +16,12 @@
 #include <QVBoxLayout>
 
 #include "app/forms/shell_windows.h"
-#include "app/result_view_registry.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
+#include "framework/world.h"
 #include "platform/dialogs.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -32,8 +33,7 @@ TFRuxaMn::TFRuxaMn() : entry_("TFRuxaMn", this) {
     // of the original platform wraps onto a second row: the window grows just enough to show every
     // top-level menu.
     setMinimumWidth(std::max(minimumSizeHint().width(), menuBar()->sizeHint().width()));
-    // The framework's world object is created here once the framework sets its hook.
-    if (createWorldHook()) createWorldHook()();
+    CreateGlobalWorld();
     helpViewer() = [this](const std::string& title, const std::string& text) { showHelpText(title, text); };
 }
 

@@ -11,41 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/components.h"
 #include "app/settings.h"
-#include "app/shell_state.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
-
-ComponentEntry::ComponentEntry(const char* className, QWidget* window)
-    : id_(applicationComponents().add(className, [window] { window->close(); })) {
-    window->setObjectName(QString::fromLatin1(className));
-}
-
-ComponentEntry::~ComponentEntry() {
-    applicationComponents().remove(id_);
-}
-
-namespace {
-QFrame* makePanel(QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto* outer = new QVBoxLayout(parent);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
-    return panel;
-}
-
-// The window's designed client size, grown where this desktop's fonts need more room so that no
-// caption or button is cut off. Called once the window's contents are laid out.
-void setClientSize(QWidget* window, int width, int height) {
-    QSize size(width, height);
-    if (QLayout* layout = window->layout()) size = size.expandedTo(layout->minimumSize());
-    window->setFixedSize(size);
-}
-} // namespace
 
 TFRuxaGlo::TFRuxaGlo() : entry_("TFRuxaGlo", this) {
     RuxaGloFormCreate();
@@ -168,17 +138,6 @@ void TFNastVyp::loadBoxes() {
     CBDoExceku->setChecked(o.CBDoExceku);
     CB32eInd->setChecked(o.CB32eInd);
     CBSouse->setChecked(o.CBSouse);
-}
-
-TFHlTisk::TFHlTisk() : entry_("TFHlTisk", this) {
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QFrame* panel = makePanel(this);
-    auto* layout = new QVBoxLayout(panel);
-    auto* text = new QLabel(QStringLiteral("Posílám sestavu na tiskárnu"), panel);
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
-    setClientSize(this, 248, 63);
 }
 
 } // namespace ruxa

@@ -1,9 +1,11 @@
 #pragma once
 // The shell's small long-lived windows: the hidden global form, the progress window, the version
-// box, the options form of the computation and the print notice.
+// box and the options form of the computation.
 
 #include <QDialog>
 #include <QWidget>
+
+#include "state/forms/form_kit.h"
 
 class QCheckBox;
 class QLabel;
@@ -12,19 +14,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace ruxa {
-
-// Keeps a window in the application's component list for its lifetime.
-class ComponentEntry {
-public:
-    ComponentEntry(const char* className, QWidget* window);
-    ~ComponentEntry();
-    ComponentEntry(const ComponentEntry&) = delete;
-    ComponentEntry& operator=(const ComponentEntry&) = delete;
-    int id() const { return id_; }
-
-private:
-    int id_;
-};
 
 // The hidden global form: holds the databases; its end is the end of the run.
 class TFRuxaGlo : public QWidget {
@@ -89,16 +78,6 @@ public:
     QCheckBox* CBSouse;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
-
-private:
-    ComponentEntry entry_;
-};
-
-// The notice shown while a report goes to the printer; it frees itself when closed.
-class TFHlTisk : public QWidget {
-    Q_OBJECT
-public:
-    TFHlTisk();
 
 private:
     ComponentEntry entry_;

@@ -8,24 +8,15 @@ namespace ruxa {
 namespace {
 ShellWindows* current = nullptr;
 
-// A hidden window of a class the shell does not build itself, kept in the component list.
-class StandInForm : public QWidget {
+// A hidden window of a class that the shell does not build itself, kept in the component list.
+class HiddenForm : public QWidget {
 public:
-    explicit StandInForm(const char* className) : entry_(className, this) {}
+    explicit HiddenForm(const char* className) : entry_(className, this) {}
 
 private:
     ComponentEntry entry_;
 };
-
-QWidget* createForeign(const std::function<QWidget*()>& factory, const char* className) {
-    return factory ? factory() : new StandInForm(className);
-}
 } // namespace
-
-ForeignFormFactories& foreignFormFactories() {
-    static ForeignFormFactories factories;
-    return factories;
-}
 
 ShellWindows::~ShellWindows() {
     delete areaTableAForm;
@@ -42,15 +33,14 @@ ShellWindows::~ShellWindows() {
 std::unique_ptr<ShellWindows> CreateShellWindows() {
     auto w = std::make_unique<ShellWindows>();
     current = w.get();
-    const ForeignFormFactories& f = foreignFormFactories();
     w->mainWindow = new TFRuxaMn;
     w->globalForm = new TFRuxaGlo;
     w->progressWindow = new TFHlaska1;
     w->versionBox = new TFRuxaVer;
-    w->rtfReportForm = createForeign(f.TFSestRTF, "TFSestRTF");
+    w->rtfReportForm = new HiddenForm("TFSestRTF");
     w->optionsForm = new TFNastVyp;
-    w->wordForm = createForeign(f.TFWordOle, "TFWordOle");
-    w->areaTableAForm = createForeign(f.TFPloRep2, "TFPloRep2");
+    w->wordForm = new HiddenForm("TFWordOle");
+    w->areaTableAForm = new HiddenForm("TFPloRep2");
     return w;
 }
 

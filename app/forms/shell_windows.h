@@ -2,7 +2,6 @@
 // The long-lived windows that the program entry creates, in their order.
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace ruxa {
@@ -12,15 +11,6 @@ class TFRuxaGlo;
 class TFHlaska1;
 class TFRuxaVer;
 class TFNastVyp;
-
-// Forms of other subsystems that the entry creates with the shell's own. Each factory is set by
-// its subsystem; until then an empty hidden window of that class name stands in.
-struct ForeignFormFactories {
-    std::function<QWidget*()> TFSestRTF; // RTF list reports (document export)
-    std::function<QWidget*()> TFWordOle; // Word settings (document export)
-    std::function<QWidget*()> TFPloRep2; // area table, version A (computation)
-};
-ForeignFormFactories& foreignFormFactories();
 
 struct ShellWindows {
     TFRuxaMn* mainWindow = nullptr;
@@ -40,7 +30,10 @@ struct ShellWindows {
 };
 
 // Creates the windows in the program's order: main window, global form, progress window, version
-// box, RTF report form, options form, Word settings form, area table version A.
+// box, RTF report form, options form, Word settings form, area table version A. The export and
+// the computation make the forms of the RTF reports, the Word settings and area table version A
+// where they use them: here those three are hidden windows that keep their class names in the
+// component list.
 std::unique_ptr<ShellWindows> CreateShellWindows();
 // The windows created last (nullptr before and after).
 ShellWindows* shellWindows();

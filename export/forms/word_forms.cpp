@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/services.h"
 #include "export/export_messages.h"
+#include "state/services.h"
 #include "views/forms/view_errors.h"
 
 namespace ruxa {

@@ -3,7 +3,6 @@
 #include <exception>
 #include <memory>
 
-#include "app/services.h"
 #include "model/code_list_elements.h"
 #include "model/model_settings.h"
 #include "model/unit_levels.h"
@@ -13,6 +12,7 @@
 #include "sources/forms/small_dialogs.h"
 #include "sources/load98.h"
 #include "sources/sources_messages.h"
+#include "state/services.h"
 
 namespace ruxa {
 
@@ -92,9 +92,6 @@ private:
 
 void registerForestUnitWithShell() {
     setDirectoryChooser(RunDirectoryChooser);
-    // The shell's switch of volumes read under bark is the forest model's own setting.
-    forestModelHooks().getDebarkedVolumeMode = [] { return modelSettings().DebarkedVolumes; };
-    forestModelHooks().setDebarkedVolumeMode = [](bool on) { modelSettings().DebarkedVolumes = on; };
     setProgressWindowMaker(ShowGaugeWindow);
     setForestUnitFactory(
         [] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });

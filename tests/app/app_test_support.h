@@ -11,13 +11,15 @@
 #include <string>
 #include <thread>
 
-#include "app/components.h"
-#include "app/result_view_registry.h"
-#include "app/services.h"
-#include "app/shell_state.h"
+#include "app/table_layer.h"
 #include "framework/world.h"
+#include "model/model_settings.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa::test {
 
@@ -54,8 +56,7 @@ public:
         resetShellState();
         applicationComponents().clear();
         databaseHooks() = {};
-        forestModelHooks() = {};
-        SetDebarkedVolumeMode(false);
+        DebarkedVolumeMode() = false;
         setForestUnitFactory(nullptr);
         setComputationServices(nullptr);
         clearResultViews();

@@ -30,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/message_queue.h"
 #include "render/forms/ano_ne_dialog.h"
+#include "state/forms/print_notice.h"
 
 namespace ruxa {
 namespace {
@@ -321,7 +322,7 @@ TEST_F(Forms, WorldApplicationPropertiesAreTheQtApplications) {
 
 TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
     TFNastVyp& form = *windows->optionsForm;
-    SetDebarkedVolumeMode(true);
+    DebarkedVolumeMode() = true;
     glo().SaveXls = glo().SaveRtf = glo().SeparateDeadWood = true;
     QPushButton* leaveWith = form.BitBtn2;
     main().execModal = [&](QDialog& d) {
@@ -341,12 +342,12 @@ TEST_F(Forms, OptionsReturnRestoresTheFourBoxes) {
     EXPECT_TRUE(form.CBSouse->isChecked());
     EXPECT_TRUE(form.CB32eInd->isChecked()); // kept: the computation reads it as left
     EXPECT_TRUE(glo().Options.CB32eInd);
-    EXPECT_TRUE(GetDebarkedVolumeMode());
+    EXPECT_TRUE(DebarkedVolumeMode());
 
     leaveWith = form.BitBtn1;
     main().menuItem("Volitelnnastaven1")->trigger();
     EXPECT_FALSE(form.CBOdkor->isChecked());
-    EXPECT_FALSE(GetDebarkedVolumeMode());
+    EXPECT_FALSE(DebarkedVolumeMode());
     EXPECT_FALSE(glo().SaveRtf);
     EXPECT_FALSE(glo().SeparateDeadWood);
 }

@@ -19,7 +19,6 @@
 #include "app/forms/main_window.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "codelists/forestry_functions.h"
@@ -39,6 +38,7 @@
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 namespace {

@@ -19,14 +19,13 @@
 #include <map>
 #include <set>
 
+#include "app/forms/computation_forms.h"
 #include "app/forms/main_window.h"
 #include "app/forms/shell_windows.h"
-#include "app/shell_state.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_run.h"
-#include "compute/forms/computation_forms.h"
 #include "export/computation_outputs.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
@@ -39,6 +38,7 @@
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
 #include "views/forms/result_views.h"

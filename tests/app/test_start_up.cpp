@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/file_version.h"
 #include "app/run_program.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
+#include "state/file_version.h"
 
 namespace ruxa {
 namespace {
@@ -55,7 +55,7 @@ TEST(StartUp, WithoutUsableSourceTheProgramEnds) {
         // Nothing after the detection ran: no header, no folders.
         EXPECT_EQ(log, withUnit ? std::vector<std::string>{"detect 0 '' 0 0"} : std::vector<std::string>{});
         EXPECT_TRUE(glo().ProgramDir.empty());
-        EXPECT_TRUE(GetDebarkedVolumeMode());
+        EXPECT_TRUE(DebarkedVolumeMode());
     }
 }
 
@@ -204,7 +204,7 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     components.add(
         "TFSestCanvas", [&] { views.note("close report A"); }, "A");
 
-    SetDebarkedVolumeMode(false);
+    DebarkedVolumeMode() = false;
     RecomputeAll();
     EXPECT_EQ(views.calls, (std::vector<std::string>{"close report A", "close report B", "close 1", "close 2",
                                                      "close 3", "close 4", "close 5", "close 6",
@@ -229,7 +229,7 @@ TEST(Commands, WithoutViewsPrintingAllSaysNothingWasComputed) {
 
 TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
     ShellSandbox box;
-    SetDebarkedVolumeMode(true);
+    DebarkedVolumeMode() = true;
     glo().SaveXls = glo().SaveRtf = glo().SeparateDeadWood = true;
     OptionsBoxes& o = glo().Options;
 
@@ -237,12 +237,12 @@ TEST(Commands, OptionsReturnUndoesTheFourBoxes) {
     ApplyOptionsDialogResult(false);
     EXPECT_TRUE(o.CBOdkor && o.CBDoRTF && o.CBDoExceku && o.CBSouse);
     EXPECT_TRUE(o.CB32eInd); // not part of the exchange
-    EXPECT_TRUE(GetDebarkedVolumeMode());
+    EXPECT_TRUE(DebarkedVolumeMode());
 
     o.CBOdkor = false;
     o.CBSouse = false;
     ApplyOptionsDialogResult(true);
-    EXPECT_FALSE(GetDebarkedVolumeMode());
+    EXPECT_FALSE(DebarkedVolumeMode());
     EXPECT_FALSE(glo().SeparateDeadWood);
     EXPECT_FALSE(o.CBOdkor);
     EXPECT_TRUE(glo().SaveXls);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/services.h"
 #include "app/settings.h"
-#include "app/shell_state.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "platform/db/db.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 using namespace ruxa;
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "compute/computation_ports.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
@@ -24,6 +23,7 @@
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 #include "sources/source_reader.h"
+#include "state/shell_state.h"
 
 namespace ruxa::testing {
 

@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include "app/settings.h"
 #include "compute/computation_ports.h"
 #include "export/computation_outputs.h"
 #include "export/docx_reading.h"
@@ -14,6 +13,7 @@
 #include "fixtures/header_only_unit.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "state/shell_state.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {

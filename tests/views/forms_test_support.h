@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "app/result_view_registry.h"
-#include "app/services.h"
 #include "platform/dialogs.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
 #include "views/forms/felling_forms.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

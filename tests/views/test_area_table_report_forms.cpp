@@ -12,11 +12,12 @@
 
 #include <sstream>
 
-#include "app/components.h"
-#include "app/result_view_registry.h"
-#include "app/shell_state.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

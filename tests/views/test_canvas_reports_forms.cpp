@@ -13,10 +13,11 @@
 
 #include <sstream>
 
-#include "app/components.h"
-#include "app/result_view_registry.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

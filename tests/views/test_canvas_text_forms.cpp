@@ -5,7 +5,7 @@
 
 #include <QPen>
 
-#include "app/shell_state.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 #include "views/recording_device.h"
 

@@ -8,8 +8,8 @@
 
 #include <set>
 
-#include "app/components.h"
 #include "platform/db/db.h"
+#include "state/components.h"
 #include "views/computed_check.h"
 #include "views/forms/felling_forms.h"
 #include "views/forms/table1_forms.h"

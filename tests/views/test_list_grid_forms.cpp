@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "app/components.h"
+#include "state/components.h"
 #include "views/forms/list_grid_forms.h"
 #include "views/forms_test_support.h"
 #include "views/result_tables.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
+#include "state/shell_state.h"
 #include "views/page_measure.h"
 
 namespace ruxa {

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <optional>
 
-#include "app/result_view_registry.h"
-#include "app/settings.h"
 #include "fixtures/header_only_unit.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "state/result_view_registry.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/print_frame.h"

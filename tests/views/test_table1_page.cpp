@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/page_dump.h"
 #include "views/result_tables.h"

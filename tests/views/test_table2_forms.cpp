@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "app/components.h"
+#include "state/components.h"
 #include "views/forms/table2_forms.h"
 #include "views/forms_test_support.h"
 #include "views/pdf_pages.h"

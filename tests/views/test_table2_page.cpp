@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
 #include "platform/format.h"
+#include "state/shell_state.h"
 #include "views/page_dump.h"
 #include "views/table2_page.h"
 #include "views/views_test_support.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "app/components.h"
+#include "state/components.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms_test_support.h"
 #include "views/pdf_pages.h"

@@ -11,8 +11,8 @@
 #include <QPrinter>
 #include <QTableView>
 
-#include "app/components.h"
 #include "platform/format.h"
+#include "state/components.h"
 #include "views/forms/table456_forms.h"
 #include "views/forms_test_support.h"
 #include "views/pdf_pages.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
 #include "platform/ini_file.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/page_dump.h"
 #include "views/table7_page.h"

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/components.h"
-#include "app/services.h"
-#include "app/shell_state.h"
 #include "fixtures/result_tables_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
+#include "state/components.h"
+#include "state/services.h"
+#include "state/shell_state.h"
 
 namespace ruxa::testing {
 

@@ -4,10 +4,9 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/components.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "platform/format.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/report_canvas_kit.h"

@@ -8,8 +8,8 @@
 
 #include <QWidget>
 
-#include "app/forms/shell_forms.h"
 #include "platform/db/db.h"
+#include "state/forms/form_kit.h"
 #include "views/forms/banded_report.h"
 
 namespace ruxa {

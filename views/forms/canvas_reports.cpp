@@ -5,10 +5,10 @@
 #include <functional>
 #include <initializer_list>
 
-#include "app/settings.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/report_canvas_kit.h"
 #include "views/forms/sest_canvas.h"

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/shell_state.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

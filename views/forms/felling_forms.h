@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "app/forms/shell_forms.h"
+#include "state/forms/form_kit.h"
 #include "views/forms/view_form.h"
 #include "views/table7_page.h"
 

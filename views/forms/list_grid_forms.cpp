@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/components.h"
-#include "app/shell_state.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/forms/view_errors.h"
 #include "views/result_tables.h"

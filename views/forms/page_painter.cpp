@@ -4,8 +4,8 @@
 #include <QPen>
 #include <QPolygon>
 
-#include "app/shell_state.h"
 #include "platform/format.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 
 namespace ruxa {

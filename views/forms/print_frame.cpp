@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "app/forms/shell_forms.h"
 #include "platform/dialogs.h"
+#include "state/forms/print_notice.h"
 #include "views/forms/canvas_text.h"
 #include "views/views_messages.h"
 

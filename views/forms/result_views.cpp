@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/result_view_registry.h"
+#include "state/result_view_registry.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/felling_forms.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The result views of this library under their keys (app/result_view_registry.h): what each opens,
+// The result views of this library under their keys (state/result_view_registry.h): what each opens,
 // prints and closes.
 
 namespace ruxa {

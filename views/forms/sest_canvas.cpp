@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/components.h"
-#include "app/settings.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/view_errors.h"
 #include "views/result_tables.h"

@@ -16,8 +16,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/forms/shell_forms.h"
 #include "platform/db/db.h"
+#include "state/forms/form_kit.h"
 #include "views/forms/view_form.h"
 #include "views/page_measure.h"
 

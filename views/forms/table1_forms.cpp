@@ -13,11 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/components.h"
-#include "app/settings.h"
-#include "app/shell_state.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"

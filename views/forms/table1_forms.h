@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/forms/shell_forms.h"
+#include "state/forms/form_kit.h"
 #include "views/forms/result_grid.h"
 #include "views/forms/table_grid_form.h"
 #include "views/forms/view_form.h"

@@ -12,9 +12,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/components.h"
-#include "app/shell_state.h"
 #include "platform/dialogs.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/components.h"
-#include "app/shell_state.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"

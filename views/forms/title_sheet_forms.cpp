@@ -11,10 +11,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/components.h"
-#include "app/shell_state.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "state/components.h"
+#include "state/shell_state.h"
 #include "views/computed_check.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/page_image.h"

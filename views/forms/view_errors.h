@@ -5,8 +5,8 @@
 #include <exception>
 #include <functional>
 
-#include "app/settings.h"
 #include "platform/dialogs.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/forms/shell_forms.h"
+#include "state/forms/form_kit.h"
 
 class QBoxLayout;
 class QHBoxLayout;

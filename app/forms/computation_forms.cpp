@@ -1,4 +1,4 @@
-#include "compute/forms/computation_forms.h"
+#include "app/forms/computation_forms.h"
 
 #include <QApplication>
 #include <QLabel>

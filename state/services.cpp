@@ -1,6 +1,6 @@
-#include "app/services.h"
+#include "state/services.h"
 
-#include "app/settings.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -31,8 +31,6 @@ ForestUnitFactory& factorySlot() {
     return f;
 }
 
-bool debarkedVolumeModeHeld = false;
-
 } // namespace
 
 void setForestUnitFactory(ForestUnitFactory factory) {
@@ -59,34 +57,6 @@ bool computationConnected() {
 }
 bool documentExportConnected() {
     return documentExportPort != nullptr;
-}
-
-DatabaseHooks& databaseHooks() {
-    static DatabaseHooks hooks;
-    return hooks;
-}
-
-ForestModelHooks& forestModelHooks() {
-    static ForestModelHooks hooks;
-    return hooks;
-}
-
-bool GetDebarkedVolumeMode() {
-    auto& h = forestModelHooks();
-    return h.getDebarkedVolumeMode ? h.getDebarkedVolumeMode() : debarkedVolumeModeHeld;
-}
-
-void SetDebarkedVolumeMode(bool on) {
-    auto& h = forestModelHooks();
-    if (h.setDebarkedVolumeMode)
-        h.setDebarkedVolumeMode(on);
-    else
-        debarkedVolumeModeHeld = on;
-}
-
-std::function<void()>& createWorldHook() {
-    static std::function<void()> hook;
-    return hook;
 }
 
 } // namespace ruxa

@@ -1,10 +1,10 @@
-#include "app/file_version.h"
+#include "state/file_version.h"
 
 #include <filesystem>
 
-#include "app/version_data.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "state/version_data.h"
 
 namespace ruxa {
 

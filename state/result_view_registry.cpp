@@ -1,8 +1,8 @@
-#include "app/result_view_registry.h"
+#include "state/result_view_registry.h"
 
 #include <map>
 
-#include "app/settings.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 

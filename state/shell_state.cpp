@@ -1,7 +1,7 @@
-#include "app/shell_state.h"
+#include "state/shell_state.h"
 
-#include "app/file_version.h"
-#include "app/services.h"
+#include "state/file_version.h"
+#include "state/services.h"
 
 namespace ruxa {
 
@@ -17,15 +17,6 @@ ShellState& glo() {
 
 void resetShellState() {
     glo() = ShellState{};
-}
-
-void FreeUdaje(TUdaje* Udaje) {
-    if (!Udaje) return;
-    for (int i = 1; i <= TUdaje::SlotCount; ++i) {
-        delete Udaje->rows[i];
-        Udaje->rows[i] = nullptr;
-    }
-    delete Udaje;
 }
 
 } // namespace ruxa

@@ -2,8 +2,6 @@
 // The shell's global state: folders, the identity of the current and of the last computed forest
 // unit, option flags and the objects that live for the whole run. Every subsystem reads it.
 
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,7 +9,6 @@
 
 namespace ruxa {
 
-class IniFile;
 class ForestUnitServices;
 class TFileVersion;
 
@@ -32,18 +29,6 @@ struct DatabaseAliasSetting {
     bool connected = false;
 };
 
-// A row object of the table-3 accumulator; the computation derives its rows from it.
-class TUdajeRadek {
-public:
-    virtual ~TUdajeRadek() = default;
-};
-
-// The accumulator of table 3: slots 1 to 27 species groups, 28 to 127 species; nil until created.
-struct TUdaje {
-    static constexpr int SlotCount = 127;
-    std::array<TUdajeRadek*, SlotCount + 1> rows{}; // index 0 unused
-};
-
 struct ShellState {
     ShellState();
     ~ShellState();
@@ -61,6 +46,7 @@ struct ShellState {
         ComputedRegion1;
 
     std::string VersionText;
+    // Owned by the state: created once by the start-up and kept until the end of the run.
     std::unique_ptr<ForestUnitServices> ForestUnit;
     std::unique_ptr<TFileVersion> FileVersionReader;
 
@@ -81,10 +67,8 @@ struct ShellState {
     int Table3RowsPerPage = 38;
     double PageMargins[2] = {0.75, 0.75};
     double LineScale = 0;
-    IniFile* SharedIni = nullptr;
     std::vector<std::string> ComputationLists[2];
     std::vector<std::string> Table7Headings;
-    std::FILE* ProgressLog = nullptr;
 
     // Switches that no window shows; all off.
     bool ProbDet = false, NormPasDet = false, MytPorDet = false, CBSumZakmEtV = false;
@@ -104,7 +88,14 @@ ShellState& glo();
 // Back to the initial values (tests).
 void resetShellState();
 
-// Frees every created slot of the accumulator, then the accumulator itself.
-void FreeUdaje(TUdaje* Udaje);
+// The full name of Ruxa.ini in WorkDir; empty when there is no working folder.
+std::string RuxaIniPath();
+// "Dosud nebyl proveden výpočet !!!": what every view and export says of a table not computed.
+void ShowNotComputedMessage();
+// The 17 forest-category labels into CategoryLabels, in the language of GermanCaptions.
+void FillCategoryLabels();
+// The forest-category code under which the tables count a stand, from the KATEGORIE texts of its
+// forest-category entries in set order.
+void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code);
 
 } // namespace ruxa

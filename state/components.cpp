@@ -1,4 +1,4 @@
-#include "app/components.h"
+#include "state/components.h"
 
 #include <algorithm>
 

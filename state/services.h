@@ -1,16 +1,16 @@
 #pragma once
-// What the shell uses of the subsystems above it: the forest unit, the computation and the
-// document export (the result views: app/result_view_registry.h). Each subsystem registers its implementation
-// at start; until it does, the shell falls back to a stand-in that shows what an empty working folder shows.
-// Also the hooks through which the shell reaches the table layer, the forest model and the
-// framework.
+// The ports of the subsystems that the state does not link: the forest unit, which the shell and
+// the views create through the factory that sources/forms sets, and the computation and the
+// document export, which the shell's menu calls (the result views open by key:
+// state/result_view_registry.h). Each subsystem registers its implementation at start; tests
+// register their own or none, and then a stand-in answers as an empty working folder does.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/shell_state.h"
 #include "sources/source_kinds.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -84,7 +84,8 @@ public:
     virtual void ShowWordSettings() = 0;
 };
 
-// Creates the forest unit (its virtual constructor); none is set until the data sources exist.
+// Creates the forest unit (its virtual constructor). A port: the unit's registration in
+// sources/forms, above the state and the views that create the unit, sets it.
 using ForestUnitFactory = std::function<std::unique_ptr<ForestUnitServices>()>;
 void setForestUnitFactory(ForestUnitFactory factory);
 const ForestUnitFactory& forestUnitFactory();
@@ -97,28 +98,5 @@ DocumentExportServices& documentExport();
 // True while the stand-in answers (the subsystem has not registered itself).
 bool computationConnected();
 bool documentExportConnected();
-
-// The table layer as the shell drives it: the password list of protected tables and the three
-// aliases. Each hook may be empty until the table layer connects it.
-struct DatabaseHooks {
-    std::function<void(const std::string& password)> addPassword;
-    std::function<void(DatabaseAliasSetting& db)> closeDatabase; // called only when connected
-    std::function<void(DatabaseAliasSetting& db)> setAliasPath;  // after PATH was changed
-};
-DatabaseHooks& databaseHooks();
-
-// The forest model's switch for volumes read under bark; held here until the forest unit's
-// registration connects the model's own setting.
-struct ForestModelHooks {
-    std::function<bool()> getDebarkedVolumeMode;
-    std::function<void(bool)> setDebarkedVolumeMode;
-};
-ForestModelHooks& forestModelHooks();
-// The shell's reading and setting of that switch (the model names its own DebarkedVolumeMode).
-bool GetDebarkedVolumeMode();
-void SetDebarkedVolumeMode(bool on);
-
-// Creates the framework's world object; the framework sets it. Called by the main window.
-std::function<void()>& createWorldHook();
 
 } // namespace ruxa
