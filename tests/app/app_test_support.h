@@ -17,6 +17,7 @@
 #include "framework/world.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/shared_state.h"
 
 namespace ruxa::test {
 
@@ -35,10 +36,10 @@ public:
         // No per-user qev.ini of this machine is read.
         if (const char* xdg = std::getenv("XDG_DATA_HOME")) oldXdg = xdg;
         ::setenv("XDG_DATA_HOME", (root + "/user").c_str(), 1);
-        resetAll();
     }
     ~ShellSandbox() {
-        resetAll();
+        // The state goes before its folders do (the test main resets it again after the test).
+        resetSharedState();
         setProgramDir("");
         if (oldXdg)
             ::setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
@@ -47,19 +48,6 @@ public:
         std::filesystem::current_path(oldCwd);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-
-    static void resetAll() {
-        resetShellState();
-        applicationComponents().clear();
-        databaseHooks() = {};
-        forestModelHooks() = {};
-        SetDebarkedVolumeMode(false);
-        setForestUnitFactory(nullptr);
-        setComputationServices(nullptr);
-        setResultViewServices(nullptr);
-        setDocumentExportServices(nullptr);
-        applicationObject().setHelpFile(""); // the set-up points it into the sandbox
     }
 
     // Writes a file below the root (folders created), content as given.
