@@ -53,7 +53,6 @@ protected:
         resultViews().CloseTable1Forms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
-        setResultViewServices(nullptr);
     }
     ScriptedDialogs dialogs;
     ViewsSandbox box;
