@@ -20,6 +20,7 @@
 #include "state/result_view_registry.h"
 #include "state/services.h"
 #include "state/shell_state.h"
+#include "support/shared_state.h"
 
 namespace ruxa::test {
 
@@ -38,10 +39,10 @@ public:
         // No per-user qev.ini of this machine is read.
         if (const char* xdg = std::getenv("XDG_DATA_HOME")) oldXdg = xdg;
         ::setenv("XDG_DATA_HOME", (root + "/user").c_str(), 1);
-        resetAll();
     }
     ~ShellSandbox() {
-        resetAll();
+        // The state goes before its folders do (the test main resets it again after the test).
+        resetSharedState();
         setProgramDir("");
         if (oldXdg)
             ::setenv("XDG_DATA_HOME", oldXdg->c_str(), 1);
@@ -50,18 +51,6 @@ public:
         std::filesystem::current_path(oldCwd);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-
-    static void resetAll() {
-        resetShellState();
-        applicationComponents().clear();
-        databaseHooks() = {};
-        DebarkedVolumeMode() = false;
-        setForestUnitFactory(nullptr);
-        setComputationServices(nullptr);
-        clearResultViews();
-        setDocumentExportServices(nullptr);
-        applicationObject().setHelpFile(""); // the set-up points it into the sandbox
     }
 
     // Writes a file below the root (folders created), content as given.

@@ -121,14 +121,12 @@ class Unit98StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
-        ResetModelSettings();
         registerSourcesClasses();
         registerPlanRecordLoader();
         registerExchangeStandardImport();
     }
     void TearDown() override {
         windows.reset();
-        ResetModelSettings();
         std::error_code ec;
         std::filesystem::remove_all(units, ec);
     }

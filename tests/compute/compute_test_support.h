@@ -140,7 +140,6 @@ class ComputeTest : public ::testing::Test {
 public:
     void SetUp() override {
         registerSourcesClasses();
-        resetShellState();
         root = fs::temp_directory_path() / ("ruxa_compute_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);

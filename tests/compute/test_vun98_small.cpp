@@ -114,8 +114,6 @@ class Vun98Small : public ComputeTest {
 protected:
     void SetUp() override {
         ComputeTest::SetUp();
-        ResetModelSettings();
-        load98Messages().clear();
         registerFieldData98Loader();
     }
     // The unit of the description, written by the generator and opened through the 98 loader.

@@ -17,6 +17,7 @@
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
+#include "support/golden_file.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {
@@ -171,12 +172,9 @@ protected:
 // dumps beside the fixture (RUXA_UPDATE_GOLDEN=1 rewrites them).
 TEST_F(RtfReports, TheTenDocumentsReadBackAsTheirGoldenLines) {
     BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
-    const bool update = std::getenv("RUXA_UPDATE_GOLDEN") != nullptr;
     for (const char* name : kDocuments) {
-        std::string got = describeFile(box.work + name);
-        std::string golden = kGoldenDir + std::filesystem::path(name).stem().string() + ".txt";
-        if (update) std::ofstream(golden, std::ios::binary) << got;
-        EXPECT_EQ(got, testing::slurp(golden)) << name;
+        const std::string golden = kGoldenDir + std::filesystem::path(name).stem().string() + ".txt";
+        EXPECT_TRUE(testing::matchesGoldenFile(describeFile(box.work + name), golden)) << name;
     }
 }
 

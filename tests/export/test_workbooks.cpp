@@ -182,10 +182,7 @@ protected:
         setForestUnitFactory(
             [this] { return std::make_unique<testing::HeaderOnlyUnit>(calls, 61000, 45000, 16000); });
     }
-    void TearDown() override {
-        setForestUnitFactory(nullptr);
-        ResetXlsForm();
-    }
+    void TearDown() override { ResetXlsForm(); }
     std::string stand() const { return box.work + "Tabulky.xlsx"; }
     std::string actual() const { return box.work + "Tabulky_skutp.xlsx"; }
 

@@ -54,7 +54,6 @@ protected:
         // The run's check loads the computed unit that the writers take their headers from.
         ASSERT_TRUE(IsTable1Computed());
     }
-    void TearDown() override { setForestUnitFactory(nullptr); }
 
     WordProgressFactory recorder() {
         return [this] { return std::make_unique<RecordingBox>(boxes); };

@@ -71,7 +71,6 @@ class Messages : public ::testing::Test {
 protected:
     void SetUp() override {
         registerFrameworkClasses();
-        messageQueue().clear();
         main = new TListeningTechnology;
         world.SetMainTool(main);
         live = TKadexMessage::LiveCount();

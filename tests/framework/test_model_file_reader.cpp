@@ -87,10 +87,7 @@ std::vector<std::string> postedCode8() {
 
 class ModelFileReader : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::registerTestClasses();
-        messageQueue().clear();
-    }
+    void SetUp() override { testing::registerTestClasses(); }
     std::unique_ptr<TElement> load(const std::string& bytes, std::vector<std::string>* posted = nullptr) {
         TLoad loader(dir.write("file.kdx", bytes));
         loader.Execute();

@@ -65,7 +65,6 @@ protected:
     void SetUp() override {
         registerFrameworkClasses();
         if (!FindKadexClass("TAppendTool")) RegisterKadexClass(TAppendTool::StaticClass());
-        messageQueue().clear();
         sink = new TWarningSink;
         world.SetMainTool(sink);
     }

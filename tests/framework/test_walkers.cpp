@@ -58,7 +58,6 @@ protected:
     void SetUp() override {
         registerFrameworkClasses();
         if (!FindKadexClass("TSample")) RegisterKadexClass(TSample::StaticClass());
-        messageQueue().clear();
         root.SetName("root");
         auto add = [](TEntity& parent, TElement* e, const char* name) {
             e->SetName(name);

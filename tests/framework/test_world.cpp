@@ -18,10 +18,8 @@ namespace {
 
 class World : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerFrameworkClasses();
-        messageQueue().clear();
-    }
+    void SetUp() override { registerFrameworkClasses(); }
+    // Before the fixture's objects go: a queued message may refer to them.
     void TearDown() override { messageQueue().clear(); }
     ScriptedDialogs dialogs;
 };

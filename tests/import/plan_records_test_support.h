@@ -19,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/sources_test_support.h"
+#include "support/element_dump.h"
+#include "support/golden_file.h"
 
 namespace ruxa::testing {
 
@@ -75,31 +77,6 @@ inline std::string writeRecordTable(const std::string& path, const std::vector<F
     return resolvePath(path).value_or(path);
 }
 
-// The tree as the model tests dump it, but each element with only the stored properties whose
-// text differs from a new element of its class: the dump stays as it is when a class gains a
-// property, and shows what the loaders set.
-inline void dumpLoaded(const TElement& e, int depth, std::string& out) {
-    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
-    out += std::string(static_cast<size_t>(depth) * 2, ' ') + e.ClassName() + " \"" + e.GetName() + "\"";
-    for (const PropInfo* p : e.ClassType()->props) {
-        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead() || !p->canWrite()) continue;
-        const std::string value = GetPropertyText(e, *p);
-        if (value != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + value;
-    }
-    out += "\n";
-    // The stand's text lines are kept out of model files, so they are dumped by hand.
-    if (auto* stand = dynamic_cast<const TPorost*>(&e))
-        for (const std::string& line : stand->POR_TEXT)
-            out += std::string(static_cast<size_t>(depth + 1) * 2, ' ') + "POR_TEXT " + line + "\n";
-    if (auto* entity = dynamic_cast<const TEntity*>(&e))
-        for (const TElement* child : entity->Elements()) dumpLoaded(*child, depth + 1, out);
-}
-inline std::string dumpLoaded(const TElement& e) {
-    std::string out;
-    dumpLoaded(e, 0, out);
-    return out;
-}
-
 // Every compartment of a record file, loaded straight from the reader, as dumps.
 inline std::string loadAll(TUnivStareLHP& reader) {
     std::string out;
@@ -112,11 +89,9 @@ inline std::string loadAll(TUnivStareLHP& reader) {
     return out;
 }
 
-// Compares a dump with tests/fixtures/import/<name>; RUXA_UPDATE_GOLDEN=1 rewrites the file.
+// Compares a dump with tests/fixtures/import/<name> (RUXA_UPDATE_GOLDEN=1 rewrites the file).
 inline void expectGolden(const std::string& dump, const std::string& name) {
-    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + name;
-    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
-    EXPECT_EQ(dump, readFile(golden)) << golden;
+    EXPECT_TRUE(matchesGoldenFile(dump, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + name));
 }
 
 } // namespace ruxa::testing

@@ -29,6 +29,7 @@
 #include "model/model_test_support.h"
 #include "model/unit_levels.h"
 #include "sources/forest_unit.h"
+#include "support/golden_file.h"
 
 namespace ruxa::testing {
 
@@ -270,28 +271,10 @@ inline std::string dumpWalk(TLesniCelek& unit, int maxSteps = 50) {
     return out;
 }
 
-// Compares with the golden file beside the fixture's description; RUXA_UPDATE_GOLDEN=1 rewrites it.
+// Compares with the golden file beside the fixture's description (RUXA_UPDATE_GOLDEN=1 rewrites it).
 inline void expectGolden(const std::string& actual, const std::string& relative) {
-    const std::string path = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + relative;
-    if (const char* update = std::getenv("RUXA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << actual;
-    }
-    const std::string expected = slurp(path);
-    ASSERT_FALSE(expected.empty()) << "no golden file " << path << " (RUXA_UPDATE_GOLDEN=1 writes it)";
-    if (expected == actual) return;
-    std::istringstream e(expected), a(actual);
-    std::string le, la;
-    for (int line = 1;; ++line) {
-        const bool he = static_cast<bool>(std::getline(e, le)), ha = static_cast<bool>(std::getline(a, la));
-        if (!he && !ha) break;
-        if (he != ha || le != la) {
-            ADD_FAILURE() << path << " differs at line " << line << "\nexpected: " << (he ? le : "<end>")
-                          << "\nactual:   " << (ha ? la : "<end>");
-            return;
-        }
-    }
-    ADD_FAILURE() << path << " differs";
+    EXPECT_TRUE(
+        matchesGoldenFile(actual, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + relative));
 }
 
 } // namespace ruxa::testing

@@ -21,27 +21,11 @@
 #include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
 #include "sources/sources_test_support.h"
+#include "support/element_dump.h"
+#include "support/golden_file.h"
 
 namespace ruxa::testing {
 namespace {
-
-// One line per element: its class, its name and every stored property whose text differs from
-// that of a new element of the class.
-void dumpChanged(const TElement& e, int depth, std::string& out) {
-    std::unique_ptr<TElement> fresh(e.ClassType()->Create());
-    out += std::string(static_cast<size_t>(depth) * 2, ' ') + e.ClassName() + " \"" + e.GetName() + "\"";
-    for (const PropInfo* p : e.ClassType()->props) {
-        if (p->name == "Name" || !p->isStoredOn(e) || !p->canRead() || p->kind == TypeKind::tkClass) continue;
-        const std::string v = GetPropertyText(e, *p);
-        if (v != GetPropertyText(*fresh, *p)) out += " " + p->name + "=" + v;
-    }
-    out += "\n";
-    // A getter may make a set of an element above (a copy of the list is walked).
-    if (auto* entity = dynamic_cast<const TEntity*>(&e)) {
-        const std::vector<TElement*> children = entity->Elements();
-        for (const TElement* child : children) dumpChanged(*child, depth + 1, out);
-    }
-}
 
 class ExchangeWalkTest : public SourcesTest {
 public:
@@ -130,28 +114,21 @@ TEST_F(ExchangeWalkTest, TheUnitIsIndexedMergedAndLoadedAsTheGoldenDumpShows) {
     for (TLesniMnozina* set :
          std::initializer_list<TLesniMnozina*>{root->GetCisHsMN(), root->GetOrgUr1MN(), root->GetOrgUr2MN(),
                                                root->GetOLHMN(), root->GetkatastryMN(), root->GetmajetkyMN()})
-        dumpChanged(*set, 0, out);
+        dumpLoaded(*set, 0, out);
 
     // The walk: the compartment of the header load, then the next ones to the end.
     int guard = 0;
     do {
         out += "-- compartment\n";
-        if (TOddeleni* c = h->GetOddeleni()) dumpChanged(*c, 0, out);
+        if (TOddeleni* c = h->GetOddeleni()) dumpLoaded(*c, 0, out);
         if (unit.IsEndOfData()) break;
         unit.LoadNextCompartment(false);
     } while (++guard < 10);
     out += "messages:\n";
     for (const std::string& t : dialogs.texts()) out += "  " + t + "\n";
 
-    const std::string golden =
-        std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/exchange_unit/expected.txt";
-    if (std::getenv("RUXA_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        std::ofstream(golden, std::ios::binary) << out;
-    }
-    auto expected = tryReadFile(golden);
-    ASSERT_TRUE(expected.has_value()) << golden;
-    EXPECT_EQ(out, *expected);
+    EXPECT_TRUE(matchesGoldenFile(out, std::string(RUXA_SOURCE_DIR) +
+                                           "/tests/fixtures/import/exchange_unit/expected.txt"));
 }
 
 TEST_F(ExchangeWalkTest, TheIndexAndAMergeAskedToShowItAreShownInProgressWindows) {

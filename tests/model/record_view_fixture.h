@@ -21,14 +21,8 @@ class RecordViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerModelTestClasses();
-        ResetModelSettings();
-        TLHCPrezCele::ResetSwitches();
         view.reset(TLHCPrezCele::Create());
         view->Unit = &unit;
-    }
-    void TearDown() override {
-        TLHCPrezCele::ResetSwitches();
-        ResetModelSettings();
     }
 
     // A species row of the current storey, made current.

@@ -24,11 +24,9 @@ class StandFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerModelTestClasses();
-        ResetModelSettings();
         group = CurrentStandGroupOfUnit(unit);
         stand = CurrentStandIfPresent(unit);
     }
-    void TearDown() override { ResetModelSettings(); }
 
     // Writes the table (its first `keys` fields the key) and hands it over to the unit's code lists.
     void table(CodeTable id, const std::string& name, const std::vector<FieldDef>& fields, int keys,

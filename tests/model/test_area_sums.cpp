@@ -19,11 +19,9 @@ class AreaSums : public ::testing::Test {
 protected:
     void SetUp() override {
         registerModelTestClasses();
-        ResetModelSettings();
         first = CurrentStandGroupOfUnit(unit);
         stand = CurrentStandIfPresent(unit);
     }
-    void TearDown() override { ResetModelSettings(); }
 
     template <class Set> static auto* part(Set* set, const std::string& code, double area) {
         set->SetNovyPrvek(code);

@@ -249,7 +249,6 @@ class CompletionActions : public AuxiliaryFills {
 protected:
     void SetUp() override {
         AuxiliaryFills::SetUp();
-        TLHCPrezCele::ResetSwitches();
         view.reset(TLHCPrezCele::Create());
         view->Unit = &unit;
         stand->Puvodni_oznaceni = "1";
@@ -274,10 +273,6 @@ protected:
         std::vector<FieldDef> zvl = ktg;
         zvl[4] = {"ZVL_KOD", FieldType::Alpha, 4};
         table(CodeTable::Tb_PorZvl, "PorZvl.DB", zvl, 4, {{n(1), s("a"), none, n(1), s("9"), none}});
-    }
-    void TearDown() override {
-        TLHCPrezCele::ResetSwitches();
-        AuxiliaryFills::TearDown();
     }
     void act(const std::string& name) { ASSERT_TRUE(SetPropertyTextByName(*view, name, "True")) << name; }
 

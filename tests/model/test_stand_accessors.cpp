@@ -45,13 +45,8 @@ class StandAccessors : public ::testing::Test {
 protected:
     void SetUp() override {
         registerModelTestClasses();
-        ResetModelSettings();
         stand = CurrentStandOfUnit(unit);
         group = addGroup(*stand, "1", 2.0);
-    }
-    void TearDown() override {
-        ResetModelSettings();
-        formatSettings() = FormatSettings{};
     }
 
     static TPorostniSkupina* addGroup(TPorost& s, const std::string& code, double area) {

@@ -35,12 +35,10 @@ class StandValues : public ::testing::Test {
 protected:
     void SetUp() override {
         registerModelTestClasses();
-        ResetModelSettings();
         group = CurrentStandGroupOfUnit(unit);
         group->SetPlocha(2.0);
         group->StaraPlocha = 2.0;
     }
-    void TearDown() override { ResetModelSettings(); }
 
     TEtaz* storey(const std::string& code) {
         group->GetEtazMN()->SetNovyPrvek(code);

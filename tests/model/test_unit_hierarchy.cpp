@@ -39,11 +39,7 @@ std::string names(const TElement& e) {
 
 class Hierarchy : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerModelTestClasses();
-        ResetModelSettings();
-    }
-    void TearDown() override { ResetModelSettings(); }
+    void SetUp() override { registerModelTestClasses(); }
 
     // Compartment 7 with sub-compartment 1, stand a, stand group 1a, storey 1 and species SM.
     TDrevina* buildChain() {

@@ -19,7 +19,6 @@ TEST(CursorRulesOnTheRecordView, ConditionsAndActionsReachTheCurrentStorey) {
     registerSourcesClasses();
     CreateGlobalWorld();
     ScriptedDialogs dialogs;
-    TLHCPrezCele::ResetSwitches();
     TLesniCelek unit;
     PlaceForestUnitInObjectModel(&unit);
     TEtaz* storey = CurrentStoreyOfUnit(*unit.GetLHC());
@@ -31,7 +30,6 @@ TEST(CursorRulesOnTheRecordView, ConditionsAndActionsReachTheCurrentStorey) {
     EXPECT_EQ(TLHCPrezCele::ZobrazovatPoskozeni, 1);
     EXPECT_TRUE(dialogs.texts().empty());
     PlaceForestUnitInObjectModel(nullptr);
-    TLHCPrezCele::ResetSwitches();
 }
 
 } // namespace

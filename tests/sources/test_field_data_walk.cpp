@@ -20,8 +20,6 @@ class FieldDataWalk : public SourcesTest {
 protected:
     void SetUp() override {
         SourcesTest::SetUp();
-        ResetModelSettings();
-        load98Messages().clear();
         registerFieldData98Loader();
         // Written to memory-backed storage where there is one (the writer syncs every table file).
         units = root;

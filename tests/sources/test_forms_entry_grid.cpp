@@ -90,7 +90,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        messageQueue().clear();
         CursorRulesTest::TearDown();
     }
     static int firstOwnProperty() { return TGridRow::StaticClass()->PropertyIndexOf("DR_ZKR"); }

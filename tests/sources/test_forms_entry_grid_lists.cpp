@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        messageQueue().clear();
         CursorRulesTest::TearDown();
     }
     TEtaz* storey(int r) { return static_cast<TEtaz*>(set.Elements()[static_cast<size_t>(r)]); }

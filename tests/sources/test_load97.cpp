@@ -20,6 +20,7 @@
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
+#include "support/golden_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -78,11 +79,6 @@ cis CIS_DREV CKOD=SM POPIS_CS="smrk ztepilý" NKOD=1
 
 class Load97 : public SourcesTest {
 protected:
-    void SetUp() override {
-        SourcesTest::SetUp();
-        ResetModelSettings();
-        load98Messages().clear();
-    }
     void TearDown() override {
         std::error_code ec;
         for (const std::string& r : roots) std::filesystem::remove_all(r, ec);
@@ -127,9 +123,8 @@ TEST_F(Load97, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
     FieldDataFolders f = write(set97(kUnit97));
     TOvr m(f.data, f.programDir);
     const std::string dump = walk(m);
-    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load97_unit.txt";
-    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
-    EXPECT_EQ(dump, ruxa::readFile(golden));
+    EXPECT_TRUE(
+        matchesGoldenFile(dump, std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load97_unit.txt"));
     EXPECT_TRUE(dialogs.texts().empty()); // collected, not shown one by one
 
     // Hand-worked values beside the dump.

@@ -21,6 +21,7 @@
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
+#include "support/golden_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -100,11 +101,6 @@ cis CIS_DREV CKOD=BK POPIS_CS="buk lesní" NKOD=2
 
 class Load98 : public SourcesTest {
 protected:
-    void SetUp() override {
-        SourcesTest::SetUp();
-        ResetModelSettings();
-        load98Messages().clear();
-    }
     void TearDown() override {
         std::error_code ec;
         for (const std::string& written : unitRoots) std::filesystem::remove_all(written, ec);
@@ -149,9 +145,8 @@ TEST_F(Load98, TheUnitLoadsAsTheGoldenDumpWithItsMessages) {
     FieldDataFolders f = write(parseFieldDataDescription(kUnit));
     TOvr98 m(f.data, f.programDir);
     const std::string dump = walk(m);
-    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load98_unit.txt";
-    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
-    EXPECT_EQ(dump, readFile(golden));
+    EXPECT_TRUE(
+        matchesGoldenFile(dump, std::string(RUXA_SOURCE_DIR) + "/tests/sources/golden/load98_unit.txt"));
     EXPECT_TRUE(dialogs.texts().empty()); // collected, not shown one by one
 
     // Hand-worked values beside the dump.

@@ -129,7 +129,6 @@ protected:
     }
     void TearDown() override {
         for (int k : {0, 1, 2, 5}) sourceReaders().remove(k);
-        modelSettings().OwnerTransformationMode = false;
         SourcesTest::TearDown();
     }
     // "5[1,2] 12[1,2] ...": the compartments in walk order with their sub-compartments, "|" at the end.

@@ -33,8 +33,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
         setPrintJobHook(nullptr);
-        clearResultViews();
-        setForestUnitFactory(nullptr);
         glo().ForestUnit.reset();
     }
     void writeFixture(const char* name) const {

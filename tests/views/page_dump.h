@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/golden_file.h"
 #include "views/table1_page.h"
 
 namespace ruxa::testing {
@@ -73,9 +74,7 @@ inline std::string textsOn(const std::vector<PageItem>& items, double line) {
 inline void expectGoldenPage(const std::vector<PageItem>& items, const std::string& name) {
     std::string dump;
     for (const PageItem& it : items) dump += describe(it) + "\n";
-    const std::string golden = std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/" + name;
-    if (std::getenv("RUXA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << dump;
-    EXPECT_EQ(dump, readFile(golden)) << golden;
+    EXPECT_TRUE(matchesGoldenFile(dump, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/results/" + name));
 }
 
 } // namespace ruxa::testing

@@ -74,10 +74,7 @@ protected:
         registerResultViews();
         testing::writeComputedRecord(box.work, "PlT_", "210001", "LHC Horka", "2012", "2021");
     }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        clearResultViews();
-    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Compartment rows: TOdd, Podtrz, Odd, Plo1 (its acreage is twice the area), Kat1.
     void writeAreaTable(int rows, int rowsPerCompartment = 2) {
         std::ostringstream d;

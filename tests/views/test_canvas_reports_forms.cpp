@@ -53,7 +53,6 @@ protected:
         CloseCanvasReports();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
-        clearResultViews();
     }
     void write(const std::string& description) { testing::writeResultFixture(box.work, description); }
     // Table 6 with n territories "KÚ 1" ... of area 1,25 and acreage 2,5 each.

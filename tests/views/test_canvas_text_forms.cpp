@@ -113,7 +113,6 @@ TEST(CanvasText, FontsAreSizedInPointsAtTheDeviceResolution) {
 }
 
 TEST(CanvasText, PensFollowTheLineScale) {
-    resetShellState();
     QPen pen;
     SetPenScaled(pen);
     EXPECT_EQ(pen.width(), 0); // before table 1 is painted: the device's thinnest line
@@ -127,7 +126,6 @@ TEST(CanvasText, PensFollowTheLineScale) {
     EXPECT_EQ(pen.width(), 5);
     SetPenOnePixel(pen);
     EXPECT_EQ(pen.width(), 1);
-    resetShellState();
 }
 
 } // namespace

@@ -56,7 +56,6 @@ TEST(PageMeasure, MarginsSetBeforeAnyCanvasAreZeroAndStayInTheOldCanvasPixels) {
 }
 
 TEST(PageMeasure, TableFormMeasureStartsAtThePrintMarginsAndAddsItsOffsets) {
-    resetShellState();
     TTableMeasure m;
     m.YOffset = 7;
     m.InitMeasure({8, 13, 96});

@@ -54,7 +54,6 @@ protected:
         closeResultView(ResultView::Table1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setReportPrinter(nullptr);
-        clearResultViews();
     }
     ScriptedDialogs dialogs;
     ViewsSandbox box;

@@ -29,8 +29,6 @@ public:
 class ViewsSandbox {
 public:
     ViewsSandbox() {
-        resetShellState();
-        applicationComponents().clear();
         work = dir.mkdir("data/Tabulky") + "/";
         ShellState& g = glo();
         g.WorkDir = work;

@@ -66,7 +66,6 @@ protected:
             form->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messageQueue().clear();
     }
     // Closes the window and lets Qt free it.
     bool closeWindow() {

@@ -263,17 +263,13 @@ protected:
     void SetUp() override {
         testing::ensureGuiApp();
         registerAll();
-        messageQueue().clear();
         TLogInterpret::log().clear();
         device->SetBitmap(std::make_unique<QImage>(width, height, QImage::Format_RGB32));
         device->Page->Color = kWhite;
         device->Projection->Setup({width / 2.0, height / 2.0}, device->Page, device->Page->HRes);
         device->BeginDraw();
     }
-    void TearDown() override {
-        TLogInterpret::breakTarget() = nullptr;
-        messageQueue().clear();
-    }
+    void TearDown() override { TLogInterpret::breakTarget() = nullptr; }
     int32_t pixel(int x, int y) {
         device->BitmapCanvas()->Release();
         return colorOf(QColor(device->Bitmap->pixel(x, y)));

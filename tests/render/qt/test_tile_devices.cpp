@@ -35,11 +35,7 @@ std::string describe(const TileRecord& t) {
 
 class TileDevices : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::ensureGuiApp();
-        messageQueue().clear();
-    }
-    void TearDown() override { messageQueue().clear(); }
+    void SetUp() override { testing::ensureGuiApp(); }
     testing::MemInfoFixture memory{testing::kPlentyOfMemory};
 };
 
