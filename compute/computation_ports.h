@@ -2,7 +2,7 @@
 // What the computation run needs of the layers above it, each behind a small port that the program
 // sets at start (not owned; nullptr restores the stand-in): the progress window with its timer and
 // the main menu (the shell's forms), and the spreadsheet and RTF hand-offs (the document export).
-// Until the export registers, a run that asks for those outputs writes none and says so once.
+// Without the export registered, a run that asks for those outputs writes none and says so once.
 
 #include <functional>
 #include <string>

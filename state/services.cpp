@@ -6,14 +6,14 @@ namespace ruxa {
 
 namespace {
 
-// Until the computation registers itself: nothing to run.
+// Without a registered computation (the shell alone, in its tests): nothing to run.
 class ComputationStandIn : public ComputationServices {
 public:
     void RunComputation() override {}
     void ShowAreaTableA(int) override { ShowNotComputedMessage(); }
 };
 
-// Until the export registers itself: no word processor, and nothing computed to write.
+// Without a registered export: no word processor, and nothing computed to write.
 class DocumentExportStandIn : public DocumentExportServices {
 public:
     bool DetectWord() override { return false; }
@@ -51,12 +51,6 @@ ComputationServices& computation() {
 }
 DocumentExportServices& documentExport() {
     return documentExportPort ? *documentExportPort : documentExportStandIn;
-}
-bool computationConnected() {
-    return computationPort != nullptr;
-}
-bool documentExportConnected() {
-    return documentExportPort != nullptr;
 }
 
 } // namespace ruxa

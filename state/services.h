@@ -95,8 +95,5 @@ void setComputationServices(ComputationServices* s);
 void setDocumentExportServices(DocumentExportServices* s);
 ComputationServices& computation();
 DocumentExportServices& documentExport();
-// True while the stand-in answers (the subsystem has not registered itself).
-bool computationConnected();
-bool documentExportConnected();
 
 } // namespace ruxa

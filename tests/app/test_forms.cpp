@@ -207,7 +207,7 @@ TEST_F(Forms, MainMenuHasEveryItem) {
     zps->trigger();
     EXPECT_FALSE(glo().DeleteWorkFilesOnExit);
 
-    // Until the views exist every view answers as for tables not computed.
+    // Without registered views every view answers as for tables not computed.
     main().menuItem("Tabulka13")->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
 }
