@@ -78,13 +78,18 @@ void makeReadOnly(const std::string& folder, bool readOnly) {
     fs::permissions(folder, write, how);
 }
 
+// The sample unit written beside the sandbox's program, as the build writes it.
+void writeSampleBesideProgram(const test::ShellSandbox& box) {
+    registerModelClasses();
+    registerSourcesClasses();
+    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+}
+
 TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    registerModelClasses();
-    registerSourcesClasses();
-    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+    writeSampleBesideProgram(box);
     const auto program = snapshot(box.programDir);
     ASSERT_TRUE(program.count("CISELNIK/CisDokum.DB"));
     for (const char* file : {"HsPhs.Kdx", "LTPhs.Kdx", "DrKtgPhs.Kdx", "SpecPPhs.Kdx", "CisHsPhs.Kdx"})
@@ -213,9 +218,7 @@ TEST(SampleUnit, EveryMenuItemOpensItsView) {
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    registerModelClasses();
-    registerSourcesClasses();
-    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+    writeSampleBesideProgram(box);
     connectShellToTableLayer();
     registerForestUnitWithShell();
     registerResultViews();
