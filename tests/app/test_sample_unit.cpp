@@ -32,6 +32,7 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
@@ -156,6 +157,15 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     for (int slot = 28; slot <= 127; ++slot)
         if (const TUdajeDrevina* row = run.Udaje->Row(slot)) stock += row->Stock;
     EXPECT_GT(stock, 0);
+    // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
+    std::vector<std::string> table1;
+    db::Table t1("RuxaPracovni", "TABULKA1.DB");
+    t1.open();
+    for (t1.first(); !t1.eof(); t1.next())
+        if (t1.field("Plocha").asFloat() != 0)
+            table1.push_back(t1.field("Kateg").asString() + " " +
+                             std::to_string(t1.field("Plocha").asFloat()));
+    EXPECT_EQ(table1, (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     // The results lie in the user's copy; the program folder is as the build left it.
     EXPECT_EQ(upperCase(glo().WorkDir), upperCase(copy + "/Tabulky/"));
