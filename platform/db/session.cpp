@@ -7,12 +7,10 @@
 #include <filesystem>
 
 #include "platform/db/db.h"
+#include "platform/db/paradox_storage.h"
 #include "platform/dbase/dbase_reader.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#ifdef RUXA_HAVE_PARADOX
-#include "platform/db/paradox_storage.h"
-#endif
 
 namespace ruxa::db {
 
@@ -101,9 +99,7 @@ Session& session() {
     static Session s = [] {
         Session init;
         init.setStorage(".DBF", std::make_shared<DbaseStorage>());
-#ifdef RUXA_HAVE_PARADOX
         init.setStorage(".DB", std::make_shared<ParadoxStorage>());
-#endif
         return init;
     }();
     return s;
