@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "platform/files.h"
 
 namespace ruxa::testing {
 
@@ -18,15 +20,13 @@ namespace ruxa::testing {
 inline ::testing::AssertionResult matchesGoldenFile(const std::string& actual, const std::string& path) {
     if (const char* update = std::getenv("RUXA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << actual;
+        writeFileAtomic(path, actual);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> golden = tryReadFile(path);
+    if (!golden)
         return ::testing::AssertionFailure()
                << "no golden file " << path << " (RUXA_UPDATE_GOLDEN=1 writes it)";
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string expected = bytes.str();
+    const std::string& expected = *golden;
     if (expected == actual) return ::testing::AssertionSuccess();
     std::istringstream e(expected), a(actual);
     std::string le, la;
