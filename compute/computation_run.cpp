@@ -217,13 +217,17 @@ void TFVypoc::Run() {
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
     invalidateComputedRecord();
-    // The loader's messages and the run's own go to one box at the end.
+    // The loader's messages and the run's own go to one box at the end, the run's first: the
+    // loader may have told its examples' worth before the run tells anything.
     Load98Messages& messages = load98Messages();
     messages.hold();
     Messages.clear();
     auto tell = [&] {
-        messages.append(Messages);
+        Load98Messages all = Messages;
+        all.append(messages);
         Messages.clear();
+        messages.clear();
+        messages.append(all);
         messages.release(compute_messages::DuringRun());
     };
     try {

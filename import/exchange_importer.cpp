@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -210,7 +211,7 @@ void TImportStandardPP_FST::reportBadValues() {
     auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
-    dialogs().showMessage(
+    load98Messages().add(
         import_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
@@ -620,7 +621,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
             if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
-                dialogs().showMessage(import_messages::DamageDegreeFailed(v));
+                load98Messages().add(import_messages::DamageDegreeFailed(v));
                 return;
             }
         }
@@ -638,7 +639,12 @@ namespace {
 class ImportExchangeFiles : public ExchangeStandardFiles {
 public:
     std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
-        return std::make_unique<TPrenasecZeStandarduData>(path);
+        auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
+        // A file that is there but whose header cannot be read would load as nothing, unsaid.
+        if (!reader->HeaderRead() && resolvePath(path))
+            load98Messages().add(
+                import_messages::DataFileHeaderUnreadable(extractFileName(toNativeSeparators(path))));
+        return reader;
     }
 
     std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
@@ -670,7 +676,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                dialogs().showMessage(import_messages::CodeListUnreadable(l.file, e.what()));
+                load98Messages().add(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
+#include "sources/load98.h"
 #include "sources/source_paths.h"
 
 namespace ruxa {
@@ -137,7 +138,8 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
     ReadBlock();
     // While the header is read only the end of the file ends it.
     PocetDatovychRadku = INT32_MAX;
-    if (!readHeader()) {
+    headerRead_ = readHeader();
+    if (!headerRead_) {
         PocetHodnotHlavicky = 0;
         PocetDatovychRadku = -1;
     }
@@ -367,9 +369,10 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
     };
     const int32_t n = count("sloupců");
     TStringListElement* list = GetNosicHlavicka();
+    // The announced count is only believed as far as the file goes.
     for (int32_t i = 0; i < n; ++i) {
         std::string name;
-        readLine(name);
+        if (!readLine(name)) throw EConvertError(import_messages::HeaderEndsBeforeColumns(n, i));
         list->AddNameValue(upperCase(cp1250ToUtf8(name)), "");
     }
     std::string sep;
@@ -427,7 +430,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') dialogs().showMessage(import_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
+    if (last != '\n') load98Messages().add(import_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
 }
 
 // ---- Loading code lists ----

@@ -5,7 +5,8 @@
 // standard folder. The readers keep the bytes of the file as they stand (the importer converts);
 // the column names are cp1250 read and upper-cased. A missing, unreadable or cut header gives a
 // reader without columns that is at its end: no reader throws, except the code-list reader on a
-// count line that is no number (EConvertError).
+// count line that is no number or a header that ends before its columns (EConvertError). What the
+// readers tell goes to the loaders' collection (load98Messages).
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,9 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     int64_t ReadPosition() const { return blockStart_ + bufferIndex_; }
     int64_t FileSize() const { return fileSize_; }
     const std::string& FileName() const { return fileName_; }
+    // The file was opened and its header read (a missing file, an empty one, a cut header or one
+    // whose lines do not end with CR LF give false).
+    bool HeaderRead() const { return headerRead_; }
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }
     std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
@@ -101,6 +105,7 @@ private:
     char separator_ = ';';
     char multiSeparator_ = '$';
     int32_t oddColumn_ = -1;
+    bool headerRead_ = false;
     std::array<int32_t, kExchangeKnownColumns> slots_{};
     std::vector<std::string> values_;
     std::vector<TStringElement*> items_; // held by the header list

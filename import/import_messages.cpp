@@ -445,6 +445,15 @@ std::string BadValueEntry(const std::string& column, const std::string& value) {
 std::string CountNotInteger(const char* what, const std::string& text) {
     return std::string("počet ") + what + " není celé číslo („" + text + "“)";
 }
+std::string HeaderEndsBeforeColumns(int announced, int found) {
+    return "soubor končí v hlavičce po " + std::to_string(found) + " z ohlášených " +
+           std::to_string(announced) + " sloupců";
+}
+std::string DataFileHeaderUnreadable(const std::string& file) {
+    return "Soubor " + file +
+           " nelze načíst: hlavička chybí, je zkrácená nebo její řádky nekončí znaky CR LF. Záznamy "
+           "souboru nejsou načteny.";
+}
 std::string ExchangeFolderPrompt() {
     return "Vyhledej adresář IS HÚL .";
 }

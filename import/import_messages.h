@@ -159,6 +159,10 @@ std::string MoveNotDeleted();
 std::string BadValueEntry(const std::string& column, const std::string& value);
 // A count line of the file head that is no whole number; `what` names the counted ("sloupců").
 std::string CountNotInteger(const char* what, const std::string& text);
+// A code-list header that ends before the column names it announces.
+std::string HeaderEndsBeforeColumns(int announced, int found);
+// A data file whose header cannot be read (empty, cut, or lines not ended by CR LF).
+std::string DataFileHeaderUnreadable(const std::string& file);
 // The prompt of the folder choice for the exchange files.
 std::string ExchangeFolderPrompt();
 // A record of a code-list file that did not end at its line end.

@@ -13,10 +13,10 @@
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -47,7 +47,7 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
         }
         units.close();
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::UnitHeaderNotCompleted());
+        load98Messages().add(msg::UnitHeaderNotCompleted());
     }
 }
 

@@ -11,9 +11,9 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
-#include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/text.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -115,7 +115,7 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     auto* dil = static_cast<TDilec*>(set->AktualniPrvek());
     if (!dil) {
         // A letter met again after another one: told once, and its records are passed over.
-        dialogs().showMessage(msg::RepeatedSubCompartment());
+        load98Messages().add(msg::RepeatedSubCompartment());
         while (inCompartment(reader, compartment) && reader.Field(8) == d8) reader.Next();
         return;
     }
@@ -127,7 +127,7 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
             stepIfStuck(reader, before);
         }
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::SubCompartmentFailed());
+        load98Messages().add(msg::SubCompartmentFailed());
     }
 }
 
@@ -142,11 +142,11 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         letter = FirstFreeLetterCode(*stands);
         stands->SetNovyPrvekVzdy(letter);
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::StandNotCreated());
+        load98Messages().add(msg::StandNotCreated());
     }
     TPorost* stand = dil->GetPorost();
     if (!stand) {
-        dialogs().showMessage(msg::StandMissing());
+        load98Messages().add(msg::StandMissing());
         return;
     }
     try {
@@ -193,11 +193,11 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
                                               (*description)[static_cast<size_t>(k)]);
                 }
             } catch (const std::exception&) {
-                dialogs().showMessage(msg::StandTextsFailed());
+                load98Messages().add(msg::StandTextsFailed());
             }
         }
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::StandFailed());
+        load98Messages().add(msg::StandFailed());
     }
 
     try {
@@ -214,7 +214,7 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
                         stands->SetAktualniPrvek(other);
         }
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::StandLoopFailed());
+        load98Messages().add(msg::StandLoopFailed());
     }
 }
 
@@ -229,7 +229,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         stand->GetPorostniSkupinaMN()->SetNovyPrvek(psk);
         TPorostniSkupina* group = stand->GetPorostniSkupina();
         if (!group) {
-            dialogs().showMessage(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
+            load98Messages().add(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
             reader.Next();
             return;
         }
@@ -268,7 +268,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->GetZalesneniMN()->SharesFromAreas();
         }
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::StandGroupFailed());
+        load98Messages().add(msg::StandGroupFailed());
     }
     stepIfStuck(reader, before);
 }
@@ -353,7 +353,7 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 60;
         }
     } catch (const std::exception&) {
-        dialogs().showMessage(msg::SpeciesFailed(stage));
+        load98Messages().add(msg::SpeciesFailed(stage));
         // The failing record is passed over, so the group's loop goes on with the next one.
         stepIfStuck(reader, before);
     }

@@ -5,9 +5,9 @@
 #include "codelists/common_helpers.h"
 #include "import/import_messages.h"
 #include "platform/db/db.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/load98.h"
 
 namespace ruxa {
 
@@ -116,7 +116,7 @@ void TUnivStareLHP::Open() {
             table_->open();
         } catch (const db::DbError&) {
             table_.reset();
-            dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+            load98Messages().add(msg::CannotOpenRecordFile(FileName));
             end_ = true;
         }
         return;
@@ -125,7 +125,7 @@ void TUnivStareLHP::Open() {
     openDescriptionFile();
     if (!openTextFile()) {
         // One message; the file then reads as one without records.
-        dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+        load98Messages().add(msg::CannotOpenRecordFile(FileName));
         end_ = true;
         return;
     }
@@ -152,7 +152,7 @@ void TUnivStareLHP::openDescriptionFile() {
     if (!bytes) {
         // One message per file; it then counts as absent.
         if (told_.insert("open:" + *found).second)
-            dialogs().showMessage(msg::CannotOpenDescriptionFile(descriptionName_));
+            load98Messages().add(msg::CannotOpenDescriptionFile(descriptionName_));
         return;
     }
     descriptionBytes_ = std::move(*bytes);
@@ -169,7 +169,7 @@ void TUnivStareLHP::First() {
     record_.clear();
     const bool wasOpen = descriptionOpen_;
     if (!openTextFile()) {
-        dialogs().showMessage(msg::CannotOpenRecordFile(FileName));
+        load98Messages().add(msg::CannotOpenRecordFile(FileName));
         end_ = true;
         return;
     }
@@ -214,7 +214,7 @@ void TUnivStareLHP::Next() {
     if (!descriptionOpen_) return;
     // Key of the sub-compartment: the compartment number times 100 plus the letter's code.
     if (record_.size() < static_cast<size_t>(FieldStart(8))) {
-        dialogs().showMessage(msg::ReaderStepFailed(10));
+        load98Messages().add(msg::ReaderStepFailed(10));
         return;
     }
     const int key = DigitsToInt(Field(7)) * 100 + static_cast<unsigned char>(record_[FieldStart(8) - 1]);
@@ -229,7 +229,7 @@ void TUnivStareLHP::readDescriptionRecord() {
         // Past the last record: no texts for this sub-compartment, and the short file is told once.
         hasDescription_ = false;
         if (told_.insert("short:" + descriptionName_).second)
-            dialogs().showMessage(msg::ShortDescriptionFile(descriptionName_));
+            load98Messages().add(msg::ShortDescriptionFile(descriptionName_));
         return;
     }
     ++nextDescription_;

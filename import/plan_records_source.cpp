@@ -7,6 +7,7 @@
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_reader.h"
 #include "model/unit_levels.h"
+#include "sources/load98.h"
 #include "sources/source_reader.h"
 
 namespace ruxa {
@@ -35,10 +36,24 @@ private:
     TUnivStareLHP reader_;
 };
 
+// What the reader and the loaders tell is collected (load98Messages) and shown in one box when the
+// first compartment or the walk's last one is loaded (at the end of a computation run, while it holds
+// the collection).
 class PlanRecordLoader : public PlanRecordReader {
 public:
     // The header comes from the first record, read by the unit's walk.
     bool loadHeader(TLesniCelek&) override { return true; }
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+        load98Messages().flush(); // what an interrupted walk collected
+        std::unique_ptr<TOddeleni> first = PlanRecordReader::loadFirstCompartment(unit);
+        load98Messages().flush();
+        return first;
+    }
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override {
+        std::unique_ptr<TOddeleni> next = PlanRecordReader::loadNextCompartment(unit, showProgress);
+        if (isEndOfData(unit)) load98Messages().flush();
+        return next;
+    }
     std::unique_ptr<PlanRecordCursor> createCursor() override {
         return std::make_unique<PlanRecordFileCursor>();
     }

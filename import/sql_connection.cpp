@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/text.h"
 
 namespace ruxa {
 
@@ -83,19 +84,22 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
     c->alias_ = alias;
     c->userName_ = userName;
     c->name_ = "ruxa-sql-" + std::to_string(++counter);
-    if (!QSqlDatabase::isDriverAvailable(qs(alias.driver)))
+    // The driver as Qt spells it: the alias file is read without letter case, its driver name too.
+    for (const QString& installed : QSqlDatabase::drivers())
+        if (sameText(installed.toStdString(), alias.driver)) c->alias_.driver = installed.toStdString();
+    if (!QSqlDatabase::isDriverAvailable(qs(c->alias_.driver)))
         throw SqlError(import_messages::DriverMissing(alias.driver));
     // The SQLite driver makes a missing file, and a plan database without its tables is no use.
     // The file is found as every stored path is (any letter case, backslashes), and opened as found.
     std::string databaseName = alias.databaseName;
-    if (alias.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
+    if (c->alias_.driver == "QSQLITE" && sqliteFile == SqliteFile::MustExist) {
         const std::optional<std::string> found = resolvePath(alias.databaseName);
         if (!found || !fileExists(*found))
             throw SqlError(import_messages::DatabaseFileMissing(alias.databaseName));
         databaseName = *found;
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(qs(alias.driver), qs(c->name_));
+        QSqlDatabase db = QSqlDatabase::addDatabase(qs(c->alias_.driver), qs(c->name_));
         db.setDatabaseName(qs(databaseName));
         if (!alias.hostName.empty()) db.setHostName(qs(alias.hostName));
         if (alias.port > 0) db.setPort(alias.port);

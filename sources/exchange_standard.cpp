@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 #include "sources/progress_window.h"
 #include "sources/sources_messages.h"
 
@@ -21,7 +22,9 @@ namespace ruxa {
 
 namespace {
 constexpr const char* kChooseYourself = "Vyber si sam.";
-constexpr int32_t kEnded = 30000; // a reader at its end, when the current compartments are compared
+// A reader at its end, when the current compartments are compared: a compartment number must stay
+// below it. Records of a higher number are refused by the index and stepped over by the walk.
+constexpr int32_t kEnded = 30000;
 
 std::string originOf(int kind) {
     return kind == DataKindExchange1 ? "IS 97" : "IS 98";
@@ -38,6 +41,12 @@ int64_t offsetOf(const std::vector<std::string>& index, const std::string& key) 
 
 int32_t current(const ExchangeDataFile& r) {
     return r.Konec() ? kEnded : r.CisloOddeleni();
+}
+
+// Moves the reader past records whose compartment number is at or above the limit, which the walk
+// cannot tell from a reader at its end (they were told when the files were indexed).
+void skipOutOfRange(ExchangeDataFile& r) {
+    while (!r.Konec() && r.CisloOddeleni() >= kEnded) r.Next();
 }
 } // namespace
 
@@ -68,6 +77,8 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     data_.clear();
     lhc_ = File{};
     compartments_.clear();
+    loaded_.clear();
+    walkTold_ = false;
     if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
     const std::string folder = unit.AdresarStandardu;
     if (!directoryExists(folder)) {
@@ -114,7 +125,11 @@ void ExchangeStandardLoader::buildIndex() {
     // Each file once, of each record only the values up to its ODD kept (the rest is still read
     // value by value, so that a value over a line end does not start a record): the first record
     // of every run of one compartment is noted, and only the first run of a compartment is indexed.
+    // A compartment at or above the limit is refused, and one below a compartment met earlier in
+    // the same file is told: the file is out of order or a record was cut, and the walk, which
+    // reads each file in order, may miss compartments.
     std::vector<int32_t> lastSeen(data_.size(), -1);
+    std::vector<int32_t> highest(data_.size(), -1);
     std::vector<std::unordered_set<int32_t>> indexed(data_.size());
     std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
         {sources_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
@@ -132,10 +147,19 @@ void ExchangeStandardLoader::buildIndex() {
             const int32_t odd = r.CisloOddeleni();
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
-                if (indexed[i].insert(odd).second) {
-                    f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
-                                      std::to_string(r.SeekRadku()));
-                    f.lineAt[r.SeekRadku()] = r.LineOfRecord();
+                if (odd >= kEnded) {
+                    load98Messages().add(
+                        sources_messages::CompartmentOutOfRange(f.name, r.LineOfRecord(), odd, kEnded));
+                } else {
+                    if (odd < highest[i])
+                        load98Messages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
+                                                                                     odd, highest[i]));
+                    highest[i] = std::max(highest[i], odd);
+                    if (indexed[i].insert(odd).second) {
+                        f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
+                                          std::to_string(r.SeekRadku()));
+                        f.lineAt[r.SeekRadku()] = r.LineOfRecord();
+                    }
                 }
             }
             r.Next();
@@ -151,6 +175,17 @@ void ExchangeStandardLoader::buildIndex() {
     for (const File& f : data_)
         for (const std::string& line : f.index) all.insert(line.substr(0, line.find('=')));
     compartments_.assign(all.begin(), all.end());
+}
+
+void ExchangeStandardLoader::walkEnded() {
+    // The compartments of the list that the walk never loaded (files out of order or cut records),
+    // told once per walk.
+    if (walkTold_ || !endOfData()) return;
+    walkTold_ = true;
+    std::string missing;
+    for (const std::string& c : compartments_)
+        if (!loaded_.count(DigitsToInt(c))) missing += (missing.empty() ? "" : ", ") + trim(c);
+    if (!missing.empty()) load98Messages().add(sources_messages::CompartmentsNotLoaded(missing));
 }
 
 int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
@@ -183,6 +218,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, i
         if (!moved) r.SetFilePositionToEnd();
         r.ReadBlock();
         r.Next();
+        skipOutOfRange(r);
     }
     if (lhc_.reader) {
         lhc_.reader->Next();
@@ -198,7 +234,10 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     TLHC* header = unit.GetLHC();
     TOddeleniMN* set = header->GetOddeleniMN();
     TOddeleni* saved = header->GetOddeleni();
-    for (File& f : data_) f.importer->SetNevytvaretNoveOddeleni(true);
+    for (File& f : data_) {
+        f.importer->SetNevytvaretNoveOddeleni(true);
+        skipOutOfRange(*f.reader);
+    }
     if (saved) {
         set->SetElementToRemove(saved);
         set->SetAktualniPrvek(nullptr);
@@ -237,6 +276,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         ShowStatusText(loading(text));
         f.importer->ImportRecord(false);
         f.reader->Next();
+        skipOutOfRange(*f.reader);
     };
 
     // Stand records, then non-forest land, then other land; ties go to the stand records.
@@ -277,19 +317,30 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     set->SetAktualniPrvek(nullptr);
     if (saved) set->SetNextElement(saved);
     progress.reset();
-    if (result) TLesniMnozina::SetFirstCurrentRecursive(result.get());
+    if (result) {
+        loaded_.insert(result->GetODD());
+        TLesniMnozina::SetFirstCurrentRecursive(result.get());
+    }
+    walkEnded();
     return result;
 }
 
 // ---- The loader's operations ----
 
+// The messages of the files go to the collection of the loaders, shown in one box when a load
+// (the header, a restart, the walk's last step) is done, or at the end of a computation run.
 bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
-    if (!ensureOpen(unit)) return false;
-    freshIndex_ = false;
-    if (compartments_.empty()) return true;
-    std::unique_ptr<TOddeleni> first = position(unit, DigitsToInt(compartments_.front()));
-    if (first) unit.GetLHC()->GetOddeleniMN()->SetNextElement(first.release());
-    return true;
+    load98Messages().flush(); // what an interrupted walk collected
+    const bool opened = ensureOpen(unit);
+    if (opened) {
+        freshIndex_ = false;
+        if (!compartments_.empty()) {
+            std::unique_ptr<TOddeleni> first = position(unit, DigitsToInt(compartments_.front()));
+            if (first) unit.GetLHC()->GetOddeleniMN()->SetNextElement(first.release());
+        }
+    }
+    load98Messages().flush();
+    return opened;
 }
 
 std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
@@ -298,24 +349,35 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
     if (failedUnit_ == ObjectHandle(&unit)) return {};
     const bool mine = unitHandle_ == ObjectHandle(&unit);
     if (!mine || (!freshIndex_ && endOfData())) {
-        if (!open(unit)) return {};
-        buildIndex();
-        freshIndex_ = true;
+        load98Messages().flush();
+        const bool opened = open(unit);
+        if (opened) {
+            buildIndex();
+            freshIndex_ = true;
+        }
+        load98Messages().flush();
+        if (!opened) return {};
     }
     return compartments_;
 }
 
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
-    if (!ensureOpen(unit)) return nullptr;
-    freshIndex_ = false;
-    if (compartments_.empty()) return nullptr;
-    return position(unit, DigitsToInt(compartments_.front()));
+    load98Messages().flush();
+    std::unique_ptr<TOddeleni> first;
+    if (ensureOpen(unit)) {
+        freshIndex_ = false;
+        if (!compartments_.empty()) first = position(unit, DigitsToInt(compartments_.front()));
+    }
+    load98Messages().flush();
+    return first;
 }
 
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadNextCompartment(TLesniCelek& unit, bool showProgress) {
     if (unitHandle_ != ObjectHandle(&unit) || endOfData()) return nullptr;
     freshIndex_ = false;
-    return merge(unit, showProgress);
+    std::unique_ptr<TOddeleni> next = merge(unit, showProgress);
+    if (endOfData()) load98Messages().flush();
+    return next;
 }
 
 bool ExchangeStandardLoader::isEndOfData(TLesniCelek& unit) {

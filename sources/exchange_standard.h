@@ -5,11 +5,13 @@
 // three files into one compartment. The readers and importers themselves live in import/, which
 // gives them through ExchangeStandardFiles when it registers the loaders; the loader owns the
 // readers and importers it opened, until it opens the folder again or serves another unit.
-// Failures are messages (dialogs()), never exceptions out of the walk.
+// Failures are messages (the loaders' collection, load98Messages(), one box per load; a missing
+// folder at once), never exceptions out of the walk.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,8 @@ private:
     // Positions the readers on the compartment and merges it; nil when nothing is left.
     std::unique_ptr<TOddeleni> position(TLesniCelek& unit, int32_t number);
     std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);
+    // At the end of a walk: tells the listed compartments that it did not load.
+    void walkEnded();
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);
     File* file(const char* name);
@@ -135,6 +139,8 @@ private:
     std::vector<File> data_; // PP, BZL, JP
     File lhc_;
     std::vector<std::string> compartments_;
+    std::set<int32_t> loaded_; // the compartments the walk since the last opening loaded
+    bool walkTold_ = false;    // the end of that walk was looked at
     std::string lastError_;
 };
 

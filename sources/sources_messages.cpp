@@ -302,6 +302,23 @@ std::string MergeCaption(int number) {
     return "Načítám  z ISHUL98 oddělení " + std::to_string(number);
 }
 
+std::string CompartmentOutOfRange(const std::string& file, int line, int number, int limit) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": číslo oddělení " +
+           std::to_string(number) + " není menší než " + std::to_string(limit) +
+           ". Záznamy tohoto oddělení nejsou načteny.";
+}
+
+std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": oddělení " + std::to_string(number) +
+           " následuje po oddělení " + std::to_string(earlier) +
+           ". Záznamy souboru nejsou seřazeny podle oddělení nebo je některý záznam zkrácený; "
+           "část oddělení se nemusí načíst.";
+}
+
+std::string CompartmentsNotLoaded(const std::string& compartments) {
+    return "Tato oddělení ze seznamu nebyla načtena: " + compartments + ".";
+}
+
 std::string SettingPP(const std::string& values) {
     return "Z IS HÚL nastavuju PP \"" + values;
 }

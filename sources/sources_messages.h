@@ -134,6 +134,12 @@ std::string LoadingCompartment(int number);
 // The captions of the progress windows of the index pass and of the merge of one compartment.
 std::string IndexCaption();
 std::string MergeCaption(int number);
+// A record whose compartment number the walk cannot take (`limit` and above): left out.
+std::string CompartmentOutOfRange(const std::string& file, int line, int number, int limit);
+// A compartment below one met earlier in the same file (out of order, or a cut record).
+std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
+// The compartments of the list that a whole walk did not load, joined by ", ".
+std::string CompartmentsNotLoaded(const std::string& compartments);
 // The status texts of one record; `values` is the part after the first quote.
 std::string SettingPP(const std::string& values);
 std::string LoadingPP(const std::string& values);

@@ -4,6 +4,8 @@
 
 #include "tests/import/sql_test_support.h"
 
+#include <optional>
+
 #include "codelists/common_helpers.h"
 #include "import/import_messages.h"
 #include "import/sql_plan_database.h"
@@ -312,21 +314,36 @@ TEST(PlanDatabaseRows, AMistypedAliasIsToldAndAskedAgainAndMakesNoDatabaseFile) 
 }
 
 // A stored database path is found in any letter case, and the file found is opened: no second,
-// empty database is made under the spelling of the alias.
-TEST(PlanDatabaseRows, AnAliasPathInAnotherLetterCaseOpensTheExistingFile) {
+// empty database is made under the spelling of the alias. The driver name of the alias file is
+// taken in any letter case as well. The per-user folder is one of the test's own.
+TEST(PlanDatabaseRows, AnAliasInAnotherLetterCaseOpensTheExistingFile) {
+    struct OwnUserFolder {
+        TempDir dir;
+        std::optional<std::string> old;
+        OwnUserFolder() {
+            if (const char* v = std::getenv("XDG_DATA_HOME")) old = v;
+            ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+        }
+        ~OwnUserFolder() {
+            if (old)
+                ::setenv("XDG_DATA_HOME", old->c_str(), 1);
+            else
+                ::unsetenv("XDG_DATA_HOME");
+        }
+    } user;
     const std::string folder = joinPath(userDataDir(), "velikost_pismen");
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     SqlAlias alias;
     alias.name = "Pismena";
     alias.databaseName = joinPath(folder, "Plan.sqlite");
     SqlConnection::open(alias, "", "", SqliteFile::MayCreate)->run("CREATE TABLE T (A INTEGER)");
+    alias.driver = "qsqlite";
     alias.databaseName = joinPath(folder, "PLAN.SQLITE");
-    auto c = SqlConnection::open(alias, "", "");
+    writeAlias(alias);
+    auto c = SqlConnection::open(readAlias("pismena"), "", "");
     EXPECT_NO_THROW(c->run("SELECT A FROM T"));
     c.reset();
     EXPECT_EQ(listFolder(folder), std::vector<std::string>{"Plan.sqlite"});
-    std::filesystem::remove_all(folder);
 }
 
 TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds) {
