@@ -176,12 +176,13 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     for (std::string l; std::getline(box, l);) lines.push_back(l);
     ASSERT_EQ(lines.size(), 11u) << d.texts()[0];
     EXPECT_EQ(lines[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
-    // The loader's six first, then the first four of the run's.
-    for (size_t i = 1; i <= 6; ++i)
+    // The run's own six first, then the first four of the loader's.
+    EXPECT_EQ(lines[1], compute_messages::BadRotation("1a1 1  1 ", 0));
+    EXPECT_EQ(lines[4], compute_messages::BadRotation("2a1 1  2 ", 0));
+    EXPECT_EQ(lines[6], compute_messages::BadRotation("3a1 1  2 ", 0));
+    for (size_t i = 7; i <= 10; ++i)
         EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos)
             << lines[i];
-    EXPECT_EQ(lines[7], compute_messages::BadRotation("1a1 1  1 ", 0));
-    EXPECT_EQ(lines[10], compute_messages::BadRotation("2a1 1  2 ", 0));
     EXPECT_FALSE(load98Messages().held());
     EXPECT_EQ(load98Messages().count(), 0u);
 }

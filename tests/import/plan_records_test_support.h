@@ -18,6 +18,7 @@
 #include "model/unit_levels.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/load98.h"
 #include "sources/sources_test_support.h"
 #include "support/element_dump.h"
 #include "support/golden_file.h"
@@ -87,6 +88,14 @@ inline std::string loadAll(TUnivStareLHP& reader) {
         out += dumpLoaded(*c);
     }
     return out;
+}
+
+// What the reader and the loaders told since the last call: they collect it for one box per load,
+// which only the unit's walk shows.
+inline std::vector<std::string> told() {
+    std::vector<std::string> texts = load98Messages().examples();
+    load98Messages().clear();
+    return texts;
 }
 
 // Compares a dump with tests/fixtures/import/<name> (RUXA_UPDATE_GOLDEN=1 rewrites the file).

@@ -9,6 +9,7 @@
 #include "import/exchange_importer.h"
 #include "import/exchange_reader.h"
 #include "model/code_list_elements.h"
+#include "sources/load98.h"
 #include "sources/sources_test_support.h"
 
 namespace ruxa::testing {
@@ -182,15 +183,29 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
 
     // One value too few: the last value runs into the next line up to its separator.
     writeBytes(dir, "Cis_053.FST", "Kratky\r\n3\r\nA\r\nB\r\nC\r\n;\r\n2\r\n1;x\r\n2;y;z\r\n");
-    ScriptedDialogs d;
+    load98Messages().clear();
     TKodPopisMN short_;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), short_);
-    ASSERT_FALSE(d.texts().empty());
-    EXPECT_EQ(d.texts().front(), "Chybná délka řádku \"2\"");
+    ASSERT_FALSE(load98Messages().examples().empty());
+    EXPECT_EQ(load98Messages().examples().front(), "Chybná délka řádku \"2\"");
+    load98Messages().clear();
 
-    writeBytes(dir, "Cis_054.FST", "Zly\r\ntri\r\n");
-    TKodPopisMN bad;
-    EXPECT_THROW(LoadStandardCodeList(joinPath(dir, "Cis_054.FST"), bad), std::exception);
+    // A count that is no number, and one far beyond the names that the file holds.
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"Zly\r\ntri\r\n", "počet sloupců není celé číslo („tri“)"},
+        {"Velky\r\n2000000000\r\nA\r\nB\r\n", "soubor končí v hlavičce po 2 z ohlášených 2000000000 sloupců"},
+    };
+    for (const auto& [bytes, reason] : bad) {
+        writeBytes(dir, "Cis_054.FST", bytes);
+        TKodPopisMN none;
+        try {
+            LoadStandardCodeList(joinPath(dir, "Cis_054.FST"), none);
+            ADD_FAILURE() << "no error for " << bytes;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(e.what(), reason);
+        }
+        EXPECT_EQ(none.GetCount(), 0);
+    }
 }
 
 } // namespace

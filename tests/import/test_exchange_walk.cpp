@@ -10,6 +10,7 @@
 #include "framework/property_access.h"
 #include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
+#include "import/import_messages.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/owner_register.h"
@@ -20,6 +21,7 @@
 #include "sources/directory_chooser.h"
 #include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
+#include "sources/sources_messages.h"
 #include "sources/sources_test_support.h"
 #include "support/element_dump.h"
 #include "support/golden_file.h"
@@ -171,6 +173,7 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
 
 TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
     writeBytes(dir, "Cis_051.FST", "HS\r\nx\r\n");
+    writeBytes(dir, "Cis_053.FST", "OU2\r\n2000000000\r\nKOD\r\n");
     writeBytes(
         dir, "PP.FST",
         exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
@@ -180,7 +183,10 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
-                                   "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)",
+                                   "Při načítání dat se vyskytlo 3 hlášení:\n"
+                                   "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
+                                   "Číselník Cis_053.FST nelze načíst: soubor končí v hlavičce po 1 z "
+                                   "ohlášených 2000000000 sloupců\n"
                                    "Chyba při načítání POSKOZ_R10.=\"3$x\""}));
     EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
     TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
@@ -199,12 +205,12 @@ TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     while (!unit.IsEndOfData()) unit.LoadNextCompartment(false);
-    std::vector<std::string> told;
-    for (const std::string& t : dialogs.texts())
-        if (t.find("LHC.FST") != std::string::npos) told.push_back(t);
-    EXPECT_EQ(told,
-              std::vector<std::string>{"Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
-                                       "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny."});
+    const std::string told = "Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
+                             "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny.";
+    int times = 0;
+    for (const std::string& box : dialogs.texts())
+        for (size_t at = box.find(told); at != std::string::npos; at = box.find(told, at + 1)) ++times;
+    EXPECT_EQ(times, 1) << ::testing::PrintToString(dialogs.texts());
     const TLHC* h = unit.GetLHC();
     EXPECT_EQ(h->TEZ_PROC, 0);
     EXPECT_EQ(h->LHC_NAZ, "Lesy Žďár");
@@ -318,6 +324,139 @@ TEST_F(SourcesTest, AValueOverALineEndLosesNoCompartmentOfTheWalk) {
         EXPECT_EQ(walked, (std::vector<std::string>{"4: a/1 a/2", "7: b/1"}));
         EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     }
+}
+
+// The compartments a walk from the header load loads, at most `limit` of them, and whether the walk
+// came to its end: a walk that does not end stops at the limit, it does not hang the test.
+struct BoundedWalk {
+    std::vector<int> loaded;
+    bool ended = false;
+};
+BoundedWalk walkFromHeader(TLesniCelek& unit, int limit = 20) {
+    BoundedWalk w;
+    unit.LoadLHCHeader();
+    for (int steps = 0; steps < limit; ++steps) {
+        if (TOddeleni* o = unit.GetLHC()->GetOddeleni()) w.loaded.push_back(o->GetODD());
+        if (unit.IsEndOfData()) {
+            w.ended = true;
+            break;
+        }
+        unit.LoadNextCompartment(false);
+    }
+    return w;
+}
+
+// Compartment numbers at the limit and above (which the walk takes for a file at its end) are
+// refused when the files are indexed, with the file and the line, and stepped over by the walk,
+// which ends; the rest of the folder loads.
+TEST_F(SourcesTest, ACompartmentAtTheLimitIsRefusedAndTheWalkEnds) {
+    registerExchangeStandardImport();
+    struct Case {
+        const char* name;
+        std::vector<ExchangeRow> pp, bzl; // ODD, DIL, POR (BZL: and BZL)
+        std::vector<int> loaded;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"in BZL.FST, behind the stand records",
+         {{"4", "a", "1"}},
+         {{"30500", "a", "1", "1"}},
+         {4},
+         sources_messages::CompartmentOutOfRange("BZL.FST", 9, 30500, 30000)},
+        {"in PP.FST, between two compartments",
+         {{"4", "a", "1"}, {"30500", "a", "1"}, {"30500", "b", "1"}, {"7", "a", "1"}},
+         {},
+         {4, 7},
+         sources_messages::CompartmentOutOfRange("PP.FST", 9, 30500, 30000)},
+        {"the limit itself, first in PP.FST",
+         {{"30000", "a", "1"}, {"5", "a", "1"}},
+         {{"6", "a", "1", "1"}},
+         {5, 6},
+         sources_messages::CompartmentOutOfRange("PP.FST", 8, 30000, 30000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("limit ") + c.name);
+        writeBytes(dir, "PP.FST", exchangeDataFile({"ODD", "DIL", "POR"}, c.pp));
+        writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, c.bzl));
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        const BoundedWalk w = walkFromHeader(unit);
+        EXPECT_TRUE(w.ended);
+        EXPECT_EQ(w.loaded, c.loaded);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        // A restart walks the same way.
+        unit.RestartLoading();
+        int steps = 0;
+        while (!unit.IsEndOfData() && steps < 20) {
+            unit.LoadNextCompartment(false);
+            ++steps;
+        }
+        EXPECT_TRUE(unit.IsEndOfData());
+        EXPECT_EQ(steps + 1, static_cast<int>(c.loaded.size()));
+    }
+}
+
+// A file whose compartment number falls below an earlier one (a cut record runs into the next
+// ones, or the file is not sorted) is told with the line, and at the end of the walk the
+// compartments of the list that it did not load.
+TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
+    registerExchangeStandardImport();
+    const std::vector<std::string> columns = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    struct Case {
+        const char* name;
+        std::vector<ExchangeRow> pp;
+        std::vector<int> loaded;
+        std::vector<std::string> told; // the boxes
+    };
+    const std::vector<Case> cases = {
+        {"a record cut after POR, which takes the next record's values",
+         {{"4", "a", "1", "1", "1", "SM"}, {"4", "a", "2"}, {"7", "b", "1", "1", "1", "BK"}},
+         {1}, // the phantom of the cut record's leftovers, the walk's only compartment
+         {sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) + "\n" +
+          sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4) + "\n" +
+          sources_messages::CompartmentsNotLoaded("4")}},
+        {"compartment 7 again after 8",
+         {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
+         {7, 8, 7},
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 7, 8)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("order ") + c.name);
+        writeBytes(dir, "PP.FST", exchangeDataFile(columns, c.pp));
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        const BoundedWalk w = walkFromHeader(unit);
+        EXPECT_TRUE(w.ended);
+        EXPECT_EQ(w.loaded, c.loaded);
+        EXPECT_EQ(dialogs.texts(), c.told);
+    }
+}
+
+// Data files whose header the reader cannot use (line ends without CR, an empty file) are told by
+// name; the other files load.
+TEST_F(SourcesTest, AnUnreadableHeaderIsToldByTheFileName) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("headers");
+    std::string pp = exchangeDataFile({"ODD", "DIL", "POR"}, {{"4", "a", "1"}});
+    for (size_t at = pp.find("\r\n"); at != std::string::npos; at = pp.find("\r\n", at)) pp.erase(at, 1);
+    writeBytes(dir, "PP.FST", pp);
+    writeBytes(dir, "BZL.FST", "");
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {{"3", "a", "1"}}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
+    const BoundedWalk w = walkFromHeader(unit);
+    EXPECT_TRUE(w.ended);
+    EXPECT_EQ(w.loaded, std::vector<int>{3});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
+                                   sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) +
+                                   "\n" + import_messages::DataFileHeaderUnreadable("PP.FST") + "\n" +
+                                   import_messages::DataFileHeaderUnreadable("BZL.FST")});
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {

@@ -171,7 +171,7 @@ TEST_F(PlanRecords, DescriptionsFollowTheSubCompartments) {
             for (int i = 1; i <= c.records; ++i) descriptions.push_back({"x", "r" + std::to_string(i)});
             writeText(dir, "1234501.tlh", descriptionFile(descriptions));
         }
-        dialogs.events.clear();
+        told();
         TUnivStareLHP reader;
         reader.FileName = dir + "/12345.01V";
         // Twice, as the forest unit reads a file: for its index, then for loading.
@@ -183,7 +183,7 @@ TEST_F(PlanRecords, DescriptionsFollowTheSubCompartments) {
                 seen.push_back(reader.CurrentDescription() ? (*reader.CurrentDescription())[1] : "-");
             EXPECT_EQ(seen, c.seen);
         }
-        EXPECT_EQ(dialogs.texts(), c.messages); // each fault told once
+        EXPECT_EQ(told(), c.messages); // each fault told once
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(PlanRecords, ALineTooShortForItsSubCompartmentIsToldAndStaysTheRecord) {
     reader.Open();
     EXPECT_EQ(reader.Field(7), "  7");
     EXPECT_EQ(reader.CurrentDescription(), nullptr);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::ReaderStepFailed(10)});
+    EXPECT_EQ(told(), std::vector<std::string>{msg::ReaderStepFailed(10)});
 }
 
 TEST_F(PlanRecords, BlankLinesAreNoRecordsAndAnUnreadableFileHasNone) {
@@ -213,7 +213,7 @@ TEST_F(PlanRecords, BlankLinesAreNoRecordsAndAnUnreadableFileHasNone) {
     reader.FileName = dir + "/chybi.01V";
     reader.Open();
     EXPECT_TRUE(reader.Eof());
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/chybi.01V")});
+    EXPECT_EQ(told(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/chybi.01V")});
 }
 
 TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
@@ -258,8 +258,7 @@ TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
     EXPECT_EQ(bare->GetZalesneniMN()->JoinPropertyValues("ZAL_DR", ","), "SM,BK,DB");
     EXPECT_EQ(bare->GetZalesneniMN()->JoinPropertyValues("ZAL_DR_P", ","), "52,35,13"); // 1.20, 0.80, 0.30 ha
     // The repeated group 1 after group 3 is told and skipped; the equal second level loads.
-    EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{msg::DuplicateStandGroup(first->GetCeleOznaceni(), " 1 ")});
+    EXPECT_EQ(told(), std::vector<std::string>{msg::DuplicateStandGroup(first->GetCeleOznaceni(), " 1 ")});
     TPorost* bStand = odd->DilecJmenem("b")->PorostJmenem("a");
     EXPECT_EQ(bStand->GetOrg_UrovenMN()->GetCount(), 2);
     EXPECT_EQ(bStand->GetKategorie1MN()->GetCount(), 1);
@@ -287,14 +286,17 @@ TEST_F(PlanRecords, AUnitOverTwoFilesLoadsTheExpectedTree) {
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  5", "  7", "  9"}));
     EXPECT_EQ(unit.GetLHC()->LHC_KOD, 12345);
     EXPECT_EQ(unit.GetLHC()->PUVOD_DAT, "LHP 160");
-    // Told once each: the short description file, the repeated group, the repeated sub-compartment.
-    int shortFile = 0, repeated = 0;
-    for (const std::string& t : dialogs.texts()) {
-        shortFile += t == msg::ShortDescriptionFile(dir + "/1234501.tlh");
-        repeated += t == msg::RepeatedSubCompartment();
-    }
-    EXPECT_EQ(shortFile, 1);
-    EXPECT_EQ(repeated, 1);
+    // Told once each, in the boxes of the first step and of the last: the short description file,
+    // the repeated group, the repeated sub-compartment.
+    auto times = [&](const std::string& message) {
+        int n = 0;
+        for (const std::string& box : dialogs.texts())
+            for (size_t at = box.find(message); at != std::string::npos; at = box.find(message, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(dialogs.texts().size(), 2u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(times(msg::ShortDescriptionFile(dir + "/1234501.tlh")), 1);
+    EXPECT_EQ(times(msg::RepeatedSubCompartment()), 1);
 }
 
 TEST_F(PlanRecords, TheDbaseVariantLoadsTheSameTree) {

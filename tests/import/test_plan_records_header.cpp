@@ -102,7 +102,7 @@ TEST_F(PlanRecordHeader, TheHeaderComesFromTheFirstRecordAndTheUnitList) {
             }
             t.close();
         }
-        dialogs.events.clear();
+        told();
         TLHC header;
         NactiLHC_LHP(header, reader);
         EXPECT_EQ(header.LHC_KOD, 12345); // 0, 12, 34 and 5 joined
@@ -110,7 +110,7 @@ TEST_F(PlanRecordHeader, TheHeaderComesFromTheFirstRecordAndTheUnitList) {
         EXPECT_EQ(header.LHP_OD, c.od);
         EXPECT_EQ(header.LHP_DO, c.doText);
         EXPECT_EQ(header.PUVOD_DAT, "LHP 160");
-        EXPECT_EQ(dialogs.texts(), c.messages);
+        EXPECT_EQ(told(), c.messages);
     }
 }
 
