@@ -224,7 +224,10 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, i
         lhc_.reader->Next();
         lhc_.importer->ImportRecord(true);
     }
-    if (endOfData()) return nullptr;
+    if (endOfData()) {
+        walkEnded();
+        return nullptr;
+    }
     return merge(unit, true);
 }
 
