@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
@@ -347,6 +348,43 @@ TEST(SampleUnit, EveryMenuItemOpensItsView) {
     ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     for (const Case& c : cases) EXPECT_EQ(open(c), std::vector<std::string>{c.window}) << c.item;
 
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// The outline flag as the planner sets it: ticked in the main window, stored in the unit's header by
+// the computation, and shown ticked at the next start.
+TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    writeSampleBesideProgram(box);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerComputationForms();
+    registerComputationOutputs();
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_FALSE(windows->mainWindow->Osnova->isChecked());
+
+    windows->mainWindow->Osnova->click();
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    auto storedOutline = [] {
+        db::Table header("", UserSampleUnitDataFolder() + "/LHC.DB");
+        header.setReadOnly(true);
+        header.open();
+        header.first();
+        return header.hasField("LHO") ? header.field("LHO").asString() : std::string("no LHO");
+    };
+    EXPECT_EQ(storedOutline(), "A");
+
+    windows.reset();
+    glo().ForestUnit.reset();
+    windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_TRUE(windows->mainWindow->Osnova->isChecked());
+    EXPECT_TRUE(glo().OsnovaFlag);
     windows.reset();
     glo().ForestUnit.reset();
 }
