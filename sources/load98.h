@@ -135,6 +135,7 @@ struct Lhc98Columns {
     std::set<std::string> read; // upper-cased column names
     bool toldStop = false;      // the write-back stopped at a missing column, and said so
     bool toldNoLho = false;     // LHO cannot be added (secondary index files), and the status line said so
+    bool lhoRead = false;       // LHO was taken from the table; later reads keep the unit's value
 };
 
 // Reads the header row of LHC.DB into the header. Throws db::DbError for a missing required column.

@@ -130,11 +130,12 @@ void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         readColumn(h, row, c);
         mark(c.name);
     }
-    h.SetLHO("N");
-    if (row.has("LHO")) {
-        h.SetLHO(row.s("LHO"));
-        mark("LHO");
-    }
+    // The outline flag is taken from the table once per unit and module: after that the planner
+    // sets it in the main window, and the write-back is to store that choice, so a later read (the
+    // walk's restart, a look at the maximum fellings) keeps what the unit holds.
+    if (!columns.lhoRead || h.GetLHO().empty()) h.SetLHO(row.has("LHO") ? row.s("LHO") : "N");
+    columns.lhoRead = true;
+    if (row.has("LHO")) mark("LHO");
     for (const HeaderColumn& c : optionalColumns()) {
         if (!row.has(c.name)) continue;
         readColumn(h, row, c);

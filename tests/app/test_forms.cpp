@@ -23,12 +23,15 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
+#include "app/start_up.h"
 #include "app_test_support.h"
 #include "codelists/forms/question_dialog_form.h"
 #include "forms_application.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/message_queue.h"
+#include "platform/text.h"
 #include "render/forms/ano_ne_dialog.h"
 #include "state/forms/print_notice.h"
 
@@ -387,6 +390,45 @@ TEST_F(Forms, EventLoopDrainsPostedMessages) {
     EXPECT_EQ(seen, 2);
     messageQueue().removeHandler(id);
     messageQueue().setWakeup(nullptr);
+}
+
+// The help text beside the program is the one the help menu shows, and it has a section for every
+// menu of the main window; the items of the command menus are named as the menu names them (the
+// view menus Databáze and Sestava are described by their lists).
+TEST_F(Forms, TheHelpTextBesideTheProgramDescribesEveryMenu) {
+    const std::string programDir = std::string(RUXA_PROGRAM_DIR) + "/";
+    const std::optional<std::string> text = tryReadFile(programDir + "Ruxa.txt");
+    ASSERT_TRUE(text) << programDir;
+    EXPECT_EQ(*text, readFile(std::string(RUXA_SOURCE_DIR) + "/app/forms/Ruxa.txt"));
+    glo().ProgramDir = programDir;
+    std::string shown;
+    helpViewer() = [&](const std::string&, const std::string& t) { shown = t; };
+    main().menuItem(QStringLiteral("Obsah1"))->trigger();
+    EXPECT_EQ(shown, *text);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+
+    // Runs of blanks and line ends count as one blank.
+    auto words = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '\n' && c != '\r')
+                out += c;
+            else if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        return trim(out);
+    };
+    const std::string help = words(*text);
+    std::vector<std::string> missing;
+    for (QAction* top : main().menuBar()->actions()) {
+        const std::string menu = top->text().toStdString();
+        if (help.find("Nabídka " + menu) == std::string::npos) missing.push_back("Nabídka " + menu);
+        if (menu == "Databáze" || menu == "Sestava") continue;
+        for (QAction* a : top->menu()->actions())
+            if (a->isVisible() && !a->isSeparator() &&
+                help.find(words(a->text().toStdString()) + ":") == std::string::npos)
+                missing.push_back(a->text().toStdString());
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 TEST_F(Forms, VersionBoxShowsTheVersionText) {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
@@ -77,6 +78,47 @@ void makeReadOnly(const std::string& folder, bool readOnly) {
     const auto how = readOnly ? fs::perm_options::remove : fs::perm_options::add;
     for (const auto& e : fs::recursive_directory_iterator(folder)) fs::permissions(e.path(), write, how);
     fs::permissions(folder, write, how);
+}
+
+// The sum of some columns of a result table over its rows whose text columns hold the values
+// given.
+using Match = std::pair<const char*, const char*>;
+double columnSum(const char* file, std::initializer_list<const char*> columns, Match a = {}, Match b = {}) {
+    db::Table t("RuxaPracovni", file);
+    t.open();
+    double sum = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        bool wanted = true;
+        for (const Match& m : {a, b})
+            if (m.first && trim(t.field(m.first).asString()) != m.second) wanted = false;
+        if (!wanted) continue;
+        for (const char* c : columns) sum += t.field(c).asFloat();
+    }
+    return sum;
+}
+
+// Where a result table of the working folder or its Ruxa.ini holds the marker of a code that no
+// code list names ("*zz1*", "*zz2*"): "file: text" for each.
+std::vector<std::string> codeMarkers(const std::string& workDir) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(resolvePath(workDir).value_or(workDir))) {
+        const std::string name = e.path().filename().string();
+        const std::string kind = upperCase(e.path().extension().string());
+        if (kind == ".INI") {
+            for (const std::string& line : splitString(readFile(e.path().string()), '\n'))
+                if (line.find("*zz") != std::string::npos) found.push_back(name + ": " + trim(line));
+        } else if (kind == ".DB") {
+            db::Table t("", e.path().string());
+            t.setReadOnly(true);
+            t.open();
+            for (t.first(); !t.eof(); t.next())
+                for (const FieldDef& f : t.fieldDefs())
+                    if (f.type == FieldType::Alpha &&
+                        t.field(f.name).asString().find("*zz") != std::string::npos)
+                        found.push_back(name + ": " + f.name + "=" + t.field(f.name).asString());
+        }
+    }
+    return found;
 }
 
 // The sample unit written beside the sandbox's program, as the build writes it.
@@ -166,6 +208,13 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
             table1.push_back(t1.field("Kateg").asString() + " " +
                              std::to_string(t1.field("Plocha").asFloat()));
     EXPECT_EQ(table1, (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    // The storeys' areas reach the tables by age degree, by species and by rotation.
+    EXPECT_NEAR(columnSum("TABULKA2.DB", {"Plo_Por_Jehl", "Plo_Por_List"}, {"Kateg", "C"}, {"Vek_st", "Cel"}),
+                16.5, 1e-9);
+    EXPECT_GT(columnSum("TABULKA3.DB", {"Celk"}), 0);
+    EXPECT_NEAR(columnSum("TABULKA4.DB", {"Por_Plo"}, {"Obmyti", "Cel"}), 16.5, 1e-9);
+    // Every code the unit holds has its name in the program's code lists.
+    EXPECT_EQ(codeMarkers(glo().WorkDir), std::vector<std::string>{});
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     // The results lie in the user's copy; the program folder is as the build left it.
     EXPECT_EQ(upperCase(glo().WorkDir), upperCase(copy + "/Tabulky/"));
@@ -299,6 +348,43 @@ TEST(SampleUnit, EveryMenuItemOpensItsView) {
     ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     for (const Case& c : cases) EXPECT_EQ(open(c), std::vector<std::string>{c.window}) << c.item;
 
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// The outline flag as the planner sets it: ticked in the main window, stored in the unit's header by
+// the computation, and shown ticked at the next start.
+TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    writeSampleBesideProgram(box);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerComputationForms();
+    registerComputationOutputs();
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_FALSE(windows->mainWindow->Osnova->isChecked());
+
+    windows->mainWindow->Osnova->click();
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    auto storedOutline = [] {
+        db::Table header("", UserSampleUnitDataFolder() + "/LHC.DB");
+        header.setReadOnly(true);
+        header.open();
+        header.first();
+        return header.hasField("LHO") ? header.field("LHO").asString() : std::string("no LHO");
+    };
+    EXPECT_EQ(storedOutline(), "A");
+
+    windows.reset();
+    glo().ForestUnit.reset();
+    windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_TRUE(windows->mainWindow->Osnova->isChecked());
+    EXPECT_TRUE(glo().OsnovaFlag);
     windows.reset();
     glo().ForestUnit.reset();
 }
