@@ -418,7 +418,12 @@ TMemoFormDevice::TMemoFormDevice() {
 }
 
 TMemoFormDevice::~TMemoFormDevice() {
-    if (Form && !Form->Closing) Form->Device = nullptr;
+    // The window stays open, no longer linked and no longer busy: no drawing of this device can
+    // end any more, and the window must still be able to close.
+    if (Form && !Form->Closing) {
+        Form->Device = nullptr;
+        Form->ClearBusy();
+    }
     PostTo(3, nullptr, nullptr);
     dialogs().processMessages();
 }

@@ -3,9 +3,9 @@
 // .txt file or an .rtf file that this program wrote, save as plain text (cp1250) or RTF, find,
 // change the font, wrap lines, break the rendering run that writes into it, close, and two
 // code-page tools. TMemoFormDevice writes lines into it. The window belongs to the application
-// and frees itself when closed, freeing its device with it; a device destroyed elsewhere leaves
-// the window open with its text. Everything the window says or asks goes through the dialogs
-// port.
+// and frees itself when closed, freeing its device with it; a device destroyed elsewhere, even in
+// the middle of a drawing, leaves the window open with its text and free to close. Everything the
+// window says or asks goes through the dialogs port.
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,10 +1,15 @@
 #include "render/qt/tile_devices.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 #include <QImage>
 
 #include "framework/models.h"
+#include "framework/object_handles.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"
 #include "platform/dialogs.h"
@@ -21,9 +26,14 @@ constexpr int64_t kMaxStride = 32767;
 constexpr int64_t kMaxImageBytes = 2147483647;
 constexpr QImage::Format kTileFormat = QImage::Format_RGB888;
 
-// The upper half.
+// The upper half, (n + 1) div 2 for a positive n, without overflowing at the largest n.
 int32_t half(int32_t n) {
-    return (n + 1) / 2;
+    return n - n / 2;
+}
+
+// The least number of parts of the size that cover the length, when fewer than the count.
+int64_t covering(int64_t count, int64_t size, int64_t length) {
+    return std::min(count, (length + size - 1) / size);
 }
 
 // A target without a page (a text-file device) or with a page without pixels has no tiles.
@@ -64,26 +74,35 @@ int64_t TileMemoryBudget(TElement& poster) {
 RUXA_DEFINE_CLASS(TTileDevice, TBitmapDevice, kUnit)
 void TTileDevice::DeclareProperties(ClassBuilder&) {}
 
-void TTileDevice::takeTileImage(std::unique_ptr<QImage> image) {
+TDevice* TTileDevice::GetTarget() const {
+    return ElementAs<TDevice>(ObjectFromHandle(targetHandle_));
+}
+
+void TTileDevice::stopTiling() {
+    Done = true;
+    SetBitmap(static_cast<QImage*>(nullptr));
+}
+
+void TTileDevice::takeTileImage(std::unique_ptr<QImage> image, const TDevice& target) {
     SetBitmap(std::move(image));
-    Page->HRes = Target->Page->HRes;
-    Page->VRes = Target->Page->VRes;
-    Page->Color = Target->Page->Color;
+    Page->HRes = target.Page->HRes;
+    Page->VRes = target.Page->VRes;
+    Page->Color = target.Page->Color;
 }
 
 // The tile's projection puts its centre on the tile's pixel size div 2 (as Setup does), so the
 // centre is the target's model point of the pixel offset + size div 2: every tile pixel then lies
 // on the target pixel it is copied onto, for odd sizes too.
-double TTileDevice::targetMiddleX(int32_t offset, int32_t size) const {
-    return Target->Projection->PixelToModelX(offset + size / 2);
+double TTileDevice::targetMiddleX(const TDevice& target, int64_t offset, int32_t size) {
+    return target.Projection->PixelToModelX(double(offset + size / 2));
 }
 
-double TTileDevice::targetMiddleY(int32_t offset, int32_t size) const {
-    return Target->Projection->PixelToModelY(offset + size / 2);
+double TTileDevice::targetMiddleY(const TDevice& target, int64_t offset, int32_t size) {
+    return target.Projection->PixelToModelY(double(offset + size / 2));
 }
 
 void TTileDevice::Prepare(TDevice* target) {
-    Target = target;
+    targetHandle_ = ObjectHandle(target);
     Done = true;
     TileCount = 0;
     TileIndex = 0;
@@ -94,8 +113,9 @@ void TTileDevice::Prepare(TDevice* target) {
     const int64_t stride = int64_t(width) * 3;
     int64_t count = 1;
     int32_t strip = height;
+    // stride × strip > budget, without the product overflowing for the largest pages
     if (const int64_t budget = TileMemoryBudget(*this); budget != 0)
-        while (stride * strip > budget && strip > 1) {
+        while (strip > budget / stride && strip > 1) {
             count *= 2;
             strip = half(strip);
         }
@@ -105,46 +125,48 @@ void TTileDevice::Prepare(TDevice* target) {
         count *= 2;
         strip = half(strip);
     }
-    while (int64_t(strip) * (count - 1) >= height) --count;
+    count = covering(count, strip, height); // at most the height
     TileCount = static_cast<int32_t>(count);
     PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
     dialogs().processMessages();
-    takeTileImage(std::move(image));
+    if (!(target = GetTarget())) return;
+    takeTileImage(std::move(image), *target);
     stripHeight_ = strip;
-    Projection->Setup({target->Projection->Center_X, targetMiddleY(0, strip)}, Page,
+    Projection->Setup({target->Projection->Center_X, targetMiddleY(*target, 0, strip)}, Page,
                       target->Projection->Scale);
     Done = false;
 }
 
 void TTileDevice::FlushTilePart() {
-    if (!Target || !Bitmap) return;
+    TDevice* target = GetTarget();
+    if (!target || !Bitmap) return;
     BitmapCanvas()->Release();
-    Target->DrawPixel(OffsetX, OffsetY, Bitmap);
+    target->DrawPixel(OffsetX, OffsetY, Bitmap);
 }
 
 void TTileDevice::NextTile() {
     ++TileIndex;
     if (Bitmap) OffsetY += Bitmap->height();
     Done = TileIndex >= TileCount;
-    if (Done) {
-        SetBitmap(static_cast<QImage*>(nullptr));
+    TDevice* target = GetTarget();
+    if (Done || !target || !Bitmap) {
+        stopTiling();
         return;
     }
     // The last strip is cut to the rest of the page, and its page with it, so that the strip's
     // middle row is where the projection puts the centre.
-    const int32_t rest = Target->Page->GetHeight() - OffsetY;
+    const int32_t rest = target->Page->GetHeight() - OffsetY;
     if (Bitmap->height() > rest) {
         std::unique_ptr<QImage> shorter = newTileImage(Bitmap->width(), rest);
         if (!shorter) {
-            Done = true;
-            SetBitmap(static_cast<QImage*>(nullptr));
+            stopTiling();
             return;
         }
-        takeTileImage(std::move(shorter));
+        takeTileImage(std::move(shorter), *target);
     }
-    Projection->Setup(
-        {Target->Projection->Center_X, targetMiddleY(TileIndex * stripHeight_, Bitmap->height())}, Page,
-        Target->Projection->Scale);
+    Projection->Setup({target->Projection->Center_X,
+                       targetMiddleY(*target, int64_t(TileIndex) * stripHeight_, Bitmap->height())},
+                      Page, target->Projection->Scale);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,6 +179,12 @@ TTransparentTileDevice::~TTransparentTileDevice() {
     SetCopyBitmap(nullptr);
 }
 
+void TTransparentTileDevice::stopTiling() {
+    TTileDevice::stopTiling();
+    SetCopyBitmap(nullptr);
+    TransparencyActive = false;
+}
+
 void TTransparentTileDevice::SetCopyBitmap(std::unique_ptr<QImage> bitmap) {
     if (copyCanvas_ && Canvas == copyCanvas_.get()) Canvas = nullptr;
     copyCanvas_.reset();
@@ -165,7 +193,7 @@ void TTransparentTileDevice::SetCopyBitmap(std::unique_ptr<QImage> bitmap) {
 }
 
 void TTransparentTileDevice::Prepare(TDevice* target) {
-    Target = target;
+    targetHandle_ = ObjectHandle(target);
     Done = true;
     TileCount = 0;
     TileIndex = -1;
@@ -211,29 +239,52 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
         tile.reset();
         if (!halveLarger()) return;
     }
-    while (int64_t(TileWidth) * (columns - 1) >= width) --columns;
-    while (int64_t(TileHeight) * (rows - 1) >= height) --rows;
-    TileCount = static_cast<int32_t>(columns * rows);
+    columns = covering(columns, TileWidth, width);
+    rows = covering(rows, TileHeight, height);
+    // A page with more tiles than the count holds, or whose table cannot be allocated, is drawn
+    // untiled.
+    const int64_t count = columns * rows;
+    if (count > std::numeric_limits<int32_t>::max()) return;
+    std::vector<TileRecord> table;
+    try {
+        table.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return;
+    } catch (const std::length_error&) {
+        return;
+    }
+    TileCount = static_cast<int32_t>(count);
     PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
     dialogs().processMessages();
-    takeTileImage(std::move(tile));
+    if (!(target = GetTarget())) return;
+    takeTileImage(std::move(tile), *target);
     dialogs().processMessages();
+    if (!GetTarget()) {
+        stopTiling();
+        return;
+    }
     SetCopyBitmap(std::move(copy));
     dialogs().processMessages();
+    if (!(target = GetTarget())) {
+        stopTiling();
+        return;
+    }
 
-    Tiles.reserve(static_cast<size_t>(TileCount));
-    for (int32_t c = 0; c < columns; ++c)
-        for (int32_t r = 0; r < rows; ++r) {
+    for (int64_t c = 0; c < columns; ++c)
+        for (int64_t r = 0; r < rows; ++r) {
+            // Within the page: the counts cover it with less than one tile to spare.
+            const int64_t x = c * TileWidth, y = r * TileHeight;
             TileRecord t;
-            t.X = c * TileWidth;
-            t.Y = r * TileHeight;
-            t.Width = t.X + TileWidth > width ? width - t.X : TileWidth;
-            t.Height = t.Y + TileHeight > height ? height - t.Y : TileHeight;
+            t.X = static_cast<int32_t>(x);
+            t.Y = static_cast<int32_t>(y);
+            t.Width = static_cast<int32_t>(std::min<int64_t>(TileWidth, width - x));
+            t.Height = static_cast<int32_t>(std::min<int64_t>(TileHeight, height - y));
             // The centre of a full tile, also for one cut at the page's edge.
-            t.CenterX = targetMiddleX(t.X, TileWidth);
-            t.CenterY = targetMiddleY(t.Y, TileHeight);
-            Tiles.push_back(t);
+            t.CenterX = targetMiddleX(*target, x, TileWidth);
+            t.CenterY = targetMiddleY(*target, y, TileHeight);
+            table.push_back(t);
         }
+    Tiles = std::move(table);
     Done = false;
     NextTile();
 }
@@ -245,12 +296,17 @@ void TTransparentTileDevice::NextTile() {
         SetBitmap(static_cast<QImage*>(nullptr));
         return;
     }
+    TDevice* target = GetTarget();
+    if (!target) {
+        stopTiling();
+        return;
+    }
     const TileRecord& t = Tiles[static_cast<size_t>(TileIndex)];
     OffsetX = t.X;
     OffsetY = t.Y;
     TileWidth = t.Width;
     TileHeight = t.Height;
-    Projection->Setup({t.CenterX, t.CenterY}, Page, Target->Projection->Scale);
+    Projection->Setup({t.CenterX, t.CenterY}, Page, target->Projection->Scale);
 }
 
 void TTransparentTileDevice::BeginTransparency(int32_t percent) {

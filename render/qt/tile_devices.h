@@ -7,8 +7,12 @@
 // full width; TTransparentTileDevice into columns and rows, with a second image into which a
 // layer is drawn and then blended into the tile with a transparency percentage.
 // A caller drives a run as: Prepare(target); while not Done: BeginDraw, draw, EndDraw, NextTile.
-// A target without a page or without pixels has no tiles: Prepare leaves the device Done.
-// The target is not owned; the tile images are.
+// A target without a page or without pixels has no tiles, nor has a page with more tiles than a
+// signed 32-bit count holds or whose tile table cannot be allocated: Prepare leaves the device
+// Done, and the caller draws on the target itself.
+// The target is not owned but named by its handle: the message loop runs in Prepare and between
+// tiles, and a target destroyed meanwhile ends the tiling without being reached. The tile images
+// are owned.
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +33,12 @@ class TTileDevice : public TBitmapDevice {
     virtual void Prepare(TDevice* target);
     // Copies the tile drawn so far onto the target at its offset.
     virtual void FlushTilePart();
-    // The next strip, or Done (the tile image is then given up).
+    // The next strip, or Done (the tile image is then given up), also once the target is gone.
     virtual void NextTile();
     void EndDraw() override { FlushTilePart(); }
+    // The target while it lives.
+    TDevice* GetTarget() const;
 
-    TDevice* Target = nullptr; // not owned
     bool Done = false;
     int32_t TileCount = 0;
     int32_t TileIndex = 0;
@@ -42,11 +47,15 @@ class TTileDevice : public TBitmapDevice {
 
 protected:
     // Draws on the new image; the page keeps the target's resolution and colour.
-    void takeTileImage(std::unique_ptr<QImage> image);
+    void takeTileImage(std::unique_ptr<QImage> image, const TDevice& target);
     // The target's model X (Y) of the pixel offset + size div 2, the pixel on which the tile's
     // projection puts its centre.
-    double targetMiddleX(int32_t offset, int32_t size) const;
-    double targetMiddleY(int32_t offset, int32_t size) const;
+    static double targetMiddleX(const TDevice& target, int64_t offset, int32_t size);
+    static double targetMiddleY(const TDevice& target, int64_t offset, int32_t size);
+    // Ends the tiling (the target is gone): Done, the tile images given up.
+    virtual void stopTiling();
+
+    int32_t targetHandle_ = 0; // the target's, not owned
 
 private:
     int32_t stripHeight_ = 0; // the full strip
@@ -76,6 +85,9 @@ class TTransparentTileDevice : public TTileDevice {
     int32_t Transparency = 0;
     std::vector<TileRecord> Tiles;
     int32_t TileHeight = 0, TileWidth = 0;
+
+protected:
+    void stopTiling() override;
 
 private:
     std::unique_ptr<QImage> copyBitmap_;

@@ -4,6 +4,7 @@
 
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
+#include "framework/object_handles.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "render/qt/tile_devices.h"
@@ -15,6 +16,11 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "Interprets";
 constexpr uint32_t kEventInterval = 200; // ms between two turns of the message loop
+
+// The device of a handle while it lives.
+TDevice* liveDevice(int32_t handle) {
+    return ElementAs<TDevice>(ObjectFromHandle(handle));
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -329,12 +335,16 @@ void TUniversalInterpret::Execute() {
     EndProgress();
 }
 
+// A redraw names its device by its handle across the walk: the walk lets the message loop run,
+// and a redraw that has not begun a drawing leaves its listing window free to close, which frees
+// the device. What is left to do on the device is then skipped.
 void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
     dialogs().processMessages();
     TDevice* device = GetDevice();
+    const int32_t handle = ObjectHandle(device);
     if (device && !(msg && msg->Data)) device->BeginDraw();
     TInterpret::RedrawAll(msg, handled);
-    if (device) device->EndDraw();
+    if ((device = liveDevice(handle))) device->EndDraw();
 }
 
 void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
@@ -342,6 +352,7 @@ void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
     auto* element = msg ? dynamic_cast<TRectEntity*>(msg->Data) : nullptr;
     TDevice* device = GetDevice();
     if (!element || !device || !device->Projection || !device->Page) return;
+    const int32_t handle = ObjectHandle(device);
     TRectangle grown;
     element->GetRectangle()->GetGrownBounds(grown);
     ModelRect visible = device->Projection->GetVisibleModelRect();
@@ -355,6 +366,7 @@ void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
     msg->Data = nullptr;
     TInterpret::RedrawAll(msg, handled);
     msg->Data = data;
+    if (!(device = liveDevice(handle))) return;
     device->Page->Clipping = false;
     device->Page->ClipRect = device->Page->PageRect;
     device->EndDraw();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -27,7 +29,8 @@
 namespace ruxa {
 
 // Writes the name of each element it is given as a line on its device and counts the elements
-// it was given without a device. Writing the element named BreakAt asks Run for a break.
+// it was given without a device. Writing the element named BreakAt asks Run for a break; after
+// each element, Then is called with its name.
 class TListInterpret : public TInterpret {
     RUXA_CLASS(TListInterpret)
     void Execute() override {
@@ -37,10 +40,12 @@ class TListInterpret : public TInterpret {
         else
             ++withoutDevice;
         if (Run && e->GetName() == BreakAt) Run->SetBreakWork(true);
+        if (Then) Then(e->GetName());
     }
     int withoutDevice = 0;
     std::string BreakAt;
     TTool* Run = nullptr;
+    std::function<void(const std::string&)> Then;
 };
 
 RUXA_DEFINE_CLASS(TListInterpret, TInterpret, "tests")
@@ -146,6 +151,17 @@ TEST_F(ListingWindow, ClosingDuringARunIsRefusedAndAsksAboutSavingOnlyWhenChange
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Device, nullptr);
     EXPECT_EQ(form->PlainText(), "zůstane");
+
+    // So does one destroyed in the middle of a drawing; the window can then be closed.
+    device = new TMemoFormDevice;
+    form = device->GetForm();
+    device->BeginDraw();
+    delete device;
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->Busy);
+    form->Modified = false;
+    EXPECT_TRUE(closeWindow());
+    EXPECT_FALSE(form);
 }
 
 TEST_F(ListingWindow, SavesAsTextOrRtfAndOpensBothButNoForeignRtf) {
@@ -308,6 +324,33 @@ TEST_F(ListingWindow, ARunAfterTheWindowClosedReachesNoFreedDevice) {
     run->Tile = false;
     run->Execute();
     EXPECT_EQ(form->PlainText(), "a\nb\nc\n ");
+
+    // Two redraws do not keep the window busy, so it can be closed while they walk: code 34
+    // naming an element, and code 35 of an element's area when that does not begin a drawing.
+    // The device freed with the window is neither ended nor unclipped after the walk.
+    auto* area = new TRectEntity;
+    root.SetNextElement(area);
+    lister->Then = [&](const std::string& name) {
+        if (name != "b" || !form) return;
+        form->Modified = false;
+        EXPECT_TRUE(closeWindow());
+    };
+    run->NoResetReviewByELement = true;
+    for (int32_t code : {34, 35}) {
+        if (!form) {
+            device = new TMemoFormDevice;
+            form = device->GetForm();
+            run->SetDevice(device);
+        }
+        auto* msg = new TKadexMessage(code, nullptr, run, code == 34 ? static_cast<TElement*>(list) : area);
+        bool handled = false;
+        run->HandleMessage(msg, handled);
+        delete msg;
+        EXPECT_TRUE(handled) << code;
+        EXPECT_FALSE(form) << code;
+        EXPECT_EQ(run->GetDevice(), nullptr) << code;
+    }
+    lister->Then = nullptr;
     run->SetDevice(nullptr);
     messageQueue().clear();
 }

@@ -1,5 +1,6 @@
 // Tile devices: the memory budget, strips, columns and rows with their table and centres, a run
-// that draws across tile seams onto the target, and the blend of a transparent layer.
+// that draws across tile seams onto the target, a target freed during a run, pages too large to
+// tile, and the blend of a transparent layer.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "framework/models.h"
 #include "framework/string_lists.h"
 #include "framework/world.h"
+#include "platform/dialogs.h"
 #include "render/geometry_elements.h"
 #include "render/qt/tile_devices.h"
 #include "render_qt_test_support.h"
@@ -244,6 +246,93 @@ TEST_F(TileDevices, ARunDrawsEveryTileOntoTheTarget) {
             EXPECT_EQ(image.pixel(x, 2), qRgb(0, 0, 0)) << transparent << " " << x;
             EXPECT_EQ(image.pixel(x, 1), qRgb(255, 255, 255)) << transparent << " " << x;
         }
+    }
+}
+
+// The target is freed from the message loop: while the tiles are prepared (at each turn of the
+// loop there) or between tiles. Tiling stops and nothing reaches the freed target.
+TEST_F(TileDevices, ATargetFreedFromTheMessageLoopEndsTheTiling) {
+    ScriptedDialogs ui;
+    for (bool transparent : {false, true})
+        for (int freeAt = 1; freeAt <= (transparent ? 3 : 1); ++freeAt) {
+            std::unique_ptr<TTileDevice> tiles =
+                transparent ? std::make_unique<TTransparentTileDevice>() : std::make_unique<TTileDevice>();
+            auto target = targetOf(20000, 1000);
+            int turns = 0;
+            ui.onProcessMessages = [&] {
+                if (++turns == freeAt) target.reset();
+            };
+            tiles->Prepare(target.get());
+            EXPECT_EQ(target, nullptr) << transparent << " " << freeAt;
+            EXPECT_TRUE(tiles->Done) << transparent << " " << freeAt;
+            EXPECT_EQ(tiles->Bitmap, nullptr) << transparent << " " << freeAt;
+            EXPECT_EQ(tiles->GetTarget(), nullptr);
+            tiles->EndDraw();
+            tiles->NextTile();
+            EXPECT_TRUE(tiles->Done);
+        }
+    ui.onProcessMessages = nullptr;
+
+    // Freed while a transparent layer of the first tile is blended: the tile is not copied and
+    // the next one is not set up.
+    auto target = targetOf(20000, 1000);
+    TTransparentTileDevice tiles;
+    tiles.Prepare(target.get());
+    ASSERT_FALSE(tiles.Done);
+    tiles.BeginDraw();
+    tiles.BeginTransparency(50);
+    ui.onProcessMessages = [&] { target.reset(); };
+    tiles.EndTransparency();
+    ui.onProcessMessages = nullptr;
+    ASSERT_EQ(target, nullptr);
+    tiles.FlushTilePart();
+    tiles.EndDraw();
+    tiles.NextTile();
+    EXPECT_TRUE(tiles.Done);
+    EXPECT_EQ(tiles.Bitmap, nullptr);
+    testing::postedTexts();
+}
+
+// Pages whose sides reach the 32-bit limit tile within it; those with more tiles than a signed
+// 32-bit count holds draw untiled (no tiles, no tile count posted).
+TEST_F(TileDevices, PagesTooLargeToTileDrawUntiled) {
+    constexpr int32_t kMax = 2147483647;
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        int32_t strips; // TTileDevice's count; -1: not tried (its strip of one row is too large)
+        int32_t tiles;  // TTransparentTileDevice's count
+    };
+    const Case cases[] = {
+        {"one column of the largest height", 1, kMax, 512, 1024},
+        {"one row of the largest width", kMax, 1, 0, 262144},
+        {"the largest page", kMax, kMax, 0, 0},
+        {"100,000,000 square", 100000000, 100000000, -1, 0},
+        {"100,000 square", 100000, 100000, 2041, 4096},
+    };
+    for (const Case& c : cases) {
+        auto target = targetOf(c.width, c.height);
+        if (c.strips >= 0) {
+            TTileDevice strips;
+            strips.Prepare(target.get());
+            EXPECT_EQ(strips.TileCount, c.strips) << c.name;
+            EXPECT_EQ(strips.Done, c.strips == 0) << c.name;
+        }
+        testing::postedTexts();
+        TTransparentTileDevice tiles;
+        tiles.Prepare(target.get());
+        EXPECT_EQ(tiles.TileCount, c.tiles) << c.name;
+        EXPECT_EQ(tiles.Tiles.size(), size_t(c.tiles)) << c.name;
+        EXPECT_EQ(tiles.Done, c.tiles == 0) << c.name;
+        EXPECT_EQ(tiles.Bitmap == nullptr, c.tiles == 0) << c.name;
+        std::vector<std::string> posted;
+        if (c.tiles) posted.push_back("47: TILE... Počet dlaždic " + std::to_string(c.tiles));
+        EXPECT_EQ(testing::postedTexts(), posted) << c.name;
+        if (c.tiles == 0) continue;
+        // The last tile ends on the page's last pixel.
+        const TileRecord& last = tiles.Tiles.back();
+        EXPECT_EQ(int64_t(last.X) + last.Width, c.width) << c.name;
+        EXPECT_EQ(int64_t(last.Y) + last.Height, c.height) << c.name;
     }
 }
 
