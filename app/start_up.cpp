@@ -93,6 +93,8 @@ bool OpenForestUnit() {
     unit.LoadPhsFiles(unit.GetPHSNazev());
     unit.FillCiselKadexFromOvr98();
     unit.LoadLHCHeader();
+    // The messages of the opening (missing model files, tables left unchanged) come in one box.
+    unit.ShowLoadMessages();
     LhcHeaderFields lhc = unit.GetLHC();
     g.OsnovaFlag = false;
     g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);

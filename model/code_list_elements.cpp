@@ -564,13 +564,18 @@ const PhsFile kPhsFiles[] = {{"HsPhs.Kdx", &THospSoubPhsMN::StaticClass},
                              {"CisHsPhs.Kdx", &TCisHsMN::StaticClass}};
 } // namespace
 
-void TCiselKadex::LoadPhsFiles(const std::string& folder, bool showMissing) {
+void TCiselKadex::LoadPhsFiles(const std::string& folder, std::vector<std::string>* missing) {
     for (const PhsFile& file : kPhsFiles)
         for (int i = GetCount() - 1; i >= 0; --i)
             if (GetElement(i) && GetElement(i)->ClassType() == file.cls()) FreeAt(i);
     for (const PhsFile& file : kPhsFiles) {
         const std::string path = folder.empty() ? std::string(file.name) : folder + "/" + file.name;
-        std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(path, showMissing);
+        if (!ElementFileExists(path)) {
+            if (missing) missing->push_back(model_messages::FileMissing(path));
+            SetNextElement(file.cls()->Create());
+            continue;
+        }
+        std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(path, false);
         if (loaded && loaded->ClassType() != file.cls()) {
             dialogs().showMessage("Soubor \"" + path + "\" neobsahuje " + file.cls()->name + ".");
             loaded.reset();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/forest_set.h"
 
@@ -272,7 +273,9 @@ class TCiselKadex : public TObecnyLesniPrvek {
 
     // Replaces the five management-set sets by the model files of the folder ("nn" siblings
     // preferred); a file that is missing, unreadable or of another set class leaves an empty set.
-    void LoadPhsFiles(const std::string& folder, bool showMissing);
+    // The message of each missing file goes to `missing` for the caller to show with the other
+    // messages of the load (not reported when null); the other failures are shown at once.
+    void LoadPhsFiles(const std::string& folder, std::vector<std::string>* missing);
     // Adds the decision types of a Paradox table (a name already held is skipped).
     void LoadDecisionTypes(const std::string& tableFile);
     // "t" + the regeneration-felling percentage, "o", "v10" or "p1"; "neni soubor" without the set.

@@ -113,6 +113,11 @@ std::string LockFileName(const std::string& fileName) {
 
 // ---- Loading ----
 
+bool ElementFileExists(const std::string& fileName) {
+    return fileExists(toNativeSeparators(PreferredSiblingName(fileName))) ||
+           fileExists(toNativeSeparators(fileName));
+}
+
 std::unique_ptr<TOwnerEntity> LoadElementFile(const std::string& fileName, bool reportMissing) {
     DebarkedModeOff overBark; // volumes are stored over bark whatever the user's setting
     std::string name = fileName;

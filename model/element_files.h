@@ -19,6 +19,9 @@ std::string PreferredSiblingName(const std::string& fileName);
 std::string BackupFileName(const std::string& fileName, int number);
 std::string LockFileName(const std::string& fileName);
 
+// Whether the model file or its "nn" sibling exists.
+bool ElementFileExists(const std::string& fileName);
+
 // The tree of a model file (its "nn" sibling when that exists), unwrapped from a "BaUKL" root;
 // nil with a message when the file is missing (only with reportMissing), unreadable or holds no
 // owner entity. The caller owns the tree.

@@ -9,6 +9,7 @@
 #include "sources/directory_chooser.h"
 #include "sources/field_data98.h"
 #include "sources/field_data98_upgrade.h"
+#include "sources/load98.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
 
@@ -246,8 +247,8 @@ void TOvr::create(const std::string& programDir) {
     OpenDataTables();
     add("TB_OrgUr1", kPhs, "ORGUR1.DB");
     add("TB_OrgUr2", kPhs, "ORGUR2.DB");
-    openOrgLevel("TB_OrgUr1");
-    openOrgLevel("TB_OrgUr2");
+    openOrgLevel("TB_OrgUr1", 1);
+    openOrgLevel("TB_OrgUr2", 2);
     for (const CodeList97& c : kCodeLists) openOrStop(add(c.component, c.alias, c.file));
     add("TB_porKTG", kPhs, "KATEGPOR.DB"); // handed to the code lists, not opened
     OpenDataTables();
@@ -261,10 +262,10 @@ void TOvr::create(const std::string& programDir) {
     }
 }
 
-void TOvr::openOrgLevel(const std::string& component) {
+void TOvr::openOrgLevel(const std::string& component, int level) {
     db::Table& t = table(component);
     try {
-        OpenOrgLevelTable(t, kPhs);
+        OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
         throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
     }
@@ -343,7 +344,7 @@ void TOvr::openRepaired(const std::string& component) {
     if (!result.unchanged.empty()) {
         // The table is read as it is; the columns it lacks read as absent.
         TablesLeftUnchanged.push_back(spec.file);
-        dialogs().setStatusText(sources_messages::TablesWithSecondaryIndexes(spec.file));
+        load98Messages().addNotice(sources_messages::TablesWithSecondaryIndexes(spec.file));
     } else {
         for (const Repair97* r : repairs) dialogs().showMessage(r->message());
     }

@@ -71,7 +71,7 @@ private:
     db::Table& add(const std::string& component, const std::string& alias, const std::string& file);
     void openDeclared(const std::string& component);
     void openRepaired(const std::string& component);
-    void openOrgLevel(const std::string& component);
+    void openOrgLevel(const std::string& component, int level);
 
     std::string dataFolder_;
     std::map<std::string, std::unique_ptr<db::Table>> tables_;

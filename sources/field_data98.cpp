@@ -13,9 +13,11 @@
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/field_data98_upgrade.h"
+#include "sources/load98.h"
 #include "sources/load98_row.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
+#include "sources/table_window.h"
 
 namespace ruxa {
 
@@ -291,7 +293,7 @@ void TOvr98::create(const std::string& programDir) {
     }
 }
 
-void OpenOrgLevelTable(db::Table& t, const std::string& alias) {
+void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level) {
     try {
         t.open();
         return;
@@ -301,12 +303,13 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias) {
     db::Table::createTable(alias, t.tableName(),
                            {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
     t.open();
+    ShowTableWindow(t, sources_messages::FillOrgLevelTable(level));
 }
 
-void TOvr98::openOrCreateOrgLevel(const std::string& component) {
+void TOvr98::openOrCreateOrgLevel(const std::string& component, int level) {
     db::Table& t = table(component);
     try {
-        OpenOrgLevelTable(t, kPhs);
+        OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
         throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
     }
@@ -315,8 +318,8 @@ void TOvr98::openOrCreateOrgLevel(const std::string& component) {
 void TOvr98::openCodeLists(const std::string& programDir) {
     add("TB_OrgUr1", kPhs, "ORGUR1.DB");
     add("TB_OrgUr2", kPhs, "ORGUR2.DB");
-    openOrCreateOrgLevel("TB_OrgUr1");
-    openOrCreateOrgLevel("TB_OrgUr2");
+    openOrCreateOrgLevel("TB_OrgUr1", 1);
+    openOrCreateOrgLevel("TB_OrgUr2", 2);
     if (fileExists(joinPath(programDir, "ciselnik", "ORGUR3.DB"))) {
         try {
             add("Tb_OrgUr3", kPhs, "ORGUR3.DB").open();
@@ -413,7 +416,7 @@ void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
         TablesLeftUnchanged.push_back(t);
     }
     if (names.empty()) return;
-    dialogs().setStatusText(sources_messages::TablesWithSecondaryIndexes(names));
+    load98Messages().addNotice(sources_messages::TablesWithSecondaryIndexes(names));
 }
 
 void TOvr98::OpenDataTables() {

@@ -49,9 +49,10 @@ std::vector<FieldDef> WorkTableFields(const std::string& file, std::string& keyF
 // subfolder PHS when the folder ends with a separator; the name "PHS" alone when it has none).
 std::string PhsFolderOf(const std::string& dataFolder);
 
-// Opens a level code list of the PHS folder (ORGUR1.DB, ORGUR2.DB); a missing one is made empty
-// first (KOD Integer, POPIS A20). Throws db::DbError when it cannot be opened even so.
-void OpenOrgLevelTable(db::Table& t, const std::string& alias);
+// Opens a level code list of the PHS folder (ORGUR1.DB level 1, ORGUR2.DB level 2); a missing one
+// is made empty (KOD Integer, POPIS A20), opened and shown in the table window for the user to
+// fill. Throws db::DbError when it cannot be opened even so.
+void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level);
 
 // Hands the password of the protected tables (a setting of the installation, qev.ini [Database]
 // HesloChranenychTabulek) to the database session.
@@ -140,7 +141,7 @@ private:
     void create(const std::string& programDir);
     db::Table& add(const std::string& component, const std::string& alias, const std::string& file);
     void openCodeLists(const std::string& programDir);
-    void openOrCreateOrgLevel(const std::string& component);
+    void openOrCreateOrgLevel(const std::string& component, int level);
     // Upgrades the tables of one pass; the status line names the tables left unchanged.
     void UpgradeTables(Ovr98UpgradePass pass, const std::string& folder);
     bool findProposal(db::Table& view, const std::string& speciesCode, const char* kind);

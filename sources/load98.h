@@ -59,6 +59,9 @@ public:
         else
             ++count_;
     }
+    // A notice that a read of the tables gives only once (a table left unchanged, a column that
+    // cannot be added): kept while muted too.
+    void addNotice(const std::string& text);
     // Takes over another collection's messages after its own.
     void append(const Load98Messages& other);
     // While muted, messages are dropped: a walk that reads again what an earlier walk of the same

@@ -154,7 +154,7 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         m.GetDataFolder(folder);
         if (HasSecondaryIndexFiles(folder, "LHC.DB")) {
             columns.toldNoLho = true;
-            dialogs().setStatusText(sources_messages::LhoNotAddedForIndexes());
+            load98Messages().addNotice(sources_messages::LhoNotAddedForIndexes());
         } else {
             t.close();
             try {

@@ -31,6 +31,11 @@ void Load98Messages::add(const std::string& text) {
     if (examples_.size() < kExamples) examples_.push_back(text);
 }
 
+void Load98Messages::addNotice(const std::string& text) {
+    ++count_;
+    if (examples_.size() < kExamples) examples_.push_back(text);
+}
+
 void Load98Messages::append(const Load98Messages& other) {
     count_ += other.count_;
     for (const std::string& e : other.examples_)

@@ -157,6 +157,9 @@ std::string ConditionNotEvaluated(const std::string& condition) {
 std::string OlhTableNotOpened() {
     return "Nelze otevřít tabulku OLH";
 }
+std::string FillOrgLevelTable(int level) {
+    return level == 1 ? "Zapiš čiselník správ( lesních závodů )." : "Zapiš čiselník revírů";
+}
 
 std::string TempFolderNotCreated(const std::string& pattern) {
     return "Nelze vytvořit dočasnou složku " + pattern;

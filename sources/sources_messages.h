@@ -70,6 +70,9 @@ std::string MapBlockGroupsFailed(const std::string& table, const std::string& er
 std::string ConditionNotEvaluated(const std::string& condition);
 // The code list OLH of a 98 folder does not open.
 std::string OlhTableNotOpened();
+// The label of the window in which the user fills a level code list made empty: level 1 (the
+// offices) or 2 (the ranger districts).
+std::string FillOrgLevelTable(int level);
 // The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
 // the failure that leaves the tables unchanged.
 std::string TempFolderNotCreated(const std::string& pattern);

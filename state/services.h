@@ -53,6 +53,8 @@ public:
     virtual void FillCiselKadexFromOvr98() = 0;
     // Loads the unit header according to the source kind.
     virtual void LoadLHCHeader() = 0;
+    // Shows what the load has collected so far in one message box (nothing when there is none).
+    virtual void ShowLoadMessages() {}
     // The maximum fellings entered by the planner, into the header in memory.
     virtual void SetMaxFellings(int ETAT_TO, int ETAT_TV, int LHC_MAX, int ETAT) {
         (void)ETAT_TO, (void)ETAT_TV, (void)LHC_MAX, (void)ETAT;

@@ -23,7 +23,8 @@ public:
     void setStatusText(const std::string& text) override;
     void processMessages() override;
 
-    // Where the status text goes (the main window sets it).
+    // Where the status texts go. The program sets none: the loaders' status texts only let the
+    // message loop run, and what the user must learn goes to a message box.
     std::function<void(const std::string&)> statusSink;
 };
 

@@ -79,6 +79,8 @@ constexpr Column kColumns[] = {
     {"ZDROJ_ADR", 511, "Adresář zdroje dat LHC", 0},
     {"SDateTime", 140, "Poslední přihlášení", 2},
 };
+// The width of the lists' panel beside the source grid.
+constexpr int kListsWidth = 300;
 } // namespace
 
 TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
@@ -184,6 +186,14 @@ void TS_VyhlSoub1::SetCompactMode(uint8_t mode) {
     const bool compact = mode == 1;
     PanelStrGrm->setVisible(!compact);
     ButUbRad->setVisible(!compact);
+    // Beside the grid the lists keep a narrow width, so that the grid shows its first columns
+    // whole; alone they take the window.
+    if (compact) {
+        Panel3->setMinimumWidth(0);
+        Panel3->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        Panel3->setFixedWidth(kListsWidth);
+    }
     resize(compact ? 360 : 665, height());
 }
 

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "model/code_list_elements.h"
 #include "model/model_settings.h"
@@ -69,7 +71,10 @@ public:
     }
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }
     void LoadPhsFiles(const std::string& Folder) override {
-        unit_->GetCiselKadex()->LoadPhsFiles(Folder, true);
+        // A missing file is told with the other messages of the load, in one box.
+        std::vector<std::string> missing;
+        unit_->GetCiselKadex()->LoadPhsFiles(Folder, &missing);
+        for (const std::string& text : missing) load98Messages().add(text);
     }
     void FillCiselKadexFromOvr98() override {
         if (unit_->StoredDataKind() != DataKindFieldData98) return;
@@ -82,6 +87,7 @@ public:
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
+    void ShowLoadMessages() override { load98Messages().flush(); }
     TLesniCelek* LesniCelek() override { return unit_.get(); }
 
 private:
@@ -93,6 +99,7 @@ private:
 void registerForestUnitWithShell() {
     setDirectoryChooser(RunDirectoryChooser);
     setProgressWindowMaker(ShowGaugeWindow);
+    setTableWindowShower(ShowTabulkaForm);
     setForestUnitFactory(
         [] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }

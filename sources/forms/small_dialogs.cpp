@@ -32,18 +32,21 @@ void boldFont(QWidget* w) {
 }
 
 // The rows of an open table as a grid; an edited cell is posted at once, a refusal is a message.
+// Below the rows of a table that may be written stands an empty row: a value entered there appends
+// a record, and a new empty row follows.
 class TableModel : public QAbstractTableModel {
 public:
     explicit TableModel(db::Table* table) : table_(table) {}
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() || !table_ || !table_->active() ? 0 : table_->recordCount();
+        return parent.isValid() || !open() ? 0 : records() + (table_->readOnly() ? 0 : 1);
     }
     int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() || !table_ || !table_->active() ? 0 : table_->fieldCount();
+        return parent.isValid() || !open() ? 0 : table_->fieldCount();
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
-        if (o == Qt::Vertical) return section + 1;
+        if (o == Qt::Vertical)
+            return section < records() ? QVariant(section + 1) : QVariant(QStringLiteral("*"));
         return q(table_->fieldDefs()[static_cast<size_t>(section)].name);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -56,9 +59,16 @@ public:
         return table_->readOnly() ? f : f | Qt::ItemIsEditable;
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || !moveTo(index.row())) return false;
+        if (role != Qt::EditRole || !open()) return false;
+        const int count = records();
+        const bool append = index.row() == count;
+        if (append && value.toString().isEmpty()) return false; // nothing entered: no record
+        if (!append && !moveTo(index.row())) return false;
         try {
-            table_->edit();
+            if (append)
+                table_->append();
+            else
+                table_->edit();
             table_->fieldAt(index.column()).setString(value.toString().toStdString());
             table_->post();
         } catch (const std::exception& e) {
@@ -66,13 +76,22 @@ public:
             dialogs().showMessage(e.what());
             return false;
         }
-        emit dataChanged(index, index);
+        if (append) {
+            // The new record takes its place in the table's order; the empty row moves down.
+            beginInsertRows({}, count + 1, count + 1);
+            endInsertRows();
+            emit dataChanged(this->index(0, 0), this->index(count, columnCount({}) - 1));
+        } else {
+            emit dataChanged(index, index);
+        }
         return true;
     }
 
 private:
+    bool open() const { return table_ && table_->active(); }
+    int records() const { return table_->recordCount(); }
     bool moveTo(int row) const {
-        if (!table_ || !table_->active()) return false;
+        if (!open()) return false;
         table_->first();
         return table_->moveBy(row) == row && !table_->eof();
     }
@@ -237,6 +256,7 @@ TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
 TTabulkaForm::TTabulkaForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TabulkaForm");
     setWindowTitle(QStringLiteral("Tabulka"));
+    resize(420, 320);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     DBGrid1 = new QTableView(this);
@@ -252,6 +272,23 @@ void TTabulkaForm::SetTable(db::Table* table) {
     DBGrid1->setModel(nullptr);
     model_ = std::make_unique<TableModel>(table);
     DBGrid1->setModel(model_.get());
+}
+
+void TTabulkaForm::done(int result) {
+    // A cell still being edited is stored as the grid stores a cell left.
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr) {
+        emit DBGrid1->itemDelegateForIndex(current)->commitData(editor);
+        emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor);
+    }
+    QDialog::done(result);
+}
+
+void ShowTabulkaForm(db::Table& table, const std::string& label) {
+    TTabulkaForm form(QApplication::activeWindow());
+    form.Label1->setText(q(label));
+    form.SetTable(&table);
+    form.exec();
 }
 
 } // namespace ruxa

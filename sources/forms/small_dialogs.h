@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sources/progress_window.h"
+#include "sources/table_window.h"
 
 class QAbstractTableModel;
 class QCheckBox;
@@ -100,18 +101,24 @@ public:
     void CancelBtnClick() { leave(); }
 };
 
-// "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the window).
+// "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the
+// window). A value entered in the empty last row appends a record; every entry is posted at once,
+// a cell still being edited when the window closes too.
 class TTabulkaForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTabulkaForm(QWidget* parent = nullptr);
     ~TTabulkaForm() override;
     void SetTable(db::Table* table);
+    void done(int result) override;
     QLabel* Label1 = nullptr;
     QTableView* DBGrid1 = nullptr;
 
 private:
     std::unique_ptr<QAbstractTableModel> model_;
 };
+
+// The data modules' table window (sources/table_window.h) as a modal TTabulkaForm.
+void ShowTabulkaForm(db::Table& table, const std::string& label);
 
 } // namespace ruxa

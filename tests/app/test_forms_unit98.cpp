@@ -2,15 +2,22 @@
 // field-data structure: the real forest unit detects it, its loader reads the header, the
 // management-set model files of the PHS folder and the program's decision types reach the unit's
 // code-list root, the volumes read under bark follow the start and the options, and the main
-// window's panel shows the unit. The start of units of the other kinds marks them as the start
-// leaves them.
+// window's panel shows the unit; a missing level code list is made and filled in its window. The
+// start of units of the other kinds marks them as the start leaves them.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 #include <filesystem>
 
@@ -34,9 +41,11 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
+#include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "state/shell_state.h"
 
@@ -52,11 +61,11 @@ const char* kUnit =
     "phs OLH KOD=1 POPIS=\"Ing. Novák\"\n"
     "phs TAB_HS CISLO_HS=1 NAZEV_HS=tabulkový OBMYTI=100 OBN_DOBA=20 POD_MEL_DR=5\n";
 
-// One row in each of the five management-set model files of the folder; `skip` names a file left
+// One row in each of the five management-set model files of the folder; `skip` names files left
 // out. The management sets of the files hold set 7 only.
-void writeManagementSetFiles(const std::string& folder, const std::string& skip = {}) {
+void writeManagementSetFiles(const std::string& folder, const std::vector<std::string>& skip = {}) {
     auto save = [&](TLesniMnozina& set, const char* name) {
-        if (skip == name) return;
+        if (std::find(skip.begin(), skip.end(), name) != skip.end()) return;
         ASSERT_TRUE(SaveSetWithBackups(set, folder + "/" + name, 0)) << name;
     };
     THospSoubPhsMN grid;
@@ -143,10 +152,14 @@ protected:
     }
 
     // Writes the program folder and a unit whose PHS folder holds the management-set files (all
-    // but `missing`), and starts the shell on it; the windows stay for the test.
-    testing::FieldDataFolders startOnUnit(const std::string& missing = {}) {
+    // but `missing`), lets `change` alter the unit, and starts the shell on it; the windows stay
+    // for the test.
+    testing::FieldDataFolders
+    startOnUnit(const std::vector<std::string>& missing = {},
+                const std::function<void(const testing::FieldDataFolders&)>& change = {}) {
         testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
         writeManagementSetFiles(f.phs, missing);
+        if (change) change(f);
         registerForestUnitWithShell();
         // The start-up detects the source before it reads qev.ini's folder into the shell's
         // state, so the folder is given as the program's start gives it once known.
@@ -192,10 +205,51 @@ TEST_F(Unit98StartUp, TheHeaderOfTheUnitInQevIniFillsThePanel) {
 }
 
 TEST_F(Unit98StartUp, AMissingManagementSetFileIsToldOnceAndLeavesItsSetEmpty) {
-    testing::FieldDataFolders f = startOnUnit("SpecPPhs.Kdx");
+    testing::FieldDataFolders f = startOnUnit({"SpecPPhs.Kdx"});
     ASSERT_TRUE(started);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Soubor \"" + f.phs + "/SpecPPhs.Kdx\" neexistuje."});
     EXPECT_EQ(codeListRoot(*glo().ForestUnit->LesniCelek()), "1 1 1 0 1 [TypRozh S-12][TypRozh R-3]");
+}
+
+TEST_F(Unit98StartUp, MissingManagementSetFilesAreToldInOneBox) {
+    testing::FieldDataFolders f = startOnUnit({"SpecPPhs.Kdx", "CisHsPhs.Kdx"});
+    ASSERT_TRUE(started);
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    const std::string text = dialogs.texts()[0];
+    for (const char* file : {"SpecPPhs.Kdx", "CisHsPhs.Kdx"})
+        EXPECT_NE(text.find("Soubor \"" + f.phs + "/" + file + "\" neexistuje."), std::string::npos) << text;
+}
+
+// A unit without the level-1 code list: the start makes it and shows it in the table window, in
+// which the user enters a row; the row is in the table the unit reads.
+TEST_F(Unit98StartUp, AMissingLevelCodeListIsFilledInTheTableWindowAtTheStart) {
+    std::vector<std::string> shown;
+    // The user, once the window is up (the start lets the event loop run before it).
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TTabulkaForm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        shown.push_back(form->windowTitle().toStdString() + ": " + form->Label1->text().toStdString());
+        QAbstractItemModel& m = *form->DBGrid1->model();
+        m.setData(m.index(0, 0), QStringLiteral("4"), Qt::EditRole);
+        m.setData(m.index(0, 1), QStringLiteral("LZ Horní"), Qt::EditRole);
+        form->accept();
+    });
+    user.start(10);
+    testing::FieldDataFolders f = startOnUnit(
+        {}, [](const testing::FieldDataFolders& unit) { std::filesystem::remove(unit.phs + "/ORGUR1.DB"); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(shown, std::vector<std::string>{"Tabulka: Zapiš čiselník správ( lesních závodů )."});
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    // The code-list root filled from the module's tables has the entered row.
+    TOrgUrMN* level1 = glo().ForestUnit->LesniCelek()->GetciselKadexOwnEnt()->GetOrgUr1MN();
+    ASSERT_EQ(level1->GetPocetPrvku(), 1);
+    EXPECT_EQ(dynamic_cast<TOrgUr*>(level1->GetElement(0))->Popis, "LZ Horní");
+    db::Table stored("", f.phs + "/ORGUR1.DB");
+    stored.open();
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.field("KOD").asInteger(), 4);
+    stored.close();
 }
 
 TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {

@@ -181,7 +181,9 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetCisHsMN()->GetCount(), 4);
     // The management-set folder's model files read as the start reads them.
-    root->LoadPhsFiles(unit.GetPHSNazev(), true);
+    std::vector<std::string> missing;
+    root->LoadPhsFiles(unit.GetPHSNazev(), &missing);
+    EXPECT_TRUE(missing.empty()) << missing.front();
     EXPECT_EQ(root->GetHospSoubPhsMN()->GetCount(), 1);
     EXPECT_EQ(root->GetLesTypPhsMN()->GetCount(), 1);
     EXPECT_EQ(root->GetDrKtgPhsMN()->GetCount(), 1);

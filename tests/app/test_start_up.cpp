@@ -31,6 +31,7 @@ public:
     void LoadPhsFiles(const std::string& Folder) override { log_.push_back("phs files " + Folder); }
     void FillCiselKadexFromOvr98() override { log_.push_back("fill code lists"); }
     void LoadLHCHeader() override { log_.push_back("header"); }
+    void ShowLoadMessages() override { log_.push_back("load messages"); }
 
 private:
     std::vector<std::string>& log_;
@@ -125,7 +126,7 @@ TEST(StartUp, OpensTheUnitAndSetsUpFolders) {
     ASSERT_TRUE(r.proceed);
     EXPECT_FALSE(r.wordPresent);
     EXPECT_EQ(log, (std::vector<std::string>{"detect 0 '' 0 0", "code-list tables", "phs files /phs",
-                                             "fill code lists", "header"}));
+                                             "fill code lists", "header", "load messages"}));
     const ShellState& g = glo();
     EXPECT_EQ(g.CurrentLhcCode, "1234");
     EXPECT_EQ(g.CurrentLhcName, "Lesy Ždár");
@@ -144,7 +145,7 @@ TEST(StartUp, OpensTheUnitAndSetsUpFolders) {
     OsnovaChanged(true);
     OsnovaChanged(false);
     EXPECT_EQ(log.back(), "LHO N");
-    EXPECT_EQ(log.size(), 6u);
+    EXPECT_EQ(log.size(), 7u);
 }
 
 TEST(StartUp, MissingCodeListFolderEndsTheProgram) {

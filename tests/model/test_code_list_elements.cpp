@@ -83,10 +83,12 @@ TEST_F(CodeListElements, TheManagementSetFilesOfAFolderReplaceTheFiveSets) {
 
     TCiselKadex root;
     root.GetCisHsMN()->SetNovyPrvek("z tabulek");
-    root.LoadPhsFiles(dir.path(), true);
+    std::vector<std::string> missing;
+    root.LoadPhsFiles(dir.path(), &missing);
+    // A missing file is left to the caller; a file of another set is told at once.
+    EXPECT_EQ(missing, std::vector<std::string>{"Soubor \"" + dir.file("SpecPPhs.Kdx") + "\" neexistuje."});
     EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{"Soubor \"" + dir.file("SpecPPhs.Kdx") + "\" neexistuje.",
-                                        "Soubor \"" + dir.file("CisHsPhs.Kdx") + "\" neobsahuje TCisHsMN."}));
+              std::vector<std::string>{"Soubor \"" + dir.file("CisHsPhs.Kdx") + "\" neobsahuje TCisHsMN."});
     EXPECT_EQ(root.GetCount(), 15);
     EXPECT_EQ(rowNames(*root.GetHospSoubPhsMN()), "[HospSoubPhs 1]");
     EXPECT_EQ(root.GetHospSoubPhsMN()->GetElement(0)->GetPropertyAsString("SlHospSoub4"), "4a");
@@ -99,7 +101,7 @@ TEST_F(CodeListElements, TheManagementSetFilesOfAFolderReplaceTheFiveSets) {
 
     ScriptedDialogs quiet;
     TCiselKadex again;
-    again.LoadPhsFiles(dir.file("chybi"), false);
+    again.LoadPhsFiles(dir.file("chybi"), nullptr);
     EXPECT_TRUE(quiet.texts().empty());
     EXPECT_EQ(again.GetCount(), 15);
 }

@@ -21,7 +21,9 @@
 #include "platform/text.h"
 #include "sources/field_data98_upgrade.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 #include "sources/source_kinds.h"
+#include "sources/table_window.h"
 
 namespace ruxa::testing {
 namespace {
@@ -230,10 +232,23 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
     std::filesystem::remove(f.phs + "/ORGUR2.DB");
     std::filesystem::remove(f.phs + "/OLH.DB");
     std::filesystem::remove(f.data + "/ZvlSt.DB");
+    // The level code list made empty is shown for filling; what the window enters is kept.
+    std::vector<std::string> shown;
+    setTableWindowShower([&](db::Table& t, const std::string& label) {
+        shown.push_back(t.tableName() + ": " + label + " (" + std::to_string(t.recordCount()) + ")");
+        t.append();
+        t.field("KOD").setInteger(3);
+        t.field("POPIS").setString("Revír Horní");
+        t.post();
+    });
     {
         TOvr98 m(f.data, f.programDir);
-        EXPECT_TRUE(m.table("TB_OrgUr2").active()); // made empty
-        EXPECT_TRUE(m.table("TB_OrgUr2").hasField("POPIS"));
+        EXPECT_EQ(shown, std::vector<std::string>{"ORGUR2.DB: Zapiš čiselník revírů (0)"});
+        db::Table& made = m.table("TB_OrgUr2");
+        ASSERT_TRUE(made.active());
+        EXPECT_EQ(made.fieldDefs()[0].type, FieldType::Long);
+        EXPECT_EQ(made.fieldDefs()[1].size, 20);
+        EXPECT_EQ(made.keyFieldCount(), 1);
         EXPECT_FALSE(m.table("TB_OLH").active());
         // The missing work tables are made empty with their primary keys.
         EXPECT_TRUE(m.table("Tb_ZvlSt").active());
@@ -245,6 +260,12 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
         ASSERT_EQ(1u, dialogs.events.size());
         EXPECT_EQ("Nelze otevřít tabulku OLH", dialogs.events[0].text);
     }
+    db::Table stored("", f.phs + "/ORGUR2.DB");
+    stored.open();
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.field("KOD").asInteger(), 3);
+    EXPECT_EQ(stored.field("POPIS").asString(), "Revír Horní");
+    stored.close();
     for (const char* file : {"/DATA/ZDROJ/ETAZ.DB", "/PROG/CISELNIK/CIS_LT.DB"}) {
         SCOPED_TRACE(file);
         f = write(kUnit);
@@ -381,13 +402,16 @@ TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
     {
         TOvr98 m(f.data, f.programDir);
         EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged);
-        EXPECT_NE(std::string::npos, dialogs.statusText.find("ETAZ.DB")) << dialogs.statusText;
+        // Told with the messages of the load, once.
+        EXPECT_EQ(load98Messages().examples(), V{sources_messages::TablesWithSecondaryIndexes("ETAZ.DB")});
+        EXPECT_TRUE(dialogs.statusText.empty());
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("KVAL_HS"));
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("STR_VRS"));
         EXPECT_TRUE(m.table("TB_SK").hasField("CISLO_TEL")); // the others are upgraded
         m.CloseDataTables();
         m.OpenDataTables();
         EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged); // named once
+        EXPECT_EQ(load98Messages().count(), 1u);
     }
     for (const auto& [name, bytes] : etaz) EXPECT_EQ(bytes, folderBytes(f.data)[name]) << name;
 }

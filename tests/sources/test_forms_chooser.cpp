@@ -1,16 +1,20 @@
 // The chooser window and the small dialogs, offscreen.
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "forms_test_support.h"
 #include "model/field_status.h"
 #include "model/unit_levels.h"
+#include "platform/db/db.h"
 #include "platform/format.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/directory_chooser_form.h"
@@ -174,6 +178,83 @@ TEST_F(Chooser, CompactModeAndTheStartFolder) {
     EXPECT_EQ(w.width(), 665);
     EXPECT_FALSE(w.PanelStrGrm->isHidden());
     EXPECT_EQ(w.Edit1->text().toStdString(), (root / "prog").string());
+}
+
+TEST_F(Chooser, BesideTheNarrowListsTheSourceGridShowsTheUnitCodeAndNameWhole) {
+    const std::string file = knownSourcesFile();
+    auto set = LoadKnownSources(file);
+    ASSERT_TRUE(RecordChosenSource(*set, unitFolder(1), file, 1000.0));
+    TS_VyhlSoub1 w;
+    w.Configure({false, (root / "prog").string(), "Vyhledej", "*.DB", false, true, 0});
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), 665);
+    TStringGridMuj& grid = *w.StGrmZdroje;
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    for (int c : {0, 1}) {
+        SCOPED_TRACE(grid.Cell(c, 0));
+        EXPECT_GE(grid.columnViewportPosition(c), 0);
+        EXPECT_LE(grid.columnViewportPosition(c) + grid.columnWidth(c), grid.viewport()->width());
+    }
+    // Alone, the lists take the window.
+    w.Configure({false, (root / "prog").string(), "Vyhledej", "*.DB", false, true, 1});
+    QApplication::processEvents();
+    EXPECT_GT(w.Panel3->width(), w.width() * 9 / 10);
+    w.close();
+}
+
+// The table window over a code list made empty: a value in the empty last row appends a record
+// and a new empty row follows; a cell of a record is edited in place; a refused value is a
+// message and stores nothing; a cell still open when the window closes is stored.
+TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
+    const std::string path = folder("phs") + "/ORGUR1.DB";
+    db::Table::createTable("", path,
+                           {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+    db::Table t("", path);
+    t.open();
+    TTabulkaForm form;
+    form.SetTable(&t);
+    QAbstractItemModel& m = *form.DBGrid1->model();
+    auto set = [&](int row, int column, const char* text) {
+        return m.setData(m.index(row, column), QString::fromUtf8(text), Qt::EditRole);
+    };
+    auto rows = [&] {
+        std::string out;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            out += "[";
+            for (int c = 0; c < m.columnCount(); ++c)
+                out += (c ? "|" : "") + m.data(m.index(r, c), Qt::DisplayRole).toString().toStdString();
+            out += "]";
+        }
+        return out;
+    };
+    EXPECT_EQ(m.rowCount(), 1); // the empty row alone
+    EXPECT_TRUE(set(0, 0, "5"));
+    EXPECT_TRUE(set(0, 1, "Správa Jih"));
+    EXPECT_TRUE(set(1, 0, "2"));
+    EXPECT_EQ(rows(), "[2|][5|Správa Jih][|]"); // in the order of the key
+    EXPECT_TRUE(set(0, 1, "Správa Sever"));
+    EXPECT_FALSE(set(2, 0, "dvě"));
+    EXPECT_EQ(dialogs.events.size(), 1u);
+    EXPECT_EQ(rows(), "[2|Správa Sever][5|Správa Jih][|]");
+
+    // Typed into the empty row, and the window closed before the cell was left.
+    form.show();
+    form.DBGrid1->setCurrentIndex(m.index(2, 0));
+    form.DBGrid1->edit(m.index(2, 0));
+    QApplication::processEvents();
+    auto* editor = form.DBGrid1->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("7");
+    form.accept();
+    t.close();
+
+    db::Table stored("", path);
+    stored.open();
+    std::string out;
+    for (stored.first(); !stored.eof(); stored.next())
+        out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
+    EXPECT_EQ(out, "2=Správa Sever;5=Správa Jih;7=;");
 }
 
 TEST_F(Chooser, ProgressWindowAndEnterAsTab) {

@@ -365,21 +365,26 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     FieldDataFolders f = write(parseFieldDataDescription(kUnit));
     writeText(f.data, "LHC.X02", "index");
     TOvr98 m(f.data, f.programDir);
+    EXPECT_EQ(load98Messages().examples(),
+              std::vector<std::string>{sources_messages::TablesWithSecondaryIndexes("LHC.DB")});
+    load98Messages().clear();
     TLHCMoje header;
     Lhc98Columns columns;
     ReadLHCHeaderOvr98(header, m, columns);
     header.ETAT = 1;
     header.SetLHO("A");
+    // As at the end of a computation, whose second walk mutes the load's messages.
+    load98Messages().hold();
+    load98Messages().mute(true);
     WriteLHCHeaderOvr98(header, m, columns);
     WriteLHCHeaderOvr98(header, m, columns);
     EXPECT_FALSE(m.table("TB_LHC").hasField("LHO"));
     EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
-    // Said once on the status line, never in a box.
-    int said = 0;
-    for (const auto& e : dialogs.events)
-        said += e.kind == "status" && e.text.find("LHO") != std::string::npos;
-    EXPECT_EQ(said, 1);
+    // Said once, in the box of the load's messages.
     EXPECT_TRUE(dialogs.texts().empty());
+    load98Messages().release("");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::LhoNotAddedForIndexes()});
+    EXPECT_TRUE(dialogs.statusText.empty());
 }
 
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
