@@ -1,13 +1,21 @@
-// The loaders' shared state: the messages a load collects for its one message box.
+// The loaders' shared state: the messages a load collects for its one message box, and the
+// directory chooser, the progress windows and the stopwatch's display that a form or a test set.
 
+#include "sources/cursor_rules.h"
+#include "sources/directory_chooser.h"
 #include "sources/load98.h"
+#include "sources/progress_window.h"
 #include "support/shared_state.h"
 
 namespace ruxa::test {
 namespace {
 
-[[maybe_unused]] const bool added =
-    addStateReset(StateLayer::Sources, [] { load98Messages() = Load98Messages{}; });
+[[maybe_unused]] const bool added = addStateReset(StateLayer::Sources, [] {
+    load98Messages() = Load98Messages{};
+    setDirectoryChooser(nullptr);
+    setProgressWindowMaker(nullptr);
+    SetStopwatchDisplay(nullptr);
+});
 
 } // namespace
 } // namespace ruxa::test
