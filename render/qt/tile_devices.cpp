@@ -50,7 +50,7 @@ int64_t TileMemoryBudget(TElement& poster) {
     if (int64_t(memory.GetAvailMemory()) < budget) budget = memory.GetAvailMemory();
     if (budget < kLeastBudget) {
         if (memory.GetAvailPageFile() <= kLeastBudget) {
-            poster.PostTextMessage(8, render_messages::tileMemoryCriticalText(), nullptr);
+            poster.PostTextMessage(8, render_messages::TileMemoryCriticalText(), nullptr);
             return 0;
         }
         budget = kLeastBudget;
@@ -107,7 +107,7 @@ void TTileDevice::Prepare(TDevice* target) {
     }
     while (int64_t(strip) * (count - 1) >= height) --count;
     TileCount = static_cast<int32_t>(count);
-    PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
+    PostTextMessage(47, render_messages::TileCountText(TileCount), nullptr);
     dialogs().processMessages();
     takeTileImage(std::move(image));
     stripHeight_ = strip;
@@ -214,7 +214,7 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
     while (int64_t(TileWidth) * (columns - 1) >= width) --columns;
     while (int64_t(TileHeight) * (rows - 1) >= height) --rows;
     TileCount = static_cast<int32_t>(columns * rows);
-    PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
+    PostTextMessage(47, render_messages::TileCountText(TileCount), nullptr);
     dialogs().processMessages();
     takeTileImage(std::move(tile));
     dialogs().processMessages();
