@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/app_messages.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "framework/world.h"
@@ -107,7 +108,7 @@ bool SetUpPathsAndIni(const SetUpOptions& options) {
 
     if (g.CodeListDir.empty()) {
         result = false;
-        dialogs().showMessage("Chybí adresář číselníků !  ");
+        dialogs().showMessage(app_messages::CodeListFolderMissing());
     }
 
     g.NationalParkEdition = false;
@@ -157,8 +158,8 @@ void TakeValidityYears(const std::string& LHP_OD, const std::string& LHP_DO) {
     g.CurrentValidFrom = std::to_string(fromYear);
     g.CurrentValidTo = std::to_string(toYear);
     if (repaired)
-        dialogs().showMessage("Chybná platnost !" + LHP_OD + "-" + LHP_DO + "\r\n" +
-                              "Program ji opravil na " + g.CurrentValidFrom + "-" + g.CurrentValidTo);
+        dialogs().showMessage(
+            app_messages::ValidityRepaired(LHP_OD, LHP_DO, g.CurrentValidFrom, g.CurrentValidTo));
 }
 
 void ApplyOsnovaFlag() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/app_messages.h"
 #include "app/run_program.h"
 #include "framework/world.h"
 #include "model/model_settings.h"
@@ -61,7 +62,7 @@ bool copySampleUnit() {
     if (!ec) return true;
     std::error_code ignored;
     fs::remove_all(temp, ignored);
-    dialogs().showMessage("Ukázkový lesní celek nelze zkopírovat do složky \"" + copy + "\".");
+    dialogs().showMessage(app_messages::SampleNotCopied(copy));
     return false;
 }
 } // namespace
@@ -85,7 +86,7 @@ bool OpenForestUnit() {
                                            false);
     }
     if (!g.ForestUnit || g.ForestUnit->GetDataKind() == DataKindNone) {
-        dialogs().showMessage("Nebyla vybrána žádná databáze.");
+        dialogs().showMessage(app_messages::NoDatabaseChosen());
         return false;
     }
     ForestUnitServices& unit = *g.ForestUnit;
@@ -180,7 +181,7 @@ void RunFellingPercentProgram() {
     // Only the program beside this one runs, never one of that name elsewhere on the search path.
     std::string path = FindProgram(dir, name);
     if (path.empty() || RunProgram(path, "") == 0)
-        dialogs().showMessage("Nelze spustit program " + dir + name);
+        dialogs().showMessage(app_messages::CannotRunProgram(dir + name));
 }
 
 void RunInformationPanel() {
@@ -204,7 +205,7 @@ void ShowHelpContents() {
     if (path.empty()) path = HelpTextFile();
     auto text = tryReadFile(path);
     if (!text) {
-        dialogs().showMessage("Soubor nápovědy " + path + " neexistuje.");
+        dialogs().showMessage(app_messages::HelpFileMissing(path));
         return;
     }
     std::string content = isValidUtf8(*text) ? *text : cp1250ToUtf8(*text);

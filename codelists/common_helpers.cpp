@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "codelists/codelists_messages.h"
 #include "framework/string_helpers.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
@@ -214,8 +215,7 @@ std::string DateToOracleLiteral(std::string_view text) {
     std::string day = RemoveBlanks(text.substr(0, d1));
     std::string monthText = RemoveBlanks(text.substr(d1 + 1, d2 - d1 - 1));
     std::optional<int32_t> month = parseInt(monthText);
-    if (!month)
-        throw EConvertError("Měsíc '" + monthText + "' v datu '" + std::string(text) + "' není číslo.");
+    if (!month) throw EConvertError(codelists_messages::MonthNotNumber(monthText, std::string(text)));
     if (*month < 1 || *month > 12) return "null";
     if (charLength(day) == 1) day = "0" + day;
     std::string year(text.substr(d2 + 1));
@@ -487,7 +487,8 @@ bool IsFolderWritable(std::string_view folder) {
 
 void PrepareReadOnlyDatabase(const std::string& alias) {
     db::Database d = db::session().resolveDatabase(alias);
-    if (d.folder.empty() || !directoryExists(d.folder)) throw db::DbError("Databázi nelze připojit", alias);
+    if (d.folder.empty() || !directoryExists(d.folder))
+        throw db::DbError(codelists_messages::DatabaseNotConnected(), alias);
     // The flag is what marks the folder read-only for the table layer: nothing opened through
     // this database writes its tables there.
     db::session().addDatabase(d.name, d.folder, true);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "codelists/codelists_messages.h"
 #include "codelists/common_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/db/db.h"
@@ -211,8 +212,8 @@ void LoadMzdRules(const std::string& fileName, const std::vector<strlt_MZD>& row
         loaded[i] = std::move(r);
     }
     if (rows.size() > static_cast<size_t>(MzdRowCount))
-        dialogs().showMessage(Format("Tabulka %s má %d pravidel, načte se jen prvních %d.",
-                                     {fileName, static_cast<int64_t>(rows.size()), int64_t{MzdRowCount}}));
+        dialogs().showMessage(
+            codelists_messages::RulesCut(fileName, static_cast<int64_t>(rows.size()), MzdRowCount));
 }
 
 void LoadMelDrvRules(const std::string& folder, const MzdTableReader& reader) {
@@ -349,7 +350,7 @@ public:
     PhsReader(std::string path, std::string data) : path_(std::move(path)), data_(std::move(data)) {}
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw PhsFormatError(Format("Soubor %s nemá správný formát: %s.", {path_, what}));
+        throw PhsFormatError(codelists_messages::PhsFormatWrong(path_, what));
     }
 
     unsigned char readChar() {
@@ -532,7 +533,7 @@ void readMatrix(PhsReader& r, PhsTables& t) {
                         last = static_cast<uint8_t>(i);
                         break;
                     }
-                if (last == 0) dialogs().showMessage("V seznamu neni soubor " + std::to_string(v));
+                if (last == 0) dialogs().showMessage(codelists_messages::SetNotListed(v));
             }
             if (column == PhsMatrixColumns)
                 r.fail("více než " + std::to_string(PhsMatrixColumns) + " sloupců v řádku " +
@@ -640,7 +641,7 @@ void readSpeciesRows(PhsReader& r, PhsTables& t) {
 void LoadPhsTables(const std::string& folder, PhsTables& tables) {
     std::string path = joinPath(folder, "PHS.POM");
     std::optional<std::string> resolved = resolvePath(path);
-    if (!resolved) throw FileError("Soubor " + path + " nebyl nalezen.", path);
+    if (!resolved) throw FileError(codelists_messages::PhsFileNotFound(path), path);
     PhsReader reader(*resolved, readFile(*resolved));
     auto t = std::make_unique<PhsTables>();
     readSets(reader, *t);
@@ -734,8 +735,7 @@ void AssignNextTableId(IdTable& counterTable, IdTable& table, const std::string&
     table.post();
     table.flush();
     if (table.isEmpty())
-        dialogs().showMessage("Po přidání ID nejsou v tabulce \"" + table.componentName() +
-                              "\" žádné řádky.");
+        dialogs().showMessage(codelists_messages::NoRowsAfterAddingId(table.componentName()));
     else
         table.edit();
 }

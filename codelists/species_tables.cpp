@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codelists/codelists_messages.h"
 #include "platform/dialogs.h"
 
 namespace ruxa {
@@ -145,7 +146,7 @@ void NormalizeSpeciesCode(std::string& code) {
         r += UpCaseAscii(c);
     }
     if (r.size() == 2) r += ' ';
-    if (r.size() < 3) dialogs().showMessage("Chybné zadání dřeviny");
+    if (r.size() < 3) dialogs().showMessage(codelists_messages::WrongSpeciesCode());
     code = r;
 }
 

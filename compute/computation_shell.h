@@ -1,6 +1,7 @@
 #pragma once
-// Connects the computation to the shell: the menu's "Výpočet" runs it on the shell's forest unit.
-// Called once at start; the forms' registration (app/forms/computation_forms) also sets the progress window.
+// Sets the shell's computation port: the menu's "Výpočet" runs the computation on the shell's
+// forest unit. Called once at start; the progress window is set apart
+// (app/forms/computation_forms.h).
 
 namespace ruxa {
 

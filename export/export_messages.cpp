@@ -2,67 +2,67 @@
 
 namespace ruxa::export_messages {
 
-std::string writingDocuments() {
+std::string WritingDocuments() {
     return "Probíhá zápis do dokumentu Word.";
 }
-std::string mergingDocuments() {
+std::string MergingDocuments() {
     return "Spojuji tabulky do jednoho dokumentu.";
 }
-std::string waitNotice() {
+std::string WaitNotice() {
     return "Čekejte ! Nezasahujte do práce MS Wordu!";
 }
-std::string cancelNotice() {
+std::string CancelNotice() {
     return "Zápis do Wordu bude ukončen !";
 }
-std::string cancelButton() {
+std::string CancelButton() {
     return "Přeruš";
 }
-std::string progressCaption() {
+std::string ProgressCaption() {
     return "MS Word";
 }
-std::string versionLabelPrefix() {
+std::string VersionLabelPrefix() {
     return "Veze Wordu: ";
 }
 
-std::string recordProgress(int record, int count) {
+std::string RecordProgress(int record, int count) {
     return " Záznam č.:" + std::to_string(record) + " / " + std::to_string(count);
 }
 
-std::string reportUnfinished() {
+std::string ReportUnfinished() {
     return "Sestava je nedokončená.";
 }
 
-std::string wrongTemplate(const std::string& templateName) {
+std::string WrongTemplate(const std::string& templateName) {
     return "V programové složce je nesprávná šablona " + templateName + ".\r\nSestava bude bez sumáře.";
 }
 
-std::string phenotypeTableOutdated() {
+std::string PhenotypeTableOutdated() {
     return "Sestava Fenotypově hodnotné porosty\r\nvyžaduje nové položky. \r\nJe nutno znovu provést "
            "výpočet.";
 }
 
-std::string listFieldMissing(const std::string& component, const std::string& field) {
+std::string ListFieldMissing(const std::string& component, const std::string& field) {
     return component + ": pole '" + field + "' nebylo nalezeno.";
 }
 
-std::string listFieldWrongType(const std::string& component, const std::string& field,
+std::string ListFieldWrongType(const std::string& component, const std::string& field,
                                const std::string& kind) {
     return component + ": pole '" + field + "' nemá očekávaný typ " + kind + ".";
 }
 
-std::string listTableClosed(const std::string& component) {
+std::string ListTableClosed(const std::string& component) {
     return component + ": tabulka není otevřena.";
 }
 
-std::string noCurrentSheet(const std::string& book) {
+std::string NoCurrentSheet(const std::string& book) {
     return "Sešit " + book + " nemá vybraný list.";
 }
 
-std::string badSheetName(const std::string& sheet, const std::string& path) {
+std::string BadSheetName(const std::string& sheet, const std::string& path) {
     return "Sešit " + path + " nelze zapsat: neplatný název listu \"" + sheet + "\".";
 }
 
-std::string workbookNotWritten(const std::string& path, const std::string& reason) {
+std::string WorkbookNotWritten(const std::string& path, const std::string& reason) {
     return "Sešit " + path + " nelze zapsat: " + reason + ".";
 }
 

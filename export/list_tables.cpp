@@ -138,9 +138,9 @@ void ListTable::open() {
         component_.sql ? ResultTables::query(component_.sql) : ResultTables::open(tableFile_);
     for (const PersistentField& f : component_.fields) {
         int i = t->fieldIndex(f.name);
-        if (i < 0) throw db::DbError(export_messages::listFieldMissing(component_.name, f.name), tableFile_);
+        if (i < 0) throw db::DbError(export_messages::ListFieldMissing(component_.name, f.name), tableFile_);
         if (!kindMatches(f.kind, t->fieldDefs()[static_cast<size_t>(i)].type))
-            throw db::DbError(export_messages::listFieldWrongType(component_.name, f.name, kindName(f.kind)),
+            throw db::DbError(export_messages::ListFieldWrongType(component_.name, f.name, kindName(f.kind)),
                               tableFile_);
     }
     cursor_ = std::move(t);
@@ -170,12 +170,12 @@ int ListTable::recordCount() const {
 }
 
 db::Field ListTable::field(std::string_view name) {
-    if (!cursor_) throw db::DbError(export_messages::listTableClosed(component_.name), tableFile_);
+    if (!cursor_) throw db::DbError(export_messages::ListTableClosed(component_.name), tableFile_);
     if (!component_.fields.empty()) {
         bool listed = false;
         for (const PersistentField& f : component_.fields) listed = listed || sameText(f.name, name);
         if (!listed)
-            throw db::DbError(export_messages::listFieldMissing(component_.name, std::string(name)),
+            throw db::DbError(export_messages::ListFieldMissing(component_.name, std::string(name)),
                               tableFile_);
     }
     return cursor_->field(name);

@@ -85,7 +85,7 @@ void SheetBook::InsertSheets(int position, int count) {
 
 Sheet& SheetBook::cur() {
     if (current_ < 1 || current_ > NumSheets())
-        throw std::out_of_range(export_messages::noCurrentSheet(name_));
+        throw std::out_of_range(export_messages::NoCurrentSheet(name_));
     return sheets_[static_cast<size_t>(current_ - 1)];
 }
 
@@ -214,7 +214,7 @@ void SheetBook::WriteFile(const std::string& path) const {
         if (!file.get()) throw FileError(fileWriteError(FileKind::File, target, errno ? errno : EIO), target);
         for (const Sheet& s : sheets_) {
             lxw_worksheet* ws = workbook_add_worksheet(file.get(), s.name.c_str());
-            if (!ws) throw FileError(export_messages::badSheetName(s.name, target), target);
+            if (!ws) throw FileError(export_messages::BadSheetName(s.name, target), target);
             for (const auto& [col, width] : s.columnWidths)
                 worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
                                      width, nullptr);
@@ -238,7 +238,7 @@ void SheetBook::WriteFile(const std::string& path) const {
         if (lxw_error e = file.close(); e != LXW_NO_ERROR) {
             std::error_code ec;
             std::filesystem::remove(temporary, ec);
-            throw FileError(export_messages::workbookNotWritten(target, lxw_strerror(e)), target);
+            throw FileError(export_messages::WorkbookNotWritten(target, lxw_strerror(e)), target);
         }
     }
     std::error_code ec;

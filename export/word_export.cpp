@@ -114,7 +114,7 @@ void WordExport::DetectWord() {
     }
     detection.version = "docx";
     detection.tableModel = TableModel;
-    detection.versionLabel = export_messages::versionLabelPrefix() + detection.version;
+    detection.versionLabel = export_messages::VersionLabelPrefix() + detection.version;
     if (detection.tableModel != detection.version)
         detection.versionLabel += " / (" + detection.tableModel + ")";
     if (!glo().WorkDir.empty()) LoadWordSettings(settings);
@@ -188,7 +188,7 @@ void WordExport::setProgressText(const std::string& text) {
 }
 
 void WordExport::showRecordProgress(const std::string& prefix, int record, int count) {
-    setProgressText(prefix + export_messages::recordProgress(record, count));
+    setProgressText(prefix + export_messages::RecordProgress(record, count));
 }
 
 void WordExport::WriteDocuments(const WordProgressFactory& progress) {
@@ -208,7 +208,7 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
     {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {
-            box->setLabel1(export_messages::writingDocuments());
+            box->setLabel1(export_messages::WritingDocuments());
             box->show();
         }
         box_ = box.get();
@@ -233,7 +233,7 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         std::unique_ptr<WordProgressBox> box = makeBox();
         if (box) {
             box->setLabel2("");
-            box->setLabel1(export_messages::mergingDocuments());
+            box->setLabel1(export_messages::MergingDocuments());
             box->show();
         }
         dialogs().processMessages();

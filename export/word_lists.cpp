@@ -42,7 +42,7 @@ struct SectionDocument {
     // The template's rows from firstRow to the end of its first table, appended to table k.
     void extendRows(int k, int firstRow) { doc->appendRows(k, *templ, 1, firstRow, templ->rowCount(1)); }
     void finish() {
-        if (WordExportCancelled) doc->appendText(export_messages::reportUnfinished());
+        if (WordExportCancelled) doc->appendText(export_messages::ReportUnfinished());
         doc->save();
         doc.reset();
         templ.reset();
@@ -204,7 +204,7 @@ void WordExport::WriteAfforestation(int Kind) {
         if (out.doc->tableCount() > 1)
             out.doc->setCellText(2, 2, 4, untrimmed("%10.2f", total));
         else
-            dialogs().showMessage(export_messages::wrongTemplate(templateName(item)));
+            dialogs().showMessage(export_messages::WrongTemplate(templateName(item)));
     }
     out.finish();
 }
@@ -258,7 +258,7 @@ void WordExport::WritePhenotypeClasses() {
     try {
         t.open();
     } catch (const db::DbError&) {
-        dialogs().showMessage(export_messages::phenotypeTableOutdated());
+        dialogs().showMessage(export_messages::PhenotypeTableOutdated());
         return;
     }
     const std::string prefix = progressText_;

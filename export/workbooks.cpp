@@ -63,7 +63,7 @@ void ResetXlsForm() {
 }
 
 SheetBook& TFTabExc::book() {
-    if (!current) throw std::logic_error(export_messages::noCurrentSheet("TFTabExc"));
+    if (!current) throw std::logic_error(export_messages::NoCurrentSheet("TFTabExc"));
     return *current;
 }
 

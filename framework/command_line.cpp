@@ -200,7 +200,7 @@ void TCommandLine::Execute() {
             if (loadScriptFile())
                 RunScript();
             else
-                ReportError(framework_messages::scriptNotFound(actualDirectory_ + fileName_), 1);
+                ReportError(framework_messages::ScriptNotFound(actualDirectory_ + fileName_), 1);
         }
     } catch (const std::exception& e) {
         reportException(e);
@@ -218,7 +218,7 @@ bool TCommandLine::loadScriptFile() {
 }
 
 void TCommandLine::reportException(const std::exception& e) {
-    ReportError(framework_messages::scriptError(fileName_, lineIndex_ + 1, line_, e.what()), 2);
+    ReportError(framework_messages::ScriptError(fileName_, lineIndex_ + 1, line_, e.what()), 2);
 }
 
 void TCommandLine::RunScript() {
@@ -293,13 +293,13 @@ void TCommandLine::ReportError(const std::string& message, int code) {
 }
 
 std::string TCommandLine::LineLocation() const {
-    return framework_messages::lineLocation(fileName_, lineIndex_, line_);
+    return framework_messages::LineLocation(fileName_, lineIndex_, line_);
 }
 
 TElement* TCommandLine::CreateByClassName(std::string_view className, const std::string& name) {
     ClassRef cls = FindKadexClass(className);
     if (!cls) {
-        dialogs().showMessage(framework_messages::unregisteredClass(std::string(className)) + LineLocation());
+        dialogs().showMessage(framework_messages::UnregisteredClass(std::string(className)) + LineLocation());
         return nullptr;
     }
     TElement* e = cls->Create();
@@ -320,7 +320,7 @@ void TCommandLine::ExecuteLine() {
     if (upperAscii(left) == "ACTIVEELEMENT") {
         activeAssignment_ = true;
         if (!hasValue) {
-            ReportError(framework_messages::activeWithoutValue(line_), 3);
+            ReportError(framework_messages::ActiveWithoutValue(line_), 3);
             return;
         }
     } else {
@@ -339,7 +339,7 @@ void TCommandLine::ExecuteLine() {
 
     if (activeAssignment_) {
         if (right_.IsList) {
-            ReportError(framework_messages::activeList(line_), 4);
+            ReportError(framework_messages::ActiveList(line_), 4);
             return;
         }
         TElement* target = right_.Object;
@@ -350,7 +350,7 @@ void TCommandLine::ExecuteLine() {
         }
         if (!target) {
             // Without a name, a path that ends at no object (a search that found nothing).
-            ReportError(framework_messages::objectNotFound(right_.Name.empty() ? right : right_.Name), 5);
+            ReportError(framework_messages::ObjectNotFound(right_.Name.empty() ? right : right_.Name), 5);
             return;
         }
         SetActiveElement(target);
@@ -370,11 +370,11 @@ void TCommandLine::ExecuteLine() {
     if (left_.IsList) {
         TEntity* entity = asEntity(left_.Object);
         if (!entity) {
-            ReportError(framework_messages::listBaseNotEntity(line_), 7);
+            ReportError(framework_messages::ListBaseNotEntity(line_), 7);
             return;
         }
         if (left_.Name.empty()) {
-            ReportError(framework_messages::badLeftSide(line_), 9);
+            ReportError(framework_messages::BadLeftSide(line_), 9);
             return;
         }
         std::vector<int32_t> items;
@@ -388,18 +388,18 @@ void TCommandLine::ExecuteLine() {
             if (auto* pointer = dynamic_cast<TPointerElement*>(left_.Variable))
                 pointer->SetElement(objectValue);
             else
-                ReportError(framework_messages::variableNotElement(line_), 8);
+                ReportError(framework_messages::VariableNotElement(line_), 8);
             return;
         }
         try {
             left_.Variable->SetAsString(value);
         } catch (const std::exception&) {
-            ReportError(framework_messages::valueRefused(line_), 8);
+            ReportError(framework_messages::ValueRefused(line_), 8);
         }
         return;
     }
     if (!left_.Object || left_.Name.empty()) {
-        ReportError(framework_messages::badLeftSide(line_), 9);
+        ReportError(framework_messages::BadLeftSide(line_), 9);
         return;
     }
     assignTo(left_.Object, left_.Name, value, objectValue, isObject);

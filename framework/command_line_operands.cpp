@@ -173,7 +173,7 @@ void TCommandLine::stepInto(const std::string& token, bool first, TPropertyInfo&
             info.Object = e;
             return;
         }
-    throw EScriptError(framework_messages::elementNotFound(token));
+    throw EScriptError(framework_messages::ElementNotFound(token));
 }
 
 // A command or a tool call written as Word(arguments). Pos comes back after what was read, or
@@ -196,7 +196,7 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
     const int where = characterPosition(text, parenPos);
     auto entity = [&]() -> TEntity* {
         TEntity* e = asEntity(info.Object);
-        if (!e) throw EScriptError(framework_messages::notEntityAt(where));
+        if (!e) throw EScriptError(framework_messages::NotEntityAt(where));
         return e;
     };
 
@@ -208,11 +208,11 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
         info.Object = nullptr;
     } else if (word == "FREEALL") {
         TEntity* e = entity();
-        if (TElement* held = firstProtectedIn(*e)) throw EScriptError(framework_messages::cannotFree(*held));
+        if (TElement* held = firstProtectedIn(*e)) throw EScriptError(framework_messages::CannotFree(*held));
         e->FreeAll();
     } else if (word == "DOIT") {
         auto* tool = dynamic_cast<TTool*>(info.Object);
-        if (!tool) throw EScriptError(framework_messages::notToolAt(where));
+        if (!tool) throw EScriptError(framework_messages::NotToolAt(where));
         if (auto* script = dynamic_cast<TCommandLine*>(tool); script && script->running_)
             throw EScriptError(framework_messages::kAlreadyRunning);
         tool->SetNoProgress(GetNoProgress());
@@ -231,7 +231,7 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
     } else if (word == "CREATETOOL") {
         ClassRef cls = GetKadexClass(EnsureClassPrefix(a1));
         auto* technology = dynamic_cast<TTechnology*>(info.Object);
-        if (!technology) throw EScriptError(framework_messages::notTechnologyAt(where));
+        if (!technology) throw EScriptError(framework_messages::NotTechnologyAt(where));
         technology->AddNewTool(cls->name, a2);
     } else if (word == "CALL") {
         // A sub-script with its own variables, frames and output, starting where this one stands.
@@ -244,14 +244,14 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
     }
 
     if (!closed)
-        throw EScriptError(framework_messages::syntaxError(characterPosition(text, reached), " \")\""));
+        throw EScriptError(framework_messages::SyntaxError(characterPosition(text, reached), " \")\""));
     ScanTokenTrimmed(text, kAfterCallDelimiters, reached + 1, token, next, delimiter);
     if (delimiter == '\0') {
         pos = -1;
     } else if (delimiter == '.') {
         pos = next;
     } else {
-        throw EScriptError(framework_messages::dotOrEndExpected(characterPosition(text, next - 1)));
+        throw EScriptError(framework_messages::DotOrEndExpected(characterPosition(text, next - 1)));
     }
 }
 
@@ -259,16 +259,16 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
 // envelope is freed through its holder. Any other element might be held by an entity that would
 // keep pointing at it, so it is refused.
 void TCommandLine::freeElement(TElement* element) {
-    if (isProtected(element)) throw EScriptError(framework_messages::cannotFree(*element));
+    if (isProtected(element)) throw EScriptError(framework_messages::CannotFree(*element));
     auto* envelope = dynamic_cast<TEnvelopeEntity*>(element);
     if (envelope && envelope->Holder()) {
         TEntity* holder = asEntity(envelope->Holder());
-        if (!holder) throw EScriptError(framework_messages::ownersUnknown(*element));
+        if (!holder) throw EScriptError(framework_messages::OwnersUnknown(*element));
         holder->FreeElement(envelope);
     } else if (envelope || keepsOwnerList(*element)) {
         delete element;
     } else {
-        throw EScriptError(framework_messages::ownersUnknown(*element));
+        throw EScriptError(framework_messages::OwnersUnknown(*element));
     }
 }
 
@@ -277,7 +277,7 @@ void TCommandLine::runTool(const std::string& word, const std::vector<std::strin
     ClassRef cls = FindKadexClass(EnsureClassPrefix(word));
     // Only a tool can be run; any other class is no function either.
     if (!cls || !cls->InheritsFrom(TTool::StaticClass()))
-        throw EScriptError(framework_messages::unknownFunction(word));
+        throw EScriptError(framework_messages::UnknownFunction(word));
     std::unique_ptr<TTool> tool(static_cast<TTool*>(cls->Create()));
     tool->SetNoProgress(GetNoProgress());
     tool->SetInput(info.Object ? info.Object : GetActiveElement());
@@ -320,9 +320,9 @@ void TCommandLine::declare(const std::string& name, std::string_view typeText, T
     TType type = simple ? simple->type : TType::Pointer;
     ClassRef cls = nullptr;
     if (!simple && !((word[0] == 'T' || word[0] == 't') && (cls = FindKadexClass(word))))
-        throw EScriptError(framework_messages::unknownType(word));
+        throw EScriptError(framework_messages::UnknownType(word));
     if (FindVariable(name)) {
-        if (GetActualVar()->GetTyp() != type) throw EScriptError(framework_messages::redeclared(word));
+        if (GetActualVar()->GetTyp() != type) throw EScriptError(framework_messages::Redeclared(word));
     } else {
         DeclareVariable(name, type, cls);
     }

@@ -83,7 +83,7 @@ bool TDatabaseClass::OpenDataSource() const {
             return true;
         case dstText:
             // No text driver here: the source cannot be opened.
-            throw db::DbError(framework_messages::textSourcesUnsupported(), dataSource_);
+            throw db::DbError(framework_messages::TextSourcesUnsupported(), dataSource_);
         case dstQBE:
             return false;
         }

@@ -787,7 +787,7 @@ TOwnerEntity::~TOwnerEntity() {
         TElement* owner = owners_.at(i);
         TEntity* entity = asEntity(owner);
         if (!entity) {
-            showError(framework_messages::ownerDestroyBadOwner());
+            showError(framework_messages::OwnerDestroyBadOwner());
             owners_.remove(owner);
             continue;
         }
@@ -797,7 +797,7 @@ TOwnerEntity::~TOwnerEntity() {
             else
                 owners_.remove(owner);
         } catch (const std::exception&) {
-            showError(framework_messages::ownerDestroyFailed(entity->ClassName(), entity->GetName()));
+            showError(framework_messages::OwnerDestroyFailed(entity->ClassName(), entity->GetName()));
             break;
         }
     }
@@ -808,11 +808,11 @@ TElement* TOwnerEntity::GetOwner(int index) const {
     if (index < 0 || index >= owners_.count()) return nullptr;
     TElement* owner = owners_.at(index);
     if (!owner) {
-        showError(framework_messages::ownerEmpty(GetName()));
+        showError(framework_messages::OwnerEmpty(GetName()));
         return nullptr;
     }
     if (!asEntity(owner)) {
-        showError(framework_messages::ownerNotEntity(GetName()));
+        showError(framework_messages::OwnerNotEntity(GetName()));
         return nullptr;
     }
     return owner;

@@ -33,11 +33,11 @@ Step readStep(std::string_view path, int from) {
 }
 
 [[noreturn]] void notFound(const std::string& searched) {
-    throw EPathError(framework_messages::pathObjectNotFound(searched));
+    throw EPathError(framework_messages::PathObjectNotFound(searched));
 }
 
 [[noreturn]] void expected(int position, const char* what) {
-    throw EPathError(framework_messages::pathExpected(position, what));
+    throw EPathError(framework_messages::PathExpected(position, what));
 }
 
 // The property read at the end of a path.
@@ -54,7 +54,7 @@ struct SearchResult {
 // its ")"; the current object becomes the element found (nil when none).
 SearchResult searchStep(std::string_view path, const Step& open, TElement*& current, std::string& searched) {
     auto* entity = dynamic_cast<TEntity*>(current);
-    if (!entity) throw EPathError(framework_messages::pathNotSearchable(open.delimiterPos() - 1));
+    if (!entity) throw EPathError(framework_messages::PathNotSearchable(open.delimiterPos() - 1));
     Step name = readStep(path, open.next);
     if (name.delimiter != ')') expected(name.delimiterPos(), ")");
     searched = name.token;
@@ -122,9 +122,9 @@ std::vector<std::string> TElement::GetPathValues(std::string_view path) {
         }
         if (step.delimiter == '.' && sameText(step.token, "ELEMENT")) {
             auto* entity = dynamic_cast<TEntity*>(current);
-            if (!entity) throw EPathError(framework_messages::pathLastNotEntity());
+            if (!entity) throw EPathError(framework_messages::PathLastNotEntity());
             Step last = readStep(path, step.next);
-            if (last.delimiter != 0) throw EPathError(framework_messages::pathBadEnd(last.delimiter));
+            if (last.delimiter != 0) throw EPathError(framework_messages::PathBadEnd(last.delimiter));
             for (TElement* e : entity->Elements())
                 if (e) lines.push_back(readProperty(*e, last.token));
             return lines;

@@ -238,7 +238,7 @@ TOperator* TExpressionCreator::parsePrefix(const Span& s) {
     const std::string_view text = upTo(ix.text(), s.last);
     // Raises "Chyba v syntaxi" when anything but blanks is left from Pos on.
     auto requireRestBlank = [&](int pos) {
-        if (int p = ix.firstNonBlank(pos, s.last); p != 0) fail(framework_messages::exprSyntaxError(), p);
+        if (int p = ix.firstNonBlank(pos, s.last); p != 0) fail(framework_messages::ExprSyntaxError(), p);
     };
     const int p = ix.firstNonBlank(s.first, s.last);
     const char c = at(text, p);
@@ -274,14 +274,14 @@ TOperator* TExpressionCreator::parseNumber(const Span& s, int pos, bool negative
     int q = pos;
     std::string run = ReadNumberText(text, q);
     if (int rest = q == 0 ? 0 : s.index->firstNonBlank(q, s.last); rest != 0)
-        fail(framework_messages::exprNumberSyntaxError(), rest);
+        fail(framework_messages::ExprNumberSyntaxError(), rest);
     double value = 0;
     const char* first = run.data();
     const char* last = first + run.size();
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
     // "1." is a number; two dots or no digit before the dot are not.
     bool valid = ec == std::errc() && (end == last || (end + 1 == last && *end == '.' && run.size() > 1));
-    if (!valid || std::count(run.begin(), run.end(), '.') > 1) fail(framework_messages::exprBadValue(), pos);
+    if (!valid || std::count(run.begin(), run.end(), '.') > 1) fail(framework_messages::ExprBadValue(), pos);
     if (negative) value = -value;
     // Whole values that fit in 32 bits are Integer constants; any other number is a Float one.
     if (value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX)
@@ -294,7 +294,7 @@ TOperator* TExpressionCreator::parseWord(const Span& s, int pos) {
     const std::string_view text = upTo(ix.text(), s.last);
     auto requireRestBlank = [&](int from) {
         if (int p = from == 0 ? 0 : ix.firstNonBlank(from, s.last); p != 0)
-            fail(framework_messages::exprSyntaxError(), p);
+            fail(framework_messages::ExprSyntaxError(), p);
     };
     int q = pos;
     std::string word = ReadName(text, q);

@@ -201,14 +201,14 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
     ParseOperand(source, info);
     TElement* value = info.Name.empty() ? info.Object : ObjectFromHandle(ParseIntOrZero(OperandText(info)));
     TEntity* entity = frame->Inward ? dynamic_cast<TEntity*>(value) : nullptr;
-    if (frame->Inward && !entity) ReportError(framework_messages::forNotEntity(source) + LineLocation(), 0);
-    if (!frame->Inward && !value) ReportError(framework_messages::forNotAssigned(source) + LineLocation(), 0);
+    if (frame->Inward && !entity) ReportError(framework_messages::ForNotEntity(source) + LineLocation(), 0);
+    if (!frame->Inward && !value) ReportError(framework_messages::ForNotAssigned(source) + LineLocation(), 0);
 
     TTypeElement* variable = nullptr;
     if (FindVariable(name)) {
         variable = GetActualVar();
         if (variable->GetTyp() != TType::Pointer) {
-            ReportError(framework_messages::forRedeclared(name, variable->GetTypeAsString()) + LineLocation(),
+            ReportError(framework_messages::ForRedeclared(name, variable->GetTypeAsString()) + LineLocation(),
                         0);
             return;
         }

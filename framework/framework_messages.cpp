@@ -2,169 +2,169 @@
 
 namespace ruxa::framework_messages {
 
-std::string scriptError(const std::string& fileName, int lineNumber, const std::string& line,
+std::string ScriptError(const std::string& fileName, int lineNumber, const std::string& line,
                         const char* what) {
     return "Soubor " + fileName + ", řádek.č." + std::to_string(lineNumber) + ":\r\n\"" + line +
            "\"\r\r\nChyba: " + what;
 }
 
-std::string lineLocation(const std::string& fileName, int lineNumber, const std::string& line) {
+std::string LineLocation(const std::string& fileName, int lineNumber, const std::string& line) {
     return "\r\n" + fileName + " ř.č." + std::to_string(lineNumber) + "\r\n" + line;
 }
 
-std::string notEntityAt(int position) {
-    return wrongObject(position, "není Entita");
+std::string NotEntityAt(int position) {
+    return WrongObject(position, "není Entita");
 }
 
-std::string notToolAt(int position) {
-    return wrongObject(position, "není Tool");
+std::string NotToolAt(int position) {
+    return WrongObject(position, "není Tool");
 }
 
-std::string notTechnologyAt(int position) {
-    return wrongObject(position, "není Technology");
+std::string NotTechnologyAt(int position) {
+    return WrongObject(position, "není Technology");
 }
 
-std::string dotOrEndExpected(int position) {
-    return syntaxError(position, "očekávám \".\" nebo nic");
+std::string DotOrEndExpected(int position) {
+    return SyntaxError(position, "očekávám \".\" nebo nic");
 }
 
-std::string pathObjectNotFound(const std::string& searched) {
+std::string PathObjectNotFound(const std::string& searched) {
     return "Chyba ... nenalezl jsem objekt " + searched;
 }
 
-std::string pathExpected(int position, const char* what) {
+std::string PathExpected(int position, const char* what) {
     return "Chyba syntaxe. .. na pozici " + std::to_string(position) + " \"očekávám " + what + "\"";
 }
 
-std::string pathNotSearchable(int position) {
+std::string PathNotSearchable(int position) {
     return "Objekt na pozici " + std::to_string(position) + " není Entita ... nelze prohledávat";
 }
 
-std::string pathLastNotEntity() {
+std::string PathLastNotEntity() {
     return "Poslední objekt není Entita - nelze vytvořit seznam !";
 }
 
-std::string pathBadEnd(char delimiter) {
+std::string PathBadEnd(char delimiter) {
     return std::string("Chybné zakončení příkazu: ") + delimiter;
 }
 
-const char* exprSyntaxError() {
+const char* ExprSyntaxError() {
     return "Chyba v syntaxi";
 }
 
-const char* exprNumberSyntaxError() {
+const char* ExprNumberSyntaxError() {
     return "Chyba v sytaxi";
 }
 
-const char* exprBadValue() {
+const char* ExprBadValue() {
     return "Chybna hodnota";
 }
 
-std::string classNotFound(std::string_view name) {
+std::string ClassNotFound(std::string_view name) {
     return "Kadex nenašel třídu " + std::string(name);
 }
 
-std::string ownerDestroyBadOwner() {
+std::string OwnerDestroyBadOwner() {
     return "TOwnerEntity.Destroy: Špatný vlastník";
 }
 
-std::string ownerDestroyFailed(const std::string& className, const std::string& name) {
+std::string OwnerDestroyFailed(const std::string& className, const std::string& name) {
     return "TOwnerEntity.Destroy: chyba cyklu uvolňování , " + className + " : " + name;
 }
 
-std::string ownerEmpty(const std::string& name) {
+std::string OwnerEmpty(const std::string& name) {
     return "TOwnerEntity(" + name + ").GetOwner: Objekt vlastníka je prázdný";
 }
 
-std::string ownerNotEntity(const std::string& name) {
+std::string OwnerNotEntity(const std::string& name) {
     return "TOwnerEntity(" + name + ").GetOwner: Objekt vlastníka není TEntity";
 }
 
-std::string textSourcesUnsupported() {
+std::string TextSourcesUnsupported() {
     return "Textové zdroje dat nejsou podporovány";
 }
 
-std::string missingIniSection(const std::string& fileName, const std::string& section) {
+std::string MissingIniSection(const std::string& fileName, const std::string& section) {
     return "Chybí soubor \"" + fileName + "\" nebo v něm sekce \"" + section + "\".";
 }
 
-std::string badValueTag(int tag, size_t position) {
+std::string BadValueTag(int tag, size_t position) {
     return "neplatná hodnota (značka " + std::to_string(tag) + ") na pozici " + std::to_string(position);
 }
 
-std::string unexpectedEnd(size_t position) {
+std::string UnexpectedEnd(size_t position) {
     return "neočekávaný konec dat na pozici " + std::to_string(position);
 }
 
-std::string modelFileMissing(const std::string& fileName) {
+std::string ModelFileMissing(const std::string& fileName) {
     return "Soubor " + fileName + " neexistuje!";
 }
 
-const char* emptyFileName() {
+const char* EmptyFileName() {
     return "Chybné jméno souboru : ";
 }
 
-const char* emptyStreamName() {
+const char* EmptyStreamName() {
     return "Chybné jméno streamu : ";
 }
 
-std::string unknownFileType(const std::string& fileName) {
+std::string UnknownFileType(const std::string& fileName) {
     return fileName + " ... neznámý typ souboru";
 }
 
-std::string modelReadFailed(const std::string& fileName, const char* what) {
+std::string ModelReadFailed(const std::string& fileName, const char* what) {
     return "Chyba při čtení souboru " + fileName + ": " + what;
 }
 
-std::string readProgress(int64_t done, int64_t size) {
+std::string ReadProgress(int64_t done, int64_t size) {
     return std::to_string(done) + " bytů z celkových " + std::to_string(size);
 }
 
-std::string loadingModel(const std::string& fileName) {
+std::string LoadingModel(const std::string& fileName) {
     return "Načítání modelu ze souboru " + fileName;
 }
 
-std::string nestingTooDeep(size_t position) {
+std::string NestingTooDeep(size_t position) {
     return "příliš hluboko vnořené seznamy na pozici " + std::to_string(position);
 }
 
-std::string unknownClassNumber(int32_t index) {
+std::string UnknownClassNumber(int32_t index) {
     return "neznámé číslo třídy " + std::to_string(index);
 }
 
-std::string unknownPropertyNumber(int32_t index) {
+std::string UnknownPropertyNumber(int32_t index) {
     return "neznámé číslo vlastnosti " + std::to_string(index);
 }
 
-std::string entityHoldsItself(const std::string& name) {
+std::string EntityHoldsItself(const std::string& name) {
     return name + ": entita nemůže obsahovat sama sebe";
 }
 
-std::string elementOwnedOnce(const std::string& name) {
+std::string ElementOwnedOnce(const std::string& name) {
     return name + ": element bez seznamu vlastníků patří jen jedné entitě";
 }
 
-std::string badStreamSignature() {
+std::string BadStreamSignature() {
     return "chybný podpis proudu";
 }
 
-std::string elementReadFailed(const std::string& name) {
+std::string ElementReadFailed(const std::string& name) {
     return "Chyba při čtení elementu: " + name;
 }
 
-std::string unregisteredElement(const std::string& name) {
+std::string UnregisteredElement(const std::string& name) {
     return "Neregistrovaný element: " + name;
 }
 
-std::string cycleCut(const std::string& name) {
+std::string CycleCut(const std::string& name) {
     return name + ": entita obsahuje sama sebe, cyklus přerušen";
 }
 
-std::string savingModel(const std::string& fileName, int32_t count) {
+std::string SavingModel(const std::string& fileName, int32_t count) {
     return "Ukládání modelu do souboru " + fileName + " -celkem " + std::to_string(count) + " Elementů";
 }
 
-std::string savedCount(int32_t count) {
+std::string SavedCount(int32_t count) {
     return "Uloženo " + std::to_string(count) + " elementů";
 }
 

@@ -11,60 +11,60 @@
 
 namespace ruxa::framework_messages {
 
-inline std::string activeWithoutValue(const std::string& line) {
+inline std::string ActiveWithoutValue(const std::string& line) {
     return "Chyba .. nastavení aktivního elementu: " + line;
 }
-inline std::string activeList(const std::string& line) {
+inline std::string ActiveList(const std::string& line) {
     return "Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte názvem "
            "property): " +
            line;
 }
-inline std::string objectNotFound(const std::string& name) {
+inline std::string ObjectNotFound(const std::string& name) {
     return "Chyba .. Nemohu nalézt objekt " + name;
 }
-inline std::string listBaseNotEntity(const std::string& line) {
+inline std::string ListBaseNotEntity(const std::string& line) {
     return "Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : " + line;
 }
-inline std::string variableNotElement(const std::string& line) {
+inline std::string VariableNotElement(const std::string& line) {
     return "Proměnná na levé straně není element: " + line;
 }
-inline std::string valueRefused(const std::string& line) {
+inline std::string ValueRefused(const std::string& line) {
     return "Chyba .. výsledek na pravé straně výrazu: " + line;
 }
-inline std::string badLeftSide(const std::string& line) {
+inline std::string BadLeftSide(const std::string& line) {
     return "Chyba .. Chybný objekt nebo properta na levé straně výrazu : " + line;
 }
-inline std::string scriptNotFound(const std::string& path) {
+inline std::string ScriptNotFound(const std::string& path) {
     return "Skriptový soubor " + path + " nenalezen !";
 }
-inline std::string wrongObject(int position, const char* what) {
+inline std::string WrongObject(int position, const char* what) {
     return "Objekt na pozici " + std::to_string(position) + " " + what;
 }
-inline std::string syntaxError(int position, const std::string& detail) {
+inline std::string SyntaxError(int position, const std::string& detail) {
     return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
 }
-inline std::string cannotFree(const TElement& e) {
+inline std::string CannotFree(const TElement& e) {
     return "Chyba .. objekt " + e.GetName() + " potřebuje běžící skript, nelze jej uvolnit";
 }
 inline const char* const kAlreadyRunning = "Chyba .. skript už běží, nelze jej spustit znovu";
 inline const char* const kTooDeep = "Chyba .. příliš mnoho skriptů spuštěných v sobě";
-inline std::string ownersUnknown(const TElement& e) {
+inline std::string OwnersUnknown(const TElement& e) {
     return "Chyba .. objekt " + e.GetName() + " nevede seznam svých vlastníků, skript jej nemůže uvolnit";
 }
-inline std::string elementNotFound(const std::string& name) {
+inline std::string ElementNotFound(const std::string& name) {
     return "Nemohu nalézt element " + name;
 }
-inline std::string unknownFunction(const std::string& word) {
+inline std::string UnknownFunction(const std::string& word) {
     return "chybná funkce: " + word;
 }
 inline const char* const kBadDeclaration = "Chybná definice proměnné";
-inline std::string unknownType(const std::string& word) {
+inline std::string UnknownType(const std::string& word) {
     return "Chybná definice proměnné- Neznámý typ: " + word;
 }
-inline std::string redeclared(const std::string& word) {
+inline std::string Redeclared(const std::string& word) {
     return "Chybná definice proměnné redeklarace jiného typu: " + word;
 }
-inline std::string unregisteredClass(const std::string& name) {
+inline std::string UnregisteredClass(const std::string& name) {
     return "Neregistrovaná třída " + name;
 }
 
@@ -76,70 +76,70 @@ inline const char* const kMissingDirection = "Cyklus FOR, chybí IN|OUT";
 inline const char* const kMissingBlock = "Chyba Syntaxe, chybí [IF,FOR,WHILE] ";
 inline const char* const kMissingRepeat = "Chyba Syntaxe, chybí REPEAT ";
 inline const char* const kMissingLoop = "Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] ";
-inline std::string forNotEntity(const std::string& source) {
+inline std::string ForNotEntity(const std::string& source) {
     return "Cyklus FOR,\"" + source + "\" není entita ";
 }
-inline std::string forNotAssigned(const std::string& source) {
+inline std::string ForNotAssigned(const std::string& source) {
     return "Cyklus FOR,\"" + source + "\" not Assigned ";
 }
-inline std::string forRedeclared(const std::string& name, const std::string& typeWord) {
+inline std::string ForRedeclared(const std::string& name, const std::string& typeWord) {
     return "Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" + typeWord + "] ";
 }
 
 // The script run: an error frame with file, line number and line; the location of a line.
-std::string scriptError(const std::string& fileName, int lineNumber, const std::string& line,
+std::string ScriptError(const std::string& fileName, int lineNumber, const std::string& line,
                         const char* what);
-std::string lineLocation(const std::string& fileName, int lineNumber, const std::string& line);
+std::string LineLocation(const std::string& fileName, int lineNumber, const std::string& line);
 // The object at `position` of a call is not of the kind the word needs.
-std::string notEntityAt(int position);
-std::string notToolAt(int position);
-std::string notTechnologyAt(int position);
+std::string NotEntityAt(int position);
+std::string NotToolAt(int position);
+std::string NotTechnologyAt(int position);
 // A call ends in anything but a dot or the end.
-std::string dotOrEndExpected(int position);
+std::string DotOrEndExpected(int position);
 
 // Dotted paths.
-std::string pathObjectNotFound(const std::string& searched);
-std::string pathExpected(int position, const char* what);
-std::string pathNotSearchable(int position);
-std::string pathLastNotEntity();
-std::string pathBadEnd(char delimiter);
+std::string PathObjectNotFound(const std::string& searched);
+std::string PathExpected(int position, const char* what);
+std::string PathNotSearchable(int position);
+std::string PathLastNotEntity();
+std::string PathBadEnd(char delimiter);
 
 // Expressions.
-const char* exprSyntaxError();
-const char* exprNumberSyntaxError(); // worded "sytaxi", as the program always had it
-const char* exprBadValue();
+const char* ExprSyntaxError();
+const char* ExprNumberSyntaxError(); // worded "sytaxi", as the program always had it
+const char* ExprBadValue();
 
 // Classes, owner lists and data sources.
-std::string classNotFound(std::string_view name);
-std::string ownerDestroyBadOwner();
-std::string ownerDestroyFailed(const std::string& className, const std::string& name);
-std::string ownerEmpty(const std::string& name);
-std::string ownerNotEntity(const std::string& name);
-std::string textSourcesUnsupported();
-std::string missingIniSection(const std::string& fileName, const std::string& section);
+std::string ClassNotFound(std::string_view name);
+std::string OwnerDestroyBadOwner();
+std::string OwnerDestroyFailed(const std::string& className, const std::string& name);
+std::string OwnerEmpty(const std::string& name);
+std::string OwnerNotEntity(const std::string& name);
+std::string TextSourcesUnsupported();
+std::string MissingIniSection(const std::string& fileName, const std::string& section);
 
 // Model files: reading.
-std::string badValueTag(int tag, size_t position);
-std::string unexpectedEnd(size_t position);
-std::string modelFileMissing(const std::string& fileName);
-const char* emptyFileName();
-const char* emptyStreamName();
-std::string unknownFileType(const std::string& fileName);
-std::string modelReadFailed(const std::string& fileName, const char* what);
-std::string readProgress(int64_t done, int64_t size);
-std::string loadingModel(const std::string& fileName);
-std::string nestingTooDeep(size_t position);
-std::string unknownClassNumber(int32_t index);
-std::string unknownPropertyNumber(int32_t index);
-std::string entityHoldsItself(const std::string& name);
-std::string elementOwnedOnce(const std::string& name);
-std::string badStreamSignature();
-std::string elementReadFailed(const std::string& name);
-std::string unregisteredElement(const std::string& name);
+std::string BadValueTag(int tag, size_t position);
+std::string UnexpectedEnd(size_t position);
+std::string ModelFileMissing(const std::string& fileName);
+const char* EmptyFileName();
+const char* EmptyStreamName();
+std::string UnknownFileType(const std::string& fileName);
+std::string ModelReadFailed(const std::string& fileName, const char* what);
+std::string ReadProgress(int64_t done, int64_t size);
+std::string LoadingModel(const std::string& fileName);
+std::string NestingTooDeep(size_t position);
+std::string UnknownClassNumber(int32_t index);
+std::string UnknownPropertyNumber(int32_t index);
+std::string EntityHoldsItself(const std::string& name);
+std::string ElementOwnedOnce(const std::string& name);
+std::string BadStreamSignature();
+std::string ElementReadFailed(const std::string& name);
+std::string UnregisteredElement(const std::string& name);
 
 // Model files: writing.
-std::string cycleCut(const std::string& name);
-std::string savingModel(const std::string& fileName, int32_t count);
-std::string savedCount(int32_t count);
+std::string CycleCut(const std::string& name);
+std::string SavingModel(const std::string& fileName, int32_t count);
+std::string SavedCount(int32_t count);
 
 } // namespace ruxa::framework_messages

@@ -233,7 +233,7 @@ ClassRef TKadexClasses::FindClassRef(std::string_view name) {
 
 ClassRef TKadexClasses::GetClassRef(std::string_view name) {
     ClassRef c = FindClassRef(name);
-    if (!c) throw EClassNotFound(framework_messages::classNotFound(name));
+    if (!c) throw EClassNotFound(framework_messages::ClassNotFound(name));
     return c;
 }
 
@@ -286,7 +286,7 @@ ClassRef FindKadexClass(std::string_view name) {
 
 ClassRef GetKadexClass(std::string_view name) {
     ClassRef c = FindKadexClass(name);
-    if (!c) throw EClassNotFound(framework_messages::classNotFound(name));
+    if (!c) throw EClassNotFound(framework_messages::ClassNotFound(name));
     return c;
 }
 

@@ -136,11 +136,11 @@ void ValueWriter::WriteChar(unsigned char c) {
 // ValueReader
 
 void ValueReader::badValue(uint8_t tag) const {
-    throw EReadError(framework_messages::badValueTag(tag, pos_ - 1));
+    throw EReadError(framework_messages::BadValueTag(tag, pos_ - 1));
 }
 
 uint8_t ValueReader::PeekTag() const {
-    if (pos_ >= data_.size()) throw EReadError(framework_messages::unexpectedEnd(pos_));
+    if (pos_ >= data_.size()) throw EReadError(framework_messages::UnexpectedEnd(pos_));
     return static_cast<uint8_t>(data_[pos_]);
 }
 
@@ -153,7 +153,7 @@ uint8_t ValueReader::readByte() {
 std::string_view ValueReader::ReadRaw(size_t n) {
     if (n > data_.size() - pos_) {
         pos_ = data_.size();
-        throw EReadError(framework_messages::unexpectedEnd(pos_));
+        throw EReadError(framework_messages::UnexpectedEnd(pos_));
     }
     std::string_view v = data_.substr(pos_, n);
     pos_ += n;

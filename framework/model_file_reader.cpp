@@ -38,7 +38,7 @@ std::string loadFileBytes(const std::string& fileName, const char* emptyNameText
     std::optional<std::string> path = resolvePath(fileName);
     std::optional<std::string> bytes;
     if (path && fileExists(*path)) bytes = tryReadFile(*path);
-    if (!bytes) throw EBadStream(framework_messages::modelFileMissing(fileName));
+    if (!bytes) throw EBadStream(framework_messages::ModelFileMissing(fileName));
     return std::move(*bytes);
 }
 
@@ -131,7 +131,7 @@ void TKadexLoader::StepProgress(const ValueReader& reader) {
     if (buffered <= lastPosition_ || buffered % 200 != 0) return;
     lastPosition_ = buffered;
     ProgressPosition(static_cast<int32_t>(buffered));
-    ProgressText(framework_messages::readProgress(buffered, size));
+    ProgressText(framework_messages::ReadProgress(buffered, size));
     dialogs().processMessages();
 }
 
@@ -139,7 +139,7 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
     ModelFileReadingScope reading;
     SetOutput(nullptr);
     lastPosition_ = 0;
-    StartProgress(framework_messages::loadingModel(FileName), 0, static_cast<int32_t>(reader.Size()));
+    StartProgress(framework_messages::LoadingModel(FileName), 0, static_cast<int32_t>(reader.Size()));
     dialogs().processMessages();
     struct End {
         TKadexLoader& l;
@@ -177,7 +177,7 @@ void TKadexLoader::ReadModel(ValueReader& reader) {
 }
 
 void TKadexLoader::ReadRecords(ValueReader& reader) {
-    if (depth_ >= kMaxNesting) throw EReadError(framework_messages::nestingTooDeep(reader.Position()));
+    if (depth_ >= kMaxNesting) throw EReadError(framework_messages::NestingTooDeep(reader.Position()));
     ++depth_;
     struct Leave {
         int& d;
@@ -272,7 +272,7 @@ void TKadexLoader::AddClassProperty(const std::string& name, int32_t s) {
 
 void TKadexLoader::BeginElement(int32_t classIndex) {
     if (classIndex < 0 || classIndex >= static_cast<int32_t>(classes_.size()))
-        throw EReadError(framework_messages::unknownClassNumber(classIndex));
+        throw EReadError(framework_messages::UnknownClassNumber(classIndex));
     currentClass_ = &classes_[static_cast<size_t>(classIndex)];
     TElement* e = currentClass_->cls->Create();
     current_ = e;
@@ -285,7 +285,7 @@ void TKadexLoader::ReadPropertyValues(ValueReader& reader) {
         int32_t p = reader.ReadInteger();
         StoredClass* entry = currentClass_;
         if (!entry || p < 0 || p >= static_cast<int32_t>(entry->props.size()))
-            throw EReadError(framework_messages::unknownPropertyNumber(p));
+            throw EReadError(framework_messages::UnknownPropertyNumber(p));
         const StoredProperty& item = entry->props[static_cast<size_t>(p)];
         TypeKind runningKind = item.running ? item.running->kind : TypeKind::tkUnknown;
         switch (static_cast<TypeKind>(item.storedKind)) {
@@ -411,11 +411,11 @@ void TKadexLoader::AddOwnedElement(int32_t id) {
     if (!entity || id < 0 || id >= static_cast<int32_t>(all.size())) return;
     TElement* e = all[static_cast<size_t>(id)];
     if (e == entity) {
-        PostWarning(framework_messages::entityHoldsItself(entity->GetName()));
+        PostWarning(framework_messages::EntityHoldsItself(entity->GetName()));
         return;
     }
     if (placed_.count(e)) {
-        PostWarning(framework_messages::elementOwnedOnce(e->GetName()));
+        PostWarning(framework_messages::ElementOwnedOnce(e->GetName()));
         return;
     }
     entity->SetNextElement(e);
@@ -429,7 +429,7 @@ RUXA_DEFINE_CLASS(TStreamLoader, TKadexLoader, kUnit)
 void TStreamLoader::DeclareProperties(ClassBuilder&) {}
 
 void TStreamLoader::Execute() {
-    LoadFromBytes(loadFileBytes(FileName, framework_messages::emptyFileName()));
+    LoadFromBytes(loadFileBytes(FileName, framework_messages::EmptyFileName()));
 }
 
 void TStreamLoader::LoadFromBytes(const std::string& bytes) {
@@ -440,7 +440,7 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
         LoadComponentStream(bytes);
         return;
     }
-    if (magic != kModelFileMagic) throw EBadStream(framework_messages::unknownFileType(FileName));
+    if (magic != kModelFileMagic) throw EBadStream(framework_messages::UnknownFileType(FileName));
     ValueReader reader(bytes, 4);
     try {
         ReadModel(reader);
@@ -448,7 +448,7 @@ void TStreamLoader::LoadFromBytes(const std::string& bytes) {
         SetOutput(nullptr);
         freeReadElements(failed_);
         failed_.clear();
-        throw EReadError(framework_messages::modelReadFailed(FileName, e.what()));
+        throw EReadError(framework_messages::ModelReadFailed(FileName, e.what()));
     }
 }
 
@@ -473,7 +473,7 @@ TLoader::TLoader() {
 }
 
 void TLoader::Execute() {
-    LoadFromBytes(loadFileBytes(GetName(), framework_messages::emptyStreamName()));
+    LoadFromBytes(loadFileBytes(GetName(), framework_messages::EmptyStreamName()));
 }
 
 void TLoader::LoadFromBytes(const std::string& bytes) {
@@ -491,10 +491,10 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
     } release{container};
     try {
         if (reader.ReadRaw(4) != kComponentStreamSignature)
-            throw EReadError(framework_messages::badStreamSignature());
+            throw EReadError(framework_messages::BadStreamSignature());
         reader.ReadListBegin();
     } catch (const EReadError&) {
-        showError(framework_messages::elementReadFailed(""));
+        showError(framework_messages::ElementReadFailed(""));
         return;
     }
     while (true) {
@@ -505,7 +505,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
                 name = reader.ReadString();
                 ClassRef cls = FindKadexClass(name);
                 if (!cls) {
-                    showError(framework_messages::unregisteredElement(name));
+                    showError(framework_messages::UnregisteredElement(name));
                     freeReadElements(container.Elements());
                     return;
                 }
@@ -513,7 +513,7 @@ void TLoader::LoadFromBytes(const std::string& bytes) {
                 element->ReadData(reader, container);
             }
         } catch (const std::exception&) {
-            showError(framework_messages::elementReadFailed(name));
+            showError(framework_messages::ElementReadFailed(name));
             std::vector<TElement*> all = container.Elements();
             if (element) all.push_back(element);
             freeReadElements(all);

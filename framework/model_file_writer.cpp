@@ -28,7 +28,7 @@ void TModelWalker::PostWarning(const std::string& text) {
 
 void TModelWalker::GoInside(TElement* element) {
     if (path_.count(element)) {
-        PostWarning(framework_messages::cycleCut(element->GetName()));
+        PostWarning(framework_messages::CycleCut(element->GetName()));
         return;
     }
     path_.insert(element);
@@ -51,7 +51,7 @@ void TKadexSaver::Execute() {
     auto* inputEntity = dynamic_cast<TEntity*>(input);
     int32_t count = inputEntity ? inputEntity->WholeCount() : 500;
     elementCount_ = count;
-    if (count > 500) StartProgress(framework_messages::savingModel(FileName, count), 0, count);
+    if (count > 500) StartProgress(framework_messages::SavingModel(FileName, count), 0, count);
     // A new visit mark over the whole tree; IDs above it are record numbers (or outside elements).
     input->MarkAll();
     mark_ = CurrentVisitMark();
@@ -102,7 +102,7 @@ void TKadexSaver::DoElement(TElement* element) {
     records_.push_back(element);
     if (counter_ % 500 == 0) {
         ProgressPosition(counter_);
-        ProgressText(framework_messages::savedCount(counter_));
+        ProgressText(framework_messages::SavedCount(counter_));
         dialogs().processMessages();
     }
     TElement* previous = current_;

@@ -271,7 +271,7 @@ void LoadIniSectionList(TLesniStringListElement*& list, const std::string& fileN
     tool.Section = section;
     TStringListElement* values = tool.GetValuesElement();
     list->SetStringListElement(values);
-    if (!values) dialogs().showMessage(framework_messages::missingIniSection(fileName, section));
+    if (!values) dialogs().showMessage(framework_messages::MissingIniSection(fileName, section));
 }
 
 void registerSmallToolClasses() {

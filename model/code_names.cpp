@@ -8,6 +8,7 @@
 #include "framework/class_info.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
 #include "model/stand_values.h"
@@ -131,7 +132,7 @@ std::string TPorost::GetOlH_DleTb_Majetky() const {
 std::string TPorost::GetMAJ_NAZ() const {
     bool found = false;
     std::string name = ownerName(*this, MAJ_KOD, found);
-    if (!found) dialogs().showMessage("Jak muze byt tady nil???");
+    if (!found) dialogs().showMessage(model_messages::NilCodeName());
     return name;
 }
 

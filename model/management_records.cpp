@@ -2,6 +2,7 @@
 
 #include "codelists/ciselnik.h"
 #include "codelists/common_helpers.h"
+#include "model/model_messages.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"
 
@@ -179,11 +180,8 @@ TMesicKurovceMN* TRadekLHEvidenceMN::KurovecForYear(int32_t year) {
             // A month outside the balance has no entry: the record is left out and told once.
             if (r->Mesic < 0 || r->Mesic > 12) {
                 if (!reported)
-                    dialogs().showMessage("Záznam hospodářské evidence " + r->GetOddDilPorPskEt() +
-                                          " má chybný měsíc " + std::to_string(r->Mesic) +
-                                          ". Záznamy s chybným měsícem nejsou v bilanci "
-                                          "kůrovcového dříví roku " +
-                                          std::to_string(year) + " započteny.");
+                    dialogs().showMessage(
+                        model_messages::RecordWithWrongMonth(r->GetOddDilPorPskEt(), r->Mesic, year));
                 reported = true;
                 continue;
             }

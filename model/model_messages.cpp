@@ -379,4 +379,14 @@ std::string OwnerNotSixCharacters(const std::string& stand, const std::string& t
     return "U porostu " + stand + " není vlastník " + quoted(text) + " šestimístný.";
 }
 
+std::string NilCodeName() {
+    return "Jak muze byt tady nil???";
+}
+
+std::string RecordWithWrongMonth(const std::string& record, int32_t month, int32_t year) {
+    return "Záznam hospodářské evidence " + record + " má chybný měsíc " + std::to_string(month) +
+           ". Záznamy s chybným měsícem nejsou v bilanci kůrovcového dříví roku " + std::to_string(year) +
+           " započteny.";
+}
+
 } // namespace ruxa::model_messages

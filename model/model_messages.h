@@ -139,5 +139,9 @@ std::string FellingAreaOnTwoSpecies(const std::string& storey, const std::string
 std::string ExchangeUnitCodeMissing();
 // An owner text that is not six characters long.
 std::string OwnerNotSixCharacters(const std::string& stand, const std::string& text);
+// A code name asked of a code list that has no entry for the code.
+std::string NilCodeName();
+// A management record of the balance year whose month is not 0 to 12.
+std::string RecordWithWrongMonth(const std::string& record, int32_t month, int32_t year);
 
 } // namespace ruxa::model_messages

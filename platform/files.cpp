@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/file_lock.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -337,7 +338,7 @@ std::optional<std::string> tryReadFile(std::string_view path) {
 
 std::string readFile(std::string_view path) {
     auto d = tryReadFile(path);
-    if (!d) throw FileError("Soubor " + std::string(path) + " nelze přečíst.", std::string(path));
+    if (!d) throw FileError(platform_messages::FileUnreadable(std::string(path)), std::string(path));
     return *d;
 }
 

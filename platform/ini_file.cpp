@@ -3,6 +3,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/platform_messages.h"
 
 namespace ruxa {
 
@@ -172,7 +173,7 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 
 namespace {
 [[noreturn]] void refuse(const std::string& path, const std::string& what) {
-    throw FileError("Do souboru " + path + " nelze zapsat " + what + ".", path);
+    throw FileError(platform_messages::IniWriteRefused(path, what), path);
 }
 
 bool hasLineBreak(std::string_view s) {
@@ -273,8 +274,7 @@ void IniFile::update(const std::function<bool()>& change) {
     const bool existed = fileExists(target);
     auto lock = FileLock::acquire(target, FileLock::Range::Content, FileLock::Mode::Exclusive,
                                   FileLock::waitLimit(), FileKind::File, true);
-    if (!lock)
-        throw FileError("Soubor " + target + " nelze zapsat: zapisuje do něj jiný proces programu.", target);
+    if (!lock) throw FileError(platform_messages::IniFileBusy(target), target);
     // The lock creates a missing file; an empty one that nothing was written to goes again.
     auto dropCreated = [&] {
         auto now = tryReadFile(target);

@@ -4,52 +4,52 @@
 
 namespace ruxa::render_messages {
 
-std::string tileMemoryCriticalText() {
+std::string TileMemoryCriticalText() {
     return "TILE... Zoufale kritický stav paměti ... uvolněte místo na swapovacím disku!";
 }
 
-std::string tileCountText(int32_t tileCount) {
+std::string TileCountText(int32_t tileCount) {
     return "TILE... Počet dlaždic " + std::to_string(tileCount);
 }
 
-std::string breakInterpretText() {
+std::string BreakInterpretText() {
     return "Konec intepretace";
 }
 
-std::string tileProgressName() {
+std::string TileProgressName() {
     return "Interpretace Bitmapových Dlaždic";
 }
 
-std::string tileProgressStartText() {
+std::string TileProgressStartText() {
     return "Inicializace....";
 }
 
-std::string tileProgressText(int32_t n, int32_t count) {
+std::string TileProgressText(int32_t n, int32_t count) {
     return "Interpretace " + std::to_string(n) + ". dlaždice z " + std::to_string(count);
 }
 
-std::string listingModifiedQuestion() {
+std::string ListingModifiedQuestion() {
     return "Obsah souboru byl změněn ... uložit?";
 }
 
-std::string listingTextNotFoundText(const std::string& text) {
+std::string ListingTextNotFoundText(const std::string& text) {
     return "Text " + text + " Nenalezen !";
 }
 
-std::string listingAbortedLine() {
+std::string ListingAbortedLine() {
     return "***** Přerušeno uživatelem !!!!!! *****";
 }
 
-std::string listingForeignRtfText(const std::string& fileName) {
+std::string ListingForeignRtfText(const std::string& fileName) {
     return "Soubor " + fileName +
            " není RTF soubor tohoto programu; otevřít lze jen výpisy, které program sám uložil.";
 }
 
-std::string listingCannotReadText(const std::string& fileName) {
+std::string ListingCannotReadText(const std::string& fileName) {
     return "Soubor " + fileName + " nelze přečíst.";
 }
 
-std::string listingCannotWriteText(const std::string& fileName) {
+std::string ListingCannotWriteText(const std::string& fileName) {
     return "Soubor " + fileName + " nelze zapsat.";
 }
 
@@ -57,7 +57,7 @@ bool AskYesNo(const std::string& question) {
     return dialogs().askYesNo(question);
 }
 
-std::string textFileErrorText(const std::string& fileName) {
+std::string TextFileErrorText(const std::string& fileName) {
     return "Chyba zápisu do souboru " + fileName;
 }
 

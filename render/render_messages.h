@@ -7,29 +7,29 @@
 namespace ruxa::render_messages {
 
 // Code 8 from a tile device when the memory budget cannot be met.
-std::string tileMemoryCriticalText();
+std::string TileMemoryCriticalText();
 // Code 47 from a tile device once its tiles are sized.
-std::string tileCountText(int32_t tileCount);
+std::string TileCountText(int32_t tileCount);
 
 // The break that ends a rendering run.
-std::string breakInterpretText();
+std::string BreakInterpretText();
 // The progress of a tiled run: its name, its first text and the text of tile n of count.
-std::string tileProgressName();
-std::string tileProgressStartText();
-std::string tileProgressText(int32_t n, int32_t count);
+std::string TileProgressName();
+std::string TileProgressStartText();
+std::string TileProgressText(int32_t n, int32_t count);
 
 // The listing window.
-std::string listingModifiedQuestion();
-std::string listingTextNotFoundText(const std::string& text);
-std::string listingAbortedLine();
-std::string listingForeignRtfText(const std::string& fileName);
-std::string listingCannotReadText(const std::string& fileName);
-std::string listingCannotWriteText(const std::string& fileName);
+std::string ListingModifiedQuestion();
+std::string ListingTextNotFoundText(const std::string& text);
+std::string ListingAbortedLine();
+std::string ListingForeignRtfText(const std::string& fileName);
+std::string ListingCannotReadText(const std::string& fileName);
+std::string ListingCannotWriteText(const std::string& fileName);
 
 // The modal question with the buttons "Ano" and "Ne" (through the dialogs port); true for Ano.
 bool AskYesNo(const std::string& question);
 
 // The text-file device: a file that cannot be written.
-std::string textFileErrorText(const std::string& fileName);
+std::string TextFileErrorText(const std::string& fileName);
 
 } // namespace ruxa::render_messages

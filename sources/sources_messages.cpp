@@ -341,4 +341,8 @@ std::string LoadingJP(const std::string& values) {
     return "Z IS HÚL načítám JINY POZ \"" + values;
 }
 
+std::string ReadOnlySwitchFailed(int mark) {
+    return "Pozor v TStringGridMuj.SetPouzeCteni  " + std::to_string(mark);
+}
+
 } // namespace ruxa::sources_messages

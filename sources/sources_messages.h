@@ -150,5 +150,7 @@ std::string SettingBZL(const std::string& values);
 std::string LoadingBZL(const std::string& values);
 std::string SettingJP(const std::string& values);
 std::string LoadingJP(const std::string& values);
+// The entry grid's read-only switch failed after step `mark`.
+std::string ReadOnlySwitchFailed(int mark);
 
 } // namespace ruxa::sources_messages

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "state/shell_state.h"
+#include "state/state_messages.h"
 
 namespace ruxa {
 
@@ -14,7 +15,7 @@ std::string RuxaIniPath() {
 }
 
 void ShowNotComputedMessage() {
-    dialogs().showMessage("Dosud nebyl proveden výpočet !!!");
+    dialogs().showMessage(state_messages::NotComputed());
 }
 
 void FillCategoryLabels() {

@@ -16,4 +16,12 @@ std::string CannotStoreMaxFellingsText() {
     return "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy.";
 }
 
+std::string ReportNeedsNewFieldsText() {
+    return "Sestava vyžaduje nové položky. \nJe nutno znovu provést výpočet.";
+}
+
+std::string DeleteRecordQuestionText() {
+    return "Zrušit záznam?";
+}
+
 } // namespace ruxa::views_messages

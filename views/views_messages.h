@@ -12,4 +12,9 @@ std::string InvalidNumberText(const std::string& text); // a grid cell typed wit
 // The felling-totals dialog on a data source that cannot store the unit header.
 std::string CannotStoreMaxFellingsText();
 
+// A drawn report over a result table of an older computation, which lacks the report's fields.
+std::string ReportNeedsNewFieldsText();
+// The question of a grid's delete button.
+std::string DeleteRecordQuestionText();
+
 } // namespace ruxa::views_messages

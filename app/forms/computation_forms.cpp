@@ -11,7 +11,6 @@
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "compute/computation_ports.h"
-#include "compute/computation_shell.h"
 
 namespace ruxa {
 
@@ -70,10 +69,9 @@ private:
 
 } // namespace
 
-void registerComputationForms() {
+void registerProgressWindowWithComputation() {
     static ProgressWindowPort port;
     setComputationProgress(&port);
-    registerComputation();
 }
 
 } // namespace ruxa

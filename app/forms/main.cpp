@@ -8,6 +8,7 @@
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
 #include "app/table_layer.h"
+#include "compute/computation_shell.h"
 #include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "framework/framework_classes.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     ruxa::registerForestUnitWithShell();
     ruxa::registerSqlForms();
     ruxa::registerResultViews();
-    ruxa::registerComputationForms();
+    ruxa::registerComputation();
+    ruxa::registerProgressWindowWithComputation();
     ruxa::registerDocumentExport();
     ruxa::registerComputationOutputs();
 

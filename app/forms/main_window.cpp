@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/app_messages.h"
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
 #include "framework/world.h"
@@ -307,9 +308,7 @@ void TFRuxaMn::PlochovtabulkaverzeAvmry1Click() {
 }
 
 void TFRuxaMn::iskovsestavy1Click() {
-    dialogs().showMessage(
-        "Tiskové sestavy byly nahrazeny dokumenty Word a soubory RTF, které najdete v adresáři "
-        "Tabulky v adresáři s daty.");
+    dialogs().showMessage(app_messages::PrintReportsReplaced());
 }
 
 void TFRuxaMn::Dokumentword1Click() {

@@ -65,12 +65,12 @@ public:
 
 TFInfo::TFInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FInfo"));
-    setWindowTitle(q(export_messages::progressCaption()));
+    setWindowTitle(q(export_messages::ProgressCaption()));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     resize(431, 123);
     auto* layout = new QVBoxLayout(this);
-    Label3 = new QLabel(q(export_messages::waitNotice()), this);
+    Label3 = new QLabel(q(export_messages::WaitNotice()), this);
     QFont f = Label3->font();
     f.setBold(true);
     f.setItalic(true);
@@ -82,7 +82,7 @@ TFInfo::TFInfo(QWidget* parent) : QDialog(parent) {
     Label1->setAlignment(Qt::AlignCenter);
     Label2->setAlignment(Qt::AlignCenter);
     Label4 = new QLabel(this);
-    BitBtn1 = new QPushButton(q(export_messages::cancelButton()), this);
+    BitBtn1 = new QPushButton(q(export_messages::CancelButton()), this);
     QFont bf = BitBtn1->font();
     bf.setBold(true);
     BitBtn1->setFont(bf);
@@ -112,7 +112,7 @@ void TFInfo::close() {
 
 void TFInfo::BitBtn1Click() {
     WordExportCancelled = true;
-    Label4->setText(q(export_messages::cancelNotice()));
+    Label4->setText(q(export_messages::CancelNotice()));
 }
 
 TFWordOle::TFWordOle(WordExport& exportRun, QWidget* parent) : QDialog(parent), export_(exportRun) {

@@ -10,6 +10,7 @@
 #include "platform/db/paradox_storage.h"
 #include "platform/dbase/dbase_reader.h"
 #include "platform/files.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 
 namespace ruxa::db {
@@ -188,8 +189,7 @@ std::string Session::tablePath(std::string_view databaseName, std::string_view t
     std::string name = toNativeSeparators(trim(tableName));
     const Database* alias = findDatabase(databaseName);
     if (alias && alias->folder.empty())
-        throw DbError("Alias " + alias->name + " nemá nastavený adresář, tabulku nelze otevřít",
-                      std::string(trim(tableName)));
+        throw DbError(platform_messages::AliasWithoutFolder(alias->name), std::string(trim(tableName)));
     std::string folder = resolveDatabase(databaseName).folder;
     std::string path = folder.empty() ? name : joinPath(toNativeSeparators(folder), name);
     if (extractFileExt(extractFileName(path)).empty()) path += ".DB";

@@ -236,13 +236,13 @@ RichDocument TStdtxtForm::Document() const {
 bool TStdtxtForm::LoadFromFile(const std::string& path) {
     std::optional<std::string> bytes = tryReadFile(path);
     if (!bytes) {
-        dialogs().showMessage(render_messages::listingCannotReadText(path));
+        dialogs().showMessage(render_messages::ListingCannotReadText(path));
         return false;
     }
     if (LooksLikeRtf(*bytes)) {
         RichDocument doc;
         if (!ReadOwnRtf(*bytes, doc)) {
-            dialogs().showMessage(render_messages::listingForeignRtfText(path));
+            dialogs().showMessage(render_messages::ListingForeignRtfText(path));
             return false;
         }
         RichEdit->clear();
@@ -290,7 +290,7 @@ bool TStdtxtForm::SaveToFile(const std::string& path) {
 }
 
 void TStdtxtForm::OpenExecute() {
-    if (Modified && render_messages::AskYesNo(render_messages::listingModifiedQuestion())) SaveExecute();
+    if (Modified && render_messages::AskYesNo(render_messages::ListingModifiedQuestion())) SaveExecute();
     std::string path = openFileChooser ? openFileChooser(LastFolder) : std::string();
     if (!path.empty()) LoadFromFile(path);
 }
@@ -313,7 +313,7 @@ bool TStdtxtForm::FindDialogFind(const std::string& text) {
     int from = RichEdit->textCursor().position() + 1;
     QTextCursor found = doc->find(q(text), from);
     if (found.isNull()) {
-        dialogs().showMessage(render_messages::listingTextNotFoundText(text));
+        dialogs().showMessage(render_messages::ListingTextNotFoundText(text));
         return false;
     }
     RichEdit->setTextCursor(found);
@@ -336,7 +336,7 @@ void TStdtxtForm::AbortExecute() {
             run->SetBreakWork(true);
         if (auto* interpret = dynamic_cast<TInterpret*>(Device->OwnerOfClass(TInterpret::StaticClass()))) {
             interpret->SetBreakWork(true);
-            AppendLine(render_messages::listingAbortedLine());
+            AppendLine(render_messages::ListingAbortedLine());
             AppendLine("  ");
         }
     } catch (...) {
@@ -384,7 +384,7 @@ void TStdtxtForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (Modified && render_messages::AskYesNo(render_messages::listingModifiedQuestion())) SaveExecute();
+    if (Modified && render_messages::AskYesNo(render_messages::ListingModifiedQuestion())) SaveExecute();
     Closing = true;
     event->accept();
     dialogs().processMessages();

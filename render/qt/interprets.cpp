@@ -28,7 +28,7 @@ bool holdsBelow(const TEntity* entity, const TElement* node) {
 }
 } // namespace
 
-EBreakInterpret::EBreakInterpret() : std::runtime_error(render_messages::breakInterpretText()) {}
+EBreakInterpret::EBreakInterpret() : std::runtime_error(render_messages::BreakInterpretText()) {}
 
 // ---------------------------------------------------------------------------------------------
 // TInterpret

@@ -47,15 +47,15 @@ void TTextFileDevice::open() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (name_.empty()) throw EInOutError(render_messages::textFileErrorText(name_));
+    if (name_.empty()) throw EInOutError(render_messages::TextFileErrorText(name_));
     file_ = std::fopen(name_.c_str(), "wb");
-    if (!file_) throw EInOutError(render_messages::textFileErrorText(name_));
+    if (!file_) throw EInOutError(render_messages::TextFileErrorText(name_));
 }
 
 void TTextFileDevice::put(const std::string& text) {
     std::string bytes = encodeText(text, CodePage::Cp1250, '?');
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-        throw EInOutError(render_messages::textFileErrorText(name_));
+        throw EInOutError(render_messages::TextFileErrorText(name_));
 }
 
 void TTextFileDevice::Write(const std::string& text) {
@@ -71,10 +71,10 @@ void TTextFileDevice::BeginDraw() {
 }
 
 void TTextFileDevice::EndDraw() {
-    if (!file_) throw EInOutError(render_messages::textFileErrorText(name_));
+    if (!file_) throw EInOutError(render_messages::TextFileErrorText(name_));
     int rc = std::fclose(file_);
     file_ = nullptr;
-    if (rc != 0) throw EInOutError(render_messages::textFileErrorText(name_));
+    if (rc != 0) throw EInOutError(render_messages::TextFileErrorText(name_));
 }
 
 } // namespace ruxa

@@ -60,7 +60,7 @@ int64_t TileMemoryBudget(TElement& poster) {
     if (int64_t(memory.GetAvailMemory()) < budget) budget = memory.GetAvailMemory();
     if (budget < kLeastBudget) {
         if (memory.GetAvailPageFile() <= kLeastBudget) {
-            poster.PostTextMessage(8, render_messages::tileMemoryCriticalText(), nullptr);
+            poster.PostTextMessage(8, render_messages::TileMemoryCriticalText(), nullptr);
             return 0;
         }
         budget = kLeastBudget;
@@ -127,7 +127,7 @@ void TTileDevice::Prepare(TDevice* target) {
     }
     count = covering(count, strip, height); // at most the height
     TileCount = static_cast<int32_t>(count);
-    PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
+    PostTextMessage(47, render_messages::TileCountText(TileCount), nullptr);
     dialogs().processMessages();
     if (!(target = GetTarget())) return;
     takeTileImage(std::move(image), *target);
@@ -254,7 +254,7 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
         return;
     }
     TileCount = static_cast<int32_t>(count);
-    PostTextMessage(47, render_messages::tileCountText(TileCount), nullptr);
+    PostTextMessage(47, render_messages::TileCountText(TileCount), nullptr);
     dialogs().processMessages();
     if (!(target = GetTarget())) return;
     takeTileImage(std::move(tile), *target);

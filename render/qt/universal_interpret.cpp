@@ -320,11 +320,11 @@ void TUniversalInterpret::Execute() {
     runDevice_ = tiles;
     bool progress = tiles->TileCount > 1;
     if (progress) {
-        StartProgress(render_messages::tileProgressName(), 0, 0);
-        ProgressText(render_messages::tileProgressStartText());
+        StartProgress(render_messages::TileProgressName(), 0, 0);
+        ProgressText(render_messages::TileProgressStartText());
     }
     for (int32_t n = 1; !tiles->Done; ++n) {
-        if (progress) ProgressText(render_messages::tileProgressText(n, tiles->TileCount));
+        if (progress) ProgressText(render_messages::TileProgressText(n, tiles->TileCount));
         tiles->BeginDraw();
         RunPasses();
         tiles->EndDraw();

@@ -494,7 +494,7 @@ void TStringGridMuj::SetPouzeCteni(bool value) {
         }
         mark = 31;
     } catch (const std::exception&) {
-        dialogs().showMessage("Pozor v TStringGridMuj.SetPouzeCteni  " + std::to_string(mark));
+        dialogs().showMessage(sources_messages::ReadOnlySwitchFailed(mark));
     }
 }
 

@@ -27,6 +27,7 @@
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_run.h"
+#include "compute/computation_shell.h"
 #include "export/computation_outputs.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
@@ -283,7 +284,8 @@ TEST(SampleUnit, EveryMenuItemOpensItsView) {
     connectShellToTableLayer();
     registerForestUnitWithShell();
     registerResultViews();
-    registerComputationForms();
+    registerComputation();
+    registerProgressWindowWithComputation();
     registerComputationOutputs();
     std::unique_ptr<ShellWindows> windows = CreateShellWindows();
     TFRuxaMn& main = *windows->mainWindow;
@@ -363,7 +365,8 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     writeSampleBesideProgram(box);
     connectShellToTableLayer();
     registerForestUnitWithShell();
-    registerComputationForms();
+    registerComputation();
+    registerProgressWindowWithComputation();
     registerComputationOutputs();
     std::unique_ptr<ShellWindows> windows = CreateShellWindows();
     ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
@@ -387,6 +390,77 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_TRUE(windows->mainWindow->Osnova->isChecked());
     EXPECT_TRUE(glo().OsnovaFlag);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// The recomputation closes the drawn reports by their class and then the views that the program
+// registered a close for: the forms of tables 1 to 6 and of the tending list. The other views stay.
+TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    writeSampleBesideProgram(box);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerResultViews();
+    registerComputation();
+    registerProgressWindowWithComputation();
+    registerComputationOutputs();
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+
+    struct Case {
+        std::string item;
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"Tabulka12", true},
+        {"Tabulka13", true},
+        {"Tabulka22", true},
+        {"Tabulka23", true},
+        {"SLHP1", true},
+        {"SLHP", true},
+        {"Tabulka42", true},
+        {"Tabulka43", true},
+        {"Tabulka53", true},
+        {"Tabulka62", true},
+        {"Tabulka63", true},
+        {"Minimlnrozsahvchovydo40letvpis3", true},
+        {"Minimlnrozsahvchovydo40letvpis2", true},
+        {"MZDMalo", true},
+        {"Tabulka03", false},
+        {"T1", false},
+    };
+    std::set<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) before.insert(w);
+    std::map<QWidget*, std::string> opened; // each window with the item that opened it
+    for (const Case& c : cases) {
+        main.menuItem(QString::fromStdString(c.item))->trigger();
+        QApplication::processEvents();
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.count(w) && !opened.count(w) && !qobject_cast<QMenu*>(w))
+                opened[w] = c.item, ++shown;
+        EXPECT_EQ(shown, 1) << c.item;
+    }
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    QApplication::processEvents();
+    std::set<std::string> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (opened.count(w) && w->isVisible()) open.insert(opened[w]);
+    for (const Case& c : cases) EXPECT_EQ(open.count(c.item), c.closed ? 0u : 1u) << c.item;
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (opened.count(w) && w->isVisible()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windows.reset();
     glo().ForestUnit.reset();
 }

@@ -68,6 +68,16 @@ private:
     size_t pos_ = 0;
 };
 
+// Sets the export port for a scope and clears it however the scope ends: a failed ASSERT returns
+// before a clearing call, and the port would keep the address of the test's stack object.
+class ScopedComputationExport {
+public:
+    explicit ScopedComputationExport(ComputationExport* e) { setComputationExport(e); }
+    ~ScopedComputationExport() { setComputationExport(nullptr); }
+    ScopedComputationExport(const ScopedComputationExport&) = delete;
+    ScopedComputationExport& operator=(const ScopedComputationExport&) = delete;
+};
+
 // Records what the run asks of the progress window and the menu.
 class RecordingProgress : public ComputationProgress {
 public:

@@ -255,10 +255,10 @@ TEST_F(ResultTablesTest, HeaderTotalsAndSpreadsheetHandOffsAfterACompleteRunOnly
             felling92 = b[EtatSHosp][92];
         }
     } out;
-    setComputationExport(&out);
     glo().Options.CBDoExceku = true;
     ScriptedDialogs d;
     {
+        ScopedComputationExport port(&out);
         auto unit = unitOf({smallUnit});
         TFVypoc run(*unit);
         run.Run();
@@ -272,7 +272,6 @@ TEST_F(ResultTablesTest, HeaderTotalsAndSpreadsheetHandOffsAfterACompleteRunOnly
         EXPECT_EQ(h.ETAT_TVYB, 0);
         EXPECT_EQ(h.NOR_PAS, 74); // round(0.346154 x 430 / 2) = round(74.42)
     }
-    setComputationExport(nullptr);
     EXPECT_EQ(out.calls, (std::vector<std::string>{"2", "3", "4", "5", "5", "6", "1", "E", "close"}));
     EXPECT_DOUBLE_EQ(out.table5Total, 480);
     EXPECT_EQ(out.cadastres, 3u);

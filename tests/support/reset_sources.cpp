@@ -1,18 +1,24 @@
-// The loaders' shared state: the messages a load collects for its one message box.
+// The loaders' shared state: the messages a load collects for its one message box, and the
+// directory chooser, the progress windows, the table window and the stopwatch's display that a
+// form or a test set.
 
+#include "sources/cursor_rules.h"
+#include "sources/directory_chooser.h"
 #include "sources/load98.h"
+#include "sources/progress_window.h"
 #include "sources/table_window.h"
 #include "support/shared_state.h"
 
 namespace ruxa::test {
 namespace {
 
-[[maybe_unused]] const bool added =
-    addStateReset(StateLayer::Sources, [] { load98Messages() = Load98Messages{}; });
-
-// The window in which the user fills a code list made empty: none shown.
-[[maybe_unused]] const bool tableWindowReset =
-    addStateReset(StateLayer::Sources, [] { setTableWindowShower(nullptr); });
+[[maybe_unused]] const bool added = addStateReset(StateLayer::Sources, [] {
+    load98Messages() = Load98Messages{};
+    setDirectoryChooser(nullptr);
+    setProgressWindowMaker(nullptr);
+    setTableWindowShower(nullptr);
+    SetStopwatchDisplay(nullptr);
+});
 
 } // namespace
 } // namespace ruxa::test

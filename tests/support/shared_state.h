@@ -7,7 +7,7 @@ namespace ruxa::test {
 
 // The layers in the order of their libraries; a higher layer's state is reset first, since what
 // it holds may still use the state of the layers below while it is freed.
-enum class StateLayer { Platform, Model, Sources, State, App, Qt };
+enum class StateLayer { Platform, Model, Sources, State, Compute, ViewsForms, Import, App, Qt };
 
 using StateReset = void (*)();
 

@@ -12,6 +12,7 @@
 #include "views/forms/canvas_text.h"
 #include "views/forms/report_canvas_kit.h"
 #include "views/forms/sest_canvas.h"
+#include "views/views_messages.h"
 
 namespace ruxa {
 
@@ -568,7 +569,7 @@ void ShowPhenotypeClassReport() {
         OpenCanvasReport(spec);
     } catch (const db::DbError&) {
         // The table of an older computation lacks fields of this report.
-        dialogs().showMessage("Sestava vyžaduje nové položky. \nJe nutno znovu provést výpočet.");
+        dialogs().showMessage(views_messages::ReportNeedsNewFieldsText());
     }
 }
 

@@ -172,8 +172,9 @@ void NavigatorClick(QTableView& grid, ResultGridModel& model, NavigatorButton b)
         break;
     }
     case NavigatorButton::Delete:
-        if (row >= 0 && dialogs().messageBox("Zrušit záznam?", "", MessageKind::Confirmation, BtnsOkCancel,
-                                             DialogResult::Ok) == DialogResult::Ok)
+        if (row >= 0 &&
+            dialogs().messageBox(views_messages::DeleteRecordQuestionText(), "", MessageKind::Confirmation,
+                                 BtnsOkCancel, DialogResult::Ok) == DialogResult::Ok)
             model.removeRows(row, 1);
         break;
     case NavigatorButton::Edit:

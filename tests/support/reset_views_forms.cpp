@@ -1,0 +1,15 @@
+// The printing of the result forms: the printer and the print-job hook that a test chose.
+
+#include "support/shared_state.h"
+#include "views/forms/print_frame.h"
+
+namespace ruxa::test {
+namespace {
+
+[[maybe_unused]] const bool added = addStateReset(StateLayer::ViewsForms, [] {
+    setReportPrinter(nullptr);
+    setPrintJobHook(nullptr);
+});
+
+} // namespace
+} // namespace ruxa::test
