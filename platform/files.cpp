@@ -725,17 +725,23 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
     for (size_t i : applyOrder(group.size())) {
         const GroupEntry& e = group[i];
         if (int applyErr = applyEntry(e)) {
-            // Back to the old files when every one has its backup; else the journal stays and the
-            // next open finishes the group.
+            // Back to the old files when every one has its backup (an undo journal left by a
+            // failed roll back has the next open finish it).
             bool restorable = std::all_of(group.begin(), group.end(), [](const GroupEntry& x) {
                 return !x.existed || !x.backup.empty();
             });
             const std::string undo = group.front().target + kUndoJournal;
-            if (restorable && sysRename(journal, undo) == 0 && rollBack(group) == 0) {
-                removeLeftovers(group);
-                ::unlink(undo.c_str());
-                syncDir(dir);
+            if (restorable && sysRename(journal, undo) == 0) {
+                if (rollBack(group) == 0) {
+                    removeLeftovers(group);
+                    ::unlink(undo.c_str());
+                    syncDir(dir);
+                }
+                fail(e, applyErr);
             }
+            // The old files cannot be put back: the group is finished at once where it can be;
+            // else the journal stays and the next open finishes it.
+            if (rollForward(group) == 0) break;
             fail(e, applyErr);
         }
     }
@@ -747,6 +753,15 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
 
 bool fileGroupInterrupted(const std::string& path) {
     return exists(path + kGroupJournal) || exists(path + kUndoJournal);
+}
+
+std::string fileGroupPendingContent(const std::string& path) {
+    if (exists(path + kUndoJournal)) return {};
+    auto text = tryReadFile(path + kGroupJournal);
+    if (!text) return {};
+    auto group = parseJournal(*text, folderOf(path));
+    if (!group || group->empty() || !(*group)[0].replace || !exists((*group)[0].temp)) return {};
+    return (*group)[0].temp;
 }
 
 bool recoverFileGroup(const std::string& path, FileKind kind) {

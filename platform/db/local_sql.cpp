@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "platform/db/table_file.h"
@@ -358,9 +360,62 @@ struct Stmt {
     Stmt& operator=(const Stmt&) = delete;
 };
 
-void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table) {
+// What SQLite cannot hold of a table's cells: a NaN, which it stores as NULL. A Timestamp that is
+// not a number cannot be read as a date (the cursor refuses it), so a statement that reads its
+// field is refused the same way (unreadable: the cursor's error, empty for a field without one).
+struct Unstorable {
+    std::string path;
+    const std::vector<FieldDef>* fields = nullptr;
+    std::vector<std::string> unreadable; // by field
+};
+
+// The statement's own text prepared with every field it reads checked: one that holds a cell that
+// cannot be read is refused before the statement runs (unstorable[slot] of table "t<slot>").
+std::unique_ptr<Stmt> prepareChecked(SqliteDb& db, const std::string& sql, const std::string& table,
+                                     const std::vector<Unstorable>& unstorable) {
+    struct Check {
+        const std::vector<Unstorable>& tables;
+        const Unstorable* table = nullptr;
+        std::string message;
+    } check{unstorable, nullptr, {}};
+    auto authorize = [](void* p, int action, const char* tableName, const char* column, const char*,
+                        const char*) {
+        auto& c = *static_cast<Check*>(p);
+        if (action != SQLITE_READ || !tableName || !column || tableName[0] != 't' || !c.message.empty())
+            return SQLITE_OK;
+        auto slot = parseInt(tableName + 1);
+        if (!slot || *slot < 0 || size_t(*slot) >= c.tables.size()) return SQLITE_OK;
+        const Unstorable& u = c.tables[size_t(*slot)];
+        for (size_t f = 0; f < u.unreadable.size(); ++f)
+            if (!u.unreadable[f].empty() && sameText((*u.fields)[f].name, column)) {
+                c.message = u.unreadable[f];
+                c.table = &u;
+                break;
+            }
+        return SQLITE_OK;
+    };
+    sqlite3_set_authorizer(db.db, authorize, &check);
+    std::unique_ptr<Stmt> st;
+    try {
+        st = std::make_unique<Stmt>(db, sql, table);
+    } catch (...) {
+        sqlite3_set_authorizer(db.db, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_set_authorizer(db.db, nullptr, nullptr);
+    if (!check.message.empty()) throw DbError(check.message, check.table->path);
+    return st;
+}
+
+void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table,
+              Unstorable* unstorable = nullptr) {
     const TableData& data = source.schema();
     const RecordStore& records = source.records();
+    if (unstorable) {
+        unstorable->path = source.path;
+        unstorable->fields = &data.fields;
+        unstorable->unreadable.assign(data.fields.size(), std::string());
+    }
     std::string create = "CREATE TABLE \"t" + std::to_string(slot) + "\" (";
     std::string insert = "INSERT INTO \"t" + std::to_string(slot) + "\" VALUES (";
     for (size_t i = 0; i < data.fields.size(); ++i) {
@@ -387,6 +442,15 @@ void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& t
                 sqlite3_bind_int64(ins.st, k, v.i);
                 break;
             case ValueRef::Kind::Double:
+                if (std::isnan(v.d) && unstorable && data.fields[i].type == FieldType::Timestamp &&
+                    unstorable->unreadable[i].empty()) {
+                    try {
+                        valueText(v.d, FieldType::Timestamp);
+                    } catch (const std::exception& e) {
+                        unstorable->unreadable[i] =
+                            std::string(e.what()) + " (field " + data.fields[i].name + ")";
+                    }
+                }
                 sqlite3_bind_double(ins.st, k, v.d);
                 break;
             case ValueRef::Kind::Text:
@@ -557,6 +621,18 @@ void alterTable(std::string_view databaseName, Statement& st) {
     rewriteFields(src, std::move(data), from, std::vector<bool>(from.size(), false));
 }
 
+// A name of SQLite's row number that no field of the table takes.
+std::string rowNumberName(const std::vector<FieldDef>& fields, const std::string& table) {
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const FieldDef& f) { return sameText(f.name, name); }))
+            return name;
+    throw DbError("The fields of the table hide SQLite's row number", table);
+}
+
+// The rows go into SQLite, the statement runs there, and only the cells it assigned come back:
+// triggers note each row and field that the statement sets, every other cell keeps its bytes as
+// the table holds them (SQLite stores a NaN as NULL and would change other values' types).
 void updateTable(std::string_view databaseName, Statement& st) {
     if (st.refs.empty()) throw DbError("UPDATE names no table", std::string());
     std::vector<Source> sources;
@@ -566,39 +642,81 @@ void updateTable(std::string_view databaseName, Statement& st) {
     }
     Source& target = sources.front();
     requireWritable(databaseName, target);
-    PackedTable out;
-    out.schema = target.schema();
+    const std::vector<FieldDef> fields = target.schema().fields;
+    // The assigned rows by their row number in SQLite (1: the first in the table's order), with
+    // the values of the assigned fields converted to their types.
+    std::vector<int> assignedFields;
+    std::map<int64_t, Record> assigned;
     {
-        // The rows go once into SQLite and once back; the loaded copies go as soon as SQLite holds
-        // them, and SQLite's copy before the table is written.
+        // Every table but the target goes as soon as SQLite holds it, SQLite's copy before the
+        // table is written.
         SqliteDb db;
+        std::vector<Unstorable> unstorable(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
-            loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
-            sources[i].drop();
+            loadInto(db, static_cast<int>(i), sources[i], sources[i].path, &unstorable[i]);
+            if (i > 0) sources[i].drop();
         }
+        const std::string rid = rowNumberName(fields, target.path);
+        db.exec("CREATE TABLE \"ruxa_assigned\" (\"old\" INTEGER, \"new\" INTEGER, \"field\" INTEGER)",
+                target.path);
+        for (size_t c = 0; c < fields.size(); ++c)
+            db.exec("CREATE TRIGGER \"ruxa_set" + std::to_string(c) + "\" AFTER UPDATE OF " +
+                        quoteIdent(fields[c].name) +
+                        " ON \"t0\" BEGIN INSERT INTO \"ruxa_assigned\" VALUES (old." + rid + ", new." + rid +
+                        ", " + std::to_string(c) + "); END",
+                    target.path);
         {
             // Prepared and stepped alone: a text holding a second statement is refused, never run.
-            Stmt update(db, rewrite(st), target.path);
-            if (sqlite3_step(update.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
+            auto update = prepareChecked(db, rewrite(st), target.path, unstorable);
+            if (sqlite3_step(update->st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
         }
-        const std::vector<FieldDef>& fields = out.schema.fields;
-        out.records = RecordStore(fields.size());
-        RecordStore::Builder row;
-        Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
-        while (sqlite3_step(sel.st) == SQLITE_ROW) {
-            row.clear();
-            for (size_t c = 0; c < fields.size(); ++c) {
+        {
+            Stmt which(db, "SELECT DISTINCT \"field\" FROM \"ruxa_assigned\" ORDER BY 1", target.path);
+            while (sqlite3_step(which.st) == SQLITE_ROW)
+                assignedFields.push_back(static_cast<int>(sqlite3_column_int64(which.st, 0)));
+        }
+        Stmt rows(db, "SELECT DISTINCT \"old\", \"new\" FROM \"ruxa_assigned\" ORDER BY 1", target.path);
+        Stmt row(db, "SELECT * FROM \"t0\" WHERE " + rid + " = ?", target.path);
+        while (sqlite3_step(rows.st) == SQLITE_ROW) {
+            const int64_t old = sqlite3_column_int64(rows.st, 0);
+            sqlite3_reset(row.st);
+            sqlite3_bind_int64(row.st, 1, sqlite3_column_int64(rows.st, 1));
+            if (sqlite3_step(row.st) != SQLITE_ROW) throw DbError(sqlite3_errmsg(db.db), target.path);
+            Record& values = assigned[old];
+            for (int c : assignedFields) {
                 try {
-                    row.value(convertValue(columnValue(sel.st, static_cast<int>(c)), fields[c]));
+                    values.push_back(convertValue(columnValue(row.st, c), fields[size_t(c)]));
                 } catch (const std::invalid_argument& e) {
-                    throw DbError(std::string(e.what()) + " (field " + fields[c].name + ")", target.path);
+                    throw DbError(std::string(e.what()) + " (row " + std::to_string(old) + ", field " +
+                                      fields[size_t(c)].name + ")",
+                                  target.path);
                 }
             }
-            out.records.add(row);
         }
     }
     // SQLite's copy is gone: its memory goes back to the system before the table file is made.
     malloc_trim(0);
+    PackedTable out;
+    out.schema = target.schema();
+    RecordStore& records = target.loaded.records;
+    std::vector<int64_t> rowNumber(records.idCount(), 0); // row number in SQLite by record id
+    {
+        int64_t n = 0;
+        for (int id : target.ids()) rowNumber[size_t(id)] = ++n;
+    }
+    std::vector<ValueRef> values(fields.size());
+    records.rebuild(fields.size(), [&](int id, RecordStore::Builder& row) {
+        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
+        auto it = assigned.find(rowNumber[size_t(id)]);
+        size_t next = 0; // of the assigned fields
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (it != assigned.end() && next < assignedFields.size() && size_t(assignedFields[next]) == f)
+                row.value(it->second[next++]);
+            else
+                row.value(values[f]);
+        }
+    });
+    out.records = std::move(records);
     writeBack(target, std::move(out));
 }
 
@@ -609,12 +727,14 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
         sources.push_back(loadSource(databaseName, r.name));
     }
     SqliteDb db;
+    std::vector<Unstorable> unstorable(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
-        loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
+        loadInto(db, static_cast<int>(i), sources[i], sources[i].path, &unstorable[i]);
         sources[i].drop();
     }
     std::string names = refNames(st);
-    Stmt sel(db, rewrite(st), names);
+    auto prepared = prepareChecked(db, rewrite(st), names, unstorable);
+    Stmt& sel = *prepared;
     const int n = sqlite3_column_count(sel.st);
     TableData data;
     std::vector<bool> declared(n, false);
