@@ -348,6 +348,7 @@ namespace {
 struct Fault {
     int countdown = 0; // calls until the one that fails; 0 when none is armed
     int error = 0;
+    bool repeat = false, fired = false; // repeat: every call from then on fails
 };
 std::atomic<bool> anyArmed{false};
 Fault faults[5];
@@ -358,6 +359,11 @@ void failNth(Op op, int nth, int error) {
     anyArmed.store(true, std::memory_order_relaxed);
 }
 
+void failFromNth(Op op, int nth, int error) {
+    faults[static_cast<int>(op)] = Fault{nth, error, true, false};
+    anyArmed.store(true, std::memory_order_relaxed);
+}
+
 void reset() {
     for (Fault& f : faults) f = Fault{};
     anyArmed.store(false, std::memory_order_relaxed);
@@ -365,7 +371,7 @@ void reset() {
 
 bool pending() {
     for (const Fault& f : faults)
-        if (f.countdown > 0) return true;
+        if (f.countdown > 0 && !f.fired) return true;
     return false;
 }
 } // namespace file_faults
@@ -379,6 +385,8 @@ int injected(Op op) {
     if (!file_faults::anyArmed.load(std::memory_order_relaxed)) return 0;
     file_faults::Fault& f = file_faults::faults[static_cast<int>(op)];
     if (f.countdown <= 0 || --f.countdown > 0) return 0;
+    f.fired = true;
+    if (f.repeat) f.countdown = 1;
     if (f.error == 0) ::_exit(86);
     return f.error;
 }

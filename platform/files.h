@@ -112,6 +112,7 @@ int removeLeftoverTemporaries(const std::vector<std::string>& paths);
 namespace file_faults {
 enum class Op { Write, Sync, Close, Rename, Link };
 void failNth(Op op, int nth, int error);
+void failFromNth(Op op, int nth, int error); // that call and every later one fail, until reset()
 void reset();
 bool pending(); // an armed fault has not fired yet
 } // namespace file_faults

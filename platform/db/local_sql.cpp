@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "platform/db/table_file.h"
@@ -643,10 +642,11 @@ void updateTable(std::string_view databaseName, Statement& st) {
     Source& target = sources.front();
     requireWritable(databaseName, target);
     const std::vector<FieldDef> fields = target.schema().fields;
-    // The assigned rows by their row number in SQLite (1: the first in the table's order), with
-    // the values of the assigned fields converted to their types.
+    // The assigned rows by their row number in SQLite (1: the first in the table's order, ascending)
+    // and the values of the assigned fields, converted to their types, packed in that order.
     std::vector<int> assignedFields;
-    std::map<int64_t, Record> assigned;
+    std::vector<int64_t> assignedRows;
+    RecordStore assigned;
     {
         // Every table but the target goes as soon as SQLite holds it, SQLite's copy before the
         // table is written.
@@ -675,6 +675,8 @@ void updateTable(std::string_view databaseName, Statement& st) {
             while (sqlite3_step(which.st) == SQLITE_ROW)
                 assignedFields.push_back(static_cast<int>(sqlite3_column_int64(which.st, 0)));
         }
+        assigned = RecordStore(assignedFields.size());
+        RecordStore::Builder values;
         Stmt rows(db, "SELECT DISTINCT \"old\", \"new\" FROM \"ruxa_assigned\" ORDER BY 1", target.path);
         Stmt row(db, "SELECT * FROM \"t0\" WHERE " + rid + " = ?", target.path);
         while (sqlite3_step(rows.st) == SQLITE_ROW) {
@@ -682,16 +684,18 @@ void updateTable(std::string_view databaseName, Statement& st) {
             sqlite3_reset(row.st);
             sqlite3_bind_int64(row.st, 1, sqlite3_column_int64(rows.st, 1));
             if (sqlite3_step(row.st) != SQLITE_ROW) throw DbError(sqlite3_errmsg(db.db), target.path);
-            Record& values = assigned[old];
+            values.clear();
             for (int c : assignedFields) {
                 try {
-                    values.push_back(convertValue(columnValue(row.st, c), fields[size_t(c)]));
+                    values.value(convertValue(columnValue(row.st, c), fields[size_t(c)]));
                 } catch (const std::invalid_argument& e) {
                     throw DbError(std::string(e.what()) + " (row " + std::to_string(old) + ", field " +
                                       fields[size_t(c)].name + ")",
                                   target.path);
                 }
             }
+            assignedRows.push_back(old);
+            assigned.add(values);
         }
     }
     // SQLite's copy is gone: its memory goes back to the system before the table file is made.
@@ -704,17 +708,16 @@ void updateTable(std::string_view databaseName, Statement& st) {
         int64_t n = 0;
         for (int id : target.ids()) rowNumber[size_t(id)] = ++n;
     }
-    std::vector<ValueRef> values(fields.size());
+    std::vector<ValueRef> values(fields.size()), set(assignedFields.size());
     records.rebuild(fields.size(), [&](int id, RecordStore::Builder& row) {
         records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
-        auto it = assigned.find(rowNumber[size_t(id)]);
-        size_t next = 0; // of the assigned fields
-        for (size_t f = 0; f < fields.size(); ++f) {
-            if (it != assigned.end() && next < assignedFields.size() && size_t(assignedFields[next]) == f)
-                row.value(it->second[next++]);
-            else
-                row.value(values[f]);
+        auto at = std::lower_bound(assignedRows.begin(), assignedRows.end(), rowNumber[size_t(id)]);
+        if (at != assignedRows.end() && *at == rowNumber[size_t(id)]) {
+            assigned.forEach(int(at - assignedRows.begin()),
+                             [&](size_t f, const ValueRef& v) { set[f] = v; });
+            for (size_t i = 0; i < assignedFields.size(); ++i) values[size_t(assignedFields[i])] = set[i];
         }
+        for (const ValueRef& v : values) row.value(v);
     });
     out.records = std::move(records);
     writeBack(target, std::move(out));
