@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 #include "platform/db/table_file.h"
 #include "platform/files.h"
@@ -642,11 +643,17 @@ void updateTable(std::string_view databaseName, Statement& st) {
     Source& target = sources.front();
     requireWritable(databaseName, target);
     const std::vector<FieldDef> fields = target.schema().fields;
-    // The assigned rows by their row number in SQLite (1: the first in the table's order, ascending)
-    // and the values of the assigned fields, converted to their types, packed in that order.
+    // What the statement assigned, as the triggers note it: the fields, and the rows by their row
+    // number in SQLite before and after (1: the first in the table's order).
+    struct Noted {
+        std::vector<bool> fields;
+        std::vector<std::pair<int64_t, int64_t>> rows;
+    } noted{std::vector<bool>(fields.size(), false), {}};
     std::vector<int> assignedFields;
-    std::vector<int64_t> assignedRows;
+    // The values of the assigned fields converted to their types: record k for noted.rows[k]
+    // (ordered by the number after), and the order of those by the number before when it differs.
     RecordStore assigned;
+    std::vector<int> byBefore;
     {
         // Every table but the target goes as soon as SQLite holds it, SQLite's copy before the
         // table is written.
@@ -657,45 +664,62 @@ void updateTable(std::string_view databaseName, Statement& st) {
             if (i > 0) sources[i].drop();
         }
         const std::string rid = rowNumberName(fields, target.path);
-        db.exec("CREATE TABLE \"ruxa_assigned\" (\"old\" INTEGER, \"new\" INTEGER, \"field\" INTEGER)",
-                target.path);
+        sqlite3_create_function(
+            db.db, "ruxa_note_assigned", 3, SQLITE_UTF8, &noted,
+            [](sqlite3_context* context, int, sqlite3_value** args) {
+                auto& n = *static_cast<Noted*>(sqlite3_user_data(context));
+                const int64_t before = sqlite3_value_int64(args[0]);
+                const auto field = size_t(sqlite3_value_int64(args[2]));
+                if (field < n.fields.size()) n.fields[field] = true;
+                // The triggers of one row run one after another.
+                if (n.rows.empty() || n.rows.back().first != before)
+                    n.rows.emplace_back(before, sqlite3_value_int64(args[1]));
+                sqlite3_result_null(context);
+            },
+            nullptr, nullptr);
         for (size_t c = 0; c < fields.size(); ++c)
             db.exec("CREATE TRIGGER \"ruxa_set" + std::to_string(c) + "\" AFTER UPDATE OF " +
-                        quoteIdent(fields[c].name) +
-                        " ON \"t0\" BEGIN INSERT INTO \"ruxa_assigned\" VALUES (old." + rid + ", new." + rid +
-                        ", " + std::to_string(c) + "); END",
+                        quoteIdent(fields[c].name) + " ON \"t0\" BEGIN SELECT ruxa_note_assigned(old." + rid +
+                        ", new." + rid + ", " + std::to_string(c) + "); END",
                     target.path);
         {
             // Prepared and stepped alone: a text holding a second statement is refused, never run.
             auto update = prepareChecked(db, rewrite(st), target.path, unstorable);
             if (sqlite3_step(update->st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
         }
-        {
-            Stmt which(db, "SELECT DISTINCT \"field\" FROM \"ruxa_assigned\" ORDER BY 1", target.path);
-            while (sqlite3_step(which.st) == SQLITE_ROW)
-                assignedFields.push_back(static_cast<int>(sqlite3_column_int64(which.st, 0)));
-        }
+        for (size_t c = 0; c < fields.size(); ++c)
+            if (noted.fields[c]) assignedFields.push_back(int(c));
+        // The assigned rows in SQLite's order (by the number after), read in one pass.
+        auto& rows = noted.rows;
+        std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         assigned = RecordStore(assignedFields.size());
         RecordStore::Builder values;
-        Stmt rows(db, "SELECT DISTINCT \"old\", \"new\" FROM \"ruxa_assigned\" ORDER BY 1", target.path);
-        Stmt row(db, "SELECT * FROM \"t0\" WHERE " + rid + " = ?", target.path);
-        while (sqlite3_step(rows.st) == SQLITE_ROW) {
-            const int64_t old = sqlite3_column_int64(rows.st, 0);
-            sqlite3_reset(row.st);
-            sqlite3_bind_int64(row.st, 1, sqlite3_column_int64(rows.st, 1));
-            if (sqlite3_step(row.st) != SQLITE_ROW) throw DbError(sqlite3_errmsg(db.db), target.path);
+        Stmt scan(db, "SELECT " + rid + ", * FROM \"t0\" ORDER BY " + rid, target.path);
+        size_t next = 0;
+        int rc = SQLITE_DONE;
+        while (next < rows.size() && (rc = sqlite3_step(scan.st)) == SQLITE_ROW) {
+            if (sqlite3_column_int64(scan.st, 0) != rows[next].second) continue;
+            const int64_t before = rows[next++].first;
             values.clear();
             for (int c : assignedFields) {
                 try {
-                    values.value(convertValue(columnValue(row.st, c), fields[size_t(c)]));
+                    values.value(convertValue(columnValue(scan.st, c + 1), fields[size_t(c)]));
                 } catch (const std::invalid_argument& e) {
-                    throw DbError(std::string(e.what()) + " (row " + std::to_string(old) + ", field " +
+                    throw DbError(std::string(e.what()) + " (row " + std::to_string(before) + ", field " +
                                       fields[size_t(c)].name + ")",
                                   target.path);
                 }
             }
-            assignedRows.push_back(old);
             assigned.add(values);
+        }
+        if (next < rows.size())
+            throw DbError(rc == SQLITE_DONE ? "UPDATE lost a row" : sqlite3_errmsg(db.db), target.path);
+        if (!std::is_sorted(rows.begin(), rows.end())) {
+            byBefore.resize(rows.size());
+            std::iota(byBefore.begin(), byBefore.end(), 0);
+            std::sort(byBefore.begin(), byBefore.end(),
+                      [&](int x, int y) { return rows[size_t(x)] < rows[size_t(y)]; });
         }
     }
     // SQLite's copy is gone: its memory goes back to the system before the table file is made.
@@ -703,18 +727,17 @@ void updateTable(std::string_view databaseName, Statement& st) {
     PackedTable out;
     out.schema = target.schema();
     RecordStore& records = target.loaded.records;
-    std::vector<int64_t> rowNumber(records.idCount(), 0); // row number in SQLite by record id
-    {
-        int64_t n = 0;
-        for (int id : target.ids()) rowNumber[size_t(id)] = ++n;
-    }
     std::vector<ValueRef> values(fields.size()), set(assignedFields.size());
+    // The records come in the table's order, as they went into SQLite: the n-th has row number n.
+    int64_t number = 0;
+    size_t next = 0; // of the assigned rows by the number before
     records.rebuild(fields.size(), [&](int id, RecordStore::Builder& row) {
         records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
-        auto at = std::lower_bound(assignedRows.begin(), assignedRows.end(), rowNumber[size_t(id)]);
-        if (at != assignedRows.end() && *at == rowNumber[size_t(id)]) {
-            assigned.forEach(int(at - assignedRows.begin()),
-                             [&](size_t f, const ValueRef& v) { set[f] = v; });
+        ++number;
+        const size_t k = next < noted.rows.size() ? (byBefore.empty() ? next : size_t(byBefore[next])) : 0;
+        if (next < noted.rows.size() && noted.rows[k].first == number) {
+            ++next;
+            assigned.forEach(int(k), [&](size_t f, const ValueRef& v) { set[f] = v; });
             for (size_t i = 0; i < assignedFields.size(); ++i) values[size_t(assignedFields[i])] = set[i];
         }
         for (const ValueRef& v : values) row.value(v);

@@ -703,6 +703,12 @@ TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
         EXPECT_EQ(readFile((dir / "NK.DB").string()), now);
     }
     EXPECT_NE(before, now);
+
+    // Rows that the statement renumbers in SQLite still take their own values.
+    execSql("RuxaPracovni", "UPDATE NK SET V = ID, rowid = 100 - rowid");
+    for (Record& r : d.records) r[2] = double(std::get<int64_t>(r[0]));
+    writeParadoxTable((expected / "NK.DB").string(), d);
+    EXPECT_EQ(readFile((dir / "NK.DB").string()), readFile((expected / "NK.DB").string()));
 }
 
 // A close that cannot write the file fails, and the table is then released without writing: the
