@@ -1,6 +1,7 @@
 // Local SQL: the rows of the named tables are streamed into an in-memory SQLite database, the
-// statement runs there with its table names replaced, and the rows of a changed table are streamed
-// back and written through its storage. ALTER TABLE and the column calls (alterColumns) are
+// statement runs there with its table names replaced, and of a changed table the cells that the
+// statement assigned are read back; the table is written through its storage with every other cell
+// as it was. ALTER TABLE and the column calls (alterColumns) are
 // applied to the records directly, one record at a time (SQLite allows one clause per statement).
 
 #include <malloc.h>
