@@ -349,6 +349,7 @@ namespace {
 struct Fault {
     int countdown = 0; // calls until the one that fails; 0 when none is armed
     int error = 0;
+    bool repeat = false, fired = false; // repeat: every call from then on fails
 };
 std::atomic<bool> anyArmed{false};
 Fault faults[5];
@@ -359,6 +360,11 @@ void failNth(Op op, int nth, int error) {
     anyArmed.store(true, std::memory_order_relaxed);
 }
 
+void failFromNth(Op op, int nth, int error) {
+    faults[static_cast<int>(op)] = Fault{nth, error, true, false};
+    anyArmed.store(true, std::memory_order_relaxed);
+}
+
 void reset() {
     for (Fault& f : faults) f = Fault{};
     anyArmed.store(false, std::memory_order_relaxed);
@@ -366,7 +372,7 @@ void reset() {
 
 bool pending() {
     for (const Fault& f : faults)
-        if (f.countdown > 0) return true;
+        if (f.countdown > 0 && !f.fired) return true;
     return false;
 }
 } // namespace file_faults
@@ -380,6 +386,8 @@ int injected(Op op) {
     if (!file_faults::anyArmed.load(std::memory_order_relaxed)) return 0;
     file_faults::Fault& f = file_faults::faults[static_cast<int>(op)];
     if (f.countdown <= 0 || --f.countdown > 0) return 0;
+    f.fired = true;
+    if (f.repeat) f.countdown = 1;
     if (f.error == 0) ::_exit(86);
     return f.error;
 }
@@ -726,17 +734,23 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
     for (size_t i : applyOrder(group.size())) {
         const GroupEntry& e = group[i];
         if (int applyErr = applyEntry(e)) {
-            // Back to the old files when every one has its backup; else the journal stays and the
-            // next open finishes the group.
+            // Back to the old files when every one has its backup (an undo journal left by a
+            // failed roll back has the next open finish it).
             bool restorable = std::all_of(group.begin(), group.end(), [](const GroupEntry& x) {
                 return !x.existed || !x.backup.empty();
             });
             const std::string undo = group.front().target + kUndoJournal;
-            if (restorable && sysRename(journal, undo) == 0 && rollBack(group) == 0) {
-                removeLeftovers(group);
-                ::unlink(undo.c_str());
-                syncDir(dir);
+            if (restorable && sysRename(journal, undo) == 0) {
+                if (rollBack(group) == 0) {
+                    removeLeftovers(group);
+                    ::unlink(undo.c_str());
+                    syncDir(dir);
+                }
+                fail(e, applyErr);
             }
+            // The old files cannot be put back: the group is finished at once where it can be;
+            // else the journal stays and the next open finishes it.
+            if (rollForward(group) == 0) break;
             fail(e, applyErr);
         }
     }
@@ -748,6 +762,15 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
 
 bool fileGroupInterrupted(const std::string& path) {
     return exists(path + kGroupJournal) || exists(path + kUndoJournal);
+}
+
+std::string fileGroupPendingContent(const std::string& path) {
+    if (exists(path + kUndoJournal)) return {};
+    auto text = tryReadFile(path + kGroupJournal);
+    if (!text) return {};
+    auto group = parseJournal(*text, folderOf(path));
+    if (!group || group->empty() || !(*group)[0].replace || !exists((*group)[0].temp)) return {};
+    return (*group)[0].temp;
 }
 
 bool recoverFileGroup(const std::string& path, FileKind kind) {

@@ -84,8 +84,9 @@ struct FileReplacement {
 // Several files of one folder replaced as one unit (a table and its index and blob files): all new
 // files are written and synced first, the old ones are kept as hard links, a journal naming every
 // step is put on disk, and then the files are renamed. A failure during the renames puts the old
-// files back (in a folder without hard links the journal stays, and the next open finishes the
-// group); after a crash, recoverFileGroup() on the first path finishes the group. The first
+// files back; in a folder without hard links the group is finished at once instead (no error then),
+// and where that fails too the journal stays and the next open finishes the group. After a crash,
+// recoverFileGroup() on the first path finishes the group. The first
 // file is put in place last, and its new version carries FileLock's exclusive `Content` lock until
 // the group is finished, so a reader that locks the first path sees the whole old or the whole new
 // group. Messages of FileKind::Table name the first path. Callers serialise writers of one group
@@ -93,6 +94,9 @@ struct FileReplacement {
 void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind = FileKind::File);
 // True when a group rewrite whose first file is `path` was interrupted.
 bool fileGroupInterrupted(const std::string& path);
+// The file that becomes `path` when its interrupted group rewrite is finished; empty when no group
+// is to be finished forward or the first file goes.
+std::string fileGroupPendingContent(const std::string& path);
 // Finishes (or completes the roll back of) an interrupted group rewrite whose first file is
 // `path`; false when there was none. Throws FileError when a step fails again. The caller holds
 // the lock under which the group is replaced.
@@ -108,6 +112,7 @@ int removeLeftoverTemporaries(const std::vector<std::string>& paths);
 namespace file_faults {
 enum class Op { Write, Sync, Close, Rename, Link };
 void failNth(Op op, int nth, int error);
+void failFromNth(Op op, int nth, int error); // that call and every later one fail, until reset()
 void reset();
 bool pending(); // an armed fault has not fired yet
 } // namespace file_faults

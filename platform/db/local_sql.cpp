@@ -1,6 +1,7 @@
 // Local SQL: the rows of the named tables are streamed into an in-memory SQLite database, the
-// statement runs there with its table names replaced, and the rows of a changed table are streamed
-// back and written through its storage. ALTER TABLE and the column calls (alterColumns) are
+// statement runs there with its table names replaced, and of a changed table the cells that the
+// statement assigned are read back; the table is written through its storage with every other cell
+// as it was. ALTER TABLE and the column calls (alterColumns) are
 // applied to the records directly, one record at a time (SQLite allows one clause per statement).
 
 #include <malloc.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
+#include <numeric>
 
 #include "platform/db/table_file.h"
 #include "platform/files.h"
@@ -358,9 +361,62 @@ struct Stmt {
     Stmt& operator=(const Stmt&) = delete;
 };
 
-void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table) {
+// What SQLite cannot hold of a table's cells: a NaN, which it stores as NULL. A Timestamp that is
+// not a number cannot be read as a date (the cursor refuses it), so a statement that reads its
+// field is refused the same way (unreadable: the cursor's error, empty for a field without one).
+struct Unstorable {
+    std::string path;
+    const std::vector<FieldDef>* fields = nullptr;
+    std::vector<std::string> unreadable; // by field
+};
+
+// The statement's own text prepared with every field it reads checked: one that holds a cell that
+// cannot be read is refused before the statement runs (unstorable[slot] of table "t<slot>").
+std::unique_ptr<Stmt> prepareChecked(SqliteDb& db, const std::string& sql, const std::string& table,
+                                     const std::vector<Unstorable>& unstorable) {
+    struct Check {
+        const std::vector<Unstorable>& tables;
+        const Unstorable* table = nullptr;
+        std::string message;
+    } check{unstorable, nullptr, {}};
+    auto authorize = [](void* p, int action, const char* tableName, const char* column, const char*,
+                        const char*) {
+        auto& c = *static_cast<Check*>(p);
+        if (action != SQLITE_READ || !tableName || !column || tableName[0] != 't' || !c.message.empty())
+            return SQLITE_OK;
+        auto slot = parseInt(tableName + 1);
+        if (!slot || *slot < 0 || size_t(*slot) >= c.tables.size()) return SQLITE_OK;
+        const Unstorable& u = c.tables[size_t(*slot)];
+        for (size_t f = 0; f < u.unreadable.size(); ++f)
+            if (!u.unreadable[f].empty() && sameText((*u.fields)[f].name, column)) {
+                c.message = u.unreadable[f];
+                c.table = &u;
+                break;
+            }
+        return SQLITE_OK;
+    };
+    sqlite3_set_authorizer(db.db, authorize, &check);
+    std::unique_ptr<Stmt> st;
+    try {
+        st = std::make_unique<Stmt>(db, sql, table);
+    } catch (...) {
+        sqlite3_set_authorizer(db.db, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_set_authorizer(db.db, nullptr, nullptr);
+    if (!check.message.empty()) throw DbError(check.message, check.table->path);
+    return st;
+}
+
+void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& table,
+              Unstorable* unstorable = nullptr) {
     const TableData& data = source.schema();
     const RecordStore& records = source.records();
+    if (unstorable) {
+        unstorable->path = source.path;
+        unstorable->fields = &data.fields;
+        unstorable->unreadable.assign(data.fields.size(), std::string());
+    }
     std::string create = "CREATE TABLE \"t" + std::to_string(slot) + "\" (";
     std::string insert = "INSERT INTO \"t" + std::to_string(slot) + "\" VALUES (";
     for (size_t i = 0; i < data.fields.size(); ++i) {
@@ -387,6 +443,15 @@ void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& t
                 sqlite3_bind_int64(ins.st, k, v.i);
                 break;
             case ValueRef::Kind::Double:
+                if (std::isnan(v.d) && unstorable && data.fields[i].type == FieldType::Timestamp &&
+                    unstorable->unreadable[i].empty()) {
+                    try {
+                        valueText(v.d, FieldType::Timestamp);
+                    } catch (const std::exception& e) {
+                        unstorable->unreadable[i] =
+                            std::string(e.what()) + " (field " + data.fields[i].name + ")";
+                    }
+                }
                 sqlite3_bind_double(ins.st, k, v.d);
                 break;
             case ValueRef::Kind::Text:
@@ -557,6 +622,18 @@ void alterTable(std::string_view databaseName, Statement& st) {
     rewriteFields(src, std::move(data), from, std::vector<bool>(from.size(), false));
 }
 
+// A name of SQLite's row number that no field of the table takes.
+std::string rowNumberName(const std::vector<FieldDef>& fields, const std::string& table) {
+    for (const char* name : {"rowid", "_rowid_", "oid"})
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const FieldDef& f) { return sameText(f.name, name); }))
+            return name;
+    throw DbError("The fields of the table hide SQLite's row number", table);
+}
+
+// The rows go into SQLite, the statement runs there, and only the cells it assigned come back:
+// triggers note each row and field that the statement sets, every other cell keeps its bytes as
+// the table holds them (SQLite stores a NaN as NULL and would change other values' types).
 void updateTable(std::string_view databaseName, Statement& st) {
     if (st.refs.empty()) throw DbError("UPDATE names no table", std::string());
     std::vector<Source> sources;
@@ -566,39 +643,107 @@ void updateTable(std::string_view databaseName, Statement& st) {
     }
     Source& target = sources.front();
     requireWritable(databaseName, target);
-    PackedTable out;
-    out.schema = target.schema();
+    const std::vector<FieldDef> fields = target.schema().fields;
+    // What the statement assigned, as the triggers note it: the fields, and the rows by their row
+    // number in SQLite before and after (1: the first in the table's order).
+    struct Noted {
+        std::vector<bool> fields;
+        std::vector<std::pair<int64_t, int64_t>> rows;
+    } noted{std::vector<bool>(fields.size(), false), {}};
+    std::vector<int> assignedFields;
+    // The values of the assigned fields converted to their types: record k for noted.rows[k]
+    // (ordered by the number after), and the order of those by the number before when it differs.
+    RecordStore assigned;
+    std::vector<int> byBefore;
     {
-        // The rows go once into SQLite and once back; the loaded copies go as soon as SQLite holds
-        // them, and SQLite's copy before the table is written.
+        // Every table but the target goes as soon as SQLite holds it, SQLite's copy before the
+        // table is written.
         SqliteDb db;
+        std::vector<Unstorable> unstorable(sources.size());
         for (size_t i = 0; i < sources.size(); ++i) {
-            loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
-            sources[i].drop();
+            loadInto(db, static_cast<int>(i), sources[i], sources[i].path, &unstorable[i]);
+            if (i > 0) sources[i].drop();
         }
+        const std::string rid = rowNumberName(fields, target.path);
+        sqlite3_create_function(
+            db.db, "ruxa_note_assigned", 3, SQLITE_UTF8, &noted,
+            [](sqlite3_context* context, int, sqlite3_value** args) {
+                auto& n = *static_cast<Noted*>(sqlite3_user_data(context));
+                const int64_t before = sqlite3_value_int64(args[0]);
+                const auto field = size_t(sqlite3_value_int64(args[2]));
+                if (field < n.fields.size()) n.fields[field] = true;
+                // The triggers of one row run one after another.
+                if (n.rows.empty() || n.rows.back().first != before)
+                    n.rows.emplace_back(before, sqlite3_value_int64(args[1]));
+                sqlite3_result_null(context);
+            },
+            nullptr, nullptr);
+        for (size_t c = 0; c < fields.size(); ++c)
+            db.exec("CREATE TRIGGER \"ruxa_set" + std::to_string(c) + "\" AFTER UPDATE OF " +
+                        quoteIdent(fields[c].name) + " ON \"t0\" BEGIN SELECT ruxa_note_assigned(old." + rid +
+                        ", new." + rid + ", " + std::to_string(c) + "); END",
+                    target.path);
         {
             // Prepared and stepped alone: a text holding a second statement is refused, never run.
-            Stmt update(db, rewrite(st), target.path);
-            if (sqlite3_step(update.st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
+            auto update = prepareChecked(db, rewrite(st), target.path, unstorable);
+            if (sqlite3_step(update->st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
         }
-        const std::vector<FieldDef>& fields = out.schema.fields;
-        out.records = RecordStore(fields.size());
-        RecordStore::Builder row;
-        Stmt sel(db, "SELECT * FROM \"t0\" ORDER BY rowid", target.path);
-        while (sqlite3_step(sel.st) == SQLITE_ROW) {
-            row.clear();
-            for (size_t c = 0; c < fields.size(); ++c) {
+        for (size_t c = 0; c < fields.size(); ++c)
+            if (noted.fields[c]) assignedFields.push_back(int(c));
+        // The assigned rows in SQLite's order (by the number after), read in one pass.
+        auto& rows = noted.rows;
+        std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        assigned = RecordStore(assignedFields.size());
+        RecordStore::Builder values;
+        Stmt scan(db, "SELECT " + rid + ", * FROM \"t0\" ORDER BY " + rid, target.path);
+        size_t next = 0;
+        int rc = SQLITE_DONE;
+        while (next < rows.size() && (rc = sqlite3_step(scan.st)) == SQLITE_ROW) {
+            if (sqlite3_column_int64(scan.st, 0) != rows[next].second) continue;
+            const int64_t before = rows[next++].first;
+            values.clear();
+            for (int c : assignedFields) {
                 try {
-                    row.value(convertValue(columnValue(sel.st, static_cast<int>(c)), fields[c]));
+                    values.value(convertValue(columnValue(scan.st, c + 1), fields[size_t(c)]));
                 } catch (const std::invalid_argument& e) {
-                    throw DbError(std::string(e.what()) + " (field " + fields[c].name + ")", target.path);
+                    throw DbError(std::string(e.what()) + " (row " + std::to_string(before) + ", field " +
+                                      fields[size_t(c)].name + ")",
+                                  target.path);
                 }
             }
-            out.records.add(row);
+            assigned.add(values);
+        }
+        if (next < rows.size())
+            throw DbError(rc == SQLITE_DONE ? "UPDATE lost a row" : sqlite3_errmsg(db.db), target.path);
+        if (!std::is_sorted(rows.begin(), rows.end())) {
+            byBefore.resize(rows.size());
+            std::iota(byBefore.begin(), byBefore.end(), 0);
+            std::sort(byBefore.begin(), byBefore.end(),
+                      [&](int x, int y) { return rows[size_t(x)] < rows[size_t(y)]; });
         }
     }
     // SQLite's copy is gone: its memory goes back to the system before the table file is made.
     malloc_trim(0);
+    PackedTable out;
+    out.schema = target.schema();
+    RecordStore& records = target.loaded.records;
+    std::vector<ValueRef> values(fields.size()), set(assignedFields.size());
+    // The records come in the table's order, as they went into SQLite: the n-th has row number n.
+    int64_t number = 0;
+    size_t next = 0; // of the assigned rows by the number before
+    records.rebuild(fields.size(), [&](int id, RecordStore::Builder& row) {
+        records.forEach(id, [&](size_t f, const ValueRef& v) { values[f] = v; });
+        ++number;
+        const size_t k = next < noted.rows.size() ? (byBefore.empty() ? next : size_t(byBefore[next])) : 0;
+        if (next < noted.rows.size() && noted.rows[k].first == number) {
+            ++next;
+            assigned.forEach(int(k), [&](size_t f, const ValueRef& v) { set[f] = v; });
+            for (size_t i = 0; i < assignedFields.size(); ++i) values[size_t(assignedFields[i])] = set[i];
+        }
+        for (const ValueRef& v : values) row.value(v);
+    });
+    out.records = std::move(records);
     writeBack(target, std::move(out));
 }
 
@@ -609,12 +754,14 @@ std::unique_ptr<Table> selectQuery(std::string_view databaseName, Statement& st)
         sources.push_back(loadSource(databaseName, r.name));
     }
     SqliteDb db;
+    std::vector<Unstorable> unstorable(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
-        loadInto(db, static_cast<int>(i), sources[i], sources[i].path);
+        loadInto(db, static_cast<int>(i), sources[i], sources[i].path, &unstorable[i]);
         sources[i].drop();
     }
     std::string names = refNames(st);
-    Stmt sel(db, rewrite(st), names);
+    auto prepared = prepareChecked(db, rewrite(st), names, unstorable);
+    Stmt& sel = *prepared;
     const int n = sqlite3_column_count(sel.st);
     TableData data;
     std::vector<bool> declared(n, false);

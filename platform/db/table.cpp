@@ -261,9 +261,15 @@ void Table::close() {
             file_->save();
         } catch (const DbError& e) {
             closeFailed_ = true;
-            DbError failed(std::string(e.what()) +
-                               " (the changes are discarded with the table unless it is closed again)",
-                           std::string());
+            // Later opens read the file as it is on disk, not this cursor's unsaved rows.
+            auto open = openFiles().find({file_->storage.get(), file_->key});
+            if (open != openFiles().end() && open->second == file_) openFiles().erase(open);
+            DbError failed(
+                std::string(e.what()) +
+                    (file_->changesKept
+                         ? " (the changes are kept and will be completed when the table is next opened)"
+                         : " (the changes are discarded with the table unless it is closed again)"),
+                std::string());
             failed.table = e.table;
             throw failed;
         }
@@ -289,7 +295,11 @@ void Table::release() {
     eof_ = bof_ = true;
     file->users--;
     if (exclusive_) file->exclusive = false;
-    if (file->users == 0 && file->storage) openFiles().erase({file->storage.get(), file->key});
+    if (file->users == 0 && file->storage) {
+        // Not the entry of a later open when a failed close took this file out of the table.
+        auto open = openFiles().find({file->storage.get(), file->key});
+        if (open != openFiles().end() && open->second == file) openFiles().erase(open);
+    }
     for (Table* d : details_) {
         try {
             d->masterMoved();

@@ -463,7 +463,19 @@ void Table::File::holdChanges() {
 void Table::File::save() {
     if (!dirty || !storage) return;
     // A file that another program replaced or removed meanwhile is not overwritten.
-    stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get());
+    std::string kept;
+    try {
+        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get(), &kept);
+    } catch (...) {
+        if (!kept.empty()) {
+            stamp = kept; // the file as the next open completes it is this file's own write
+            changesKept = true;
+        } else if (changesKept) {
+            changesKept = fileGroupInterrupted(path);
+        }
+        throw;
+    }
+    changesKept = false;
     dirty = false;
     changes.reset();
 }
@@ -481,7 +493,7 @@ LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
 
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp, const FileLock* held) {
+                          const std::string* expectedStamp, const FileLock* held, std::string* keptStamp) {
     try {
         Lock changes, content;
         if (storage.onDisk()) {
@@ -491,7 +503,15 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
             throw DbError("Table has been changed by another program", path);
-        storage.savePacked(path, schema, records, ids);
+        try {
+            storage.savePacked(path, schema, records, ids);
+        } catch (...) {
+            // Still under the locks: no other open can have finished the group yet.
+            if (keptStamp && storage.onDisk())
+                if (std::string next = fileGroupPendingContent(path); !next.empty())
+                    *keptStamp = storage.stamp(next);
+            throw;
+        }
         return storage.stamp(path);
     } catch (const std::exception& e) {
         throw tableError(e, path);

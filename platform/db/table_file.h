@@ -56,6 +56,9 @@ struct Table::File {
     std::string key;                   // of the table of open files
     std::string stamp;                 // the storage's stamp of the file as loaded or last written
     std::unique_ptr<FileLock> changes; // held from the first change until the file is written
+    // The last save failed with its files left for the next open to put in place: the changes
+    // are on disk, and `stamp` is the stamp the file has once they are.
+    bool changesKept = false;
     // Cursors that have not yet followed a master's move and whose rows depend on this file: they
     // catch up before it changes (beforeChange), as they would have followed before the change.
     std::vector<Table*> staleCursors;
@@ -131,7 +134,8 @@ private:
 // writers left. Saving holds the file's `Changes` lock (`held` when the caller has it already) and
 // its exclusive `Content` lock, and refuses with "Table has been changed by another program" when
 // `expectedStamp` is given and the file no longer has it; it returns the new stamp. The records
-// `ids` of `records` are written in that order.
+// `ids` of `records` are written in that order. A failed write whose files stay to be put in place
+// by the next open (a folder without hard links) sets `keptStamp` to the stamp the file has then.
 struct LoadedTable {
     PackedTable data;
     std::string stamp;
@@ -139,7 +143,8 @@ struct LoadedTable {
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp = nullptr, const FileLock* held = nullptr);
+                          const std::string* expectedStamp = nullptr, const FileLock* held = nullptr,
+                          std::string* keptStamp = nullptr);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
 // Deletes the table's files under the same locks (what a crashed writer left goes too).
 bool removeTableFile(TableStorage& storage, const std::string& path);

@@ -26,7 +26,11 @@ namespace {
 // Days between 1.1.0001, day 1 of a table file's dates, and day 0 of the table layer.
 constexpr int64_t kFileDateDelta = 693594;
 
+// A time of day as text; a count of milliseconds outside one day (a damaged cell) is refused, as
+// a day number outside the calendar is.
 std::string timeText(double msOfDay) {
+    if (!(msOfDay >= 0 && msOfDay <= 86400000.0))
+        throw IntegerRangeError(FloatToStr(msOfDay) + " is not a valid time");
     int h, m, s, ms;
     decodeTime(msOfDay / 86400000.0, h, m, s, ms);
     return Format("%d:%.2d:%.2d", {int64_t(h), int64_t(m), int64_t(s)});

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 namespace ruxa {
 
@@ -207,6 +208,28 @@ uint64_t getBig(const uint8_t* src, int width) {
     return v;
 }
 
+// The integer that field `f` stores for `v`, plus `offset` (a date's file epoch), checked against
+// the field's `width` bytes: the lowest value of the width has the bytes of a blank field, and
+// wider values would be cut. Throws std::range_error naming the value and the field.
+int64_t encodableInteger(const ValueRef& v, const FieldDef& f, int64_t offset, int width) {
+    const int64_t limit = int64_t((1ull << (8 * width - 1)) - 1);
+    auto refuse = [&](const std::string& shown) -> int64_t {
+        throw std::range_error(shown + " does not fit field " + f.name);
+    };
+    if (v.kind == ValueRef::Kind::Int || v.kind == ValueRef::Kind::Bool) {
+        if (v.i < -limit - offset || v.i > limit - offset) return refuse(std::to_string(v.i));
+        return v.i + offset;
+    }
+    const double d = v.kind == ValueRef::Kind::Double ? v.d : toDouble(v);
+    const double whole = std::round(d) + double(offset);
+    if (!(whole >= double(-limit) && whole <= double(limit))) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", d);
+        return refuse(text);
+    }
+    return int64_t(whole);
+}
+
 void putInteger(uint8_t* dst, int64_t value, int width) {
     uint64_t bits = uint64_t(value) & (width == 8 ? ~0ull : ((1ull << (8 * width)) - 1));
     bits ^= 1ull << (8 * width - 1);
@@ -312,15 +335,15 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, 
             std::memcpy(dst, v.s.data(), std::min(v.s.size(), size_t(width)));
         break;
     case FieldType::Date:
-        putInteger(dst, toInt(v) + kDateDelta, 4);
+        putInteger(dst, encodableInteger(v, f, kDateDelta, 4), 4);
         break;
     case FieldType::Short:
-        putInteger(dst, toInt(v), 2);
+        putInteger(dst, encodableInteger(v, f, 0, 2), 2);
         break;
     case FieldType::Long:
     case FieldType::AutoInc:
     case FieldType::Time:
-        putInteger(dst, toInt(v), 4);
+        putInteger(dst, encodableInteger(v, f, 0, 4), 4);
         break;
     case FieldType::Currency:
     case FieldType::Number:

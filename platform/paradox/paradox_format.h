@@ -104,7 +104,8 @@ int fieldWidth(const FieldDef& f); // bytes in the record; -1 when the size is i
 bool isBlobType(FieldType t);
 
 // Record data: big-endian numbers with the sign bit flipped so that bytes sort like values.
-// `dst` holds `width` zero bytes (a blank field), which a Null value leaves as they are.
+// `dst` holds `width` zero bytes (a blank field), which a Null value leaves as they are. An integer,
+// date or time that the field's bytes cannot hold throws std::range_error.
 void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage);
 // Decodes a fixed-size value (not blobs); Alpha text is decoded from the code page.
 Value decodeValue(const uint8_t* src, const FieldDef& f, int width, int codePage);

@@ -269,7 +269,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
     };
     // One record's bytes; memos and blobs longer than their leader go to the blob file.
     std::vector<ValueRef> refs(nf);
-    auto encodeRecord = [&](uint8_t* dst, int id) {
+    auto encodeRecord = [&](uint8_t* dst, int id, size_t position) {
         std::fill(refs.begin(), refs.end(), ValueRef{});
         records.forEach(id, [&](size_t i, const ValueRef& v) {
             if (i < nf) refs[i] = v;
@@ -279,7 +279,12 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             const ValueRef& ref = refs[i];
             int w = plan.widths[i];
             if (!isBlobType(fd.type)) {
-                encodeValue(dst, fd, w, ref, plan.codePage);
+                try {
+                    encodeValue(dst, fd, w, ref, plan.codePage);
+                } catch (const std::range_error& e) {
+                    throw ParadoxError(dbPath, std::string(e.what()) + " (record " +
+                                                   std::to_string(position + 1) + ")");
+                }
                 if (fd.type == FieldType::AutoInc && ref.kind == ValueRef::Kind::Int)
                     autoInc = int(std::max<int64_t>(autoInc, ref.i));
             } else if (!ref.isNull()) {
@@ -416,7 +421,7 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
             putU16(blk + 2, b > 0 ? uint32_t(b) : 0);
             putU16(blk + 4, uint32_t(int((n - 1) * size_t(plan.recordSize))));
             for (size_t r = 0; r < n; ++r)
-                encodeRecord(blk + kBlockHeader + r * size_t(plan.recordSize), (*rows)[first + r]);
+                encodeRecord(blk + kBlockHeader + r * size_t(plan.recordSize), (*rows)[first + r], first + r);
             if (keyed) std::memcpy(firstKeys.data() + b * keySize, blk + kBlockHeader, keySize);
             blockRows[b] = int(n);
             if (plan.encryption)

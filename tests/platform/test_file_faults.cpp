@@ -179,16 +179,33 @@ TEST(FileFaults, ReadOnlyFilesAreRefusedAndOthersKeepTheirPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(FileFaults, WithoutHardLinksARenameThatFailsIsFinishedByTheNextOpen) {
-    TempDir t;
+// Without hard links the old files cannot be put back: a failed rename is retried for the whole
+// group at once; where that fails too, the journal stays and the next open finishes the group.
+TEST(FileFaults, WithoutHardLinksAFailedRenameFinishesTheGroupNowOrAtTheNextOpen) {
     const Rewrite r = rewrites()[1];
-    prepare(t, r);
-    file_faults::failNth(Op::Link, 1, EPERM); // the folder takes no hard links
-    file_faults::failNth(Op::Rename, 3, EIO); // the journal, the index, then the table itself
-    EXPECT_THROW(r.run(t), FileError);
-    EXPECT_FALSE(file_faults::pending());
-    file_faults::reset();
-    EXPECT_TRUE(fileGroupInterrupted(t.file("T.DB")));
-    EXPECT_TRUE(recoverFileGroup(t.file("T.DB"), FileKind::Table));
-    EXPECT_EQ(folderState(t), r.after);
+    for (bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent);
+        TempDir t;
+        prepare(t, r);
+        file_faults::failFromNth(Op::Link, 1, EPERM); // the folder takes no hard links
+        // The journal, the index, then the table itself.
+        if (persistent)
+            file_faults::failFromNth(Op::Rename, 3, EIO);
+        else
+            file_faults::failNth(Op::Rename, 3, EIO);
+        if (persistent) {
+            EXPECT_THROW(r.run(t), FileError);
+        } else {
+            EXPECT_NO_THROW(r.run(t));
+        }
+        EXPECT_FALSE(file_faults::pending());
+        file_faults::reset();
+        EXPECT_EQ(fileGroupInterrupted(t.file("T.DB")), persistent);
+        EXPECT_EQ(fileGroupPendingContent(t.file("T.DB")).empty(), !persistent);
+        if (persistent) {
+            EXPECT_EQ(slurp(fileGroupPendingContent(t.file("T.DB"))), "db2");
+            EXPECT_TRUE(recoverFileGroup(t.file("T.DB"), FileKind::Table));
+        }
+        EXPECT_EQ(folderState(t), r.after);
+    }
 }

@@ -525,12 +525,13 @@ TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndFi
                  {int64_t(4), int64_t(45000), 1e300}};
     writeParadoxTable((dir / "DATUMY.DB").string(), d);
     const std::string db = readFile((dir / "DATUMY.DB").string());
-    auto expectFieldError = [](const std::function<void()>& read, const char* field) {
+    auto expectFieldError = [](const std::function<void()>& read, const char* field,
+                               const char* file = "DATUMY.DB") {
         try {
             read();
             ADD_FAILURE() << "no error for " << field;
         } catch (const DbError& e) {
-            EXPECT_EQ(fs::path(e.table).filename(), "DATUMY.DB") << e.what();
+            EXPECT_EQ(fs::path(e.table).filename(), file) << e.what();
             EXPECT_NE(std::string(e.what()).find(std::string("(field ") + field + ")"), std::string::npos)
                 << e.what();
         }
@@ -562,7 +563,11 @@ TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndFi
         t.close();
     }
     EXPECT_EQ(readFile((dir / "DATUMY.DB").string()), db);
-    auto q = openQuery("RuxaPracovni", "select * from DATUMY order by ID");
+    // A query that reads the timestamps meets the one that is not a number (which SQLite cannot
+    // hold) and is refused as the cursor refuses it; without them the dates are read as above.
+    expectFieldError([] { openQuery("RuxaPracovni", "select * from DATUMY order by ID"); }, "KDY");
+    expectFieldError([] { openQuery("RuxaPracovni", "select ID from DATUMY where KDY > 0"); }, "KDY");
+    auto q = openQuery("RuxaPracovni", "select ID, DEN from DATUMY order by ID");
     ASSERT_FALSE(q->eof());
     try {
         q->field("DEN").asString();
@@ -588,6 +593,122 @@ TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndFi
     times.field("CAS").setFloat(0);
     times.post();
     times.close();
+
+    // A damaged time in a file is no time of day when read as text.
+    TableData damaged;
+    damaged.fields = {FieldDef{"CAS", FieldType::Time, 0}};
+    damaged.records = {{int64_t(-5)}, {int64_t(2147483647)}, {int64_t(86400000)}};
+    writeParadoxTable((dir / "CASY.DB").string(), damaged);
+    times.open();
+    expectFieldError([&] { times.field("CAS").asString(); }, "CAS", "CASY.DB");
+    times.next();
+    expectFieldError([&] { times.field("CAS").asString(); }, "CAS", "CASY.DB");
+    times.next();
+    EXPECT_NO_THROW(times.field("CAS").asString());
+    times.close();
+}
+
+// The writer stores only the value it is given: integers, dates and times that the field's bytes
+// cannot hold (the lowest of the width reads as a blank field) are refused, and the file stays.
+TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
+    struct Case {
+        FieldType type;
+        Value value;
+    };
+    const Case cases[] = {{FieldType::Date, 1e17},
+                          {FieldType::Date, int64_t(2147483647)},
+                          {FieldType::Time, 1e17},
+                          {FieldType::Time, int64_t(-2147483648LL)},
+                          {FieldType::Short, int64_t(40000)},
+                          {FieldType::Short, int64_t(-32768)},
+                          {FieldType::Long, 1e10},
+                          {FieldType::Long, double(NAN)},
+                          {FieldType::AutoInc, int64_t(1) << 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TableData d;
+        d.fields = {longField("ID"), FieldDef{"HODNOTA", c.type, 0}};
+        d.keyFieldCount = 1;
+        d.records = {{int64_t(1), Null{}}};
+        writeParadoxTable((dir / "MEZE.DB").string(), d);
+        const std::string before = readFile((dir / "MEZE.DB").string());
+        d.records = {{int64_t(1), int64_t(0)}, {int64_t(2), c.value}};
+        try {
+            Table::writeTable("RuxaPracovni", "MEZE", d);
+            ADD_FAILURE() << "stored";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("field HODNOTA (record 2)"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(readFile((dir / "MEZE.DB").string()), before);
+    }
+    // The widest values that are stored read back as given.
+    TableData d;
+    d.fields = {longField("ID"), FieldDef{"S", FieldType::Short, 0}, FieldDef{"D", FieldType::Date, 0}};
+    d.records = {{int64_t(2147483647), int64_t(32767), int64_t(2147483647) - 693594},
+                 {int64_t(-2147483647), int64_t(-32767), int64_t(-2147483647) - 693594}};
+    TableData empty;
+    empty.fields = d.fields;
+    writeParadoxTable((dir / "MEZE.DB").string(), empty);
+    Table::writeTable("RuxaPracovni", "MEZE", d);
+    Table t("RuxaPracovni", "MEZE");
+    t.open();
+    for (const Record& r : d.records) {
+        for (size_t f = 0; f < r.size(); ++f) EXPECT_EQ(t.fieldAt(int(f)).value(), r[f]) << f;
+        t.next();
+    }
+}
+
+// An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
+// their bytes (the file is the one written with the assigned values), and an assigned value that
+// the field cannot hold names its row and field and changes nothing.
+TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
+    const double nan = NAN, inf = INFINITY;
+    TableData d;
+    d.fields = {longField("ID"), number("N"), number("V"), FieldDef{"KDY", FieldType::Timestamp, 0},
+                FieldDef{"DEN", FieldType::Date, 0}};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), 1.0, nan, 45000.5, int64_t(45000)},
+                 {int64_t(2), nan, nan, nan, int64_t(2100000000)},
+                 {int64_t(3), inf, -inf, inf, int64_t(45000)},
+                 {int64_t(4), 1.0, 2.0, -inf, int64_t(-2100000000)},
+                 {int64_t(5), -inf, nan, Null{}, int64_t(2100000000)}};
+    writeParadoxTable((dir / "NK.DB").string(), d);
+    const std::string before = readFile((dir / "NK.DB").string());
+
+    execSql("RuxaPracovni", "UPDATE NK SET V = ID * 10 WHERE N = 1");
+    const fs::path expected = dir / "expected";
+    fs::create_directories(expected);
+    d.records[0][2] = 10.0;
+    d.records[3][2] = 40.0;
+    writeParadoxTable((expected / "NK.DB").string(), d);
+    EXPECT_EQ(readFile((dir / "NK.DB").string()), readFile((expected / "NK.DB").string()));
+
+    // A statement that assigns no row writes the file as it was.
+    const std::string now = readFile((dir / "NK.DB").string());
+    execSql("RuxaPracovni", "UPDATE NK SET V = 0 WHERE ID > 100");
+    EXPECT_EQ(readFile((dir / "NK.DB").string()), now);
+
+    for (const char* sql :
+         {"UPDATE NK SET DEN = 1e17 WHERE ID = 3", "UPDATE NK SET KDY = KDY WHERE ID = 1"}) {
+        SCOPED_TRACE(sql);
+        try {
+            execSql("RuxaPracovni", sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(what.find("(row 3, field DEN)") != std::string::npos ||
+                        what.find("(field KDY)") != std::string::npos)
+                << what;
+        }
+        EXPECT_EQ(readFile((dir / "NK.DB").string()), now);
+    }
+    EXPECT_NE(before, now);
+
+    // Rows that the statement renumbers in SQLite still take their own values.
+    execSql("RuxaPracovni", "UPDATE NK SET V = ID, rowid = 100 - rowid");
+    for (Record& r : d.records) r[2] = double(std::get<int64_t>(r[0]));
+    writeParadoxTable((expected / "NK.DB").string(), d);
+    EXPECT_EQ(readFile((dir / "NK.DB").string()), readFile((expected / "NK.DB").string()));
 }
 
 // A close that cannot write the file fails, and the table is then released without writing: the
@@ -630,6 +751,103 @@ TEST_F(ParadoxFolder, AFailedCloseIsNotDoneLaterByTheDestructor) {
     Table check("RuxaPracovni", "ZAPIS");
     check.open();
     EXPECT_EQ(check.field("TXT").asString(), "znovu");
+}
+
+// After a failed close the file is read as it is on disk: a second cursor does not take up the
+// unsaved rows, and its close does not write them.
+TEST_F(ParadoxFolder, AfterAFailedCloseLaterOpensReadTheFileOnDisk) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("stary")}};
+    writeParadoxTable((dir / "ZAPIS.DB").string(), d);
+    const std::string before = readFile((dir / "ZAPIS.DB").string());
+    {
+        Table t("RuxaPracovni", "ZAPIS");
+        t.open();
+        t.edit();
+        t.field("TXT").setString("novy");
+        t.post();
+        file_faults::failNth(file_faults::Op::Rename, 1, EIO);
+        EXPECT_THROW(t.close(), DbError);
+        file_faults::reset();
+        Table u("RuxaPracovni", "ZAPIS");
+        u.open();
+        EXPECT_EQ(u.field("TXT").asString(), "stary");
+        u.close();
+        EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+        Table w("RuxaPracovni", "ZAPIS");
+        w.open();
+        EXPECT_EQ(w.field("TXT").asString(), "stary");
+    }
+    EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+}
+
+// In a folder without hard links the old files cannot be put back when a rename fails: the close
+// finishes the rewrite at once, or says that the changes are kept for the next open, which
+// completes them; a retried close then writes without a conflict with its own change.
+TEST_F(ParadoxFolder, WithoutHardLinksAFailedCloseSaysWhatIsOnDisk) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("stary")}};
+    writeParadoxTable((dir / "ZAPIS.DB").string(), d);
+    ASSERT_TRUE(fs::exists(dir / "ZAPIS.PX"));
+    auto change = [](Table& t, const char* text) {
+        t.open();
+        t.edit();
+        t.field("TXT").setString(text);
+        t.post();
+    };
+    auto onDisk = [] {
+        Table t("RuxaPracovni", "ZAPIS");
+        t.open();
+        return t.field("TXT").asString();
+    };
+    // The journal, the index, then the table: the table's rename fails once.
+    {
+        Table t("RuxaPracovni", "ZAPIS");
+        change(t, "hned");
+        file_faults::failFromNth(file_faults::Op::Link, 1, EPERM);
+        file_faults::failNth(file_faults::Op::Rename, 3, EIO);
+        EXPECT_NO_THROW(t.close());
+        file_faults::reset();
+        EXPECT_FALSE(fileGroupInterrupted((dir / "ZAPIS.DB").string()));
+    }
+    EXPECT_EQ(onDisk(), "hned");
+
+    // Every rename from the table's on fails: the changes stay for the next open.
+    Table t("RuxaPracovni", "ZAPIS");
+    change(t, "novy");
+    file_faults::failFromNth(file_faults::Op::Link, 1, EPERM);
+    file_faults::failFromNth(file_faults::Op::Rename, 3, EIO);
+    try {
+        t.close();
+        ADD_FAILURE() << "the close did not fail";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("the changes are kept and will be completed when the table is "
+                                             "next opened"),
+                  std::string::npos)
+            << e.what();
+    }
+    file_faults::reset();
+    EXPECT_TRUE(fileGroupInterrupted((dir / "ZAPIS.DB").string()));
+    EXPECT_EQ(onDisk(), "novy");
+    t.edit();
+    t.field("TXT").setString("znovu");
+    t.post();
+    EXPECT_NO_THROW(t.close());
+    EXPECT_EQ(onDisk(), "znovu");
+
+    // The same where the retry comes before any other open.
+    change(t, "potom");
+    file_faults::failFromNth(file_faults::Op::Link, 1, EPERM);
+    file_faults::failFromNth(file_faults::Op::Rename, 3, EIO);
+    EXPECT_THROW(t.close(), DbError);
+    file_faults::reset();
+    EXPECT_NO_THROW(t.close());
+    EXPECT_FALSE(fileGroupInterrupted((dir / "ZAPIS.DB").string()));
+    EXPECT_EQ(onDisk(), "potom");
 }
 
 // NaN in a number key has one place in the order: before every other number (equal NaNs then
