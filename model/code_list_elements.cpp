@@ -577,7 +577,7 @@ void TCiselKadex::LoadPhsFiles(const std::string& folder, std::vector<std::strin
         }
         std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(path, false);
         if (loaded && loaded->ClassType() != file.cls()) {
-            dialogs().showMessage("Soubor \"" + path + "\" neobsahuje " + file.cls()->name + ".");
+            dialogs().showMessage(model_messages::FileWithoutClass(path, file.cls()->name));
             loaded.reset();
         }
         SetNextElement(loaded ? static_cast<TElement*>(loaded.release()) : file.cls()->Create());
@@ -618,8 +618,8 @@ void TCiselKadex::LoadDecisionTypes(const std::string& tableFile) {
         step = 9;
         table.close();
     } catch (const std::exception&) {
-        dialogs().showMessage("Problémy v tabulce \"" + tableFile + "\". Volejte horkou linku. Pkod=" +
-                              (element ? element->Kod : std::string()) + " Krok=" + std::to_string(step));
+        dialogs().showMessage(model_messages::DecisionTypesTableFailed(
+            tableFile, element ? element->Kod : std::string(), step));
     }
 }
 

@@ -45,6 +45,13 @@ std::string FileNotModel(const std::string& fileName) {
 std::string FileWithoutOwnerEntity(const std::string& fileName) {
     return "Soubor " + quoted(fileName) + " neobsahuje TOwnerEntity.";
 }
+std::string FileWithoutClass(const std::string& fileName, const std::string& className) {
+    return "Soubor " + quoted(fileName) + " neobsahuje " + className + ".";
+}
+std::string DecisionTypesTableFailed(const std::string& tableFile, const std::string& code, int step) {
+    return "Problémy v tabulce " + quoted(tableFile) + ". Volejte horkou linku. Pkod=" + code +
+           " Krok=" + std::to_string(step);
+}
 std::string SaveFailed(const std::string& fileName, const std::string& mark) {
     return "Chyba při ukládání do bloku " + quoted(fileName) + "  č." + mark;
 }

@@ -23,6 +23,10 @@ std::string FileMissing(const std::string& fileName);
 std::string FileNotModel(const std::string& fileName);
 std::string FileWithoutOwnerEntity(const std::string& fileName);
 std::string SaveFailed(const std::string& fileName, const std::string& mark);
+// A management-set model file that holds another class than its set's.
+std::string FileWithoutClass(const std::string& fileName, const std::string& className);
+// The decision types' table could not be read: the code and the step it stopped at.
+std::string DecisionTypesTableFailed(const std::string& tableFile, const std::string& code, int step);
 // The sharing lock: the question's three lines and the three texts of a failure.
 std::string LockQuestionLine1(const std::string& fileName);
 std::string LockQuestionLine2(const std::string& holder);

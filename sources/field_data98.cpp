@@ -398,7 +398,7 @@ bool TOvr98::CreateWorkTable(const std::string& file) {
             db::Table::createTable(w.alias, w.file, workFields(w.fields), w.key);
             return true;
         } catch (const db::DbError&) {
-            dialogs().showMessage("nemuzu vytvorit tabulku \"" + std::string(w.file) + "\"");
+            dialogs().showMessage(sources_messages::WorkTableNotCreated(w.file));
             return false;
         }
     }

@@ -107,6 +107,9 @@ std::string TablesWithSecondaryIndexes(const std::string& tables) {
     return "Tabulky " + tables +
            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
 }
+std::string WorkTableNotCreated(const std::string& file) {
+    return "nemuzu vytvorit tabulku \"" + file + "\"";
+}
 
 std::string FolderDialogCaption97() {
     return "Vyhledej adresář dat vunu97.";

@@ -35,6 +35,8 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
 // Tables of a field-data folder that carry secondary index files and so were left without the
 // columns they lack (the status line).
 std::string TablesWithSecondaryIndexes(const std::string& tables);
+// A work table of the 98 module could not be created.
+std::string WorkTableNotCreated(const std::string& file);
 
 // The data module of the 97 structure.
 std::string FolderDialogCaption97(); // "Vyhledej adresář dat vunu97."
