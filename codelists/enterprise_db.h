@@ -1,40 +1,12 @@
 #pragma once
-// The connection settings of the enterprise database and the name lookups on its code tables.
-// The alias "Qst" names a connection: its driver (QODBC for the enterprise server through its ODBC
-// driver, QPSQL, QSQLITE), database, host and user come from settings; the password is read from
-// a file only its owner can read, or asked for when connecting. It is never kept in an ini file.
+// The name lookups of the enterprise database's form on the code tables of that database: which
+// table, name column and key columns each reads.
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ruxa {
-
-class IniFile;
-
-struct EnterpriseDbSettings {
-    std::string alias = "Qst";
-    std::string databaseName = "Qst_ORAC"; // the name the queries refer to
-    std::string driver = "QODBC";
-    std::string database; // data source, database name or database file
-    std::string host;
-    int port = 0;
-    std::string userName = "LHP";
-    std::string passwordFile; // a file readable only by its owner; empty: ask
-    std::string connectOptions;
-};
-
-// Reads the section named by the alias ("Qst") of an alias file: Driver, Database, Host, Port,
-// User, PasswordFile, Options. Missing keys keep the defaults; a Password key is never read.
-EnterpriseDbSettings ReadEnterpriseDbSettings(const IniFile& aliases, const std::string& alias = "Qst");
-
-// The first line of a password file. nullopt, with the reason in `error`, when the file is missing
-// or may be read or written by anyone but its owner.
-std::optional<std::string> ReadProtectedPassword(const std::string& path, std::string* error = nullptr);
-// The password for connecting: from the protected file when one is set, otherwise asked for
-// through the dialogs port; nullopt when the file is unusable (reported) or the user cancels.
-std::optional<std::string> EnterpriseDbPassword(const EnterpriseDbSettings& settings);
 
 // One name lookup on a code table of the enterprise database: the name column of the first row
 // whose key columns equal the values; "-" + code + "-" when there is no row.

@@ -131,12 +131,17 @@ struct PropInfo {
     std::vector<std::string> enumNames; // value names of an enumeration or of a set's elements
     ClassRef objectClass = nullptr;     // the class of an object property
     std::unique_ptr<PropAccess> access;
+    // What the model-file writer reads when it is not the published getter (a rounding getter
+    // over a raw field); the reader still writes through the setter.
+    std::unique_ptr<PropAccess> storedAccess;
     StoredKind stored = StoredKind::Always;
     bool (TElement::*storedFn)() const = nullptr;
     bool hasDefault = false;
     int64_t defaultOrd = 0;
 
     bool canRead() const { return access && access->canRead(); }
+    // The accessor whose value a model file holds.
+    const PropAccess& written() const { return storedAccess ? *storedAccess : *access; }
     bool canWrite() const { return access && access->canWrite(); }
     // The stored specifier read as a constant (a never-stored property answers False).
     bool storedConstant() const { return stored != StoredKind::Never; }
@@ -325,6 +330,11 @@ public:
     template <class C> PropDecl& StoredIf(bool (C::*fn)() const) {
         p_.stored = StoredKind::Method;
         p_.storedFn = static_cast<bool (TElement::*)() const>(fn);
+        return *this;
+    }
+    // The model file holds this accessor's value (a field, say) instead of the getter's.
+    template <class G> PropDecl& StoredFrom(G get) {
+        p_.storedAccess = std::make_unique<detail::MemberAccess<G, std::nullptr_t>>(get, nullptr);
         return *this;
     }
     PropDecl& Default(int64_t value) {

@@ -131,14 +131,14 @@ const std::vector<bool>& TKadexSaver::SkipValueWritten(ClassRef cls) {
                 case TypeKind::tkInteger:
                 case TypeKind::tkEnumeration:
                 case TypeKind::tkSet:
-                    flags[static_cast<size_t>(i)] = static_cast<int32_t>(p.access->getOrd(*fresh)) != 0;
+                    flags[static_cast<size_t>(i)] = static_cast<int32_t>(p.written().getOrd(*fresh)) != 0;
                     break;
                 case TypeKind::tkFloat:
-                    flags[static_cast<size_t>(i)] = p.access->getFloat(*fresh) != 0.0;
+                    flags[static_cast<size_t>(i)] = p.written().getFloat(*fresh) != 0.0;
                     break;
                 case TypeKind::tkString:
                 case TypeKind::tkLString:
-                    flags[static_cast<size_t>(i)] = !p.access->getStr(*fresh).empty();
+                    flags[static_cast<size_t>(i)] = !p.written().getStr(*fresh).empty();
                     break;
                 default:
                     break;
@@ -166,22 +166,22 @@ void TKadexSaver::WritePropertyValues(TElement* element) {
         case TypeKind::tkInteger:
         case TypeKind::tkEnumeration:
         case TypeKind::tkSet:
-            WriteOrdinal(static_cast<int32_t>(p.access->getOrd(*element)));
+            WriteOrdinal(static_cast<int32_t>(p.written().getOrd(*element)));
             break;
         case TypeKind::tkChar:
-            WriteCharValue(static_cast<unsigned char>(p.access->getOrd(*element)));
+            WriteCharValue(static_cast<unsigned char>(p.written().getOrd(*element)));
             break;
         case TypeKind::tkFloat:
-            WriteFloatValue(p.access->getFloat(*element));
+            WriteFloatValue(p.written().getFloat(*element));
             break;
         case TypeKind::tkString:
         case TypeKind::tkLString:
-            WriteStringValue(p.access->getStr(*element));
+            WriteStringValue(p.written().getStr(*element));
             break;
         case TypeKind::tkClass: {
             TElement* target = nullptr;
             try {
-                target = p.access->getObj(*element);
+                target = p.written().getObj(*element);
             } catch (...) {
                 WriteOrdinal(-1);
                 break;

@@ -59,6 +59,10 @@ std::string EnterpriseNotConnected(const std::string& error) {
     return "Databázi Qst nelze připojit: " + error;
 }
 
+std::string ConnectionInUse(const std::string& name) {
+    return "Spojení " + name + " je již otevřeno.";
+}
+
 std::string StatusLoggedIn() {
     return "Přihašení do databáze";
 }

@@ -26,6 +26,8 @@ std::string LoadFailed(const std::string& error);
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId);
 // The enterprise database could not be connected.
 std::string EnterpriseNotConnected(const std::string& error);
+// A connection of that fixed name is open already (the enterprise database of another unit).
+std::string ConnectionInUse(const std::string& name);
 
 // Status texts of the unit list and the loading.
 std::string StatusLoggedIn();      // "Přihašení do databáze"

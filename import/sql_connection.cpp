@@ -78,12 +78,16 @@ bool askLogin(LoginEntries& entries) {
 // ---- The connection ----
 
 std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const std::string& userName,
-                                                   const std::string& password, SqliteFile sqliteFile) {
+                                                   const std::string& password, SqliteFile sqliteFile,
+                                                   const std::string& connectionName) {
     static std::atomic<int> counter{0};
+    // Qt would drop the open connection of that name for the new one.
+    if (!connectionName.empty() && QSqlDatabase::contains(qs(connectionName)))
+        throw SqlError(import_messages::ConnectionInUse(connectionName));
     std::unique_ptr<SqlConnection> c(new SqlConnection);
     c->alias_ = alias;
     c->userName_ = userName;
-    c->name_ = "ruxa-sql-" + std::to_string(++counter);
+    c->name_ = connectionName.empty() ? "ruxa-sql-" + std::to_string(++counter) : connectionName;
     // The driver as Qt spells it: the alias file is read without letter case, its driver name too.
     for (const QString& installed : QSqlDatabase::drivers())
         if (sameText(installed.toStdString(), alias.driver)) c->alias_.driver = installed.toStdString();

@@ -67,10 +67,12 @@ class SqlConnection {
 public:
     // Opens a new named connection to the alias with the user and password given; throws
     // SqlError with the driver's text when it cannot connect, and with a text of its own when
-    // the SQLite file of the alias does not exist (unless it may be made).
+    // the SQLite file of the alias does not exist (unless it may be made) or when a connection of
+    // the fixed name asked for is already open. Without a fixed name each gets a name of its own.
     static std::unique_ptr<SqlConnection> open(const SqlAlias& alias, const std::string& userName,
                                                const std::string& password,
-                                               SqliteFile sqliteFile = SqliteFile::MustExist);
+                                               SqliteFile sqliteFile = SqliteFile::MustExist,
+                                               const std::string& connectionName = {});
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;

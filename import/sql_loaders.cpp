@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "codelists/common_helpers.h"
+#include "import/enterprise_db_form.h"
 #include "import/import_messages.h"
 #include "import/sql_enterprise.h"
 #include "model/unit_levels.h"
@@ -85,14 +86,19 @@ private:
     std::unique_ptr<SqlPlanDatabase> db_;
 };
 
+// Runs on the unit's form of the enterprise database: one connection for the header, the
+// compartment list and the compartments, asked for once and closed with the unit.
 class EnterpriseReader : public EnterpriseDatabaseReader {
 public:
     bool loadHeader(TLesniCelek&) override { return true; }
 
+    std::unique_ptr<SourceDataForm> CreateOraQstForm() override { return std::make_unique<TFOraQst>(); }
+
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {
-        if (!connect()) return {};
+        TFOraQst* form = connected(unit);
+        if (!form) return {};
         try {
-            return OracleCompartmentNumbers(*connection_, std::to_string(unit.GetLHC()->LHC_KOD_ID));
+            return OracleCompartmentNumbers(*form->Qst_Database(), std::to_string(unit.GetLHC()->LHC_KOD_ID));
         } catch (const SqlError& e) {
             dialogs().showMessage(e.what());
             return {};
@@ -100,66 +106,57 @@ public:
     }
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
-        quOdd_.close();
-        if (!connect()) return nullptr;
+        TFOraQst* form = OraQstForm(unit);
+        if (!form) return nullptr;
+        form->Qu_ODD.close();
+        if (!form->Connect()) return nullptr;
         TLHC& header = *unit.GetLHC();
         const std::string lhcKod = std::to_string(header.LHC_KOD);
-        lhcId_ = std::to_string(header.LHC_KOD_ID);
         return guarded(
             [&]() -> std::unique_ptr<TOddeleni> {
-                if (!LoadOracleLHCHeader(header, *connection_, lhcKod, lhcId_)) {
+                SqlConnection& connection = *form->Qst_Database();
+                if (!LoadOracleLHCHeader(header, connection, lhcKod, std::to_string(header.LHC_KOD_ID))) {
                     // Not the compartments of LHC_ID 0: nothing of another unit is loaded.
-                    dialogs().showMessage(import_messages::EnterpriseUnitMissing(lhcKod, lhcId_));
+                    dialogs().showMessage(
+                        import_messages::EnterpriseUnitMissing(lhcKod, std::to_string(header.LHC_KOD_ID)));
                     return nullptr;
                 }
-                lhcId_ = std::to_string(header.LHC_KOD_ID);
-                OpenOracleCompartmentRows(quOdd_, *connection_, lhcId_);
-                return loadAndMove();
+                form->LHC_ID = std::to_string(header.LHC_KOD_ID);
+                OpenOracleCompartmentRows(form->Qu_ODD, connection, form->LHC_ID);
+                return loadAndMove(*form);
             },
-            [&] { quOdd_.close(); });
+            [&] { form->Qu_ODD.close(); });
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
-        return guarded([&] { return loadAndMove(); }, [&] { quOdd_.close(); });
+        TFOraQst& form = *OraQstForm(unit);
+        return guarded([&] { return loadAndMove(form); }, [&] { form.Qu_ODD.close(); });
     }
 
-    bool isEndOfData(TLesniCelek&) override { return !quOdd_.isOpen() || quOdd_.atEnd(); }
-
-    void close() {
-        quOdd_.close();
-        connection_.reset();
+    bool isEndOfData(TLesniCelek& unit) override {
+        TFOraQst* form = OraQstForm(unit);
+        return !form || !form->connected() || !form->Qu_ODD.isOpen() || form->Qu_ODD.atEnd();
     }
 
 private:
-    std::unique_ptr<TOddeleni> loadAndMove() {
-        std::unique_ptr<TOddeleni> compartment = LoadOracleCompartment(quOdd_, *connection_, lhcId_);
-        quOdd_.next();
+    static TFOraQst* OraQstForm(TLesniCelek& unit) { return dynamic_cast<TFOraQst*>(unit.GetOraQstForm()); }
+
+    // The unit's form with its connection open; nil when it cannot be connected.
+    static TFOraQst* connected(TLesniCelek& unit) {
+        TFOraQst* form = OraQstForm(unit);
+        return form && form->Connect() ? form : nullptr;
+    }
+
+    static std::unique_ptr<TOddeleni> loadAndMove(TFOraQst& form) {
+        std::unique_ptr<TOddeleni> compartment =
+            LoadOracleCompartment(form.Qu_ODD, *form.Qst_Database(), form.LHC_ID);
+        form.Qu_ODD.next();
         return compartment;
     }
-
-    // The user name comes from the alias file, the password is asked for each connection.
-    bool connect() {
-        if (connection_ && connection_->isOpen()) return true;
-        const SqlAlias alias = readAlias(kEnterpriseAlias);
-        LoginEntries entries{kEnterpriseAlias, alias.userName, {}};
-        if (!askLogin(entries)) return false;
-        try {
-            connection_ = SqlConnection::open(readAlias(entries.alias), entries.userName, entries.password);
-            return true;
-        } catch (const SqlError& e) {
-            dialogs().showMessage(import_messages::EnterpriseNotConnected(e.what()));
-            return false;
-        }
-    }
-
-    std::string lhcId_;
-    std::unique_ptr<SqlConnection> connection_;
-    SqlCursor quOdd_; // after the connection, so it goes first
 };
 
 SqlPlanReader* planReader = nullptr;
-EnterpriseReader* enterpriseReader = nullptr;
 
 } // namespace
 
@@ -168,9 +165,7 @@ void closeSqlLoaderConnections() {
     if (auto* r = dynamic_cast<SqlPlanReader*>(sourceReaders().find(DataKindAliasDatabase));
         r && r == planReader)
         r->close();
-    if (auto* r = dynamic_cast<EnterpriseReader*>(sourceReaders().find(DataKindEnterpriseOracle));
-        r && r == enterpriseReader)
-        r->close();
+    DisconnectEnterpriseForms();
 }
 
 void setSqlUnitChooser(SqlUnitChooser chooser) {
@@ -183,11 +178,8 @@ void registerSqlLoaders() {
         planReader = reader.get();
         sourceReaders().add(std::move(reader));
     }
-    if (!sourceReaders().find(DataKindEnterpriseOracle)) {
-        auto reader = std::make_unique<EnterpriseReader>();
-        enterpriseReader = reader.get();
-        sourceReaders().add(std::move(reader));
-    }
+    if (!sourceReaders().find(DataKindEnterpriseOracle))
+        sourceReaders().add(std::make_unique<EnterpriseReader>());
     static bool routineAdded = false;
     if (!routineAdded && QCoreApplication::instance()) {
         routineAdded = true;

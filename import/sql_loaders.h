@@ -1,8 +1,9 @@
 #pragma once
 // The loaders of source kinds 5 (the SQL plan database) and 9 (the enterprise database) for the
 // forest unit's walk, and the port through which the unit-list window gives the chosen unit.
-// Each loader holds the connection of the unit being walked until the next first compartment or
-// the end of the program; the walk goes on while the compartment query has rows.
+// The plan database's loader holds the connection of the unit being walked until the next first
+// compartment or the end of the program; the enterprise database's runs on the unit's own form
+// (enterprise_db_form.h). The walk goes on while the compartment query has rows.
 
 #include <functional>
 #include <optional>
@@ -17,8 +18,8 @@ using SqlUnitChooser = std::function<std::optional<SqlUnitKey>()>;
 // Sets the chooser (an empty function restores the stand-in, which chooses nothing).
 void setSqlUnitChooser(SqlUnitChooser chooser);
 
-// Closes the connections the loaders hold; the program does it when its application object goes,
-// a test when it ends.
+// Closes the connections the loaders hold and those of the enterprise forms still alive; the
+// program does it when its application object goes, a test when it ends.
 void closeSqlLoaderConnections();
 
 // Registers both loaders with the forest unit's registry; called once at start (idempotent).

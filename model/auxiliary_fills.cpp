@@ -461,6 +461,16 @@ void TPorost::AddKategPorTextsToPorText() {
 
 // ---- the stand's text lines ----
 
+std::string TPorost::GetPOR_TEXT() const {
+    std::string out;
+    for (size_t i = 0; i < POR_TEXT.size(); ++i) out += (i > 0 ? "@$&" : "") + POR_TEXT[i];
+    return out;
+}
+
+void TPorost::SetPOR_TEXT(const std::string& value) {
+    SplitAtLineBreakMarks(POR_TEXT, value);
+}
+
 std::string TPorost::GetPOR_TEXT_1Radek() const {
     return POR_TEXT.empty() ? std::string() : POR_TEXT.front();
 }
@@ -504,6 +514,7 @@ void TPorostniSkupina::SetPRIDPOZN(const std::string& value) {
 void DeclareAuxiliaryFills(ClassBuilder& b, std::string_view className) {
     if (className == "TPorost") {
         using T = TPorost;
+        b.String("POR_TEXT", &T::GetPOR_TEXT, &T::SetPOR_TEXT);
         b.String("POR_TEXT_1Radek", &T::GetPOR_TEXT_1Radek).NotStored();
         b.String("POR_TEXT_Vse", &T::GetPOR_TEXT_Vse, &T::SetPOR_TEXT_Vse).NotStored();
         b.String("POR_TEXT_Xml", &T::GetPOR_TEXT_Vse, &T::SetPOR_TEXT_Vse).NotStored();

@@ -39,7 +39,7 @@ public:
 
     // The set or the owner's child of that name (the class name when nil) read from a model
     // file; nil, and nothing made, when there is neither.
-    S* adoptIfPresent(TEntity& owner, const char* name = nullptr) {
+    S* adoptIfPresent(const TEntity& owner, const char* name = nullptr) {
         if (S* set = get()) return set;
         const std::string& className = S::StaticClass()->name;
         if (auto* loaded = ElementAs<S>(owner.ElementByName(name ? std::string_view(name) : className))) {
@@ -48,6 +48,9 @@ public:
         }
         return nullptr;
     }
+
+    // Remembers a set made elsewhere (nil forgets it); the owner is the caller's business.
+    void assign(S* set) { handle_ = set ? ObjectHandle(set) : 0; }
 
 private:
     static bool nameIsClassName(const char* name) { return S::StaticClass()->name == name; }

@@ -106,7 +106,8 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     b.Float("StaraPlocha", &T::StaraPlocha);
     b.Float("Plocha0", &T::Plocha0);
     b.Float("Vymera", &T::Vymera);
-    b.Float("Plocha", &T::GetPlocha, &T::SetPlocha);
+    // Files hold the area as set; the getter gives it rounded.
+    b.Float("Plocha", &T::GetPlocha, &T::SetPlocha).StoredFrom(&T::Plocha);
     b.Float("PlochaDleP0110", &T::PlochaDleP0110);
     b.Float("VymeraDleP0110", &T::VymeraDleP0110);
     b.Integer("KVAL_P", &T::KVAL_P);

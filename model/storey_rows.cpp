@@ -85,6 +85,10 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
 
 TEtaz::TEtaz() = default;
 
+TEtaz::~TEtaz() {
+    delete records_;
+}
+
 bool TEtaz::GetMaSmazany() const {
     return TLesniPrvek::GetMaSmazany() || holds(smazaneZalesneni_, "SmazanyZalesneniMN") ||
            holds(smazaneDreviny_, "SmazanyDrevinaMN");
@@ -155,16 +159,14 @@ std::string TEtaz::RecordKey() const {
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
-    if (auto* subset = records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr)
-        return subset;
+    if (records_) return records_;
     TLHC* unit = OwnerLHC();
     TRadekLHEvidenceMN* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
     if (!all) return nullptr;
     const std::string key = RecordKey();
     auto* subset = static_cast<TRadekLHEvidenceMN*>(all->ClassType()->Create());
     subset->SetActivityTable(all->ActivityTable());
-    SetNextElement(subset);
-    records_ = ObjectHandle(subset);
+    records_ = subset;
     all->CollectEqualRun(kRecordKey, key, *subset);
     subset->SetAktualniPrvek(nullptr);
     if (all->GetCount() > 0)

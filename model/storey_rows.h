@@ -22,6 +22,7 @@ class TPoskozeniMN;
 class TEtaz : public TLesniPrvek {
     RUXA_CLASS(TEtaz)
     TEtaz();
+    ~TEtaz() override;
     void CreateVlastnosti() override; // the fixed lists: field_lists.cpp
     bool GetMaSmazany() const override;
     std::string GetCeleOznaceni() const override;
@@ -185,7 +186,9 @@ private:
     ChildSet<TDrevinaMN> dreviny_;
     ChildSet<TZalesneniMN> smazaneZalesneni_;
     ChildSet<TDrevinaMN> smazaneDreviny_;
-    int32_t records_ = 0; // handle of the management-record subset
+    // The management-record subset: owned, not a child, so that model files leave it out (it is
+    // gathered again from the unit's set).
+    TRadekLHEvidenceMN* records_ = nullptr;
 };
 
 class TDrevina : public TLesniPrvek {

@@ -110,15 +110,16 @@ TOddeleni* TLHC::GetOddeleni() {
     return static_cast<TOddeleni*>(GetOddeleniMN()->AktualniPrvek());
 }
 
+// The set read from a model file with the unit is taken; none is made.
 TRadekLHEvidenceMN* TLHC::GetRadekLHEvidenceMN() const {
-    return records_ ? ElementAs<TRadekLHEvidenceMN>(ObjectFromHandle(records_)) : nullptr;
+    return records_.adoptIfPresent(*this);
 }
 
 void TLHC::SetRadekLHEvidenceMN(TRadekLHEvidenceMN* records) {
     TRadekLHEvidenceMN* old = GetRadekLHEvidenceMN();
     if (old == records) return;
     if (old) FreeElement(old);
-    records_ = ObjectHandle(records);
+    records_.assign(records);
     if (records) SetNextElement(records);
 }
 

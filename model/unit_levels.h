@@ -90,7 +90,7 @@ class TLHC : public TLesniSlozenyPrvek {
 private:
     std::string lho_;
     ChildSet<TOddeleniMN> oddeleni_;
-    int32_t records_ = 0; // handle of the management-record set
+    mutable ChildSet<TRadekLHEvidenceMN> records_; // the management records, nil until filled
 };
 
 class TOddeleni : public TLesniSlozenyPrvek {
@@ -252,6 +252,9 @@ class TPorost : public TLesniSlozenyPrvek {
     void AddPorKtgTextsToPorText();
     void AddPorZvlTextsToPorText();
     void AddKategPorTextsToPorText(); // the texts of the stand-category table, ";"-separated
+    // The stand's text lines as model files hold them: untrimmed, joined with "@$&".
+    std::string GetPOR_TEXT() const;
+    void SetPOR_TEXT(const std::string& value); // the lines split at "@$&"
     // The stand's text lines joined: lines 3, 4 and 6 after "@$&", the others after a blank.
     std::string GetPOR_TEXT_1Radek() const;
     std::string GetPOR_TEXT_Vse() const;
@@ -259,7 +262,7 @@ class TPorost : public TLesniSlozenyPrvek {
     std::string GetPOR_TEXT_Vse_BezZavin() const;
     void SetPRIDPOZN(const std::string& value);
 
-    std::vector<std::string> POR_TEXT; // the stand's text lines, not stored in model files
+    std::vector<std::string> POR_TEXT; // the stand's text lines
 
     int32_t KAT_SPEC = 0;
     std::string MAJ_KOD;

@@ -75,7 +75,18 @@ TLesniCelek::TLesniCelek() {
     NenacitatBarvy = true;
 }
 
-TLesniCelek::~TLesniCelek() = default;
+TLesniCelek::~TLesniCelek() {
+    // The enterprise database's connection goes first, while the unit is whole.
+    oraQstForm_.reset();
+}
+
+SourceDataForm* TLesniCelek::GetOraQstForm() {
+    if (!oraQstForm_)
+        if (auto* reader =
+                dynamic_cast<EnterpriseDatabaseReader*>(sourceReaders().find(DataKindEnterpriseOracle)))
+            oraQstForm_ = reader->CreateOraQstForm();
+    return oraQstForm_.get();
+}
 
 // ---- Children made on first use ----
 

@@ -26,6 +26,7 @@ class TLesniStringListElement;
 class TStringListElement;
 class SourceReader;
 class SourceWalkState;
+class SourceDataForm;
 class tciselnik;
 class TCiselKadex;
 
@@ -59,6 +60,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // GetciselKadexOwnEnt finds the same object once it is made.
     TCiselKadex* GetCiselKadex();
     TLesniMnozina* GetTransforDleMajiteleMN();
+    // The data form of the enterprise database (its one connection and its queries): made by the
+    // registered loader of kind 9 on the first call and kept; nil when that loader is missing.
+    // The unit closes the connection and frees the form when it is destroyed.
+    SourceDataForm* GetOraQstForm();
     // Replaces the owner transformations (the unit owns the set; nil empties them).
     void SetOwnerTransformations(std::unique_ptr<TLesniMnozina> rows);
 
@@ -135,6 +140,7 @@ private:
     std::string replacedCompartment_ = "PrvekNeni";
     std::vector<std::string> compartmentList_;
     std::unique_ptr<SourceWalkState> walkState_;
+    std::unique_ptr<SourceDataForm> oraQstForm_;
     bool toldMissingLoader_ = false;
 
     std::optional<MapBlockLink> mapLink_;

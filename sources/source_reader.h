@@ -87,6 +87,13 @@ public:
     virtual ~SourceWalkState() = default;
 };
 
+// A data form that a unit holds for as long as it lives: the connection of a database source and
+// its queries (the enterprise database's, kind 9). Freeing it closes the connection.
+class SourceDataForm {
+public:
+    virtual ~SourceDataForm() = default;
+};
+
 // The cursor over the 160-character plan records that the kind-0 loader drives: one file at a
 // time, one record per line.
 class PlanRecordCursor {
@@ -143,6 +150,9 @@ class EnterpriseDatabaseReader : public SourceReader {
 public:
     int kind() const override;
     const SourceDetection* detection() const override;
+    // A new data form of the enterprise database: its connection, not yet open, and its queries.
+    // The unit asks for it once and keeps it (TLesniCelek::GetOraQstForm).
+    virtual std::unique_ptr<SourceDataForm> CreateOraQstForm() = 0;
 };
 
 class SourceReaderRegistry {

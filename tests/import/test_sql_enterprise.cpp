@@ -1,10 +1,14 @@
 // The enterprise database against SQLite and the PostgreSQL server of the test command: the T_*
 // fixture walked over every compartment against its golden dump (raw PSK and ETAZ kept for the
 // child keys, the group designation rebuilt from its storeys, the storey's MZD not taken from
-// OBN_DOBA), a unit missing from T_LHC refused, and the MZD column read when there is one.
+// OBN_DOBA), a unit missing from T_LHC refused, the MZD column read when there is one, and the
+// unit's form holding the one connection from the unit's first request until the unit goes.
 
 #include "tests/import/sql_test_support.h"
 
+#include <QSqlDatabase>
+
+#include "import/enterprise_db_form.h"
 #include "import/import_messages.h"
 #include "import/sql_enterprise.h"
 #include "model/stand_parts.h"
@@ -241,6 +245,53 @@ TEST_P(EnterpriseDatabase, AUnitMissingFromTheHeaderTableIsToldAndNothingIsLoade
     EXPECT_EQ(u.unit.GetLHC()->LHC_KOD, 999);
 }
 
+// Detected from its name, the header's keys filled as the unit list would: the header, the
+// compartment list and every compartment come through the unit's form, whose connection asks the
+// login once and goes with the unit; the next unit makes a connection of its own.
+TEST_P(EnterpriseDatabase, TheUnitsFormHoldsItsOneConnectionUntilTheUnitGoes) {
+    SqlFixture f(GetParam(), kEnterpriseAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    fillEnterpriseUnit(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}, {"", "", f.password()}});
+    auto unit = std::make_unique<TLesniCelek>();
+    unit->DetectDataSource(false, f.dir().file("Qst-Oracle"), false, false);
+    ASSERT_EQ(unit->GetDataKind(), DataKindEnterpriseOracle);
+    unit->GetLHC()->LHC_KOD = 201;
+    unit->GetLHC()->LHC_KOD_ID = 7;
+    unit->LoadLHCHeader();
+    unit->LoadFirstCompartment();
+    EXPECT_EQ(unit->GetLHC()->LHC_NAZ, "Podnikový celek");
+    EXPECT_EQ(unit->GetCompartmentList(), (std::vector<std::string>{"  1", "  3"}));
+    while (!unit->IsEndOfData()) unit->LoadNextCompartment(false);
+    ASSERT_NE(unit->GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(unit->GetLHC()->GetOddeleni()->GetODD(), 3);
+    EXPECT_EQ(login.offered.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+
+    auto* form = dynamic_cast<TFOraQst*>(unit->GetOraQstForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(unit->GetOraQstForm(), form);
+    EXPECT_EQ(form->caption(), "FOraQst");
+    EXPECT_EQ(form->LHC_ID, "7");
+    ASSERT_TRUE(form->connected());
+    EXPECT_EQ(form->Qst_Database()->connectionName(), "Qst_ORAC");
+    EXPECT_EQ(form->Qst_Database()->userName(), f.user());
+    unit.reset();
+    EXPECT_FALSE(QSqlDatabase::contains("Qst_ORAC"));
+
+    TLesniCelek next;
+    next.SetDataKind(DataKindEnterpriseOracle);
+    next.GetLHC()->LHC_KOD = 201;
+    next.GetLHC()->LHC_KOD_ID = 7;
+    next.LoadFirstCompartment();
+    EXPECT_EQ(login.offered.size(), 2u);
+    ASSERT_NE(next.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(next.GetLHC()->GetOddeleni()->GetODD(), 1);
+    EXPECT_TRUE(static_cast<TFOraQst*>(next.GetOraQstForm())->connected());
+    EXPECT_TRUE(f.passwordInNoFile());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EnterpriseDatabase,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL), backendName);
 
@@ -274,6 +325,43 @@ TEST(EnterpriseStoreys, ACancelledLoginLoadsNothing) {
     EXPECT_EQ(login.offered.size(), 1u);
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_TRUE(u.unit.IsEndOfData());
+}
+
+// The four name lookups of the form on the code tables, the compared values bound as parameters.
+TEST(EnterpriseForm, NameLookupsOnTheCodeTables) {
+    SqlFixture f(Backend::SQLite, kEnterpriseAlias);
+    f.table("C_054", {"LHC_ID int", "KOD text", "JMENO text"});
+    f.table("C_MAJ", {"LHC_ID int", "MAJ_KOD text", "MAJ_DRUH text", "MAJ_NAZ text"});
+    f.table("C_ORG_UR", {"KOD text", "LHC_ID int", "PORADI text", "POPIS text"});
+    f.table("C_KU", {"KOD text", "POPIS text"});
+    f.row("C_054", {{"LHC_ID", int64_t{7}}, {"KOD", "12"}, {"JMENO", "Novák Jan"}});
+    f.row("C_054", {{"LHC_ID", int64_t{8}}, {"KOD", "12"}, {"JMENO", "Jiný hajný"}});
+    f.row("C_MAJ", {{"LHC_ID", int64_t{7}}, {"MAJ_KOD", "101"}, {"MAJ_DRUH", "2"}, {"MAJ_NAZ", "Soukromý"}});
+    f.row("C_ORG_UR", {{"KOD", "3"}, {"LHC_ID", int64_t{7}}, {"PORADI", "2"}, {"POPIS", "Polesí Řečice"}});
+    f.row("C_KU", {{"KOD", "612345"}, {"POPIS", "Křižanov"}});
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    TFOraQst form;
+    EXPECT_EQ(form.LookupCadastre("612345"), "-612345-"); // not connected yet
+    ASSERT_TRUE(form.Connect());
+    form.LHC_ID = "7";
+    EXPECT_EQ(form.LookupForestManager("12"), "Novák Jan");
+    EXPECT_EQ(form.LookupForestManager("13"), "-13-");
+    EXPECT_EQ(form.LookupOwner("101", "2"), "Soukromý");
+    EXPECT_EQ(form.LookupOwner("101", "1"), "-101-");
+    EXPECT_EQ(form.LookupOrgUnit("3", "2"), "Polesí Řečice");
+    EXPECT_EQ(form.LookupOrgUnit("3", "1"), "-3-");
+    EXPECT_EQ(form.LookupCadastre("612345"), "Křižanov");
+    EXPECT_EQ(form.LookupCadastre("O'Brien"), "-O'Brien-");
+    form.LHC_ID = "8";
+    EXPECT_EQ(form.LookupForestManager("12"), "Jiný hajný");
+    // A second form while the first is connected does not take over its connection.
+    TFOraQst other;
+    ScriptedLogin again({{"", "", f.password()}});
+    EXPECT_FALSE(other.Connect());
+    EXPECT_EQ(dialogs.lastText(),
+              import_messages::EnterpriseNotConnected(import_messages::ConnectionInUse("Qst_ORAC")));
+    EXPECT_TRUE(form.connected());
 }
 
 } // namespace

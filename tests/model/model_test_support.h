@@ -3,6 +3,7 @@
 // depth, with its class, its name and every stored property as text.
 
 #include <string>
+#include <vector>
 
 #include "framework/element.h"
 #include "framework/property_access.h"
@@ -16,8 +17,10 @@ inline void dumpTree(const TElement& e, int depth, std::string& out) {
         out += " " + p->name + "=" + GetPropertyText(e, *p);
     }
     out += "\n";
+    // A copy of the list: a getter read above may add a set to an owner being walked.
     if (auto* entity = dynamic_cast<const TEntity*>(&e))
-        for (const TElement* child : entity->Elements()) dumpTree(*child, depth + 1, out);
+        for (const TElement* child : std::vector<TElement*>(entity->Elements()))
+            dumpTree(*child, depth + 1, out);
 }
 
 inline std::string dumpTree(const TElement& e) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "model/code_list_elements.h"
 #include "model/element_files.h"
 #include "model/forest_entries.h"
+#include "model/management_records.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"
 #include "model/owner_register.h"
@@ -402,6 +404,85 @@ TEST_F(HierarchyRoundTrip, EveryLevelReadsItsSetsAfterALoad) {
     };
     oneSetPerName(*loaded);
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+// A whole unit with a group area on a half, management records and a stand text comes back with
+// every stored property, the area as set (not as its getter rounds it), the records reached
+// through the unit and the storey, and the text's lines untrimmed; the storey's subset of the
+// records is no child in the file.
+TEST_F(HierarchyRoundTrip, AreaRecordsAndStandTextComeBackAsSaved) {
+    TLesniMnozina root;
+    auto* unit = new TLHCMoje;
+    root.SetNextElement(unit);
+    TPorostniSkupina* group = CurrentStandGroupOfUnit(*unit);
+    group->SetPSK("1a");
+    group->SetPlocha(0.125);
+    group->GetEtazMN()->SetNovyPrvek("1");
+    static_cast<TEtaz*>(group->GetEtazMN()->AktualniPrvek())->SetETAZ("1");
+    const Levels before(unit);
+    before.compartment->SetODD(7);
+    before.subCompartment->SetDIL("1");
+    before.stand->SetPOR("a");
+    before.stand->POR_TEXT = {" Hnízdiště ", "", "  druhý řádek", "3", "4 "};
+    auto* records = new TRadekLHEvidenceMN;
+    for (const char* etaz : {"1", "1", "2"}) {
+        auto* row = new TRadekLHEvidence;
+        row->ODD = 7;
+        row->DIL = "1";
+        row->POR = "a";
+        row->SetPSK("1a");
+        row->SetETAZ(etaz);
+        records->SetNextElement(row);
+    }
+    unit->SetRadekLHEvidenceMN(records);
+    ASSERT_EQ(before.storey->GetRadekLHEvidenceMN()->GetCount(), 2);
+    EXPECT_EQ(before.group->GetPropertyAsString("PSK_P_XML"), "0.12");
+    const std::string textVse = before.stand->GetPOR_TEXT_Vse();
+    // The dump without the sets' JmenoStarehoPrvku, which names the entry last added (and the
+    // reader adds every entry again).
+    auto dumpOf = [](const TElement& e) {
+        return std::regex_replace(dumpTree(e), std::regex(" JmenoStarehoPrvku=[^\n]*? PredponaName="),
+                                  " PredponaName=");
+    };
+    dumpTree(*unit); // the getters read make the sets they reach, which the file then holds
+    const std::string dump = dumpOf(*unit);
+
+    roundTrip(root);
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dumpOf(*loaded->GetElement(0)), dump);
+    const Levels after(loaded->GetElement(0));
+    ASSERT_NE(after.storey, nullptr);
+    EXPECT_EQ(after.group->Plocha, 0.125);
+    EXPECT_EQ(after.group->GetPlocha(), 0.13);
+    EXPECT_EQ(after.group->GetPropertyAsString("PSK_P_XML"), "0.12");
+    EXPECT_EQ(after.stand->POR_TEXT, before.stand->POR_TEXT);
+    EXPECT_EQ(after.stand->GetPOR_TEXT_Vse(), textVse);
+    EXPECT_EQ(after.stand->GetPOR_TEXT_1Radek(), " Hnízdiště ");
+    ASSERT_NE(after.unit->GetRadekLHEvidenceMN(), nullptr);
+    EXPECT_EQ(after.unit->GetRadekLHEvidenceMN()->GetCount(), 3);
+    EXPECT_EQ(after.storey->FirstOfClass(TRadekLHEvidenceMN::StaticClass()), nullptr);
+    ASSERT_NE(after.storey->GetRadekLHEvidenceMN(), nullptr);
+    EXPECT_EQ(after.storey->GetRadekLHEvidenceMN()->GetCount(), 2);
+    EXPECT_EQ(after.storey->FirstOfClass(TRadekLHEvidenceMN::StaticClass()), nullptr);
+    EXPECT_EQ(after.unit->GetRadekLHEvidenceMN()->GetCount(), 3);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+// A unit whose records were never filled has none after a load either, and asking makes none.
+TEST_F(HierarchyRoundTrip, AUnitWithoutRecordsGetsNoEmptySet) {
+    TLesniMnozina root;
+    auto* unit = new TLHCMoje;
+    root.SetNextElement(unit);
+    CurrentStandGroupOfUnit(*unit);
+    EXPECT_EQ(unit->GetRadekLHEvidenceMN(), nullptr);
+    roundTrip(root);
+    std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
+    ASSERT_NE(loaded, nullptr);
+    auto* after = ElementAs<TLHC>(loaded->GetElement(0));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetRadekLHEvidenceMN(), nullptr);
+    EXPECT_EQ(after->FirstOfClass(TRadekLHEvidenceMN::StaticClass()), nullptr);
 }
 
 } // namespace
