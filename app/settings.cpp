@@ -14,7 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
-#include "state/services.h"
+#include "sources/forest_unit_services.h"
 #include "state/shell_state.h"
 
 namespace ruxa {

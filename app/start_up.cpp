@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "sources/forest_unit_services.h"
 #include "state/components.h"
 #include "state/file_version.h"
 #include "state/result_view_registry.h"

@@ -5,6 +5,7 @@
 #include "compute/compute_messages.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "sources/forest_unit_services.h"
 #include "state/services.h"
 #include "state/shell_state.h"
 

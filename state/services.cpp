@@ -26,19 +26,7 @@ DocumentExportStandIn documentExportStandIn;
 ComputationServices* computationPort = nullptr;
 DocumentExportServices* documentExportPort = nullptr;
 
-ForestUnitFactory& factorySlot() {
-    static ForestUnitFactory f;
-    return f;
-}
-
 } // namespace
-
-void setForestUnitFactory(ForestUnitFactory factory) {
-    factorySlot() = std::move(factory);
-}
-const ForestUnitFactory& forestUnitFactory() {
-    return factorySlot();
-}
 
 void setComputationServices(ComputationServices* s) {
     computationPort = s;

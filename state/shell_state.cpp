@@ -1,7 +1,7 @@
 #include "state/shell_state.h"
 
+#include "sources/forest_unit_services.h"
 #include "state/file_version.h"
-#include "state/services.h"
 
 namespace ruxa {
 

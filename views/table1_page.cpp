@@ -2,7 +2,7 @@
 
 #include "platform/format.h"
 #include "platform/text.h"
-#include "state/services.h"
+#include "sources/forest_unit_services.h"
 #include "state/shell_state.h"
 #include "views/page_builder.h"
 #include "views/result_tables.h"

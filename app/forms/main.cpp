@@ -20,10 +20,10 @@
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
 #include "render/render_classes.h"
+#include "sources/forest_unit_services.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
 #include "state/file_version.h"
-#include "state/services.h"
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {

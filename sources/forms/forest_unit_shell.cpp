@@ -10,11 +10,11 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "sources/forest_unit_services.h"
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/load98.h"
 #include "sources/sources_messages.h"
-#include "state/services.h"
 
 namespace ruxa {
 

@@ -16,6 +16,7 @@
 #include "model/model_settings.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/forest_unit_services.h"
 #include "state/components.h"
 #include "state/result_view_registry.h"
 #include "state/services.h"

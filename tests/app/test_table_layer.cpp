@@ -6,7 +6,6 @@
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "platform/db/db.h"
-#include "state/services.h"
 #include "state/shell_state.h"
 
 using namespace ruxa;

@@ -11,6 +11,7 @@
 #include "export/forms/word_forms.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "state/services.h"
 #include "views/views_test_support.h"
 
 namespace ruxa {

@@ -1,9 +1,10 @@
 // The loaders' shared state: the messages a load collects for its one message box, and the
-// directory chooser, the progress windows, the table window and the stopwatch's display that a
-// form or a test set.
+// forest unit's factory, the directory chooser, the progress windows, the table window and the
+// stopwatch's display that a form or a test set.
 
 #include "sources/cursor_rules.h"
 #include "sources/directory_chooser.h"
+#include "sources/forest_unit_services.h"
 #include "sources/load98.h"
 #include "sources/progress_window.h"
 #include "sources/table_window.h"
@@ -14,6 +15,7 @@ namespace {
 
 [[maybe_unused]] const bool added = addStateReset(StateLayer::Sources, [] {
     load98Messages() = Load98Messages{};
+    setForestUnitFactory(nullptr);
     setDirectoryChooser(nullptr);
     setProgressWindowMaker(nullptr);
     setTableWindowShower(nullptr);

@@ -14,7 +14,6 @@ namespace {
 [[maybe_unused]] const bool added = addStateReset(StateLayer::State, [] {
     resetShellState();
     applicationComponents().clear();
-    setForestUnitFactory(nullptr);
     setComputationServices(nullptr);
     clearResultViews();
     setDocumentExportServices(nullptr);

@@ -8,8 +8,8 @@
 #include <QEvent>
 
 #include "platform/dialogs.h"
+#include "sources/forest_unit_services.h"
 #include "state/result_view_registry.h"
-#include "state/services.h"
 #include "views/forms/felling_forms.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

@@ -16,7 +16,6 @@
 #include "platform/text.h"
 #include "state/components.h"
 #include "state/result_view_registry.h"
-#include "state/services.h"
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/print_frame.h"

@@ -17,7 +17,7 @@
 #include "platform/text.h"
 #include "state/components.h"
 #include "state/result_view_registry.h"
-#include "state/services.h"
+#include "state/shell_state.h"
 #include "views/forms/canvas_reports.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"

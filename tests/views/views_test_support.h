@@ -6,8 +6,8 @@
 #include "fixtures/result_tables_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
+#include "sources/forest_unit_services.h"
 #include "state/components.h"
-#include "state/services.h"
 #include "state/shell_state.h"
 
 namespace ruxa::testing {
