@@ -46,6 +46,7 @@
 #include "views/forms/banded_report.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table3_forms.h"
+#include "views/forms/table456_forms.h"
 #include "views/recording_device.h"
 
 namespace ruxa {
@@ -394,8 +395,55 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     glo().ForestUnit.reset();
 }
 
+// The grid of table 5 and its drawn page read the table at once: the page opened beside the grid
+// shows every row the grid shows.
+TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    writeSampleBesideProgram(box);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerResultViews();
+    registerComputation();
+    registerProgressWindowWithComputation();
+    registerComputationOutputs();
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+
+    main.menuItem(QStringLiteral("Tabulka52"))->trigger();
+    main.menuItem(QStringLiteral("Tabulka53"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_TRUE(FRuxa5D && FRuxa5);
+    ASSERT_TRUE(FRuxa5D->isVisible() && FRuxa5->isVisible());
+    LiveQuery& grid = FRuxa5D->Table1->query();
+    ASSERT_TRUE(grid.active());
+    ASSERT_GT(grid.rowCount(), 1);
+    const std::map<std::string, int> forms = {{"Vys", 0}, {"Niz", 1}, {"Str", 2}, {"Cel", 3}};
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const std::string category = std::get<std::string>(grid.value(r, 0));
+        const std::string form = std::get<std::string>(grid.value(r, 1));
+        const size_t c = category == "C" ? 3 : size_t(std::stoi(category) - 1);
+        const Table5Cell& cell =
+            forms.count(form) ? FRuxa5->Cells.grid[c][size_t(forms.at(form))] : FRuxa5->Cells.selection[c];
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(cell[size_t(v)], std::get<double>(grid.value(r, v + 2))) << category << form << v;
+    }
+
+    FRuxa5->close();
+    FRuxa5D->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
 // The recomputation closes the drawn reports by their class and then the views that the program
-// registered a close for: the forms of tables 1 to 6 and of the tending list. The other views stay.
+// registered a close for: the forms of tables 1 to 6, the list grids and the tending list. The
+// other views stay.
 TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews) {
     application();
     test::ShellSandbox box;
@@ -426,9 +474,15 @@ TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews
         {"SLHP", true},
         {"Tabulka42", true},
         {"Tabulka43", true},
+        {"Tabulka52", true},
         {"Tabulka53", true},
         {"Tabulka62", true},
         {"Tabulka63", true},
+        {"Meldreviny1", true},
+        {"Do80let2", true},
+        {"Pedpotkemobnovy1", true},
+        {"Zalesnn2", true},
+        {"Genetickklasifikace2", true},
         {"Minimlnrozsahvchovydo40letvpis3", true},
         {"Minimlnrozsahvchovydo40letvpis2", true},
         {"MZDMalo", true},

@@ -156,6 +156,10 @@ void showList(Form*& form, const char* className, const char* file, bool needsDa
     form->raise();
 }
 
+template <class Form> void closeList(Form* form, const char* className) {
+    if (FormOfClassExists(className) && form) form->close();
+}
+
 } // namespace
 
 TFMelDrev::TFMelDrev()
@@ -304,6 +308,22 @@ void ShowAfforestationGrid() {
 }
 void ShowPhenotypeClassGrid() {
     showList(FGenKlas, "TFGenKlas", "TBGenKl.DB", true);
+}
+
+void CloseSoilImprovingGrid() {
+    closeList(FMelDrevD, "TFMelDrevD");
+}
+void CloseFellingDeviationsGrid() {
+    closeList(FDuvTez, "TFDuvTez");
+}
+void CloseFellingDeviationsAllGrid() {
+    closeList(FDuvTez_N, "TFDuvTez_N");
+}
+void CloseAfforestationGrid() {
+    closeList(FHolina, "TFHolina");
+}
+void ClosePhenotypeClassGrid() {
+    closeList(FGenKlas, "TFGenKlas");
 }
 
 void ShowTendingGrid() {

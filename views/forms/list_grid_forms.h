@@ -90,6 +90,12 @@ void ShowFellingDeviationsAllGrid();
 void ShowAfforestationGrid();
 void ShowPhenotypeClassGrid();
 void ShowTendingGrid();
+// Each closes its grid when it is open (the recomputation rewrites the tables they hold).
+void CloseSoilImprovingGrid();
+void CloseFellingDeviationsGrid();
+void CloseFellingDeviationsAllGrid();
+void CloseAfforestationGrid();
+void ClosePhenotypeClassGrid();
 void CloseTendingForms();
 
 } // namespace ruxa

@@ -29,7 +29,8 @@ void registerResultViews() {
     using V = ResultView;
     // A table's close shuts all of its forms, the drawn page with the grid: it is registered once,
     // with the drawn page, or with the grid where the table's report is a canvas report (the
-    // recomputation closes those all at once).
+    // recomputation closes those all at once). The list grids close too, as the recomputation
+    // rewrites the tables they hold open.
     const std::pair<ResultView, ResultViewActions> views[] = {
         {V::TitleSheet, {.show = ShowTitleSheet}},
         {V::Table1Grid, {.show = ShowTable1Grid}},
@@ -51,20 +52,21 @@ void registerResultViews() {
         {V::AreaTableLeftPage, {.show = reported(OpenAreaTableLeftPage)}},
         {V::AreaTableRightPage, {.show = reported(OpenAreaTableRightPage)}},
         {V::AreaTableSummary, {.show = reported(OpenAreaTableSummary)}},
-        {V::SoilImprovingGrid, {.show = ShowSoilImprovingGrid}},
+        {V::SoilImprovingGrid, {.show = ShowSoilImprovingGrid, .close = CloseSoilImprovingGrid}},
         {V::SoilImprovingShort, {.show = reported([] { ShowSoilImprovingReport(false); })}},
         {V::SoilImprovingExceeded, {.show = reported([] { ShowSoilImprovingReport(true); })}},
-        {V::FellingDeviationsGrid, {.show = ShowFellingDeviationsGrid}},
-        {V::FellingDeviationsAllGrid, {.show = ShowFellingDeviationsAllGrid}},
+        {V::FellingDeviationsGrid, {.show = ShowFellingDeviationsGrid, .close = CloseFellingDeviationsGrid}},
+        {V::FellingDeviationsAllGrid,
+         {.show = ShowFellingDeviationsAllGrid, .close = CloseFellingDeviationsAllGrid}},
         {V::FellingDeviations, {.show = reported([] { ShowFellingDeviationsReport(false); })}},
         {V::FellingDeviationsWithUnplaced, {.show = reported([] { ShowFellingDeviationsReport(true); })}},
-        {V::AfforestationGrid, {.show = ShowAfforestationGrid}},
+        {V::AfforestationGrid, {.show = ShowAfforestationGrid, .close = CloseAfforestationGrid}},
         {V::Afforestation, {.show = reported([] { ShowAfforestationReport(0); })}},
         {V::AfforestationClearings, {.show = reported([] { ShowAfforestationReport(1); })}},
         {V::AfforestationBeatingUp, {.show = reported([] { ShowAfforestationReport(2); })}},
         {V::AfforestationAfterFelling, {.show = reported([] { ShowAfforestationReport(3); })}},
         {V::AfforestationBySpecies, {.show = reported(ShowAfforestationBySpeciesReport)}},
-        {V::PhenotypeClassGrid, {.show = ShowPhenotypeClassGrid}},
+        {V::PhenotypeClassGrid, {.show = ShowPhenotypeClassGrid, .close = ClosePhenotypeClassGrid}},
         {V::PhenotypeClass, {.show = reported(ShowPhenotypeClassReport)}},
         {V::TendingGrid, {.show = ShowTendingGrid, .close = CloseTendingForms}},
         {V::Tending, {.show = reported(ShowTendingReport)}},

@@ -77,15 +77,15 @@ TFRuxa4D::TFRuxa4D()
           },
           "TABULKA4.DB", categoryColumns("Obmyti")) {}
 
+// Shared, as the other grids: the drawn page and the document of table 5 read the table while the
+// grid is open, and an exclusive cursor would refuse them.
 TFRuxa5D::TFRuxa5D()
     : TableGridForm(
           "TFRuxa5D",
           [this] {
               if (FRuxa5D == this) FRuxa5D = nullptr;
           },
-          "tabulka5.db", categoryColumns("Tvar_Zp")) {
-    Table1->query().setExclusive(true);
-}
+          "tabulka5.db", categoryColumns("Tvar_Zp")) {}
 
 TFRuxa6D::TFRuxa6D()
     : TableGridForm(
