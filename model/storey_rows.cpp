@@ -85,9 +85,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
 
 TEtaz::TEtaz() = default;
 
-TEtaz::~TEtaz() {
-    delete records_;
-}
+TEtaz::~TEtaz() = default;
 
 bool TEtaz::GetMaSmazany() const {
     return TLesniPrvek::GetMaSmazany() || holds(smazaneZalesneni_, "SmazanyZalesneniMN") ||
@@ -159,14 +157,14 @@ std::string TEtaz::RecordKey() const {
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {
-    if (records_) return records_;
+    if (records_) return records_.get();
     TLHC* unit = OwnerLHC();
     TRadekLHEvidenceMN* all = unit ? unit->GetRadekLHEvidenceMN() : nullptr;
     if (!all) return nullptr;
     const std::string key = RecordKey();
     auto* subset = static_cast<TRadekLHEvidenceMN*>(all->ClassType()->Create());
     subset->SetActivityTable(all->ActivityTable());
-    records_ = subset;
+    records_.reset(subset);
     all->CollectEqualRun(kRecordKey, key, *subset);
     subset->SetAktualniPrvek(nullptr);
     if (all->GetCount() > 0)

@@ -4,6 +4,7 @@
 // its set. A storey reads its management-record rows from the unit's record set once.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/forest_bases.h"
@@ -188,7 +189,7 @@ private:
     ChildSet<TDrevinaMN> smazaneDreviny_;
     // The management-record subset: owned, not a child, so that model files leave it out (it is
     // gathered again from the unit's set).
-    TRadekLHEvidenceMN* records_ = nullptr;
+    std::unique_ptr<TRadekLHEvidenceMN> records_;
 };
 
 class TDrevina : public TLesniPrvek {
