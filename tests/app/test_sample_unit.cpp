@@ -246,6 +246,20 @@ std::string describe(QWidget* w) {
     return d;
 }
 
+// The sample written beside the program and the program wired to it as its main wires it: the
+// table layer, the forest unit, the result views, the computation and its outputs; then its
+// windows made, not yet shown.
+std::unique_ptr<ShellWindows> startProgramOnSample(const test::ShellSandbox& box) {
+    writeSampleBesideProgram(box);
+    connectShellToTableLayer();
+    registerForestUnitWithShell();
+    registerResultViews();
+    registerComputation();
+    registerProgressWindowWithComputation();
+    registerComputationOutputs();
+    return CreateShellWindows();
+}
+
 // What one menu item opened: each window it showed (a modal one is read and closed while it
 // runs), then the messages it gave. Every window is closed again.
 std::vector<std::string> openItem(TFRuxaMn& main, const std::string& item, ScriptedDialogs& dialogs) {
@@ -281,14 +295,7 @@ TEST(SampleUnit, EveryMenuItemOpensItsView) {
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    writeSampleBesideProgram(box);
-    connectShellToTableLayer();
-    registerForestUnitWithShell();
-    registerResultViews();
-    registerComputation();
-    registerProgressWindowWithComputation();
-    registerComputationOutputs();
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     TFRuxaMn& main = *windows->mainWindow;
     ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
 
@@ -363,13 +370,7 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    writeSampleBesideProgram(box);
-    connectShellToTableLayer();
-    registerForestUnitWithShell();
-    registerComputation();
-    registerProgressWindowWithComputation();
-    registerComputationOutputs();
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_FALSE(windows->mainWindow->Osnova->isChecked());
 
@@ -401,14 +402,7 @@ TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    writeSampleBesideProgram(box);
-    connectShellToTableLayer();
-    registerForestUnitWithShell();
-    registerResultViews();
-    registerComputation();
-    registerProgressWindowWithComputation();
-    registerComputationOutputs();
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     TFRuxaMn& main = *windows->mainWindow;
     ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
     main.menuItem(QStringLiteral("Tabulka11"))->trigger();
@@ -448,14 +442,7 @@ TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
-    writeSampleBesideProgram(box);
-    connectShellToTableLayer();
-    registerForestUnitWithShell();
-    registerResultViews();
-    registerComputation();
-    registerProgressWindowWithComputation();
-    registerComputationOutputs();
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     TFRuxaMn& main = *windows->mainWindow;
     ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
     main.menuItem(QStringLiteral("Tabulka11"))->trigger();
