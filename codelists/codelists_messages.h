@@ -18,6 +18,29 @@ std::string RulesCut(const std::string& fileName, int64_t rows, int64_t limit);
 std::string PhsFileNotFound(const std::string& path);
 std::string PhsFormatWrong(const std::string& path, const std::string& what);
 std::string SetNotListed(int set);
+// The format faults of PHS.POM that PhsFormatWrong names: the file ends inside a table, a table's
+// separator line is missing, a number that is not one or not a byte (`what` says which number),
+// more sets, pairs, codes, columns or list entries than are held, a matrix row or species index
+// out of range.
+std::string PhsEndInsideTable(int table);
+std::string PhsTableStartMissing(int table);
+std::string PhsBadNumber(const std::string& digits, const std::string& what);
+std::string PhsNumberNotByte(int64_t value, const std::string& what);
+std::string PhsTooManySets(int limit);
+std::string PhsTooManyPairs(int limit, int32_t set);
+std::string PhsTooManyColumnCodes(int limit);
+std::string PhsTooManyColumns();
+std::string PhsRowOutOfRange(int64_t row, int rows);
+std::string PhsTooManyMatrixColumns(int limit, int64_t row);
+std::string PhsTooManySpeciesEntries(int limit);
+std::string PhsSpeciesIndexOutOfRange();
+// Which number of PHS.POM is wrong, for PhsBadNumber and PhsNumberNotByte.
+std::string PhsWhatSetInTable1();
+std::string PhsWhatValueInTable1();
+std::string PhsWhatPairInTable1();
+std::string PhsWhatRowInTable3();
+std::string PhsWhatSetInTable3();
+std::string PhsWhatRowInTable4();
 // A table that has no rows after its ID column was added.
 std::string NoRowsAfterAddingId(const std::string& table);
 // A species code of fewer than three characters.

@@ -354,7 +354,7 @@ public:
     }
 
     unsigned char readChar() {
-        if (pos_ >= data_.size()) fail("soubor končí uprostřed tabulky " + std::to_string(table_));
+        if (pos_ >= data_.size()) fail(codelists_messages::PhsEndInsideTable(table_));
         return static_cast<unsigned char>(data_[pos_++]);
     }
     unsigned char readUpper() { return upper(readChar()); }
@@ -383,18 +383,18 @@ public:
             skipLine();
             if (equal) return;
         }
-        fail("chybí úvodní řádek tabulky " + std::to_string(table));
+        fail(codelists_messages::PhsTableStartMissing(table));
     }
 
     int64_t number(const std::string& digits, const std::string& what) const {
         std::optional<int64_t> v = digits.empty() ? std::nullopt : parseInt64(digits);
         if (!v || *v > INT32_MAX || *v < INT32_MIN)
-            fail("chybné číslo \"" + cp852ToUtf8(digits) + "\" (" + what + ")");
+            fail(codelists_messages::PhsBadNumber(cp852ToUtf8(digits), what));
         return *v;
     }
     uint8_t byteNumber(const std::string& digits, const std::string& what) const {
         int64_t v = number(digits, what);
-        if (v < 0 || v > 255) fail("číslo " + std::to_string(v) + " je mimo rozsah 0 až 255 (" + what + ")");
+        if (v < 0 || v > 255) fail(codelists_messages::PhsNumberNotByte(v, what));
         return static_cast<uint8_t>(v);
     }
 
@@ -423,16 +423,17 @@ void readSets(PhsReader& r, PhsTables& t) {
             ch = r.readUpper();
             continue;
         }
-        if (n == PhsMaxSets)
-            r.fail("více než " + std::to_string(PhsMaxSets) + " hospodářských souborů v tabulce 1");
+        if (n == PhsMaxSets) r.fail(codelists_messages::PhsTooManySets(PhsMaxSets));
         ++n;
-        t.sets.entries[n] = static_cast<int32_t>(r.number(digits, "soubor v tabulce 1"));
+        t.sets.entries[n] = static_cast<int32_t>(r.number(digits, codelists_messages::PhsWhatSetInTable1()));
         digits.clear();
         do {
             ch = r.readUpper();
             if (isDigit(ch)) digits += char(ch);
         } while (ch != kBar);
-        if (!digits.empty()) t.vt.values[n] = static_cast<int32_t>(r.number(digits, "tabulka 1"));
+        if (!digits.empty())
+            t.vt.values[n] =
+                static_cast<int32_t>(r.number(digits, codelists_messages::PhsWhatValueInTable1()));
         int k = 0;
         for (;;) {
             std::string text;
@@ -445,11 +446,10 @@ void readSets(PhsReader& r, PhsTables& t) {
             } while (ch != kBar && ch != kCornerLow);
             if (!text.empty() && text[0] == '\r') break;
             if (++k > PhsMaxPairs)
-                r.fail("více než " + std::to_string(PhsMaxPairs) + " dvojic v řádku souboru " +
-                       std::to_string(t.sets.entries[n]));
+                r.fail(codelists_messages::PhsTooManyPairs(PhsMaxPairs, t.sets.entries[n]));
             if (!text.empty()) {
                 last.letter = static_cast<char>(text[0] + 32);
-                last.value = r.byteNumber(text.substr(1), "dvojice v tabulce 1");
+                last.value = r.byteNumber(text.substr(1), codelists_messages::PhsWhatPairInTable1());
             }
             t.vv.rows[n][k] = last;
             if (ch == kCornerLow) break;
@@ -485,8 +485,8 @@ void readColumnCodes(PhsReader& r, PhsTables& t) {
             ++c;
             if (text.size() < 2 || text.size() > 4) continue;
             if (n4 + n3 + n2 == PhsMaxColumnCodes)
-                r.fail("více než " + std::to_string(PhsMaxColumnCodes) + " kódů v tabulce 2");
-            if (c > 255) r.fail("příliš mnoho sloupců v tabulce 2");
+                r.fail(codelists_messages::PhsTooManyColumnCodes(PhsMaxColumnCodes));
+            if (c > 255) r.fail(codelists_messages::PhsTooManyColumns());
             int at; // 1-based position of the new entry
             if (text.size() == 4)
                 at = ++n4;
@@ -513,10 +513,8 @@ void readMatrix(PhsReader& r, PhsTables& t) {
             ch = r.readChar();
             if (isDigit(ch)) digits += char(ch);
         } while (ch != kBar);
-        int64_t row = r.number(digits, "číslo řádku v tabulce 3");
-        if (row < 1 || row > PhsMatrixRows)
-            r.fail("řádek " + std::to_string(row) + " tabulky 3 je mimo rozsah 1 až " +
-                   std::to_string(PhsMatrixRows));
+        int64_t row = r.number(digits, codelists_messages::PhsWhatRowInTable3());
+        if (row < 1 || row > PhsMatrixRows) r.fail(codelists_messages::PhsRowOutOfRange(row, PhsMatrixRows));
         int column = 0;
         for (;;) {
             digits.clear();
@@ -526,7 +524,7 @@ void readMatrix(PhsReader& r, PhsTables& t) {
             } while (ch != kBar && ch != kTeeLeft && ch != kCornerLow);
             if (ch != kBar) break;
             if (!digits.empty()) {
-                int64_t v = r.number(digits, "soubor v tabulce 3");
+                int64_t v = r.number(digits, codelists_messages::PhsWhatSetInTable3());
                 last = 0;
                 for (int i = 1; i <= t.setCount; ++i)
                     if (t.sets.entries[i] == v) {
@@ -536,8 +534,7 @@ void readMatrix(PhsReader& r, PhsTables& t) {
                 if (last == 0) dialogs().showMessage(codelists_messages::SetNotListed(v));
             }
             if (column == PhsMatrixColumns)
-                r.fail("více než " + std::to_string(PhsMatrixColumns) + " sloupců v řádku " +
-                       std::to_string(row) + " tabulky 3");
+                r.fail(codelists_messages::PhsTooManyMatrixColumns(PhsMatrixColumns, row));
             t.matrix.rows[row][column++] = last;
         }
         if (ch == kTeeLeft) {
@@ -590,7 +587,7 @@ void readSpeciesRows(PhsReader& r, PhsTables& t) {
             do ch = r.readUpper();
             while (ch != kBar && ch != kTeeLeft && ch != kCornerLow);
 
-            if (!cell1.empty()) rowNumber = r.byteNumber(cell1, "číslo řádku v tabulce 4");
+            if (!cell1.empty()) rowNumber = r.byteNumber(cell1, codelists_messages::PhsWhatRowInTable4());
             for (const std::string& part : cellParts(cell2)) {
                 std::string code = part, qualifier;
                 size_t colon = part.find(':');
@@ -619,13 +616,13 @@ void readSpeciesRows(PhsReader& r, PhsTables& t) {
                 }
             if (entry == 0) {
                 if (m == PhsMaxSpeciesEntries)
-                    r.fail("více než " + std::to_string(PhsMaxSpeciesEntries) +
-                           " položek seznamu v tabulce 4");
+                    r.fail(codelists_messages::PhsTooManySpeciesEntries(PhsMaxSpeciesEntries));
                 entry = ++m;
                 t.speciesList[entry] = code;
             }
             for (int index : indexes) {
-                if (index < 1 || index > PhsMaxSpeciesIndex) r.fail("index dřeviny mimo rozsah v tabulce 4");
+                if (index < 1 || index > PhsMaxSpeciesIndex)
+                    r.fail(codelists_messages::PhsSpeciesIndexOutOfRange());
                 t.speciesRows.rows[entry][index] = rowNumber;
             }
         }

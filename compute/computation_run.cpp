@@ -280,8 +280,7 @@ void TFVypoc::setUp(int& count) {
     DeadWoodApart = g.SeparateDeadWood;
     filtered_ = !g.CompartmentFilter.empty();
     ComputationProgress& progress = computationProgress();
-    const std::string base = compute_messages::RunStatus();
-    progress.SetStatus(base);
+    progress.SetStatus(compute_messages::RunStatus());
 
     BuildSpeciesLists();
     CreateCadastreList();
@@ -312,7 +311,7 @@ void TFVypoc::setUp(int& count) {
     Stocking.Clear();
     RotationRows.clear();
 
-    progress.SetStatus(base + " - 1. fáze");
+    progress.SetStatus(compute_messages::FirstPhaseStatus());
     dialogs().processMessages();
     progress.StartTimer([this] { return CompartmentsDone; });
 
@@ -384,7 +383,7 @@ void TFVypoc::betweenPasses(int count) {
     CompartmentsDone = 0;
     dialogs().processMessages();
     if (!g.CancelRequested) Stocking.WritePrumZakm(PrumZakmSpeciesList, diagnostics_, ComputedCode);
-    computationProgress().SetStatus(compute_messages::RunStatus() + " - 2. fáze");
+    computationProgress().SetStatus(compute_messages::SecondPhaseStatus());
     dialogs().processMessages();
     if (!diagnostics_.empty()) {
         openProbProc();

@@ -1,5 +1,7 @@
 #include "compute/compute_messages.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string_view>
 
 namespace ruxa::compute_messages {
@@ -14,6 +16,14 @@ std::string joined(const std::vector<std::string>& items) {
 
 std::string RunStatus() {
     return "Probíhá výpočet";
+}
+
+std::string FirstPhaseStatus() {
+    return RunStatus() + " - 1. fáze";
+}
+
+std::string SecondPhaseStatus() {
+    return RunStatus() + " - 2. fáze";
 }
 
 std::string BadRotation(const std::string& designation, int rotation) {
@@ -56,6 +66,16 @@ std::string RunFailed(const std::string& error) {
 
 std::string NoForestUnit() {
     return "Není načten žádný lesní celek, výpočet nelze provést.";
+}
+
+std::string ListDuplicates(const std::vector<std::string>& duplicates) {
+    std::ostringstream text;
+    text << "Některé řádky seznamů mají stejný klíč. Všechny řádky jsou zachovány, tyto tabulky jsou "
+            "seřazeny podle klíče bez jedinečného indexu:";
+    const size_t shown = std::min<size_t>(duplicates.size(), 10);
+    for (size_t i = 0; i < shown; ++i) text << "\n" << duplicates[i];
+    if (duplicates.size() > shown) text << "\n... (celkem " << duplicates.size() << ")";
+    return text.str();
 }
 
 } // namespace ruxa::compute_messages

@@ -9,6 +9,9 @@ namespace ruxa::compute_messages {
 
 // "Probíhá výpočet"
 std::string RunStatus();
+// The status of the run's first and second pass.
+std::string FirstPhaseStatus();
+std::string SecondPhaseStatus();
 // A storey rotation below 1; 100 is used.
 std::string BadRotation(const std::string& designation, int rotation);
 // "Dokončují se finální sestavy XLS a RTF"
@@ -25,5 +28,8 @@ std::string DuringRun();
 std::string RunFailed(const std::string& error);
 // There is no forest unit to compute.
 std::string NoForestUnit();
+// List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten
+// keys are listed, then the count.
+std::string ListDuplicates(const std::vector<std::string>& duplicates);
 
 } // namespace ruxa::compute_messages

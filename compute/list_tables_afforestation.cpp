@@ -1,9 +1,8 @@
 // The afforestation lists (by storey and by species for the unit) and the phenotype-class list;
 // the one report of duplicate keys of the list tables.
 
-#include <sstream>
-
 #include "compute/computation_run.h"
+#include "compute/compute_messages.h"
 #include "compute/list_tables.h"
 #include "compute/result_table.h"
 #include "compute/table_fields.h"
@@ -218,14 +217,8 @@ void TFVypoc::ClosePhenotypeTable() {
 
 void ReportListDuplicates(std::vector<std::string>& duplicates, Load98Messages& messages) {
     if (duplicates.empty()) return;
-    std::ostringstream text;
-    text << "Některé řádky seznamů mají stejný klíč. Všechny řádky jsou zachovány, tyto tabulky jsou "
-            "seřazeny podle klíče bez jedinečného indexu:";
-    const size_t shown = std::min<size_t>(duplicates.size(), 10);
-    for (size_t i = 0; i < shown; ++i) text << "\n" << duplicates[i];
-    if (duplicates.size() > shown) text << "\n... (celkem " << duplicates.size() << ")";
+    messages.add(compute_messages::ListDuplicates(duplicates));
     duplicates.clear();
-    messages.add(text.str());
 }
 
 } // namespace ruxa

@@ -1,5 +1,6 @@
 #include "export/docx_document.h"
 
+#include "export/export_messages.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ const char* sideName(DocxDocument::Side side) {
 } // namespace
 
 DocxError::DocxError(const std::string& file, const std::string& what)
-    : std::runtime_error("Dokument " + file + ": " + what) {}
+    : std::runtime_error(export_messages::DocxFault(file, what)) {}
 
 void DocxDocument::fail(const std::string& what) const {
     throw DocxError(path_.empty() ? std::string("(nový)") : path_, what);
@@ -178,7 +179,9 @@ std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
     const std::string onDisk = resolvePath(path).value_or(path);
     int err = 0;
     zip_t* zip = zip_open(onDisk.c_str(), ZIP_RDONLY, &err);
-    if (!zip) doc->fail(err == ZIP_ER_NOENT ? "soubor neexistuje." : "soubor nelze otevřít jako dokument.");
+    if (!zip)
+        doc->fail(err == ZIP_ER_NOENT ? export_messages::DocxFileMissing()
+                                      : export_messages::DocxNotDocument());
     std::string main;
     bool haveMain = false;
     zip_int64_t n = zip_get_num_entries(zip, 0);
@@ -187,14 +190,14 @@ std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
         zip_file_t* f = nullptr;
         if (zip_stat_index(zip, i, 0, &st) != 0 || !(f = zip_fopen_index(zip, i, 0))) {
             zip_discard(zip);
-            doc->fail("poškozený obsah dokumentu.");
+            doc->fail(export_messages::DocxContentDamaged());
         }
         std::string bytes(static_cast<size_t>(st.size), '\0');
         zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), st.size);
         zip_fclose(f);
         if (got != static_cast<zip_int64_t>(st.size)) {
             zip_discard(zip);
-            doc->fail("poškozený obsah dokumentu.");
+            doc->fail(export_messages::DocxContentDamaged());
         }
         if (std::string_view(st.name) == kMainPart) {
             main = std::move(bytes);
@@ -204,11 +207,11 @@ std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {
         }
     }
     zip_discard(zip);
-    if (!haveMain) doc->fail("chybí hlavní část dokumentu.");
+    if (!haveMain) doc->fail(export_messages::DocxMainPartMissing());
     if (!doc->xml_.load_buffer(main.data(), main.size(),
                                pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
-        doc->fail("hlavní část dokumentu není platné XML.");
-    if (!doc->body()) doc->fail("dokument nemá tělo.");
+        doc->fail(export_messages::DocxMainPartNotXml());
+    if (!doc->body()) doc->fail(export_messages::DocxNoBody());
     return doc;
 }
 
@@ -220,8 +223,8 @@ std::unique_ptr<DocxDocument> DocxDocument::create(std::string_view documentXml)
                    {"word/styles.xml", kStyles}};
     if (!doc->xml_.load_buffer(documentXml.data(), documentXml.size(),
                                pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
-        doc->fail("hlavní část dokumentu není platné XML.");
-    if (!doc->body()) doc->fail("dokument nemá tělo.");
+        doc->fail(export_messages::DocxMainPartNotXml());
+    if (!doc->body()) doc->fail(export_messages::DocxNoBody());
     return doc;
 }
 
@@ -235,8 +238,7 @@ int DocxDocument::tableCount() const {
 
 pugi::xml_node DocxDocument::tableNode(int table) const {
     std::vector<pugi::xml_node> tables = children(body(), "w:tbl");
-    if (table < 1 || table > static_cast<int>(tables.size()))
-        fail("tabulka " + std::to_string(table) + " neexistuje.");
+    if (table < 1 || table > static_cast<int>(tables.size())) fail(export_messages::DocxNoTable(table));
     return tables[table - 1];
 }
 
@@ -246,8 +248,7 @@ int DocxDocument::rowCount(int table) const {
 
 pugi::xml_node DocxDocument::rowNode(int table, int row) const {
     std::vector<pugi::xml_node> rows = children(tableNode(table), "w:tr");
-    if (row < 1 || row > static_cast<int>(rows.size()))
-        fail("tabulka " + std::to_string(table) + " nemá řádek " + std::to_string(row) + ".");
+    if (row < 1 || row > static_cast<int>(rows.size())) fail(export_messages::DocxNoRow(table, row));
     return rows[row - 1];
 }
 
@@ -258,8 +259,7 @@ int DocxDocument::cellCount(int table, int row) const {
 pugi::xml_node DocxDocument::cellNode(int table, int row, int column) const {
     std::vector<pugi::xml_node> cells = children(rowNode(table, row), "w:tc");
     if (column < 1 || column > static_cast<int>(cells.size()))
-        fail("tabulka " + std::to_string(table) + " nemá buňku (" + std::to_string(row) + ", " +
-             std::to_string(column) + ").");
+        fail(export_messages::DocxNoCell(table, row, column));
     return cells[column - 1];
 }
 
@@ -457,7 +457,7 @@ void DocxDocument::setBookmarkText(std::string_view name, std::string_view text)
     pugi::xml_node start = body().find_node([&](pugi::xml_node x) {
         return std::string_view(x.name()) == "w:bookmarkStart" && n == x.attribute("w:name").value();
     });
-    if (!start) fail("záložka \"" + n + "\" neexistuje.");
+    if (!start) fail(export_messages::DocxNoBookmark(n));
     std::string id = start.attribute("w:id").value();
     pugi::xml_node p = start.parent();
     pugi::xml_node end;
@@ -593,7 +593,7 @@ public:
         std::vector<std::pair<std::string, pugi::xml_document>> stories;
         for (const std::string& name : copiedStories_) {
             auto& [n, d] = stories.emplace_back(name, pugi::xml_document());
-            if (!loadXml(d, to_.findPart(n))) from_.fail("část " + n + " není platné XML.");
+            if (!loadXml(d, to_.findPart(n))) from_.fail(export_messages::DocxPartNotXml(n));
         }
         std::vector<pugi::xml_node> roots = copied;
         for (auto& s : stories) roots.push_back(s.second.document_element());
@@ -647,9 +647,7 @@ private:
                 if (std::string_view(n.name()) == r) return true;
             return false;
         });
-        if (found)
-            from_.fail("poznámky pod čarou, vysvětlivky a komentáře nelze převzít do spojeného dokumentu; "
-                       "odstraňte je ze šablony.");
+        if (found) from_.fail(export_messages::DocxNotesNotMerged());
     }
 
     // The appended root's namespace declarations that ours lacks; a prefix bound otherwise here
@@ -666,7 +664,7 @@ private:
             if (name.rfind("xmlns", 0) != 0) continue;
             if (pugi::xml_attribute mine = toRoot.attribute(a.name())) {
                 if (std::string_view(mine.value()) != a.value())
-                    from_.fail("jmenný prostor \"" + name + "\" je určen jinak než v prvním dokumentu.");
+                    from_.fail(export_messages::DocxNamespaceDiffers(name));
             } else {
                 toRoot.append_attribute(a.name()) = a.value();
             }
@@ -740,7 +738,7 @@ private:
         if (auto it = mainIds_.find(id); it != mainIds_.end()) return it->second;
         pugi::xml_node src =
             fromRels_.child("Relationships").find_child_by_attribute("Relationship", "Id", id.c_str());
-        if (!src) from_.fail("odkaz \"" + id + "\" nemá v dokumentu svůj vztah.");
+        if (!src) from_.fail(export_messages::DocxReferenceUnrelated(id));
         std::string mine = freshId();
         pugi::xml_node r = toRels_.child("Relationships").append_copy(src);
         r.attribute("Id").set_value(mine.c_str());
@@ -780,8 +778,8 @@ private:
     std::string copyPart(const std::string& name) {
         if (auto it = partNames_.find(name); it != partNames_.end()) return it->second;
         const std::string* bytes = from_.findPart(name);
-        if (name == kMainPart) from_.fail("dokument odkazuje sám na sebe.");
-        if (!bytes) from_.fail("chybí část " + name + ", na kterou dokument odkazuje.");
+        if (name == kMainPart) from_.fail(export_messages::DocxRefersToItself());
+        if (!bytes) from_.fail(export_messages::DocxReferredPartMissing(name));
         const std::string* rels = from_.findPart(relsNameOf(name));
         std::string mine = name;
         if (const std::string* here = to_.findPart(name)) {
@@ -805,7 +803,7 @@ private:
             copiedStories_.push_back(mine);
         if (rels) {
             pugi::xml_document d;
-            if (!loadXml(d, rels)) from_.fail("část " + relsNameOf(name) + " není platné XML.");
+            if (!loadXml(d, rels)) from_.fail(export_messages::DocxPartNotXml(relsNameOf(name)));
             for (pugi::xml_node r : d.child("Relationships").children("Relationship")) {
                 if (sameTextAscii(r.attribute("TargetMode").value(), "External")) continue;
                 std::string target = copyPart(resolveTarget(folderOf(name), r.attribute("Target").value()));
@@ -851,7 +849,7 @@ private:
         }
         pugi::xml_document fromStyles;
         if (!loadXml(fromStyles, from_.findPart(fromPart)) || !loadXml(styles_, to_.findPart(toPart)))
-            from_.fail("styly dokumentu nejsou platné XML.");
+            from_.fail(export_messages::DocxStylesNotXml());
         pugi::xml_node toRoot = styles_.child("w:styles");
         auto find = [](pugi::xml_node root, const std::string& id) {
             return root.find_child_by_attribute("w:style", "w:styleId", id.c_str());
@@ -895,10 +893,9 @@ private:
         if (*to_.findPart(toPart) == *from_.findPart(fromPart)) return;
         pugi::xml_document fromNum, toNum;
         if (!loadXml(fromNum, from_.findPart(fromPart)) || !loadXml(toNum, to_.findPart(toPart)))
-            from_.fail("číslování dokumentu není platné XML.");
+            from_.fail(export_messages::DocxNumberingNotXml());
         pugi::xml_node fromRoot = fromNum.child("w:numbering"), toRoot = toNum.child("w:numbering");
-        if (fromRoot.child("w:numPicBullet"))
-            from_.fail("obrázkové odrážky nelze převzít do spojeného dokumentu; odstraňte je ze šablony.");
+        if (fromRoot.child("w:numPicBullet")) from_.fail(export_messages::DocxPictureBulletsNotMerged());
         // Lists count from 1 (0 is no list), abstract lists from 0.
         int absOffset = 0, numOffset = 0;
         for (pugi::xml_node a : toRoot.children("w:abstractNum"))
@@ -985,7 +982,7 @@ void DocxDocument::saveAs(const std::string& path) {
     std::remove(temp.c_str());
     int err = 0;
     zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!zip) throw DocxError(path, "soubor nelze zapsat.");
+    if (!zip) throw DocxError(path, export_messages::DocxNotWritten());
     // The parts keep their order with the main part after the content types; fixed times keep
     // a document written twice byte for byte the same.
     std::vector<std::pair<const std::string*, const std::string*>> order;
@@ -1003,20 +1000,20 @@ void DocxDocument::saveAs(const std::string& path) {
             if (src) zip_source_free(src);
             zip_discard(zip);
             std::remove(temp.c_str());
-            throw DocxError(path, "soubor nelze zapsat.");
+            throw DocxError(path, export_messages::DocxNotWritten());
         }
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(idx), 315532800 + 86400, 0);
     }
     if (zip_close(zip) != 0) {
         zip_discard(zip);
         std::remove(temp.c_str());
-        throw DocxError(path, "soubor nelze zapsat.");
+        throw DocxError(path, export_messages::DocxNotWritten());
     }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::remove(temp.c_str());
-        throw DocxError(path, "soubor nelze zapsat (" + ec.message() + ").");
+        throw DocxError(path, export_messages::DocxNotWrittenBecause(ec.message()));
     }
     path_ = path;
 }

@@ -66,4 +66,94 @@ std::string WorkbookNotWritten(const std::string& path, const std::string& reaso
     return "Sešit " + path + " nelze zapsat: " + reason + ".";
 }
 
+std::string DocxFault(const std::string& file, const std::string& what) {
+    return "Dokument " + file + ": " + what;
+}
+
+std::string DocxFileMissing() {
+    return "soubor neexistuje.";
+}
+
+std::string DocxNotDocument() {
+    return "soubor nelze otevřít jako dokument.";
+}
+
+std::string DocxContentDamaged() {
+    return "poškozený obsah dokumentu.";
+}
+
+std::string DocxMainPartMissing() {
+    return "chybí hlavní část dokumentu.";
+}
+
+std::string DocxMainPartNotXml() {
+    return "hlavní část dokumentu není platné XML.";
+}
+
+std::string DocxNoBody() {
+    return "dokument nemá tělo.";
+}
+
+std::string DocxNoTable(int table) {
+    return "tabulka " + std::to_string(table) + " neexistuje.";
+}
+
+std::string DocxNoRow(int table, int row) {
+    return "tabulka " + std::to_string(table) + " nemá řádek " + std::to_string(row) + ".";
+}
+
+std::string DocxNoCell(int table, int row, int column) {
+    return "tabulka " + std::to_string(table) + " nemá buňku (" + std::to_string(row) + ", " +
+           std::to_string(column) + ").";
+}
+
+std::string DocxNoBookmark(const std::string& bookmark) {
+    return "záložka \"" + bookmark + "\" neexistuje.";
+}
+
+std::string DocxPartNotXml(const std::string& part) {
+    return "část " + part + " není platné XML.";
+}
+
+std::string DocxNotesNotMerged() {
+    return "poznámky pod čarou, vysvětlivky a komentáře nelze převzít do spojeného dokumentu; "
+           "odstraňte je ze šablony.";
+}
+
+std::string DocxNamespaceDiffers(const std::string& prefix) {
+    return "jmenný prostor \"" + prefix + "\" je určen jinak než v prvním dokumentu.";
+}
+
+std::string DocxReferenceUnrelated(const std::string& id) {
+    return "odkaz \"" + id + "\" nemá v dokumentu svůj vztah.";
+}
+
+std::string DocxRefersToItself() {
+    return "dokument odkazuje sám na sebe.";
+}
+
+std::string DocxReferredPartMissing(const std::string& part) {
+    return "chybí část " + part + ", na kterou dokument odkazuje.";
+}
+
+std::string DocxStylesNotXml() {
+    return "styly dokumentu nejsou platné XML.";
+}
+
+std::string DocxNumberingNotXml() {
+    return "číslování dokumentu není platné XML.";
+}
+
+std::string DocxPictureBulletsNotMerged() {
+    return "obrázkové odrážky nelze převzít do spojeného dokumentu; odstraňte je ze šablony.";
+}
+
+std::string DocxNotWritten() {
+    return "soubor nelze zapsat.";
+}
+
+std::string DocxNotWrittenBecause(const std::string& reason) {
+    return "soubor nelze zapsat (" + reason + ").";
+}
+
 } // namespace ruxa::export_messages

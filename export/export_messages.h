@@ -30,5 +30,29 @@ std::string ListTableClosed(const std::string& component);
 std::string NoCurrentSheet(const std::string& book);
 std::string BadSheetName(const std::string& sheet, const std::string& path);
 std::string WorkbookNotWritten(const std::string& path, const std::string& reason);
+// The .docx layer: its error text naming the document, and what it found wrong with a document
+// read, merged or written.
+std::string DocxFault(const std::string& file, const std::string& what);
+std::string DocxFileMissing();
+std::string DocxNotDocument();
+std::string DocxContentDamaged();
+std::string DocxMainPartMissing();
+std::string DocxMainPartNotXml();
+std::string DocxNoBody();
+std::string DocxNoTable(int table);
+std::string DocxNoRow(int table, int row);
+std::string DocxNoCell(int table, int row, int column);
+std::string DocxNoBookmark(const std::string& bookmark);
+std::string DocxPartNotXml(const std::string& part);
+std::string DocxNotesNotMerged();
+std::string DocxNamespaceDiffers(const std::string& prefix);
+std::string DocxReferenceUnrelated(const std::string& id);
+std::string DocxRefersToItself();
+std::string DocxReferredPartMissing(const std::string& part);
+std::string DocxStylesNotXml();
+std::string DocxNumberingNotXml();
+std::string DocxPictureBulletsNotMerged();
+std::string DocxNotWritten();
+std::string DocxNotWrittenBecause(const std::string& reason);
 
 } // namespace ruxa::export_messages

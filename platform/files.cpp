@@ -621,37 +621,35 @@ void removeLeftovers(const std::vector<GroupEntry>& group) {
 std::string systemErrorText(int error) {
     switch (error) {
     case ENOSPC:
-        return "na disku není dost místa";
+        return platform_messages::DiskFull();
     case EDQUOT:
-        return "byla překročena disková kvóta";
+        return platform_messages::DiskQuotaExceeded();
     case EACCES:
     case EPERM:
-        return "přístup byl odepřen";
+        return platform_messages::AccessDenied();
     case EROFS:
-        return "disk je jen pro čtení";
+        return platform_messages::DiskReadOnly();
     case EIO:
-        return "chyba čtení nebo zápisu na disk";
+        return platform_messages::DiskIoError();
     case ENOENT:
     case ENOTDIR:
-        return "složka neexistuje";
+        return platform_messages::FolderMissing();
     case ENAMETOOLONG:
-        return "název souboru je příliš dlouhý";
+        return platform_messages::FileNameTooLong();
     case EBUSY:
     case ETXTBSY:
-        return "soubor je používán";
+        return platform_messages::FileInUse();
     default:
         return std::strerror(error);
     }
 }
 
 std::string fileWriteError(FileKind kind, const std::string& path, int error) {
-    return std::string(kind == FileKind::Table ? "Tabulku " : "Soubor ") + path +
-           " nelze zapsat: " + systemErrorText(error) + ".";
+    return platform_messages::FileNotWritten(kind == FileKind::Table, path, systemErrorText(error));
 }
 
 std::string fileReadOnlyError(FileKind kind, const std::string& path) {
-    return kind == FileKind::Table ? "Tabulka " + path + " je jen pro čtení, nelze ji změnit."
-                                   : "Soubor " + path + " je jen pro čtení, nelze jej změnit.";
+    return platform_messages::FileReadOnly(kind == FileKind::Table, path);
 }
 
 bool isReadOnlyFile(const std::string& path) {

@@ -185,8 +185,7 @@ std::string IniFile::encodeStrict(std::string_view text) const {
     bool lossless = true;
     std::string bytes = encodeText(text, codePage_, '?', &lossless);
     if (!lossless)
-        refuse(path_, "text „" + std::string(text) + "“: kódová stránka souboru (" +
-                          std::to_string(static_cast<int>(codePage_)) + ") nemá všechny jeho znaky");
+        refuse(path_, platform_messages::IniTextNotEncodable(std::string(text), static_cast<int>(codePage_)));
     return bytes;
 }
 
@@ -201,11 +200,10 @@ IniFile::Line IniFile::makeLine(std::string raw) const {
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     // What would add lines or never read back is refused.
     if (section.find(']') != std::string_view::npos || hasLineBreak(section))
-        refuse(path_,
-               "sekci „" + std::string(section) + "“: název sekce nesmí obsahovat „]“ ani konec řádku");
+        refuse(path_, platform_messages::IniSectionNameWrong(std::string(section)));
     if (key.find('=') != std::string_view::npos || hasLineBreak(key))
-        refuse(path_, "klíč „" + std::string(key) + "“: název klíče nesmí obsahovat „=“ ani konec řádku");
-    if (hasLineBreak(value)) refuse(path_, "hodnotu klíče „" + std::string(key) + "“: obsahuje konec řádku");
+        refuse(path_, platform_messages::IniKeyNameWrong(std::string(key)));
+    if (hasLineBreak(value)) refuse(path_, platform_messages::IniValueWithLineBreak(std::string(key)));
     const std::string sectionBytes = encodeStrict(section), keyBytes = encodeStrict(key),
                       valueBytes = encodeStrict(value);
     update([&] {

@@ -18,4 +18,82 @@ std::string AliasWithoutFolder(const std::string& alias) {
     return "Alias " + alias + " nemá nastavený adresář, tabulku nelze otevřít";
 }
 
+std::string DiskFull() {
+    return "na disku není dost místa";
+}
+
+std::string DiskQuotaExceeded() {
+    return "byla překročena disková kvóta";
+}
+
+std::string AccessDenied() {
+    return "přístup byl odepřen";
+}
+
+std::string DiskReadOnly() {
+    return "disk je jen pro čtení";
+}
+
+std::string DiskIoError() {
+    return "chyba čtení nebo zápisu na disk";
+}
+
+std::string FolderMissing() {
+    return "složka neexistuje";
+}
+
+std::string FileNameTooLong() {
+    return "název souboru je příliš dlouhý";
+}
+
+std::string FileInUse() {
+    return "soubor je používán";
+}
+
+std::string FileNotWritten(bool table, const std::string& path, const std::string& reason) {
+    return std::string(table ? "Tabulku " : "Soubor ") + path + " nelze zapsat: " + reason + ".";
+}
+
+std::string FileReadOnly(bool table, const std::string& path) {
+    return table ? "Tabulka " + path + " je jen pro čtení, nelze ji změnit."
+                 : "Soubor " + path + " je jen pro čtení, nelze jej změnit.";
+}
+
+std::string IniTextNotEncodable(const std::string& text, int codePage) {
+    return "text „" + text + "“: kódová stránka souboru (" + std::to_string(codePage) +
+           ") nemá všechny jeho znaky";
+}
+
+std::string IniSectionNameWrong(const std::string& section) {
+    return "sekci „" + section + "“: název sekce nesmí obsahovat „]“ ani konec řádku";
+}
+
+std::string IniKeyNameWrong(const std::string& key) {
+    return "klíč „" + key + "“: název klíče nesmí obsahovat „=“ ani konec řádku";
+}
+
+std::string IniValueWithLineBreak(const std::string& key) {
+    return "hodnotu klíče „" + key + "“: obsahuje konec řádku";
+}
+
+std::string TableWarningCaption() {
+    return "Upozornění";
+}
+
+std::string MemoFileMissing(const std::string& memoFile, const std::string& table) {
+    return "Chybí soubor „" + memoFile + "“ s poli memo a blob tabulky „" + table +
+           "“. Tabulka je otevřena jen pro čtení a tato pole jsou prázdná.";
+}
+
+std::string UnknownLanguageDriver(const std::string& path, int sortOrder, int codePage) {
+    return "Tabulka „" + path + "“ má neznámý jazykový ovladač (řazení " + std::to_string(sortOrder) +
+           "). Texty se čtou v kódové stránce " + std::to_string(codePage) +
+           " a klíče se řadí podle češtiny.";
+}
+
+std::string MemoFileMissingRefusal(const std::string& memoFile) {
+    return "Tabulku nelze měnit, protože chybí její soubor „" + memoFile +
+           "“ s poli memo a blob; zápisem by se jejich obsah ztratil";
+}
+
 } // namespace ruxa::platform_messages

@@ -14,4 +14,31 @@ std::string IniFileBusy(const std::string& path);
 // A table opened through an alias without a folder.
 std::string AliasWithoutFolder(const std::string& alias);
 
+// The reasons of a failed file operation by its error number.
+std::string DiskFull();
+std::string DiskQuotaExceeded();
+std::string AccessDenied();
+std::string DiskReadOnly();
+std::string DiskIoError();
+std::string FolderMissing();
+std::string FileNameTooLong();
+std::string FileInUse();
+// A file or (with `table`) a table not written for `reason`; one that is read-only.
+std::string FileNotWritten(bool table, const std::string& path, const std::string& reason);
+std::string FileReadOnly(bool table, const std::string& path);
+
+// What an ini file refuses to write: a text its code page lacks characters of, a section or key
+// name that would not read back, a value with a line break.
+std::string IniTextNotEncodable(const std::string& text, int codePage);
+std::string IniSectionNameWrong(const std::string& section);
+std::string IniKeyNameWrong(const std::string& key);
+std::string IniValueWithLineBreak(const std::string& key);
+
+// The caption of the table layer's warnings; a table read without its memo file, a table of an
+// unknown language driver, and the refusal to write the table while its memo file is missing.
+std::string TableWarningCaption();
+std::string MemoFileMissing(const std::string& memoFile, const std::string& table);
+std::string UnknownLanguageDriver(const std::string& path, int sortOrder, int codePage);
+std::string MemoFileMissingRefusal(const std::string& memoFile);
+
 } // namespace ruxa::platform_messages

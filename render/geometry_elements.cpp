@@ -6,6 +6,7 @@
 
 #include "framework/kadex_message.h"
 #include "platform/dialogs.h"
+#include "render/render_messages.h"
 
 namespace ruxa {
 
@@ -284,7 +285,7 @@ void DirectionBits::SetHex(const std::string& text) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        throw std::invalid_argument("Neplatné šestnáctkové číslo: " + text);
+        throw std::invalid_argument(render_messages::BadHexNumber(text));
     };
     std::string bytes;
     for (size_t i = 0; i + 1 < text.size(); i += 2)

@@ -61,4 +61,8 @@ std::string TextFileErrorText(const std::string& fileName) {
     return "Chyba zápisu do souboru " + fileName;
 }
 
+std::string BadHexNumber(const std::string& text) {
+    return "Neplatné šestnáctkové číslo: " + text;
+}
+
 } // namespace ruxa::render_messages

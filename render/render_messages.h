@@ -32,4 +32,7 @@ bool AskYesNo(const std::string& question);
 // The text-file device: a file that cannot be written.
 std::string TextFileErrorText(const std::string& fileName);
 
+// A direction-bits text that is not hexadecimal.
+std::string BadHexNumber(const std::string& text);
+
 } // namespace ruxa::render_messages

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 
 namespace ruxa::db {
@@ -29,7 +30,7 @@ std::string fileName(const std::string& path) {
 }
 
 void warn(const std::string& text) {
-    dialogs().messageBox(text, "Upozornění", MessageKind::Warning, BtnsOk);
+    dialogs().messageBox(text, platform_messages::TableWarningCaption(), MessageKind::Warning, BtnsOk);
 }
 
 } // namespace
@@ -68,21 +69,17 @@ PackedTable ParadoxStorage::loadPacked(const std::string& path) {
     } else {
         missingMemo_[key] = notes.missingBlobFile;
         if (warned_.insert("memo|" + key).second)
-            warn("Chybí soubor „" + notes.missingBlobFile + "“ s poli memo a blob tabulky „" +
-                 fileName(path) + "“. Tabulka je otevřena jen pro čtení a tato pole jsou prázdná.");
+            warn(platform_messages::MemoFileMissing(notes.missingBlobFile, fileName(path)));
     }
     if (notes.unknownSortOrder && warned_.insert("sort|" + key).second)
-        warn("Tabulka „" + path + "“ má neznámý jazykový ovladač (řazení " + std::to_string(notes.sortOrder) +
-             "). Texty se čtou v kódové stránce " + std::to_string(data.schema.codePage) +
-             " a klíče se řadí podle češtiny.");
+        warn(platform_messages::UnknownLanguageDriver(path, notes.sortOrder, data.schema.codePage));
     return data;
 }
 
 std::string ParadoxStorage::writeRefusal(const std::string& path) {
     auto it = missingMemo_.find(upperCase(path));
     if (it == missingMemo_.end()) return {};
-    return "Tabulku nelze měnit, protože chybí její soubor „" + fileName(it->second) +
-           "“ s poli memo a blob; zápisem by se jejich obsah ztratil";
+    return platform_messages::MemoFileMissingRefusal(fileName(it->second));
 }
 
 void ParadoxStorage::save(const std::string& path, const TableData& data) {
