@@ -85,11 +85,13 @@ int64_t checkedInteger(double d) {
     return roundHalfEvenInt(d);
 }
 
+// The lowest value of each width is left out: a table file stores it with the bytes of a blank
+// field, so it would read back as Null (the writer refuses it too).
 int64_t rangeChecked(int64_t v, FieldType type) {
-    if (type == FieldType::Short && (v < -32768 || v > 32767))
+    if (type == FieldType::Short && (v < -32767 || v > 32767))
         throw std::invalid_argument(std::to_string(v) + " is out of the range of a short integer");
     if ((type == FieldType::Long || type == FieldType::AutoInc) &&
-        (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+        (v < -std::numeric_limits<int32_t>::max() || v > std::numeric_limits<int32_t>::max()))
         throw std::invalid_argument(std::to_string(v) + " is out of the range of an integer");
     return v;
 }

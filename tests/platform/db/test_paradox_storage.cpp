@@ -656,6 +656,13 @@ TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
         for (size_t f = 0; f < r.size(); ++f) EXPECT_EQ(t.fieldAt(int(f)).value(), r[f]) << f;
         t.next();
     }
+    // The cursor refuses the lowest value of each width when it is set, before anything is written.
+    t.first();
+    t.edit();
+    EXPECT_THROW(t.field("S").setInteger(-32768), DbError);
+    EXPECT_THROW(t.field("ID").setInteger(-2147483648LL), DbError);
+    t.cancel();
+    t.close();
 }
 
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
