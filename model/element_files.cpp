@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "codelists/common_helpers.h"
 #include "codelists/question_dialog.h"
@@ -113,21 +114,29 @@ std::string LockFileName(const std::string& fileName) {
 
 // ---- Loading ----
 
+namespace {
+// The file that a load of `fileName` reads: its preferred sibling where that exists, else the file
+// itself; nothing when neither exists.
+std::optional<std::string> ExistingElementFile(const std::string& fileName) {
+    std::string sibling = PreferredSiblingName(fileName);
+    if (fileExists(toNativeSeparators(sibling))) return sibling;
+    if (fileExists(toNativeSeparators(fileName))) return fileName;
+    return std::nullopt;
+}
+} // namespace
+
 bool ElementFileExists(const std::string& fileName) {
-    return fileExists(toNativeSeparators(PreferredSiblingName(fileName))) ||
-           fileExists(toNativeSeparators(fileName));
+    return ExistingElementFile(fileName).has_value();
 }
 
 std::unique_ptr<TOwnerEntity> LoadElementFile(const std::string& fileName, bool reportMissing) {
     DebarkedModeOff overBark; // volumes are stored over bark whatever the user's setting
-    std::string name = fileName;
-    std::string sibling = PreferredSiblingName(fileName);
-    if (fileExists(toNativeSeparators(sibling))) {
-        name = sibling;
-    } else if (!fileExists(toNativeSeparators(name))) {
-        if (reportMissing) dialogs().showMessage(model_messages::FileMissing(name));
+    const std::optional<std::string> found = ExistingElementFile(fileName);
+    if (!found) {
+        if (reportMissing) dialogs().showMessage(model_messages::FileMissing(fileName));
         return nullptr;
     }
+    const std::string& name = *found;
     std::unique_ptr<TElement> root;
     try {
         TLoad loader(localPath(name));
