@@ -66,6 +66,7 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         unit.DetectDataSource(false, dir, false, false);
         ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
         unit.LoadLHCHeader();
+        load98Messages().flush(); // as the start shows the messages of its load
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
         const std::vector<std::string> box = linesOf(d.texts()[0]);
         ASSERT_EQ(box.size(), 11u);
