@@ -335,7 +335,8 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
         const std::string code = NormalizeDesignationPath(text(raw));
         TPorost* p = stand();
         p->GetPorostniSkupinaMN()->SetNovyNeboAktualniPrvek(code);
-        if (TPorostniSkupina* g = p->GetPorostniSkupina()) g->SetPSK(code);
+        if (TPorostniSkupina* g = p->GetPorostniSkupina())
+            if (std::optional<std::string> refused = g->TrySetPSK(code)) load98Messages().add(*refused);
         return;
     }
     case cETAZ: {

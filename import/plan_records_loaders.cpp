@@ -233,7 +233,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             reader.Next();
             return;
         }
-        group->SetPSK(psk);
+        if (std::optional<std::string> refused = group->TrySetPSK(psk)) load98Messages().add(*refused);
         ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
         group->LT = upperCase(reader.Field(21));
         group->SLT = charLeft(group->LT, 2);

@@ -75,19 +75,21 @@ bool TPorostniSkupina::GetMaSmazany() const {
 }
 
 void TPorostniSkupina::SetPSK(const std::string& value) {
+    if (std::optional<std::string> refused = TrySetPSK(value)) BeepAndShowMessage(*refused);
+}
+
+std::optional<std::string> TPorostniSkupina::TrySetPSK(const std::string& value) {
     const std::string code = NormalizeDesignationPath(value);
     TLesniMnozina* set = OwnerSet();
     if (!set) {
         psk_ = code;
         SetName("SKUP " + code);
-        return;
+        return std::nullopt;
     }
-    if (code != psk_ && set->HasPropertyValue("PSK", code)) {
-        BeepAndShowMessage(model_messages::DuplicateStandGroup(code));
-        return;
-    }
+    if (code != psk_ && set->HasPropertyValue("PSK", code)) return model_messages::DuplicateStandGroup(code);
     psk_ = code;
     NameInOwnerSet(*this, code);
+    return std::nullopt;
 }
 
 std::string TPorostniSkupina::GetPSK_XML() const {

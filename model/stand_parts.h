@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/forest_bases.h"
@@ -23,8 +24,12 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
     std::string GetCeleOznaceniKratce() const;
 
     const std::string& GetPSK() const { return psk_; }
-    // Normalised part by part; renamed in its set, unless another group of the set has the code.
+    // Normalised part by part; renamed in its set, unless another group of the set has the code,
+    // which is told in a message box.
     void SetPSK(const std::string& value);
+    // The same without the box: the text of the refusal when another group has the code (nothing
+    // changed then), else nullopt. Loaders give the text to their load's messages.
+    std::optional<std::string> TrySetPSK(const std::string& value);
     std::string GetPSK_XML() const; // without blanks
     const std::string& GetDAN() const { return dan_; }
     void SetDAN(const std::string& value); // upper-cased

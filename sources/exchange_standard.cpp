@@ -5,13 +5,13 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "codelists/common_helpers.h"
 #include "framework/object_handles.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
@@ -37,6 +37,11 @@ int64_t offsetOf(const std::vector<std::string>& index, const std::string& key) 
         if (eq != std::string::npos && line.compare(0, eq, key) == 0) return std::stoll(line.substr(eq + 1));
     }
     return -1;
+}
+
+// The signed number of a padded compartment of the index or the list.
+int32_t numberOf(const std::string& padded) {
+    return parseInt(trim(padded)).value_or(0);
 }
 
 int32_t current(const ExchangeDataFile& r) {
@@ -77,7 +82,6 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     data_.clear();
     lhc_ = File{};
     compartments_.clear();
-    loaded_.clear();
     walkTold_ = false;
     if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
     const std::string folder = unit.AdresarStandardu;
@@ -128,14 +132,15 @@ void ExchangeStandardLoader::buildIndex() {
     // A compartment at or above the limit is refused, and one below a compartment met earlier in
     // the same file is told: the file is out of order or a record was cut, and the walk, which
     // reads each file in order, may miss compartments.
-    std::vector<int32_t> lastSeen(data_.size(), -1);
-    std::vector<int32_t> highest(data_.size(), -1);
-    std::vector<std::unordered_set<int32_t>> indexed(data_.size());
+    std::vector<std::optional<int32_t>> lastSeen(data_.size());
+    std::vector<std::optional<int32_t>> highest(data_.size());
     std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
         {sources_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
         f.index.clear();
         f.lineAt.clear();
+        f.indexed.clear();
+        f.fed.clear();
         f.reader->SetFastScan(true);
         f.reader->Next();
     }
@@ -151,11 +156,11 @@ void ExchangeStandardLoader::buildIndex() {
                     load98Messages().add(
                         sources_messages::CompartmentOutOfRange(f.name, r.LineOfRecord(), odd, kEnded));
                 } else {
-                    if (odd < highest[i])
+                    if (highest[i] && odd < *highest[i])
                         load98Messages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
-                                                                                     odd, highest[i]));
-                    highest[i] = std::max(highest[i], odd);
-                    if (indexed[i].insert(odd).second) {
+                                                                                     odd, *highest[i]));
+                    highest[i] = std::max(highest[i].value_or(odd), odd);
+                    if (f.indexed.insert(odd).second) {
                         f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
                                           std::to_string(r.SeekRadku()));
                         f.lineAt[r.SeekRadku()] = r.LineOfRecord();
@@ -178,14 +183,19 @@ void ExchangeStandardLoader::buildIndex() {
 }
 
 void ExchangeStandardLoader::walkEnded() {
-    // The compartments of the list that the walk never loaded (files out of order or cut records),
-    // told once per walk.
+    // Per file, the compartments of its index whose records the walk never fed (files out of order
+    // or cut records), told once per walk: another file may have loaded the compartment.
     if (walkTold_ || !endOfData()) return;
     walkTold_ = true;
-    std::string missing;
-    for (const std::string& c : compartments_)
-        if (!loaded_.count(DigitsToInt(c))) missing += (missing.empty() ? "" : ", ") + trim(c);
-    if (!missing.empty()) load98Messages().add(sources_messages::CompartmentsNotLoaded(missing));
+    for (const File& f : data_) {
+        std::string missing;
+        for (const std::string& c : compartments_) {
+            const int32_t n = numberOf(c);
+            if (f.indexed.count(n) && !f.fed.count(n)) missing += (missing.empty() ? "" : ", ") + trim(c);
+        }
+        if (!missing.empty())
+            load98Messages().add(sources_messages::CompartmentsNotLoadedFromFile(f.name, missing));
+    }
 }
 
 int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
@@ -205,7 +215,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, i
         // still gives its records to the walk.
         if (offset < 0)
             for (const std::string& line : f.index)
-                if (DigitsToInt(line.substr(0, line.find('='))) > number) {
+                if (numberOf(line.substr(0, line.find('='))) > number) {
                     int64_t o = std::stoll(line.substr(line.find('=') + 1));
                     if (offset < 0 || o < offset) offset = o;
                 }
@@ -274,6 +284,8 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     };
     auto feed = [&](File& f, const std::string& text, std::string (*setting)(const std::string&),
                     std::string (*loading)(const std::string&)) {
+        // The number the index knows the record by, whatever the compartment's ODD reads.
+        f.fed.insert(f.reader->CisloOddeleni());
         ShowStatusText(setting(text));
         f.importer->ImportRecord(true);
         ShowStatusText(loading(text));
@@ -320,10 +332,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     set->SetAktualniPrvek(nullptr);
     if (saved) set->SetNextElement(saved);
     progress.reset();
-    if (result) {
-        loaded_.insert(result->GetODD());
-        TLesniMnozina::SetFirstCurrentRecursive(result.get());
-    }
+    if (result) TLesniMnozina::SetFirstCurrentRecursive(result.get());
     walkEnded();
     return result;
 }
@@ -331,18 +340,17 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
 // ---- The loader's operations ----
 
 // The messages of the files go to the collection of the loaders, shown in one box when a load
-// (the header, a restart, the walk's last step) is done, or at the end of a computation run.
+// (a restart, the walk's last step) is done, or at the end of a computation run. The header load
+// leaves them to its caller, which shows them with the other messages of the start.
 bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
-    load98Messages().flush(); // what an interrupted walk collected
     const bool opened = ensureOpen(unit);
     if (opened) {
         freshIndex_ = false;
         if (!compartments_.empty()) {
-            std::unique_ptr<TOddeleni> first = position(unit, DigitsToInt(compartments_.front()));
+            std::unique_ptr<TOddeleni> first = position(unit, numberOf(compartments_.front()));
             if (first) unit.GetLHC()->GetOddeleniMN()->SetNextElement(first.release());
         }
     }
-    load98Messages().flush();
     return opened;
 }
 
@@ -369,7 +377,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     std::unique_ptr<TOddeleni> first;
     if (ensureOpen(unit)) {
         freshIndex_ = false;
-        if (!compartments_.empty()) first = position(unit, DigitsToInt(compartments_.front()));
+        if (!compartments_.empty()) first = position(unit, numberOf(compartments_.front()));
     }
     load98Messages().flush();
     return first;

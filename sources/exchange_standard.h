@@ -116,6 +116,8 @@ private:
         std::unique_ptr<ExchangeRecordImporter> importer;
         std::vector<std::string> index;    // "  7=1234" in the order found
         std::map<int64_t, int32_t> lineAt; // the line of each indexed offset
+        std::set<int32_t> indexed;         // the compartments of the index
+        std::set<int32_t> fed;             // the compartments whose records the walk fed
     };
 
     bool isIS98() const { return kind_ != DataKindExchange1; }
@@ -139,8 +141,7 @@ private:
     std::vector<File> data_; // PP, BZL, JP
     File lhc_;
     std::vector<std::string> compartments_;
-    std::set<int32_t> loaded_; // the compartments the walk since the last opening loaded
-    bool walkTold_ = false;    // the end of that walk was looked at
+    bool walkTold_ = false; // the end of the walk since the last opening was looked at
     std::string lastError_;
 };
 

@@ -5,6 +5,7 @@
 // walk state.
 
 #include <algorithm>
+#include <set>
 
 #include "codelists/common_helpers.h"
 #include "framework/string_lists.h"
@@ -14,6 +15,7 @@
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
 #include "sources/forest_unit.h"
+#include "sources/load98.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
 
@@ -46,8 +48,11 @@ struct PlanRecordWalk : SourceWalkState {
     std::vector<std::string> index; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor;
     std::string cursorFile;
-    int recordFilesCode = -1; // the unit code of the record files, fixed when the walk starts
-    int headerCode = -1;      // the unit code the last header read from the records gave
+    int recordFilesCode = -1;        // the unit code of the record files, fixed when the walk starts
+    int headerCode = -1;             // the unit code the last header read from the records gave
+    std::vector<std::string> listed; // the compartments of the index, padded
+    std::set<std::string> loaded;    // those the walk loaded, padded as the index has them
+    bool endTold = false;            // the end of the walk was looked at
 };
 
 PlanRecordWalk* walkOf(TLesniCelek& unit) {
@@ -199,7 +204,9 @@ public:
             if (next.empty() || !open(joinPath(unit_.adresarObecnychDatLHP, next))) return nullptr;
             if (cursor.eof()) return nullptr;
         }
+        const std::string number = compartmentOfRecord(cursor.compartmentField());
         std::unique_ptr<TOddeleni> compartment = cursor.readCompartment();
+        if (compartment) walk_.loaded.insert(number);
         // The map-block stand groups, for a unit linked to a unit-list item.
         if (compartment && unit_.HasMapBlockLink()) {
             const std::string block = unit_.BlockFolderOfCompartment(compartment->GetODD());
@@ -220,6 +227,19 @@ private:
     PlanRecordWalk& walk_;
 };
 
+} // namespace
+
+namespace {
+// At the end of a walk, once: the listed compartments that it did not load (a short record
+// between two of one compartment makes a compartment of its own that the walk reaches first).
+void tellEndOfWalk(PlanRecordReader& reader, TLesniCelek& unit, PlanRecordWalk& walk) {
+    if (walk.endTold || !reader.isEndOfData(unit)) return;
+    walk.endTold = true;
+    std::string missing;
+    for (const std::string& c : walk.listed)
+        if (!walk.loaded.count(c)) missing += (missing.empty() ? "" : ", ") + trim(c);
+    if (!missing.empty()) load98Messages().add(sources_messages::CompartmentsNotLoaded(missing));
+}
 } // namespace
 
 int PlanRecordReader::kind() const {
@@ -243,17 +263,24 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         walk->recordFilesCode = header->LHC_KOD;
     RecordFiles files(unit, *walk);
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
+    walk->listed = compartments;
+    walk->loaded.clear();
+    walk->endTold = false;
     if (!files.open(files.path(pad2(files.lowestNumber())))) return nullptr;
     if (!walk->cursor->eof()) walk->cursor->readHeader(*header);
     walk->headerCode = header->LHC_KOD;
     if (compartments.empty()) return nullptr;
-    return files.compartmentByNumber(DigitsToInt(compartments.front()));
+    std::unique_ptr<TOddeleni> first = files.compartmentByNumber(DigitsToInt(compartments.front()));
+    tellEndOfWalk(*this, unit, *walk);
+    return first;
 }
 
 std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& unit, bool) {
     PlanRecordWalk* walk = walkOf(unit);
     if (!walk) return nullptr;
-    return RecordFiles(unit, *walk).compartment();
+    std::unique_ptr<TOddeleni> next = RecordFiles(unit, *walk).compartment();
+    tellEndOfWalk(*this, unit, *walk);
+    return next;
 }
 
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {

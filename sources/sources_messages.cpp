@@ -325,6 +325,10 @@ std::string CompartmentsNotLoaded(const std::string& compartments) {
     return "Tato oddělení ze seznamu nebyla načtena: " + compartments + ".";
 }
 
+std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments) {
+    return "Soubor " + file + ": záznamy těchto oddělení nebyly načteny: " + compartments + ".";
+}
+
 std::string SettingPP(const std::string& values) {
     return "Z IS HÚL nastavuju PP \"" + values;
 }

@@ -145,6 +145,9 @@ std::string CompartmentOutOfRange(const std::string& file, int line, int number,
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
 // The compartments of the list that a whole walk did not load, joined by ", ".
 std::string CompartmentsNotLoaded(const std::string& compartments);
+// The compartments in the index of a data file whose records a whole walk did not load, joined
+// by ", ".
+std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments);
 // The status texts of one record; `values` is the part after the first quote.
 std::string SettingPP(const std::string& values);
 std::string LoadingPP(const std::string& values);

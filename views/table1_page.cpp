@@ -56,6 +56,7 @@ std::optional<std::array<int, 3>> ReadUnitMaxFelling() {
     ForestUnitServices* unit = ForestUnitForViews();
     if (!unit) return std::nullopt;
     unit->LoadLHCHeader();
+    unit->ShowLoadMessages(); // what the header load told, in its box
     LhcHeaderFields lhc = unit->GetLHC();
     return std::array<int, 3>{lhc.ETAT, lhc.ETAT_TO, lhc.ETAT_TV};
 }

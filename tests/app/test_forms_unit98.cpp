@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "app/app_messages.h"
 #include "app/forms/main_window.h"
 #include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
@@ -31,9 +32,12 @@
 #include "codelists/forestry_functions.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "forms_application.h"
+#include "generators/exchange_file_generator.h"
 #include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
+#include "import/import_messages.h"
 #include "import/plan_records.h"
+#include "import/plan_records_reader.h"
 #include "model/code_list_elements.h"
 #include "model/decisions_unit_list.h"
 #include "model/element_files.h"
@@ -47,6 +51,7 @@
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
+#include "sources/sources_messages.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
@@ -283,6 +288,61 @@ TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {
     underBarkBox = true;
     windows->mainWindow->menuItem("Volitelnnastaven1")->trigger();
     EXPECT_EQ(species->GetDR_ZAS_HA(), underBark);
+}
+
+// A folder of exchange-standard files or of plan records started as the program starts it, with
+// a management-set file missing: what the start and the load tell comes in one box.
+TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        std::vector<std::string> told; // after the missing file, in the box
+    };
+    const std::vector<Case> cases = {
+        {"exchange",
+         [](const std::string& dir) {
+             testing::writeBytes(dir, "PP.FST",
+                                 testing::exchangeDataFile(
+                                     {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R"},
+                                     {{"1", "a", "1", "1", "1", "SM", "1$2", "3$x"}}));
+             testing::writeBytes(dir, "JP.FST", testing::exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+         },
+         {import_messages::DamageDegreeFailed("3$x")}},
+        {"plan records",
+         [](const std::string& dir) {
+             std::string line(TUnivStareLHP::kRecordLength, ' ');
+             line.replace(static_cast<size_t>(TUnivStareLHP::FieldStart(7) - 1), 3, "  5");
+             testing::writeBytes(dir, "12345.01V", line + "\r\n");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellSandbox caseBox;
+        ScriptedDialogs caseDialogs;
+        testing::FieldDataFolders f = writeProgramAndUnit(caseBox, unitFolder(c.name), kUnit);
+        writeManagementSetFiles(f.phs, {"SpecPPhs.Kdx"});
+        const std::string dir = unitFolder(std::string(c.name) + " data");
+        std::filesystem::create_directories(dir);
+        c.write(dir);
+        registerForestUnitWithShell();
+        glo().DataDir = dir;
+        std::unique_ptr<ShellWindows> caseWindows = CreateShellWindows();
+        ASSERT_TRUE(caseWindows->mainWindow->FormShow());
+        std::vector<std::string> told = {"Soubor \"" + f.phs + "/SpecPPhs.Kdx\" neexistuje."};
+        told.insert(told.end(), c.told.begin(), c.told.end());
+        std::string box = told.size() == 1 ? told[0]
+                                           : sources_messages::LoadMessagesHead(
+                                                 sources_messages::DuringLoad(), told.size(), told.size());
+        if (told.size() > 1)
+            for (const std::string& t : told) box += "\n" + t;
+        // The start repairs the validity that neither folder gives, in a box of its own.
+        const std::string repaired = app_messages::ValidityRepaired("", "", "", "");
+        std::vector<std::string> texts;
+        for (const std::string& t : caseDialogs.texts())
+            if (t.rfind(repaired.substr(0, repaired.find('\r')), 0) != 0) texts.push_back(t);
+        EXPECT_EQ(texts, std::vector<std::string>{box});
+    }
 }
 
 // The start of a unit of each kind, over the same data folder in qev.ini (a 97 one for kind 1):

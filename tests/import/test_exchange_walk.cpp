@@ -182,6 +182,7 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     TLesniCelek unit;
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
+    load98Messages().flush(); // as the start shows the messages of its load
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
                                    "Při načítání dat se vyskytlo 3 hlášení:\n"
                                    "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
@@ -335,6 +336,7 @@ struct BoundedWalk {
 BoundedWalk walkFromHeader(TLesniCelek& unit, int limit = 20) {
     BoundedWalk w;
     unit.LoadLHCHeader();
+    load98Messages().flush(); // as the start shows the messages of its load
     for (int steps = 0; steps < limit; ++steps) {
         if (TOddeleni* o = unit.GetLHC()->GetOddeleni()) w.loaded.push_back(o->GetODD());
         if (unit.IsEndOfData()) {
@@ -399,33 +401,51 @@ TEST_F(SourcesTest, ACompartmentAtTheLimitIsRefusedAndTheWalkEnds) {
 }
 
 // A file whose compartment number falls below an earlier one (a cut record runs into the next
-// ones, or the file is not sorted) is told with the line, and at the end of the walk the
-// compartments of the list that it did not load.
+// ones, or the file is not sorted) is told with the line, and at the end of the walk, per file,
+// the compartments of its index whose records the walk did not load, though another file loaded
+// them. Compartment numbers are compared with their sign, as the reader reads them.
 TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
     registerExchangeStandardImport();
     const std::vector<std::string> columns = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
     struct Case {
         const char* name;
-        std::vector<ExchangeRow> pp;
+        std::vector<ExchangeRow> pp, bzl;
         std::vector<int> loaded;
-        std::vector<std::string> told; // the boxes
+        std::vector<std::string> told; // the boxes: the header load's, the walk's end
     };
     const std::vector<Case> cases = {
         {"a record cut after POR, which takes the next record's values",
          {{"4", "a", "1", "1", "1", "SM"}, {"4", "a", "2"}, {"7", "b", "1", "1", "1", "BK"}},
-         {1}, // the phantom of the cut record's leftovers, the walk's only compartment
-         {sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) + "\n" +
-          sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4) + "\n" +
-          sources_messages::CompartmentsNotLoaded("4")}},
+         {{"4", "a", "3", "1"}, {"7", "b", "2", "1"}},
+         {1, 4, 7}, // the phantom of the cut record's leftovers first, then the non-forest land
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4),
+          sources_messages::CompartmentsNotLoadedFromFile("PP.FST", "4")}},
         {"compartment 7 again after 8",
          {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
+         {},
          {7, 8, 7},
          {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 7, 8)}},
+        {"compartment -7 first, before 7",
+         {{"-7", "a", "1", "1", "1", "SM"}, {"7", "a", "1", "1", "1", "SM"}},
+         {},
+         {7}, // the list sorts "  7" before " -7"
+         {sources_messages::CompartmentsNotLoadedFromFile("PP.FST", "-7")}},
+        {"compartment -1 after 5, loaded",
+         {{"5", "a", "1", "1", "1", "SM"}, {"-1", "a", "1", "1", "1", "SM"}},
+         {},
+         {5, -1},
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 12, -1, 5)}},
+        {"a compartment with blanks after its number, which the index takes for 0",
+         {{" 6 ", "a", "1", "1", "1", "SM"}},
+         {},
+         {6},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = folder(std::string("order ") + c.name);
         writeBytes(dir, "PP.FST", exchangeDataFile(columns, c.pp));
+        if (!c.bzl.empty()) writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, c.bzl));
         ScriptedDialogs dialogs;
         TLesniCelek unit;
         unit.DetectDataSource(false, dir, false, false);

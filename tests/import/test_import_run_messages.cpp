@@ -2,6 +2,7 @@
 // a load shows them in one box with their count, and a computation run in one box with its own
 // messages first, each fault counted once though the run walks the unit twice.
 
+#include <functional>
 #include <sstream>
 
 #include "compute/computation_run.h"
@@ -10,6 +11,7 @@
 #include "import/exchange_importer.h"
 #include "import/import_messages.h"
 #include "import/plan_records.h"
+#include "model/model_messages.h"
 #include "plan_records_test_support.h"
 #include "sources/load98.h"
 #include "sources/sources_messages.h"
@@ -66,6 +68,7 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         unit.DetectDataSource(false, dir, false, false);
         ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
         unit.LoadLHCHeader();
+        load98Messages().flush(); // as the start shows the messages of its load
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
         const std::vector<std::string> box = linesOf(d.texts()[0]);
         ASSERT_EQ(box.size(), 11u);
@@ -142,6 +145,60 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
     }
     // The same eleven once, though the run walked the records twice; the run adds none.
     expectBox(runBox(unit), "Při výpočtu se vyskytlo 11 hlášení, prvních 10:");
+}
+
+// A stand group whose code another group of the stand already has keeps its own code, and the
+// refusal comes in the load's one box with the load's other messages: two records of one stand
+// with a blank group (plan records); a group code holding a NUL byte, then the same code without
+// it (exchange standard).
+TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
+    struct Case {
+        const char* name;
+        std::function<void(TLesniCelek&, const std::string&)> write; // the files, the unit's kind
+        std::vector<std::string> told;                               // the one box's messages
+    };
+    const std::vector<Case> cases = {
+        {"plan records, a blank group twice",
+         [](TLesniCelek& unit, const std::string& dir) {
+             std::vector<Fields> records;
+             for (const char* d23 : {"SM ", "BK "})
+                 records.push_back({{1, "HORNI"},  {2, "0"},    {3, "12"},    {4, "34"},   {5, "5"},
+                                    {6, " 1"},     {7, "  5"},  {8, "a"},     {9, "10"},   {10, "201"},
+                                    {13, "A"},     {14, "P"},   {17, " 250"}, {18, " 45"}, {19, "23"},
+                                    {20, "12010"}, {21, "3K1"}, {22, "10"},   {23, d23},   {24, "100"},
+                                    {28, "22"},    {31, "5"},   {38, " 2"},   {45, " 2"},  {46, "3"},
+                                    {59, "1"},     {61, "1"},   {64, " 2"}});
+             std::ofstream(dir + "/12345.01V", std::ios::binary) << joinRecords(records);
+             unit.SetDataKind(DataKindPlanRecords);
+             unit.adresarObecnychDatLHP = dir;
+             unit.GetLHC()->LHC_KOD = 12345;
+         },
+         {import_messages::UnitHeaderNotCompleted(), model_messages::DuplicateStandGroup("   ")}},
+        {"exchange standard, a group code with a NUL byte",
+         [](TLesniCelek& unit, const std::string& dir) {
+             writeBytes(
+                 dir, "PP.FST",
+                 exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R"},
+                                  {{"1", "a", "1", std::string("1\0", 2), "1", "SM", "1$2", "3$x"},
+                                   {"1", "a", "1", "1", "1", "BK", "", ""}}));
+             unit.DetectDataSource(false, dir, false, false);
+             ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
+         },
+         {import_messages::DamageDegreeFailed("3$x"), model_messages::DuplicateStandGroup(" 1 ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = (root / c.name).string();
+        fs::create_directories(dir);
+        TLesniCelek unit;
+        ScriptedDialogs d;
+        c.write(unit, dir);
+        unit.RestartLoading();
+        for (int guard = 0; guard < 10 && !unit.IsEndOfData(); ++guard) unit.LoadNextCompartment(false);
+        std::string box = sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2);
+        for (const std::string& t : c.told) box += "\n" + t;
+        EXPECT_EQ(d.texts(), std::vector<std::string>{box});
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "plan_records_test_support.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
+#include "sources/sources_messages.h"
 
 using namespace ruxa;
 using namespace ruxa::testing;
@@ -336,4 +337,33 @@ TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
         EXPECT_TRUE(unit.IsEndOfData());
         EXPECT_EQ(unit.GetLHC()->LHC_KOD, 12345);
     }
+}
+
+// A line cut short before its compartment, between two sub-compartments of compartment 5, gives
+// a compartment 0 that the walk starts with, past the first records of 5: the end of the walk
+// names 5, in the walk's box.
+TEST_F(PlanRecords, ACompartmentThatTheWalkDidNotLoadIsToldAtItsEnd) {
+    const std::string dir = folder("skipped");
+    writeText(dir, "12345.01V",
+              joinRecords({rec("  5", "a", A, A31, " 1", species("SM ", "100"))}) +
+                  record(rec("  5", "b", A, A31, " 1", species("SM ", "100"))).substr(0, 12) + "\r\n" +
+                  joinRecords({rec("  7", "a", A, A31, " 1", species("SM ", "100")),
+                               rec("  9", "a", A, A31, " 1", species("SM ", "100"))}));
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindPlanRecords);
+    unit.adresarObecnychDatLHP = dir;
+    unit.GetLHC()->LHC_KOD = 12345;
+    ScriptedDialogs dialogs;
+    unit.RestartLoading();
+    std::vector<int> walked;
+    for (int guard = 0; guard < 10; ++guard) {
+        if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    }
+    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  5", "  7", "  9"}));
+    EXPECT_EQ(walked, (std::vector<int>{0, 7, 9}));
+    ASSERT_FALSE(dialogs.texts().empty());
+    const std::string box = dialogs.texts().back();
+    EXPECT_EQ(box.substr(box.rfind('\n') + 1), sources_messages::CompartmentsNotLoaded("5")) << box;
 }

@@ -152,6 +152,7 @@ void TFRuxaTez::FormShow() {
         ForestUnitServices* unit = ForestUnitForViews();
         if (!unit) return;
         unit->LoadLHCHeader();
+        unit->ShowLoadMessages(); // what the header load told, in its box
         const LhcHeaderFields h = unit->GetLHC();
         auto put = [](QLineEdit* e, int v) { e->setText(QString::number(v)); };
         put(Edit3, h.LHC_KOD);
