@@ -135,9 +135,10 @@ void TLesniMnozina::SetNextElement(TElement* element) {
         }
     TEntity::SetNextElement(element);
     // A model file being read adds its stored entries again: the replaced name it stored stays.
-    std::string stored = ReadingModelFile() ? JmenoStarehoPrvku : std::string();
+    const bool reading = ReadingModelFile();
+    std::string stored = reading ? JmenoStarehoPrvku : std::string();
     SetAktualniPrvek(element);
-    if (ReadingModelFile()) JmenoStarehoPrvku = std::move(stored);
+    if (reading) JmenoStarehoPrvku = std::move(stored);
 }
 
 void TLesniMnozina::SetNovyPrvek(const std::string& value) {
