@@ -107,7 +107,7 @@ bool OpenForestUnit() {
 }
 
 std::string CompartmentFilterFile() {
-    return joinPath(glo().ProgramDir, "prumzakm", "Ruxa-ladeni-seznam-odd.txt");
+    return joinPath(DiagnosticsFolderPath(), "Ruxa-ladeni-seznam-odd.txt");
 }
 
 StartUpResult RunStartUp(const SetUpOptions& options) {

@@ -34,7 +34,7 @@ struct StartUpResult {
 // The whole start-up of the first show: version, forest unit, folders and ini files, the word
 // processor, the options' flags and the compartment filter.
 StartUpResult RunStartUp(const SetUpOptions& options = {});
-// The compartment filter file beside the program.
+// The compartment filter file in the diagnostics folder of the per-user data folder.
 std::string CompartmentFilterFile();
 
 // Recomputation: closes the open result windows and runs the computation.

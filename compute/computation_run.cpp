@@ -108,7 +108,7 @@ std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount) {
 }
 
 std::string DiagnosticsFolder() {
-    std::string dir = userDataDir() + "/prumzakm";
+    std::string dir = DiagnosticsFolderPath();
     return directoryExists(dir) ? dir : std::string();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "codelists/common_helpers.h"
+#include "framework/model_file_format.h"
 #include "framework/object_handles.h"
 #include "framework/walkers.h"
 #include "model/model_messages.h"
@@ -133,7 +134,11 @@ void TLesniMnozina::SetNextElement(TElement* element) {
             if (held && held != element && held->InheritsFrom(elementClass_)) FreeElement(held);
         }
     TEntity::SetNextElement(element);
+    // A model file being read adds its stored entries again: the replaced name it stored stays.
+    const bool reading = ReadingModelFile();
+    std::string stored = reading ? JmenoStarehoPrvku : std::string();
     SetAktualniPrvek(element);
+    if (reading) JmenoStarehoPrvku = std::move(stored);
 }
 
 void TLesniMnozina::SetNovyPrvek(const std::string& value) {

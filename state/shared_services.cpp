@@ -14,6 +14,10 @@ std::string RuxaIniPath() {
     return work.empty() ? std::string() : joinPath(work, "Ruxa.ini");
 }
 
+std::string DiagnosticsFolderPath() {
+    return joinPath(userDataDir(), "prumzakm");
+}
+
 void ShowNotComputedMessage() {
     dialogs().showMessage(state_messages::NotComputed());
 }

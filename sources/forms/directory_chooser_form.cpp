@@ -121,9 +121,14 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     ButUbRad = new QPushButton(QStringLiteral("Uber řádek"), Panel1);
     OKBtn->setDefault(true);
     ButAlias->setVisible(false);
+    // The drive box gives way to the buttons: with every button shown the row still fits the
+    // window's width.
+    DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DriveComboBox1->setMinimumContentsLength(4);
     auto* buttons = new QHBoxLayout(Panel1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{DriveComboBox1, ButNovAdr, OKBtn, CancelBtn, ButAlias, ButUbRad})
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(DriveComboBox1, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{ButNovAdr, OKBtn, CancelBtn, ButAlias, ButUbRad})
         buttons->addWidget(w);
 
     auto* middle = new QHBoxLayout;

@@ -429,6 +429,18 @@ TEST_F(Forms, TheHelpTextBesideTheProgramDescribesEveryMenu) {
                 missing.push_back(a->text().toStdString());
     }
     EXPECT_EQ(missing, std::vector<std::string>{});
+
+    // The viewer wraps the lines itself: a paragraph or a list item stands on one line, so a line
+    // that follows a text line is a list item or a heading's underline.
+    std::vector<std::string> broken;
+    std::string previous;
+    for (const std::string& line : splitString(*text, '\n')) {
+        const bool underline = !line.empty() && line.find_first_not_of("-=") == std::string::npos;
+        if (!previous.empty() && !line.empty() && line.rfind("- ", 0) != 0 && !underline)
+            broken.push_back(line);
+        previous = underline ? std::string() : line;
+    }
+    EXPECT_EQ(broken, std::vector<std::string>{});
 }
 
 TEST_F(Forms, VersionBoxShowsTheVersionText) {

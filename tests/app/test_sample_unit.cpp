@@ -153,6 +153,9 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
     EXPECT_EQ(unit.StoredDataKind(), DataKindFieldData98);
     EXPECT_EQ(unit.adresarObecnychDatLHP, copy);
     EXPECT_EQ(glo().CurrentLhcCode, "999");
+    // The header's maximum fellings (total, regeneration, tending) that the title sheet shows.
+    EXPECT_EQ((std::vector<int>{unit.GetLHC()->ETAT, unit.GetLHC()->ETAT_TO, unit.GetLHC()->ETAT_TV}),
+              (std::vector<int>{750, 650, 100}));
     // The first opening found nothing to change in the copy.
     EXPECT_EQ(changedFiles(snapshot(box.programDir + "ukazka"), snapshot(box.root + "/user/ruxa/ukazka")),
               std::vector<std::string>{});
@@ -217,6 +220,45 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
                 16.5, 1e-9);
     EXPECT_GT(columnSum("TABULKA3.DB", {"Celk"}), 0);
     EXPECT_NEAR(columnSum("TABULKA4.DB", {"Por_Plo"}, {"Obmyti", "Cel"}), 16.5, 1e-9);
+    // Table 6 gives the acreages of the stand groups and of the non-forest land beside their areas.
+    EXPECT_NEAR(columnSum("TABULKA6.DB", {"Porostni_v"}), 16.52, 1e-9);
+    EXPECT_NEAR(columnSum("TABULKA6.DB", {"Bezlesi_v"}), 0.15, 1e-9);
+    // Every list report has rows: one line per row of each list table, its key columns and values.
+    const std::vector<std::pair<const char*, std::vector<const char*>>> lists = {
+        {"TBMelDr1.DB", {"Odd", "Dil", "Por", "Skup", "Etaz", "MZD", "MZDDleHS"}},
+        {"TBDuvTO.DB", {"Paragraf", "Odd", "Dil", "Por", "Skup", "Etaz", "DuvTO", "PlochTO"}},
+        {"TBDuvTO_N.DB", {"Paragraf", "Odd", "Dil", "Por", "Skup", "Etaz", "DuvTO", "PlochTO"}},
+        {"TBGenKL.DB", {"Drev", "Odd", "Dil", "Por", "Skup", "GenKl", "PlDrev"}},
+        {"TABVYCHO.DB", {"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "Prorez", "Probir", "Naleh"}},
+        {"TBHolina.DB", {"Odd", "Dil", "Por", "Skup", "Zp_zal", "PlochZal", "Drev", "Procento", "PlochDrev"}},
+        {"TBZalDre.DB", {"DREV", "PlochTez", "ProcPloTez"}},
+    };
+    std::vector<std::string> listed;
+    for (const auto& [file, columns] : lists) {
+        db::Table t("RuxaPracovni", file);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            std::string line = file;
+            for (const char* c : columns) line += " " + trim(t.field(c).asString());
+            listed.push_back(line);
+        }
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "TBMelDr1.DB 3 a 1 1 1 10 25", // short of the share its forest type asks
+                          "TBDuvTO.DB §31 odstavec 2 3 a 1 1 1 5 0,8",
+                          "TBDuvTO.DB §33 odstavec 4 3 a 1 1 1 5 0,8",
+                          "TBDuvTO_N.DB §31 odstavec 2 3 a 1 1 1 5 0,8",
+                          "TBDuvTO_N.DB §33 odstavec 4 3 a 1 1 1 5 0,8",
+                          "TBGenKL.DB SM 1 a 1 1 B 2,94",
+                          "TABVYCHO.DB 1 a 2 1 1  2,2 1", // thinning at 35 years
+                          "TABVYCHO.DB     2 0,55  1",    // cleaning in the lower storey
+                          "TABVYCHO.DB  b 1 1 1 1,1  1",
+                          "TBHolina.DB 1 b 1 1 3 1,1   ", // the storey, then its species with shares
+                          "TBHolina.DB     3  DB 80 0,88",
+                          "TBHolina.DB     3  LP 20 0,22",
+                          "TBZalDre.DB DB 0,88 80",
+                          "TBZalDre.DB LP 0,22 20",
+                      }));
     // Every code the unit holds has its name in the program's code lists.
     EXPECT_EQ(codeMarkers(glo().WorkDir), std::vector<std::string>{});
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());

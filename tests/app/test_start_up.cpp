@@ -118,7 +118,9 @@ TEST(StartUp, OpensTheUnitAndSetsUpFolders) {
     std::vector<std::string> log;
     box.mkdir("prog/Ciselnik");
     box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + box.root + "/data\r\n");
-    box.write("prog/prumzakm/Ruxa-ladeni-seznam-odd.txt", "12\r\n7\r\n");
+    // The filter is read from the folder of the diagnostics, not from the program's.
+    box.write("user/ruxa/prumzakm/Ruxa-ladeni-seznam-odd.txt", "12\r\n7\r\n");
+    box.write("prog/prumzakm/Ruxa-ladeni-seznam-odd.txt", "3\r\n");
     installUnit(log, DataKindFieldData98, {1234, "Lesy Ždár", "1.1.2012", "31.12.2021", "A"});
     glo().Options.CBDoRTF = false;
 

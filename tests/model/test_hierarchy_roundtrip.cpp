@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -438,19 +437,14 @@ TEST_F(HierarchyRoundTrip, AreaRecordsAndStandTextComeBackAsSaved) {
     ASSERT_EQ(before.storey->GetRadekLHEvidenceMN()->GetCount(), 2);
     EXPECT_EQ(before.group->GetPropertyAsString("PSK_P_XML"), "0.12");
     const std::string textVse = before.stand->GetPOR_TEXT_Vse();
-    // The dump without the sets' JmenoStarehoPrvku, which names the entry last added (and the
-    // reader adds every entry again).
-    auto dumpOf = [](const TElement& e) {
-        return std::regex_replace(dumpTree(e), std::regex(" JmenoStarehoPrvku=[^\n]*? PredponaName="),
-                                  " PredponaName=");
-    };
     dumpTree(*unit); // the getters read make the sets they reach, which the file then holds
-    const std::string dump = dumpOf(*unit);
+    const std::string dump = dumpTree(*unit);
 
     roundTrip(root);
     std::unique_ptr<TOwnerEntity> loaded = LoadElementFile(dir.file("strom.KDX"), true);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(dumpOf(*loaded->GetElement(0)), dump);
+    // Every value comes back, the sets' JmenoStarehoPrvku among them.
+    EXPECT_EQ(dumpTree(*loaded->GetElement(0)), dump);
     const Levels after(loaded->GetElement(0));
     ASSERT_NE(after.storey, nullptr);
     EXPECT_EQ(after.group->Plocha, 0.125);

@@ -185,10 +185,15 @@ TEST_F(Chooser, BesideTheNarrowListsTheSourceGridShowsTheUnitCodeAndNameWhole) {
     auto set = LoadKnownSources(file);
     ASSERT_TRUE(RecordChosenSource(*set, unitFolder(1), file, 1000.0));
     TS_VyhlSoub1 w;
-    w.Configure({false, (root / "prog").string(), "Vyhledej", "*.DB", false, true, 0});
+    // As at the start: every button shown, "ALIAS" and "Vytvoř nový adresář" too; the button row
+    // fits, so the window keeps its width.
+    w.Configure({true, (root / "prog").string(), "Vyhledej", "*.DB", true, true, 0});
     w.show();
     QApplication::processEvents();
+    ASSERT_TRUE(w.ButAlias->isVisible());
+    ASSERT_TRUE(w.ButNovAdr->isVisible());
     EXPECT_EQ(w.width(), 665);
+    EXPECT_LE(w.minimumSizeHint().width(), 665);
     TStringGridMuj& grid = *w.StGrmZdroje;
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
     for (int c : {0, 1}) {
