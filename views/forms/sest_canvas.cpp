@@ -250,7 +250,7 @@ void TFSestCanvas::PrintPages() {
     } restore{self, savedIndex, savedNo};
     const auto orientation = ReportId == "SCGenKl" ? QPageLayout::Landscape : QPageLayout::Portrait;
     PrintReportPages(orientation, [&](const NextPrinterPage& next) {
-        if (!self || !self->entry()) return;
+        if (!self || self->closed()) return;
         PaginationMode = false;
         EndOfData = false;
         if (PageIndex.empty()) return;
@@ -274,7 +274,7 @@ TFSestCanvas* OpenCanvasReport(const CanvasReportSpec& spec) {
     // Held by a guarded pointer across the turns of the message loop (the form's creation and
     // the opener's): a recomputation handled there closes every report form, this one too.
     QPointer<TFSestCanvas> form = new TFSestCanvas;
-    const auto closed = [&form] { return !form || !form->entry(); };
+    const auto closed = [&form] { return !form || form->closed(); };
     dialogs().processMessages();
     if (closed()) return nullptr;
     try {
