@@ -1,6 +1,7 @@
 #include "framework/walkers.h"
 
 #include "framework/kadex_classes.h"
+#include "framework/object_handles.h"
 #include "framework/small_tools.h"
 #include "platform/format.h"
 
@@ -32,20 +33,38 @@ void TRecursor::Execute() {
     visit(input);
 }
 
+// What a visit runs may let the message loop run, which may free the element the walk stands on
+// or the entity it walks: both are held by handle and looked up again. A freed element is left
+// at once, and the walk goes on with the element that took its place in the list.
 void TRecursor::visit(TElement* element) {
-    if (QBefore(element)) DoElement(element);
+    const int32_t handle = ObjectHandle(element);
+    if (QBefore(element)) {
+        DoElement(element);
+        if (!ObjectFromHandle(handle)) return;
+    }
     if (QGoInside(element)) GoInside(element);
+    if (!ObjectFromHandle(handle)) return;
     if (QAfter(element)) DoElement(element);
 }
 
 void TRecursor::GoInside(TElement* element) {
     auto* entity = dynamic_cast<TEntity*>(element);
     if (NotInside || !entity) return;
+    const int32_t handle = ObjectHandle(entity);
     ++Level;
     int count = entity->GetCount();
     // The count is taken once; a list that shrinks during the walk ends it early.
-    for (int i = 0; i < count && i < entity->GetCount(); ++i)
-        if (TElement* e = entity->GetElement(i)) visit(e);
+    for (int i = 0; i < count && i < entity->GetCount();) {
+        TElement* e = entity->GetElement(i);
+        const int32_t visited = ObjectHandle(e);
+        if (e) visit(e);
+        if (!ObjectFromHandle(handle)) break;
+        if (e && !ObjectFromHandle(visited)) {
+            --count; // freed, and so out of the list: the next element now stands at i
+            continue;
+        }
+        ++i;
+    }
     --Level;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <thread>
+
 namespace ruxa {
 
 namespace {
@@ -30,6 +32,10 @@ Dialogs& dialogs() {
 }
 void setDialogs(Dialogs* d) {
     current = d ? d : &silent;
+}
+
+void yieldTimeSlice() {
+    std::this_thread::yield();
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(current) {

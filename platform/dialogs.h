@@ -76,6 +76,10 @@ Dialogs& dialogs();
 // Sets the port (not owned); nullptr restores the silent default.
 void setDialogs(Dialogs* d);
 
+// Gives up the rest of the time slice without running the message loop: no pending click or
+// close can run inside the caller, unlike processMessages.
+void yieldTimeSlice();
+
 // Records what core code shows and answers from a script.
 class ScriptedDialogs : public Dialogs {
 public:

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "framework/kadex_classes.h"
+#include "framework/object_handles.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
@@ -418,13 +419,16 @@ TMemoFormDevice::TMemoFormDevice() {
 }
 
 TMemoFormDevice::~TMemoFormDevice() {
-    // The window stays open, no longer linked and no longer busy: no drawing of this device can
-    // end any more, and the window must still be able to close.
-    if (Form && !Form->Closing) {
-        Form->Device = nullptr;
-        Form->ClearBusy();
+    // The window no longer links this device, also when it is freed during the window's own
+    // close: the close must not free it again. A window that stays open is no longer busy: no
+    // drawing of this device can end any more, and the window must still be able to close.
+    if (Form) {
+        if (Form->Device == this) Form->Device = nullptr;
+        if (!Form->Closing) Form->ClearBusy();
     }
     PostTo(3, nullptr, nullptr);
+    // The message loop runs once more: nothing handled there may find this device by its handle.
+    ReleaseHandle(this);
     dialogs().processMessages();
 }
 

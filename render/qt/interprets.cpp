@@ -148,10 +148,11 @@ void TInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
     handled = true;
     if (GetBusy()) return;
     if (msg && msg->Data) {
-        TElement* saved = GetInput();
+        // The input is held by handle across the run, which may let the message loop free it.
+        const int32_t saved = ObjectHandle(GetInput());
         SetInput(msg->Data);
         Execute();
-        SetInput(saved);
+        SetInput(ObjectFromHandle(saved));
     } else {
         Execute();
     }
@@ -275,13 +276,21 @@ void TISClass::AttachDevice(TDevice* device) {
     TISInstance::AttachDevice(device);
     TISInstances* list = existingChildren();
     if (!list) return;
-    for (TElement* e : list->Elements()) {
-        auto* child = dynamic_cast<TISInstance*>(e);
+    // A failed attachment's message runs a modal loop, which may free this node, a child or the
+    // device: each is held by handle across it, and a freed device is attached as none.
+    const int32_t self = ObjectHandle(this), deviceHandle = ObjectHandle(device);
+    std::vector<int32_t> children;
+    for (TElement* e : list->Elements())
+        if (dynamic_cast<TISInstance*>(e)) children.push_back(ObjectHandle(e));
+    for (int32_t handle : children) {
+        auto* child = ElementAs<TISInstance>(ObjectFromHandle(handle));
         if (!child) continue;
         try {
             child->AttachDevice(device);
         } catch (const std::exception& ex) {
             dialogs().showMessage(ex.what());
+            if (!ObjectFromHandle(self)) return;
+            device = ElementAs<TDevice>(ObjectFromHandle(deviceHandle));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "render/qt/universal_interpret.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
@@ -135,12 +136,17 @@ void TUniversalInterpret::DeclareProperties(ClassBuilder& b) {
     // The script is stored as the interpret's child.
     b.Object("Script", &TUniversalInterpret::GetScript, &TUniversalInterpret::SetScript).NotStored();
     b.Bool("CanGoInside", &TUniversalInterpret::CanGoInside).NotStored();
-    b.Object("Interpret", &TUniversalInterpret::Interpret).NotStored();
+    b.Object("Interpret", &TUniversalInterpret::GetInterpret).NotStored();
     b.Integer("Counter", &TUniversalInterpret::Counter).NotStored();
 }
 
 TUniversalInterpret::~TUniversalInterpret() {
     delete tileDevice_;
+    for (TTileDevice* retired : retiredTiles_) delete retired;
+}
+
+TInterpret* TUniversalInterpret::GetInterpret() const {
+    return ElementAs<TInterpret>(ObjectFromHandle(interpret_));
 }
 
 TInterpretScript* TUniversalInterpret::GetScript() {
@@ -162,7 +168,11 @@ TTileDevice* TUniversalInterpret::GetTileDevice() {
 
 void TUniversalInterpret::SetTileDevice(TTileDevice* device) {
     if (!device || device == tileDevice_) return;
-    delete tileDevice_;
+    // A tiled run still draws on the previous device: it goes when the run ends.
+    if (tiledRuns_ > 0 && tileDevice_)
+        retiredTiles_.push_back(tileDevice_);
+    else
+        delete tileDevice_;
     tileDevice_ = device;
 }
 
@@ -188,70 +198,91 @@ bool TUniversalInterpret::QGoInside(TElement* element) {
     return dynamic_cast<TEntity*>(element) && CanGoInside;
 }
 
+void TUniversalInterpret::leaveFreedLayers() {
+    while (!entered_.empty() && !ObjectFromHandle(entered_.back().handle)) {
+        const EnteredLayer gone = entered_.back();
+        entered_.pop_back();
+        leaveLayer(gone);
+    }
+}
+
 bool TUniversalInterpret::QBefore(TElement* element) {
+    leaveFreedLayers();
     auto* layer = dynamic_cast<TInterpretLayer*>(element);
     if (!layer) return true;
     if (!LayerIsVisible(layer)) return false;
     TDevice* device = GetDevice();
     if (device) device->BeginTransparency(layer->Transparency);
+    EnteredLayer entered{ObjectHandle(layer), false, 0};
     if (layer->VirtualScale > 0 && device && device->Projection) {
         layer->BackVirtualScale = device->Projection->GetVirtualScale();
         device->Projection->VirtualScale = layer->VirtualScale;
+        entered.scaled = true;
+        entered.backScale = layer->BackVirtualScale;
     }
-    if (layer->GetInterpret() && layer->LayerClass) {
-        Interpret = layer->GetInterpret();
-        Interpret->AttachDevice(device);
+    if (TInterpret* interpret = layer->GetInterpret(); interpret && layer->LayerClass) {
+        interpret_ = ObjectHandle(interpret);
+        interpret->AttachDevice(device);
         layerClass_ = layer->LayerClass;
         InterpretByLayer = true;
     }
-    entered_.push_back(layer);
+    entered_.push_back(entered);
     return true;
 }
 
-void TUniversalInterpret::leaveLayer(TInterpretLayer* layer) {
+void TUniversalInterpret::leaveLayer(const EnteredLayer& entered) {
     TDevice* device = GetDevice();
-    if (InterpretByLayer && layer->GetInterpret()) layer->GetInterpret()->DetachDevice();
-    if (layer->VirtualScale > 0 && device && device->Projection)
-        device->Projection->VirtualScale = layer->BackVirtualScale;
+    if (InterpretByLayer)
+        if (TInterpret* interpret = GetInterpret()) interpret->DetachDevice();
+    if (entered.scaled && device && device->Projection) device->Projection->VirtualScale = entered.backScale;
     InterpretByLayer = false;
     layerClass_ = nullptr;
-    Interpret = nullptr;
+    interpret_ = 0;
     if (device) device->EndTransparency();
 }
 
 bool TUniversalInterpret::QAfter(TElement* element) {
+    leaveFreedLayers();
     auto* layer = dynamic_cast<TInterpretLayer*>(element);
-    if (layer && !entered_.empty() && entered_.back() == layer) {
+    if (!layer) return false;
+    if (!entered_.empty() && entered_.back().handle == ObjectHandle(layer)) {
+        const EnteredLayer entered = entered_.back();
         entered_.pop_back();
-        leaveLayer(layer);
+        leaveLayer(entered);
     }
     return false;
 }
 
 void TUniversalInterpret::leaveEnteredLayers() {
     while (!entered_.empty()) {
-        TInterpretLayer* layer = entered_.back();
+        const EnteredLayer entered = entered_.back();
         entered_.pop_back();
-        leaveLayer(layer);
+        leaveLayer(entered);
     }
 }
 
+// The interpret and the element are looked up again after the interpret's run: what it runs may
+// let the message loop run, which may free either. A freed element is not gone into.
 void TUniversalInterpret::DoElement(TElement* element) {
     CanGoInside = true;
+    const int32_t elementHandle = ObjectHandle(element);
+    const auto runOn = [&](TInterpret* interpret) {
+        interpret->SetInput(element);
+        interpret->Execute();
+        interpret = GetInterpret();
+        element = ObjectFromHandle(elementHandle);
+        CanGoInside = interpret && element ? interpret->CanGoInsideAfter(element) : !!element;
+    };
     if (InterpretByLayer) {
-        if (Interpret && layerClass_ && element->InheritsFrom(layerClass_)) {
-            Interpret->SetInput(element);
-            Interpret->Execute();
-            CanGoInside = Interpret->CanGoInsideAfter(element);
-        }
+        if (TInterpret* interpret = GetInterpret();
+            interpret && layerClass_ && element->InheritsFrom(layerClass_))
+            runOn(interpret);
     } else if (TInterpretScript* script = GetScript(); script && script->Matches(element)) {
-        Interpret = script->InterpretFor(element);
-        if (Interpret) {
-            Interpret->SetInput(element);
-            Interpret->Execute();
-            CanGoInside = Interpret->CanGoInsideAfter(element);
+        if (TInterpret* interpret = script->InterpretFor(element)) {
+            interpret_ = ObjectHandle(interpret);
+            runOn(interpret);
         }
-        Interpret = nullptr;
+        interpret_ = 0;
     }
     TTickElement* timer = GetTimer();
     if (timer->GetAlarm()) {
@@ -277,9 +308,9 @@ void TUniversalInterpret::EndRun() {
 
 void TUniversalInterpret::SetBreakWork(bool value) {
     TInterpret::SetBreakWork(value);
-    if (Interpret) {
+    if (TInterpret* interpret = GetInterpret()) {
         try {
-            Interpret->SetBreakWork(true);
+            interpret->SetBreakWork(true);
         } catch (...) {
         }
     }
@@ -309,6 +340,19 @@ void TUniversalInterpret::Execute() {
         return;
     }
     TTileDevice* tiles = GetTileDevice();
+    // The device stays alive while the run uses it, from Prepare on (SetTileDevice defers its
+    // freeing): the message loop runs in Prepare and in the walk.
+    struct TiledRun {
+        TUniversalInterpret& run;
+        explicit TiledRun(TUniversalInterpret& r) : run(r) { ++run.tiledRuns_; }
+        ~TiledRun() {
+            if (--run.tiledRuns_ > 0) return;
+            for (TTileDevice* retired : std::exchange(run.retiredTiles_, {})) {
+                if (run.runDevice_ == retired) run.runDevice_ = nullptr;
+                delete retired;
+            }
+        }
+    } tiledRun(*this);
     TDevice* target = GetDevice();
     tiles->Prepare(target);
     // A target that has no tiles (no page, or a page without pixels, as a text-file device) is
@@ -337,9 +381,17 @@ void TUniversalInterpret::Execute() {
 
 // A redraw names its device by its handle across the walk: the walk lets the message loop run,
 // and a redraw that has not begun a drawing leaves its listing window free to close, which frees
-// the device. What is left to do on the device is then skipped.
+// the device. What is left to do on the device is then skipped. The element a redraw names is
+// held by handle across the first turn of the loop: one freed there is no element, and nothing
+// is drawn for it.
 void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
+    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr);
     dialogs().processMessages();
+    if (named && !ObjectFromHandle(named)) {
+        msg->Data = nullptr;
+        handled = true;
+        return;
+    }
     TDevice* device = GetDevice();
     const int32_t handle = ObjectHandle(device);
     if (device && !(msg && msg->Data)) device->BeginDraw();
@@ -348,8 +400,10 @@ void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
 }
 
 void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
+    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr);
     dialogs().processMessages();
-    auto* element = msg ? dynamic_cast<TRectEntity*>(msg->Data) : nullptr;
+    if (named && !ObjectFromHandle(named)) msg->Data = nullptr;
+    auto* element = ElementAs<TRectEntity>(ObjectFromHandle(named));
     TDevice* device = GetDevice();
     if (!element || !device || !device->Projection || !device->Page) return;
     const int32_t handle = ObjectHandle(device);
@@ -362,10 +416,9 @@ void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
     device->Page->Clipping = true;
     if (!NoResetReviewByELement) device->BeginDraw();
     // The whole input is drawn again within the clip rectangle; the message keeps its element.
-    TElement* data = msg->Data;
     msg->Data = nullptr;
     TInterpret::RedrawAll(msg, handled);
-    msg->Data = data;
+    msg->Data = ObjectFromHandle(named); // nil when the walk freed it
     if (!(device = liveDevice(handle))) return;
     device->Page->Clipping = false;
     device->Page->ClipRect = device->Page->PageRect;

@@ -97,7 +97,8 @@ class TUniversalInterpret : public TInterpret {
     void SetTileDevice(TTileDevice* device);
     // Created on first use with Interval 200.
     TTickElement* GetTimer();
-    TInterpret* GetInterpret() const { return Interpret; }
+    // The interpret of the element being drawn, while it lives.
+    TInterpret* GetInterpret() const;
     // The last run was ended by a break.
     bool RunBroken() const { return runBroken_; }
 
@@ -105,19 +106,31 @@ class TUniversalInterpret : public TInterpret {
     bool Tile = false;
     bool TilePart = false;
     bool CanGoInside = false;
-    TInterpret* Interpret = nullptr; // not owned
     uint16_t Counter = 0;
 
 private:
     // Leaves the layers a break left entered, innermost first.
     void leaveEnteredLayers();
-    void leaveLayer(TInterpretLayer* layer);
+    // A layer entered by the walk, by handle: the walk lets the message loop run, which may
+    // free it. What leaving restores is kept here, so that it is restored also then.
+    struct EnteredLayer {
+        int32_t handle;
+        bool scaled;
+        double backScale;
+    };
+    void leaveLayer(const EnteredLayer& entered);
+    // Leaves the innermost entered layers that were freed: the walk left them when they went.
+    void leaveFreedLayers();
 
     ClassRef layerClass_ = nullptr;
     TInterpretScript* script_ = nullptr; // a child
     TTileDevice* tileDevice_ = nullptr;  // owned
     std::unique_ptr<TTickElement> timer_;
-    std::vector<TInterpretLayer*> entered_;
+    std::vector<EnteredLayer> entered_;
+    int32_t interpret_ = 0; // the handle of the interpret in use (not owned)
+    int tiledRuns_ = 0;     // tiled runs going on, nested ones included
+    // Tile devices replaced while a tiled run draws on one: freed when the last run ends.
+    std::vector<TTileDevice*> retiredTiles_; // owned
     bool runBroken_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "fixtures/temp_dir.h"
 #include "framework/framework_classes.h"
@@ -28,11 +29,23 @@ class TTraceWalker : public TRecursor {
     RUXA_CLASS(TTraceWalker)
     bool QBefore(TElement*) override { return pre; }
     bool QAfter(TElement*) override { return post; }
-    void DoElement(TElement* e) override { trace.push_back(e->GetName() + ":" + std::to_string(Level)); }
+    void DoElement(TElement* e) override {
+        trace.push_back(e->GetName() + ":" + std::to_string(Level));
+        // As something the message loop runs during the step might: frees an element by name.
+        if (!holder || e->GetName() != freeOnVisit) return;
+        if (freeHolderOf)
+            holder->FreeElement(std::exchange(freeHolderOf, nullptr));
+        else
+            holder->FreeElement(e);
+        holder = nullptr;
+    }
     void BeginWalk() override { ++walks; }
     bool pre = false, post = false;
     int walks = 0;
     std::vector<std::string> trace;
+    std::string freeOnVisit;
+    TEntity* holder = nullptr;       // holds what is freed
+    TEntity* freeHolderOf = nullptr; // freed instead of the visited element
 };
 RUXA_DEFINE_CLASS(TTraceWalker, TRecursor, "Tests")
 void TTraceWalker::DeclareProperties(ClassBuilder&) {}
@@ -112,6 +125,58 @@ TEST_F(Walkers, SharedElementIsVisitedOncePerHolder) {
     w.SetInput(&root);
     w.Execute();
     EXPECT_EQ(std::count(w.trace.begin(), w.trace.end(), "s:3"), 2);
+}
+
+// What a step of the walk frees is left at once and the walk goes on with the element that took
+// its place: the element itself, an entity (not gone into), the entity the walk is in (its
+// other elements are not walked).
+TEST_F(Walkers, AnElementFreedByItsOwnStepIsLeftAndTheNextIsWalked) {
+    struct Case {
+        const char* freed;
+        const char* holder;
+        Names pre, post;
+    };
+    const Case cases[] = {
+        {"a",
+         "root",
+         {"root:1", "a:2", "b:2", "c:3", "d:3", "e:2", "f:3"},
+         {"a:2", "c:3", "d:3", "b:2", "f:3", "e:2", "root:1"}},
+        {"b",
+         "root",
+         {"root:1", "a:2", "b:2", "e:2", "f:3"},
+         {"a:2", "c:3", "d:3", "b:2", "f:3", "e:2", "root:1"}},
+        {"c",
+         "b",
+         {"root:1", "a:2", "b:2", "c:3", "d:3", "e:2", "f:3"},
+         {"a:2", "c:3", "d:3", "b:2", "f:3", "e:2", "root:1"}},
+    };
+    for (const Case& c : cases)
+        for (bool pre : {true, false}) {
+            SCOPED_TRACE(std::string(c.freed) + (pre ? " pre" : " post"));
+            root.FreeAll();
+            SetUp();
+            TTraceWalker w;
+            w.pre = pre;
+            w.post = !pre;
+            w.freeOnVisit = c.freed;
+            w.holder =
+                c.holder == std::string("root") ? &root : static_cast<TEntity*>(root.ElementByName(c.holder));
+            w.SetInput(&root);
+            w.Execute();
+            EXPECT_EQ(w.trace, pre ? c.pre : c.post);
+            EXPECT_EQ(w.Level, 1);
+        }
+    // The entity the walk is in, freed at its first element: the walk leaves it.
+    root.FreeAll();
+    SetUp();
+    TTraceWalker w;
+    w.pre = true;
+    w.freeOnVisit = "c";
+    w.holder = &root;
+    w.freeHolderOf = static_cast<TEntity*>(root.ElementByName("b"));
+    w.SetInput(&root);
+    w.Execute();
+    EXPECT_EQ(w.trace, (Names{"root:1", "a:2", "b:2", "c:3", "e:2", "f:3"}));
 }
 
 TEST_F(Walkers, WalkerWithToolsAsQuestions) {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 
+#include <functional>
 #include <sstream>
 
 #include "platform/dialogs.h"
@@ -177,20 +181,23 @@ TEST_F(CanvasReports, OpenersTestTheirTableAndOpenEachReportOnce) {
     EXPECT_FALSE(CanvasReportOpen("SCRuxa6"));
 }
 
+// A felling-deviations table of compartments 1 ... rows; with `alternate` every other one is
+// under the other paragraph.
+std::string fellingDeviationsTable(const char* name, int rows, bool alternate) {
+    std::ostringstream d;
+    d << "table " << name << "\n"
+      << "fields Paragraf:A20 Okres:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I "
+         "DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12\n"
+      << "Paragraf | Okres | Odd | Dil | Etaz | PlochTO | Okr_nazev | LHC_NAZ\n";
+    for (int i = 1; i <= rows; ++i)
+        d << (alternate && i % 2 == 0 ? "§33 odstavec 4" : "§31 odstavec 2") << " | OK1 | " << i
+          << " | a | x | 1,5 | Úřad Horka | LHC Horka\n";
+    d << "end\n";
+    return d.str();
+}
+
 TEST_F(CanvasReports, TheFellingDeviationsWithUnplacedTestTheTableTheyRead) {
-    const char* fields =
-        "fields Paragraf:A20 Okres:A4 LHC_KOD:A6 Odd:I Dil:A1 Por:A1 Skup:A12 Etaz:A4 HS:I VEK:I "
-        "DuvTO:I PlochTO:N Poznamka:A100 LHC_NAZ:A80 Okr_nazev:A80 Platnost:A12\n";
-    auto table = [&](const char* name, int rows, bool alternate) {
-        std::ostringstream d;
-        d << "table " << name << "\n"
-          << fields << "Paragraf | Okres | Odd | Dil | Etaz | PlochTO | Okr_nazev | LHC_NAZ\n";
-        for (int i = 1; i <= rows; ++i)
-            d << (alternate && i % 2 == 0 ? "§33 odstavec 4" : "§31 odstavec 2") << " | OK1 | " << i
-              << " | a | x | 1,5 | Úřad Horka | LHC Horka\n";
-        d << "end\n";
-        return d.str();
-    };
+    const auto table = fellingDeviationsTable;
     write(table("TBDuvTO.DB", 2, false));
     showResultView(ResultView::FellingDeviationsWithUnplaced);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
@@ -485,6 +492,80 @@ TEST_F(CanvasReports, AFivePageReportPrintsFivePagesEqualToThePreview) {
         EXPECT_LT(testing::mismatchShare(preview, page), 0.002);
         EXPECT_LT(testing::mismatchShare(page, preview), 0.002);
     }
+}
+
+// The message loop as the program's port runs it, with the deferred deletes it makes.
+void runTheLoop() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click on "Zavřít" or a recomputation waiting in the message loop closes the report only once
+// the page being drawn is done; while the report opens or goes to the printer, the turn of the
+// loop there frees the form, and nothing of it is used after that.
+TEST_F(CanvasReports, AReportClosedFromTheMessageLoopIsNotUsedAfterIt) {
+    dialogs.onProcessMessages = runTheLoop;
+    const auto clickClose = [](TFSestCanvas* form) {
+        QMetaObject::invokeMethod(
+            form->BBClose, [b = form->BBClose] { b->click(); }, Qt::QueuedConnection);
+    };
+    const auto recompute = [](TFSestCanvas*) {
+        QMetaObject::invokeMethod(
+            qApp, [] { CloseCanvasReports(); }, Qt::QueuedConnection);
+    };
+    struct Case {
+        const char* name;
+        std::string table;
+        ResultView view;
+        const char* id;
+        std::function<void(TFSestCanvas*)> close;
+        const char* page; // drawn with the close waiting: the rows callback of this page yields
+    };
+    const Case cases[] = {
+        {"felling deviations, Zavřít", fellingDeviationsTable("TBDuvTO.DB", 2, true),
+         ResultView::FellingDeviations, "SCDuvTO", clickClose, "SBNext"},
+        {"tending, recomputation", tendingDescription({6, 6, 6, 6, 5}), ResultView::Tending, "SCVych",
+         recompute, "SBLast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.table);
+        showResultView(c.view);
+        QPointer<TFSestCanvas> form = reportForm(c.id);
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->PageIndex.size(), 2u);
+        c.close(form);
+        form->SBOnClick(c.page);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->CurrentPageIndex, 1);
+        runTheLoop();
+        EXPECT_FALSE(form);
+        EXPECT_FALSE(CanvasReportOpen(c.id));
+    }
+
+    // A recomputation while the report opens: no form is left.
+    writeTable6(3);
+    recompute(nullptr);
+    showResultView(ResultView::Table6);
+    runTheLoop();
+    EXPECT_FALSE(CanvasReportOpen("SCRuxa6"));
+    EXPECT_EQ(reportForm("SCRuxa6"), nullptr);
+
+    // "Zavřít" while the print notice shows: no page is printed.
+    showResultView(ResultView::Table6);
+    QPointer<TFSestCanvas> form = reportForm("SCRuxa6");
+    ASSERT_TRUE(form);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(box.dir.file("closed.pdf")));
+    setReportPrinter(&printer);
+    clickClose(form);
+    form->BBTiskClick();
+    EXPECT_FALSE(form);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(box.dir.file("closed.pdf"))));
+    EXPECT_FALSE(reportPrinterBusy());
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    dialogs.onProcessMessages = nullptr;
 }
 
 } // namespace

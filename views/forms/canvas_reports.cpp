@@ -490,7 +490,9 @@ void TFSestCanvas::PaintFellingDeviationsHeader(QPainter& c) {
 }
 
 void TFSestCanvas::PaintFellingDeviationsRows(QPainter& c) {
-    dialogs().processMessages();
+    // A yield, not a turn of the message loop: a close handled here would free the form under
+    // the drawing.
+    yieldTimeSlice();
     TOMira& m = *Mira;
     db::Table& q = *Query1;
     PlainRows(
@@ -507,7 +509,7 @@ void TFSestCanvas::PaintFellingDeviationsRows(QPainter& c) {
             SetFont(c, 10);
         },
         [&] { return Str(q, "Okr_nazev") + "\n" + Str(q, "Paragraf"); });
-    dialogs().processMessages();
+    yieldTimeSlice();
 }
 
 // ---- the openers -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -55,7 +56,8 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
         return false;
     }
     QPrinter& printer = reportPrinter();
-    auto* notice = new TFHlTisk;
+    // The notice frees itself when closed, and the message loop runs while it shows.
+    const QPointer<QWidget> notice = new TFHlTisk;
     notice->show();
     if (paintNotice) dialogs().processMessages();
     if (jobHook) jobHook(printer);
@@ -67,11 +69,11 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
         // put back, and the painter closes the document, before the error goes on.
         struct JobEnd {
             QPrinter& printer;
-            QWidget* notice;
+            const QPointer<QWidget>& notice;
             QPageLayout::Orientation saved;
             ~JobEnd() {
                 printing = false;
-                notice->close();
+                if (notice) notice->close();
                 printer.setPageOrientation(saved);
             }
         } jobEnd{printer, notice, saved};

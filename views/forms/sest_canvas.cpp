@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -29,8 +30,8 @@ int32_t FormPixelsPerInch() {
 }
 
 TFSestCanvas::TFSestCanvas() : PageViewForm("TFSestCanvas", {}) {
-    // FormCreate
-    dialogs().processMessages();
+    // FormCreate; its turn of the message loop runs in the opener, once the form is whole and
+    // held by a guarded pointer: a close handled there frees the form.
     PageWidth = 8.5;
     PageHeight = 12.0;
     Mira = std::make_unique<TOMira>();
@@ -234,17 +235,22 @@ void TFSestCanvas::SpeedButton1Click() {
 
 void TFSestCanvas::PrintPages() {
     const int first = CBTiskOd->currentIndex() + 1, last = CBTiskDo->currentIndex() + 1;
+    // The print notice lets the message loop run before the first page: a close handled there
+    // closes or frees this form, and then no page is drawn.
+    const QPointer<TFSestCanvas> self(this);
     const int32_t savedIndex = CurrentPageIndex, savedNo = CurrentPageNo;
     struct Restore {
-        TFSestCanvas& f;
+        const QPointer<TFSestCanvas>& f;
         int32_t index, no;
         ~Restore() {
-            f.CurrentPageIndex = index;
-            f.CurrentPageNo = no;
+            if (!f) return;
+            f->CurrentPageIndex = index;
+            f->CurrentPageNo = no;
         }
-    } restore{*this, savedIndex, savedNo};
+    } restore{self, savedIndex, savedNo};
     const auto orientation = ReportId == "SCGenKl" ? QPageLayout::Landscape : QPageLayout::Portrait;
     PrintReportPages(orientation, [&](const NextPrinterPage& next) {
+        if (!self || self->closed()) return;
         PaginationMode = false;
         EndOfData = false;
         if (PageIndex.empty()) return;
@@ -265,11 +271,17 @@ TFSestCanvas* OpenCanvasReport(const CanvasReportSpec& spec) {
         return nullptr;
     }
     if (CanvasReportOpen(spec.reportId)) return nullptr;
-    auto* form = new TFSestCanvas;
+    // Held by a guarded pointer across the turns of the message loop (the form's creation and
+    // the opener's): a recomputation handled there closes every report form, this one too.
+    QPointer<TFSestCanvas> form = new TFSestCanvas;
+    const auto closed = [&form] { return !form || form->closed(); };
+    dialogs().processMessages();
+    if (closed()) return nullptr;
     try {
         form->HeaderCallback = spec.header;
         form->RowsCallback = spec.rows;
         dialogs().processMessages();
+        if (closed()) return nullptr;
         form->setReportId(spec.reportId);
         form->setWindowTitle(QString::fromStdString(spec.caption));
         if (form->Query1 && form->Query1->active()) form->Query1->close();
@@ -283,11 +295,11 @@ TFSestCanvas* OpenCanvasReport(const CanvasReportSpec& spec) {
         form->Paginate();
         form->ShowPage();
     } catch (...) {
-        form->close();
+        if (form) form->close();
         throw;
     }
     form->show();
-    return form;
+    return form.data();
 }
 
 } // namespace ruxa

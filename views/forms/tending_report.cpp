@@ -210,7 +210,7 @@ void TFSestCanvas::PaintTendingRows(QPainter& c) {
     }
     EndOfData = false;
     if (!q.isEmpty() && q.eof() && !full) {
-        dialogs().processMessages();
+        yieldTimeSlice(); // not the message loop: the form must outlive its drawing
         DrawTendingGrandTotal();
     }
     if (q.isEmpty()) EndOfData = true;

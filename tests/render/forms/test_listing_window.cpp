@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -353,6 +354,18 @@ TEST_F(ListingWindow, ARunAfterTheWindowClosedReachesNoFreedDevice) {
     lister->Then = nullptr;
     run->SetDevice(nullptr);
     messageQueue().clear();
+}
+
+// The device freed from the last turn of the message loop in the window's close (as the run
+// that drew on it may free it there) is freed once, and the window closes.
+TEST_F(ListingWindow, ADeviceFreedInTheLastTurnOfTheCloseIsFreedOnce) {
+    ui.onProcessMessages = [&] {
+        if (form && form->Closing && device) delete std::exchange(device, nullptr);
+    };
+    EXPECT_TRUE(closeWindow());
+    ui.onProcessMessages = nullptr;
+    EXPECT_EQ(device, nullptr);
+    EXPECT_FALSE(form);
 }
 
 TEST_F(ListingWindow, TheYesNoDialogIsItsOwnSmallFormWithABoldMemo) {

@@ -10,11 +10,13 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_test_support.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 #include "render/geometry_elements.h"
 #include "render/qt/devices.h"
@@ -627,6 +629,155 @@ TEST_F(Rendering, RedrawMessagesDrawAgainUnlessBusy) {
     EXPECT_FALSE(send(35, &point));
     EXPECT_TRUE(TLogInterpret::log().empty());
     run->SetDevice(nullptr);
+    messageQueue().clear();
+}
+
+// The walk's timer alarms at every element, so that the message loop runs after each one: the
+// clock moves a second at each reading.
+class LoopAtEveryElement {
+public:
+    LoopAtEveryElement() : saved_(timerClock()) {
+        timerClock().tickMs = [this] { return tick_ += 1000; };
+    }
+    ~LoopAtEveryElement() { timerClock() = saved_; }
+
+private:
+    TimerClock saved_;
+    int64_t tick_ = 0;
+};
+
+// A redraw's element freed in the first turn of the loop is no element: nothing is drawn for it
+// (code 34 naming an element, code 35 of an element's area).
+TEST_F(Rendering, ARedrawWhoseElementIsFreedBeforeItDrawsDrawsNothing) {
+    ScriptedDialogs ui;
+    for (int32_t code : {34, 35}) {
+        SCOPED_TRACE(code);
+        TLogInterpret::log().clear();
+        TOwnerEntity root;
+        auto* run = new TUniversalInterpret;
+        root.SetNextElement(run);
+        auto* script = new TInterpretScript;
+        script->SetNewClassName("TAreaElement");
+        script->SetActualInterpret(logInterpret("area"));
+        run->SetScript(script);
+        run->SetDevice(device.get());
+        auto* map = new TInterpretContainer;
+        TAreaElement* b = square("b", 60, 60, 70, 70);
+        map->SetNextElement(square("a", 10, 10, 20, 20));
+        map->SetNextElement(b);
+        root.SetNextElement(map);
+        run->SetInput(map);
+        ui.onProcessMessages = [&] {
+            if (b) map->FreeElement(std::exchange(b, nullptr));
+        };
+        auto* msg = new TKadexMessage(code, nullptr, run, b);
+        bool handled = false;
+        run->HandleMessage(msg, handled);
+        EXPECT_EQ(msg->Data, nullptr);
+        delete msg;
+        ui.onProcessMessages = nullptr;
+        EXPECT_EQ(handled, code == 34);
+        EXPECT_TRUE(TLogInterpret::log().empty());
+        EXPECT_FALSE(device->Page->Clipping);
+        run->SetDevice(nullptr);
+    }
+    messageQueue().clear();
+}
+
+// A tile device set while a tiled run draws on the previous one: the run ends on the previous
+// one, which goes after it, and the next run draws through the new one.
+TEST_F(Rendering, ATileDeviceReplacedDuringATiledRunServesTheNextRun) {
+    ScriptedDialogs ui;
+    LoopAtEveryElement loop;
+    TOwnerEntity root;
+    auto* map = new TInterpretContainer;
+    map->SetNextElement(square("a", 10, 10, 40, 40));
+    map->SetNextElement(square("b", 60, 60, 90, 90));
+    root.SetNextElement(map);
+    auto* run = new TUniversalInterpret;
+    root.SetNextElement(run);
+    run->Tile = true;
+    auto* script = new TInterpretScript;
+    script->SetNewClassName("TAreaElement");
+    script->SetActualInterpret(logInterpret("area"));
+    script->GetActualInterpret()->SetPropertyAsInteger("COLOR", kRed);
+    run->SetScript(script);
+    run->SetDevice(device.get());
+    run->SetInput(map);
+    TTileDevice* replacement = nullptr;
+    ui.onProcessMessages = [&] {
+        if (!replacement) run->SetTileDevice(replacement = new TTransparentTileDevice);
+    };
+    run->Execute();
+    ui.onProcessMessages = nullptr;
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(run->GetTileDevice(), replacement);
+    EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"area:a", "area:b"}));
+    // The page's rows run downwards: "a" lies low on it, "b" high.
+    EXPECT_EQ(pixel(25, 75), kRed);
+    EXPECT_EQ(pixel(75, 25), kRed);
+
+    device->Clear();
+    device->BeginDraw();
+    run->Execute();
+    EXPECT_EQ(replacement->TileCount, 1);
+    EXPECT_EQ(pixel(75, 25), kRed);
+    run->SetDevice(nullptr);
+    messageQueue().clear();
+}
+
+// What the message loop frees while the walk stands on it is left at once: an element (the walk
+// goes on with the next one), and a layer with its own interpret (its reference scale ends
+// before the next element is drawn).
+TEST_F(Rendering, AnElementOrLayerFreedWhileTheWalkStandsOnItIsLeft) {
+    ScriptedDialogs ui;
+    LoopAtEveryElement loop;
+    device->Projection->VirtualScale = 7000;
+    TUniversalInterpret run;
+    run.SetDevice(device.get());
+    auto* script = new TInterpretScript;
+    script->SetNewClassName("TAreaElement");
+    auto* probe = logInterpret("probe");
+    probe->LogScale = true;
+    script->SetActualInterpret(probe);
+    run.SetScript(script);
+    TOwnerEntity root;
+    run.SetInput(&root);
+
+    root.SetNextElement(square("a", 10, 10, 20, 20));
+    root.SetNextElement(square("b", 30, 30, 40, 40));
+    root.SetNextElement(square("c", 50, 50, 60, 60));
+    // Once `drawn` is logged, `freed` goes.
+    std::string drawn = "probe:a@7000", freed = "a";
+    ui.onProcessMessages = [&] {
+        if (TLogInterpret::log().empty() || TLogInterpret::log().back() != drawn) return;
+        if (TElement* e = root.ElementByName(freed)) root.FreeElement(e);
+        drawn.clear();
+    };
+    run.Execute();
+    EXPECT_EQ(TLogInterpret::log(),
+              (std::vector<std::string>{"probe:a@7000", "probe:b@7000", "probe:c@7000"}));
+    EXPECT_EQ(root.GetCount(), 2);
+
+    root.FreeAll();
+    TLogInterpret::log().clear();
+    auto* layer = named<TInterpretLayer>("layer");
+    layer->VirtualScale = 2000;
+    auto* own = logInterpret("own");
+    own->LogScale = true;
+    layer->SetInterpret(own);
+    layer->SetLayerClassName("TAreaElement");
+    layer->AddAndUpdate(square("stand", 10, 10, 40, 40));
+    root.SetNextElement(layer);
+    root.SetNextElement(square("outside", 60, 60, 70, 70));
+    drawn = "own:stand@2000";
+    freed = "layer";
+    run.Execute();
+    ui.onProcessMessages = nullptr;
+    EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"own:stand@2000", "probe:outside@7000"}));
+    EXPECT_EQ(device->Projection->VirtualScale, 7000);
+    EXPECT_EQ(run.GetInterpret(), nullptr);
+    run.SetDevice(nullptr);
     messageQueue().clear();
 }
 
