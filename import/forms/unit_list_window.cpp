@@ -170,7 +170,6 @@ void registerSqlForms() {
     });
     setEnterpriseUnitChooser([](SqlConnection& connection) -> std::optional<SqlUnitKey> {
         UnitListDialog window;
-        window.setObjectName(QStringLiteral("FOraQstLHC"));
         if (!window.ShowUnits(connection, kEnterpriseUnitListSql)) return std::nullopt;
         window.exec();
         return window.CurrentKey("LHC_KOD", "LHC_ID");
