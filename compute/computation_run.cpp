@@ -210,6 +210,11 @@ void TFVypoc::AddRotationRecord(int rotation, int period, double PP, double PS) 
 
 // ---- the run ----
 
+namespace {
+// Ends a run whose unit gave nothing to walk; the loader has told why.
+struct WalkRefusedStop {};
+} // namespace
+
 void TFVypoc::Run() {
     ShellState& g = glo();
     if (g.ComputationRunning) return;
@@ -237,6 +242,11 @@ void TFVypoc::Run() {
         betweenPasses(count);
         secondPass(count);
         finish();
+    } catch (const WalkRefusedStop&) {
+        failed_ = true;
+        cleanUp();
+        tell();
+        return;
     } catch (const std::exception& e) {
         failed_ = true;
         cleanUp();
@@ -291,8 +301,12 @@ void TFVypoc::setUp(int& count) {
     CreateAfforestationTables();
     CreatePhenotypeTable();
 
-    count = static_cast<int>(unit_.GetCompartmentList().size());
+    // The restart builds the list: the plan records list their compartments with the first step
+    // and the plan database once the unit is picked.
     unit_.RestartLoading();
+    // A refused first step (a database unit not picked or not found) told why: nothing to compute.
+    if (unit_.WalkRefused) throw WalkRefusedStop{};
+    count = static_cast<int>(unit_.GetCompartmentList().size());
 
     TLHC* h = unit_.GetLHC();
     DataOrigin = h->PUVOD_DAT;

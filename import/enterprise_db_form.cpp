@@ -29,6 +29,8 @@ TFOraQst::~TFOraQst() {
 
 bool TFOraQst::Connect() {
     if (connected()) return true;
+    // A connection the server dropped still holds the fixed name: it goes before a new one opens.
+    Disconnect();
     const SqlAlias alias = readAlias(kEnterpriseAlias);
     LoginEntries entries{
         kEnterpriseAlias, alias.userName.empty() ? kEnterpriseDefaultUser : alias.userName, {}};

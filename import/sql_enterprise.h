@@ -17,6 +17,9 @@ class TOddeleni;
 
 // The alias of the enterprise database in the alias file.
 inline constexpr const char* kEnterpriseAlias = "Qst";
+// The unit list the planner picks the unit from: code, id and name of every row of T_LHC.
+inline constexpr const char* kEnterpriseUnitListSql =
+    "SELECT LHC_KOD, LHC_ID, LHC_NAZ FROM T_LHC ORDER BY LHC_KOD, LHC_ID";
 
 // The header from T_LHC: LHC_KOD, LHC_KOD_ID := LHC_ID and LHC_NAZ, stored directly; false, the
 // header untouched, when the unit is not in the table.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <set>
+
 #include "codelists/common_helpers.h"
 #include "import/enterprise_db_form.h"
 #include "import/import_messages.h"
@@ -21,6 +23,11 @@ SqlUnitChooser& unitChooser() {
     return chooser;
 }
 
+EnterpriseUnitChooser& enterpriseChooser() {
+    static EnterpriseUnitChooser chooser;
+    return chooser;
+}
+
 // A failure while a compartment is loaded is told; the compartment is not added and `stop` ends
 // the walk, which could not go on from a row in the middle of a compartment.
 template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop&& stop) {
@@ -33,72 +40,104 @@ template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop
     }
 }
 
+// The plan database's connection of one unit: opened with its login on the unit's first
+// request and kept until the unit goes (or the program ends), so that one login serves the unit.
+class PlanDatabaseWalk : public SourceWalkState {
+public:
+    PlanDatabaseWalk() { live().insert(this); }
+    ~PlanDatabaseWalk() override { live().erase(this); }
+    PlanDatabaseWalk(const PlanDatabaseWalk&) = delete;
+    PlanDatabaseWalk& operator=(const PlanDatabaseWalk&) = delete;
+
+    static std::set<PlanDatabaseWalk*>& live() {
+        static std::set<PlanDatabaseWalk*> walks;
+        return walks;
+    }
+    std::unique_ptr<SqlPlanDatabase> db;
+};
+
+SqlUnitKey pickedKey(const TLesniCelek& unit) {
+    return {unit.PickedDatabaseUnit->lhcKod, unit.PickedDatabaseUnit->lhcKodId};
+}
+
 class SqlPlanReader : public AliasDatabaseReader {
 public:
-    // The header is read with the first compartment, after the unit is chosen.
+    // The header is read with the first compartment, after the unit is picked.
     bool loadHeader(TLesniCelek&) override { return true; }
 
-    std::vector<std::string> compartmentNumbers(TLesniCelek&) override {
-        if (!db_ || !db_->IsConnected()) return {};
+    // Nothing before a unit is picked: the first compartment picks it and builds the list again.
+    std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
         try {
-            return db_->CompartmentNumbers(unit_);
+            return walk->db->CompartmentNumbers(pickedKey(unit));
         } catch (const SqlError& e) {
             dialogs().showMessage(e.what());
             return {};
         }
     }
 
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& forestUnit) override {
-        close();
-        std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()() : std::nullopt;
-        if (!chosen) return nullptr;
-        unit_ = *chosen;
-        ShowStatusText(import_messages::StatusBeforeLinks());
-        // A fresh connection of its own, as the window's was closed with it.
-        db_ = std::make_unique<SqlPlanDatabase>();
-        if (!db_->OpenLHCList()) {
-            close();
-            return nullptr;
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        if (!walk) {
+            auto made = std::make_unique<PlanDatabaseWalk>();
+            walk = made.get();
+            unit.SetWalkState(std::move(made));
         }
+        if (!walk->db) walk->db = std::make_unique<SqlPlanDatabase>();
+        SqlPlanDatabase& db = *walk->db;
+        db.QuPorost().close();
+        // The unit list is shown on the loader's connection: one login for the list and the walk.
+        if (!db.OpenLHCList()) return nullptr;
+        if (!unit.PickedDatabaseUnit) {
+            std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()(db) : std::nullopt;
+            if (!chosen) return nullptr;
+            unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+        }
+        const SqlUnitKey key = pickedKey(unit);
+        ShowStatusText(import_messages::StatusBeforeLinks());
         return guarded(
             [&] {
-                LoadDatabaseLHCHeader(*forestUnit.GetLHC(), *db_->connection(), unit_.lhcKod, unit_.lhcKodId);
+                LoadDatabaseLHCHeader(*unit.GetLHC(), *db.connection(), key.lhcKod, key.lhcKodId);
                 ShowStatusText(import_messages::StatusHeaderRead());
-                // The unit's compartment list was built before a unit was chosen: build it again.
-                forestUnit.RebuildCompartmentList();
-                db_->OpenStandRows(unit_);
-                return LoadDatabaseCompartment(*db_, unit_);
+                // A list built before the unit was picked, or without the connection, is empty.
+                if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
+                db.OpenStandRows(key);
+                return LoadDatabaseCompartment(db, key);
             },
-            [&] { close(); });
+            [&] { walk->db.reset(); });
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
-        return guarded([&] { return LoadDatabaseCompartment(*db_, unit_); }, [&] { close(); });
+        PlanDatabaseWalk& walk = *static_cast<PlanDatabaseWalk*>(unit.WalkState());
+        return guarded([&] { return LoadDatabaseCompartment(*walk.db, pickedKey(unit)); },
+                       [&] { walk.db.reset(); });
     }
 
-    bool isEndOfData(TLesniCelek&) override { return !db_ || !db_->IsConnected() || db_->QuPorost().atEnd(); }
-
-    void close() { db_.reset(); }
-
-private:
-    SqlUnitKey unit_;
-    std::unique_ptr<SqlPlanDatabase> db_;
+    bool isEndOfData(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        return !walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit ||
+               walk->db->QuPorost().atEnd();
+    }
 };
 
 // Runs on the unit's form of the enterprise database: one connection for the header, the
-// compartment list and the compartments, asked for once and closed with the unit.
+// compartment list and the compartments, asked for once and closed with the unit. The unit is
+// picked from T_LHC on the unit's first request; a walk with no unit, or with a pick the
+// database refuses, is refused.
 class EnterpriseReader : public EnterpriseDatabaseReader {
 public:
     bool loadHeader(TLesniCelek&) override { return true; }
 
     std::unique_ptr<SourceDataForm> CreateOraQstForm() override { return std::make_unique<TFOraQst>(); }
 
+    // Nothing before the first compartment connected and picked the unit: it builds the list again.
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {
-        TFOraQst* form = connected(unit);
-        if (!form) return {};
+        TFOraQst* form = OraQstForm(unit);
+        if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
         try {
-            return OracleCompartmentNumbers(*form->Qst_Database(), std::to_string(unit.GetLHC()->LHC_KOD_ID));
+            return OracleCompartmentNumbers(*form->Qst_Database(), unit.PickedDatabaseUnit->lhcKodId);
         } catch (const SqlError& e) {
             dialogs().showMessage(e.what());
             return {};
@@ -107,25 +146,47 @@ public:
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
         TFOraQst* form = OraQstForm(unit);
-        if (!form) return nullptr;
+        auto refuse = [&] {
+            unit.WalkRefused = true;
+            if (form) form->Qu_ODD.close();
+            return nullptr;
+        };
+        if (!form) return refuse();
         form->Qu_ODD.close();
-        if (!form->Connect()) return nullptr;
+        // A failed or cancelled login is told by the form: nothing more.
+        if (!form->Connect()) return refuse();
         TLHC& header = *unit.GetLHC();
-        const std::string lhcKod = std::to_string(header.LHC_KOD);
-        return guarded(
+        if (!unit.PickedDatabaseUnit) {
+            std::optional<SqlUnitKey> chosen =
+                enterpriseChooser() ? enterpriseChooser()(*form->Qst_Database()) : std::nullopt;
+            if (chosen)
+                unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+        }
+        if (!unit.PickedDatabaseUnit) {
+            dialogs().showMessage(import_messages::EnterpriseUnitMissing(std::to_string(header.LHC_KOD),
+                                                                         std::to_string(header.LHC_KOD_ID)));
+            return refuse();
+        }
+        const TLesniCelek::DatabaseUnitPick pick = *unit.PickedDatabaseUnit;
+        std::unique_ptr<TOddeleni> first = guarded(
             [&]() -> std::unique_ptr<TOddeleni> {
                 SqlConnection& connection = *form->Qst_Database();
-                if (!LoadOracleLHCHeader(header, connection, lhcKod, std::to_string(header.LHC_KOD_ID))) {
-                    // Not the compartments of LHC_ID 0: nothing of another unit is loaded.
-                    dialogs().showMessage(
-                        import_messages::EnterpriseUnitMissing(lhcKod, std::to_string(header.LHC_KOD_ID)));
+                if (!LoadOracleLHCHeader(header, connection, pick.lhcKod, pick.lhcKodId)) {
+                    // Not the compartments of LHC_ID 0: nothing of another unit is loaded, and the
+                    // next request asks for the unit again.
+                    dialogs().showMessage(import_messages::EnterpriseUnitMissing(pick.lhcKod, pick.lhcKodId));
+                    unit.PickedDatabaseUnit.reset();
                     return nullptr;
                 }
                 form->LHC_ID = std::to_string(header.LHC_KOD_ID);
+                // A list built before the unit was picked, or without the connection, is empty.
+                if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
                 OpenOracleCompartmentRows(form->Qu_ODD, connection, form->LHC_ID);
                 return loadAndMove(*form);
             },
             [&] { form->Qu_ODD.close(); });
+        if (!first) return refuse();
+        return first;
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
@@ -142,12 +203,6 @@ public:
 private:
     static TFOraQst* OraQstForm(TLesniCelek& unit) { return dynamic_cast<TFOraQst*>(unit.GetOraQstForm()); }
 
-    // The unit's form with its connection open; nil when it cannot be connected.
-    static TFOraQst* connected(TLesniCelek& unit) {
-        TFOraQst* form = OraQstForm(unit);
-        return form && form->Connect() ? form : nullptr;
-    }
-
     static std::unique_ptr<TOddeleni> loadAndMove(TFOraQst& form) {
         std::unique_ptr<TOddeleni> compartment =
             LoadOracleCompartment(form.Qu_ODD, *form.Qst_Database(), form.LHC_ID);
@@ -156,15 +211,11 @@ private:
     }
 };
 
-SqlPlanReader* planReader = nullptr;
-
 } // namespace
 
 // The connections go while the application still exists.
 void closeSqlLoaderConnections() {
-    if (auto* r = dynamic_cast<SqlPlanReader*>(sourceReaders().find(DataKindAliasDatabase));
-        r && r == planReader)
-        r->close();
+    for (PlanDatabaseWalk* walk : PlanDatabaseWalk::live()) walk->db.reset();
     DisconnectEnterpriseForms();
 }
 
@@ -172,12 +223,12 @@ void setSqlUnitChooser(SqlUnitChooser chooser) {
     unitChooser() = std::move(chooser);
 }
 
+void setEnterpriseUnitChooser(EnterpriseUnitChooser chooser) {
+    enterpriseChooser() = std::move(chooser);
+}
+
 void registerSqlLoaders() {
-    if (!sourceReaders().find(DataKindAliasDatabase)) {
-        auto reader = std::make_unique<SqlPlanReader>();
-        planReader = reader.get();
-        sourceReaders().add(std::move(reader));
-    }
+    if (!sourceReaders().find(DataKindAliasDatabase)) sourceReaders().add(std::make_unique<SqlPlanReader>());
     if (!sourceReaders().find(DataKindEnterpriseOracle))
         sourceReaders().add(std::make_unique<EnterpriseReader>());
     static bool routineAdded = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The loaders of source kinds 5 (the SQL plan database) and 9 (the enterprise database) for the
-// forest unit's walk, and the port through which the unit-list window gives the chosen unit.
-// The plan database's loader holds the connection of the unit being walked until the next first
-// compartment or the end of the program; the enterprise database's runs on the unit's own form
+// forest unit's walk, and the ports through which the unit-list windows give the picked unit.
+// The planner picks the unit on the unit's first request; the pick (TLesniCelek::PickedDatabaseUnit)
+// and the connection, with its one login, are kept for the life of the forest unit. The plan
+// database's connection is the unit's walk state; the enterprise database's is the unit's own form
 // (enterprise_db_form.h). The walk goes on while the compartment query has rows.
 
 #include <functional>
@@ -12,11 +13,15 @@
 
 namespace ruxa {
 
-// Shows the unit list and gives the unit that was current when it closed; nothing when no
-// unit was chosen (the login cancelled, an empty list).
-using SqlUnitChooser = std::function<std::optional<SqlUnitKey>()>;
+// Shows the unit list of the plan database on the loader's connected database and gives the
+// unit that was current when it closed; nothing when no unit was chosen (an empty list).
+using SqlUnitChooser = std::function<std::optional<SqlUnitKey>(SqlPlanDatabase&)>;
 // Sets the chooser (an empty function restores the stand-in, which chooses nothing).
 void setSqlUnitChooser(SqlUnitChooser chooser);
+// Shows the units of the enterprise database (T_LHC) on the unit's connection and gives the
+// LHC_KOD and LHC_ID of the row current when it closed; nothing when none was chosen.
+using EnterpriseUnitChooser = std::function<std::optional<SqlUnitKey>(SqlConnection&)>;
+void setEnterpriseUnitChooser(EnterpriseUnitChooser chooser);
 
 // Closes the connections the loaders hold and those of the enterprise forms still alive; the
 // program does it when its application object goes, a test when it ends.

@@ -105,6 +105,7 @@ void TLesniCelek::LoadFirstCompartment() {
     if (k == DataKindNeverProduced || k == DataKindNone) return;
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
+    WalkRefused = false;
     // The field-data structures read the header again before their first compartment.
     if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
     addCompartment(reader->loadFirstCompartment(*this));

@@ -15,6 +15,8 @@ namespace ruxa {
 
 void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& DataDirIn, bool WriteManagerNe,
                                    bool SkipCompatCheck) {
+    // A unit detected anew is a new choice: a database asks for its unit again.
+    PickedDatabaseUnit.reset();
     // qev.ini is written where it was read, or in the per-user folder when that one cannot be.
     const std::string readPath = qevIniPathForRead();
     const std::string writePath = qevIniPathForWrite();

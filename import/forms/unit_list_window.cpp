@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "import/import_messages.h"
+#include "import/sql_enterprise.h"
 #include "import/sql_loaders.h"
 #include "platform/dialogs.h"
 #include "sources/forms/small_dialogs.h"
@@ -29,21 +30,10 @@ QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* caption, cons
 }
 } // namespace
 
-TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make_unique<SqlPlanDatabase>()) {
-    setObjectName(QStringLiteral("FU_DTB_LES"));
+UnitListDialog::UnitListDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Seznam LHC"));
     resize(791, 520);
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    VybCarka = button(this, buttons, "VybČárka", "VybCarka");
-    ZrusLHC = button(this, buttons, "Zrus LHC", "ZrusLHC");
-    ZobrazJenLHC = button(this, buttons, "Zobraz jen LHC", "ZobrazJenLHC");
-    KopirujLHC = button(this, buttons, "Kopíruj LHC", "KopirujLHC");
-    LHCVybery = button(this, buttons, "LHC výběry", "LHCVybery");
-    PrecislujLHC = button(this, buttons, "Přečísluj  LHC ", "PrecislujLHC");
-    buttons->addStretch();
-    layout->addLayout(buttons);
-
+    layout_ = new QVBoxLayout(this);
     GU_LHC = new QTableView(this);
     GU_LHC->setObjectName(QStringLiteral("GU_LHC"));
     GU_LHC->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -55,12 +45,63 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make
     QFont titles = cells;
     titles.setPixelSize(7);
     GU_LHC->horizontalHeader()->setFont(titles);
-    layout->addWidget(GU_LHC, 1);
+    layout_->addWidget(GU_LHC, 1);
+}
+
+UnitListDialog::~UnitListDialog() {
+    CloseUnits();
+}
+
+bool UnitListDialog::ShowUnits(SqlConnection& connection, const char* sql) {
+    CloseUnits();
+    quLHC_ = std::make_unique<QSqlQueryModel>();
+    QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connection.connectionName()), false);
+    quLHC_->setQuery(QSqlQuery(QString::fromLatin1(sql), db));
+    if (quLHC_->lastError().isValid()) {
+        dialogs().showMessage(import_messages::UnitListFailed(quLHC_->lastError().text().toStdString()));
+        quLHC_.reset();
+        return false;
+    }
+    while (quLHC_->canFetchMore()) quLHC_->fetchMore();
+    GU_LHC->setModel(quLHC_.get());
+    if (quLHC_->rowCount() > 0) GU_LHC->selectRow(0);
+    return true;
+}
+
+void UnitListDialog::CloseUnits() {
+    GU_LHC->setModel(nullptr);
+    quLHC_.reset();
+}
+
+std::optional<SqlUnitKey> UnitListDialog::CurrentKey(const char* codeColumn, const char* idColumn) const {
+    if (!quLHC_ || quLHC_->rowCount() == 0) return std::nullopt;
+    const int row = GU_LHC->currentIndex().isValid() ? GU_LHC->currentIndex().row() : 0;
+    QSqlRecord record = quLHC_->record(row);
+    return SqlUnitKey{record.value(QString::fromLatin1(codeColumn)).toString().toStdString(),
+                      record.value(QString::fromLatin1(idColumn)).toString().toStdString()};
+}
+
+TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : TFU_DTB_LES(*new SqlPlanDatabase, parent) {
+    owned_.reset(database_);
+}
+
+TFU_DTB_LES::TFU_DTB_LES(SqlPlanDatabase& shared, QWidget* parent)
+    : UnitListDialog(parent), database_(&shared) {
+    setObjectName(QStringLiteral("FU_DTB_LES"));
+    auto* buttons = new QHBoxLayout;
+    VybCarka = button(this, buttons, "VybČárka", "VybCarka");
+    ZrusLHC = button(this, buttons, "Zrus LHC", "ZrusLHC");
+    ZobrazJenLHC = button(this, buttons, "Zobraz jen LHC", "ZobrazJenLHC");
+    KopirujLHC = button(this, buttons, "Kopíruj LHC", "KopirujLHC");
+    LHCVybery = button(this, buttons, "LHC výběry", "LHCVybery");
+    PrecislujLHC = button(this, buttons, "Přečísluj  LHC ", "PrecislujLHC");
+    buttons->addStretch();
+    layout_->insertLayout(0, buttons);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
-    layout->addWidget(Edit1);
+    layout_->addWidget(Edit1);
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
@@ -68,8 +109,8 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->hide();
-    layout->addWidget(RichEdit1);
-    layout->addWidget(DBGrid1);
+    layout_->addWidget(RichEdit1);
+    layout_->addWidget(DBGrid1);
 
     connect(ZobrazJenLHC, &QPushButton::clicked, this, [this] { OpenLHCList(); });
     connect(ZrusLHC, &QPushButton::clicked, this, &TFU_DTB_LES::Button5Click);
@@ -80,28 +121,16 @@ TFU_DTB_LES::TFU_DTB_LES(QWidget* parent) : QDialog(parent), database_(std::make
 }
 
 TFU_DTB_LES::~TFU_DTB_LES() {
-    GU_LHC->setModel(nullptr);
-    quLHC_.reset();
+    CloseUnits();
     nova_.reset();
-    database_.reset(); // commits and disconnects, with its status texts
+    database_->Status = nullptr; // the status line goes with the window
+    owned_.reset();              // its own commits and disconnects, with its status texts
 }
 
 bool TFU_DTB_LES::OpenLHCList() {
     const int remembered = GU_LHC->currentIndex().isValid() ? GU_LHC->currentIndex().row() : -1;
     if (!database_->OpenLHCList()) return false;
-    if (!quLHC_) {
-        quLHC_ = std::make_unique<QSqlQueryModel>();
-        QSqlDatabase db =
-            QSqlDatabase::database(QString::fromStdString(database_->connection()->connectionName()), false);
-        quLHC_->setQuery(QSqlQuery(QString::fromLatin1(SqlPlanDatabase::kUnitListSql), db));
-        if (quLHC_->lastError().isValid()) {
-            dialogs().showMessage(import_messages::UnitListFailed(quLHC_->lastError().text().toStdString()));
-            quLHC_.reset();
-            return false;
-        }
-        while (quLHC_->canFetchMore()) quLHC_->fetchMore();
-        GU_LHC->setModel(quLHC_.get());
-    }
+    if (!quLHC_ && !ShowUnits(*database_->connection(), SqlPlanDatabase::kUnitListSql)) return false;
     if (isVisible()) {
         GU_LHC->resize(width() - 40, height() - GU_LHC->y() - 80);
         const int row = remembered >= 0 ? remembered : 0;
@@ -112,11 +141,7 @@ bool TFU_DTB_LES::OpenLHCList() {
 }
 
 std::optional<SqlUnitKey> TFU_DTB_LES::CurrentUnit() const {
-    if (!quLHC_ || quLHC_->rowCount() == 0) return std::nullopt;
-    const int row = GU_LHC->currentIndex().isValid() ? GU_LHC->currentIndex().row() : 0;
-    QSqlRecord record = quLHC_->record(row);
-    return SqlUnitKey{record.value(QStringLiteral("LHC_KOD")).toString().toStdString(),
-                      record.value(QStringLiteral("LHC_KOD_ID")).toString().toStdString()};
+    return CurrentKey("LHC_KOD", "LHC_KOD_ID");
 }
 
 void TFU_DTB_LES::showEvent(QShowEvent* event) {
@@ -138,10 +163,16 @@ void registerSqlForms() {
         entries.password = login.EPassword->text().toStdString();
         return login.OK;
     });
-    setSqlUnitChooser([]() -> std::optional<SqlUnitKey> {
-        TFU_DTB_LES window;
+    setSqlUnitChooser([](SqlPlanDatabase& database) -> std::optional<SqlUnitKey> {
+        TFU_DTB_LES window(database);
         window.exec();
         return window.CurrentUnit();
+    });
+    setEnterpriseUnitChooser([](SqlConnection& connection) -> std::optional<SqlUnitKey> {
+        UnitListDialog window;
+        if (!window.ShowUnits(connection, kEnterpriseUnitListSql)) return std::nullopt;
+        window.exec();
+        return window.CurrentKey("LHC_KOD", "LHC_ID");
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// "Seznam LHC": the unit-list window of the SQL plan database. It owns the data side of the list
-// (its own connection with the login and the read transaction) and shows every unit in a grid;
-// the unit current when it closes is the choice. The window owns its controls. Its maintenance
-// commands (unit_list_maintenance.cpp) delete, copy and renumber the current unit, list the stand
+// "Seznam LHC": the unit-list window of the SQL plan database. It holds the data side of the list
+// (a connection with the login and the read transaction: its own, or the loader's) and shows
+// every unit in a grid; the unit current when it closes is the choice. The window owns its controls. Its
+// maintenance commands (unit_list_maintenance.cpp) delete, copy and renumber the current unit, list the stand
 // groups with apostrophes and open the part transfers; while one runs the others are disabled.
 // registerSqlForms() sets the login dialog and this window as the ports of the loaders.
 
@@ -21,12 +21,41 @@ class QSqlQueryModel;
 class QTableView;
 class QTextEdit;
 
+class QVBoxLayout;
+
 namespace ruxa {
 
-class TFU_DTB_LES : public QDialog {
+// "Seznam LHC": the grid of a database's units. It shows the rows of a statement on a connection
+// it does not own; the row current when it closes is the choice. The plan database's window below
+// builds on it, and the enterprise database's unit list is this window on T_LHC.
+class UnitListDialog : public QDialog {
     Q_OBJECT
 public:
+    explicit UnitListDialog(QWidget* parent = nullptr);
+    ~UnitListDialog() override;
+
+    // Fills the grid with every row of `sql` on the connection; false, told, when it fails.
+    bool ShowUnits(SqlConnection& connection, const char* sql);
+    // Empties the grid.
+    void CloseUnits();
+    // The two key columns of the current row (the first row when none is current) as texts;
+    // nothing when the list is closed or empty.
+    std::optional<SqlUnitKey> CurrentKey(const char* codeColumn, const char* idColumn) const;
+
+    QTableView* GU_LHC = nullptr;
+
+protected:
+    QVBoxLayout* layout_ = nullptr;
+    std::unique_ptr<QSqlQueryModel> quLHC_;
+};
+
+class TFU_DTB_LES : public UnitListDialog {
+    Q_OBJECT
+public:
+    // With a database of its own, connected (with the login) when the list opens.
     explicit TFU_DTB_LES(QWidget* parent = nullptr);
+    // On the loader's database, which stays open when the window goes.
+    explicit TFU_DTB_LES(SqlPlanDatabase& shared, QWidget* parent = nullptr);
     ~TFU_DTB_LES() override;
 
     // Connects (asking for the login), starts the transaction and opens the list; while shown it
@@ -36,7 +65,6 @@ public:
     std::optional<SqlUnitKey> CurrentUnit() const;
     SqlPlanDatabase& Database() { return *database_; }
 
-    QTableView* GU_LHC = nullptr;
     QLineEdit* Edit1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
     QTableView* DBGrid1 = nullptr;
@@ -69,14 +97,15 @@ private:
     template <typename Work> void runCommand(Work&& work);
     void commandStatus(const std::string& text);
 
-    std::unique_ptr<SqlPlanDatabase> database_;
+    std::unique_ptr<SqlPlanDatabase> owned_;
+    SqlPlanDatabase* database_ = nullptr;
     std::unique_ptr<SqlPlanDatabase> nova_; // the target of whole-unit copies
     bool running_ = false;
-    std::unique_ptr<QSqlQueryModel> quLHC_;
 };
 
-// Sets TFVybBase as the login dialog of both databases and this window as the unit chooser of
-// the SQL plan database; registers the loaders. Called once at start.
+// Sets TFVybBase as the login dialog of both databases, TFU_DTB_LES as the unit chooser of the
+// SQL plan database and the unit list on T_LHC as that of the enterprise database; registers the
+// loaders. Called once at start.
 void registerSqlForms();
 
 } // namespace ruxa

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +244,30 @@ private:
     size_t next_ = 0;
 };
 
+// The unit lists of both databases answered from a script: each showing takes the next key; an
+// exhausted script chooses nothing. Every showing is counted.
+class ScriptedUnitLists {
+public:
+    explicit ScriptedUnitLists(std::vector<SqlUnitKey> answers) : answers_(std::move(answers)) {
+        setSqlUnitChooser([this](SqlPlanDatabase&) { return next(); });
+        setEnterpriseUnitChooser([this](SqlConnection&) { return next(); });
+    }
+    ~ScriptedUnitLists() {
+        setSqlUnitChooser({});
+        setEnterpriseUnitChooser({});
+    }
+    int shown = 0;
+
+private:
+    std::optional<SqlUnitKey> next() {
+        ++shown;
+        if (next_ >= answers_.size()) return std::nullopt;
+        return answers_[next_++];
+    }
+    std::vector<SqlUnitKey> answers_;
+    size_t next_ = 0;
+};
+
 // The walked unit: the header after the first compartment, then each compartment as it was
 // loaded, with the stands' text lines.
 inline std::string dumpWalk(TLesniCelek& unit, int maxSteps = 50) {
@@ -272,7 +297,7 @@ inline std::string dumpWalk(TLesniCelek& unit, int maxSteps = 50) {
 }
 
 // Compares with the golden file beside the fixture's description (RUXA_UPDATE_GOLDEN=1 rewrites it).
-inline void expectGolden(const std::string& actual, const std::string& relative) {
+inline void expectSqlGolden(const std::string& actual, const std::string& relative) {
     EXPECT_TRUE(
         matchesGoldenFile(actual, std::string(RUXA_SOURCE_DIR) + "/tests/fixtures/import/" + relative));
 }

@@ -1,6 +1,7 @@
 // The messages of the exchange-standard and plan-record loaders go to the loaders' one collection:
 // a load shows them in one box with their count, and a computation run in one box with its own
-// messages first, each fault counted once though the run walks the unit twice.
+// messages first, each fault counted once though the run walks the unit twice. Every kind of
+// source the tests can make computes on a fresh unit's first run what it computes on its second.
 
 #include <functional>
 #include <sstream>
@@ -8,14 +9,21 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "generators/exchange_file_generator.h"
+#include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
 #include "import/import_messages.h"
 #include "import/plan_records.h"
+#include "import/sql_enterprise.h"
+#include "import/sql_loaders.h"
 #include "model/model_messages.h"
 #include "plan_records_test_support.h"
+#include "platform/ini_file.h"
+#include "sources/directory_chooser.h"
+#include "sources/load97.h"
 #include "sources/load98.h"
 #include "sources/sources_messages.h"
 #include "tests/compute/compute_test_support.h"
+#include "tests/import/sql_unit_fixtures.h"
 
 namespace ruxa::testing {
 namespace {
@@ -26,6 +34,9 @@ protected:
         ComputeTest::SetUp();
         registerExchangeStandardImport();
         registerPlanRecordLoader();
+        registerFieldData98Loader();
+        registerFieldData97Loader();
+        registerSqlLoaders();
     }
     static std::vector<std::string> linesOf(const std::string& box) {
         std::istringstream in(box);
@@ -85,6 +96,15 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
     for (size_t i = 4; i < box.size(); ++i) EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("3$x"));
 }
 
+// A record of unit 12345, stand 5a, stand group `group`.
+Fields standGroupRecord(const std::string& group) {
+    return {{1, "HORNI"}, {2, "0"},     {3, "12"},   {4, "34"},   {5, "5"},      {6, " 1"},
+            {7, "  5"},   {8, "a"},     {9, "10"},   {10, "201"}, {13, "A"},     {14, "P"},
+            {16, group},  {17, " 250"}, {18, " 45"}, {19, "23"},  {20, "12010"}, {21, "3K1"},
+            {22, "10"},   {23, "SM "},  {24, "100"}, {28, "22"},  {31, "5"},     {38, " 2"},
+            {45, " 2"},   {46, "3"},    {59, "1"},   {61, "1"},   {64, " 2"}};
+}
+
 // The box of the plan-record unit below: the unit header that the program's unit list cannot
 // complete, then the first nine of the ten repeated groups.
 void expectBox(const std::vector<std::string>& box, const std::string& head) {
@@ -98,38 +118,7 @@ void expectBox(const std::vector<std::string>& box, const std::string& head) {
 TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOneOnARun) {
     // Groups 1, 2, 1, 2, ... of one stand: every return to a group is told, ten in all.
     std::vector<Fields> records;
-    for (int i = 0; i < 12; ++i) {
-        Fields f = {{1, "HORNI"},
-                    {2, "0"},
-                    {3, "12"},
-                    {4, "34"},
-                    {5, "5"},
-                    {6, " 1"},
-                    {7, "  5"},
-                    {8, "a"},
-                    {9, "10"},
-                    {10, "201"},
-                    {13, "A"},
-                    {14, "P"},
-                    {16, i % 2 ? " 2" : " 1"},
-                    {17, " 250"},
-                    {18, " 45"},
-                    {19, "23"},
-                    {20, "12010"},
-                    {21, "3K1"},
-                    {22, "10"},
-                    {23, "SM "},
-                    {24, "100"},
-                    {28, "22"},
-                    {31, "5"},
-                    {38, " 2"},
-                    {45, " 2"},
-                    {46, "3"},
-                    {59, "1"},
-                    {61, "1"},
-                    {64, " 2"}};
-        records.push_back(f);
-    }
+    for (int i = 0; i < 12; ++i) records.push_back(standGroupRecord(i % 2 ? " 2" : " 1"));
     const std::string dir = (root / "lhp").string();
     fs::create_directories(dir);
     std::ofstream(dir + "/12345.01V", std::ios::binary) << joinRecords(records);
@@ -198,6 +187,177 @@ TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
         std::string box = sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2);
         for (const std::string& t : c.told) box += "\n" + t;
         EXPECT_EQ(d.texts(), std::vector<std::string>{box});
+    }
+}
+
+// The rows of TABULKA1 that hold an area, as "Kateg Plocha".
+std::vector<std::string> table1Rows() {
+    std::vector<std::string> rows;
+    db::Table t("RuxaPracovni", "TABULKA1.DB");
+    t.open();
+    for (t.first(); !t.eof(); t.next())
+        if (t.field("Plocha").asFloat() != 0)
+            rows.push_back(t.field("Kateg").asString() + " " + std::to_string(t.field("Plocha").asFloat()));
+    return rows;
+}
+
+// A fresh unit of each kind, started as the program starts one (detection, the header load), computes
+// on its first run the TABULKA1 of its second: no kind leaves its compartment list to a later walk.
+// The databases ask for their login and their unit once for the two runs.
+TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesOnItsSecond) {
+    glo().CurrentValidFrom = "2011";
+    glo().CurrentValidTo = "2020";
+    const std::vector<ExchangeRow> stands = {
+        {"1", "a", "1", "1", "2", "1", "100", "25", "120", "SM", "100", "", ""},
+        {"2", "b", "1", "1", "3", "1", "60", "25", "120", "BK", "100", "", ""}};
+    const std::vector<std::string> standColumns = {"ODD",  "DIL",      "POR",     "PSK",    "PSK_P",
+                                                   "ETAZ", "VEK",      "HS",      "OBMYTI", "DR_ZKR",
+                                                   "ZAST", "POSKOZ_D", "POSKOZ_R"};
+    auto exchangeFolder = [&](const std::string& name, bool jpWithStand, const char* catalogue) {
+        const std::string dir = (root / name).string();
+        fs::create_directories(dir);
+        writeBytes(dir, "PP.FST", exchangeDataFile(standColumns, stands));
+        writeBytes(dir, "JP.FST",
+                   exchangeDataFile(jpWithStand ? std::vector<std::string>{"ODD", "DIL", "POR", "JP"}
+                                                : std::vector<std::string>{"ODD", "DIL", "JP"},
+                                    {}));
+        if (catalogue) writeBytes(dir, "KATALOG.FST", std::string(catalogue) + "\r\n");
+        return dir;
+    };
+    struct Case {
+        const char* name;
+        int kind;
+        std::string source; // what detection is given; a database's is made with it
+        const char* alias = nullptr;
+        void (*fill)(SqlFixture&) = nullptr;
+        std::vector<SqlUnitKey> pick = {};
+        FieldDataFolders fieldData = {}; // a field-data unit's program folder and code lists
+    };
+    std::vector<Case> cases;
+    const std::string fieldData = "lhc LHC_KOD=0123 LHP_OD=2011 LHP_DO=2020\n"
+                                  "odd 1\n"
+                                  "  dil a\n"
+                                  "    por 1 MAJ_DRUH=1\n"
+                                  "      prekryv 10\n"
+                                  "      psk 1 PSK_P=2\n"
+                                  "        etaz 1 ETAZ_PP=2 ETAZ_PS=2 VEK=50 HS=25 OBMYTI=100%s\n"
+                                  "          drevina SM ZAST=100 DR_ZAS_CELK=300\n";
+    for (const auto structure : {FieldDataStructure::V98, FieldDataStructure::V97}) {
+        const bool is98 = structure == FieldDataStructure::V98;
+        // The 97 structure has no storey share, and its stocking is ZAKM.
+        std::string description = fieldData;
+        description.replace(description.find("%s"), 2, is98 ? " PODIL_ET=100 ZAKM_ET=5" : " ZAKM=5");
+        const FieldDataFolders f = writeFieldDataSet(parseFieldDataDescription(description, structure),
+                                                     (root / (is98 ? "vun98" : "vun97")).string());
+        cases.push_back({is98 ? "field data 98" : "field data 97",
+                         is98 ? DataKindFieldData98 : DataKindFieldData97,
+                         f.data,
+                         nullptr,
+                         nullptr,
+                         {},
+                         f});
+    }
+    {
+        const std::string dir = (root / "lhp").string();
+        fs::create_directories(dir);
+        std::ofstream(dir + "/12345.01V", std::ios::binary)
+            << joinRecords({standGroupRecord(" 1"), standGroupRecord(" 2")});
+        cases.push_back({"plan records", DataKindPlanRecords, dir});
+    }
+    cases.push_back({"exchange 97", DataKindExchange1, exchangeFolder("is97", false, nullptr)});
+    cases.push_back({"exchange 98", DataKindExchange2, exchangeFolder("is98", true, "1998")});
+    cases.push_back({"exchange 2000", DataKindExchange3, exchangeFolder("is2000", true, "2000")});
+    cases.push_back({"plan database",
+                     DataKindAliasDatabase,
+                     kAliasChosen,
+                     SqlPlanDatabase::kAlias,
+                     [](SqlFixture& f) { fillPlanUnit(f); },
+                     {{"101", "1"}}});
+    cases.push_back({"enterprise database",
+                     DataKindEnterpriseOracle,
+                     "Qst-Oracle",
+                     kEnterpriseAlias,
+                     [](SqlFixture& f) { fillEnterpriseUnit(f); },
+                     {{"201", "7"}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SqlFixture> sql;
+        std::string source = c.source;
+        if (c.alias) {
+            sql = std::make_unique<SqlFixture>(Backend::SQLite, c.alias);
+            c.fill(*sql);
+            if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(c.source);
+        }
+        ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
+        ScriptedUnitLists lists(c.pick);
+        ScriptedDialogs dialogs;
+        // A field-data unit reads the code lists of its program folder; the 97 module asks for
+        // its data folder.
+        struct CodeLists {
+            explicit CodeLists(const FieldDataFolders& f, const fs::path& root) : root(root) {
+                if (f.programDir.empty()) return;
+                setProgramDir(f.programDir);
+                db::session().removeDatabase("RuxaCiselnik");
+                db::session().addDatabase("RuxaCiselnik", f.ciselnik);
+                setDirectoryChooser([data = f.data](const DirectoryChoice&) { return data; });
+            }
+            ~CodeLists() {
+                setDirectoryChooser({});
+                setProgramDir((root / "prog").string());
+                db::session().removeDatabase("RuxaCiselnik");
+                db::session().addDatabase("RuxaCiselnik", (root / "ciselnik").string());
+            }
+            fs::path root;
+        } codeLists(c.fieldData, root);
+        auto unit = std::make_unique<TLesniCelek>();
+        // The 97 structure has no storey share: it opens without the compatibility check.
+        unit->DetectDataSource(false, source, false, c.kind == DataKindFieldData97);
+        ASSERT_EQ(unit->StoredDataKind(), c.kind);
+        unit->LoadLHCHeader();
+        TFVypoc first(*unit);
+        first.Run();
+        ASSERT_TRUE(first.Completed());
+        const std::vector<std::string> rows = table1Rows();
+        EXPECT_FALSE(rows.empty()) << ::testing::PrintToString(dialogs.texts());
+        TFVypoc second(*unit);
+        second.Run();
+        ASSERT_TRUE(second.Completed());
+        EXPECT_EQ(table1Rows(), rows);
+        EXPECT_EQ(login.offered.size(), sql ? 1u : 0u);
+        EXPECT_EQ(lists.shown, sql ? 1 : 0);
+        unit.reset(); // its connection goes before its database
+    }
+}
+
+// An enterprise unit for which no unit was chosen, or whose pick the database does not hold, is
+// told once; the run stops, is not completed and records no computed unit.
+TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessage) {
+    struct Case {
+        const char* name;
+        std::vector<SqlUnitKey> pick;
+        std::string told;
+    };
+    for (const Case& c :
+         {Case{"nothing chosen", {}, import_messages::EnterpriseUnitMissing("0", "0")},
+          Case{"a unit not in T_LHC", {{"999", "0"}}, import_messages::EnterpriseUnitMissing("999", "0")}}) {
+        SCOPED_TRACE(c.name);
+        SqlFixture sql(Backend::SQLite, kEnterpriseAlias);
+        fillEnterpriseUnit(sql);
+        ScriptedLogin login({{"", "", sql.password()}});
+        ScriptedUnitLists lists(c.pick);
+        ScriptedDialogs dialogs;
+        auto unit = std::make_unique<TLesniCelek>();
+        unit->DetectDataSource(false, sql.dir().file("Qst-Oracle"), false, false);
+        unit->LoadLHCHeader();
+        IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "55");
+        TFVypoc run(*unit);
+        run.Run();
+        EXPECT_FALSE(run.Completed());
+        EXPECT_FALSE(glo().ComputationRunning);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
+        EXPECT_EQ(lists.shown, 1);
+        unit.reset();
     }
 }
 

@@ -1,8 +1,10 @@
-// The unit-list window over an SQLite plan database, and the login dialog that the forms set.
+// The unit-list window over an SQLite plan database, the login dialog that the forms set, and the
+// unit lists the forms give the loaders of both databases.
 
 #ifdef RUXA_WITH_FORMS
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -10,9 +12,12 @@
 
 #include "import/forms/unit_list_window.h"
 #include "import/import_messages.h"
+#include "import/sql_enterprise.h"
 #include "platform/dialogs.h"
+#include "sources/forest_unit.h"
 #include "sources/forms/small_dialogs.h"
-#include "tests/import/sql_test_support.h"
+#include "sources/source_kinds.h"
+#include "tests/import/sql_unit_fixtures.h"
 
 namespace ruxa::testing {
 namespace {
@@ -84,6 +89,62 @@ TEST(UnitListWindow, TheLoginDialogOfTheFormsKeepsItsEntriesAndGivesThemBack) {
     EXPECT_FALSE(askLogin(entries));
     setLoginDialog({});
     setSqlUnitChooser({});
+}
+
+// The loaders' unit lists as the forms set them: the plan database's window and the enterprise
+// database's list of T_LHC, each on the loader's connection (one login for the list and the walk),
+// give the row current when they close.
+TEST(UnitListWindow, TheLoadersListsRunOnTheirConnectionAndGiveTheRowPicked) {
+    struct Case {
+        int kind;
+        const char* alias;
+        std::vector<std::string> columns; // of the list
+        int rows, row;                    // listed, picked
+        int lhcKod, lhcKodId;
+    };
+    // Units 100/1, 101/1, 102/1 of the plan database; 200/3, 201/7 of the enterprise database.
+    for (const Case& c :
+         {Case{DataKindAliasDatabase, SqlPlanDatabase::kAlias, {}, 3, 1, 101, 1},
+          Case{DataKindEnterpriseOracle, kEnterpriseAlias, {"LHC_KOD", "LHC_ID", "LHC_NAZ"}, 2, 1, 201, 7}}) {
+        SCOPED_TRACE(c.alias);
+        SqlFixture f(Backend::SQLite, c.alias);
+        if (c.kind == DataKindAliasDatabase) {
+            fillPlanUnit(f);
+            f.row("LHC", {{"LHC_KOD", int64_t{100}}, {"LHC_KOD_ID", int64_t{1}}, {"LHC_NAZ", "Předchozí"}});
+        } else {
+            fillEnterpriseUnit(f);
+            f.row("T_LHC", {{"LHC_KOD", int64_t{200}}, {"LHC_ID", int64_t{3}}, {"LHC_NAZ", "Předchozí"}});
+        }
+        registerSqlForms();
+        ScriptedDialogs dialogs;
+        ScriptedLogin login({{"", "", f.password()}});
+        std::vector<std::string> shown;
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<UnitListDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->windowTitle().toStdString(), "Seznam LHC");
+            QAbstractItemModel* model = list->GU_LHC->model();
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->rowCount(), c.rows);
+            for (int i = 0; i < model->columnCount(); ++i)
+                shown.push_back(model->headerData(i, Qt::Horizontal).toString().toStdString());
+            list->GU_LHC->selectRow(c.row);
+            list->accept();
+        });
+        TLesniCelek unit;
+        unit.SetDataKind(c.kind);
+        unit.RestartLoading();
+        if (!c.columns.empty()) EXPECT_EQ(shown, c.columns);
+        EXPECT_EQ(login.offered.size(), 1u);
+        EXPECT_EQ(unit.GetLHC()->LHC_KOD, c.lhcKod);
+        EXPECT_EQ(unit.GetLHC()->LHC_KOD_ID, c.lhcKodId);
+        EXPECT_NE(unit.GetLHC()->GetOddeleni(), nullptr);
+        EXPECT_FALSE(unit.GetCompartmentList().empty());
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+        closeSqlLoaderConnections();
+    }
+    setSqlUnitChooser({});
+    setEnterpriseUnitChooser({});
 }
 
 } // namespace

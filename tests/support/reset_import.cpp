@@ -1,4 +1,4 @@
-// The SQL plan database's dialogs: the login and the choice of a unit.
+// The SQL databases' dialogs: the login and the choice of a unit.
 
 #include "import/sql_connection.h"
 #include "import/sql_loaders.h"
@@ -10,6 +10,7 @@ namespace {
 [[maybe_unused]] const bool added = addStateReset(StateLayer::Import, [] {
     setLoginDialog({});
     setSqlUnitChooser({});
+    setEnterpriseUnitChooser({});
 });
 
 } // namespace
