@@ -641,10 +641,13 @@ class ImportExchangeFiles : public ExchangeStandardFiles {
 public:
     std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
         auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
-        // A file that is there but whose header cannot be read would load as nothing, unsaid.
-        if (!reader->HeaderRead() && resolvePath(path))
-            load98Messages().add(
-                import_messages::DataFileHeaderUnreadable(extractFileName(toNativeSeparators(path))));
+        // A file that is there but gives no records would load as nothing, unsaid; the walk files
+        // without ODD would put every record into compartment 0.
+        TellExchangeHeaderFault(*reader);
+        const std::string name = extractFileName(toNativeSeparators(path));
+        if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
+            (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
+            load98Messages().add(import_messages::DataFileWithoutCompartments(name));
         return reader;
     }
 

@@ -17,6 +17,7 @@
 #include "model/forest_set.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
@@ -38,7 +39,24 @@ TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
     handle = ObjectHandle(list);
     return list;
 }
+
+// A count line of a data file's header: its digits taken in order; false when it holds no digit or
+// they do not fit.
+bool headerCount(const std::string& line, int32_t& n) {
+    if (line.find_first_of("0123456789") == std::string::npos) return false;
+    const std::optional<int32_t> v = parseInt(DigitsOnly(line));
+    if (!v) return false;
+    n = *v;
+    return true;
+}
+
+constexpr size_t kQuotedBytes = 60;
 } // namespace
+
+std::string QuotedStart(const std::string& bytes) {
+    if (bytes.size() <= kQuotedBytes) return cp1250ToUtf8(bytes);
+    return cp1250ToUtf8(bytes.substr(0, kQuotedBytes)) + "…";
+}
 
 std::string ExchangeLettersToUtf8(const std::string& bytes) {
     return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
@@ -123,8 +141,10 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
     SetName(extractFileName(toNativeSeparators(fileName)));
     PocetHodnotHlavicky = 0;
     PocetDatovychRadku = -1;
+    fault_ = ExchangeHeaderFault::Missing;
     auto resolved = resolvePath(fileName);
     if (!resolved) return;
+    fault_ = ExchangeHeaderFault::Unreadable;
     file_ = std::fopen(resolved->c_str(), "rb");
     if (!file_) return;
     struct stat st {};
@@ -136,9 +156,12 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
     fileSize_ = static_cast<int64_t>(st.st_size);
     buffer_.resize(kExchangeBlockSize);
     ReadBlock();
+    if (std::ferror(file_)) return; // a folder of the name, or a read that failed
     // While the header is read only the end of the file ends it.
     PocetDatovychRadku = INT32_MAX;
+    readingHeader_ = true;
     headerRead_ = readHeader();
+    readingHeader_ = false;
     if (!headerRead_) {
         PocetHodnotHlavicky = 0;
         PocetDatovychRadku = -1;
@@ -146,7 +169,10 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
 }
 
 bool TPrenasecZeStandarduData::readHeader() {
-    // A header cut short (or without its separators) leaves the reader without columns.
+    // A header cut short (or without its separators) leaves the reader without columns; so does
+    // one without columns, whose records would consume no byte, and one whose record count cannot
+    // be read.
+    fault_ = ExchangeHeaderFault::Cut;
     std::string line1, line2, line3;
     ReadLine(line1);
     if (line1.empty()) return false;
@@ -155,8 +181,12 @@ bool TPrenasecZeStandarduData::readHeader() {
     separator_ = line1[0];
     multiSeparator_ = line2[0];
     ReadLine(line3);
-    const int32_t n = DigitsToInt(line3);
-    TStringListElement* list = GetNosicHlavicka();
+    int32_t n = 0;
+    if (!headerCount(line3, n) || n <= 0) {
+        fault_ = ExchangeHeaderFault::NoColumns;
+        faultyLine_ = line3;
+        return false;
+    }
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; ++i) {
         if (Konec()) return false;
@@ -168,10 +198,18 @@ bool TPrenasecZeStandarduData::readHeader() {
     std::string count;
     ReadLine(count);
     CtenyStr = count;
+    int32_t records = 0;
+    if (!headerCount(count, records)) {
+        fault_ = ExchangeHeaderFault::RecordCountUnreadable;
+        faultyLine_ = count;
+        return false;
+    }
+    TStringListElement* list = GetNosicHlavicka();
     for (const std::string& name : names) items_.push_back(list->AddNameValue(name, ""));
     values_.assign(names.size(), std::string());
     PocetHodnotHlavicky = n;
-    PocetDatovychRadku = DigitsToInt(count);
+    PocetDatovychRadku = records;
+    fault_ = ExchangeHeaderFault::None;
     for (int s = 0; s < kExchangeKnownColumns; ++s)
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == kExchangeColumnNames[static_cast<size_t>(s)]) {
@@ -216,6 +254,8 @@ char TPrenasecZeStandarduData::ReadChar() {
 }
 
 bool TPrenasecZeStandarduData::Konec() const {
+    // Without columns a record would consume nothing: whatever the owner set, there is none.
+    if (!headerRead_ && !readingHeader_) return true;
     if (CisloNactenehoRadku > PocetDatovychRadku) return true;
     // The record count alone would run on past a file that holds fewer records than it
     // announces; the end of the file ends the data in both modes.
@@ -364,10 +404,12 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         const std::string t = trim(line);
         int32_t n = 0;
         if (!ParseExchangeInteger(t, n))
-            throw EConvertError(import_messages::CountNotInteger(what, cp1250ToUtf8(t)));
+            throw EConvertError(import_messages::CountNotInteger(what, QuotedStart(t)));
         return n;
     };
     const int32_t n = count("sloupců");
+    // Records without columns would consume nothing, each told as a bad line, as many as announced.
+    if (n <= 0) throw EConvertError(import_messages::ColumnCountNotPositive(std::to_string(n)));
     TStringListElement* list = GetNosicHlavicka();
     // The announced count is only believed as far as the file goes.
     for (int32_t i = 0; i < n; ++i) {
@@ -430,7 +472,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') load98Messages().add(import_messages::BadLineLength(cp1250ToUtf8(CtenyStr)));
+    if (last != '\n') load98Messages().add(import_messages::BadLineLength(QuotedStart(CtenyStr)));
 }
 
 // ---- Loading code lists ----
@@ -452,8 +494,32 @@ void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
     }
 }
 
+void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
+    namespace msg = import_messages;
+    const std::string file = extractFileName(toNativeSeparators(reader.FileName()));
+    const std::string line = QuotedStart(reader.FaultyCountLine());
+    switch (reader.HeaderFault()) {
+    case ExchangeHeaderFault::None:
+    case ExchangeHeaderFault::Missing:
+        return;
+    case ExchangeHeaderFault::Unreadable:
+        load98Messages().add(msg::DataFileUnreadable(file));
+        return;
+    case ExchangeHeaderFault::Cut:
+        load98Messages().add(msg::DataFileHeaderUnreadable(file));
+        return;
+    case ExchangeHeaderFault::NoColumns:
+        load98Messages().add(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
+        return;
+    case ExchangeHeaderFault::RecordCountUnreadable:
+        load98Messages().add(msg::DataFileNotLoaded(file, msg::CountNotInteger("záznamů", line)));
+        return;
+    }
+}
+
 void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
     TPrenasecZeStandarduData reader(fileName);
+    TellExchangeHeaderFault(reader);
     const int32_t n = reader.PocetHodnotHlavicky;
     TStringListElement* list = reader.GetNosicHlavicka();
     while (!reader.Konec()) {

@@ -3,9 +3,10 @@
 // (PP, BZL, JP, LHC, Maj), whose header names the columns, and the reader of the code-list files;
 // the loaders of a code-list file and of the owners file into code-list sets, and the choice of the
 // standard folder. The readers keep the bytes of the file as they stand (the importer converts);
-// the column names are cp1250 read and upper-cased. A missing, unreadable or cut header gives a
-// reader without columns that is at its end: no reader throws, except the code-list reader on a
-// count line that is no number or a header that ends before its columns (EConvertError). What the
+// the column names are cp1250 read and upper-cased. A missing or unreadable file, a cut header, a
+// header without columns or with a record count that cannot be read gives a reader without columns
+// that is at its end: no reader throws, except the code-list reader on a count line that is no
+// number, a header without columns or one that ends before its columns (EConvertError). What the
 // readers tell goes to the loaders' collection (load98Messages).
 
 #include <array>
@@ -34,6 +35,18 @@ bool ParseExchangeInteger(std::string_view text, int32_t& value);
 std::string ExchangeLettersToUtf8(const std::string& bytes);
 // The names of the known column slots, by slot number.
 extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames;
+// The start of a text read from a file, as a message quotes it: a long one cut, with "…" behind.
+std::string QuotedStart(const std::string& bytes);
+
+// Why a data file's header gave no columns.
+enum class ExchangeHeaderFault {
+    None,
+    Missing,              // no such file
+    Unreadable,           // the file cannot be opened or read
+    Cut,                  // empty, cut short, or its lines do not end with CR LF
+    NoColumns,            // the column count is 0, or holds no digit, or does not fit
+    RecordCountUnreadable // the record count holds no digit or does not fit
+};
 
 class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     RUXA_CLASS(TPrenasecZeStandarduData)
@@ -70,9 +83,10 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     int64_t ReadPosition() const { return blockStart_ + bufferIndex_; }
     int64_t FileSize() const { return fileSize_; }
     const std::string& FileName() const { return fileName_; }
-    // The file was opened and its header read (a missing file, an empty one, a cut header or one
-    // whose lines do not end with CR LF give false).
+    // The file was opened and its header read; else why not, with the count line that failed.
     bool HeaderRead() const { return headerRead_; }
+    ExchangeHeaderFault HeaderFault() const { return fault_; }
+    const std::string& FaultyCountLine() const { return faultyLine_; }
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }
     std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
@@ -106,6 +120,9 @@ private:
     char multiSeparator_ = '$';
     int32_t oddColumn_ = -1;
     bool headerRead_ = false;
+    bool readingHeader_ = false;
+    ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
+    std::string faultyLine_;
     std::array<int32_t, kExchangeKnownColumns> slots_{};
     std::vector<std::string> values_;
     std::vector<TStringElement*> items_; // held by the header list
@@ -144,8 +161,12 @@ private:
 // Fills the set with one element per record of a code-list file, named by the record's number;
 // each column sets the like-named property (cp852 letters). A missing file adds nothing.
 void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set);
-// The same over a data file for the owners: column X sets the property X + "_C".
+// The same over a data file for the owners: column X sets the property X + "_C". A header that
+// cannot be read is told (TellExchangeHeaderFault).
 void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners);
+// Tells, by the file's name, why a data file that is there gives no records; a missing file and a
+// read header tell nothing.
+void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader);
 // Asks for the standard folder, starting at qev.ini [DATABASE] IS_HUL, and writes the choice
 // back; "NicSeNevybralo" when nothing was chosen.
 void ChooseStandardDirectory(std::string& directory);

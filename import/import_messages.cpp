@@ -453,10 +453,20 @@ std::string HeaderEndsBeforeColumns(int announced, int found) {
     return "soubor končí v hlavičce po " + std::to_string(found) + " z ohlášených " +
            std::to_string(announced) + " sloupců";
 }
+std::string ColumnCountNotPositive(const std::string& text) {
+    return "počet sloupců není kladné celé číslo („" + text + "“)";
+}
+std::string DataFileNotLoaded(const std::string& file, const std::string& reason) {
+    return "Soubor " + file + " nelze načíst: " + reason + ". Záznamy souboru nejsou načteny.";
+}
 std::string DataFileHeaderUnreadable(const std::string& file) {
-    return "Soubor " + file +
-           " nelze načíst: hlavička chybí, je zkrácená nebo její řádky nekončí znaky CR LF. Záznamy "
-           "souboru nejsou načteny.";
+    return DataFileNotLoaded(file, "hlavička chybí, je zkrácená nebo její řádky nekončí znaky CR LF");
+}
+std::string DataFileUnreadable(const std::string& file) {
+    return "Soubor " + file + " nelze přečíst. Záznamy souboru nejsou načteny.";
+}
+std::string DataFileWithoutCompartments(const std::string& file) {
+    return "Soubor " + file + " nemá v hlavičce sloupec ODD: všechny jeho záznamy se načtou do oddělení 0.";
 }
 std::string ExchangeFolderPrompt() {
     return "Vyhledej adresář IS HÚL .";

@@ -163,8 +163,16 @@ std::string BadValueEntry(const std::string& column, const std::string& value);
 std::string CountNotInteger(const char* what, const std::string& text);
 // A code-list header that ends before the column names it announces.
 std::string HeaderEndsBeforeColumns(int announced, int found);
+// A column count that gives no column (0, no digit, too large), with the count line.
+std::string ColumnCountNotPositive(const std::string& text);
+// A data file whose records are not read for `reason` (CountNotInteger, ColumnCountNotPositive).
+std::string DataFileNotLoaded(const std::string& file, const std::string& reason);
 // A data file whose header cannot be read (empty, cut, or lines not ended by CR LF).
 std::string DataFileHeaderUnreadable(const std::string& file);
+// A data file that is there but cannot be opened or read.
+std::string DataFileUnreadable(const std::string& file);
+// A stand, non-forest or other-land file whose header lacks the compartment column.
+std::string DataFileWithoutCompartments(const std::string& file);
 // The prompt of the folder choice for the exchange files.
 std::string ExchangeFolderPrompt();
 // A record of a code-list file that did not end at its line end.

@@ -116,7 +116,7 @@ void TUnivStareLHP::Open() {
             table_->open();
         } catch (const db::DbError&) {
             table_.reset();
-            load98Messages().add(msg::CannotOpenRecordFile(FileName));
+            tellCannotOpen();
             end_ = true;
         }
         return;
@@ -125,11 +125,16 @@ void TUnivStareLHP::Open() {
     openDescriptionFile();
     if (!openTextFile()) {
         // One message; the file then reads as one without records.
-        load98Messages().add(msg::CannotOpenRecordFile(FileName));
+        tellCannotOpen();
         end_ = true;
         return;
     }
     Next();
+}
+
+// Once per file: the walk opens a file to index it and again to load it.
+void TUnivStareLHP::tellCannotOpen() {
+    if (told_.insert("record:" + FileName).second) load98Messages().add(msg::CannotOpenRecordFile(FileName));
 }
 
 bool TUnivStareLHP::openTextFile() {
@@ -169,7 +174,7 @@ void TUnivStareLHP::First() {
     record_.clear();
     const bool wasOpen = descriptionOpen_;
     if (!openTextFile()) {
-        load98Messages().add(msg::CannotOpenRecordFile(FileName));
+        tellCannotOpen();
         end_ = true;
         return;
     }

@@ -68,6 +68,7 @@ class TUnivStareLHP : public TOwnerEntity {
 
 private:
     bool openTextFile();
+    void tellCannotOpen();
     void openDescriptionFile();
     void readDescriptionRecord();
 
@@ -85,7 +86,7 @@ private:
     size_t nextDescription_ = 0;
     std::array<std::string, kDescriptionLines> description_;
     bool hasDescription_ = false;
-    std::set<std::string> told_; // description files already reported, with the fault
+    std::set<std::string> told_; // files already reported, with the fault
     int lastKey_ = -1;
 };
 

@@ -13,14 +13,23 @@
 
 #include "codelists/management_sets.h"
 #include "fixtures/phs_pom_fixture.h"
+#include "fixtures/plan_record_files.h"
 #include "framework/expr_parser.h"
 #include "framework/framework_classes.h"
+#include "generators/exchange_file_generator.h"
+#include "import/exchange_importer.h"
+#include "import/plan_records.h"
+#include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dbase/dbase_reader.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
+#include "sources/forest_unit.h"
+#include "sources/known_sources.h"
+#include "sources/load97.h"
+#include "sources/load98.h"
 
 namespace ruxa::fuzz {
 
@@ -80,7 +89,91 @@ const TableData& sampleTable() {
     return table;
 }
 
+// The input's pieces between the file markers, written as the named files of a fresh folder; the
+// files without a piece are absent.
+template <size_t N>
+std::string putFolder(const char* folder, const char* const (&names)[N], const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    const std::string dir = workDir() + "/" + folder;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    const std::string bytes = text(data, size);
+    const std::string marker = kFileMarker;
+    size_t at = 0;
+    for (const char* name : names) {
+        const size_t end = bytes.find(marker, at);
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            << bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (end == std::string::npos) break;
+        at = end + marker.size();
+    }
+    return dir;
+}
+
+template <size_t N> std::string joinFiles(const std::string& dir, const char* const (&names)[N]) {
+    std::string out;
+    for (size_t i = 0; i < N; ++i) {
+        std::ifstream in(dir + "/" + names[i], std::ios::binary);
+        out += (i ? kFileMarker : "") +
+               std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+// The loaders and a program folder of this process (without the program's tables, which are
+// told missing into the scripted dialogs).
+void prepareUnits() {
+    static const bool ready = [] {
+        registerSourcesClasses();
+        registerFieldData97Loader();
+        registerFieldData98Loader();
+        registerExchangeStandardImport();
+        registerPlanRecordLoader();
+        std::filesystem::create_directories(workDir() + "/prog");
+        std::filesystem::create_directories(workDir() + "/user");
+        setProgramDir(workDir() + "/prog");
+        ::setenv("XDG_DATA_HOME", (workDir() + "/user").c_str(), 1);
+        return true;
+    }();
+    (void)ready;
+}
+
+// The unit's walk from its loaded first compartment to the end of the data (bounded: a walk that
+// does not end is a find of its own, which the fuzzer's time limit reports).
+void walkToTheEnd(TLesniCelek& unit) {
+    for (int steps = 0; steps < 100000 && !unit.IsEndOfData(); ++steps) unit.LoadNextCompartment(false);
+}
+
 } // namespace
+
+void exchangeFolder(const uint8_t* data, size_t size) {
+    prepareUnits();
+    const std::string dir = putFolder("is", kExchangeFiles, data, size);
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    const int kind = unit.StoredDataKind();
+    if (kind != DataKindExchange1 && kind != DataKindExchange2 && kind != DataKindExchange3) return;
+    unit.LoadLHCHeader();
+    walkToTheEnd(unit);
+    unit.RestartLoading();
+    walkToTheEnd(unit);
+}
+
+void planRecords(const uint8_t* data, size_t size) {
+    prepareUnits();
+    const std::string dir = putFolder("lhp", kPlanRecordFiles, data, size);
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindPlanRecords);
+    unit.adresarObecnychDatLHP = dir;
+    unit.GetLHC()->LHC_KOD = 12345;
+    for (int run = 0; run < 2; ++run) {
+        unit.RestartLoading();
+        walkToTheEnd(unit);
+    }
+}
 
 void paradoxIndex(const uint8_t* data, size_t size) {
     const TableData& t = sampleTable();
@@ -251,6 +344,48 @@ void writeSeeds(const std::string& dir) {
                              "SELECT a.Kod, b.Text FROM TAB1 a JOIN TAB2 b ON a.Kod = b.Kod",
                              "UPDATE 'TAB2.DB' SET Text = (SELECT MAX(Kod) FROM TAB1)"})
         seed("local_sql", "seed" + std::to_string(++n), text);
+
+    // Exchange folders: a generated IS 98 unit, and a small one with code lists and owners.
+    using testing::exchangeCodeList;
+    using testing::exchangeDataFile;
+    const std::string unit = workDir() + "/seed_is";
+    testing::writeSyntheticExchangeUnit(unit, 1, 2);
+    seed("exchange", "synthetic", joinFiles(unit, kExchangeFiles));
+    const std::string marker = kFileMarker;
+    seed("exchange", "code_lists",
+         exchangeDataFile(
+             {"LHC_KOD", "ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "ZAL_DR", "ZAL_DR_P", "DR_ZKR",
+              "ZAST", "POSKOZ_D", "POSKOZ_R"},
+             {{"123", "4", "a", "1", "1", "2.5", "1", "80", "BK$SM", "60$40", "BK", "60", "1$4", "3$5"},
+              {"123", "7", "b", "2", "1", "3", "1", "40", "", "", "SM", "100", "", ""}}) +
+             marker + exchangeDataFile({"ODD", "DIL", "POR", "BZL", "BZL_P"}, {{"5", "a", "1", "1", "0.3"}}) +
+             marker + exchangeDataFile({"ODD", "DIL", "POR", "JP", "JP_P"}, {{"4", "", "", "2", "0,2"}}) +
+             marker +
+             exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"}, {{"123", "Lesy", "2020", "2029"}}) +
+             marker + exchangeDataFile({"MAJ_KOD", "MAJ_NAZ", "MAJ_DRUH"}, {{"7", "Obec", "1"}}) + marker +
+             "2000\r\n" + marker + exchangeCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"133", "Živné"}}) +
+             marker + exchangeCodeList("OU1", {"KOD", "POPIS"}, {{"1", "Polesí"}}) + marker +
+             exchangeCodeList("OU2", {"KOD", "POPIS"}, {{"2", "Úsek"}}) + marker +
+             exchangeCodeList("OLH", {"KOD", "JMENO"}, {{"3", "Říha"}}) + marker +
+             exchangeCodeList("KU", {"KOD", "POPIS"}, {{"600001", "Šluknov"}}));
+
+    // Plan records: two files of unit 0-12-34-5 and the description of the first one's
+    // sub-compartments.
+    auto record = [](const std::string& d7, const std::string& d8, const std::string& d16,
+                     const std::string& d23) {
+        return testing::planRecordLine(
+                   {{1, "HORNI"}, {2, "0"},     {3, "12"},   {4, "34"},    {5, "5"},      {6, " 1"},
+                    {7, d7},      {8, d8},      {9, "10"},   {10, "201"},  {13, "A"},     {14, "P"},
+                    {16, d16},    {17, " 250"}, {18, " 45"}, {19, "23"},   {20, "12010"}, {21, "3K1"},
+                    {23, d23},    {24, "100"},  {28, "22"},  {31, "5"},    {38, " 2"},    {45, " 2"},
+                    {46, "3"},    {48, "40"},   {49, "1"},   {50, "  50"}, {61, "1"},     {64, " 2"}}) +
+               "\r\n";
+    };
+    seed("plan_records", "two_files",
+         record("  5", "a", " 1", "SM ") + record("  5", "a", " 2", "BK ") + record("  5", "b", " 1", "SM ") +
+             record("  7", "a", " 1", "JD ") + marker + record("  7", "a", " 2", "BO ") +
+             record("  9", "a", " 1", "SM ") + marker +
+             testing::planDescriptionFile({{"1", "smrková tyčovina", "probírka"}, {"2", "bučina"}}));
 }
 
 } // namespace ruxa::fuzz

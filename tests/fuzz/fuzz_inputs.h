@@ -19,9 +19,23 @@ void expressionText(const uint8_t* data, size_t size); // expression and conditi
 void iniFile(const uint8_t* data, size_t size);        // an ini file
 void phsFile(const uint8_t* data, size_t size);        // PHS.POM
 void localSql(const uint8_t* data, size_t size);       // a local SQL statement
+// An exchange-standard folder: the input split at kFileMarker into the files of kExchangeFiles
+// (pieces beyond the input are absent files); detected, loaded from its header to the walk's end,
+// and walked again after a restart.
+void exchangeFolder(const uint8_t* data, size_t size);
+// The plan-record files of unit 12345, split at kFileMarker into kPlanRecordFiles; walked from
+// the start to the end, and again after a restart.
+void planRecords(const uint8_t* data, size_t size);
+
+inline constexpr const char* kFileMarker = "\n=====\n";
+inline constexpr const char* kExchangeFiles[] = {"PP.FST",      "BZL.FST",     "JP.FST",      "LHC.FST",
+                                                 "Maj.FST",     "KATALOG.FST", "Cis_051.FST", "Cis_052.FST",
+                                                 "Cis_053.FST", "Cis_054.FST", "Cis_055.FST"};
+inline constexpr const char* kPlanRecordFiles[] = {"12345.01V", "12345.02V", "1234501.tlh"};
 
 // Writes a starting corpus for every entry into Dir/<entry folder>/ (the folders of the stored
-// finds: paradox_index, paradox_memo, dbase, expression, ini, phs, local_sql).
+// finds: paradox_index, paradox_memo, dbase, expression, ini, phs, local_sql, exchange,
+// plan_records).
 void writeSeeds(const std::string& dir);
 
 } // namespace ruxa::fuzz

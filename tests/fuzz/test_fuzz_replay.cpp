@@ -28,6 +28,8 @@ const Parser kParsers[] = {
     {"ini", iniFile},
     {"phs", phsFile},
     {"local_sql", localSql},
+    {"exchange", exchangeFolder},
+    {"plan_records", planRecords},
 };
 
 TEST(FuzzFinds, EveryStoredInputIsReadOrRefused) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/plan_record_files.h"
 #include "framework/property_access.h"
 #include "import/plan_records.h"
 #include "import/plan_records_loaders.h"
@@ -25,16 +26,13 @@
 
 namespace ruxa::testing {
 
-using Fields = std::map<int, std::string>;
+using Fields = PlanRecordFields;
 
 // A record line: each text at its field's columns, the rest blanks; 160 characters.
 inline std::string record(const Fields& fields) {
-    std::string line(TUnivStareLHP::kRecordLength, ' ');
-    for (const auto& [n, text] : fields) {
+    for (const auto& [n, text] : fields)
         EXPECT_LE(text.size(), static_cast<size_t>(TUnivStareLHP::FieldLength(n))) << "D" << n << " " << text;
-        line.replace(static_cast<size_t>(TUnivStareLHP::FieldStart(n) - 1), text.size(), text);
-    }
-    return line;
+    return planRecordLine(fields);
 }
 
 inline std::string joinRecords(const std::vector<Fields>& records) {
@@ -45,17 +43,7 @@ inline std::string joinRecords(const std::vector<Fields>& records) {
 
 // A description file: one record of nine lines per sub-compartment (cp1250).
 inline std::string descriptionFile(const std::vector<std::vector<std::string>>& records) {
-    std::string bytes;
-    for (const auto& lines : records) {
-        std::string rec(TUnivStareLHP::kDescriptionRecord, ' ');
-        for (size_t k = 0; k < lines.size() && k < 9; ++k) {
-            const std::string text = utf8ToCp1250(lines[k]).substr(0, 88);
-            rec[k * 89] = static_cast<char>(text.size());
-            rec.replace(k * 89 + 1, text.size(), text);
-        }
-        bytes += rec;
-    }
-    return bytes;
+    return planDescriptionFile(records);
 }
 
 // The same records as a dBase table with the text fields D1..D65 at their widths.

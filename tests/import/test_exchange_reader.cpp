@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/string_lists.h"
 #include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
 #include "import/exchange_reader.h"
+#include "import/import_messages.h"
 #include "model/code_list_elements.h"
+#include "model/owner_register.h"
+#include "model/unit_levels.h"
+#include "sources/exchange_standard.h"
+#include "sources/forest_unit.h"
 #include "sources/load98.h"
 #include "sources/sources_test_support.h"
 
@@ -113,6 +120,17 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          "end odd=32000"},
         {"an empty file", "", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"a header cut short", ";\r\n$\r\n3\r\nODD\r\n", "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        // Counts that give no columns or no record count: the header is refused, not read as empty.
+        {"no columns and two billion records", ";\r\n$\r\n0\r\n2000000000\r\n1;a\r\n",
+         "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"a column count without a digit", ";\r\n$\r\nx\r\nODD\r\n1\r\n1\r\n",
+         "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"a column count too large", ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n1\r\n",
+         "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"a record count without a digit", ";\r\n$\r\n3\r\nODD\r\ndil\r\nPor\r\nx\r\n1;a;b\r\n",
+         "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"digits among other characters are the count", ";\r\n$\r\nN=1\r\nODD\r\n(1)\r\n4\r\n",
+         "N=1 R=1 ODD=0 DR_ZKR=-1 names=ODD\n1@21:4 odd=4\nend odd=32000"},
         {"unknown columns are kept, known ones get their slots",
          ";\r\n$\r\n3\r\nXYZ\r\nDR_ZKR\r\nodd\r\n1\r\nq;BK;4\r\n",
          "N=3 R=1 ODD=2 DR_ZKR=1 names=XYZ,DR_ZKR,ODD\n1@30:q|BK|4 odd=4\nend odd=32000"},
@@ -124,17 +142,22 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
     }
 }
 
-TEST_F(ExchangeReaderTest, AMissingFileIsAtItsEndAndStaysThereWhenPositioned) {
-    TPrenasecZeStandarduData r(joinPath(folder("data"), "NONE.FST"));
-    EXPECT_TRUE(r.Konec());
-    EXPECT_EQ(r.PocetDatovychRadku, -1);
-    EXPECT_FALSE(r.SetFilePosition(10, 3));
-    r.SetFilePositionToEnd();
-    r.SetCisloNactenehoRadku(0);
-    r.ReadBlock();
-    r.Next();
-    EXPECT_TRUE(r.Konec());
-    EXPECT_EQ(r.CisloOddeleni(), 32000);
+TEST_F(ExchangeReaderTest, AFileWithoutColumnsIsAtItsEndAndStaysThereWhenPositioned) {
+    const std::string dir = folder("data");
+    writeBytes(dir, "NULA.FST", ";\r\n$\r\n0\r\n2000000000\r\n");
+    for (const char* name : {"NONE.FST", "NULA.FST"}) {
+        SCOPED_TRACE(name);
+        TPrenasecZeStandarduData r(joinPath(dir, name));
+        EXPECT_TRUE(r.Konec());
+        EXPECT_EQ(r.PocetDatovychRadku, -1);
+        // The index's seek back to a record start, as the walk positions a file.
+        r.SetFilePosition(0, 1);
+        r.SetCisloNactenehoRadku(0);
+        r.ReadBlock();
+        r.Next();
+        EXPECT_TRUE(r.Konec());
+        EXPECT_EQ(r.CisloOddeleni(), 32000);
+    }
 }
 
 TEST_F(ExchangeReaderTest, TheFastScanReadsUpToOddAndASeekResumesAtARecord) {
@@ -190,9 +213,20 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     EXPECT_EQ(load98Messages().examples().front(), "Chybná délka řádku \"2\"");
     load98Messages().clear();
 
-    // A count that is no number, and one far beyond the names that the file holds.
+    // A value that runs to the end of a long file is quoted by its start.
+    writeBytes(dir, "Cis_053.FST", "Dlouhy\r\n1\r\nA\r\n;\r\n1\r\n" + std::string(100000, 'v'));
+    TKodPopisMN longValue;
+    LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), longValue);
+    EXPECT_EQ(load98Messages().examples(),
+              std::vector<std::string>{"Chybná délka řádku \"" + std::string(60, 'v') + "…\""});
+    load98Messages().clear();
+
+    // A count that is no number, one that gives no columns (whose records would consume nothing),
+    // and one far beyond the names that the file holds.
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"Zly\r\ntri\r\n", "počet sloupců není celé číslo („tri“)"},
+        {"Nula\r\n0\r\n;\r\n2000000000\r\nx\r\n", "počet sloupců není kladné celé číslo („0“)"},
+        {"Zaporny\r\n-3\r\n;\r\n5\r\n", "počet sloupců není kladné celé číslo („-3“)"},
         {"Velky\r\n2000000000\r\nA\r\nB\r\n", "soubor končí v hlavičce po 2 z ohlášených 2000000000 sloupců"},
     };
     for (const auto& [bytes, reason] : bad) {
@@ -205,6 +239,97 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
             EXPECT_EQ(e.what(), reason);
         }
         EXPECT_EQ(none.GetCount(), 0);
+    }
+}
+
+// Data files that are there but give no records, or no compartments, in an IS 98 folder walked
+// from the header load and again after a restart: each is told by its name, reads nothing (no
+// record that consumes no byte, however many the header announces), and the other files load.
+TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
+    namespace msg = import_messages;
+    const std::string noColumns = ";\r\n$\r\n0\r\n2000000000\r\n";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes; // empty: the file cannot be read
+        std::vector<int> loaded;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"stands without columns",
+         "PP.FST",
+         noColumns,
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("0"))},
+        {"a column count without a digit",
+         "PP.FST",
+         ";\r\n$\r\nx\r\nODD\r\n1\r\n4\r\n",
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("x"))},
+        {"a column count too large",
+         "PP.FST",
+         ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n4\r\n",
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("99999999999"))},
+        {"a record count without a digit",
+         "BZL.FST",
+         ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\nx\r\n5;a;1;1\r\n",
+         {4, 6},
+         msg::DataFileNotLoaded("BZL.FST", msg::CountNotInteger("záznamů", "x"))},
+        {"a file that cannot be read", "BZL.FST", "", {4, 6}, msg::DataFileUnreadable("BZL.FST")},
+        {"other land without ODD",
+         "JP.FST",
+         exchangeDataFile({"DIL", "POR", "JP"}, {{"a", "1", "1"}}),
+         {0, 4, 5},
+         msg::DataFileWithoutCompartments("JP.FST")},
+        {"owners without columns",
+         "Maj.FST",
+         noColumns,
+         {4, 5, 6},
+         msg::DataFileNotLoaded("Maj.FST", msg::ColumnCountNotPositive("0"))},
+    };
+    // The program's decision types, which the unit's code-list root reads when it is made.
+    writeTable(
+        folder("prog/ciselnik"), "CisDokum.DB",
+        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("damaged ") + c.name);
+        writeBytes(dir, "PP.FST",
+                   exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
+                                    {{"4", "a", "1", "1", "1", "SM"}}));
+        writeBytes(dir, "BZL.FST", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {{"5", "a", "1", "1"}}));
+        writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "POR", "JP"}, {{"6", "a", "1", "1"}}));
+        writeBytes(dir, "KATALOG.FST", "1998\r\n");
+        writeBytes(dir, "Maj.FST", exchangeDataFile({"MAJ_KOD", "MAJ_NAZ"}, {{"7", "Obec"}}));
+        std::filesystem::remove(joinPath(dir, c.file));
+        if (c.bytes.empty()) // opens, but every read fails (the process's memory at address 0), root or not
+            std::filesystem::create_symlink("/proc/self/mem", joinPath(dir, c.file));
+        else
+            writeBytes(dir, c.file, c.bytes);
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        ASSERT_EQ(unit.StoredDataKind(), DataKindExchange2);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run ? "after a restart" : "from the header load");
+            if (run)
+                unit.RestartLoading();
+            else
+                unit.LoadLHCHeader();
+            std::vector<int> loaded;
+            for (int guard = 0; guard < 10; ++guard) {
+                if (TOddeleni* o = unit.GetLHC()->GetOddeleni()) loaded.push_back(o->GetODD());
+                if (unit.IsEndOfData()) break;
+                unit.LoadNextCompartment(false);
+            }
+            EXPECT_TRUE(unit.IsEndOfData());
+            EXPECT_EQ(loaded, c.loaded);
+        }
+        // One box for the header load, one for the restart.
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{c.told, c.told}));
+        EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetmajetkyMN()->GetCount(),
+                  std::string(c.file) == "Maj.FST" ? 0 : 1);
     }
 }
 

@@ -2,6 +2,8 @@
 // read in step with the sub-compartments, blank lines, a repeated sub-compartment, the loaded
 // tree of a unit over two files against its golden dump, and the dBase variant of the same records.
 
+#include <filesystem>
+
 #include "codelists/common_helpers.h"
 #include "import/import_messages.h"
 #include "model/forest_entries.h"
@@ -215,6 +217,27 @@ TEST_F(PlanRecords, BlankLinesAreNoRecordsAndAnUnreadableFileHasNone) {
     reader.Open();
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(told(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/chybi.01V")});
+}
+
+TEST_F(PlanRecords, AFileThatCannotBeReadIsToldOnceAndTheNextFileLoads) {
+    const std::string dir = folder("unreadable");
+    // Opens, but every read fails (the process's memory at address 0), root or not.
+    std::filesystem::create_symlink("/proc/self/mem", dir + "/12345.01V");
+    writeText(dir, "12345.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
+    TLesniCelek unit;
+    unit.SetDataKind(DataKindPlanRecords);
+    unit.adresarObecnychDatLHP = dir;
+    unit.GetLHC()->LHC_KOD = 12345;
+    unit.RestartLoading();
+    std::vector<int> walked;
+    for (int guard = 0; guard < 10; ++guard) {
+        if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    }
+    EXPECT_EQ(walked, std::vector<int>{6});
+    // The walk opens the file to index it and again for the header: one message.
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/12345.01V")});
 }
 
 TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
