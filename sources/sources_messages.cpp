@@ -164,6 +164,18 @@ std::string FillOrgLevelTable(int level) {
     return level == 1 ? "Zapiš čiselník správ( lesních závodů )." : "Zapiš čiselník revírů";
 }
 
+std::string TableValueRefused(const std::string& value, const std::string& field) {
+    return "Hodnotu \"" + value + "\" nelze zapsat do pole " + field + ".";
+}
+
+std::string TableKeyTaken(const std::string& key) {
+    return "Kód \"" + key + "\" už v tabulce je. Zadejte jiný.";
+}
+
+std::string TableRowWithoutKey(const std::string& fields) {
+    return "Řádek bez vyplněného pole " + fields + " nebyl uložen.";
+}
+
 std::string TempFolderNotCreated(const std::string& pattern) {
     return "Nelze vytvořit dočasnou složku " + pattern;
 }

@@ -75,6 +75,11 @@ std::string OlhTableNotOpened();
 // The label of the window in which the user fills a level code list made empty: level 1 (the
 // offices) or 2 (the ranger districts).
 std::string FillOrgLevelTable(int level);
+// The table window: a value its field refuses, a key (the values of the key fields) that another
+// row has, and a row closed without the key fields `fields` named, which is not stored.
+std::string TableValueRefused(const std::string& value, const std::string& field);
+std::string TableKeyTaken(const std::string& key);
+std::string TableRowWithoutKey(const std::string& fields);
 // The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
 // the failure that leaves the tables unchanged.
 std::string TempFolderNotCreated(const std::string& pattern);

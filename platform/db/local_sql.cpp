@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <random>
 
 #include "platform/db/table_file.h"
 #include "platform/files.h"
@@ -361,9 +362,10 @@ struct Stmt {
     Stmt& operator=(const Stmt&) = delete;
 };
 
-// What SQLite cannot hold of a table's cells: a NaN, which it stores as NULL. A Timestamp that is
-// not a number cannot be read as a date (the cursor refuses it), so a statement that reads its
-// field is refused the same way (unreadable: the cursor's error, empty for a field without one).
+// What SQLite cannot hold of a table's cells: a NaN, which it stores as NULL, so a statement that
+// reads a field holding one is refused rather than taking it for a blank; a Timestamp's with the
+// cursor's error, as it cannot be read as a date (unreadable: the error, empty for a field
+// without one).
 struct Unstorable {
     std::string path;
     const std::vector<FieldDef>* fields = nullptr;
@@ -443,13 +445,18 @@ void loadInto(SqliteDb& db, int slot, const Source& source, const std::string& t
                 sqlite3_bind_int64(ins.st, k, v.i);
                 break;
             case ValueRef::Kind::Double:
-                if (std::isnan(v.d) && unstorable && data.fields[i].type == FieldType::Timestamp &&
-                    unstorable->unreadable[i].empty()) {
-                    try {
-                        valueText(v.d, FieldType::Timestamp);
-                    } catch (const std::exception& e) {
+                if (std::isnan(v.d) && unstorable && unstorable->unreadable[i].empty()) {
+                    if (data.fields[i].type == FieldType::Timestamp) {
+                        try {
+                            valueText(v.d, FieldType::Timestamp);
+                        } catch (const std::exception& e) {
+                            unstorable->unreadable[i] =
+                                std::string(e.what()) + " (field " + data.fields[i].name + ")";
+                        }
+                    } else {
+                        // SQLite would take it for a blank cell.
                         unstorable->unreadable[i] =
-                            std::string(e.what()) + " (field " + data.fields[i].name + ")";
+                            "A NaN cannot be read by SQL (field " + data.fields[i].name + ")";
                     }
                 }
                 sqlite3_bind_double(ins.st, k, v.d);
@@ -513,7 +520,7 @@ std::string rewrite(const Statement& st) {
     for (const TableRef& r : st.refs) {
         out += st.sql.substr(at, r.begin - at);
         out += "\"t" + std::to_string(r.slot) + "\"";
-        if (!r.hasAlias && !isWord(st.tokens.front(), "UPDATE")) {
+        if (!r.hasAlias) {
             std::string base = extractFileName(toNativeSeparators(r.name));
             base = changeFileExt(base, "");
             out += " AS " + quoteIdent(base);
@@ -530,6 +537,13 @@ void rewriteFields(Source& src, TableData schema, const std::vector<int>& from,
                    const std::vector<bool>& convert) {
     PackedTable out;
     out.schema = std::move(schema);
+    // The BCD digits as read go with their fields where the field stays as it was.
+    out.schema.bcdDigits.clear();
+    for (const auto& [at, bytes] : src.schema().bcdDigits)
+        for (size_t f = 0; f < from.size(); ++f)
+            if (from[f] == at.first && !convert[f] && out.schema.fields[f].type == FieldType::Bcd &&
+                out.schema.fields[f].size == src.schema().fields[size_t(at.first)].size)
+                out.schema.bcdDigits.emplace(std::make_pair(int(f), at.second), bytes);
     if (std::find(convert.begin(), convert.end(), true) != convert.end()) {
         // Conversions may fail: they are all checked before the records are touched.
         for (size_t id = 0; id < src.loaded.records.idCount(); ++id) {
@@ -622,6 +636,15 @@ void alterTable(std::string_view databaseName, Statement& st) {
     rewriteFields(src, std::move(data), from, std::vector<bool>(from.size(), false));
 }
 
+// 16 random hexadecimal digits.
+std::string randomHex() {
+    std::random_device random;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string out;
+    for (int i = 0; i < 16; ++i) out.push_back("0123456789abcdef"[digit(random)]);
+    return out;
+}
+
 // A name of SQLite's row number that no field of the table takes.
 std::string rowNumberName(const std::vector<FieldDef>& fields, const std::string& table) {
     for (const char* name : {"rowid", "_rowid_", "oid"})
@@ -665,8 +688,10 @@ void updateTable(std::string_view databaseName, Statement& st) {
             if (i > 0) sources[i].drop();
         }
         const std::string rid = rowNumberName(fields, target.path);
+        // Under a name that the statement's text cannot know, so cannot call.
+        const std::string note = "ruxa_note_" + randomHex();
         sqlite3_create_function(
-            db.db, "ruxa_note_assigned", 3, SQLITE_UTF8, &noted,
+            db.db, note.c_str(), 3, SQLITE_UTF8, &noted,
             [](sqlite3_context* context, int, sqlite3_value** args) {
                 auto& n = *static_cast<Noted*>(sqlite3_user_data(context));
                 const int64_t before = sqlite3_value_int64(args[0]);
@@ -680,7 +705,7 @@ void updateTable(std::string_view databaseName, Statement& st) {
             nullptr, nullptr);
         for (size_t c = 0; c < fields.size(); ++c)
             db.exec("CREATE TRIGGER \"ruxa_set" + std::to_string(c) + "\" AFTER UPDATE OF " +
-                        quoteIdent(fields[c].name) + " ON \"t0\" BEGIN SELECT ruxa_note_assigned(old." + rid +
+                        quoteIdent(fields[c].name) + " ON \"t0\" BEGIN SELECT " + note + "(old." + rid +
                         ", new." + rid + ", " + std::to_string(c) + "); END",
                     target.path);
         {

@@ -264,14 +264,10 @@ void Table::close() {
             // Later opens read the file as it is on disk, not this cursor's unsaved rows.
             auto open = openFiles().find({file_->storage.get(), file_->key});
             if (open != openFiles().end() && open->second == file_) openFiles().erase(open);
-            DbError failed(
-                std::string(e.what()) +
-                    (file_->changesKept
-                         ? " (the changes are kept and will be completed when the table is next opened)"
-                         : " (the changes are discarded with the table unless it is closed again)"),
-                std::string());
-            failed.table = e.table;
-            throw failed;
+            // Nor are their changes held off: a retried close takes the lock again, and the stamp
+            // check keeps it from overwriting a later change.
+            file_->changes.reset();
+            throw keptChangesError(e, file_->changesKept);
         }
     }
     release();
@@ -1033,7 +1029,7 @@ void Table::writeTable(std::string_view databaseName, std::string_view tableName
     PackedTable packed = packTable(std::move(data));
     std::vector<int> ids(packed.records.idCount());
     std::iota(ids.begin(), ids.end(), 0);
-    saveTableFile(*t.storage, t.path, packed.schema, packed.records, ids);
+    writeWholeTable(*t.storage, t.path, packed.schema, packed.records, ids);
 }
 
 bool Table::tableExists(std::string_view databaseName, std::string_view tableName) {

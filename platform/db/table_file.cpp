@@ -418,6 +418,15 @@ DbError tableError(const std::exception& e, const std::string& path) {
     return DbError(e.what(), path);
 }
 
+DbError keptChangesError(const DbError& e, bool kept) {
+    DbError failed(std::string(e.what()) +
+                       (kept ? " (the changes are kept and will be completed when the table is next opened)"
+                             : " (the changes are discarded with the table unless it is closed again)"),
+                   std::string());
+    failed.table = e.table;
+    return failed;
+}
+
 namespace {
 using Lock = std::unique_ptr<FileLock>;
 
@@ -540,11 +549,23 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
     return saveTableFile(storage, path, packed.schema, packed.records, ids);
 }
 
+void writeWholeTable(TableStorage& storage, const std::string& path, const TableData& schema,
+                     const RecordStore& records, const std::vector<int>& ids,
+                     const std::string* expectedStamp) {
+    std::string kept;
+    try {
+        saveTableFile(storage, path, schema, records, ids, expectedStamp, nullptr, &kept);
+    } catch (const DbError& e) {
+        if (kept.empty()) throw;
+        throw keptChangesError(e, true);
+    }
+}
+
 void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
                       const TextCollation* collation, const std::string* expectedStamp) {
     Table::File f(path, path, nullptr, std::move(data), collation);
     f.requireUniqueKeys();
-    saveTableFile(storage, path, f.meta, f.rows, f.defaultOrder(), expectedStamp);
+    writeWholeTable(storage, path, f.meta, f.rows, f.defaultOrder(), expectedStamp);
 }
 
 } // namespace ruxa::db

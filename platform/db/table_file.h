@@ -150,9 +150,18 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
 bool removeTableFile(TableStorage& storage, const std::string& path);
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path);
+// A failed write's error that says what is on disk: the changes kept for the next open to complete,
+// or (`kept` false, a table left open) dropped with the table unless it is closed again.
+DbError keptChangesError(const DbError& e, bool kept);
 
+// saveTableFile for a write that no cursor holds: a failure whose changes the next open completes
+// says so (keptChangesError).
+void writeWholeTable(TableStorage& storage, const std::string& path, const TableData& schema,
+                     const RecordStore& records, const std::vector<int>& ids,
+                     const std::string* expectedStamp = nullptr);
 // Writes a whole table in key order (records already in it are not sorted); DbError "Key
-// violation" naming `path` when two records share a key.
+// violation" naming `path` when two records share a key. A failed write whose changes the next
+// open completes says so (keptChangesError).
 void writeSortedTable(TableStorage& storage, const std::string& path, PackedTable data,
                       const TextCollation* collation, const std::string* expectedStamp = nullptr);
 // convertValue(v.value(), def) for the common cases (Null, and numbers into number fields that

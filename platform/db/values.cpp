@@ -7,6 +7,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/table_file.h"
+#include "platform/paradox/paradox.h"
 #include "platform/text.h"
 
 namespace ruxa::db {
@@ -178,14 +179,21 @@ Value convertValue(const Value& v, const FieldDef& def) {
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::Bcd: {
+        double d;
         if (auto s = std::get_if<std::string>(&v)) {
             if (trim(*s).empty()) return Null{};
-            auto d = parseNumber(*s);
-            if (!d) throw std::invalid_argument("'" + *s + "' is not a valid floating point value");
-            return *d;
+            auto parsed = parseNumber(*s);
+            if (!parsed) throw std::invalid_argument("'" + *s + "' is not a valid floating point value");
+            d = *parsed;
+        } else if (std::holds_alternative<Bytes>(v)) {
+            throw std::invalid_argument("bytes are not a number");
+        } else {
+            d = numeric(v);
         }
-        if (std::holds_alternative<Bytes>(v)) throw std::invalid_argument("bytes are not a number");
-        return numeric(v);
+        if (t == FieldType::Bcd && !bcdHolds(d, def.size))
+            throw std::invalid_argument(numberText(d, FieldType::Number) + " does not fit a BCD field of " +
+                                        std::to_string(def.size) + " decimals");
+        return d;
     }
     case FieldType::Date:
     case FieldType::Timestamp:
@@ -227,9 +235,17 @@ Value convertValue(const Value& v, const FieldDef& def) {
         return numeric(v) != 0;
     }
     default: {
-        if (auto s = std::get_if<std::string>(&v)) return Bytes(s->begin(), s->end());
-        if (std::holds_alternative<Bytes>(v)) return v;
-        throw std::invalid_argument("not a value for a binary field");
+        Bytes b;
+        if (auto s = std::get_if<std::string>(&v))
+            b.assign(s->begin(), s->end());
+        else if (auto bytes = std::get_if<Bytes>(&v))
+            b = *bytes;
+        else
+            throw std::invalid_argument("not a value for a binary field");
+        if (t == FieldType::Bytes && def.size > 0 && b.size() > size_t(def.size))
+            throw std::invalid_argument(std::to_string(b.size()) + " bytes do not fit a field of " +
+                                        std::to_string(def.size) + " bytes");
+        return b;
     }
     }
 }
@@ -254,13 +270,15 @@ bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out) {
         case FieldType::Number:
         case FieldType::Currency:
         case FieldType::Bcd:
+            if (def.type == FieldType::Bcd && !bcdHolds(static_cast<double>(v.i), def.size)) return false;
             out = static_cast<double>(v.i);
             return true;
         default:
             return false;
         }
     case ValueRef::Kind::Double:
-        if (def.type != FieldType::Number && def.type != FieldType::Currency && def.type != FieldType::Bcd)
+        if (def.type != FieldType::Number && def.type != FieldType::Currency &&
+            (def.type != FieldType::Bcd || !bcdHolds(v.d, def.size)))
             return false;
         out = v.d;
         return true;

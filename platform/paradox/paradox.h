@@ -138,6 +138,9 @@ int compareParadoxRefs(const ValueRef& a, const ValueRef& b, FieldType type, con
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table, int sortOrder);
 int compareParadoxKeys(const Record& a, const Record& b, const TableData& table,
                        const TextCollation& collation);
+// Whether a BCD field of `decimals` decimals holds `value`: a finite number of at most 32 digits.
+bool bcdHolds(double value, int decimals);
+
 // The sort order the writer sets for a code page.
 int paradoxSortOrderForCodePage(int codePage);
 

@@ -264,14 +264,19 @@ double getDouble(const uint8_t* src) {
 }
 
 // BCD: first byte holds the sign (bit 7 set for positive), a set bit 6 and the count of decimals;
-// 32 digit nibbles follow, right-aligned, inverted for negative numbers.
-void putBcd(uint8_t* dst, double value, int decimals) {
+// 32 digit nibbles follow, right-aligned, inverted for negative numbers. False (nothing written)
+// for a value that is not finite or has more digits than the field holds.
+bool putBcd(uint8_t* dst, double value, int decimals) {
+    if (!std::isfinite(value)) return false;
     char text[96];
-    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
+    int n = std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
+    if (n < 0 || size_t(n) >= sizeof text) return false;
     std::string digits;
     for (const char* p = text; *p; ++p)
         if (*p >= '0' && *p <= '9') digits.push_back(*p);
-    if (digits.size() > 32) digits.erase(0, digits.size() - 32);
+    const size_t lead = digits.find_first_not_of('0');
+    if (lead != std::string::npos && digits.size() - lead > 32) return false;
+    if (digits.size() > 32) digits.erase(0, digits.size() - 32); // leading zeros only
     digits.insert(0, 32 - digits.size(), '0');
     bool negative = value < 0 && digits.find_first_not_of('0') != std::string::npos;
     dst[0] = uint8_t((negative ? 0x00 : 0x80) | 0x40 | (decimals & 0x3F));
@@ -283,6 +288,7 @@ void putBcd(uint8_t* dst, double value, int decimals) {
         }
         dst[1 + i] = uint8_t((hi << 4) | lo);
     }
+    return true;
 }
 
 double getBcd(const uint8_t* src) {
@@ -304,9 +310,33 @@ double getBcd(const uint8_t* src) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+[[noreturn]] void refuseValue(const ValueRef& v, const FieldDef& f) {
+    std::string shown;
+    if (v.kind == ValueRef::Kind::Double) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", v.d);
+        shown = text;
+    } else if (v.kind == ValueRef::Kind::Int || v.kind == ValueRef::Kind::Bool) {
+        shown = std::to_string(v.i);
+    } else {
+        shown = "a value of " + std::to_string(v.s.size()) + " bytes";
+    }
+    throw std::range_error(shown + " does not fit field " + f.name);
+}
+
 } // namespace
 
-void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage) {
+bool bcdRoundTrips(const uint8_t* src, const FieldDef& f) {
+    uint8_t again[kBcdWidth];
+    return putBcd(again, getBcd(src), f.size) && std::memcmp(again, src, kBcdWidth) == 0;
+}
+
+void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage,
+                 std::string_view keptBcd) {
     if (v.isNull()) return;
     switch (f.type) {
     case FieldType::Alpha: {
@@ -324,15 +354,21 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, 
                 std::memcpy(dst, text.data(), std::min(text.size(), room));
             }
         } else if (v.kind == ValueRef::Kind::Double || v.kind == ValueRef::Kind::Int) {
+            // A whole number's digits, all of them or none.
+            constexpr double wide = 9.2e18;
+            if (v.kind == ValueRef::Kind::Double && !(std::fabs(v.d) < wide)) refuseValue(v, f);
             char digits[24];
             auto end = std::to_chars(digits, digits + sizeof digits, toInt(v)).ptr;
-            std::memcpy(dst, digits, std::min(size_t(end - digits), room));
+            if (size_t(end - digits) > room) refuseValue(v, f);
+            std::memcpy(dst, digits, size_t(end - digits));
         }
         break;
     }
     case FieldType::Bytes:
-        if (v.kind == ValueRef::Kind::Bytes)
-            std::memcpy(dst, v.s.data(), std::min(v.s.size(), size_t(width)));
+        if (v.kind == ValueRef::Kind::Bytes) {
+            if (v.s.size() > size_t(width)) refuseValue(v, f);
+            std::memcpy(dst, v.s.data(), v.s.size());
+        }
         break;
     case FieldType::Date:
         putInteger(dst, encodableInteger(v, f, kDateDelta, 4), 4);
@@ -355,9 +391,16 @@ void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, 
     case FieldType::Logical:
         dst[0] = uint8_t(0x80 | (toInt(v) != 0 ? 1 : 0));
         break;
-    case FieldType::Bcd:
-        putBcd(dst, toDouble(v), f.size);
+    case FieldType::Bcd: {
+        const double d = toDouble(v);
+        // A value still as read keeps the digits it was read from, beyond a double's precision.
+        if (keptBcd.size() == kBcdWidth &&
+            sameBits(getBcd(reinterpret_cast<const uint8_t*>(keptBcd.data())), d))
+            std::memcpy(dst, keptBcd.data(), kBcdWidth);
+        else if (!putBcd(dst, d, f.size))
+            refuseValue(v, f);
         break;
+    }
     default:
         break; // blobs are written by the writer itself
     }
@@ -525,6 +568,11 @@ std::string withGraphicHeader(const std::string& image) {
 } // namespace paradox_detail
 
 using namespace paradox_detail;
+
+bool bcdHolds(double value, int decimals) {
+    uint8_t bytes[kBcdWidth];
+    return decimals >= 0 && decimals <= 32 && putBcd(bytes, value, decimals);
+}
 
 uint32_t paradoxPasswordChecksum(const std::string& password) {
     if (password.empty()) return 0;

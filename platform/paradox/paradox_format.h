@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace ruxa::paradox_detail {
 
@@ -104,9 +105,17 @@ int fieldWidth(const FieldDef& f); // bytes in the record; -1 when the size is i
 bool isBlobType(FieldType t);
 
 // Record data: big-endian numbers with the sign bit flipped so that bytes sort like values.
-// `dst` holds `width` zero bytes (a blank field), which a Null value leaves as they are. An integer,
-// date or time that the field's bytes cannot hold throws std::range_error.
-void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage);
+// `dst` holds `width` zero bytes (a blank field), which a Null value leaves as they are. A value
+// that the field's bytes cannot hold (an integer, date or time out of range, a BCD value not
+// finite or of too many digits, too many bytes, a number's digits wider than an Alpha field)
+// throws std::range_error. `keptBcd`, the bytes a BCD cell was read from, is written again when
+// the value still reads as it.
+void encodeValue(uint8_t* dst, const FieldDef& f, int width, const ValueRef& v, int codePage,
+                 std::string_view keptBcd = {});
+// Whether the writer gives a BCD cell (not blank) of field `f` its bytes again from the double it
+// reads as; false for digits beyond a double's precision.
+inline constexpr size_t kBcdWidth = 17;
+bool bcdRoundTrips(const uint8_t* src, const FieldDef& f);
 // Decodes a fixed-size value (not blobs); Alpha text is decoded from the code page.
 Value decodeValue(const uint8_t* src, const FieldDef& f, int width, int codePage);
 

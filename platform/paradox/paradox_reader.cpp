@@ -339,7 +339,7 @@ const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryp
 }
 
 void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, const ParadoxOptions& options,
-                 ParadoxReadNotes* notes, RecordStore& out) {
+                 ParadoxReadNotes* notes, RecordStore& out, TableData& schema) {
     BlobFile mb;
     size_t nf = L.fields.size();
     bool readBlobs = options.readBlobs;
@@ -384,7 +384,16 @@ void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, 
                     continue;
                 }
                 if (!isBlobType(fd.type)) {
-                    row.value(decodeValue(p, fd, L.widths[i], L.codePage));
+                    Value v = decodeValue(p, fd, L.widths[i], L.codePage);
+                    if (fd.type == FieldType::Bcd && std::holds_alternative<double>(v) &&
+                        !bcdRoundTrips(p, fd)) {
+                        uint64_t bits;
+                        const double d = std::get<double>(v);
+                        std::memcpy(&bits, &d, sizeof bits);
+                        schema.bcdDigits.try_emplace({int(i), bits}, reinterpret_cast<const char*>(p),
+                                                     kBcdWidth);
+                    }
+                    row.value(v);
                     continue;
                 }
                 size_t leader = size_t(fd.size);
@@ -458,7 +467,7 @@ PackedTable readParadoxPacked(const std::string& dbPath, const ParadoxOptions& o
     }
     t.records = RecordStore(L.fields.size());
     BlockReader blocks(dbPath, L);
-    readRecords(blocks, L, dbPath, options, notes, t.records);
+    readRecords(blocks, L, dbPath, options, notes, t.records, t.schema);
     return t;
 }
 

@@ -1,5 +1,9 @@
 #include "sources/forms/small_dialogs.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +21,7 @@
 
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -31,12 +36,14 @@ void boldFont(QWidget* w) {
     w->setFont(f);
 }
 
+} // namespace
+
 // The rows of an open table as a grid; an edited cell is posted at once, a refusal is a message.
-// Below the rows of a table that may be written stands an empty row: a value entered there appends
-// a record, and a new empty row follows.
-class TableModel : public QAbstractTableModel {
+// Below the rows of a table that may be written stands an empty row: what is entered there is held
+// until every key field has a value, then appended as a record, and a new empty row follows.
+class TabulkaGridModel : public QAbstractTableModel {
 public:
-    explicit TableModel(db::Table* table) : table_(table) {}
+    explicit TabulkaGridModel(db::Table* table) : table_(table) {}
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() || !open() ? 0 : records() + (table_->readOnly() ? 0 : 1);
     }
@@ -51,6 +58,8 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        if (open() && index.row() == records())
+            return size_t(index.column()) < held_.size() ? held_[size_t(index.column())] : QString();
         if (!moveTo(index.row())) return {};
         return q(table_->fieldAt(index.column()).asString());
     }
@@ -62,21 +71,25 @@ public:
         if (role != Qt::EditRole || !open()) return false;
         const int count = records();
         const bool append = index.row() == count;
-        if (append && value.toString().isEmpty()) return false; // nothing entered: no record
-        if (!append && !moveTo(index.row())) return false;
-        try {
-            if (append)
-                table_->append();
-            else
-                table_->edit();
-            table_->fieldAt(index.column()).setString(value.toString().toStdString());
-            table_->post();
-        } catch (const std::exception& e) {
-            table_->cancel();
-            dialogs().showMessage(e.what());
+        const QString text = value.toString();
+        const size_t column = size_t(index.column());
+        if (append) {
+            held_.resize(size_t(columnCount({})));
+            if (text.isEmpty() && held_[column].isEmpty()) return false; // nothing entered: no record
+            held_[column] = text;
+            if (!keyHeld()) {
+                emit dataChanged(index, index);
+                return true;
+            }
+        } else if (!moveTo(index.row())) {
+            return false;
+        }
+        if (!store(append, append ? held_ : std::vector<QString>{}, column, text)) {
+            if (append) emit dataChanged(this->index(count, 0), this->index(count, columnCount({}) - 1));
             return false;
         }
         if (append) {
+            held_.clear();
             // The new record takes its place in the table's order; the empty row moves down.
             beginInsertRows({}, count + 1, count + 1);
             endInsertRows();
@@ -85,6 +98,81 @@ public:
             emit dataChanged(index, index);
         }
         return true;
+    }
+    // Names the key fields of a row that was begun but not stored for want of its key (and forgets
+    // it); empty when there is none.
+    std::string dropHeldRow() {
+        const bool any =
+            std::any_of(held_.begin(), held_.end(), [](const QString& v) { return !v.isEmpty(); });
+        std::string missing;
+        if (any && open())
+            for (int f = 0; f < table_->keyFieldCount(); ++f)
+                if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty())
+                    missing += (missing.empty() ? "" : ", ") + table_->fieldDefs()[size_t(f)].name;
+        held_.clear();
+        return missing;
+    }
+
+private:
+    bool keyHeld() const {
+        for (int f = 0; f < table_->keyFieldCount(); ++f)
+            if (held_[size_t(f)].isEmpty()) return false;
+        return true;
+    }
+    // Appends a record of the values `row`, or sets `column` of the current one to `text`; a
+    // refused value or a key already in the table is told and forgotten (of a new row, the other
+    // values stay held).
+    bool store(bool append, const std::vector<QString>& row, size_t column, const QString& text) {
+        int refused = -1; // the field being set
+        auto set = [&](size_t f, const QString& value) {
+            refused = int(f);
+            table_->fieldAt(int(f)).setString(value.toStdString());
+            refused = -1;
+        };
+        try {
+            if (append) {
+                table_->append();
+                for (size_t f = 0; f < row.size(); ++f)
+                    if (!row[f].isEmpty()) set(f, row[f]);
+            } else {
+                table_->edit();
+                set(column, text);
+            }
+            table_->post();
+            return true;
+        } catch (const db::DbError& e) {
+            table_->cancel();
+            const int keys = table_->keyFieldCount();
+            if (refused >= 0) {
+                const size_t f = size_t(refused);
+                dialogs().showMessage(sources_messages::TableValueRefused(
+                    (append ? row[f] : text).toStdString(), table_->fieldDefs()[f].name));
+                if (append) held_[f].clear();
+            } else if (keys > 0 && std::string_view(e.what()).starts_with("Key violation")) {
+                std::string key;
+                for (int f = 0; f < keys; ++f)
+                    key += (f ? ", " : "") + (append || size_t(f) == column
+                                                  ? (append ? row[size_t(f)] : text).toStdString()
+                                                  : table_->fieldAt(f).asString());
+                dialogs().showMessage(sources_messages::TableKeyTaken(key));
+                if (append)
+                    for (int f = 0; f < keys; ++f) held_[size_t(f)].clear();
+            } else {
+                dialogs().showMessage(e.what());
+            }
+            return false;
+        }
+    }
+
+public:
+    // Writes what was entered, as the window closes.
+    void write() {
+        if (!open() || table_->readOnly()) return;
+        try {
+            table_->flush();
+        } catch (const db::DbError& e) {
+            dialogs().showMessage(e.what());
+        }
     }
 
 private:
@@ -96,8 +184,8 @@ private:
         return table_->moveBy(row) == row && !table_->eof();
     }
     db::Table* table_;
+    std::vector<QString> held_; // the values entered into the empty row, by field
 };
-} // namespace
 
 // ---- Progress window ----
 
@@ -270,7 +358,7 @@ TTabulkaForm::~TTabulkaForm() {
 
 void TTabulkaForm::SetTable(db::Table* table) {
     DBGrid1->setModel(nullptr);
-    model_ = std::make_unique<TableModel>(table);
+    model_ = std::make_unique<TabulkaGridModel>(table);
     DBGrid1->setModel(model_.get());
 }
 
@@ -280,6 +368,13 @@ void TTabulkaForm::done(int result) {
     if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr) {
         emit DBGrid1->itemDelegateForIndex(current)->commitData(editor);
         emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor);
+    }
+    if (model_) {
+        // A row begun without its key is not stored, and the user is told so; the rest is
+        // written now, not only when the table is closed.
+        if (std::string missing = model_->dropHeldRow(); !missing.empty())
+            dialogs().showMessage(sources_messages::TableRowWithoutKey(missing));
+        model_->write();
     }
     QDialog::done(result);
 }

@@ -101,9 +101,12 @@ public:
     void CancelBtnClick() { leave(); }
 };
 
+class TabulkaGridModel;
+
 // "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the
-// window). A value entered in the empty last row appends a record; every entry is posted at once,
-// a cell still being edited when the window closes too.
+// window). Values entered in the empty last row append a record once its key fields have values;
+// every entry is posted at once, a cell still being edited when the window closes too, and the
+// table is written when the window closes.
 class TTabulkaForm : public QDialog {
     Q_OBJECT
 public:
@@ -115,7 +118,7 @@ public:
     QTableView* DBGrid1 = nullptr;
 
 private:
-    std::unique_ptr<QAbstractTableModel> model_;
+    std::unique_ptr<TabulkaGridModel> model_;
 };
 
 // The data modules' table window (sources/table_window.h) as a modal TTabulkaForm.

@@ -47,6 +47,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/forms/small_dialogs.h"
@@ -226,7 +227,8 @@ TEST_F(Unit98StartUp, MissingManagementSetFilesAreToldInOneBox) {
 }
 
 // A unit without the level-1 code list: the start makes it and shows it in the table window, in
-// which the user enters a row; the row is in the table the unit reads.
+// which the user enters a row; the row is in the table the unit reads, and in the file on disk
+// once the window is closed, while the unit still holds the table.
 TEST_F(Unit98StartUp, AMissingLevelCodeListIsFilledInTheTableWindowAtTheStart) {
     std::vector<std::string> shown;
     // The user, once the window is up (the start lets the event loop run before it).
@@ -250,6 +252,8 @@ TEST_F(Unit98StartUp, AMissingLevelCodeListIsFilledInTheTableWindowAtTheStart) {
     TOrgUrMN* level1 = glo().ForestUnit->LesniCelek()->GetciselKadexOwnEnt()->GetOrgUr1MN();
     ASSERT_EQ(level1->GetPocetPrvku(), 1);
     EXPECT_EQ(dynamic_cast<TOrgUr*>(level1->GetElement(0))->Popis, "LZ Horní");
+    EXPECT_EQ(readParadoxTable(f.phs + "/ORGUR1.DB").records,
+              (std::vector<Record>{{int64_t(4), std::string("LZ Horní")}}));
     db::Table stored("", f.phs + "/ORGUR1.DB");
     stored.open();
     ASSERT_EQ(stored.recordCount(), 1);

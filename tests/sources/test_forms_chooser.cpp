@@ -16,6 +16,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/format.h"
+#include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/enter_tab_edits.h"
@@ -23,6 +24,7 @@
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
+#include "sources/sources_messages.h"
 #include "sources_test_support.h"
 
 using namespace ruxa;
@@ -208,31 +210,46 @@ TEST_F(Chooser, BesideTheNarrowListsTheSourceGridShowsTheUnitCodeAndNameWhole) {
     w.close();
 }
 
+// The table window over a level code list made empty at `path`: cells set as the grid sets
+// them, and the rows as the grid shows them ("[KOD|POPIS]" each).
+struct OrgLevelWindow {
+    std::string path;
+    db::Table t;
+    TTabulkaForm form;
+    QAbstractItemModel* m = nullptr;
+    explicit OrgLevelWindow(std::string file) : path(std::move(file)), t("", path) {
+        db::Table::createTable(
+            "", path, {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+        t.open();
+        form.SetTable(&t);
+        m = form.DBGrid1->model();
+    }
+    bool set(int row, int column, const char* text) {
+        return m->setData(m->index(row, column), QString::fromUtf8(text), Qt::EditRole);
+    }
+    std::string rows() const {
+        std::string out;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            out += "[";
+            for (int c = 0; c < m->columnCount(); ++c)
+                out += (c ? "|" : "") + m->data(m->index(r, c), Qt::DisplayRole).toString().toStdString();
+            out += "]";
+        }
+        return out;
+    }
+};
+
 // The table window over a code list made empty: a value in the empty last row appends a record
 // and a new empty row follows; a cell of a record is edited in place; a refused value is a
 // message and stores nothing; a cell still open when the window closes is stored.
 TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
-    const std::string path = folder("phs") + "/ORGUR1.DB";
-    db::Table::createTable("", path,
-                           {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
-    db::Table t("", path);
-    t.open();
-    TTabulkaForm form;
-    form.SetTable(&t);
-    QAbstractItemModel& m = *form.DBGrid1->model();
-    auto set = [&](int row, int column, const char* text) {
-        return m.setData(m.index(row, column), QString::fromUtf8(text), Qt::EditRole);
-    };
-    auto rows = [&] {
-        std::string out;
-        for (int r = 0; r < m.rowCount(); ++r) {
-            out += "[";
-            for (int c = 0; c < m.columnCount(); ++c)
-                out += (c ? "|" : "") + m.data(m.index(r, c), Qt::DisplayRole).toString().toStdString();
-            out += "]";
-        }
-        return out;
-    };
+    OrgLevelWindow w(folder("phs") + "/ORGUR1.DB");
+    const std::string& path = w.path;
+    db::Table& t = w.t;
+    TTabulkaForm& form = w.form;
+    QAbstractItemModel& m = *w.m;
+    auto set = [&](int row, int column, const char* text) { return w.set(row, column, text); };
+    auto rows = [&] { return w.rows(); };
     EXPECT_EQ(m.rowCount(), 1); // the empty row alone
     EXPECT_TRUE(set(0, 0, "5"));
     EXPECT_TRUE(set(0, 1, "Správa Jih"));
@@ -260,6 +277,40 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     for (stored.first(); !stored.eof(); stored.next())
         out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
     EXPECT_EQ(out, "2=Správa Sever;5=Správa Jih;7=;");
+}
+
+// A new row of the table window waits for its code: a name typed first is held (and shown) until
+// the code comes, a refused or taken code is told in Czech and the name stays, and the rows are on
+// disk once the window closes; a row left without its code is told and not stored.
+TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeIsTyped) {
+    OrgLevelWindow w(folder("phs") + "/ORGUR1.DB");
+    auto set = [&](int row, int column, const char* text) { return w.set(row, column, text); };
+    auto rows = [&] { return w.rows(); };
+    EXPECT_TRUE(set(0, 1, "Správa Jih"));
+    EXPECT_EQ(rows(), "[|Správa Jih]");
+    EXPECT_EQ(w.t.recordCount(), 0);
+    EXPECT_TRUE(set(0, 0, "5"));
+    EXPECT_EQ(rows(), "[5|Správa Jih][|]");
+
+    EXPECT_TRUE(set(1, 1, "Sever"));
+    EXPECT_FALSE(set(1, 0, "5"));
+    EXPECT_FALSE(set(1, 0, "dvě"));
+    EXPECT_EQ(rows(), "[5|Správa Jih][|Sever]");
+    EXPECT_TRUE(set(1, 0, "6"));
+    EXPECT_FALSE(set(0, 0, "6")); // a record's code changed to a taken one
+    EXPECT_EQ(rows(), "[5|Správa Jih][6|Sever][|]");
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::TableKeyTaken("5"),
+                                                         sources_messages::TableValueRefused("dvě", "KOD"),
+                                                         sources_messages::TableKeyTaken("6")}));
+
+    EXPECT_TRUE(set(2, 1, "bez kódu"));
+    w.form.accept();
+    EXPECT_EQ(dialogs.lastText(), sources_messages::TableRowWithoutKey("KOD"));
+    // On disk while the table is still open.
+    const TableData stored = readParadoxTable(w.path);
+    EXPECT_EQ(stored.records, (std::vector<Record>{{int64_t(5), std::string("Správa Jih")},
+                                                   {int64_t(6), std::string("Sever")}}));
+    EXPECT_EQ(w.t.recordCount(), 2);
 }
 
 TEST_F(Chooser, ProgressWindowAndEnterAsTab) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "db_test_support.h"
@@ -176,6 +177,56 @@ TEST_F(AlterTest, AFailingStatementLeavesTheTableAsItWas) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.table, path);
     }
+}
+
+// SQLite holds a NaN as NULL: a statement that reads a Number field holding one is refused, naming
+// the field, and the table stays as it was; one that does not read it keeps the NaN.
+TEST(LocalSql, AnUpdateThatReadsANaNNumberIsRefused) {
+    MemoryTables mem;
+    TableData m;
+    m.fields = {longField("ID"), number("N"), number("X")};
+    m.keyFieldCount = 1;
+    m.records = {{int64_t(1), 2.0, Null{}}, {int64_t(2), double(NAN), Null{}}};
+    mem.put("M.DB", m);
+    for (const char* sql : {"UPDATE M SET N = N * 2", "UPDATE M SET X = 1 WHERE N IS NULL",
+                            "UPDATE M SET X = (SELECT MAX(N) FROM M)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            execSql("Test", sql);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("(field N)"), std::string::npos) << e.what();
+        }
+        TableData d = mem.get("M.DB");
+        EXPECT_EQ(d.records[0], m.records[0]);
+        EXPECT_TRUE(std::isnan(std::get<double>(d.records[1][1])));
+        EXPECT_TRUE(isNull(d.records[1][2]));
+    }
+    execSql("Test", "UPDATE M SET X = ID");
+    TableData d = mem.get("M.DB");
+    EXPECT_TRUE(std::isnan(std::get<double>(d.records[1][1])));
+    EXPECT_EQ(d.records[1][2], Value(2.0));
+}
+
+// Inside an UPDATE every table is known by its name, as in a SELECT; the function that notes the
+// assigned cells is not one the statement can call.
+TEST(LocalSql, AnUpdateNamesItsTablesAsASelectDoes) {
+    MemoryTables mem;
+    TableData m, o;
+    m.fields = {longField("ID"), number("X")};
+    m.keyFieldCount = 1;
+    m.records = {{int64_t(1), 0.0}, {int64_t(2), 5.0}};
+    o.fields = {longField("ID"), number("V")};
+    o.records = {{int64_t(1), 10.0}, {int64_t(2), 20.0}};
+    mem.put("M.DB", m);
+    mem.put("O.DB", o);
+    execSql("Test", "UPDATE M SET X = (SELECT V FROM O o WHERE o.ID = M.ID)");
+    EXPECT_EQ(mem.get("M.DB").records, (std::vector<Record>{{int64_t(1), 10.0}, {int64_t(2), 20.0}}));
+    execSql("Test", "UPDATE M SET X = (SELECT V + M.X FROM O WHERE O.ID = M.ID) WHERE M.ID = 2");
+    EXPECT_EQ(mem.get("M.DB").records, (std::vector<Record>{{int64_t(1), 10.0}, {int64_t(2), 40.0}}));
+
+    EXPECT_THROW(execSql("Test", "UPDATE M SET X = ruxa_note_assigned(rowid, rowid, 1)"), DbError);
+    EXPECT_EQ(mem.get("M.DB").records, (std::vector<Record>{{int64_t(1), 10.0}, {int64_t(2), 40.0}}));
 }
 
 // A text runs as one statement or not at all: nothing after the first statement is run.

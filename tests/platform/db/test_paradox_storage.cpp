@@ -13,8 +13,10 @@
 
 #include "db_test_support.h"
 #include "fixtures/paradox_level3.h"
+#include "fixtures/pxlib_reader.h"
 #include "platform/db/paradox_storage.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 
@@ -609,11 +611,14 @@ TEST_F(ParadoxFolder, DatesAndTimesOutsideTheFilesRangeAreErrorsNamingTableAndFi
 }
 
 // The writer stores only the value it is given: integers, dates and times that the field's bytes
-// cannot hold (the lowest of the width reads as a blank field) are refused, and the file stays.
+// cannot hold (the lowest of the width reads as a blank field), BCD values that are not finite or
+// have too many digits, bytes beyond a Bytes field and a number wider than an Alpha field are
+// refused, and the file stays.
 TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
     struct Case {
         FieldType type;
         Value value;
+        int size = 0;
     };
     const Case cases[] = {{FieldType::Date, 1e17},
                           {FieldType::Date, int64_t(2147483647)},
@@ -623,11 +628,18 @@ TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
                           {FieldType::Short, int64_t(-32768)},
                           {FieldType::Long, 1e10},
                           {FieldType::Long, double(NAN)},
-                          {FieldType::AutoInc, int64_t(1) << 40}};
+                          {FieldType::AutoInc, int64_t(1) << 40},
+                          {FieldType::Bcd, double(INFINITY), 2},
+                          {FieldType::Bcd, double(NAN), 2},
+                          {FieldType::Bcd, 1e40, 2},
+                          {FieldType::Bcd, 1e30, 3},
+                          {FieldType::Bytes, Bytes{1, 2, 3}, 2},
+                          {FieldType::Alpha, 1e300, 10},
+                          {FieldType::Alpha, int64_t(12345), 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
         TableData d;
-        d.fields = {longField("ID"), FieldDef{"HODNOTA", c.type, 0}};
+        d.fields = {longField("ID"), FieldDef{"HODNOTA", c.type, c.size}};
         d.keyFieldCount = 1;
         d.records = {{int64_t(1), Null{}}};
         writeParadoxTable((dir / "MEZE.DB").string(), d);
@@ -665,6 +677,84 @@ TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
     t.close();
 }
 
+// A BCD field holds 32 digits, more than a double: digits written by another program stay as they
+// are through every rewrite that leaves the value alone (pxlib reads them back), and what the field
+// cannot hold is refused when it is set.
+TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
+    TableData d;
+    d.fields = {longField("ID"), FieldDef{"B", FieldType::Bcd, 2}, alpha("T", 10),
+                FieldDef{"Y", FieldType::Bytes, 2}};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), 1.0, std::string("a"), Null{}}, {int64_t(2), -1.0, std::string("b"), Null{}}};
+    const std::string file = (dir / "K.DB").string();
+    writeParadoxTable(file, d);
+    // The cells as another program writes 12345678901234567.89 and its negative: the sign and
+    // decimals byte, then 32 digits (inverted for a negative number).
+    auto bcd = [](bool negative, const std::string& digits) {
+        std::string out(1, char((negative ? 0x00 : 0x80) | 0x40 | 2));
+        const std::string all = std::string(32 - digits.size(), '0') + digits;
+        for (size_t i = 0; i < 32; i += 2) {
+            int hi = all[i] - '0', lo = all[i + 1] - '0';
+            if (negative) hi = 15 - hi, lo = 15 - lo;
+            out.push_back(char(hi << 4 | lo));
+        }
+        return out;
+    };
+    std::string bytes = readFile(file);
+    for (bool negative : {false, true}) {
+        const size_t at = bytes.find(bcd(negative, "100"));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 17, bcd(negative, "1234567890123456789"));
+    }
+    writeFileAtomic(file, bytes);
+    auto digits = [&] {
+        std::string out;
+        for (const Record& r : ruxa::testing::readWithPxlib(file).records)
+            out += std::get<std::string>(r[1]) + "|";
+        return out;
+    };
+    const std::string exact = digits();
+    ASSERT_EQ(exact, "12345678901234567.89|-12345678901234567.89|");
+
+    {
+        Table t("RuxaPracovni", "K");
+        t.open();
+        t.edit();
+        t.field("T").setString("jiny");
+        t.post();
+        t.close();
+    }
+    EXPECT_EQ(digits(), exact);
+    for (const char* sql : {"UPDATE K SET B = B", "UPDATE K SET T = 'x'", "ALTER TABLE K ADD N FLOAT"}) {
+        execSql("RuxaPracovni", sql);
+        EXPECT_EQ(digits(), exact) << sql;
+    }
+
+    // What the field cannot hold is refused, naming the field, and nothing is written.
+    Table t("RuxaPracovni", "K");
+    t.open();
+    t.edit();
+    for (double v : {5e40, double(INFINITY), double(NAN)}) try {
+            t.field("B").setFloat(v);
+            ADD_FAILURE() << v;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("(field B)"), std::string::npos) << e.what();
+        }
+    EXPECT_THROW(t.field("Y").setValue(Bytes{1, 2, 3}), DbError);
+    t.field("B").setFloat(2.5);
+    t.post();
+    t.close();
+    EXPECT_EQ(digits(), "2.50|-12345678901234567.89|");
+    const std::string changed = readFile(file);
+    for (const char* sql : {"UPDATE K SET B = 1e40", "UPDATE K SET Y = X'010203'"}) try {
+            execSql("RuxaPracovni", sql);
+            ADD_FAILURE() << sql;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("(row 1, field "), std::string::npos) << e.what();
+        }
+    EXPECT_EQ(readFile(file), changed);
+}
+
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
 // their bytes (the file is the one written with the assigned values), and an assigned value that
 // the field cannot hold names its row and field and changes nothing.
@@ -682,7 +772,7 @@ TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
     writeParadoxTable((dir / "NK.DB").string(), d);
     const std::string before = readFile((dir / "NK.DB").string());
 
-    execSql("RuxaPracovni", "UPDATE NK SET V = ID * 10 WHERE N = 1");
+    execSql("RuxaPracovni", "UPDATE NK SET V = ID * 10 WHERE ID IN (1, 4)");
     const fs::path expected = dir / "expected";
     fs::create_directories(expected);
     d.records[0][2] = 10.0;
@@ -761,7 +851,8 @@ TEST_F(ParadoxFolder, AFailedCloseIsNotDoneLaterByTheDestructor) {
 }
 
 // After a failed close the file is read as it is on disk: a second cursor does not take up the
-// unsaved rows, and its close does not write them.
+// unsaved rows, and its close does not write them. Nor is the table held against changes: another
+// cursor and an UPDATE write at once, and the failed cursor's retry refuses to overwrite them.
 TEST_F(ParadoxFolder, AfterAFailedCloseLaterOpensReadTheFileOnDisk) {
     TableData d;
     d.fields = {longField("ID"), alpha("TXT", 10)};
@@ -786,8 +877,65 @@ TEST_F(ParadoxFolder, AfterAFailedCloseLaterOpensReadTheFileOnDisk) {
         Table w("RuxaPracovni", "ZAPIS");
         w.open();
         EXPECT_EQ(w.field("TXT").asString(), "stary");
+        w.close();
+        EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+
+        FileLock::setWaitLimit(std::chrono::milliseconds(200));
+        w.open();
+        w.edit();
+        w.field("TXT").setString("jiny");
+        EXPECT_NO_THROW(w.post());
+        EXPECT_NO_THROW(w.close());
+        EXPECT_NO_THROW(execSql("RuxaPracovni", "UPDATE ZAPIS SET TXT = TXT || '+sql'"));
+        FileLock::setWaitLimit(std::chrono::milliseconds(10000));
+        try {
+            t.close();
+            ADD_FAILURE() << "the retry overwrote the later changes";
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("changed by another program"), std::string::npos)
+                << e.what();
+        }
     }
-    EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
+    Table check("RuxaPracovni", "ZAPIS");
+    check.open();
+    EXPECT_EQ(check.field("TXT").asString(), "jiny+sql");
+}
+
+// A write that fails once its files are to be put in place by the next open (no hard links, or no
+// undo journal) says so from UPDATE and writeTable as from a close, and the next open has it.
+TEST_F(ParadoxFolder, AWriteKeptForTheNextOpenSaysSo) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("stary")}};
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"UPDATE", [] { execSql("RuxaPracovni", "UPDATE ZAPIS SET TXT = 'novy'"); }},
+        {"writeTable", [&] {
+             TableData n = d;
+             n.records[0][1] = std::string("novy");
+             Table::writeTable("RuxaPracovni", "ZAPIS", n);
+         }}};
+    for (bool links : {false, true})
+        for (const auto& [name, write] : writes) {
+            SCOPED_TRACE(std::string(name) + (links ? " with hard links" : " without hard links"));
+            writeParadoxTable((dir / "ZAPIS.DB").string(), d);
+            // The journal, the index, then the table: every rename from the table's on fails.
+            if (!links) file_faults::failFromNth(file_faults::Op::Link, 1, EPERM);
+            file_faults::failFromNth(file_faults::Op::Rename, 3, EIO);
+            try {
+                write();
+                ADD_FAILURE() << "the write did not fail";
+            } catch (const DbError& e) {
+                EXPECT_NE(std::string(e.what()).find("the changes are kept and will be completed when the "
+                                                     "table is next opened"),
+                          std::string::npos)
+                    << e.what();
+            }
+            file_faults::reset();
+            Table t("RuxaPracovni", "ZAPIS");
+            t.open();
+            EXPECT_EQ(t.field("TXT").asString(), "novy");
+        }
 }
 
 // In a folder without hard links the old files cannot be put back when a rename fails: the close
