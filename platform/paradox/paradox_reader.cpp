@@ -390,8 +390,12 @@ void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, 
                         uint64_t bits;
                         const double d = std::get<double>(v);
                         std::memcpy(&bits, &d, sizeof bits);
-                        schema.bcdDigits.try_emplace({int(i), bits}, reinterpret_cast<const char*>(p),
-                                                     kBcdWidth);
+                        // Two cells that differ only beyond the double's digits cannot be told
+                        // apart by it: neither keeps its bytes then, rather than one taking the
+                        // other's.
+                        const std::string bytes(reinterpret_cast<const char*>(p), kBcdWidth);
+                        auto [at, added] = schema.bcdDigits.try_emplace({int(i), bits}, bytes);
+                        if (!added && at->second != bytes) at->second.clear();
                     }
                     row.value(v);
                     continue;

@@ -753,6 +753,23 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
             EXPECT_NE(std::string(e.what()).find("(row 1, field "), std::string::npos) << e.what();
         }
     EXPECT_EQ(readFile(file), changed);
+
+    // Two cells whose digits differ only beyond the double: a rewrite gives neither the other's
+    // digits.
+    d.records = {{int64_t(1), 1.0, std::string("a"), Null{}}, {int64_t(2), 2.0, std::string("b"), Null{}}};
+    writeParadoxTable(file, d);
+    bytes = readFile(file);
+    for (const char* from : {"100", "200"}) {
+        const size_t at = bytes.find(bcd(false, from));
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 17, bcd(false, from[0] == '1' ? "1234567890123456789" : "1234567890123456788"));
+    }
+    writeFileAtomic(file, bytes);
+    ASSERT_EQ(digits(), "12345678901234567.89|12345678901234567.88|");
+    execSql("RuxaPracovni", "UPDATE K SET T = 'x'");
+    const std::string rewritten = digits();
+    EXPECT_EQ(rewritten.find("67.89|12345678901234567.89"), std::string::npos) << rewritten;
+    EXPECT_EQ(rewritten.find("67.88|12345678901234567.88"), std::string::npos) << rewritten;
 }
 
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
