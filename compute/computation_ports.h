@@ -23,8 +23,8 @@ public:
     // The status line; the stand-in puts it into the status of the dialogs port.
     virtual void SetStatus(const std::string& text);
     virtual void Close() {}
-    // Every 2000 ms the gauge takes `position()`, while started.
-    virtual void StartTimer(std::function<int()> position) { (void)position; }
+    // Every 2000 ms runs `tick` (the run's timer handler), while started.
+    virtual void StartTimer(std::function<void()> tick) { (void)tick; }
     virtual void StopTimer() {}
     // The main menu is disabled while the run is active (the window's "Zruš" still cancels).
     virtual void SetMainMenuEnabled(bool enabled) { (void)enabled; }

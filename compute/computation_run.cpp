@@ -327,7 +327,7 @@ void TFVypoc::setUp(int& count) {
 
     progress.SetStatus(compute_messages::FirstPhaseStatus());
     dialogs().processMessages();
-    progress.StartTimer([this] { return CompartmentsDone; });
+    progress.StartTimer([this] { Timer1Timer(); });
 
     diagnostics_ = DiagnosticsFolder();
     if (!diagnostics_.empty()) {

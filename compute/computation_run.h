@@ -121,7 +121,7 @@ public:
     CategoryRowList CategoryRows;
     EtatSumBlocks EtatSums{};
     AgeDegreeSumBlocks AgeDegreeSums;
-    std::unique_ptr<Table3Sums> Udaje;
+    std::unique_ptr<Table3Sums> Udaje; // the table-3 sums: row slots, normal and clearing sums
     RotationRowList RotationRows;
     RegenerationRecordList RegenerationRecords;
     Table5Sums FormSums;

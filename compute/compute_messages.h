@@ -16,7 +16,8 @@ std::string SecondPhaseStatus();
 std::string BadRotation(const std::string& designation, int rotation);
 // "Dokončují se finální sestavy XLS a RTF"
 std::string FinishingStatus();
-// The spreadsheet or RTF outputs were asked for while the document export is not there.
+// The spreadsheet or RTF outputs were asked for while the document export is not there. One
+// sentence names what the run was asked for (xls, rtf or both), so the choice stands here.
 std::string NoDocumentExport(bool xls, bool rtf);
 // Species abbreviations that Cis_drev.DB does not hold: their rows go to no species group.
 std::string UnknownSpecies(const std::vector<std::string>& abbreviations);

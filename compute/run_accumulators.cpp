@@ -27,7 +27,7 @@ int CategoryRowList::IndexOf(const std::string& code) const {
 }
 
 TUdajeDrevina& Table3Sums::Ensure(int slot, const std::string& name) {
-    std::unique_ptr<TUdajeRadek>& r = Udaje.rows[static_cast<size_t>(slot)];
+    std::unique_ptr<TUdajeRadek>& r = Slots.rows[static_cast<size_t>(slot)];
     if (!r) {
         auto row = std::make_unique<TUdajeDrevina>();
         row->Name = charLeft(name, 30);

@@ -93,14 +93,14 @@ struct TUdajeDrevina : TUdajeRadek {
     double Stock = 0;
 };
 
-// The table-3 accumulator: slots 1..27 species groups, 28..127 species (code + 27), the normal
-// areas (left to the writer) and the clearing sums.
+// The table-3 accumulator: its row slots (1..27 species groups, 28..127 species, code + 27), the
+// normal areas (left to the writer) and the clearing sums.
 struct Table3Sums {
-    TUdaje Udaje;
+    TUdaje Slots;
     std::array<double, 19> NormalArea{}, NormalActual{};
     double ClearingPP = 0, ClearingPS = 0;
     TUdajeDrevina* Row(int slot) const {
-        return static_cast<TUdajeDrevina*>(Udaje.rows[static_cast<size_t>(slot)].get());
+        return static_cast<TUdajeDrevina*>(Slots.rows[static_cast<size_t>(slot)].get());
     }
     // The row of the slot, created with the name on first use.
     TUdajeDrevina& Ensure(int slot, const std::string& name);

@@ -68,19 +68,29 @@ void writeSpeciesRow(ResultTable& t, int cdr, const std::string& name, const TUd
     setRatio(t, "ZasProc", r.Stock, total.Stock, 100);
 }
 
-// A fresh total row in `slot` from the rows of slots first..last; each of those gets its totals.
+// Each row's total over the age degrees (its column "Celk"), which the passes leave to the writer.
+void fillDegreeTotals(Table3Sums& u) {
+    for (int s = 1; s <= TUdaje::SlotCount; ++s) {
+        TUdajeDrevina* r = u.Row(s);
+        if (!r) continue;
+        for (size_t d = 1; d <= 17; ++d) {
+            r->Area[18] += r->Area[d];
+            r->Actual[18] += r->Actual[d];
+        }
+    }
+}
+
+// A fresh total row in `slot`: the stock and the age-degree areas of the rows of slots first..last.
 TUdajeDrevina& buildTotalRow(Table3Sums& u, int slot, const std::string& name, int first, int last) {
-    u.Udaje.rows[static_cast<size_t>(slot)].reset();
+    u.Slots.rows[static_cast<size_t>(slot)].reset();
     TUdajeDrevina& total = u.Ensure(slot, name);
     for (int s = first; s <= last; ++s) {
-        TUdajeDrevina* r = u.Row(s);
+        const TUdajeDrevina* r = u.Row(s);
         if (!r) continue;
         total.Stock += r->Stock;
         for (size_t d = 1; d <= 17; ++d) {
-            r->Area[18] += r->Area[d];
             total.Area[d] += r->Area[d];
             total.Area[18] += r->Area[d];
-            r->Actual[18] += r->Actual[d];
             total.Actual[d] += r->Actual[d];
             total.Actual[18] += r->Actual[d];
         }
@@ -178,6 +188,7 @@ void TFVypoc::WriteTable3() {
 
     const size_t names = SpeciesGroupNames.size();
     const std::string groupTotalName = names >= 2 ? SpeciesGroupNames[names - 2] : "Celkem";
+    fillDegreeTotals(u);
     const TUdajeDrevina& groupTotal = buildTotalRow(u, 27, groupTotalName, 1, 26);
     const TUdajeDrevina& speciesTotal = buildTotalRow(u, 127, "Celkem", 28, 126);
 

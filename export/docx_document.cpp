@@ -252,10 +252,6 @@ pugi::xml_node DocxDocument::rowNode(int table, int row) const {
     return rows[row - 1];
 }
 
-int DocxDocument::cellCount(int table, int row) const {
-    return static_cast<int>(children(rowNode(table, row), "w:tc").size());
-}
-
 pugi::xml_node DocxDocument::cellNode(int table, int row, int column) const {
     std::vector<pugi::xml_node> cells = children(rowNode(table, row), "w:tc");
     if (column < 1 || column > static_cast<int>(cells.size()))

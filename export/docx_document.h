@@ -33,7 +33,6 @@ public:
     const std::string& fileName() const { return path_; }
     int tableCount() const;
     int rowCount(int table) const;
-    int cellCount(int table, int row) const;
 
     // Replaces the cell's text, keeping its first paragraph and the formatting of its first run
     // (or of the paragraph mark when the cell has no run). "\r\n", "\r" or "\n" become line breaks.

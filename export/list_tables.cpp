@@ -120,13 +120,6 @@ const ListTableComponent& QZalDreComponent() {
     return c;
 }
 
-const std::vector<const ListTableComponent*>& ListTableComponents() {
-    static const std::vector<const ListTableComponent*> all{&TbMeldrComponent(), &TBDuvTOComponent(),
-                                                            &TBZalesComponent(), &TBGenetComponent(),
-                                                            &TBVychComponent(),  &QZalDreComponent()};
-    return all;
-}
-
 ListTable::ListTable(const ListTableComponent& component)
     : component_(component), tableFile_(component.tableFile) {}
 

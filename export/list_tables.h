@@ -37,8 +37,6 @@ const ListTableComponent& TBZalesComponent(); // "TBHolina.DB", afforestation
 const ListTableComponent& TBGenetComponent(); // "TBGenKL.DB", phenotype classes, every field
 const ListTableComponent& TBVychComponent();  // "TABVYCHO.DB", minimum tending
 const ListTableComponent& QZalDreComponent(); // query over "TBZalDre.DB" ordered by Kod
-// All six, in the order above.
-const std::vector<const ListTableComponent*>& ListTableComponents();
 
 // A cursor over one component in the working folder.
 class ListTable {

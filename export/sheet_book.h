@@ -47,7 +47,6 @@ public:
     }
     // Inserts `count` empty sheets before sheet `position` (NumSheets() + 1 appends).
     void InsertSheets(int position, int count);
-    int CurrentSheet() const { return current_; }
     void SetCurrentSheet(int index) { current_ = index; }
     const Sheet& sheet(int index) const { return sheets_.at(static_cast<size_t>(index - 1)); }
     const std::vector<Sheet>& sheets() const { return sheets_; }

@@ -142,7 +142,10 @@ std::string StatusListingRange(long long from, long long to);
 std::string
 CannotConnectUnit(); // "Nelze připojit databázi. Pravděpodobně se snažíš otevří podruhé stejný LHC."
 std::string SelectionError(); // "Chyba při výběru pole"
-std::string AlreadyExists(int kind);
+// One copy and one delete routine serve every level of the plan, so these take the level's kind
+// (1 compartment, 2 stand, 3 stand group, 4 non-forest, 5 other land) and name it; empty for a
+// kind that has no such text.
+std::string AlreadyExists(int kind); // kinds 2 to 5
 std::string CopyDone(int kind);
 std::string DeleteDone(int kind);
 std::string NotForestLand(int kind); // kinds 4 and 5

@@ -4,13 +4,13 @@
 // with its passes; the question before a protection value on screen is overwritten; and the
 // stand's text lines with their joined views. Database errors reach the caller.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "codelists/ciselnik.h"
 #include "codelists/common_helpers.h"
 #include "codelists/question_dialog.h"
-#include "model/auxiliary_fills.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
 #include "model/model_messages.h"
@@ -199,8 +199,9 @@ void appendOnce(std::string& target, const std::string& separator, const std::st
     if (!ContainsText(target, note)) target += separator + note;
 }
 
-} // namespace
-
+// The searches of the per-kind auxiliary tables: the range is set on the rows of the finest key
+// that has any (part, stand, sub-compartment, compartment, unit) and stays there until the caller
+// cancels it; false when no level has rows.
 bool FindRowsByPartKey(int32_t odd, const std::string& dil, const std::string& por,
                        const std::string& partKey, db::Table& table) {
     UseUniqueKeyOrder(table, kPartIndex, "ODDELENI;DILEC;POROST;PSKBzlJp;ID");
@@ -219,6 +220,8 @@ bool FindRowsByStandKey(int32_t odd, const std::string& dil, const std::string& 
     return rangeHasRows(table, o, text(dil), text(por)) || rangeHasRows(table, o, text(dil), empty) ||
            rangeHasRows(table, o, empty, empty) || rangeHasRows(table, Value(int64_t{0}), empty, empty);
 }
+
+} // namespace
 
 bool TLesniPlosnyPrvek::FindPartRows(db::Table& table) const {
     const ElementKey k = keyOf(*this);

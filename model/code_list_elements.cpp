@@ -626,7 +626,7 @@ void TCiselKadex::LoadDecisionTypes(const std::string& tableFile) {
 std::string TCiselKadex::InterventionByPhs(int32_t hs, int32_t age) {
     auto* set =
         dynamic_cast<TCisHs*>(GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(hs)));
-    if (!set) return "neni soubor";
+    if (!set) return model_messages::NoManagementSet();
     int percent = 0;
     const int d = static_cast<int>(roundHalfEvenInt(set->OBN_DOBA / 10.0));
     if (d >= 1 && d <= 6) {

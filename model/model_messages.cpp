@@ -396,4 +396,20 @@ std::string RecordWithWrongMonth(const std::string& record, int32_t month, int32
            " započteny.";
 }
 
+std::string ProtectionCodeNotInOrder(const std::string& kind, int32_t code) {
+    return "  " + kind + "=" + std::to_string(code) + " ,kod není v poradku.";
+}
+
+std::string NoCodeLists() {
+    return "není čísel";
+}
+
+std::string NoManagementSet() {
+    return "neni soubor";
+}
+
+std::string TooManyStands() {
+    return "příliš mnoho";
+}
+
 } // namespace ruxa::model_messages

@@ -48,6 +48,12 @@ std::string ProtectionChangeKept(const std::string& kept);
 std::string ProtectionChangeComputed(const std::string& computed);
 std::string NoteOnWrongElement();
 std::string GroupNoteTooLong(const std::string& group);
+// One entry of the protection-code fault list: a code of `kind` whose name is marked wrong.
+std::string ProtectionCodeNotInOrder(const std::string& kind, int32_t code);
+// The forest-type group of an element when the unit has no code lists.
+std::string NoCodeLists();
+// The intervention of a management set that the code lists do not hold.
+std::string NoManagementSet();
 // Code list rows: a code of `kind` typed wrongly.
 std::string NumberOrVOnly(const char* kind);
 std::string NumbersOrVOnly(const char* kind);
@@ -73,6 +79,8 @@ std::string GroupNameWrong(const std::string& designation, const std::string& gr
 std::string ManagerStandsNotDeleted();
 std::string ManagerStandFailed(int manager, const std::string& error);
 std::string StandNotOwned(const std::string& designation);
+// The written stand list of an owner with more stands than are listed.
+std::string TooManyStands();
 // The record view's checks and questions.
 std::string StockConflict(const std::string& species);
 std::string SpeciesTwice(const std::string& species);

@@ -279,7 +279,7 @@ double Tmajetky::GetJinePoz_C() const {
 
 std::string Tmajetky::GetNamePorostu() {
     TMajPoPorostechMN* own = GetMajPoPorostechMN();
-    return own->GetCount() <= kListedStandsLimit ? own->WrittenList() : "příliš mnoho";
+    return own->GetCount() <= kListedStandsLimit ? own->WrittenList() : model_messages::TooManyStands();
 }
 
 std::string Tmajetky::managerText(int manager) const {

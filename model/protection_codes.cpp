@@ -9,6 +9,7 @@
 #include "codelists/common_helpers.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/multi_valued_codes.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
@@ -299,14 +300,13 @@ void DeclareProtectionCodes(ClassBuilder& b, std::string_view className) {
             for (auto [kind, code] : singles) {
                 const std::string name = p.GetPropertyAsString(std::string(kind) + "_Nazev");
                 if (!name.empty() && name[0] == '*')
-                    text += "  " + std::string(kind) + "=" + std::to_string(code) + " ,kod není v poradku.";
+                    text += model_messages::ProtectionCodeNotInOrder(kind, code);
             }
             for (int list = 0; list < 3; ++list)
                 for (int32_t n : numbersOf(p.CodeListIfAny(list))) {
                     const std::string name = listEntryName(p, kLists[list].table, n);
                     if (!name.empty() && name[0] == '*')
-                        text += "  " + std::string(kLists[list].kind) + "=" + std::to_string(n) +
-                                " ,kod není v poradku.";
+                        text += model_messages::ProtectionCodeNotInOrder(kLists[list].kind, n);
                 }
             return text;
         });

@@ -5,6 +5,7 @@
 
 #include "codelists/ciselnik.h"
 #include "framework/class_info.h"
+#include "model/model_messages.h"
 #include "model/unit_levels.h"
 
 namespace ruxa {
@@ -47,7 +48,7 @@ void TPorost::DeclareStandTableValues(ClassBuilder& b) {
 
 std::string TLesniPlosnyPrvek::GetPLTFromLT() {
     tciselnik* lists = GetCiselnik();
-    if (!lists) return "není čísel";
+    if (!lists) return model_messages::NoCodeLists();
     TPorost* stand = OwnerPorost();
     std::string plt;
     FindPltForForestType(LT, stand ? stand->GetLES_OBL() : std::string(),

@@ -645,11 +645,14 @@ std::string systemErrorText(int error) {
 }
 
 std::string fileWriteError(FileKind kind, const std::string& path, int error) {
-    return platform_messages::FileNotWritten(kind == FileKind::Table, path, systemErrorText(error));
+    const std::string reason = systemErrorText(error);
+    return kind == FileKind::Table ? platform_messages::TableNotWritten(path, reason)
+                                   : platform_messages::FileNotWritten(path, reason);
 }
 
 std::string fileReadOnlyError(FileKind kind, const std::string& path) {
-    return platform_messages::FileReadOnly(kind == FileKind::Table, path);
+    return kind == FileKind::Table ? platform_messages::TableReadOnly(path)
+                                   : platform_messages::FileReadOnly(path);
 }
 
 bool isReadOnlyFile(const std::string& path) {

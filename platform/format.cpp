@@ -201,9 +201,6 @@ std::string formatFixed(double value, int decimals, const FormatSettings& fs) {
 std::string formatFixed(double value, int decimals) {
     return formatFixed(value, decimals, formatSettings());
 }
-std::string formatNumber(double value, int decimals) {
-    return fixedFormat(value, decimals, formatSettings(), true);
-}
 
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) {
     return Format(fmt, std::vector<FormatArg>(args), formatSettings());

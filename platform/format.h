@@ -31,8 +31,6 @@ std::string FloatToStr(double value, const FormatSettings& fs);
 // on the decimal digits as printed.
 std::string formatFixed(double value, int decimals);
 std::string formatFixed(double value, int decimals, const FormatSettings& fs);
-// ffNumber: like formatFixed with thousand separators.
-std::string formatNumber(double value, int decimals);
 
 // Format: %d %u %x %s %f %e %g %n %m %%, with optional index "n:", "-" left alignment, width
 // and precision (also "*"). Widths count characters. A bad format or argument throws FormatError.

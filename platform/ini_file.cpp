@@ -241,10 +241,6 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, int v
     writeString(section, key, std::to_string(value));
 }
 
-void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
-    writeString(section, key, value ? "1" : "0");
-}
-
 void IniFile::eraseSection(std::string_view section) {
     update([&] {
         int s = findSection(section);

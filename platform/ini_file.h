@@ -38,7 +38,6 @@ public:
     // holding "]", a key holding "=", text the code page lacks); the file then stays as it was.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
-    void writeBool(std::string_view section, std::string_view key, bool value);
     void eraseSection(std::string_view section);
     void deleteKey(std::string_view section, std::string_view key);
     // Re-reads the file from disk.

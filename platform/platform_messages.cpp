@@ -50,13 +50,20 @@ std::string FileInUse() {
     return "soubor je používán";
 }
 
-std::string FileNotWritten(bool table, const std::string& path, const std::string& reason) {
-    return std::string(table ? "Tabulku " : "Soubor ") + path + " nelze zapsat: " + reason + ".";
+std::string FileNotWritten(const std::string& path, const std::string& reason) {
+    return "Soubor " + path + " nelze zapsat: " + reason + ".";
 }
 
-std::string FileReadOnly(bool table, const std::string& path) {
-    return table ? "Tabulka " + path + " je jen pro čtení, nelze ji změnit."
-                 : "Soubor " + path + " je jen pro čtení, nelze jej změnit.";
+std::string TableNotWritten(const std::string& path, const std::string& reason) {
+    return "Tabulku " + path + " nelze zapsat: " + reason + ".";
+}
+
+std::string FileReadOnly(const std::string& path) {
+    return "Soubor " + path + " je jen pro čtení, nelze jej změnit.";
+}
+
+std::string TableReadOnly(const std::string& path) {
+    return "Tabulka " + path + " je jen pro čtení, nelze ji změnit.";
 }
 
 std::string IniTextNotEncodable(const std::string& text, int codePage) {

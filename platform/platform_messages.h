@@ -23,9 +23,11 @@ std::string DiskIoError();
 std::string FolderMissing();
 std::string FileNameTooLong();
 std::string FileInUse();
-// A file or (with `table`) a table not written for `reason`; one that is read-only.
-std::string FileNotWritten(bool table, const std::string& path, const std::string& reason);
-std::string FileReadOnly(bool table, const std::string& path);
+// A file or a table not written for `reason`; one that is read-only.
+std::string FileNotWritten(const std::string& path, const std::string& reason);
+std::string TableNotWritten(const std::string& path, const std::string& reason);
+std::string FileReadOnly(const std::string& path);
+std::string TableReadOnly(const std::string& path);
 
 // What an ini file refuses to write: a text its code page lacks characters of, a section or key
 // name that would not read back, a value with a line break.

@@ -433,9 +433,6 @@ int compareLocale(std::string_view a, std::string_view b) {
 int compareLocaleText(std::string_view a, std::string_view b) {
     return compareWithCollator(a, b, true);
 }
-int compareInCodePage(std::string_view a, std::string_view b, int codePage) {
-    return compareBy(a, b, false, codePage);
-}
 
 const TextCollation& TextCollation::czech() {
     static const TextCollation& c = locale(czechLocale());

@@ -72,9 +72,6 @@ int compareCp1250(std::string_view a, std::string_view b);
 // Comparison by the Czech locale (collation "cs"), as the Windows program sorted for display.
 int compareLocale(std::string_view a, std::string_view b);
 int compareLocaleText(std::string_view a, std::string_view b); // case-insensitive form
-// Case-sensitive comparison in the byte order of a code page (1250: compareCp1250); characters the
-// page lacks sort after its own, by code point.
-int compareInCodePage(std::string_view a, std::string_view b, int codePage);
 
 // How a table orders its text keys: in the byte order of the code page its text is stored in, or
 // by the collation of a locale (ICU; "cs" is the Czech one, "" the root collation that serves the
@@ -88,7 +85,6 @@ public:
 
     int compare(std::string_view a, std::string_view b) const;
     int compareNoCase(std::string_view a, std::string_view b) const;
-    bool isByteOrder() const { return byteOrder_; }
     int codePage() const { return codePage_; }                // of the byte order
     const std::string& localeName() const { return locale_; } // of the locale collation
 

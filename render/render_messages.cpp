@@ -49,10 +49,6 @@ std::string ListingCannotReadText(const std::string& fileName) {
     return "Soubor " + fileName + " nelze přečíst.";
 }
 
-std::string ListingCannotWriteText(const std::string& fileName) {
-    return "Soubor " + fileName + " nelze zapsat.";
-}
-
 bool AskYesNo(const std::string& question) {
     return dialogs().askYesNo(question);
 }

@@ -24,7 +24,6 @@ std::string ListingTextNotFoundText(const std::string& text);
 std::string ListingAbortedLine();
 std::string ListingForeignRtfText(const std::string& fileName);
 std::string ListingCannotReadText(const std::string& fileName);
-std::string ListingCannotWriteText(const std::string& fileName);
 
 // The modal question with the buttons "Ano" and "Ne" (through the dialogs port); true for Ano.
 bool AskYesNo(const std::string& question);

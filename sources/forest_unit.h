@@ -68,8 +68,6 @@ class TLesniCelek : public TObecnyLesniPrvek {
     void SetOwnerTransformations(std::unique_ptr<TLesniMnozina> rows);
 
     // Published texts.
-    const std::string& GetJakBylNacten() const { return JakBylNacten; }
-    void SetJakBylNacten(const std::string& v) { JakBylNacten = v; }
     std::string GetAdresarIshulu() const;
     std::string GetAdresarTabulky_TBSepMaj() const;
     std::string GetZdrojNazev() const;

@@ -92,11 +92,6 @@ inline ColumnCache& columnCache(const db::Table& t) {
     return caches[&t];
 }
 
-// The index of a column (-1 when the table has none).
-inline int columnIndex(db::Table& t, const char* name) {
-    return columnCache(t).index(t, name);
-}
-
 // Puts a detail table on its first row. A master's move has already put its details there (and
 // theirs in turn), so the move is made only when the table stands elsewhere: moving it again would
 // reposition every table below it once more.

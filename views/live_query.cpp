@@ -38,10 +38,6 @@ void LiveQuery::go(int row) {
     table_->gotoBookmark(rows_[row]);
 }
 
-FieldType LiveQuery::fieldType(int column) {
-    return table_->field(fields_[column]).type();
-}
-
 Value LiveQuery::value(int row, int column) {
     go(row);
     return table_->field(fields_[column]).value();

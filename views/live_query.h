@@ -28,7 +28,6 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int columnCount() const { return static_cast<int>(fields_.size()); }
     const std::string& fieldName(int column) const { return fields_[column]; }
-    FieldType fieldType(int column);
     Value value(int row, int column);
     // Converts to the field's type; throws db::DbError when it cannot.
     void setValue(int row, int column, const Value& v);

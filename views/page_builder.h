@@ -1,12 +1,12 @@
 #pragma once
-// Collects the drawing steps of a page (views/table1_page.h's PageItem) in drawing order: texts at
-// a column and line, right-aligned or turned, and polylines with their pen.
+// Collects the drawing steps of a page (PageItem) in drawing order: texts at a column and line,
+// right-aligned or turned, and polylines with their pen.
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "views/table1_page.h"
+#include "views/page_item.h"
 
 namespace ruxa {
 

@@ -11,7 +11,7 @@
 
 #include "platform/db/db.h"
 #include "views/computed_check.h"
-#include "views/table1_page.h"
+#include "views/page_item.h"
 
 namespace ruxa {
 

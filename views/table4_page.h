@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "views/computed_check.h"
-#include "views/table1_page.h"
+#include "views/page_item.h"
 
 namespace ruxa {
 

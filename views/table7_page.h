@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "views/table1_page.h"
+#include "views/page_item.h"
 
 namespace ruxa {
 

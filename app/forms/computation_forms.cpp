@@ -38,20 +38,20 @@ public:
     void Close() override {
         if (TFHlaska1* w = window()) w->close();
     }
-    void StartTimer(std::function<int()> position) override {
-        position_ = std::move(position);
+    void StartTimer(std::function<void()> tick) override {
+        tick_ = std::move(tick);
         if (!timer_) {
             timer_ = new QTimer(qApp);
             timer_->setInterval(2000);
             QObject::connect(timer_, &QTimer::timeout, [this] {
-                if (position_) SetPosition(position_());
+                if (tick_) tick_();
             });
         }
         timer_->start();
     }
     void StopTimer() override {
         if (timer_) timer_->stop();
-        position_ = nullptr;
+        tick_ = nullptr;
     }
     void SetMainMenuEnabled(bool enabled) override {
         if (ShellWindows* w = shellWindows(); w && w->mainWindow)
@@ -64,7 +64,7 @@ private:
         return w ? w->progressWindow : nullptr;
     }
     QTimer* timer_ = nullptr;
-    std::function<int()> position_;
+    std::function<void()> tick_;
 };
 
 } // namespace

@@ -108,7 +108,6 @@ public:
     bool EditingOn() const { return editing_; }
     // The field name of a column: the grid's name, "#" and the column's property name.
     std::string FieldName(int col) const;
-    int DefaultRowHeight() const { return defaultRowHeight_; }
     int RowHeight(int row) const;
 
     // Drawing, also for the printed views.
@@ -144,8 +143,6 @@ public:
     bool VybiraloSe = false;
     bool ChangedByEnter = false;
     bool SelectionHook = true;
-
-    TStringGridMujElement* OwnElement() const { return element_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

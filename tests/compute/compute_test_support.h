@@ -87,7 +87,12 @@ public:
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     void SetMainMenuEnabled(bool enabled) override { menu.push_back(enabled); }
     void Close() override { ++closes; }
+    void SetPosition(int done) override { positions.push_back(done); }
+    void StartTimer(std::function<void()> t) override { tick = std::move(t); }
+    void StopTimer() override { tick = nullptr; }
     int shownMaximum = -1, closes = 0;
+    std::function<void()> tick; // the running timer's handler, empty while stopped
+    std::vector<int> positions;
     std::vector<std::string> statuses;
     std::vector<bool> menu;
 };

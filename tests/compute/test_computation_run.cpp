@@ -2,6 +2,7 @@
 // the derivations, cancel, a failing loader, the re-entry guard, the species lists and their
 // faults, the diagnostics and the computed-unit record.
 
+#include <algorithm>
 #include <fstream>
 
 #include "codelists/stand_model.h"
@@ -240,6 +241,28 @@ TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
     again.Run();
     EXPECT_TRUE(again.Completed());
     EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "123");
+}
+
+TEST_F(ComputeTest, TheTimerMovesTheGaugeToTheCompartmentsDoneWhileTheRunLasts) {
+    InCodeReader* reader = nullptr;
+    auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
+    ScriptedDialogs d;
+    RecordingProgress progress;
+    TFVypoc run(*unit);
+    std::vector<int> doneAtTicks;
+    d.onProcessMessages = [&] {
+        if (!progress.tick) return;
+        doneAtTicks.push_back(run.CompartmentsDone);
+        progress.tick();
+    };
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    EXPECT_FALSE(progress.tick); // stopped at the end of the second pass
+    ASSERT_FALSE(doneAtTicks.empty());
+    EXPECT_NE(std::find(doneAtTicks.begin(), doneAtTicks.end(), 1), doneAtTicks.end());
+    // Each tick set the gauge to the count of that moment; the end sets it once more.
+    ASSERT_EQ(progress.positions.size(), doneAtTicks.size() + 1);
+    EXPECT_TRUE(std::equal(doneAtTicks.begin(), doneAtTicks.end(), progress.positions.begin()));
 }
 
 TEST_F(ComputeTest, ASecondStartDuringARunComputesNothing) {

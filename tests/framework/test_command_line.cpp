@@ -312,7 +312,6 @@ TEST(CommandLine, ScriptFilesAreReadFromTheirFolderAndCalled) {
     // The interpreter as a tool: its positional arguments are FileName, then ActualDirectory.
     EXPECT_EQ(scene.describe("Label = 'x'\nCOMMANDLINE('volany.txt', '" + dir.path() + "/sub')", {"Label"}),
               " ; Label=volaný");
-    setProgramDir("");
 }
 
 } // namespace

@@ -92,7 +92,6 @@ TEST_F(DecisionsAndLists, UnitListItemsSwitchesColoursAndCodes) {
 
 TEST_F(DecisionsAndLists, TheUnitListReadsItsSectionsOfQevIniOnce) {
     TempDir dir;
-    const std::string old = programDir();
     setProgramDir(dir.path());
     dir.write("qev.ini", "[ProhledavaneDisky]\nC=ANO\nD=NE\n");
     TpolozkaSeznamuCelkuMN list;
@@ -105,7 +104,6 @@ TEST_F(DecisionsAndLists, TheUnitListReadsItsSectionsOfQevIniOnce) {
     list.GetNacitaneFormaty();
     EXPECT_EQ(dialogs.lastText(),
               "Chybí soubor \"" + dir.file("qev.ini") + "\" nebo v něm sekce \"NacitaneFormaty\".");
-    setProgramDir(old);
 }
 
 TEST_F(DecisionsAndLists, RasterColoursRectanglesAndDistinctNames) {

@@ -678,7 +678,6 @@ TEST_F(StandAccessors, ExchangeUnitCodeIsTranslatedByTheTables) {
     run("tables");
     unit.SetPropertyAsInteger("LHC_KOD_XML", 42);
     EXPECT_EQ(unit.LHC_KOD, 42);
-    setProgramDir("");
 }
 
 // ---- summaries and descriptions ----

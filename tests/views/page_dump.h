@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/golden_file.h"
-#include "views/table1_page.h"
+#include "views/page_item.h"
 
 namespace ruxa::testing {
 

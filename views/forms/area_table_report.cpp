@@ -292,6 +292,7 @@ bool IsAreaTableComputed() {
 }
 
 namespace {
+// Creates the form when none of its class exists and previews the part in it.
 void showPart(char part) {
     if (!FormOfClassExists("TFPloRep1") || !FPloRep1) FPloRep1 = new TFPloRep1;
     TFPloRep1* form = FPloRep1;
@@ -302,9 +303,9 @@ void showPart(char part) {
         throw;
     }
 }
-void openPart(char part) {
+void openPart(void (*show)()) {
     if (IsAreaTableComputed())
-        showPart(part);
+        show();
     else
         ShowNotComputedMessage();
 }
@@ -320,13 +321,13 @@ void ShowAreaTableReportS() {
     showPart('S');
 }
 void OpenAreaTableLeftPage() {
-    openPart('L');
+    openPart(ShowAreaTableReportL);
 }
 void OpenAreaTableRightPage() {
-    openPart('R');
+    openPart(ShowAreaTableReportR);
 }
 void OpenAreaTableSummary() {
-    openPart('S');
+    openPart(ShowAreaTableReportS);
 }
 
 } // namespace ruxa

@@ -1,9 +1,10 @@
 #pragma once
-// Paints a page given as texts and rulings in columns and lines (views/table1_page.h) on any
+// Paints a page given as texts and rulings in columns and lines (views/page_item.h) on any
 // painter, through the form's page measure; and the table-1 page itself.
 
 #include <vector>
 
+#include "views/page_item.h"
 #include "views/page_measure.h"
 #include "views/table1_page.h"
 

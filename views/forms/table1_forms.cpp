@@ -22,6 +22,7 @@
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_grid.h"
+#include "views/forms/view_entry_points.h"
 #include "views/forms/view_errors.h"
 #include "views/table1_page.h"
 #include "views/views_messages.h"
@@ -48,10 +49,7 @@ int gridDecimals(int column) {
 } // namespace
 
 TFRuxa1* EnsureTable1Form(bool* existed) {
-    const bool there = FormOfClassExists("TFRuxa1") && FRuxa1;
-    if (existed) *existed = there;
-    if (!there) FRuxa1 = new TFRuxa1;
-    return FRuxa1;
+    return EnsureViewForm(FRuxa1, "TFRuxa1", existed);
 }
 
 // ---- the drawn form --------------------------------------------------------------------------
@@ -133,45 +131,27 @@ void TFRuxa1D::navigatorClick(Button b) {
 
 // ---- entry points ----------------------------------------------------------------------------
 
-namespace {
-// The computed check of every entry point; says so when it fails.
-bool table1Computed() {
-    return ComputedOrSay(IsTable1Computed());
-}
-} // namespace
-
 void ShowTable1Grid() {
-    if (!table1Computed()) return;
-    if (!FormOfClassExists("TFRuxa1D") || !FRuxa1D) FRuxa1D = new TFRuxa1D;
-    FRuxa1D->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-    FRuxa1D->show();
-    FRuxa1D->raise();
+    ShowGridForm(IsTable1Computed(), FRuxa1D, "TFRuxa1D");
 }
 
 void ShowTable1() {
-    if (!table1Computed()) return;
-    reportViewErrors([] {
-        TFRuxa1* form = EnsureTable1Form();
+    ShowDrawnForm(IsTable1Computed(), FRuxa1, "TFRuxa1", [](TFRuxa1& form) {
         FillCategoryLabels();
-        form->RedrawImage();
-        form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-        form->show();
-        form->raise();
+        form.RedrawImage();
     });
 }
 
 void PrintTable1() {
-    if (!table1Computed()) return;
-    bool existed = false;
-    TFRuxa1* form = EnsureTable1Form(&existed);
-    FillCategoryLabels();
-    reportViewErrors([form] { printTable1Form(*form); });
-    if (!existed) form->close();
+    PrintViewForm(IsTable1Computed(), FRuxa1, "TFRuxa1", [](TFRuxa1& form) {
+        FillCategoryLabels();
+        reportViewErrors([&form] { printTable1Form(form); });
+    });
 }
 
 void CloseTable1Forms() {
-    if (FormOfClassExists("TFRuxa1") && FRuxa1) FRuxa1->close();
-    if (FormOfClassExists("TFRuxa1D") && FRuxa1D) FRuxa1D->close();
+    CloseViewForm(FRuxa1, "TFRuxa1");
+    CloseViewForm(FRuxa1D, "TFRuxa1D");
 }
 
 } // namespace ruxa

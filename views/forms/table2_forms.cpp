@@ -18,6 +18,7 @@
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/view_entry_points.h"
 #include "views/forms/view_errors.h"
 #include "views/table2_page.h"
 
@@ -115,21 +116,16 @@ TFRuxa2::TFRuxa2()
     : ViewForm("TFRuxa2", [this] {
           if (FRuxa2 == this) FRuxa2 = nullptr;
       }) {
-    setFont(formFont());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TabbedNotebook1 = new QTabWidget(this);
-    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     const auto captions = Table2TabCaptions(glo().GermanCaptions);
     static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
+    std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 4; ++i)
-        Images[i] = AddImagePage(*TabbedNotebook1, QString::fromStdString(captions[i]),
-                                 QString::fromUtf8(imageNames[i]));
-    TabbedNotebook1->setCurrentIndex(3);
-    layout->addWidget(TabbedNotebook1, 1);
-    BitBtn1 = AddPrintPanel(*this, *layout);
+        pages.emplace_back(QString::fromStdString(captions[i]), QString::fromUtf8(imageNames[i]));
+    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 3);
+    TabbedNotebook1 = n.notebook;
+    for (int i = 0; i < 4; ++i) Images[i] = n.images[static_cast<size_t>(i)];
+    BitBtn1 = n.print;
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Button4Click(); });
-    resize(900, 900);
 }
 
 void TFRuxa2::DrawPage(QPainter& canvas, int Page) {
@@ -174,43 +170,30 @@ std::unique_ptr<db::Table> TFRuxa2::QSoucty() {
 // ---- entry points ------------------------------------------------------------------------------
 
 void ShowTable2Grid() {
-    if (!ComputedOrSay(IsTable2Computed())) return;
-    if (!FormOfClassExists("TFRuxa2D") || !FRuxa2D) FRuxa2D = new TFRuxa2D;
-    FRuxa2D->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-    FRuxa2D->show();
-    FRuxa2D->raise();
+    ShowGridForm(IsTable2Computed(), FRuxa2D, "TFRuxa2D");
 }
 
 void ShowTable2() {
-    if (!ComputedOrSay(IsTable2Computed())) return;
-    if (!FormOfClassExists("TFRuxa2") || !FRuxa2) FRuxa2 = new TFRuxa2;
-    reportViewErrors([] {
-        FRuxa2->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-        FRuxa2->RedrawImages();
-        FRuxa2->show();
-        FRuxa2->raise();
-    });
+    ShowDrawnForm(IsTable2Computed(), FRuxa2, "TFRuxa2", [](TFRuxa2& form) { form.RedrawImages(); });
 }
 
 void PrintTable2() {
-    if (!ComputedOrSay(IsTable2Computed())) return;
-    const bool existed = FormOfClassExists("TFRuxa2") && FRuxa2;
-    TFRuxa2* form = existed ? FRuxa2 : new TFRuxa2;
-    // Pages 1, 2, 3 and then the total; a busy printer skips the page it refuses.
-    for (int i = 1; i <= 4; ++i) {
-        const int page = i % 4;
-        reportViewErrors([form, page] {
-            PrintReportPage(
-                QPageLayout::Portrait, [form, page](QPainter& canvas) { form->DrawPage(canvas, page); },
-                false);
-        });
-    }
-    if (!existed) form->close();
+    PrintViewForm(IsTable2Computed(), FRuxa2, "TFRuxa2", [](TFRuxa2& form) {
+        // Pages 1, 2, 3 and then the total; a busy printer skips the page it refuses.
+        for (int i = 1; i <= 4; ++i) {
+            const int page = i % 4;
+            reportViewErrors([&form, page] {
+                PrintReportPage(
+                    QPageLayout::Portrait, [&form, page](QPainter& canvas) { form.DrawPage(canvas, page); },
+                    false);
+            });
+        }
+    });
 }
 
 void CloseTable2Forms() {
-    if (FormOfClassExists("TFRuxa2") && FRuxa2) FRuxa2->close();
-    if (FormOfClassExists("TFRuxa2d") && FRuxa2D) FRuxa2D->close();
+    CloseViewForm(FRuxa2, "TFRuxa2");
+    CloseViewForm(FRuxa2D, "TFRuxa2d");
 }
 
 } // namespace ruxa

@@ -19,6 +19,7 @@
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/view_entry_points.h"
 #include "views/forms/view_errors.h"
 #include "views/views_messages.h"
 
@@ -72,21 +73,16 @@ TFRuxa3::TFRuxa3()
     : ViewForm("TFRuxa3", [this] {
           if (FRuxa3 == this) FRuxa3 = nullptr;
       }) {
-    setFont(formFont());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TabbedNotebook1 = new QTabWidget(this);
-    TabbedNotebook1->setObjectName(QStringLiteral("TabbedNotebook1"));
     const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
+    std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 3; ++i)
-        Images[i] =
-            AddImagePage(*TabbedNotebook1, QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
-    TabbedNotebook1->setCurrentIndex(1);
-    layout->addWidget(TabbedNotebook1, 1);
-    Tisk = AddPrintPanel(*this, *layout);
+        pages.emplace_back(QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
+    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 1);
+    TabbedNotebook1 = n.notebook;
+    for (int i = 0; i < 3; ++i) Images[i] = n.images[static_cast<size_t>(i)];
+    Tisk = n.print;
     Tisk->setObjectName(QStringLiteral("Tisk"));
     connect(Tisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { TiskClick(); }); });
-    resize(900, 900);
 }
 
 void TFRuxa3::SetList(bool detailed) {
@@ -193,36 +189,29 @@ void ShowTable3Grid(bool Detailed) {
 }
 
 void ShowTable3(bool Detailed) {
-    if (!ComputedOrSay(IsTable3Computed())) return;
-    if (!FormOfClassExists("TFRuxa3") || !FRuxa3) FRuxa3 = new TFRuxa3;
-    reportViewErrors([Detailed] {
-        FRuxa3->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-        FRuxa3->SetList(Detailed);
-        FRuxa3->RedrawImages();
-        FRuxa3->show();
-        FRuxa3->raise();
+    ShowDrawnForm(IsTable3Computed(), FRuxa3, "TFRuxa3", [Detailed](TFRuxa3& form) {
+        form.SetList(Detailed);
+        form.RedrawImages();
     });
 }
 
 void PrintTable3(bool Detailed) {
-    if (!ComputedOrSay(IsTable3Computed())) return;
-    const bool existed = FormOfClassExists("TFRuxa3") && FRuxa3;
-    TFRuxa3* form = existed ? FRuxa3 : new TFRuxa3;
-    if (reportPrinterBusy()) {
-        dialogs().showMessage(views_messages::PrinterBusyText());
-    } else {
-        reportViewErrors([form, Detailed] {
-            form->SetList(Detailed);
-            form->PrintAllPages();
+    PrintViewForm(IsTable3Computed(), FRuxa3, "TFRuxa3", [Detailed](TFRuxa3& form) {
+        if (reportPrinterBusy()) {
+            dialogs().showMessage(views_messages::PrinterBusyText());
+            return;
+        }
+        reportViewErrors([&form, Detailed] {
+            form.SetList(Detailed);
+            form.PrintAllPages();
         });
-    }
-    if (!existed) form->close();
+    });
 }
 
 void CloseTable3Forms() {
-    if (FormOfClassExists("TFRuxa3") && FRuxa3) FRuxa3->close();
-    if (FormOfClassExists("TFRuxa3d") && FRuxa3D) FRuxa3D->close();
-    if (FormOfClassExists("TFRuxa3dDet") && FRuxa3DDet) FRuxa3DDet->close();
+    CloseViewForm(FRuxa3, "TFRuxa3");
+    CloseViewForm(FRuxa3D, "TFRuxa3d");
+    CloseViewForm(FRuxa3DDet, "TFRuxa3dDet");
 }
 
 } // namespace ruxa

@@ -15,6 +15,7 @@
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/view_entry_points.h"
 #include "views/forms/view_errors.h"
 #include "views/result_tables.h"
 #include "views/table4_page.h"
@@ -43,26 +44,6 @@ GridColumns table6Columns() {
         c.decimals.push_back(2);
     }
     return c;
-}
-
-template <class Form> void showOnce(Form*& form, const char* className) {
-    if (!FormOfClassExists(className) || !form) form = new Form;
-    form->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-    form->show();
-    form->raise();
-}
-
-template <class Form> void closeIfOpen(Form* form, const char* className) {
-    if (FormOfClassExists(className) && form) form->close();
-}
-
-// The print of a drawn page: the open form, or one made for the job and closed again.
-template <class Form> void printPage(Form*& form, const char* className) {
-    const bool existed = FormOfClassExists(className) && form;
-    Form* f = existed ? form : new Form;
-    if (!existed) form = f;
-    f->PrintClick();
-    if (!existed) f->close();
 }
 
 } // namespace
@@ -204,63 +185,58 @@ std::unique_ptr<db::Table> TFRuxa6::Qcelkem() {
 
 // ---- entry points --------------------------------------------------------------------------------
 
+namespace {
+void redrawPage(CategoryPageForm& form) {
+    form.RedrawImage();
+}
+void printPage(CategoryPageForm& form) {
+    form.PrintClick();
+}
+} // namespace
+
 void ShowTable4Grid() {
-    if (ComputedOrSay(IsTable4Computed())) showOnce(FRuxa4D, "TFRuxa4D");
+    ShowGridForm(IsTable4Computed(), FRuxa4D, "TFRuxa4D");
 }
 
 void ShowTable4() {
-    if (!ComputedOrSay(IsTable4Computed())) return;
-    if (!FormOfClassExists("TFRuxa4") || !FRuxa4) FRuxa4 = new TFRuxa4;
-    reportViewErrors([] {
-        FRuxa4->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-        FRuxa4->RedrawImage();
-        FRuxa4->show();
-        FRuxa4->raise();
-    });
+    ShowDrawnForm(IsTable4Computed(), FRuxa4, "TFRuxa4", redrawPage);
 }
 
 // Not computed: the message, as the other tables give it, so that the print of all tables does
 // not leave this one out without a word.
 void PrintTable4() {
-    if (ComputedOrSay(IsTable4Computed())) printPage(FRuxa4, "TFRuxa4");
+    PrintViewForm(IsTable4Computed(), FRuxa4, "TFRuxa4", printPage);
 }
 
 void CloseTable4Forms() {
-    closeIfOpen(FRuxa4, "TFRuxa4");
-    closeIfOpen(FRuxa4D, "TFRuxa4d");
+    CloseViewForm(FRuxa4, "TFRuxa4");
+    CloseViewForm(FRuxa4D, "TFRuxa4d");
 }
 
 void ShowTable5Grid() {
-    if (ComputedOrSay(IsTable5Computed())) showOnce(FRuxa5D, "TFRuxa5D");
+    ShowGridForm(IsTable5Computed(), FRuxa5D, "TFRuxa5D");
 }
 
 void ShowTable5() {
-    if (!ComputedOrSay(IsTable5Computed())) return;
-    if (!FormOfClassExists("TFRuxa5") || !FRuxa5) FRuxa5 = new TFRuxa5;
-    reportViewErrors([] {
-        FRuxa5->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
-        FRuxa5->RedrawImage();
-        FRuxa5->show();
-        FRuxa5->raise();
-    });
+    ShowDrawnForm(IsTable5Computed(), FRuxa5, "TFRuxa5", redrawPage);
 }
 
 void PrintTable5() {
-    if (ComputedOrSay(IsTable5Computed())) printPage(FRuxa5, "TFRuxa5");
+    PrintViewForm(IsTable5Computed(), FRuxa5, "TFRuxa5", printPage);
 }
 
 void CloseTable5Forms() {
-    closeIfOpen(FRuxa5, "TFRuxa5");
-    closeIfOpen(FRuxa5D, "TFRuxa5d");
+    CloseViewForm(FRuxa5, "TFRuxa5");
+    CloseViewForm(FRuxa5D, "TFRuxa5d");
 }
 
 void ShowTable6Grid() {
-    if (ComputedOrSay(IsTable6Computed())) showOnce(FRuxa6D, "TFRuxa6D");
+    ShowGridForm(IsTable6Computed(), FRuxa6D, "TFRuxa6D");
 }
 
 void CloseTable6Forms() {
-    closeIfOpen(FRuxa6, "TFRuxa6");
-    closeIfOpen(FRuxa6D, "TFRuxa6d");
+    CloseViewForm(FRuxa6, "TFRuxa6");
+    CloseViewForm(FRuxa6D, "TFRuxa6d");
 }
 
 } // namespace ruxa

@@ -68,4 +68,21 @@ QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
     return button;
 }
 
+PageNotebook AddPageNotebook(QWidget& form, const QFont& font,
+                             const std::vector<std::pair<QString, QString>>& pages, int current) {
+    form.setFont(font);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageNotebook n;
+    n.notebook = new QTabWidget(&form);
+    n.notebook->setObjectName(QStringLiteral("TabbedNotebook1"));
+    for (const auto& [caption, imageName] : pages)
+        n.images.push_back(AddImagePage(*n.notebook, caption, imageName));
+    n.notebook->setCurrentIndex(current);
+    layout->addWidget(n.notebook, 1);
+    n.print = AddPrintPanel(form, *layout);
+    form.resize(900, 900);
+    return n;
+}
+
 } // namespace ruxa

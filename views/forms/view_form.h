@@ -5,8 +5,12 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include "state/forms/form_kit.h"
@@ -55,5 +59,15 @@ public:
 QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName);
 // The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
 QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout);
+
+// The layout of a drawn form of several pages, in `font`: a notebook "TabbedNotebook1" with one
+// page image per (tab caption, image name), the tab `current` shown, and the print panel under it.
+struct PageNotebook {
+    QTabWidget* notebook = nullptr;
+    std::vector<QLabel*> images;
+    QPushButton* print = nullptr;
+};
+PageNotebook AddPageNotebook(QWidget& form, const QFont& font,
+                             const std::vector<std::pair<QString, QString>>& pages, int current);
 
 } // namespace ruxa
