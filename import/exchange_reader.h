@@ -90,8 +90,6 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }
     std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
-    char Separator() const { return separator_; }
-    char MultiSeparator() const { return multiSeparator_; }
 
     int32_t PocetHodnotHlavicky = 0;
     int32_t PocetDatovychRadku = -1;
@@ -103,7 +101,6 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
 private:
     void openFile(const std::string& fileName);
     bool readHeader();
-    bool atFileEnd() const { return bufferIndex_ >= blockCount_ && blockCount_ < kExchangeBlockSize; }
 
     std::string fileName_;
     std::FILE* file_ = nullptr;

@@ -97,9 +97,6 @@ std::string CannotOpenRecordFile(const std::string& path) {
 std::string CannotOpenDescriptionFile(const std::string& path) {
     return "Nemohu otevřít textový soubor " + quoted(path);
 }
-std::string DescriptionReadFailed() {
-    return "Nešel načíst popis file";
-}
 std::string ShortDescriptionFile(const std::string& path) {
     return "Nešel načíst popis file " + quoted(path) +
            ": popisný soubor má méně záznamů, než je dílců v souboru LHP160; další porosty zůstanou bez "

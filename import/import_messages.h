@@ -59,7 +59,6 @@ std::string ConnectErrorCaption();
 // Reader.
 std::string CannotOpenRecordFile(const std::string& path);      // "Nemohu otevřít soubor LHP160 "..."
 std::string CannotOpenDescriptionFile(const std::string& path); // "Nemohu otevřít textový soubor "..."
-std::string DescriptionReadFailed();                            // "Nešel načíst popis file"
 // A description file with fewer records than the sub-compartments of its data file (told once).
 std::string ShortDescriptionFile(const std::string& path);
 std::string ReaderStepFailed(int stage); // "chyba TUnivStareLHP.Next " + stage

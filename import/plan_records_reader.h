@@ -51,9 +51,8 @@ class TUnivStareLHP : public TOwnerEntity {
     // The description file's name for a data file: beside it, the file name's part before its
     // first dot, the two characters after that dot, ".tlh".
     static std::string DescriptionFileName(const std::string& dataFile);
-    // Whether a description file is open, and the description record of the current
-    // sub-compartment (nil when the file is absent or has no record for it).
-    bool DescriptionOpen() const { return descriptionOpen_; }
+    // The description record of the current sub-compartment (nil when the file is absent or has
+    // no record for it).
     const std::array<std::string, kDescriptionLines>* CurrentDescription() const {
         return hasDescription_ ? &description_ : nullptr;
     }

@@ -58,7 +58,6 @@ public:
 
     SqlConnection& connection() { return *connection_; }
     SqlUnit Source() const { return source_; }
-    bool IsControl() const { return own_ == nullptr; }
 
     // ---- Ports the window sets (tests script them) ----
     // TFVybLHCID: the key, prefilled; false on "Storno".

@@ -102,10 +102,8 @@ public:
     bool isEndOfData(TLesniCelek& unit) override;
     std::string lastError() const override { return lastError_; }
 
-    // The index of a file after the last opening: padded compartment -> byte offset, and the
-    // sorted compartment list (tests).
+    // The index of a file after the last opening: padded compartment -> byte offset (tests).
     const std::vector<std::string>& Index(const std::string& fileName) const;
-    const std::vector<std::string>& CompartmentList() const { return compartments_; }
     // The lowest current compartment of the three readers (30000 for a reader at its end).
     int32_t LowestStandardCompartment() const;
 
