@@ -36,7 +36,7 @@ for t in "${targets[@]}"; do
   inputs=("$seeds/$folder")
   [ -d "tests/fixtures/fuzz/$folder" ] && inputs+=("tests/fixtures/fuzz/$folder")
   echo "fuzz: $entry for ${FUZZ_SECONDS:-20} s"
-  "$build_dir/tests/fuzz/fuzz_$entry" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
+  "$build_dir/tests/fuzz/fuzz_$entry" -seed=1 -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=0 -artifact_prefix="$build_dir/fuzz-finds/$entry-" "$corpus" "${inputs[@]}" \
       2>"$build_dir/fuzz-finds/$entry.log" || { tail -n 60 "$build_dir/fuzz-finds/$entry.log"; exit 1; }
   tail -n 1 "$build_dir/fuzz-finds/$entry.log"
