@@ -82,7 +82,7 @@ void BM_LoadUnit(benchmark::State& state) {
                 ++loaded;
             }
         }
-        load98Messages().clear();
+        loadMessages().clear();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         state.counters["compartments"] = double(loaded);

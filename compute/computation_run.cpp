@@ -24,7 +24,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "state/components.h"
 #include "state/shell_state.h"
 
@@ -224,11 +224,11 @@ void TFVypoc::Run() {
     invalidateComputedRecord();
     // The loader's messages and the run's own go to one box at the end, the run's first: the
     // loader may have told its examples' worth before the run tells anything.
-    Load98Messages& messages = load98Messages();
+    LoadMessages& messages = loadMessages();
     messages.hold();
     Messages.clear();
     auto tell = [&] {
-        Load98Messages all = Messages;
+        LoadMessages all = Messages;
         all.append(messages);
         Messages.clear();
         messages.clear();
@@ -404,7 +404,7 @@ void TFVypoc::betweenPasses(int count) {
         logPhase(" Po 1. fazi : ");
     }
     // The second walk reads what the first read: the loader's messages are collected already.
-    load98Messages().mute(true);
+    loadMessages().mute(true);
     unit_.RestartLoading();
 }
 

@@ -18,7 +18,7 @@
 
 #include "compute/run_accumulators.h"
 #include "compute/stocking_accumulator.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -128,7 +128,7 @@ public:
     CadastreRowList CadastreRows;
     // The run's own messages (a missing rotation, unknown species, ...), shown at its end in one box
     // with those of the loader's walks.
-    Load98Messages Messages;
+    LoadMessages Messages;
     // The unit header's totals as the table-1 writer worked them out (SaveLHCHeader stores them).
     struct LhcTotals {
         double MVYCH_DO40 = 0;

@@ -26,7 +26,7 @@ class TDilec;
 class TPorost;
 class TPorostniSkupina;
 class TEtaz;
-class Load98Messages;
+class LoadMessages;
 
 // One list table in the working folder. Its rows are held in memory while the walk adds them and
 // the table file is written once, at the finish.
@@ -105,6 +105,6 @@ void ForEachListStorey(TFVypoc& run, bool withNeu,
                        const std::function<void(TDilec&, TPorost&, TPorostniSkupina&, TEtaz&)>& visit);
 
 // The duplicate keys of the list tables, one message among the run's.
-void ReportListDuplicates(std::vector<std::string>& duplicates, Load98Messages& messages);
+void ReportListDuplicates(std::vector<std::string>& duplicates, LoadMessages& messages);
 
 } // namespace ruxa

@@ -215,7 +215,7 @@ void TFVypoc::ClosePhenotypeTable() {
     ReportListDuplicates(st.Duplicates, Messages);
 }
 
-void ReportListDuplicates(std::vector<std::string>& duplicates, Load98Messages& messages) {
+void ReportListDuplicates(std::vector<std::string>& duplicates, LoadMessages& messages) {
     if (duplicates.empty()) return;
     messages.add(compute_messages::ListDuplicates(duplicates));
     duplicates.clear();

@@ -23,7 +23,7 @@
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -211,7 +211,7 @@ void TImportStandardPP_FST::reportBadValues() {
     auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
     std::string list;
     for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
-    load98Messages().add(
+    loadMessages().add(
         import_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
     badValues_.clear();
 }
@@ -336,7 +336,7 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
         TPorost* p = stand();
         p->GetPorostniSkupinaMN()->SetNovyNeboAktualniPrvek(code);
         if (TPorostniSkupina* g = p->GetPorostniSkupina())
-            if (std::optional<std::string> refused = g->TrySetPSK(code)) load98Messages().add(*refused);
+            if (std::optional<std::string> refused = g->TrySetPSK(code)) loadMessages().add(*refused);
         return;
     }
     case cETAZ: {
@@ -622,7 +622,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
             if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
-                load98Messages().add(import_messages::DamageDegreeFailed(v));
+                loadMessages().add(import_messages::DamageDegreeFailed(v));
                 return;
             }
         }
@@ -647,7 +647,7 @@ public:
         const std::string name = extractFileName(toNativeSeparators(path));
         if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
             (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
-            load98Messages().add(import_messages::DataFileWithoutCompartments(name));
+            loadMessages().add(import_messages::DataFileWithoutCompartments(name));
         return reader;
     }
 
@@ -680,7 +680,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                load98Messages().add(import_messages::CodeListUnreadable(l.file, e.what()));
+                loadMessages().add(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -21,7 +21,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
 
 namespace ruxa {
@@ -472,7 +472,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') load98Messages().add(import_messages::BadLineLength(QuotedStart(CtenyStr)));
+    if (last != '\n') loadMessages().add(import_messages::BadLineLength(QuotedStart(CtenyStr)));
 }
 
 // ---- Loading code lists ----
@@ -503,16 +503,16 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
     case ExchangeHeaderFault::Missing:
         return;
     case ExchangeHeaderFault::Unreadable:
-        load98Messages().add(msg::DataFileUnreadable(file));
+        loadMessages().add(msg::DataFileUnreadable(file));
         return;
     case ExchangeHeaderFault::Cut:
-        load98Messages().add(msg::DataFileHeaderUnreadable(file));
+        loadMessages().add(msg::DataFileHeaderUnreadable(file));
         return;
     case ExchangeHeaderFault::NoColumns:
-        load98Messages().add(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
+        loadMessages().add(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
         return;
     case ExchangeHeaderFault::RecordCountUnreadable:
-        load98Messages().add(msg::DataFileNotLoaded(file, msg::CountNotInteger("záznamů", line)));
+        loadMessages().add(msg::DataFileNotLoaded(file, msg::CountNotInteger("záznamů", line)));
         return;
     }
 }

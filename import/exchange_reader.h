@@ -7,7 +7,7 @@
 // header without columns or with a record count that cannot be read gives a reader without columns
 // that is at its end: no reader throws, except the code-list reader on a count line that is no
 // number, a header without columns or one that ends before its columns (EConvertError). What the
-// readers tell goes to the loaders' collection (load98Messages).
+// readers tell goes to the loaders' collection (loadMessages).
 
 #include <array>
 #include <cstdint>

@@ -47,7 +47,7 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
         }
         units.close();
     } catch (const std::exception&) {
-        load98Messages().add(msg::UnitHeaderNotCompleted());
+        loadMessages().add(msg::UnitHeaderNotCompleted());
     }
 }
 

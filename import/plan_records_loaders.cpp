@@ -115,7 +115,7 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     auto* dil = static_cast<TDilec*>(set->AktualniPrvek());
     if (!dil) {
         // A letter met again after another one: told once, and its records are passed over.
-        load98Messages().add(msg::RepeatedSubCompartment());
+        loadMessages().add(msg::RepeatedSubCompartment());
         while (inCompartment(reader, compartment) && reader.Field(8) == d8) reader.Next();
         return;
     }
@@ -127,7 +127,7 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
             stepIfStuck(reader, before);
         }
     } catch (const std::exception&) {
-        load98Messages().add(msg::SubCompartmentFailed());
+        loadMessages().add(msg::SubCompartmentFailed());
     }
 }
 
@@ -142,11 +142,11 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         letter = FirstFreeLetterCode(*stands);
         stands->SetNovyPrvekVzdy(letter);
     } catch (const std::exception&) {
-        load98Messages().add(msg::StandNotCreated());
+        loadMessages().add(msg::StandNotCreated());
     }
     TPorost* stand = dil->GetPorost();
     if (!stand) {
-        load98Messages().add(msg::StandMissing());
+        loadMessages().add(msg::StandMissing());
         return;
     }
     try {
@@ -193,11 +193,11 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
                                               (*description)[static_cast<size_t>(k)]);
                 }
             } catch (const std::exception&) {
-                load98Messages().add(msg::StandTextsFailed());
+                loadMessages().add(msg::StandTextsFailed());
             }
         }
     } catch (const std::exception&) {
-        load98Messages().add(msg::StandFailed());
+        loadMessages().add(msg::StandFailed());
     }
 
     try {
@@ -214,7 +214,7 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
                         stands->SetAktualniPrvek(other);
         }
     } catch (const std::exception&) {
-        load98Messages().add(msg::StandLoopFailed());
+        loadMessages().add(msg::StandLoopFailed());
     }
 }
 
@@ -229,11 +229,11 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         stand->GetPorostniSkupinaMN()->SetNovyPrvek(psk);
         TPorostniSkupina* group = stand->GetPorostniSkupina();
         if (!group) {
-            load98Messages().add(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
+            loadMessages().add(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
             reader.Next();
             return;
         }
-        if (std::optional<std::string> refused = group->TrySetPSK(psk)) load98Messages().add(*refused);
+        if (std::optional<std::string> refused = group->TrySetPSK(psk)) loadMessages().add(*refused);
         ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
         group->LT = upperCase(reader.Field(21));
         group->SLT = charLeft(group->LT, 2);
@@ -268,7 +268,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->GetZalesneniMN()->SharesFromAreas();
         }
     } catch (const std::exception&) {
-        load98Messages().add(msg::StandGroupFailed());
+        loadMessages().add(msg::StandGroupFailed());
     }
     stepIfStuck(reader, before);
 }
@@ -353,7 +353,7 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 60;
         }
     } catch (const std::exception&) {
-        load98Messages().add(msg::SpeciesFailed(stage));
+        loadMessages().add(msg::SpeciesFailed(stage));
         // The failing record is passed over, so the group's loop goes on with the next one.
         stepIfStuck(reader, before);
     }

@@ -4,7 +4,7 @@
 // rows with their damages, afforestation rows and the stand texts of the description file; the
 // unit header from the first record; and the stand groups merged as the map blocks group them.
 // The routines nest and advance the reader themselves: each leaves it on the first record that
-// no longer belongs to it. Each level reports its own failures (load98Messages) and lets the level
+// no longer belongs to it. Each level reports its own failures (loadMessages) and lets the level
 // above go on; the caller owns the compartment returned.
 
 #include <memory>

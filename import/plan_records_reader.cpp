@@ -7,7 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -134,7 +134,7 @@ void TUnivStareLHP::Open() {
 
 // Once per file: the walk opens a file to index it and again to load it.
 void TUnivStareLHP::tellCannotOpen() {
-    if (told_.insert("record:" + FileName).second) load98Messages().add(msg::CannotOpenRecordFile(FileName));
+    if (told_.insert("record:" + FileName).second) loadMessages().add(msg::CannotOpenRecordFile(FileName));
 }
 
 bool TUnivStareLHP::openTextFile() {
@@ -157,7 +157,7 @@ void TUnivStareLHP::openDescriptionFile() {
     if (!bytes) {
         // One message per file; it then counts as absent.
         if (told_.insert("open:" + *found).second)
-            load98Messages().add(msg::CannotOpenDescriptionFile(descriptionName_));
+            loadMessages().add(msg::CannotOpenDescriptionFile(descriptionName_));
         return;
     }
     descriptionBytes_ = std::move(*bytes);
@@ -219,7 +219,7 @@ void TUnivStareLHP::Next() {
     if (!descriptionOpen_) return;
     // Key of the sub-compartment: the compartment number times 100 plus the letter's code.
     if (record_.size() < static_cast<size_t>(FieldStart(8))) {
-        load98Messages().add(msg::ReaderStepFailed(10));
+        loadMessages().add(msg::ReaderStepFailed(10));
         return;
     }
     const int key = DigitsToInt(Field(7)) * 100 + static_cast<unsigned char>(record_[FieldStart(8) - 1]);
@@ -234,7 +234,7 @@ void TUnivStareLHP::readDescriptionRecord() {
         // Past the last record: no texts for this sub-compartment, and the short file is told once.
         hasDescription_ = false;
         if (told_.insert("short:" + descriptionName_).second)
-            load98Messages().add(msg::ShortDescriptionFile(descriptionName_));
+            loadMessages().add(msg::ShortDescriptionFile(descriptionName_));
         return;
     }
     ++nextDescription_;

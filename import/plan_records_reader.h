@@ -3,7 +3,7 @@
 // a line, read record by record with its 65 fields D1..D65 as texts; beside it the optional
 // description file ".tlh" of the stand texts, read in step with the sub-compartments. A file
 // name holding ".DBF" is read as a dBase table with the fields D1..D65 instead.
-// Failures are messages collected for the load (load98Messages); the reader then stands at its
+// Failures are messages collected for the load (loadMessages); the reader then stands at its
 // end and stays usable for another file. Record texts are cp1250 on disk and UTF-8 here.
 
 #include <array>

@@ -36,24 +36,12 @@ private:
     TUnivStareLHP reader_;
 };
 
-// What the reader and the loaders tell is collected (load98Messages) and shown in one box when the
-// first compartment or the walk's last one is loaded (at the end of a computation run, while it holds
-// the collection).
+// What the reader and the loaders tell goes to the loaders' collection (load_messages.h), which the
+// unit's walk shows.
 class PlanRecordLoader : public PlanRecordReader {
 public:
     // The header comes from the first record, read by the unit's walk.
     bool loadHeader(TLesniCelek&) override { return true; }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
-        load98Messages().flush(); // what an interrupted walk collected
-        std::unique_ptr<TOddeleni> first = PlanRecordReader::loadFirstCompartment(unit);
-        load98Messages().flush();
-        return first;
-    }
-    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override {
-        std::unique_ptr<TOddeleni> next = PlanRecordReader::loadNextCompartment(unit, showProgress);
-        if (isEndOfData(unit)) load98Messages().flush();
-        return next;
-    }
     std::unique_ptr<PlanRecordCursor> createCursor() override {
         return std::make_unique<PlanRecordFileCursor>();
     }

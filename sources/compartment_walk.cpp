@@ -9,6 +9,7 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "sources/load_messages.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
 
@@ -108,7 +109,12 @@ void TLesniCelek::LoadFirstCompartment() {
     WalkRefused = false;
     // The field-data structures read the header again before their first compartment.
     if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
-    addCompartment(reader->loadFirstCompartment(*this));
+    // The walk shows the loaders' messages: what an interrupted walk left, then what the first
+    // step told; after that at the walk's last step.
+    loadMessages().flush();
+    std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
+    loadMessages().flush();
+    addCompartment(std::move(first));
     afterStep(true);
 }
 
@@ -119,6 +125,7 @@ void TLesniCelek::LoadNextCompartment(bool ShowProgress) {
     SourceReader* reader = Reader();
     if (!reader) return;
     std::unique_ptr<TOddeleni> next = reader->loadNextCompartment(*this, ShowProgress);
+    if (reader->isEndOfData(*this)) loadMessages().flush();
     if (!next) return;
     addCompartment(std::move(next));
     afterStep(false);

@@ -14,7 +14,7 @@
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/progress_window.h"
 #include "sources/sources_messages.h"
 
@@ -153,12 +153,12 @@ void ExchangeStandardLoader::buildIndex() {
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
                 if (odd >= kEnded) {
-                    load98Messages().add(
+                    loadMessages().add(
                         sources_messages::CompartmentOutOfRange(f.name, r.LineOfRecord(), odd, kEnded));
                 } else {
                     if (highest[i] && odd < *highest[i])
-                        load98Messages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
-                                                                                     odd, *highest[i]));
+                        loadMessages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
+                                                                                   odd, *highest[i]));
                     highest[i] = std::max(highest[i].value_or(odd), odd);
                     if (f.indexed.insert(odd).second) {
                         f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
@@ -194,7 +194,7 @@ void ExchangeStandardLoader::walkEnded() {
             if (f.indexed.count(n) && !f.fed.count(n)) missing += (missing.empty() ? "" : ", ") + trim(c);
         }
         if (!missing.empty())
-            load98Messages().add(sources_messages::CompartmentsNotLoadedFromFile(f.name, missing));
+            loadMessages().add(sources_messages::CompartmentsNotLoadedFromFile(f.name, missing));
     }
 }
 
@@ -339,9 +339,10 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
 
 // ---- The loader's operations ----
 
-// The messages of the files go to the collection of the loaders, shown in one box when a load
-// (a restart, the walk's last step) is done, or at the end of a computation run. The header load
-// leaves them to its caller, which shows them with the other messages of the start.
+// The messages of the files go to the loaders' collection (load_messages.h), which the unit's walk
+// shows; the header load leaves them to its caller, which shows them with the other messages of the
+// start. Only an opening of the folder for the compartment list shows them itself, as the list can
+// be asked for outside a walk.
 bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
     const bool opened = ensureOpen(unit);
     if (opened) {
@@ -360,35 +361,31 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
     if (failedUnit_ == ObjectHandle(&unit)) return {};
     const bool mine = unitHandle_ == ObjectHandle(&unit);
     if (!mine || (!freshIndex_ && endOfData())) {
-        load98Messages().flush();
+        loadMessages().flush();
         const bool opened = open(unit);
         if (opened) {
             buildIndex();
             freshIndex_ = true;
         }
-        load98Messages().flush();
+        loadMessages().flush();
         if (!opened) return {};
     }
     return compartments_;
 }
 
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
-    load98Messages().flush();
     std::unique_ptr<TOddeleni> first;
     if (ensureOpen(unit)) {
         freshIndex_ = false;
         if (!compartments_.empty()) first = position(unit, numberOf(compartments_.front()));
     }
-    load98Messages().flush();
     return first;
 }
 
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadNextCompartment(TLesniCelek& unit, bool showProgress) {
     if (unitHandle_ != ObjectHandle(&unit) || endOfData()) return nullptr;
     freshIndex_ = false;
-    std::unique_ptr<TOddeleni> next = merge(unit, showProgress);
-    if (endOfData()) load98Messages().flush();
-    return next;
+    return merge(unit, showProgress);
 }
 
 bool ExchangeStandardLoader::isEndOfData(TLesniCelek& unit) {

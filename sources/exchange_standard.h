@@ -5,7 +5,7 @@
 // three files into one compartment. The readers and importers themselves live in import/, which
 // gives them through ExchangeStandardFiles when it registers the loaders; the loader owns the
 // readers and importers it opened, until it opens the folder again or serves another unit.
-// Failures are messages (the loaders' collection, load98Messages(), one box per load; a missing
+// Failures are messages (the loaders' collection, loadMessages(), one box per load; a missing
 // folder at once), never exceptions out of the walk.
 
 #include <cstdint>

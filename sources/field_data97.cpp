@@ -9,7 +9,7 @@
 #include "sources/directory_chooser.h"
 #include "sources/field_data98.h"
 #include "sources/field_data98_upgrade.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
 
@@ -344,7 +344,7 @@ void TOvr::openRepaired(const std::string& component) {
     if (!result.unchanged.empty()) {
         // The table is read as it is; the columns it lacks read as absent.
         TablesLeftUnchanged.push_back(spec.file);
-        load98Messages().addNotice(sources_messages::TablesWithSecondaryIndexes(spec.file));
+        loadMessages().addNotice(sources_messages::TablesWithSecondaryIndexes(spec.file));
     } else {
         for (const Repair97* r : repairs) dialogs().showMessage(r->message());
     }

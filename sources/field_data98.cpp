@@ -416,7 +416,7 @@ void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
         TablesLeftUnchanged.push_back(t);
     }
     if (names.empty()) return;
-    load98Messages().addNotice(sources_messages::TablesWithSecondaryIndexes(names));
+    loadMessages().addNotice(sources_messages::TablesWithSecondaryIndexes(names));
 }
 
 void TOvr98::OpenDataTables() {

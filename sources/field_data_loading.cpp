@@ -116,7 +116,7 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
         } catch (const db::DbError&) {
         }
         if (number == 0) {
-            load98Messages().add(sources_messages::WrongNonForestDesignation(stand.GetCeleOznaceni()));
+            loadMessages().add(sources_messages::WrongNonForestDesignation(stand.GetCeleOznaceni()));
             continue;
         }
         TBezlesiMN* set = stand.GetBezlesiMN();

@@ -3,7 +3,7 @@
 // error, the row identity, the storey's proposals, the stand texts, the letter suffix of repeated
 // non-forest land, the dead-wood rule of species, the hand-over of code-list tables and the loader
 // of a unit behind the forest unit's loader interface. Messages go to the collection of the load
-// (load98Messages), which shows them once.
+// (loadMessages), which shows them once.
 
 #include <exception>
 #include <functional>
@@ -20,8 +20,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/load_messages.h"
 #include "sources/progress_window.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
@@ -51,7 +51,7 @@ template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& st
     try {
         steps();
     } catch (const std::exception&) {
-        load98Messages().add(prefix + DesignationOf(e));
+        loadMessages().add(prefix + DesignationOf(e));
     }
 }
 
@@ -164,22 +164,17 @@ public:
     }
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
-        load98Messages().flush(); // what an interrupted walk collected
         Module* m = module(unit);
         if (!m) return nullptr;
         walk_ = Walk::of(unit);
         m->table("TB_ODD").first();
-        auto compartment = load(*m, unit);
-        load98Messages().flush();
-        return compartment;
+        return load(*m, unit);
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         Module* m = walkModule(unit);
         if (!m) return nullptr;
-        auto compartment = load(*m, unit);
-        if (m->table("TB_ODD").eof()) load98Messages().flush();
-        return compartment;
+        return load(*m, unit);
     }
 
     bool isEndOfData(TLesniCelek& unit) override {
@@ -245,14 +240,14 @@ private:
         try {
             readCompartment(compartment, m, unit);
         } catch (const typename Module::Error& e) {
-            load98Messages().flush();
+            loadMessages().flush();
             dialogs().showMessage(e.what());
             odd.last();
             odd.next();
             return nullptr;
         } catch (const std::exception& e) {
             std::string which = compartment ? compartment->GetName() : std::string();
-            load98Messages().add(sources_messages::CompartmentNotLoaded(which, e.what()));
+            loadMessages().add(sources_messages::CompartmentNotLoaded(which, e.what()));
             if (!odd.eof()) odd.next();
             return nullptr;
         }

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
@@ -286,7 +286,7 @@ void TLesniCelek::SaveLHCHeader() {
         if (!reader->saveHeader(*this) && !reader->lastError().empty())
             dialogs().showMessage(reader->lastError());
     // A notice of the write, with what the load left; kept to the end of a computation under way.
-    load98Messages().flush();
+    loadMessages().flush();
 }
 
 std::string PaddedCompartment(const std::string& number) {

@@ -4,7 +4,7 @@
 // element, the unit header of LHC.DB and the code-list tables handed to the unit's code-list
 // holder. Other land and other areas of a compartment hang on its first stand. The readers set no
 // original designation and round no floating-point value. Messages are collected and shown once
-// per load, as the 98 loader's are (load98Messages).
+// per load, as the 98 loader's are (loadMessages).
 
 #include <memory>
 #include <string>

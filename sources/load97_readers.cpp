@@ -172,7 +172,7 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
         db::Table& view = m.table("TB_TEZOB");
         if (!view.active() || view.isEmpty()) return;
         if (!m.finder("FindTezobDrev").Find(code, true)) {
-            load98Messages().add(sources_messages::FellingSpeciesMissing97(e.GetCeleOznaceni()));
+            loadMessages().add(sources_messages::FellingSpeciesMissing97(e.GetCeleOznaceni()));
             return;
         }
         felling = true;

@@ -36,7 +36,7 @@ void readSpecies(TEtaz& storey, TOvr& m) {
         TDrevina* species =
             field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
-            load98Messages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni()));
+            loadMessages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni()));
             continue;
         }
         NactiPolozkyDreviny_db(*species, m);
@@ -47,7 +47,7 @@ void readSpecies(TEtaz& storey, TOvr& m) {
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db(*row, m);
             else
-                load98Messages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni()));
+                loadMessages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni()));
         }
     }
 }
@@ -63,7 +63,7 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
         auto* storey = current<TEtaz>(set);
         if (!storey) {
             // The row and everything under it stay out of the tree.
-            load98Messages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code));
+            loadMessages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code));
             continue;
         }
         NactiPolozkyEtaze_db(*storey, m);
@@ -73,7 +73,7 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
             if (auto* row = current<TZalesneni>(zal))
                 NactiPolozkyZalesneni_db(*row, m);
             else
-                load98Messages().add(sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni()));
+                loadMessages().add(sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni()));
         }
         readSpecies(*storey, m);
     }
@@ -92,7 +92,7 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
         if (auto* category = current<TKategorie1>(set))
             NactiPolozkyKategorie_db(*category, m);
         else
-            load98Messages().add(sources_messages::DuplicateCategory97(stand.GetCeleOznaceni(), code));
+            loadMessages().add(sources_messages::DuplicateCategory97(stand.GetCeleOznaceni(), code));
     }
 
     field_data::ReadNonForestRows(stand, m.table("Tb_BZL"),
@@ -104,7 +104,7 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
         set->SetNovyPrvek(text(groups, "PSK"));
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            load98Messages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni()));
+            loadMessages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni()));
             continue;
         }
         NactiPolozkySkupiny_db(*group, m);
@@ -162,7 +162,7 @@ void NactiOddeleni_db(std::unique_ptr<TOddeleni>& compartment, TOvr& m, bool sho
             standSet->SetNovyPrvek(text(stands, "POR"));
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                load98Messages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni()));
+                loadMessages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni()));
                 continue;
             }
             readStand(*dilec, *stand, m, showStatus);

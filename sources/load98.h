@@ -4,9 +4,8 @@
 // LHC.DB, the code-list tables handed to the unit's code-list holder and the code-list elements
 // filled from the PHS tables. The loader keeps its place only through the module's cursors.
 //
-// Messages of a load (a repeated designation, a row that cannot be read) are collected and shown
-// once, with their count and the first of them, so that a unit with a systematic fault does not
-// ask for one click per row.
+// Messages of a load (a repeated designation, a row that cannot be read) go to the loaders'
+// collection (load_messages.h).
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sources/sources_messages.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -40,55 +39,6 @@ class TPoskozeni;
 class tciselnik;
 class TCiselKadex;
 class TLesniCelek;
-
-// The messages collected while a unit loads. A computation run holds the collection over its
-// walks: the loader's flushes then keep everything, and the run shows it, with its own messages,
-// in one box at its end.
-class Load98Messages {
-public:
-    static constexpr size_t kExamples = 10;
-    void add(const std::string& text);
-    // The same with the text made only when it is kept (one of the first examples): the texts
-    // name the element, which costs a walk up its owners.
-    template <class MakeText>
-    requires std::is_invocable_r_v<std::string, MakeText>
-    void add(MakeText&& text) {
-        if (muted_) return;
-        if (examples_.size() < kExamples)
-            add(std::string(text()));
-        else
-            ++count_;
-    }
-    // A notice that a read of the tables gives only once (a table left unchanged, a column that
-    // cannot be added): kept while muted too.
-    void addNotice(const std::string& text);
-    // Takes over another collection's messages after its own.
-    void append(const Load98Messages& other);
-    // While muted, messages are dropped: a walk that reads again what an earlier walk of the same
-    // hold read gives the same messages once more.
-    void mute(bool on) { muted_ = on; }
-    size_t count() const { return count_; }
-    const std::vector<std::string>& examples() const { return examples_; }
-    // The one text shown for the collected messages, opening with what they arose in (a single
-    // message stands alone); empty when there are none.
-    std::string summary(std::string_view during = sources_messages::DuringLoad()) const;
-    // Shows the summary (one message box) and starts a new collection; nothing while held.
-    void flush();
-    void clear();
-    // Shows what an earlier walk left, then keeps every message until release.
-    void hold();
-    // Ends the hold (and a mute) and shows the summary of what was collected since.
-    void release(std::string_view during);
-    bool held() const { return held_; }
-
-private:
-    size_t count_ = 0;
-    std::vector<std::string> examples_;
-    bool held_ = false, muted_ = false;
-};
-
-// The collection the walk and the readers of the loader report into.
-Load98Messages& load98Messages();
 
 // Builds the compartment on which TB_ODD stands; `compartment` is set as soon as it exists, so a
 // caller that catches an error holds what was built. TB_ODD stands on the next row afterwards.

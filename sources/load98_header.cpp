@@ -154,7 +154,7 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         m.GetDataFolder(folder);
         if (HasSecondaryIndexFiles(folder, "LHC.DB")) {
             columns.toldNoLho = true;
-            load98Messages().addNotice(sources_messages::LhoNotAddedForIndexes());
+            loadMessages().addNotice(sources_messages::LhoNotAddedForIndexes());
         } else {
             t.close();
             try {

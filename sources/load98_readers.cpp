@@ -350,8 +350,7 @@ void NactiPolozkyZalesneni_db98(TZalesneni& e, TOvr98& m) {
         marker = "a6";
         e.ZpZadZal = DigitsToInt(row.s("ZpZadTV"));
     } catch (const std::exception&) {
-        load98Messages().add(
-            sources_messages::AfforestationMarkerFailed(marker, field_data::DesignationOf(e)));
+        loadMessages().add(sources_messages::AfforestationMarkerFailed(marker, field_data::DesignationOf(e)));
     }
 }
 
@@ -411,7 +410,7 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
         const bool rows = speciesRows.views.felling && view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows)
-                load98Messages().add(
+                loadMessages().add(
                     [&] { return sources_messages::FellingSpeciesMissing(e.GetCeleOznaceni()); });
             return;
         }

@@ -23,62 +23,6 @@
 
 namespace ruxa {
 
-// ---- Collected messages ----
-
-void Load98Messages::add(const std::string& text) {
-    if (muted_) return;
-    ++count_;
-    if (examples_.size() < kExamples) examples_.push_back(text);
-}
-
-void Load98Messages::addNotice(const std::string& text) {
-    ++count_;
-    if (examples_.size() < kExamples) examples_.push_back(text);
-}
-
-void Load98Messages::append(const Load98Messages& other) {
-    count_ += other.count_;
-    for (const std::string& e : other.examples_)
-        if (examples_.size() < kExamples) examples_.push_back(e);
-}
-
-std::string Load98Messages::summary(std::string_view during) const {
-    if (count_ == 0) return {};
-    if (count_ == 1) return examples_.front();
-    std::string text = sources_messages::LoadMessagesHead(during, count_, examples_.size());
-    for (const std::string& e : examples_) text += "\n" + e;
-    return text;
-}
-
-void Load98Messages::flush() {
-    if (held_) return;
-    const std::string text = summary();
-    clear();
-    if (!text.empty()) dialogs().showMessage(text);
-}
-
-void Load98Messages::hold() {
-    flush();
-    held_ = true;
-}
-
-void Load98Messages::release(std::string_view during) {
-    held_ = muted_ = false;
-    const std::string text = summary(during);
-    clear();
-    if (!text.empty()) dialogs().showMessage(text);
-}
-
-void Load98Messages::clear() {
-    count_ = 0;
-    examples_.clear();
-}
-
-Load98Messages& load98Messages() {
-    static Load98Messages messages;
-    return messages;
-}
-
 namespace {
 
 std::string text(db::Table& t, const char* column) {
@@ -110,8 +54,8 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
             auto* holder = current<TZvlSt>(set);
             if (!holder) continue;
             if (!holder->GetBylNoveVytvoren()) {
-                load98Messages().add(sources_messages::DuplicateSpecialStatus(stand.GetCeleOznaceni(), code) +
-                                     rowKey(rows, " vazba="));
+                loadMessages().add(sources_messages::DuplicateSpecialStatus(stand.GetCeleOznaceni(), code) +
+                                   rowKey(rows, " vazba="));
                 continue;
             }
             NactiPolozkyZvlSt_db98(*holder, m);
@@ -144,8 +88,8 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
         TDrevina* species =
             field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
-            load98Messages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni() + code) +
-                                 rowKey(rows, " vazba="));
+            loadMessages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni() + code) +
+                               rowKey(rows, " vazba="));
             continue;
         }
         NactiPolozkyDreviny_db98(*species, m, speciesRows);
@@ -158,8 +102,8 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db98(*row, m);
             else
-                load98Messages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni() + kind) +
-                                     rowKey(damage, " vazba="));
+                loadMessages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni() + kind) +
+                                   rowKey(damage, " vazba="));
         }
     }
     if (TDrevinaMN* set = storey.DrevinaIfAny(); set && set->GetCount() > 0)
@@ -292,8 +236,8 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
         set->SetNovyPrvek(code);
         auto* storey = current<TEtaz>(set);
         if (!storey) {
-            load98Messages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +
-                                 rowKey(rows, "vazba="));
+            loadMessages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +
+                               rowKey(rows, "vazba="));
             continue;
         }
         NactiPolozkyEtaze_db98(*storey, m, proposals);
@@ -305,7 +249,7 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
                 if (auto* row = current<TZalesneni>(zal))
                     NactiPolozkyZalesneni_db98(*row, m);
                 else
-                    load98Messages().add(
+                    loadMessages().add(
                         sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni() + species) +
                         rowKey(afforestation, " vazba="));
             }
@@ -327,8 +271,8 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         if (auto* category = current<TKategorie1>(set))
             NactiPolozkyKategorie_db98(*category, m);
         else
-            load98Messages().add(sources_messages::DuplicateCategory(stand.GetCeleOznaceni() + code) +
-                                 rowKey(overlaps, "vazba="));
+            loadMessages().add(sources_messages::DuplicateCategory(stand.GetCeleOznaceni() + code) +
+                               rowKey(overlaps, "vazba="));
     }
 
     readSpecialStatuses(stand, m);
@@ -355,8 +299,8 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         set->SetNovyPrvek(code);
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            load98Messages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni() + code) +
-                                 rowKey(groups, "vazba="));
+            loadMessages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni() + code) +
+                               rowKey(groups, "vazba="));
             continue;
         }
         try {
@@ -366,7 +310,7 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         } catch (const std::exception&) {
             const std::string key =
                 "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
-            load98Messages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
+            loadMessages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
         }
         readStoreys(*group, m, proposalLink);
     }
@@ -513,8 +457,8 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
             standSet->SetNovyPrvek(code);
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                load98Messages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni() + code) +
-                                     rowKey(stands, "vazba="));
+                loadMessages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni() + code) +
+                                   rowKey(stands, "vazba="));
                 continue;
             }
             readStand(*stand, m, proposalLink);

@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_reader.h"
 #include "sources/sources_messages.h"
 
@@ -238,7 +238,7 @@ void tellEndOfWalk(PlanRecordReader& reader, TLesniCelek& unit, PlanRecordWalk& 
     std::string missing;
     for (const std::string& c : walk.listed)
         if (!walk.loaded.count(c)) missing += (missing.empty() ? "" : ", ") + trim(c);
-    if (!missing.empty()) load98Messages().add(sources_messages::CompartmentsNotLoaded(missing));
+    if (!missing.empty()) loadMessages().add(sources_messages::CompartmentsNotLoaded(missing));
 }
 } // namespace
 

@@ -74,7 +74,7 @@ public:
         // A missing file is told with the other messages of the load, in one box.
         std::vector<std::string> missing;
         unit_->GetCiselKadex()->LoadPhsFiles(Folder, &missing);
-        for (const std::string& text : missing) load98Messages().add(text);
+        for (const std::string& text : missing) loadMessages().add(text);
     }
     void FillCiselKadexFromOvr98() override {
         if (unit_->StoredDataKind() != DataKindFieldData98) return;
@@ -87,7 +87,7 @@ public:
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
-    void ShowLoadMessages() override { load98Messages().flush(); }
+    void ShowLoadMessages() override { loadMessages().flush(); }
     TLesniCelek* LesniCelek() override { return unit_.get(); }
 
 private:

@@ -183,6 +183,6 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     for (size_t i = 7; i <= 10; ++i)
         EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos)
             << lines[i];
-    EXPECT_FALSE(load98Messages().held());
-    EXPECT_EQ(load98Messages().count(), 0u);
+    EXPECT_FALSE(loadMessages().held());
+    EXPECT_EQ(loadMessages().count(), 0u);
 }

@@ -81,8 +81,8 @@ inline std::string loadAll(TUnivStareLHP& reader) {
 // What the reader and the loaders told since the last call: they collect it for one box per load,
 // which only the unit's walk shows.
 inline std::vector<std::string> told() {
-    std::vector<std::string> texts = load98Messages().examples();
-    load98Messages().clear();
+    std::vector<std::string> texts = loadMessages().examples();
+    loadMessages().clear();
     return texts;
 }
 

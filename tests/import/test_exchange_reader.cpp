@@ -16,7 +16,7 @@
 #include "model/unit_levels.h"
 #include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/sources_test_support.h"
 
 namespace ruxa::testing {
@@ -206,20 +206,20 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
 
     // One value too few: the last value runs into the next line up to its separator.
     writeBytes(dir, "Cis_053.FST", "Kratky\r\n3\r\nA\r\nB\r\nC\r\n;\r\n2\r\n1;x\r\n2;y;z\r\n");
-    load98Messages().clear();
+    loadMessages().clear();
     TKodPopisMN short_;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), short_);
-    ASSERT_FALSE(load98Messages().examples().empty());
-    EXPECT_EQ(load98Messages().examples().front(), "Chybná délka řádku \"2\"");
-    load98Messages().clear();
+    ASSERT_FALSE(loadMessages().examples().empty());
+    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\"");
+    loadMessages().clear();
 
     // A value that runs to the end of a long file is quoted by its start.
     writeBytes(dir, "Cis_053.FST", "Dlouhy\r\n1\r\nA\r\n;\r\n1\r\n" + std::string(100000, 'v'));
     TKodPopisMN longValue;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), longValue);
-    EXPECT_EQ(load98Messages().examples(),
+    EXPECT_EQ(loadMessages().examples(),
               std::vector<std::string>{"Chybná délka řádku \"" + std::string(60, 'v') + "…\""});
-    load98Messages().clear();
+    loadMessages().clear();
 
     // A count that is no number, one that gives no columns (whose records would consume nothing),
     // and one far beyond the names that the file holds.

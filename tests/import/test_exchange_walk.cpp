@@ -182,7 +182,7 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     TLesniCelek unit;
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
-    load98Messages().flush(); // as the start shows the messages of its load
+    loadMessages().flush(); // as the start shows the messages of its load
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
                                    "Při načítání dat se vyskytlo 3 hlášení:\n"
                                    "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
@@ -336,7 +336,7 @@ struct BoundedWalk {
 BoundedWalk walkFromHeader(TLesniCelek& unit, int limit = 20) {
     BoundedWalk w;
     unit.LoadLHCHeader();
-    load98Messages().flush(); // as the start shows the messages of its load
+    loadMessages().flush(); // as the start shows the messages of its load
     for (int steps = 0; steps < limit; ++steps) {
         if (TOddeleni* o = unit.GetLHC()->GetOddeleni()) w.loaded.push_back(o->GetODD());
         if (unit.IsEndOfData()) {

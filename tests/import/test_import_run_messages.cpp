@@ -53,7 +53,7 @@ protected:
         run.Run();
         EXPECT_TRUE(run.Completed());
         EXPECT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
-        EXPECT_FALSE(load98Messages().held());
+        EXPECT_FALSE(loadMessages().held());
         return d.texts().empty() ? std::vector<std::string>{} : linesOf(d.texts().back());
     }
 };
@@ -79,7 +79,7 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         unit.DetectDataSource(false, dir, false, false);
         ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
         unit.LoadLHCHeader();
-        load98Messages().flush(); // as the start shows the messages of its load
+        loadMessages().flush(); // as the start shows the messages of its load
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
         const std::vector<std::string> box = linesOf(d.texts()[0]);
         ASSERT_EQ(box.size(), 11u);

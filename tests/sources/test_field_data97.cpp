@@ -6,7 +6,7 @@
 #include "fixtures/temp_dir.h"
 #include "generators/field_data_generator.h"
 #include "sources/field_data97.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources_test_support.h"
 
 #include <filesystem>
@@ -203,7 +203,7 @@ TEST_F(FieldData97, ATableWithSecondaryIndexFilesOpensWithoutTheColumn) {
     TOvr m(f.data, f.programDir);
     EXPECT_EQ(before, slurp(joinPath(f.data, "BEZLESI.DB")));
     EXPECT_EQ((V{"BEZLESI.DB"}), m.TablesLeftUnchanged);
-    EXPECT_EQ(load98Messages().examples(), V{sources_messages::TablesWithSecondaryIndexes("BEZLESI.DB")});
+    EXPECT_EQ(loadMessages().examples(), V{sources_messages::TablesWithSecondaryIndexes("BEZLESI.DB")});
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(m.table("Tb_BZL").active());
     EXPECT_FALSE(m.table("Tb_BZL").hasField("Vyuziti"));

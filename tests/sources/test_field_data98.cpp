@@ -403,7 +403,7 @@ TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
         TOvr98 m(f.data, f.programDir);
         EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged);
         // Told with the messages of the load, once.
-        EXPECT_EQ(load98Messages().examples(), V{sources_messages::TablesWithSecondaryIndexes("ETAZ.DB")});
+        EXPECT_EQ(loadMessages().examples(), V{sources_messages::TablesWithSecondaryIndexes("ETAZ.DB")});
         EXPECT_TRUE(dialogs.statusText.empty());
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("KVAL_HS"));
         EXPECT_FALSE(m.table("TB_ETAZ").hasField("STR_VRS"));
@@ -411,7 +411,7 @@ TEST_F(FieldData98, ATableWithSecondaryIndexesIsLeftAsItIs) {
         m.CloseDataTables();
         m.OpenDataTables();
         EXPECT_EQ((V{"ETAZ.DB"}), m.TablesLeftUnchanged); // named once
-        EXPECT_EQ(load98Messages().count(), 1u);
+        EXPECT_EQ(loadMessages().count(), 1u);
     }
     for (const auto& [name, bytes] : etaz) EXPECT_EQ(bytes, folderBytes(f.data)[name]) << name;
 }

@@ -105,9 +105,9 @@ protected:
             std::unique_ptr<TOddeleni> compartment;
             NactiOddeleni_db(compartment, m, false);
             dumpElement(*compartment, "", out);
-            out += "-- " + std::to_string(load98Messages().count()) + " messages:\n";
-            for (const std::string& text : load98Messages().examples()) out += "  " + text + "\n";
-            load98Messages().clear();
+            out += "-- " + std::to_string(loadMessages().count()) + " messages:\n";
+            for (const std::string& text : loadMessages().examples()) out += "  " + text + "\n";
+            loadMessages().clear();
         }
         return out;
     }

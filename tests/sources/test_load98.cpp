@@ -124,9 +124,9 @@ protected:
             std::unique_ptr<TOddeleni> compartment;
             NactiOddeleni_db98(compartment, m, true);
             dumpElement(*compartment, "", out);
-            out += "-- " + std::to_string(load98Messages().count()) + " messages:\n";
-            for (const std::string& text : load98Messages().examples()) out += "  " + text + "\n";
-            load98Messages().clear();
+            out += "-- " + std::to_string(loadMessages().count()) + " messages:\n";
+            for (const std::string& text : loadMessages().examples()) out += "  " + text + "\n";
+            loadMessages().clear();
         }
         return out;
     }
@@ -198,7 +198,7 @@ odd 2
     ASSERT_NE(species, nullptr);
     EXPECT_EQ(species->GetDR_TV(), 7);
     EXPECT_EQ(species->GetDR_TO(), 0);
-    EXPECT_EQ(load98Messages().count(), 0u);
+    EXPECT_EQ(loadMessages().count(), 0u);
 
     db::Table land(f.data, "BEZLESI.DB");
     land.open();
@@ -240,7 +240,7 @@ TEST_F(Load98, OtherColumnTypesGiveTheSameTree) {
                 def = changed;
             }
         }
-        load98Messages().clear();
+        loadMessages().clear();
         FieldDataFolders g = write(other, oddType == FieldType::Short ? "short" : "long");
         TOvr98 m(g.data, g.programDir);
         EXPECT_EQ(walk(m), first);
@@ -316,7 +316,7 @@ TEST_F(Load98, TheForestUnitWalksTheUnitThroughTheRegisteredLoader) {
 }
 
 TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
-    Load98Messages messages;
+    LoadMessages messages;
     messages.flush();
     EXPECT_TRUE(dialogs.texts().empty());
     messages.add("jediné");
@@ -365,24 +365,24 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     FieldDataFolders f = write(parseFieldDataDescription(kUnit));
     writeText(f.data, "LHC.X02", "index");
     TOvr98 m(f.data, f.programDir);
-    EXPECT_EQ(load98Messages().examples(),
+    EXPECT_EQ(loadMessages().examples(),
               std::vector<std::string>{sources_messages::TablesWithSecondaryIndexes("LHC.DB")});
-    load98Messages().clear();
+    loadMessages().clear();
     TLHCMoje header;
     Lhc98Columns columns;
     ReadLHCHeaderOvr98(header, m, columns);
     header.ETAT = 1;
     header.SetLHO("A");
     // As at the end of a computation, whose second walk mutes the load's messages.
-    load98Messages().hold();
-    load98Messages().mute(true);
+    loadMessages().hold();
+    loadMessages().mute(true);
     WriteLHCHeaderOvr98(header, m, columns);
     WriteLHCHeaderOvr98(header, m, columns);
     EXPECT_FALSE(m.table("TB_LHC").hasField("LHO"));
     EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
     // Said once, in the box of the load's messages.
     EXPECT_TRUE(dialogs.texts().empty());
-    load98Messages().release("");
+    loadMessages().release("");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::LhoNotAddedForIndexes()});
     EXPECT_TRUE(dialogs.statusText.empty());
 }
@@ -408,7 +408,7 @@ TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     }
     EXPECT_TRUE(m.StaraEtaz);
     EXPECT_EQ(zakm, (std::vector<int>{7, 6, 5})); // ZAKM, also in the later compartment
-    EXPECT_EQ(load98Messages().count(), 0u);
+    EXPECT_EQ(loadMessages().count(), 0u);
 }
 
 TEST_F(Load98, TheCodeListHolderReadsTheModulesTables) {

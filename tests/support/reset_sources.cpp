@@ -5,7 +5,7 @@
 #include "sources/cursor_rules.h"
 #include "sources/directory_chooser.h"
 #include "sources/forest_unit_services.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/progress_window.h"
 #include "sources/table_window.h"
 #include "support/shared_state.h"
@@ -14,7 +14,7 @@ namespace ruxa::test {
 namespace {
 
 [[maybe_unused]] const bool added = addStateReset(StateLayer::Sources, [] {
-    load98Messages() = Load98Messages{};
+    loadMessages() = LoadMessages{};
     setForestUnitFactory(nullptr);
     setDirectoryChooser(nullptr);
     setProgressWindowMaker(nullptr);

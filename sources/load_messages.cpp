@@ -1,0 +1,63 @@
+// The collection of the loaders' messages and the one box that shows it.
+
+#include "sources/load_messages.h"
+
+#include "platform/dialogs.h"
+
+namespace ruxa {
+
+void LoadMessages::add(const std::string& text) {
+    if (muted_) return;
+    ++count_;
+    if (examples_.size() < kExamples) examples_.push_back(text);
+}
+
+void LoadMessages::addNotice(const std::string& text) {
+    ++count_;
+    if (examples_.size() < kExamples) examples_.push_back(text);
+}
+
+void LoadMessages::append(const LoadMessages& other) {
+    count_ += other.count_;
+    for (const std::string& e : other.examples_)
+        if (examples_.size() < kExamples) examples_.push_back(e);
+}
+
+std::string LoadMessages::summary(std::string_view during) const {
+    if (count_ == 0) return {};
+    if (count_ == 1) return examples_.front();
+    std::string text = sources_messages::LoadMessagesHead(during, count_, examples_.size());
+    for (const std::string& e : examples_) text += "\n" + e;
+    return text;
+}
+
+void LoadMessages::flush() {
+    if (held_) return;
+    const std::string text = summary();
+    clear();
+    if (!text.empty()) dialogs().showMessage(text);
+}
+
+void LoadMessages::hold() {
+    flush();
+    held_ = true;
+}
+
+void LoadMessages::release(std::string_view during) {
+    held_ = muted_ = false;
+    const std::string text = summary(during);
+    clear();
+    if (!text.empty()) dialogs().showMessage(text);
+}
+
+void LoadMessages::clear() {
+    count_ = 0;
+    examples_.clear();
+}
+
+LoadMessages& loadMessages() {
+    static LoadMessages messages;
+    return messages;
+}
+
+} // namespace ruxa

@@ -1,0 +1,67 @@
+#pragma once
+// The messages of a load: every loader (field data, plan records, exchange-standard files) and the
+// start report into one collection, which the unit's walk shows in one box, with the count and the
+// first ten, when a restart or the walk's last step is done; the start shows what its header load
+// and missing model files left. A computation run holds the collection over its walks and shows it
+// with its own messages at its end.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "sources/sources_messages.h"
+
+namespace ruxa {
+
+// The messages collected while a unit loads. A computation run holds the collection over its
+// walks: the loader's flushes then keep everything, and the run shows it, with its own messages,
+// in one box at its end.
+class LoadMessages {
+public:
+    static constexpr size_t kExamples = 10;
+    void add(const std::string& text);
+    // The same with the text made only when it is kept (one of the first examples): the texts
+    // name the element, which costs a walk up its owners.
+    template <class MakeText>
+    requires std::is_invocable_r_v<std::string, MakeText>
+    void add(MakeText&& text) {
+        if (muted_) return;
+        if (examples_.size() < kExamples)
+            add(std::string(text()));
+        else
+            ++count_;
+    }
+    // A notice that a read of the tables gives only once (a table left unchanged, a column that
+    // cannot be added): kept while muted too.
+    void addNotice(const std::string& text);
+    // Takes over another collection's messages after its own.
+    void append(const LoadMessages& other);
+    // While muted, messages are dropped: a walk that reads again what an earlier walk of the same
+    // hold read gives the same messages once more.
+    void mute(bool on) { muted_ = on; }
+    size_t count() const { return count_; }
+    const std::vector<std::string>& examples() const { return examples_; }
+    // The one text shown for the collected messages, opening with what they arose in (a single
+    // message stands alone); empty when there are none.
+    std::string summary(std::string_view during = sources_messages::DuringLoad()) const;
+    // Shows the summary (one message box) and starts a new collection; nothing while held.
+    void flush();
+    void clear();
+    // Shows what an earlier walk left, then keeps every message until release.
+    void hold();
+    // Ends the hold (and a mute) and shows the summary of what was collected since.
+    void release(std::string_view during);
+    bool held() const { return held_; }
+
+private:
+    size_t count_ = 0;
+    std::vector<std::string> examples_;
+    bool held_ = false, muted_ = false;
+};
+
+// The program's one collection.
+LoadMessages& loadMessages();
+
+} // namespace ruxa
