@@ -282,6 +282,24 @@ protected:
             a->AddAndUpdate(new T2DCoordinate(x, y));
         return a;
     }
+    // A universal interpret under `root` that draws, through the log interpret "area", its input
+    // `map` of the squares a and b.
+    TUniversalInterpret* twoSquareRun(TOwnerEntity& root, TInterpretContainer*& map, TAreaElement*& b) {
+        auto* run = new TUniversalInterpret;
+        root.SetNextElement(run);
+        auto* script = new TInterpretScript;
+        script->SetNewClassName("TAreaElement");
+        script->SetActualInterpret(logInterpret("area"));
+        run->SetScript(script);
+        run->SetDevice(device.get());
+        map = new TInterpretContainer;
+        b = square("b", 60, 60, 70, 70);
+        map->SetNextElement(square("a", 10, 10, 20, 20));
+        map->SetNextElement(b);
+        root.SetNextElement(map);
+        run->SetInput(map);
+        return run;
+    }
     static TPolyLineElement* line(const std::string& name, double x0, double y0, double x1, double y1) {
         auto* l = named<TPolyLineElement>(name);
         l->AddAndUpdate(new T2DCoordinate(x0, y0));
@@ -590,19 +608,9 @@ TEST_F(Rendering, LayersFollowTheirSwitchTransparencyScaleRangeAndReferenceScale
 
 TEST_F(Rendering, RedrawMessagesDrawAgainUnlessBusy) {
     TOwnerEntity root;
-    auto* run = new TUniversalInterpret;
-    root.SetNextElement(run);
-    auto* script = new TInterpretScript;
-    script->SetNewClassName("TAreaElement");
-    script->SetActualInterpret(logInterpret("area"));
-    run->SetScript(script);
-    run->SetDevice(device.get());
-    auto* map = new TInterpretContainer;
-    TAreaElement* b = square("b", 60, 60, 70, 70);
-    map->SetNextElement(square("a", 10, 10, 20, 20));
-    map->SetNextElement(b);
-    root.SetNextElement(map);
-    run->SetInput(map);
+    TInterpretContainer* map;
+    TAreaElement* b;
+    TUniversalInterpret* run = twoSquareRun(root, map, b);
 
     auto send = [&](int32_t code, TElement* data) {
         auto* msg = new TKadexMessage(code, nullptr, run, data);
@@ -654,19 +662,9 @@ TEST_F(Rendering, ARedrawWhoseElementIsFreedBeforeItDrawsDrawsNothing) {
         SCOPED_TRACE(code);
         TLogInterpret::log().clear();
         TOwnerEntity root;
-        auto* run = new TUniversalInterpret;
-        root.SetNextElement(run);
-        auto* script = new TInterpretScript;
-        script->SetNewClassName("TAreaElement");
-        script->SetActualInterpret(logInterpret("area"));
-        run->SetScript(script);
-        run->SetDevice(device.get());
-        auto* map = new TInterpretContainer;
-        TAreaElement* b = square("b", 60, 60, 70, 70);
-        map->SetNextElement(square("a", 10, 10, 20, 20));
-        map->SetNextElement(b);
-        root.SetNextElement(map);
-        run->SetInput(map);
+        TInterpretContainer* map;
+        TAreaElement* b;
+        TUniversalInterpret* run = twoSquareRun(root, map, b);
         ui.onProcessMessages = [&] {
             if (b) map->FreeElement(std::exchange(b, nullptr));
         };
