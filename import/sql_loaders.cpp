@@ -88,10 +88,16 @@ public:
         SqlPlanDatabase& db = *walk->db;
         db.QuPorost().close();
         // The unit list is shown on the loader's connection: one login for the list and the walk.
-        if (!db.OpenLHCList()) return nullptr;
+        // Without a connection or a picked unit there is nothing to walk: the walk is refused, so
+        // that a computation stops instead of completing empty.
+        auto refuse = [&unit] {
+            unit.WalkRefused = true;
+            return nullptr;
+        };
+        if (!db.OpenLHCList()) return refuse();
         if (!unit.PickedDatabaseUnit) {
             std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()(db) : std::nullopt;
-            if (!chosen) return nullptr;
+            if (!chosen) return refuse();
             unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
         }
         const SqlUnitKey key = pickedKey(unit);

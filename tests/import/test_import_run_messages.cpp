@@ -330,7 +330,8 @@ TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesO
 }
 
 // An enterprise unit for which no unit was chosen, or whose pick the database does not hold, is
-// told once; the run stops, is not completed and records no computed unit.
+// told once; the run stops, is not completed and records no computed unit. So does a plan-database
+// unit whose unit list was cancelled (without a message: the planner cancelled it).
 TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessage) {
     struct Case {
         const char* name;
@@ -339,22 +340,27 @@ TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessa
     };
     for (const Case& c :
          {Case{"nothing chosen", {}, import_messages::EnterpriseUnitMissing("0", "0")},
-          Case{"a unit not in T_LHC", {{"999", "0"}}, import_messages::EnterpriseUnitMissing("999", "0")}}) {
+          Case{"a unit not in T_LHC", {{"999", "0"}}, import_messages::EnterpriseUnitMissing("999", "0")},
+          Case{"plan database, the unit list cancelled", {}, ""}}) {
         SCOPED_TRACE(c.name);
-        SqlFixture sql(Backend::SQLite, kEnterpriseAlias);
-        fillEnterpriseUnit(sql);
+        const bool plan = c.told.empty();
+        SqlFixture sql(Backend::SQLite, plan ? SqlPlanDatabase::kAlias : kEnterpriseAlias);
+        if (plan)
+            fillPlanUnit(sql);
+        else
+            fillEnterpriseUnit(sql);
         ScriptedLogin login({{"", "", sql.password()}});
         ScriptedUnitLists lists(c.pick);
         ScriptedDialogs dialogs;
         auto unit = std::make_unique<TLesniCelek>();
-        unit->DetectDataSource(false, sql.dir().file("Qst-Oracle"), false, false);
+        unit->DetectDataSource(false, plan ? kAliasChosen : sql.dir().file("Qst-Oracle"), false, false);
         unit->LoadLHCHeader();
         IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "55");
         TFVypoc run(*unit);
         run.Run();
         EXPECT_FALSE(run.Completed());
         EXPECT_FALSE(glo().ComputationRunning);
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(dialogs.texts(), plan ? std::vector<std::string>{} : std::vector<std::string>{c.told});
         EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
         EXPECT_EQ(lists.shown, 1);
         unit.reset();
