@@ -147,9 +147,12 @@ void BandedPreview::ShowPage(int index) {
 }
 
 void BandedPreview::PrintReport() {
-    PrintReportPages(QPageLayout::Portrait, [this](const NextPrinterPage& next) {
-        for (const BandedPage& page : Pages) DrawBandedPage(next(), report_, page, data_);
-    });
+    PrintReportPages(
+        QPageLayout::Portrait,
+        [this](const NextPrinterPage& next) {
+            for (const BandedPage& page : Pages) DrawBandedPage(next(), report_, page, data_);
+        },
+        true, this);
 }
 
 } // namespace ruxa

@@ -44,13 +44,14 @@ bool reportPrinterBusy() {
 }
 
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
-                     bool paintNotice) {
+                     bool paintNotice, QObject* owner) {
     return PrintReportPages(
-        orientation, [&draw](const NextPrinterPage& next) { draw(next()); }, paintNotice);
+        orientation, [&draw](const NextPrinterPage& next) { draw(next()); }, paintNotice, owner);
 }
 
 bool PrintReportPages(QPageLayout::Orientation orientation,
-                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice) {
+                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice,
+                      QObject* owner) {
     if (reportPrinterBusy()) {
         dialogs().showMessage(views_messages::PrinterBusyText());
         return false;
@@ -58,8 +59,13 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
     QPrinter& printer = reportPrinter();
     // The notice frees itself when closed, and the message loop runs while it shows.
     const QPointer<QWidget> notice = new TFHlTisk;
+    const QPointer<QObject> drawn = owner;
     notice->show();
     if (paintNotice) dialogs().processMessages();
+    if (owner && !drawn) {
+        if (notice) notice->close();
+        return false;
+    }
     if (jobHook) jobHook(printer);
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(orientation);

@@ -23,9 +23,11 @@ bool reportPrinterBusy();
 void setPrintJobHook(std::function<void(QPrinter&)> hook);
 
 // Prints one page drawn by `draw`; false when nothing was printed (printer busy or unavailable,
-// both said to the user). `paintNotice` lets the message loop run once so the notice is painted.
+// both said to the user). `paintNotice` lets the message loop run once so the notice is painted;
+// `owner`, when given, is the form that `draw` draws: one freed in that turn of the loop prints
+// nothing (and false is returned, with no message).
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
-                     bool paintNotice = true);
+                     bool paintNotice = true, QObject* owner = nullptr);
 
 // Gives the canvas of the next printer page: the job starts at the first call, every further call
 // starts a new page.
@@ -33,6 +35,7 @@ using NextPrinterPage = std::function<QPainter&()>;
 // Prints the pages `draw` asks for; a job in which no page was asked for prints nothing. False
 // when the printer was busy or could not start the job (both said to the user).
 bool PrintReportPages(QPageLayout::Orientation orientation,
-                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice = true);
+                      const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice = true,
+                      QObject* owner = nullptr);
 
 } // namespace ruxa

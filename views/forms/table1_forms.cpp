@@ -35,7 +35,8 @@ TFRuxa1D* FRuxa1D = nullptr;
 namespace {
 
 void printTable1Form(TFRuxa1& form) {
-    PrintReportPage(QPageLayout::Landscape, [&form](QPainter& canvas) { form.DrawTable1(canvas); });
+    PrintReportPage(
+        QPageLayout::Landscape, [&form](QPainter& canvas) { form.DrawTable1(canvas); }, true, &form);
 }
 
 // The grid's fields; the areas show two decimals, the stock and the fellings none.

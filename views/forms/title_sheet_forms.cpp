@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QPolygon>
 #include <QPushButton>
 #include <QScrollArea>
@@ -247,11 +248,14 @@ void ShowTitleSheet() {
 void PrintTitleSheet() {
     if (!ComputedOrSay(IsTable1Computed())) return;
     const bool existed = FormOfClassExists("TFRuxa0") && FRuxa0;
-    TFRuxa0* form = existed ? FRuxa0 : new TFRuxa0;
+    // The print notice lets the message loop run: a form closed there is neither drawn nor closed
+    // again.
+    QPointer<TFRuxa0> form = existed ? FRuxa0 : new TFRuxa0;
     reportViewErrors([form] {
-        PrintReportPage(QPageLayout::Portrait, [form](QPainter& canvas) { form->DrawTitleSheet(canvas); });
+        PrintReportPage(
+            QPageLayout::Portrait, [form](QPainter& canvas) { form->DrawTitleSheet(canvas); }, true, form);
     });
-    if (!existed) form->close();
+    if (!existed && form) form->close();
 }
 
 } // namespace ruxa

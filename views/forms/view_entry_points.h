@@ -5,6 +5,7 @@
 // open. A table not computed gets the message and nothing else. `form` is the table's global
 // pointer, which the form clears itself when it closes.
 
+#include <QPointer>
 #include <QString>
 
 #include "state/components.h"
@@ -49,9 +50,10 @@ template <class Form, class Print>
 void PrintViewForm(bool computed, Form*& form, const char* className, Print print) {
     if (!ComputedOrSay(computed)) return;
     bool existed = false;
-    Form* f = EnsureViewForm(form, className, &existed);
+    // The print notice lets the message loop run: a form closed there is not closed again.
+    QPointer<Form> f = EnsureViewForm(form, className, &existed);
     print(*f);
-    if (!existed) f->close();
+    if (!existed && f) f->close();
 }
 
 template <class Form> void CloseViewForm(Form* form, const char* className) {
