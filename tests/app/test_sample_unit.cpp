@@ -302,6 +302,14 @@ std::unique_ptr<ShellWindows> startProgramOnSample(const test::ShellSandbox& box
     return CreateShellWindows();
 }
 
+// Shows the main window as the program starts it and runs "Výpočet pro všechny sestavy": false when
+// the window does not show or a step gives a message.
+bool showAndCompute(TFRuxaMn& main, const ScriptedDialogs& dialogs) {
+    if (!main.FormShow()) return false;
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    return dialogs.texts().empty();
+}
+
 // What one menu item opened: each window it showed (a modal one is read and closed while it
 // runs), then the messages it gave. Every window is closed again.
 std::vector<std::string> openItem(TFRuxaMn& main, const std::string& item, ScriptedDialogs& dialogs) {
@@ -446,9 +454,7 @@ TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
     ScriptedDialogs dialogs;
     std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     TFRuxaMn& main = *windows->mainWindow;
-    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
-    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_TRUE(showAndCompute(main, dialogs)) << ::testing::PrintToString(dialogs.texts());
 
     main.menuItem(QStringLiteral("Tabulka52"))->trigger();
     main.menuItem(QStringLiteral("Tabulka53"))->trigger();
@@ -486,9 +492,7 @@ TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews
     ScriptedDialogs dialogs;
     std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
     TFRuxaMn& main = *windows->mainWindow;
-    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
-    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_TRUE(showAndCompute(main, dialogs)) << ::testing::PrintToString(dialogs.texts());
 
     struct Case {
         std::string item;

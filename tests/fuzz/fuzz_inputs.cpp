@@ -166,9 +166,7 @@ void planRecords(const uint8_t* data, size_t size) {
     const std::string dir = putFolder("lhp", kPlanRecordFiles, data, size);
     ScriptedDialogs dialogs;
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    testing::usePlanRecordFolder(unit, dir, 12345);
     for (int run = 0; run < 2; ++run) {
         unit.RestartLoading();
         walkToTheEnd(unit);

@@ -123,9 +123,7 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
     fs::create_directories(dir);
     std::ofstream(dir + "/12345.01V", std::ios::binary) << joinRecords(records);
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    usePlanRecordFolder(unit, dir, 12345);
     {
         ScriptedDialogs d;
         unit.RestartLoading();
@@ -158,9 +156,7 @@ TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
                                     {28, "22"},    {31, "5"},   {38, " 2"},   {45, " 2"},  {46, "3"},
                                     {59, "1"},     {61, "1"},   {64, " 2"}});
              std::ofstream(dir + "/12345.01V", std::ios::binary) << joinRecords(records);
-             unit.SetDataKind(DataKindPlanRecords);
-             unit.adresarObecnychDatLHP = dir;
-             unit.GetLHC()->LHC_KOD = 12345;
+             usePlanRecordFolder(unit, dir, 12345);
          },
          {import_messages::UnitHeaderNotCompleted(), model_messages::DuplicateStandGroup("   ")}},
         {"exchange standard, a group code with a NUL byte",

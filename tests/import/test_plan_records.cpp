@@ -225,9 +225,7 @@ TEST_F(PlanRecords, AFileThatCannotBeReadIsToldOnceAndTheNextFileLoads) {
     std::filesystem::create_symlink("/proc/self/mem", dir + "/12345.01V");
     writeText(dir, "12345.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    usePlanRecordFolder(unit, dir, 12345);
     unit.RestartLoading();
     std::vector<int> walked;
     for (int guard = 0; guard < 10; ++guard) {
@@ -295,9 +293,7 @@ TEST_F(PlanRecords, AUnitOverTwoFilesLoadsTheExpectedTree) {
     // Descriptions for 5a and 5b only: compartment 7 of the first file gets no texts.
     writeText(dir, "1234501.tlh", descriptionFile({descriptionLines("první"), descriptionLines("druhý")}));
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    usePlanRecordFolder(unit, dir, 12345);
     unit.RestartLoading();
     std::string dump;
     for (bool more = true; more;) {
@@ -344,9 +340,7 @@ TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
     writeText(dir, "777.01V", joinRecords({rec("  5", "a", A, A31, " 1", species("SM ", "100"))}));
     writeText(dir, "777.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 777;
+    usePlanRecordFolder(unit, dir, 777);
     unit.RestartLoading();
     for (int pass = 0; pass < 2; ++pass) { // a restart walks the same files
         if (pass) unit.RestartLoading();
@@ -373,9 +367,7 @@ TEST_F(PlanRecords, ACompartmentThatTheWalkDidNotLoadIsToldAtItsEnd) {
                   joinRecords({rec("  7", "a", A, A31, " 1", species("SM ", "100")),
                                rec("  9", "a", A, A31, " 1", species("SM ", "100"))}));
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    usePlanRecordFolder(unit, dir, 12345);
     ScriptedDialogs dialogs;
     unit.RestartLoading();
     std::vector<int> walked;

@@ -190,9 +190,7 @@ TEST_F(PlanRecordHeader, AUnitLinkedToMapBlocksMergesEachCompartmentAsItsBlockLi
     writeMapBlockTable((root / "maps" / "B1" / "DET.BLK" / "P0110.DBF").string(), true, true,
                        {{5, "a", "a", "1/2"}});
     TLesniCelek unit;
-    unit.SetDataKind(DataKindPlanRecords);
-    unit.adresarObecnychDatLHP = dir;
-    unit.GetLHC()->LHC_KOD = 12345;
+    usePlanRecordFolder(unit, dir, 12345);
     unit.AdresarMapy = (root / "maps").string();
     unit.LinkMapBlocks(MapBlockLink{folder("aux"), "HALVIK"});
     unit.RestartLoading();

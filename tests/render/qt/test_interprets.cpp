@@ -282,15 +282,25 @@ protected:
             a->AddAndUpdate(new T2DCoordinate(x, y));
         return a;
     }
+    // A script that hands the areas to `interpret`.
+    static TInterpretScript* areaScript(TLogInterpret* interpret) {
+        auto* script = new TInterpretScript;
+        script->SetNewClassName("TAreaElement");
+        script->SetActualInterpret(interpret);
+        return script;
+    }
+    // A log interpret that logs the reference scale with each element.
+    static TLogInterpret* scaleProbe() {
+        auto* probe = logInterpret("probe");
+        probe->LogScale = true;
+        return probe;
+    }
     // A universal interpret under `root` that draws, through the log interpret "area", its input
     // `map` of the squares a and b.
     TUniversalInterpret* twoSquareRun(TOwnerEntity& root, TInterpretContainer*& map, TAreaElement*& b) {
         auto* run = new TUniversalInterpret;
         root.SetNextElement(run);
-        auto* script = new TInterpretScript;
-        script->SetNewClassName("TAreaElement");
-        script->SetActualInterpret(logInterpret("area"));
-        run->SetScript(script);
+        run->SetScript(areaScript(logInterpret("area")));
         run->SetDevice(device.get());
         map = new TInterpretContainer;
         b = square("b", 60, 60, 70, 70);
@@ -585,12 +595,7 @@ TEST_F(Rendering, LayersFollowTheirSwitchTransparencyScaleRangeAndReferenceScale
     layer->AddAndUpdate(square("stand", 10, 10, 40, 40));
     root.SetNextElement(layer);
     root.SetNextElement(square("outside", 60, 60, 70, 70));
-    auto* script = new TInterpretScript;
-    script->SetNewClassName("TAreaElement");
-    auto* probe = logInterpret("probe");
-    probe->LogScale = true;
-    script->SetActualInterpret(probe);
-    run.SetScript(script);
+    run.SetScript(areaScript(scaleProbe()));
     device->Projection->VirtualScale = 7000;
     run.SetInput(&root);
     run.Execute();
@@ -695,9 +700,7 @@ TEST_F(Rendering, ATileDeviceReplacedDuringATiledRunServesTheNextRun) {
     auto* run = new TUniversalInterpret;
     root.SetNextElement(run);
     run->Tile = true;
-    auto* script = new TInterpretScript;
-    script->SetNewClassName("TAreaElement");
-    script->SetActualInterpret(logInterpret("area"));
+    auto* script = areaScript(logInterpret("area"));
     script->GetActualInterpret()->SetPropertyAsInteger("COLOR", kRed);
     run->SetScript(script);
     run->SetDevice(device.get());
@@ -733,12 +736,7 @@ TEST_F(Rendering, AnElementOrLayerFreedWhileTheWalkStandsOnItIsLeft) {
     device->Projection->VirtualScale = 7000;
     TUniversalInterpret run;
     run.SetDevice(device.get());
-    auto* script = new TInterpretScript;
-    script->SetNewClassName("TAreaElement");
-    auto* probe = logInterpret("probe");
-    probe->LogScale = true;
-    script->SetActualInterpret(probe);
-    run.SetScript(script);
+    run.SetScript(areaScript(scaleProbe()));
     TOwnerEntity root;
     run.SetInput(&root);
 
