@@ -226,13 +226,7 @@ TEST_F(PlanRecords, AFileThatCannotBeReadIsToldOnceAndTheNextFileLoads) {
     writeText(dir, "12345.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
     TLesniCelek unit;
     usePlanRecordFolder(unit, dir, 12345);
-    unit.RestartLoading();
-    std::vector<int> walked;
-    for (int guard = 0; guard < 10; ++guard) {
-        if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
-        if (unit.IsEndOfData()) break;
-        unit.LoadNextCompartment(false);
-    }
+    const std::vector<int> walked = walkedCompartments(unit, 10);
     EXPECT_EQ(walked, std::vector<int>{6});
     // The walk opens the file to index it and again for the header: one message.
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/12345.01V")});
@@ -341,16 +335,8 @@ TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
     writeText(dir, "777.02V", joinRecords({rec("  6", "a", A, A31, " 1", species("SM ", "100"))}));
     TLesniCelek unit;
     usePlanRecordFolder(unit, dir, 777);
-    unit.RestartLoading();
     for (int pass = 0; pass < 2; ++pass) { // a restart walks the same files
-        if (pass) unit.RestartLoading();
-        std::vector<int> walked;
-        for (int guard = 0; guard < 10; ++guard) {
-            if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
-            if (unit.IsEndOfData()) break;
-            unit.LoadNextCompartment(false);
-        }
-        EXPECT_EQ(walked, (std::vector<int>{5, 6}));
+        EXPECT_EQ(walkedCompartments(unit, 10), (std::vector<int>{5, 6}));
         EXPECT_TRUE(unit.IsEndOfData());
         EXPECT_EQ(unit.GetLHC()->LHC_KOD, 12345);
     }
@@ -369,13 +355,7 @@ TEST_F(PlanRecords, ACompartmentThatTheWalkDidNotLoadIsToldAtItsEnd) {
     TLesniCelek unit;
     usePlanRecordFolder(unit, dir, 12345);
     ScriptedDialogs dialogs;
-    unit.RestartLoading();
-    std::vector<int> walked;
-    for (int guard = 0; guard < 10; ++guard) {
-        if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
-        if (unit.IsEndOfData()) break;
-        unit.LoadNextCompartment(false);
-    }
+    const std::vector<int> walked = walkedCompartments(unit, 10);
     EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  5", "  7", "  9"}));
     EXPECT_EQ(walked, (std::vector<int>{0, 7, 9}));
     ASSERT_FALSE(dialogs.texts().empty());

@@ -44,13 +44,4 @@ inline void dropColumn(FieldDataSet& set, const std::string& file, const std::st
     for (Record& r : t.records) r.erase(r.begin() + i);
 }
 
-// The numbers of the compartments the forest unit's walk loads, in order.
-inline std::vector<int> walkedCompartments(TLesniCelek& unit) {
-    std::vector<int> walked;
-    for (unit.RestartLoading(); !unit.IsEndOfData(); unit.LoadNextCompartment(false))
-        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
-    return walked;
-}
-
 } // namespace ruxa::testing

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 #include "sources/load97.h"
 #include "sources/load98.h"
@@ -113,5 +115,18 @@ public:
     fs::path root;
     ScriptedDialogs dialogs;
 };
+
+// The numbers of the compartments the forest unit's walk loads from a restart, in order; at most
+// `steps` steps, so that a walk that does not end fails instead of hanging.
+inline std::vector<int> walkedCompartments(TLesniCelek& unit, int steps = 100000) {
+    std::vector<int> walked;
+    unit.RestartLoading();
+    for (int step = 0; step < steps; ++step) {
+        if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) walked.push_back(odd->GetODD());
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    }
+    return walked;
+}
 
 } // namespace ruxa::testing
