@@ -1,9 +1,10 @@
 #pragma once
 // "Seznam LHC": the unit-list window of the SQL plan database. It holds the data side of the list
-// (a connection with the login and the read transaction: its own, or the loader's) and shows
-// every unit in a grid; the unit current when it closes is the choice. The window owns its controls. Its
-// maintenance commands (unit_list_maintenance.cpp) delete, copy and renumber the current unit, list the stand
-// groups with apostrophes and open the part transfers; while one runs the others are disabled.
+// (a connection with the login and the read transaction: its own, or the loader's) and shows every
+// unit in a grid; the unit current when it closes is the choice. The window owns its controls. Its
+// maintenance commands (unit_list_maintenance.cpp) delete, copy and renumber the current unit,
+// list the stand groups with apostrophes and open the part transfers; while one runs the others
+// are disabled.
 // registerSqlForms() sets the login dialog and this window as the ports of the loaders.
 
 #include <QDialog>
@@ -20,7 +21,6 @@ class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class QTextEdit;
-
 class QVBoxLayout;
 
 namespace ruxa {
