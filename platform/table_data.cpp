@@ -318,8 +318,15 @@ TableData unpackTable(const PackedTable& table) {
     TableData d = table.schema;
     d.records.clear();
     d.records.reserve(table.records.size());
-    for (size_t id = 0; id < table.records.idCount(); ++id)
-        if (table.records.alive(int(id))) d.records.push_back(table.records.record(int(id)));
+    d.bcdDigits.clear();
+    for (size_t id = 0; id < table.records.idCount(); ++id) {
+        if (!table.records.alive(int(id))) continue;
+        // The kept BCD bytes go with their record to its index.
+        for (auto at = table.schema.bcdDigits.lower_bound({int(id), 0});
+             at != table.schema.bcdDigits.end() && at->first.first == int(id); ++at)
+            d.bcdDigits.emplace(std::make_pair(int(d.records.size()), at->first.second), at->second);
+        d.records.push_back(table.records.record(int(id)));
+    }
     return d;
 }
 

@@ -225,10 +225,10 @@ struct TableData {
     int codePage = 1250;   // code page of the text in the file
     bool encrypted = false;
     int fileVersion = 0; // Paradox table level as read (3, 4, 5, 7); 0 for new tables
-    // BCD cells whose digits a double does not hold, as read: their bytes by field and the bits of
-    // the double they read as. The writer writes them again for a cell that still holds that double;
-    // an empty entry marks a double that cells of different digits share.
-    std::map<std::pair<int, uint64_t>, std::string> bcdDigits;
+    // BCD cells whose digits a double does not hold, as read: their bytes by record (its id in the
+    // packed records, its index in `records`) and field. The writer writes them again for a cell
+    // that still holds the double they read as.
+    std::map<std::pair<int, int>, std::string> bcdDigits;
 
     int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
 };

@@ -513,12 +513,25 @@ std::string refNames(const Statement& st) {
     return out;
 }
 
-// The statement text with every table reference replaced by its SQLite table.
-std::string rewrite(const Statement& st) {
+// The statement text with every table reference replaced by its SQLite table, and the texts of
+// `inserts` put in at their places in the statement (none lies within a table reference).
+std::string rewrite(const Statement& st, std::vector<std::pair<size_t, std::string>> inserts = {}) {
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
     std::string out;
-    size_t at = 0;
+    size_t at = 0, next = 0;
+    auto copyTo = [&](size_t to) {
+        for (; next < inserts.size() && inserts[next].first <= to; ++next) {
+            if (inserts[next].first < at) continue;
+            out += st.sql.substr(at, inserts[next].first - at);
+            at = inserts[next].first;
+            out += inserts[next].second;
+        }
+        out += st.sql.substr(at, to - at);
+        at = to;
+    };
     for (const TableRef& r : st.refs) {
-        out += st.sql.substr(at, r.begin - at);
+        copyTo(r.begin);
         out += "\"t" + std::to_string(r.slot) + "\"";
         if (!r.hasAlias) {
             std::string base = extractFileName(toNativeSeparators(r.name));
@@ -527,7 +540,44 @@ std::string rewrite(const Statement& st) {
         }
         at = r.end;
     }
-    return out + st.sql.substr(at);
+    copyTo(st.sql.size());
+    return out;
+}
+
+// A value that an UPDATE's SET gives one field ("name = value"): the field as written and the
+// span of the value in the statement. Fields assigned as a list at once are not among them.
+struct Assignment {
+    std::string field;
+    size_t begin, end;
+};
+
+std::vector<Assignment> setAssignments(const Statement& st) {
+    const auto& t = st.tokens;
+    std::vector<Assignment> out;
+    size_t i = 0;
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isPunct(t[i], '(')) ++depth;
+        if (isPunct(t[i], ')')) --depth;
+        if (depth == 0 && isWord(t[i], "SET")) break;
+    }
+    for (++i; i + 2 < t.size() && (t[i].kind == Tok::Word || t[i].kind == Tok::Quoted) &&
+              isPunct(t[i + 1], '=');) {
+        size_t j = i + 2;
+        depth = 0;
+        for (; j < t.size(); ++j) {
+            if (isPunct(t[j], '(')) ++depth;
+            if (isPunct(t[j], ')')) --depth;
+            if (depth == 0 && (isPunct(t[j], ',') || isWord(t[j], "FROM") || isWord(t[j], "WHERE") ||
+                               isWord(t[j], "RETURNING") || isWord(t[j], "ORDER") || isWord(t[j], "LIMIT")))
+                break;
+        }
+        if (j == i + 2) break;
+        out.push_back({t[i].text, t[i + 2].begin, t[j - 1].end});
+        if (j >= t.size() || !isPunct(t[j], ',')) break;
+        i = j + 1;
+    }
+    return out;
 }
 
 // Writes the table with the fields of `schema`: field f takes the old field from[f] (-1: Null),
@@ -537,13 +587,14 @@ void rewriteFields(Source& src, TableData schema, const std::vector<int>& from,
                    const std::vector<bool>& convert) {
     PackedTable out;
     out.schema = std::move(schema);
-    // The BCD digits as read go with their fields where the field stays as it was.
+    // The BCD digits as read go with their fields where the field stays as it was (the records
+    // keep their ids).
     out.schema.bcdDigits.clear();
     for (const auto& [at, bytes] : src.schema().bcdDigits)
         for (size_t f = 0; f < from.size(); ++f)
-            if (from[f] == at.first && !convert[f] && out.schema.fields[f].type == FieldType::Bcd &&
-                out.schema.fields[f].size == src.schema().fields[size_t(at.first)].size)
-                out.schema.bcdDigits.emplace(std::make_pair(int(f), at.second), bytes);
+            if (from[f] == at.second && !convert[f] && out.schema.fields[f].type == FieldType::Bcd &&
+                out.schema.fields[f].size == src.schema().fields[size_t(at.second)].size)
+                out.schema.bcdDigits.emplace(std::make_pair(at.first, int(f)), bytes);
     if (std::find(convert.begin(), convert.end(), true) != convert.end()) {
         // Conversions may fail: they are all checked before the records are touched.
         for (size_t id = 0; id < src.loaded.records.idCount(); ++id) {
@@ -669,10 +720,16 @@ void updateTable(std::string_view databaseName, Statement& st) {
     const std::vector<FieldDef> fields = target.schema().fields;
     // What the statement assigned, as the triggers note it: the fields, and the rows by their row
     // number in SQLite before and after (1: the first in the table's order).
+    // A number given to an Alpha field that its text does not fit (SQLite would store the text,
+    // which the field cuts) is told by the field's trigger, which knows the row.
     struct Noted {
         std::vector<bool> fields;
         std::vector<std::pair<int64_t, int64_t>> rows;
-    } noted{std::vector<bool>(fields.size(), false), {}};
+        const std::vector<FieldDef>* defs;
+        std::vector<std::string> tooWide; // by field: the number of the row being assigned
+        std::string refusal;
+    } noted{
+        std::vector<bool>(fields.size(), false), {}, &fields, std::vector<std::string>(fields.size()), {}};
     std::vector<int> assignedFields;
     // The values of the assigned fields converted to their types: record k for noted.rows[k]
     // (ordered by the number after), and the order of those by the number before when it differs.
@@ -700,9 +757,42 @@ void updateTable(std::string_view databaseName, Statement& st) {
                 // The triggers of one row run one after another.
                 if (n.rows.empty() || n.rows.back().first != before)
                     n.rows.emplace_back(before, sqlite3_value_int64(args[1]));
+                if (field < n.tooWide.size() && !n.tooWide[field].empty()) {
+                    const FieldDef& def = (*n.defs)[field];
+                    if (n.refusal.empty())
+                        n.refusal = alphaTooNarrow(n.tooWide[field], def) + " (row " +
+                                    std::to_string(before) + ", field " + def.name + ")";
+                    n.tooWide[field].clear();
+                }
                 sqlite3_result_null(context);
             },
             nullptr, nullptr);
+        // The values given to Alpha fields pass through a check of numbers on their way.
+        const std::string alpha = "ruxa_alpha_" + randomHex();
+        sqlite3_create_function(
+            db.db, alpha.c_str(), 2, SQLITE_UTF8, &noted,
+            [](sqlite3_context* context, int, sqlite3_value** args) {
+                auto& n = *static_cast<Noted*>(sqlite3_user_data(context));
+                const auto field = size_t(sqlite3_value_int64(args[1]));
+                const int type = sqlite3_value_type(args[0]);
+                if (field < n.tooWide.size() && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+                    const std::string text =
+                        valueText(type == SQLITE_INTEGER ? Value(int64_t(sqlite3_value_int64(args[0])))
+                                                         : Value(sqlite3_value_double(args[0])),
+                                  FieldType::Number);
+                    if (charLength(text) > size_t((*n.defs)[field].size)) n.tooWide[field] = text;
+                }
+                sqlite3_result_value(context, args[0]);
+            },
+            nullptr, nullptr);
+        std::vector<std::pair<size_t, std::string>> checks;
+        for (const Assignment& a : setAssignments(st)) {
+            const auto f = std::find_if(fields.begin(), fields.end(),
+                                        [&](const FieldDef& d) { return sameText(d.name, a.field); });
+            if (f == fields.end() || f->type != FieldType::Alpha || f->size <= 0) continue;
+            checks.emplace_back(a.begin, alpha + "(");
+            checks.emplace_back(a.end, ", " + std::to_string(f - fields.begin()) + ")");
+        }
         for (size_t c = 0; c < fields.size(); ++c)
             db.exec("CREATE TRIGGER \"ruxa_set" + std::to_string(c) + "\" AFTER UPDATE OF " +
                         quoteIdent(fields[c].name) + " ON \"t0\" BEGIN SELECT " + note + "(old." + rid +
@@ -710,9 +800,10 @@ void updateTable(std::string_view databaseName, Statement& st) {
                     target.path);
         {
             // Prepared and stepped alone: a text holding a second statement is refused, never run.
-            auto update = prepareChecked(db, rewrite(st), target.path, unstorable);
+            auto update = prepareChecked(db, rewrite(st, std::move(checks)), target.path, unstorable);
             if (sqlite3_step(update->st) != SQLITE_DONE) throw DbError(sqlite3_errmsg(db.db), target.path);
         }
+        if (!noted.refusal.empty()) throw DbError(noted.refusal, target.path);
         for (size_t c = 0; c < fields.size(); ++c)
             if (noted.fields[c]) assignedFields.push_back(int(c));
         // The assigned rows in SQLite's order (by the number after), read in one pass.
@@ -723,15 +814,24 @@ void updateTable(std::string_view databaseName, Statement& st) {
         RecordStore::Builder values;
         Stmt scan(db, "SELECT " + rid + ", * FROM \"t0\" ORDER BY " + rid, target.path);
         size_t next = 0;
+        std::vector<int> order; // the records by row number, once a value needs its own cell
         int rc = SQLITE_DONE;
         while (next < rows.size() && (rc = sqlite3_step(scan.st)) == SQLITE_ROW) {
             if (sqlite3_column_int64(scan.st, 0) != rows[next].second) continue;
             const int64_t before = rows[next++].first;
             values.clear();
             for (int c : assignedFields) {
+                Value v = columnValue(scan.st, c + 1);
                 try {
-                    values.value(convertValue(columnValue(scan.st, c + 1), fields[size_t(c)]));
+                    values.value(convertValue(v, fields[size_t(c)]));
                 } catch (const std::invalid_argument& e) {
+                    // A cell given back its own value (SET B = B) keeps it.
+                    if (order.empty()) order = target.ids();
+                    if (isOwnBcdValue(v, target.loaded.records.ref(order[size_t(before - 1)], size_t(c)),
+                                      fields[size_t(c)])) {
+                        values.value(v);
+                        continue;
+                    }
                     throw DbError(std::string(e.what()) + " (row " + std::to_string(before) + ", field " +
                                       fields[size_t(c)].name + ")",
                                   target.path);

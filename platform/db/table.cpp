@@ -310,7 +310,13 @@ void Table::release() {
 void Table::flush() {
     requireActive();
     if (state_ == TableState::Edit || state_ == TableState::Insert) post();
-    file_->save();
+    try {
+        file_->save();
+    } catch (const DbError& e) {
+        // A write whose files the next open puts in place has landed: the message says so.
+        if (file_->changesKept) throw keptChangesError(e, true);
+        throw;
+    }
 }
 
 std::string Table::path() const {
@@ -555,6 +561,11 @@ void Table::writeField(int index, Value v) {
     try {
         buffer_.at(index) = convertValue(v, fieldDefs()[index]);
     } catch (const std::invalid_argument& e) {
+        if (state_ == TableState::Edit && file_->rows.alive(editRow_) &&
+            isOwnBcdValue(v, file_->rows.ref(editRow_, size_t(index)), fieldDefs()[size_t(index)])) {
+            buffer_.at(index) = std::move(v);
+            return;
+        }
         throw fieldError(index, e.what());
     }
 }

@@ -168,6 +168,12 @@ void writeSortedTable(TableStorage& storage, const std::string& path, PackedTabl
 // hold them), into `out` without building a Value; false for the others, which go through
 // convertValue (and its errors).
 bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out);
+// The refusal of a number whose text (`number`) is wider than the Alpha field `def`.
+std::string alphaTooNarrow(const std::string& number, const FieldDef& def);
+// Whether `v`, given to the BCD field `def` whose cell holds `own`, is the very double the cell
+// holds: such a value is kept even where a double of its size does not fit the field, since the
+// cell's bytes (which do) are written again.
+bool isOwnBcdValue(const Value& v, const ValueRef& own, const FieldDef& def);
 
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);

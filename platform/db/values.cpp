@@ -1,6 +1,7 @@
 // Values of the table layer: the engine's text forms, conversion to a field's type, and the
 // comparison that orders keys.
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -157,8 +158,12 @@ Value convertValue(const Value& v, const FieldDef& def) {
     case FieldType::FormattedMemo: {
         std::string s = std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
                                                                : valueText(v, FieldType::Number);
-        if (t == FieldType::Alpha && def.size > 0 && charLength(s) > static_cast<size_t>(def.size))
+        if (t == FieldType::Alpha && def.size > 0 && charLength(s) > static_cast<size_t>(def.size)) {
+            // Text is cut; a number cut would be another number.
+            if (std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v))
+                throw std::invalid_argument(alphaTooNarrow(s, def));
             s = charLeft(s, def.size);
+        }
         if (s.empty()) return Null{};
         return s;
     }
@@ -285,6 +290,16 @@ bool convertQuickly(const ValueRef& v, const FieldDef& def, Value& out) {
     default:
         return false;
     }
+}
+
+std::string alphaTooNarrow(const std::string& number, const FieldDef& def) {
+    return number + " does not fit an Alpha field of " + std::to_string(def.size) + " characters";
+}
+
+bool isOwnBcdValue(const Value& v, const ValueRef& own, const FieldDef& def) {
+    const double* d = std::get_if<double>(&v);
+    return def.type == FieldType::Bcd && d && own.kind == ValueRef::Kind::Double &&
+           std::bit_cast<uint64_t>(*d) == std::bit_cast<uint64_t>(own.d);
 }
 
 int compareValues(const Value& a, const Value& b, bool caseInsensitive, const TextCollation* collation) {

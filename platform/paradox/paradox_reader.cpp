@@ -385,18 +385,12 @@ void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, 
                 }
                 if (!isBlobType(fd.type)) {
                     Value v = decodeValue(p, fd, L.widths[i], L.codePage);
+                    // Kept by the cell: two cells that differ only beyond the double's digits
+                    // read as one double.
                     if (fd.type == FieldType::Bcd && std::holds_alternative<double>(v) &&
-                        !bcdRoundTrips(p, fd)) {
-                        uint64_t bits;
-                        const double d = std::get<double>(v);
-                        std::memcpy(&bits, &d, sizeof bits);
-                        // Two cells that differ only beyond the double's digits cannot be told
-                        // apart by it: neither keeps its bytes then, rather than one taking the
-                        // other's.
-                        const std::string bytes(reinterpret_cast<const char*>(p), kBcdWidth);
-                        auto [at, added] = schema.bcdDigits.try_emplace({int(i), bits}, bytes);
-                        if (!added && at->second != bytes) at->second.clear();
-                    }
+                        !bcdRoundTrips(p, fd))
+                        schema.bcdDigits.emplace(std::make_pair(int(out.idCount()), int(i)),
+                                                 std::string(reinterpret_cast<const char*>(p), kBcdWidth));
                     row.value(v);
                     continue;
                 }

@@ -282,12 +282,9 @@ void writeParadoxPacked(const std::string& dbPath, const TableData& data, const 
                 try {
                     std::string_view kept;
                     if (fd.type == FieldType::Bcd && ref.kind == ValueRef::Kind::Double &&
-                        !data.bcdDigits.empty()) {
-                        uint64_t bits;
-                        std::memcpy(&bits, &ref.d, sizeof bits);
-                        if (auto at = data.bcdDigits.find({int(i), bits}); at != data.bcdDigits.end())
+                        !data.bcdDigits.empty())
+                        if (auto at = data.bcdDigits.find({id, int(i)}); at != data.bcdDigits.end())
                             kept = at->second;
-                    }
                     encodeValue(dst, fd, w, ref, plan.codePage, kept);
                 } catch (const std::range_error& e) {
                     throw ParadoxError(dbPath, std::string(e.what()) + " (record " +

@@ -677,6 +677,61 @@ TEST_F(ParadoxFolder, TheWriterRefusesIntegersItsFieldsCannotHold) {
     t.close();
 }
 
+// A number whose text is wider than its Alpha field is refused by the cursor and by UPDATE, naming
+// the field (and for UPDATE the row), and nothing is written; text is cut to the field, and a
+// number that fits is stored as its text.
+TEST_F(ParadoxFolder, ANumberWiderThanItsAlphaFieldIsRefused) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("A", 3), alpha("T", 3)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("abc"), Null{}}, {int64_t(2), std::string("de"), Null{}}};
+    const std::string file = (dir / "R.DB").string();
+    writeParadoxTable(file, d);
+    const std::string before = readFile(file);
+    {
+        Table t("RuxaPracovni", "R");
+        t.open();
+        t.edit();
+        for (const Value& v : {Value(1e300), Value(int64_t(12345)), Value(-1000.0), Value(12.75)}) try {
+                t.field("A").setValue(v);
+                ADD_FAILURE() << t.field("A").asString();
+            } catch (const DbError& e) {
+                EXPECT_NE(std::string(e.what()).find("does not fit an Alpha field of 3 characters (field A)"),
+                          std::string::npos)
+                    << e.what();
+            }
+        t.cancel();
+        t.close();
+    }
+    EXPECT_EQ(readFile(file), before);
+    for (const char* sql : {"UPDATE R SET A = 1e300", "UPDATE R SET T = 'x', A = ID * 1000 WHERE ID = 2",
+                            "UPDATE R SET A = (SELECT MAX(ID) FROM R) * 5000, T = 'y'"})
+        try {
+            execSql("RuxaPracovni", sql);
+            ADD_FAILURE() << sql;
+        } catch (const DbError& e) {
+            EXPECT_NE(std::string(e.what()).find("does not fit an Alpha field of 3 characters (row "),
+                      std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(", field A)"), std::string::npos) << e.what();
+        }
+    EXPECT_EQ(readFile(file), before);
+
+    execSql("RuxaPracovni", "UPDATE R SET A = 'Žluťoučký', T = 12 WHERE ID = 1");
+    {
+        Table t("RuxaPracovni", "R");
+        t.open();
+        EXPECT_EQ(t.field("A").asString(), "Žlu");
+        EXPECT_EQ(t.field("T").asString(), "12");
+        t.edit();
+        t.field("A").setString("abcdef");
+        t.field("T").setInteger(-99);
+        t.post();
+        EXPECT_EQ(t.field("A").asString(), "abc");
+        EXPECT_EQ(t.field("T").asString(), "-99");
+    }
+}
+
 // A BCD field holds 32 digits, more than a double: digits written by another program stay as they
 // are through every rewrite that leaves the value alone (pxlib reads them back), and what the field
 // cannot hold is refused when it is set.
@@ -754,22 +809,46 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
         }
     EXPECT_EQ(readFile(file), changed);
 
-    // Two cells whose digits differ only beyond the double: a rewrite gives neither the other's
-    // digits.
-    d.records = {{int64_t(1), 1.0, std::string("a"), Null{}}, {int64_t(2), 2.0, std::string("b"), Null{}}};
+    // Two cells whose digits differ only beyond the double keep their own through rewrites of
+    // another field; a cell of 32 digits, more than a double of its size fits, given back its own
+    // value (SET B = B, or by the cursor) keeps it, while another value of that size is refused.
+    d.records = {{int64_t(1), 1.0, std::string("a"), Null{}},
+                 {int64_t(2), 2.0, std::string("b"), Null{}},
+                 {int64_t(3), 3.0, std::string("c"), Null{}}};
     writeParadoxTable(file, d);
     bytes = readFile(file);
-    for (const char* from : {"100", "200"}) {
+    for (auto [from, to] : {std::pair{"100", "1234567890123456789"}, std::pair{"200", "1234567890123456788"},
+                            std::pair{"300", "99999999999999999999999999999999"}}) {
         const size_t at = bytes.find(bcd(false, from));
         ASSERT_NE(at, std::string::npos);
-        bytes.replace(at, 17, bcd(false, from[0] == '1' ? "1234567890123456789" : "1234567890123456788"));
+        bytes.replace(at, 17, bcd(false, to));
     }
     writeFileAtomic(file, bytes);
-    ASSERT_EQ(digits(), "12345678901234567.89|12345678901234567.88|");
-    execSql("RuxaPracovni", "UPDATE K SET T = 'x'");
-    const std::string rewritten = digits();
-    EXPECT_EQ(rewritten.find("67.89|12345678901234567.89"), std::string::npos) << rewritten;
-    EXPECT_EQ(rewritten.find("67.88|12345678901234567.88"), std::string::npos) << rewritten;
+    const std::string apart = "12345678901234567.89|12345678901234567.88|999999999999999999999999999999.99|";
+    ASSERT_EQ(digits(), apart);
+    for (const char* sql : {"UPDATE K SET T = 'x'", "UPDATE K SET B = B", "ALTER TABLE K ADD M FLOAT"}) {
+        execSql("RuxaPracovni", sql);
+        EXPECT_EQ(digits(), apart) << sql;
+    }
+    {
+        Table k("RuxaPracovni", "K");
+        k.open();
+        for (k.first(); !k.eof(); k.next()) {
+            k.edit();
+            k.field("B").setFloat(k.field("B").asFloat());
+            k.field("T").setString("y");
+            k.post();
+        }
+        k.close();
+    }
+    EXPECT_EQ(digits(), apart);
+    try {
+        execSql("RuxaPracovni", "UPDATE K SET B = B * 10 WHERE ID = 3");
+        ADD_FAILURE() << "a value too wide for the field was stored";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("(row 3, field B)"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(digits(), apart);
 }
 
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
@@ -919,18 +998,28 @@ TEST_F(ParadoxFolder, AfterAFailedCloseLaterOpensReadTheFileOnDisk) {
 }
 
 // A write that fails once its files are to be put in place by the next open (no hard links, or no
-// undo journal) says so from UPDATE and writeTable as from a close, and the next open has it.
+// undo journal) says so from UPDATE, writeTable and a flush as from a close, and the next open has
+// it.
 TEST_F(ParadoxFolder, AWriteKeptForTheNextOpenSaysSo) {
     TableData d;
     d.fields = {longField("ID"), alpha("TXT", 10)};
     d.keyFieldCount = 1;
     d.records = {{int64_t(1), std::string("stary")}};
+    std::unique_ptr<Table> flushed; // stays open after its flush
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
         {"UPDATE", [] { execSql("RuxaPracovni", "UPDATE ZAPIS SET TXT = 'novy'"); }},
-        {"writeTable", [&] {
+        {"writeTable",
+         [&] {
              TableData n = d;
              n.records[0][1] = std::string("novy");
              Table::writeTable("RuxaPracovni", "ZAPIS", n);
+         }},
+        {"flush", [&] {
+             flushed = std::make_unique<Table>("RuxaPracovni", "ZAPIS");
+             flushed->open();
+             flushed->edit();
+             flushed->field("TXT").setString("novy");
+             flushed->flush();
          }}};
     for (bool links : {false, true})
         for (const auto& [name, write] : writes) {
@@ -949,6 +1038,11 @@ TEST_F(ParadoxFolder, AWriteKeptForTheNextOpenSaysSo) {
                     << e.what();
             }
             file_faults::reset();
+            if (flushed) {
+                // On disk for the next open, not only in the table still open.
+                EXPECT_TRUE(fileGroupInterrupted((dir / "ZAPIS.DB").string()));
+                flushed.reset();
+            }
             Table t("RuxaPracovni", "ZAPIS");
             t.open();
             EXPECT_EQ(t.field("TXT").asString(), "novy");
