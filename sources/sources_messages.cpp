@@ -176,6 +176,10 @@ std::string TableRowWithoutKey(const std::string& fields) {
     return "Řádek bez vyplněného pole " + fields + " nebyl uložen.";
 }
 
+std::string TableRowIncomplete(const std::string& fields) {
+    return "Řádek bez vyplněného pole " + fields + " zatím není uložen; uloží se, až pole vyplníte.";
+}
+
 std::string TempFolderNotCreated(const std::string& pattern) {
     return "Nelze vytvořit dočasnou složku " + pattern;
 }

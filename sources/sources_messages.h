@@ -77,10 +77,12 @@ std::string OlhTableNotOpened();
 // offices) or 2 (the ranger districts).
 std::string FillOrgLevelTable(int level);
 // The table window: a value its field refuses, a key (the values of the key fields) that another
-// row has, and a row closed without the key fields `fields` named, which is not stored.
+// row has, a new row closed without the fields `fields` named, which is not stored, and a new row
+// left without them, which is not stored yet.
 std::string TableValueRefused(const std::string& value, const std::string& field);
 std::string TableKeyTaken(const std::string& key);
 std::string TableRowWithoutKey(const std::string& fields);
+std::string TableRowIncomplete(const std::string& fields);
 // The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
 // the failure that leaves the tables unchanged.
 std::string TempFolderNotCreated(const std::string& pattern);

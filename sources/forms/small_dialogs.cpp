@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -40,7 +41,9 @@ void boldFont(QWidget* w) {
 
 // The rows of an open table as a grid; an edited cell is posted at once, a refusal is a message.
 // Below the rows of a table that may be written stands an empty row: what is entered there is held
-// until every key field has a value, then appended as a record, and a new empty row follows.
+// until every field has a value (the window fills code lists, whose fields are all required), then
+// appended as a record, and a new empty row follows. A record that a store moves in the table's
+// order takes the grid's current cell with it.
 class TabulkaGridModel : public QAbstractTableModel {
 public:
     explicit TabulkaGridModel(db::Table* table) : table_(table) {}
@@ -77,47 +80,65 @@ public:
             held_.resize(size_t(columnCount({})));
             if (text.isEmpty() && held_[column].isEmpty()) return false; // nothing entered: no record
             held_[column] = text;
-            if (!keyHeld()) {
+            if (!missingFields().empty()) {
                 emit dataChanged(index, index);
                 return true;
             }
         } else if (!moveTo(index.row())) {
+            return false;
+        } else if (text.isEmpty()) {
+            // A record keeps a value in every field.
+            if (!table_->fieldAt(int(column)).isNull())
+                dialogs().showMessage(
+                    sources_messages::TableValueRefused("", table_->fieldDefs()[column].name));
             return false;
         }
         if (!store(append, append ? held_ : std::vector<QString>{}, column, text)) {
             if (append) emit dataChanged(this->index(count, 0), this->index(count, columnCount({}) - 1));
             return false;
         }
+        const int row = table_->recNo() - 1; // where the stored record now stands
         if (append) {
             held_.clear();
-            // The new record takes its place in the table's order; the empty row moves down.
+            // The empty row moves down, and the new record takes its place in the table's order.
             beginInsertRows({}, count + 1, count + 1);
             endInsertRows();
+            moveRow(count, row);
             emit dataChanged(this->index(0, 0), this->index(count, columnCount({}) - 1));
         } else {
-            emit dataChanged(index, index);
+            moveRow(index.row(), row);
+            emit dataChanged(this->index(std::min(index.row(), row), 0),
+                             this->index(std::max(index.row(), row), columnCount({}) - 1));
         }
         return true;
     }
-    // Names the key fields of a row that was begun but not stored for want of its key (and forgets
-    // it); empty when there is none.
-    std::string dropHeldRow() {
-        const bool any =
-            std::any_of(held_.begin(), held_.end(), [](const QString& v) { return !v.isEmpty(); });
+    // The row that is being entered and is not stored yet.
+    int heldRow() const { return open() ? records() : -1; }
+    // The fields of the row being entered that have no value yet, ", "-separated; empty when
+    // nothing was entered there.
+    std::string missingFields() const {
         std::string missing;
-        if (any && open())
-            for (int f = 0; f < table_->keyFieldCount(); ++f)
-                if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty())
-                    missing += (missing.empty() ? "" : ", ") + table_->fieldDefs()[size_t(f)].name;
+        if (!open() || std::all_of(held_.begin(), held_.end(), [](const QString& v) { return v.isEmpty(); }))
+            return missing;
+        for (int f = 0; f < table_->fieldCount(); ++f)
+            if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty())
+                missing += (missing.empty() ? "" : ", ") + table_->fieldDefs()[size_t(f)].name;
+        return missing;
+    }
+    // Names the fields of a row that was begun but not stored for want of them (and forgets it);
+    // empty when there is none.
+    std::string dropHeldRow() {
+        std::string missing = missingFields();
         held_.clear();
         return missing;
     }
 
 private:
-    bool keyHeld() const {
-        for (int f = 0; f < table_->keyFieldCount(); ++f)
-            if (held_[size_t(f)].isEmpty()) return false;
-        return true;
+    // Tells the views that the record at row `from` stands at row `to` now.
+    void moveRow(int from, int to) {
+        if (to < 0 || to == from) return;
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        endMoveRows();
     }
     // Appends a record of the values `row`, or sets `column` of the current one to `text`; a
     // refused value or a key already in the table is told and forgotten (of a new row, the other
@@ -360,6 +381,15 @@ void TTabulkaForm::SetTable(db::Table* table) {
     DBGrid1->setModel(nullptr);
     model_ = std::make_unique<TabulkaGridModel>(table);
     DBGrid1->setModel(model_.get());
+    // Leaving the row being entered before it is whole stores nothing yet: the planner hears so.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!previous.isValid() || previous.row() != model_->heldRow() ||
+                    current.row() == previous.row())
+                    return;
+                if (std::string missing = model_->missingFields(); !missing.empty())
+                    dialogs().showMessage(sources_messages::TableRowIncomplete(missing));
+            });
 }
 
 void TTabulkaForm::done(int result) {
@@ -370,8 +400,8 @@ void TTabulkaForm::done(int result) {
         emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor);
     }
     if (model_) {
-        // A row begun without its key is not stored, and the user is told so; the rest is
-        // written now, not only when the table is closed.
+        // A row begun but not whole is not stored, and the user is told so; the rest is written
+        // now, not only when the table is closed.
         if (std::string missing = model_->dropHeldRow(); !missing.empty())
             dialogs().showMessage(sources_messages::TableRowWithoutKey(missing));
         model_->write();

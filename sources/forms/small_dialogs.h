@@ -104,9 +104,9 @@ public:
 class TabulkaGridModel;
 
 // "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the
-// window). Values entered in the empty last row append a record once its key fields have values;
-// every entry is posted at once, a cell still being edited when the window closes too, and the
-// table is written when the window closes.
+// window). Values entered in the empty last row append a record once every field has a value (the
+// planner is told at once when leaving the row before); every entry is posted at once, a cell
+// still being edited when the window closes too, and the table is written when the window closes.
 class TTabulkaForm : public QDialog {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "forms_test_support.h"
@@ -239,8 +240,8 @@ struct OrgLevelWindow {
     }
 };
 
-// The table window over a code list made empty: a value in the empty last row appends a record
-// and a new empty row follows; a cell of a record is edited in place; a refused value is a
+// The table window over a code list made empty: a code and a name in the empty last row append a
+// record and a new empty row follows; a cell of a record is edited in place; a refused value is a
 // message and stores nothing; a cell still open when the window closes is stored.
 TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     OrgLevelWindow w(folder("phs") + "/ORGUR1.DB");
@@ -254,11 +255,16 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     EXPECT_TRUE(set(0, 0, "5"));
     EXPECT_TRUE(set(0, 1, "Správa Jih"));
     EXPECT_TRUE(set(1, 0, "2"));
-    EXPECT_EQ(rows(), "[2|][5|Správa Jih][|]"); // in the order of the key
-    EXPECT_TRUE(set(0, 1, "Správa Sever"));
+    EXPECT_EQ(rows(), "[5|Správa Jih][2|]"); // held until its name comes
+    EXPECT_TRUE(set(1, 1, "Správa Sever"));
+    EXPECT_EQ(rows(), "[2|Správa Sever][5|Správa Jih][|]"); // in the order of the key
+    EXPECT_TRUE(set(0, 1, "Správa Západ"));
+    EXPECT_FALSE(set(1, 1, "")); // a record's name is not cleared
+    EXPECT_TRUE(set(2, 1, "Sedmá"));
     EXPECT_FALSE(set(2, 0, "dvě"));
-    EXPECT_EQ(dialogs.events.size(), 1u);
-    EXPECT_EQ(rows(), "[2|Správa Sever][5|Správa Jih][|]");
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::TableValueRefused("", "POPIS"),
+                                                         sources_messages::TableValueRefused("dvě", "KOD")}));
+    EXPECT_EQ(rows(), "[2|Správa Západ][5|Správa Jih][|Sedmá]");
 
     // Typed into the empty row, and the window closed before the cell was left.
     form.show();
@@ -276,13 +282,14 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     std::string out;
     for (stored.first(); !stored.eof(); stored.next())
         out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
-    EXPECT_EQ(out, "2=Správa Sever;5=Správa Jih;7=;");
+    EXPECT_EQ(out, "2=Správa Západ;5=Správa Jih;7=Sedmá;");
 }
 
-// A new row of the table window waits for its code: a name typed first is held (and shown) until
-// the code comes, a refused or taken code is told in Czech and the name stays, and the rows are on
-// disk once the window closes; a row left without its code is told and not stored.
-TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeIsTyped) {
+// A new row of the table window waits for its code and its name: a name typed first is held (and
+// shown) until the code comes, a refused or taken code is told in Czech and the name stays, and
+// the rows are on disk once the window closes; a row left without its code or its name is told
+// and not stored.
+TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeAndNameAreTyped) {
     OrgLevelWindow w(folder("phs") + "/ORGUR1.DB");
     auto set = [&](int row, int column, const char* text) { return w.set(row, column, text); };
     auto rows = [&] { return w.rows(); };
@@ -311,6 +318,118 @@ TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeIsTyped) {
     EXPECT_EQ(stored.records, (std::vector<Record>{{int64_t(5), std::string("Správa Jih")},
                                                    {int64_t(6), std::string("Sever")}}));
     EXPECT_EQ(w.t.recordCount(), 2);
+
+    // A code without its name.
+    OrgLevelWindow code(folder("phs2") + "/ORGUR1.DB");
+    EXPECT_TRUE(code.set(0, 0, "3"));
+    EXPECT_EQ(code.rows(), "[3|]");
+    code.form.accept();
+    EXPECT_EQ(dialogs.lastText(), sources_messages::TableRowWithoutKey("POPIS"));
+    EXPECT_TRUE(readParadoxTable(code.path).records.empty());
+}
+
+// Typed through the grid as the planner types, with Tab and Enter: the current cell follows the
+// record that a store moves in the order of the code, whether the codes come in falling or rising
+// order, the name before the code, or a record's code is changed; leaving a new row without its
+// name is told at once, and closing the window tells that it was not stored.
+TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> before; // "KOD=POPIS" rows entered first, through the model
+        int start;                       // the row of the first current cell; -1 the empty row
+        std::vector<const char*> keys;   // "<Tab>", "<Enter>" ... are keys, the rest is typed
+        const char* stored;              // the file once the window is closed
+        std::pair<int, int> current;     // the row and column of the current cell then
+        std::vector<std::string> told;
+    };
+    const std::string noName = sources_messages::TableRowWithoutKey("POPIS");
+    const std::vector<Case> cases = {
+        {"falling codes",
+         {},
+         -1,
+         {"4", "<Tab>", "LZ Horní", "<Enter>", "<Down>", "<Home>", "2", "<Tab>", "LZ Dolní", "<Enter>"},
+         "2=LZ Dolní;4=LZ Horní;",
+         {0, 1},
+         {}},
+        {"rising codes",
+         {},
+         -1,
+         {"2", "<Tab>", "LZ Dolní", "<Enter>", "<Down>", "<Home>", "4", "<Tab>", "LZ Horní", "<Enter>"},
+         "2=LZ Dolní;4=LZ Horní;",
+         {1, 1},
+         {}},
+        {"the name first",
+         {"5=Pátá"},
+         -1,
+         {"<Right>", "Třetí", "<Backtab>", "3", "<Tab>", "Třetina", "<Enter>"},
+         "3=Třetina;5=Pátá;",
+         {0, 1},
+         {}},
+        {"a changed code",
+         {"1=První", "2=Druhá"},
+         0,
+         {"9", "<Tab>", "Devátá", "<Enter>"},
+         "2=Druhá;9=Devátá;",
+         {1, 1},
+         {}},
+        {"a code left without its name",
+         {"1=První"},
+         -1,
+         {"8", "<Enter>", "<Up>"},
+         "1=První;",
+         {0, 0},
+         {sources_messages::TableRowIncomplete("POPIS"), noName}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        dialogs.events.clear();
+        OrgLevelWindow w(folder("phs" + std::to_string(i)) + "/ORGUR1.DB");
+        int row = 0;
+        for (std::string entered : c.before) {
+            const size_t eq = entered.find('=');
+            ASSERT_TRUE(w.set(row, 0, entered.substr(0, eq).c_str()));
+            ASSERT_TRUE(w.set(row++, 1, entered.substr(eq + 1).c_str()));
+        }
+        QTableView& view = *w.form.DBGrid1;
+        w.form.show();
+        view.setFocus();
+        // The planner starts on a cell of the grid (a click).
+        view.setCurrentIndex(w.m->index(c.start < 0 ? row : c.start, 0));
+        QApplication::processEvents();
+        const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named = {
+            {"<Tab>", {Qt::Key_Tab, Qt::NoModifier}},
+            {"<Backtab>", {Qt::Key_Backtab, Qt::ShiftModifier}},
+            {"<Enter>", {Qt::Key_Return, Qt::NoModifier}},
+            {"<Down>", {Qt::Key_Down, Qt::NoModifier}},
+            {"<Up>", {Qt::Key_Up, Qt::NoModifier}},
+            {"<Home>", {Qt::Key_Home, Qt::NoModifier}},
+            {"<Right>", {Qt::Key_Right, Qt::NoModifier}}};
+        // Keys go to the editor of the current cell while there is one, else to the grid.
+        auto target = [&]() -> QWidget* {
+            QWidget* editor = view.indexWidget(view.currentIndex());
+            return editor ? editor : &view;
+        };
+        for (const char* key : c.keys) {
+            if (auto k = named.find(key); k != named.end()) {
+                QTest::keyClick(target(), k->second.first, k->second.second);
+            } else {
+                for (QChar ch : QString::fromUtf8(key))
+                    QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(std::make_pair(view.currentIndex().row(), view.currentIndex().column()), c.current);
+        w.form.accept();
+        w.t.close();
+        db::Table stored("", w.path);
+        stored.open();
+        std::string out;
+        for (stored.first(); !stored.eof(); stored.next())
+            out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
+        EXPECT_EQ(out, c.stored);
+        EXPECT_EQ(dialogs.texts(), c.told);
+    }
 }
 
 TEST_F(Chooser, ProgressWindowAndEnterAsTab) {
