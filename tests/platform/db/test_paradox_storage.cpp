@@ -770,20 +770,28 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
     };
     const std::string exact = digits();
     ASSERT_EQ(exact, "12345678901234567.89|-12345678901234567.89|");
-
-    {
-        Table t("RuxaPracovni", "K");
-        t.open();
-        t.edit();
-        t.field("T").setString("jiny");
-        t.post();
-        t.close();
-    }
-    EXPECT_EQ(digits(), exact);
-    for (const char* sql : {"UPDATE K SET B = B", "UPDATE K SET T = 'x'", "ALTER TABLE K ADD N FLOAT"}) {
-        execSql("RuxaPracovni", sql);
-        EXPECT_EQ(digits(), exact) << sql;
-    }
+    // The cursor gives each B its own value back and changes T; UPDATE does either; ALTER adds
+    // the field `added`: the digits stay.
+    auto rewritesKeep = [&](const std::string& expected, const char* added) {
+        {
+            Table k("RuxaPracovni", "K");
+            k.open();
+            for (k.first(); !k.eof(); k.next()) {
+                k.edit();
+                k.field("B").setFloat(k.field("B").asFloat());
+                k.field("T").setString("jiny");
+                k.post();
+            }
+            k.close();
+        }
+        EXPECT_EQ(digits(), expected);
+        for (const std::string& sql : {std::string("UPDATE K SET B = B"), std::string("UPDATE K SET T = 'x'"),
+                                       "ALTER TABLE K ADD " + std::string(added) + " FLOAT"}) {
+            execSql("RuxaPracovni", sql);
+            EXPECT_EQ(digits(), expected) << sql;
+        }
+    };
+    rewritesKeep(exact, "N");
 
     // What the field cannot hold is refused, naming the field, and nothing is written.
     Table t("RuxaPracovni", "K");
@@ -826,22 +834,7 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
     writeFileAtomic(file, bytes);
     const std::string apart = "12345678901234567.89|12345678901234567.88|999999999999999999999999999999.99|";
     ASSERT_EQ(digits(), apart);
-    for (const char* sql : {"UPDATE K SET T = 'x'", "UPDATE K SET B = B", "ALTER TABLE K ADD M FLOAT"}) {
-        execSql("RuxaPracovni", sql);
-        EXPECT_EQ(digits(), apart) << sql;
-    }
-    {
-        Table k("RuxaPracovni", "K");
-        k.open();
-        for (k.first(); !k.eof(); k.next()) {
-            k.edit();
-            k.field("B").setFloat(k.field("B").asFloat());
-            k.field("T").setString("y");
-            k.post();
-        }
-        k.close();
-    }
-    EXPECT_EQ(digits(), apart);
+    rewritesKeep(apart, "M");
     try {
         execSql("RuxaPracovni", "UPDATE K SET B = B * 10 WHERE ID = 3");
         ADD_FAILURE() << "a value too wide for the field was stored";
