@@ -159,7 +159,7 @@ BandedReport TFPloRep1::Report(char Part) const {
                               Text(f, 0, 3, "Katastr");
                               Text(f, 58, 3, "Vlastník");
                               Text(f, 74, 3, "Kategorie");
-                              Text(f, 90, 3, stand);
+                              Text(f, 88, 3, stand);
                               Text(f, 112, 3, "Bezlesí");
                               Text(f, 132, 3, "Celkem");
                               // Two lines each: on one line the two captions would run together
