@@ -135,7 +135,7 @@ TFRuxaTez::TFRuxaTez() {
     panel->addWidget(OKBtn);
     panel->addWidget(BitBtn1);
     layout->addLayout(panel);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { reportViewErrors([this] { Button1Click(); }); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { reportViewErrors([this] { OKBtnClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
 }
