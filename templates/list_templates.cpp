@@ -154,7 +154,9 @@ std::string tending() {
         c.top = "single 12";
         c.bottom = "double 4";
     }
-    Table subtotal{grid, {pattern}};
+    // The pattern's columns are those of table 1 as its words widen them.
+    t.grid = fittedGrid(t);
+    Table subtotal{t.grid, {pattern}};
     return document({table(t), paragraph(""), table(subtotal), paragraph("")}, false);
 }
 

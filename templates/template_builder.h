@@ -3,11 +3,95 @@
 // grid columns or continuing a vertical merge is still one cell), paragraphs and the document
 // around them, written as the main part's XML.
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace ruxa::templates {
+
+// ---- text widths in the templates' font ----------------------------------------------------------
+
+// The left and the right margin of every table cell, in twentieths of a point.
+inline constexpr int kCellMargin = 108;
+
+// The advance widths of Arial (as of its metric twin Liberation Sans) in thousandths of an em,
+// rounded up: the printable ASCII characters from the blank on, regular and bold.
+inline constexpr short kArialWidths[2][95] = {
+    {278, 278, 355, 557, 557, 890, 667, 191, 333, 333, 390, 584, 278, 333,  278, 278, 557, 557, 557,
+     557, 557, 557, 557, 557, 557, 557, 278, 278, 584, 584, 584, 557, 1016, 667, 667, 723, 723, 667,
+     611, 778, 723, 278, 500, 667, 557, 833, 723, 778, 667, 778, 723, 667,  611, 723, 667, 944, 667,
+     667, 611, 278, 278, 278, 470, 557, 333, 557, 557, 500, 557, 557, 278,  557, 557, 223, 223, 500,
+     223, 833, 557, 557, 557, 557, 333, 500, 278, 557, 500, 723, 500, 500,  500, 334, 260, 334, 584},
+    {278, 333, 475, 557, 557, 890, 723, 238, 333, 333, 390, 584, 278, 333, 278, 278, 557, 557, 557,
+     557, 557, 557, 557, 557, 557, 557, 333, 333, 584, 584, 584, 611, 976, 723, 723, 723, 723, 667,
+     611, 778, 723, 278, 557, 723, 611, 833, 723, 778, 667, 778, 723, 667, 611, 723, 667, 944, 667,
+     667, 611, 333, 278, 333, 584, 557, 333, 557, 611, 557, 611, 557, 333, 611, 611, 278, 278, 557,
+     278, 890, 611, 611, 611, 611, 390, 557, 333, 611, 557, 778, 557, 557, 500, 390, 280, 390, 584}};
+
+// The width of one character; a Czech letter is as wide as its letter without the accent (but
+// ď and ť, whose caron stands beside them), a character not known here as wide as an em.
+inline int charWidth(char32_t c, bool bold) {
+    // The accented letters with the letter they are as wide as.
+    static constexpr std::u32string_view accented = U"áÁčČĎéÉěĚíÍňŇóÓřŘšŠŤúÚůŮýÝžŽ";
+    static constexpr std::u32string_view plain = U"aAcCDeEeEiInNoOrRsSTuUuUyYzZ";
+    const size_t at = accented.find(c);
+    if (at != std::u32string_view::npos) c = plain[at];
+    if (c >= 32 && c < 127) return kArialWidths[bold ? 1 : 0][c - 32];
+    switch (c) {
+    case U'ď':
+        return bold ? 719 : 615;
+    case U'ť':
+        return bold ? 479 : 375;
+    case U'³':
+        return 333;
+    case U'×':
+        return 584;
+    case U'§':
+        return 557;
+    case U'°':
+        return 400;
+    default:
+        return 1000;
+    }
+}
+
+// The characters of a UTF-8 text.
+inline std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+// The width of the widest word of a text (words end at blanks and line breaks) at `halfPoints`,
+// in twentieths of a point, rounded up.
+inline int longestWordWidth(const std::string& text, bool bold, int halfPoints) {
+    int widest = 0, word = 0;
+    for (char32_t c : decodeUtf8(text) + U" ") {
+        if (c == U' ' || c == U'\n') {
+            widest = std::max(widest, word);
+            word = 0;
+        } else {
+            word += charWidth(c, bold);
+        }
+    }
+    // Thousandths of an em at halfPoints / 2 points, 20 twentieths a point.
+    return (widest * halfPoints + 99) / 100;
+}
+
+// ---- tables --------------------------------------------------------------------------------------
 
 struct Cell {
     std::string text;
@@ -69,6 +153,58 @@ inline std::string paragraph(const std::string& text, bool bold = false, int siz
     return p + "</w:p>";
 }
 
+// The grid of a table with every cell at least as wide as its longest word and its margins: a
+// column too narrow is widened, and the width is taken from the columns that were not, in
+// proportion to their widths, so that the table keeps its width. Throws std::logic_error when the
+// words need more than the table's width.
+inline std::vector<int> fittedGrid(const Table& t) {
+    struct Need {
+        size_t first, count;
+        int width;
+    };
+    std::vector<Need> needs;
+    for (const Row& row : t.rows) {
+        size_t g = 0;
+        for (const Cell& c : row) {
+            const size_t count =
+                std::min(static_cast<size_t>(c.span), t.grid.size() - std::min(g, t.grid.size()));
+            if (!c.text.empty() && count > 0)
+                needs.push_back({g, count, longestWordWidth(c.text, c.bold, c.size) + 2 * kCellMargin});
+            g += static_cast<size_t>(c.span);
+        }
+    }
+    std::vector<int> w = t.grid;
+    const int total = std::accumulate(t.grid.begin(), t.grid.end(), 0);
+    std::vector<bool> widened(w.size(), false);
+    for (size_t round = 0; round <= w.size(); ++round) {
+        for (const Need& n : needs) {
+            const int have =
+                std::accumulate(w.begin() + long(n.first), w.begin() + long(n.first + n.count), 0);
+            const int deficit = n.width - have;
+            for (size_t k = 0; deficit > 0 && k < n.count; ++k) {
+                w[n.first + k] += deficit / int(n.count) + (int(k) < deficit % int(n.count) ? 1 : 0);
+                widened[n.first + k] = true;
+            }
+        }
+        int excess = std::accumulate(w.begin(), w.end(), 0) - total;
+        if (excess == 0) return w;
+        int room = 0;
+        for (size_t c = 0; c < w.size(); ++c)
+            if (!widened[c]) room += w[c];
+        if (room <= excess) break;
+        const int cut = excess;
+        for (size_t c = 0; c < w.size(); ++c)
+            if (!widened[c]) {
+                const int part = static_cast<int>(int64_t(cut) * w[c] / room);
+                w[c] -= part;
+                excess -= part;
+            }
+        for (size_t c = 0; excess > 0 && c < w.size(); ++c)
+            if (!widened[c]) --w[c], --excess;
+    }
+    throw std::logic_error("the words of a table's cells need more than its width");
+}
+
 inline std::string table(const Table& t) {
     std::string x = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
     if (t.borders) {
@@ -78,15 +214,19 @@ inline std::string table(const Table& t) {
                 std::string("<w:") + side + " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
         x += "</w:tblBorders>";
     }
-    x += "<w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
-    for (int w : t.grid) x += "<w:gridCol w:w=\"" + std::to_string(w) + "\"/>";
+    const std::string margin = std::to_string(kCellMargin);
+    x += "<w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"" + margin +
+         "\" w:type=\"dxa\"/><w:right w:w=\"" + margin +
+         "\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
+    const std::vector<int> grid = fittedGrid(t);
+    for (int w : grid) x += "<w:gridCol w:w=\"" + std::to_string(w) + "\"/>";
     x += "</w:tblGrid>";
     for (const Row& row : t.rows) {
         x += "<w:tr>";
         size_t g = 0;
         for (const Cell& c : row) {
             int width = 0;
-            for (int i = 0; i < c.span && g + i < t.grid.size(); ++i) width += t.grid[g + i];
+            for (int i = 0; i < c.span && g + i < grid.size(); ++i) width += grid[g + i];
             g += c.span;
             x += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/>";
             if (c.span > 1) x += "<w:gridSpan w:val=\"" + std::to_string(c.span) + "\"/>";

@@ -1,5 +1,8 @@
 #include "views/live_query.h"
 
+#include <stdexcept>
+
+#include "platform/format.h"
 #include "views/result_tables.h"
 
 namespace ruxa {
@@ -17,16 +20,24 @@ LiveQuery::~LiveQuery() {
 void LiveQuery::open() {
     close();
     auto t = ResultTables::open(tableFile_, false, exclusive_);
-    for (const std::string& f : fields_) t->field(f); // a missing field fails here, naming it
+    std::vector<int> indexes;
+    for (const std::string& f : fields_) indexes.push_back(t->field(f).index()); // a missing field fails here
     std::vector<db::Bookmark> rows;
     for (t->first(); !t->eof(); t->next())
         if (!filter_ || filter_(*t)) rows.push_back(t->bookmark());
     rows_ = std::move(rows);
+    fieldIndexes_ = std::move(indexes);
     table_ = std::move(t);
+}
+
+const FieldDef* LiveQuery::fieldDef(int column) const {
+    if (!table_ || column < 0 || column >= static_cast<int>(fieldIndexes_.size())) return nullptr;
+    return &table_->fieldDefs()[static_cast<size_t>(fieldIndexes_[static_cast<size_t>(column)])];
 }
 
 void LiveQuery::close() {
     rows_.clear();
+    fieldIndexes_.clear();
     if (table_) {
         auto t = std::move(table_);
         t->close();
@@ -70,6 +81,46 @@ void LiveQuery::deleteRow(int row) {
     table_->deleteRecord();
     table_->flush();
     rows_.erase(rows_.begin() + row);
+}
+
+namespace {
+
+bool isNumberType(FieldType t) {
+    return t == FieldType::Number || t == FieldType::Currency || t == FieldType::Bcd;
+}
+
+} // namespace
+
+bool IsTypedField(const FieldDef& def) {
+    switch (def.type) {
+    case FieldType::Blob:
+    case FieldType::Bytes:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::string CellText(const Value& v, const FieldDef& def, int decimals) {
+    if (isNull(v) || !IsTypedField(def)) return {};
+    if (isNumberType(def.type) && decimals >= 0) {
+        if (const double* d = std::get_if<double>(&v)) return formatFixed(*d, decimals);
+        if (const int64_t* i = std::get_if<int64_t>(&v))
+            return formatFixed(static_cast<double>(*i), decimals);
+    }
+    return db::valueText(v, def.type);
+}
+
+std::optional<Value> CellValue(const std::string& text, const FieldDef& def) {
+    if (!IsTypedField(def)) return std::nullopt;
+    try {
+        return db::convertValue(Value(text), def);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace ruxa

@@ -3,9 +3,11 @@
 // filter when it opens (as a live query over one table is): edits, inserted and deleted rows go
 // to the table at once and are written to its file after each change. A row inserted here stays
 // in the view until it is opened again, whatever its values. Errors are the table layer's.
+// A cell's text and the value of a typed text follow the type of the cell's field.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int columnCount() const { return static_cast<int>(fields_.size()); }
     const std::string& fieldName(int column) const { return fields_[column]; }
+    // The definition of a column's field in the open table; nullptr while closed.
+    const FieldDef* fieldDef(int column) const;
     Value value(int row, int column);
     // Converts to the field's type; throws db::DbError when it cannot.
     void setValue(int row, int column, const Value& v);
@@ -43,7 +47,19 @@ private:
     Filter filter_;
     bool exclusive_ = false;
     std::unique_ptr<db::Table> table_;
+    std::vector<int> fieldIndexes_; // of the open table, by column
     std::vector<db::Bookmark> rows_;
 };
+
+// A value as a grid cell shows it, by the type of its field: a text as it stands, whole numbers,
+// logicals ("True", "False") and dates ("d.m.yyyy") as the table layer writes them, a number with
+// `decimals` places (all it holds when `decimals` is negative); no value and binary fields show
+// nothing.
+std::string CellText(const Value& v, const FieldDef& def, int decimals = -1);
+// Whether a grid cell of the field can be typed into (binary fields cannot).
+bool IsTypedField(const FieldDef& def);
+// The value a text typed into a cell gives its field (Null for a blank text); nullopt when the
+// text is no value of the field's type or lies outside the field's range.
+std::optional<Value> CellValue(const std::string& text, const FieldDef& def);
 
 } // namespace ruxa

@@ -3,11 +3,15 @@
 
 #include <string>
 
+#include "platform/table_data.h"
+
 namespace ruxa::views_messages {
 
 std::string PrinterBusyText();                          // a job is already on its way to the printer
 std::string PrinterUnavailableText();                   // the printer cannot start a job
 std::string InvalidNumberText(const std::string& text); // a grid cell typed with no number
+// A grid cell typed with no value of its field's type (or one outside the field's range).
+std::string RefusedCellText(const std::string& text, FieldType type);
 
 // The felling-totals dialog on a data source that cannot store the unit header.
 std::string CannotStoreMaxFellingsText();

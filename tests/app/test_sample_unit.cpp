@@ -2,7 +2,8 @@
 // is then made read-only; the start-up copies it into the per-user data folder and opens it there,
 // the walk reaches every compartment with stocked storeys, and the computation runs through
 // without a message and leaves the program folder as it was; every view of the main menu then
-// opens its window.
+// opens its window, and every grid of the "Databáze" menu shows its tables' values and writes
+// nothing where an edit changed nothing.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTableView>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -36,6 +40,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "sources/forest_unit.h"
@@ -44,6 +49,7 @@
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
+#include "views/forms/result_grid.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
@@ -229,9 +235,9 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
         {"TBDuvTO.DB", {"Paragraf", "Odd", "Dil", "Por", "Skup", "Etaz", "DuvTO", "PlochTO"}},
         {"TBDuvTO_N.DB", {"Paragraf", "Odd", "Dil", "Por", "Skup", "Etaz", "DuvTO", "PlochTO"}},
         {"TBGenKL.DB", {"Drev", "Odd", "Dil", "Por", "Skup", "GenKl", "PlDrev"}},
-        {"TABVYCHO.DB", {"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "Prorez", "Probir", "Naleh"}},
+        {"TABVYCHO.DB", {"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "Prorez", "Probir", "Naleh", "PocZas"}},
         {"TBHolina.DB", {"Odd", "Dil", "Por", "Skup", "Zp_zal", "PlochZal", "Drev", "Procento", "PlochDrev"}},
-        {"TBZalDre.DB", {"DREV", "PlochTez", "ProcPloTez"}},
+        {"TBZalDre.DB", {"DREV", "PlochHol", "PlochVyl", "PlochTez", "ProcPloTez"}},
     };
     std::vector<std::string> listed;
     for (const auto& [file, columns] : lists) {
@@ -244,20 +250,28 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
         }
     }
     EXPECT_EQ(listed, (std::vector<std::string>{
-                          "TBMelDr1.DB 3 a 1 1 1 10 25", // short of the share its forest type asks
+                          "TBMelDr1.DB 1 a 1 1 1 30 25", // over the share its forest type asks
+                          "TBMelDr1.DB 3 a 1 1 1 10 25", // short of it
                           "TBDuvTO.DB §31 odstavec 2 3 a 1 1 1 5 0,8",
                           "TBDuvTO.DB §33 odstavec 4 3 a 1 1 1 5 0,8",
                           "TBDuvTO_N.DB §31 odstavec 2 3 a 1 1 1 5 0,8",
                           "TBDuvTO_N.DB §33 odstavec 4 3 a 1 1 1 5 0,8",
                           "TBGenKL.DB SM 1 a 1 1 B 2,94",
-                          "TABVYCHO.DB 1 a 2 1 1  2,2 1", // thinning at 35 years
-                          "TABVYCHO.DB     2 0,55  1",    // cleaning in the lower storey
-                          "TABVYCHO.DB  b 1 1 1 1,1  1",
+                          "TABVYCHO.DB 1 a 2 1 1  2,2 1 2", // thinning at 35 years, twice
+                          "TABVYCHO.DB     2 0,55  1 1",    // cleaning in the lower storey
+                          "TABVYCHO.DB  b 1 1 1 1,1  1 2",
+                          "TBHolina.DB 1 a 2 1 2 0,05   ", // beating up in the lower storey
+                          "TBHolina.DB     2  BK 100 0,05",
                           "TBHolina.DB 1 b 1 1 3 1,1   ", // the storey, then its species with shares
                           "TBHolina.DB     3  DB 80 0,88",
                           "TBHolina.DB     3  LP 20 0,22",
-                          "TBZalDre.DB DB 0,88 80",
-                          "TBZalDre.DB LP 0,22 20",
+                          "TBHolina.DB 2 a 1 1 1 0,3   ", // a clearing afforested
+                          "TBHolina.DB     1  BK 70 0,21",
+                          "TBHolina.DB     1  JD 30 0,09",
+                          "TBZalDre.DB BK 0,21 0,05 0 0",
+                          "TBZalDre.DB DB 0 0 0,88 80",
+                          "TBZalDre.DB JD 0,09 0 0 0",
+                          "TBZalDre.DB LP 0 0 0,22 20",
                       }));
     // Every code the unit holds has its name in the program's code lists.
     EXPECT_EQ(codeMarkers(glo().WorkDir), std::vector<std::string>{});
@@ -548,6 +562,143 @@ TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews
     for (QWidget* w : QApplication::topLevelWidgets())
         if (opened.count(w) && w->isVisible()) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// Gives every empty cell of every table in the folder a value of its field's type (key fields
+// stay as they are).
+void fillEmptyCells(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (upperCase(e.path().extension().string()) != ".DB") continue;
+        db::Table t("", e.path().string());
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            for (int i = t.keyFieldCount(); i < t.fieldCount(); ++i) {
+                db::Field f = t.fieldAt(i);
+                if (!f.isNull()) continue;
+                switch (f.type()) {
+                case FieldType::Alpha:
+                    f.setString("x");
+                    break;
+                case FieldType::Short:
+                case FieldType::Long:
+                    f.setInteger(7);
+                    break;
+                case FieldType::Number:
+                    f.setFloat(1.25);
+                    break;
+                case FieldType::Logical:
+                    f.setBoolean(true);
+                    break;
+                default:
+                    break;
+                }
+            }
+            t.post();
+        }
+        t.close();
+    }
+}
+
+// Whether a grid cell's text shows the value by its field's type: texts as they stand, whole
+// numbers and logicals exactly, numbers to the decimals the cell shows.
+bool showsValue(const QString& shown, const Value& v, const FieldDef& def) {
+    const std::string text = shown.toStdString();
+    if (isNull(v)) return text.empty();
+    switch (def.type) {
+    case FieldType::Alpha:
+        return std::holds_alternative<std::string>(v) && text == std::get<std::string>(v);
+    case FieldType::Short:
+    case FieldType::Long:
+        return std::holds_alternative<int64_t>(v) && text == std::to_string(std::get<int64_t>(v));
+    case FieldType::Logical:
+        return std::holds_alternative<bool>(v) && text == (std::get<bool>(v) ? "True" : "False");
+    case FieldType::Number: {
+        const std::optional<double> number = parseNumber(text);
+        const size_t comma = text.find_first_of(",.");
+        const int decimals = comma == std::string::npos ? 0 : int(text.size() - comma - 1);
+        return number && std::holds_alternative<double>(v) &&
+               std::fabs(*number - std::get<double>(v)) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
+    }
+    default:
+        return false;
+    }
+}
+
+// Every page of every grid of the "Databáze" menu on the computed sample, every table holding a
+// value in every column: each cell shows its table's value, and an editor opened on each cell and
+// left with Enter writes nothing, so every table file stays as it was.
+TEST(SampleUnit, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothingWritesNothing) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(showAndCompute(main, dialogs)) << ::testing::PrintToString(dialogs.texts());
+    const std::string work = resolvePath(glo().WorkDir).value_or(glo().WorkDir);
+    fillEmptyCells(work);
+    const Snapshot before = snapshot(work);
+
+    const char* const items[] = {"Tabulka12",
+                                 "Tabulka22",
+                                 "SLHP1",
+                                 "Detail1",
+                                 "Tabulka42",
+                                 "Tabulka52",
+                                 "Tabulka62",
+                                 "Meldreviny1",
+                                 "Do80let2",
+                                 "Pedpotkemobnovy1",
+                                 "Zalesnn2",
+                                 "Genetickklasifikace2",
+                                 "Minimlnrozsahvchovydo40letvpis3"};
+    std::set<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown.insert(w);
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        main.menuItem(QString::fromLatin1(item))->trigger();
+        QApplication::processEvents();
+        QWidget* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !shown.count(w) && !qobject_cast<QMenu*>(w)) form = w;
+        ASSERT_TRUE(form);
+        const QList<QTableView*> grids = form->findChildren<QTableView*>();
+        ASSERT_FALSE(grids.isEmpty());
+        int cells = 0;
+        for (QTableView* grid : grids) {
+            auto* model = qobject_cast<ResultGridModel*>(grid->model());
+            ASSERT_TRUE(model);
+            LiveQuery& query = model->query();
+            ASSERT_TRUE(query.active());
+            for (int r = 0; r < query.rowCount(); ++r)
+                for (int c = 0; c < query.columnCount(); ++c) {
+                    ++cells;
+                    const QModelIndex index = model->index(r, c);
+                    const FieldDef* def = query.fieldDef(c);
+                    ASSERT_TRUE(def);
+                    const QString text = model->data(index, Qt::DisplayRole).toString();
+                    EXPECT_TRUE(showsValue(text, query.value(r, c), *def))
+                        << grid->objectName().toStdString() << " " << def->name << " row " << r << ": \""
+                        << text.toStdString() << "\"";
+                    // Opened and left as it was.
+                    grid->setCurrentIndex(index);
+                    grid->edit(index);
+                    QWidget* editor = grid->indexWidget(index);
+                    ASSERT_TRUE(editor) << def->name;
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(editor, &enter);
+                    QApplication::processEvents();
+                }
+        }
+        EXPECT_GT(cells, 0);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(changedFiles(before, snapshot(work)), std::vector<std::string>{});
     windows.reset();
     glo().ForestUnit.reset();
 }

@@ -1,6 +1,6 @@
 // The area table's three reports: the mode's fields and captions, values shown only above zero,
 // the compartment's categories, the rule where Podtrz changes, page numbers, the summary on its
-// own query, and the computed check.
+// own query, texts kept apart and within the rules, and the computed check.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,29 @@ Seen preview(ResultView view, const std::string& pdf = {}) {
 }
 
 const auto has = testing::hasText;
+
+// What the first page of a report's preview draws, texts with their places and the rules.
+struct DrawnPage {
+    std::vector<testing::Drawn> texts;
+    std::vector<testing::DrawnLine> lines;
+};
+DrawnPage firstPage(ResultView view) {
+    DrawnPage drawn;
+    QTimer::singleShot(0, [&drawn] {
+        auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
+        if (!p) return;
+        testing::RecordingDevice device(96);
+        {
+            QPainter canvas(&device);
+            p->DrawPageOn(canvas, 0);
+        }
+        drawn.texts = device.engine.texts;
+        drawn.lines = device.engine.lines;
+        p->accept();
+    });
+    showResultView(view);
+    return drawn;
+}
 
 class AreaTableReport : public ::testing::Test {
 protected:
@@ -146,6 +169,33 @@ TEST_F(AreaTableReport, TheSummaryRunsOnItsOwnQuery) {
     EXPECT_FALSE(has(seen.pages[0], "0,00"));
     EXPECT_FALSE(seen.query1);
     EXPECT_TRUE(seen.query2);
+}
+
+// Texts on one line stand at least a millimetre apart, and none runs past the right end of the rules.
+TEST_F(AreaTableReport, TextsStandApartAndWithinTheRules) {
+    writeAreaTable(2);
+    const double mm = 96 / 25.4;
+    for (ResultView view :
+         {ResultView::AreaTableLeftPage, ResultView::AreaTableRightPage, ResultView::AreaTableSummary}) {
+        SCOPED_TRACE(static_cast<int>(view));
+        const DrawnPage page = firstPage(view);
+        ASSERT_FALSE(page.texts.empty());
+        double ruleEnd = 0;
+        for (const testing::DrawnLine& l : page.lines)
+            for (const QPointF& pt : l.points) ruleEnd = std::max(ruleEnd, pt.x());
+        for (size_t i = 0; i < page.texts.size(); ++i) {
+            const testing::Drawn& a = page.texts[i];
+            if (trim(a.text).empty()) continue;
+            EXPECT_LE(a.right, ruleEnd + 1) << a.text;
+            for (size_t j = i + 1; j < page.texts.size(); ++j) {
+                const testing::Drawn& b = page.texts[j];
+                if (trim(b.text).empty()) continue;
+                const bool sameLine = a.topLeft.y() < b.end.y() && b.topLeft.y() < a.end.y();
+                const bool apart = a.right + mm <= b.topLeft.x() || b.right + mm <= a.topLeft.x();
+                EXPECT_TRUE(!sameLine || apart) << "\"" << a.text << "\" and \"" << b.text << "\"";
+            }
+        }
+    }
 }
 
 TEST_F(AreaTableReport, PagesAreNumberedAndCarryTheirHeader) {

@@ -1,7 +1,7 @@
 // The list-table grids: the afforestation form's five pages by kind of afforestation, its caption
 // and reuse; a missing list table; the tending grid with the computed check of its unit; the
-// column captions and the tending grid's display widths; and an exclusive list table refused
-// while another user holds it.
+// column captions and the tending grid's display widths; an exclusive list table refused while
+// another user holds it; and a grid's cells shown and edited by the type of their fields.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "platform/files.h"
 #include "state/components.h"
 #include "views/forms/list_grid_forms.h"
 #include "views/forms_test_support.h"
@@ -171,6 +172,63 @@ TEST_F(ListGridForms, AnExclusiveListTableHeldElsewhereLeavesTheFormWithoutData)
     EXPECT_EQ(dialogs.texts().size(), 1u); // the error box
     EXPECT_EQ(FMelDrev->TB_DuvTO->rowCount(), 0);
     other->close();
+}
+
+// Each type of field in a grid: what its cell shows and gives to edit, what a typed text stores,
+// and the Czech message that refuses a text of another type, which leaves the table as it was.
+TEST_F(ListGridForms, CellsAreShownAndEditedByTheTypeOfTheirField) {
+    const char* const table = "table TBTYPY.DB\nfields Nazev:A10 Kod:I Mala:S Plo:N Jehl:L Den:D\n"
+                              "Nazev | Kod | Mala | Plo | Jehl | Den\n"
+                              "Horka | 765401 | 80 | 10,5 | true | 1.1.2024\nend\n";
+    ResultGridModel m("TBTYPY.DB", {"Nazev", "Kod", "Mala", "Plo", "Jehl", "Den"}, nullptr,
+                      [](int column) { return column == 3 ? 2 : -1; });
+    struct Case {
+        int column;
+        const char* shown;
+        const char* edited;  // the text the editor starts with
+        const char* typed;   // then written over it
+        const char* stored;  // shown after the edit, or
+        const char* refused; // the message and the cell as it was
+    };
+    const Case cases[] = {
+        {0, "Horka", "Horka", "Doubrava", "Doubrava", nullptr},
+        {1, "765401", "765401", "80", "80", nullptr},
+        {1, "765401", "765401", "8,5", nullptr, "'8,5' není celé číslo od -2147483647 do 2147483647."},
+        {2, "80", "80", "40000", nullptr, "'40000' není celé číslo od -32767 do 32767."},
+        {3, "10,50", "10,5", "2,5", "2,50", nullptr},
+        {3, "10,50", "10,5", "deset", nullptr, "'deset' není platné číslo."},
+        {4, "True", "True", "False", "False", nullptr},
+        {4, "True", "True", "ano", nullptr, "'ano' není logická hodnota (True nebo False)."},
+        {5, "1.1.2024", "1.1.2024", "31.12.2033", "31.12.2033", nullptr},
+        {5, "1.1.2024", "1.1.2024", "zítra", nullptr, "'zítra' není platné datum."},
+    };
+    const std::string file = box.work + "/TBTYPY.DB";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Each case starts from the table as the fixture wrote it.
+        m.closeQuery();
+        testing::writeResultFixture(box.work, table);
+        m.reopen();
+        dialogs.events.clear();
+        const QModelIndex cell = m.index(0, c.column);
+        EXPECT_EQ(m.data(cell, Qt::DisplayRole).toString().toStdString(), c.shown);
+        EXPECT_EQ(m.data(cell, Qt::EditRole).toString().toStdString(), c.edited);
+        const std::string bytes = readFile(file);
+        // Left as it was, the cell writes nothing.
+        EXPECT_TRUE(m.setData(cell, QString::fromUtf8(c.edited), Qt::EditRole));
+        EXPECT_EQ(readFile(file), bytes);
+        EXPECT_EQ(m.setData(cell, QString::fromUtf8(c.typed), Qt::EditRole), c.stored != nullptr);
+        if (c.stored) {
+            EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+            m.reopen(); // read back from the file
+            EXPECT_EQ(m.data(m.index(0, c.column), Qt::DisplayRole).toString().toStdString(), c.stored);
+        } else {
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.refused});
+            EXPECT_EQ(readFile(file), bytes);
+            EXPECT_EQ(m.data(cell, Qt::DisplayRole).toString().toStdString(), c.shown);
+        }
+    }
+    m.closeQuery();
 }
 
 } // namespace

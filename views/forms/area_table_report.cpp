@@ -10,6 +10,7 @@
 #include "views/computed_check.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/report_canvas_kit.h"
+#include "views/forms/view_errors.h"
 #include "views/result_tables.h"
 
 namespace ruxa {
@@ -138,8 +139,10 @@ TFPloRep1::~TFPloRep1() {
 }
 
 void TFPloRep1::closeEvent(QCloseEvent* e) {
-    if (Query1 && Query1->active()) Query1->close();
-    if (Query2 && Query2->active()) Query2->close();
+    reportViewErrors([this] {
+        if (Query1 && Query1->active()) Query1->close();
+        if (Query2 && Query2->active()) Query2->close();
+    });
     entry_.reset();
     if (FPloRep1 == this) FPloRep1 = nullptr;
     e->accept();
@@ -156,11 +159,15 @@ BandedReport TFPloRep1::Report(char Part) const {
                               Text(f, 0, 3, "Katastr");
                               Text(f, 58, 3, "Vlastník");
                               Text(f, 74, 3, "Kategorie");
-                              Text(f, 90, 3, stand);
+                              Text(f, 88, 3, stand);
                               Text(f, 112, 3, "Bezlesí");
                               Text(f, 132, 3, "Celkem");
-                              Text(f, 150, 3, "Jiné pozemky");
-                              Text(f, 168, 3, "Ostatní pozemky");
+                              // Two lines each: on one line the two captions would run together
+                              // and past the rule.
+                              Text(f, 152, 1, "Jiné");
+                              Text(f, 152, 5, "pozemky");
+                              Text(f, 170, 1, "Ostatní");
+                              Text(f, 170, 5, "pozemky");
                               Line(f, 0, 11, kWidth, 11);
                           }};
         r.detail = {5, [](const BandFrame& f, db::Table& q) {

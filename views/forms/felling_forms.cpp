@@ -63,8 +63,8 @@ TFRuxaEt::TFRuxaEt()
     BitBtn1 = new QPushButton(QStringLiteral("&Návrat"), Panel1);
     for (QPushButton* b : {ZaznEtat, Tisk, BitBtn1}) PanelLayout->addWidget(b);
     PanelLayout->addStretch(1);
-    connect(ZaznEtat, &QPushButton::clicked, this, [this] { ZaznEtatClick(); });
-    connect(Tisk, &QPushButton::clicked, this, [this] { TiskClick(); });
+    connect(ZaznEtat, &QPushButton::clicked, this, [this] { reportViewErrors([this] { ZaznEtatClick(); }); });
+    connect(Tisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { TiskClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
     resize(1000, 700);
 }
@@ -135,8 +135,8 @@ TFRuxaTez::TFRuxaTez() {
     panel->addWidget(OKBtn);
     panel->addWidget(BitBtn1);
     layout->addLayout(panel);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { reportViewErrors([this] { Button1Click(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { reportViewErrors([this] { OKBtnClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -29,11 +29,12 @@ TFTVychod* FTVychod = nullptr;
 
 namespace {
 
-// A column list: each field with its decimals (-1 a text, 0 a whole number) and its title when
-// it is not the field name.
+// A column list: each field with the display decimals of a number (kAll: all it holds; the other
+// types show as their field holds them) and its title when it is not the field name.
+constexpr int kAll = -1;
 struct Col {
     const char* name;
-    int decimals;
+    int decimals = kAll;
     const char* caption = "";
 };
 using Cols = std::vector<Col>;
@@ -48,72 +49,71 @@ ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter fil
         captions.push_back(c.caption);
     }
     auto* m = new ResultGridModel(
-        file, fields, std::move(filter), [decimals](int c) { return decimals[c] < 0; },
-        [decimals](int c) { return decimals[c] < 0 ? 0 : decimals[c]; }, parent);
+        file, fields, std::move(filter), [decimals](int c) { return decimals[static_cast<size_t>(c)]; },
+        parent);
     m->setCaptions(std::move(captions));
     m->query().setExclusive(exclusive);
     return m;
 }
 
-constexpr int S = -1; // a text column
-const Cols kDuvTO = {{"Okres", 0},
-                     {"Odd", 0},
-                     {"Dil", S},
-                     {"Por", S},
-                     {"Skup", S, "Skupina"},
-                     {"Etaz", S, "Etáž"},
-                     {"HS", 0},
-                     {"VEK", 0},
-                     {"DuvTO", 0, "Dův. těžb."},
+const Cols kDuvTO = {{"Okres"},
+                     {"Odd"},
+                     {"Dil"},
+                     {"Por"},
+                     {"Skup", kAll, "Skupina"},
+                     {"Etaz", kAll, "Etáž"},
+                     {"HS"},
+                     {"VEK"},
+                     {"DuvTO", kAll, "Dův. těžb."},
                      {"PlochTO", 2, "Pl. těž."},
-                     {"Poznamka", S, "Poznámka"},
-                     {"LHC_KOD", 0},
-                     {"LHC_NAZ", S},
-                     {"Okr_nazev", S},
-                     {"Paragraf", S},
-                     {"Platnost", S},
-                     {"StareOzn", S}};
-const Cols kDuvTO_N = {{"Okres", 0},
-                       {"Odd", 0},
-                       {"Dil", S},
-                       {"Por", S},
-                       {"Skup", S, "Skupina"},
-                       {"Etaz", S, "Etáž"},
-                       {"HS", 0},
-                       {"DuvTO", 0, "Dův.těžb."},
+                     {"Poznamka", kAll, "Poznámka"},
+                     {"LHC_KOD"},
+                     {"LHC_NAZ"},
+                     {"Okr_nazev"},
+                     {"Paragraf"},
+                     {"Platnost"},
+                     {"StareOzn"}};
+const Cols kDuvTO_N = {{"Okres"},
+                       {"Odd"},
+                       {"Dil"},
+                       {"Por"},
+                       {"Skup", kAll, "Skupina"},
+                       {"Etaz", kAll, "Etáž"},
+                       {"HS"},
+                       {"DuvTO", kAll, "Dův.těžb."},
                        {"PlochTO", 2, "Plo.těž."},
-                       {"Poznamka", S, "Poznámka"},
-                       {"LHC_NAZ", S},
-                       {"Okr_nazev", S},
-                       {"VEK", 0},
-                       {"LHC_KOD", 0},
-                       {"Paragraf", S},
-                       {"Platnost", S},
-                       {"StareOzn", S},
-                       {"Proc_TO", 0}};
-const Cols kHolina = {{"Odd", 0},      {"Dil", S},      {"Por", S},      {"Skup", S},      {"Zp_zal", 0},
-                      {"PlochZal", 2}, {"Drev", S},     {"Procento", 0}, {"PlochDrev", 2}, {"LHC_KOD", 0},
-                      {"LHC_NAZ", S},  {"Platnost", S}, {"StareOzn", S}};
-const Cols kZalDrev = {{"DREV", S},       {"PlochHol", 2},  {"PlochVyl", 2},   {"PlochTez", 2},
-                       {"PlochCel", 2},   {"LHC_NAZ", S},   {"LHC_KOD", 0},    {"Platnost", S},
-                       {"Jehl", S},       {"Kod", 0},       {"ProcPloHol", 2}, {"ProcPloVyl", 2},
+                       {"Poznamka", kAll, "Poznámka"},
+                       {"LHC_NAZ"},
+                       {"Okr_nazev"},
+                       {"VEK"},
+                       {"LHC_KOD"},
+                       {"Paragraf"},
+                       {"Platnost"},
+                       {"StareOzn"},
+                       {"Proc_TO"}};
+const Cols kHolina = {{"Odd"},         {"Dil"},      {"Por"},      {"Skup"},         {"Zp_zal"},
+                      {"PlochZal", 2}, {"Drev"},     {"Procento"}, {"PlochDrev", 2}, {"LHC_KOD"},
+                      {"LHC_NAZ"},     {"Platnost"}, {"StareOzn"}};
+const Cols kZalDrev = {{"DREV"},          {"PlochHol", 2},  {"PlochVyl", 2},   {"PlochTez", 2},
+                       {"PlochCel", 2},   {"LHC_NAZ"},      {"LHC_KOD"},       {"Platnost"},
+                       {"Jehl"},          {"Kod"},          {"ProcPloHol", 2}, {"ProcPloVyl", 2},
                        {"ProcPloTez", 2}, {"ProcPloCel", 2}};
-const Cols kGenKL = {{"Okres", 0},  {"Majetek", 0}, {"LesObl", S},  {"Drev", S},     {"Odd", 0},
-                     {"Dil", S},    {"Por", S},     {"Skup", S},    {"Vek", 0},      {"GenKl", S},
-                     {"VybStr", S}, {"Plocha", 2},  {"PlDrev", 2},  {"HospSoub", 0}, {"ZasobaDrev", 0},
-                     {"ObnTez", 0}, {"LHC_KOD", 0}, {"LHC_NAZ", S}, {"Platnost", S}, {"StareOzn", S},
-                     {"LT", S},     {"LVS", 0}};
-const Cols kVseMelDr = {{"OKRES", 0, "Okres:"},
-                        {"LHC_KOD", 0},
-                        {"Odd", 0},
-                        {"Dil", S, "Díl"},
-                        {"Por", S},
-                        {"Skup", S},
-                        {"Etaz", S, "Etáž"},
+const Cols kGenKL = {{"Okres"},     {"Majetek"},   {"LesObl"},    {"Drev"},     {"Odd"},
+                     {"Dil"},       {"Por"},       {"Skup"},      {"Vek"},      {"GenKl"},
+                     {"VybStr"},    {"Plocha", 2}, {"PlDrev", 2}, {"HospSoub"}, {"ZasobaDrev", 0},
+                     {"ObnTez", 0}, {"LHC_KOD"},   {"LHC_NAZ"},   {"Platnost"}, {"StareOzn"},
+                     {"LT"},        {"LVS"}};
+const Cols kVseMelDr = {{"OKRES", kAll, "Okres:"},
+                        {"LHC_KOD"},
+                        {"Odd"},
+                        {"Dil", kAll, "Díl"},
+                        {"Por"},
+                        {"Skup"},
+                        {"Etaz", kAll, "Etáž"},
                         {"ETAZ_PS", 2, "Skut. plocha etáže"},
-                        {"LHC_NAZ", S},
-                        {"HS", 0},
-                        {"LT", S},
+                        {"LHC_NAZ"},
+                        {"HS"},
+                        {"LT"},
                         {"PrcZkRzh", 2},
                         {"MZD", 2},
                         {"MZDDleHS", 2},
@@ -121,7 +121,7 @@ const Cols kVseMelDr = {{"OKRES", 0, "Okres:"},
                         {"Proc_Skut", 2},
                         {"Ploch_HS", 2},
                         {"Ploch_Skut", 2},
-                        {"Poznamka", S, "Důvod nedodržení"},
+                        {"Poznamka", kAll, "Důvod nedodržení"},
                         {"PSK_P", 2}};
 
 LiveQuery::Filter kinds(std::vector<int> accepted) {

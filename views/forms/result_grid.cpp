@@ -7,25 +7,15 @@
 #include <QToolButton>
 
 #include "platform/dialogs.h"
-#include "platform/format.h"
-#include "platform/text.h"
 #include "views/forms/view_errors.h"
 #include "views/views_messages.h"
 
 namespace ruxa {
 
 ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields,
-                                 LiveQuery::Filter filter, int textColumns, std::function<int(int)> decimals,
-                                 QObject* parent)
-    : ResultGridModel(
-          std::move(tableFile), std::move(fields), std::move(filter),
-          [textColumns](int column) { return column < textColumns; }, std::move(decimals), parent) {}
-
-ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields,
-                                 LiveQuery::Filter filter, std::function<bool(int)> isText,
-                                 std::function<int(int)> decimals, QObject* parent)
-    : QAbstractTableModel(parent), fields_(fields), isText_(std::move(isText)),
-      decimals_(std::move(decimals)), query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
+                                 LiveQuery::Filter filter, std::function<int(int)> decimals, QObject* parent)
+    : QAbstractTableModel(parent), fields_(fields), decimals_(std::move(decimals)),
+      query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
 
 void ResultGridModel::reopen() {
     beginResetModel();
@@ -51,19 +41,20 @@ int ResultGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(fields_.size());
 }
 
-QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    Value v;
+QString ResultGridModel::cellText(const QModelIndex& index, bool forEditing) const {
     try {
-        v = query_.value(index.row(), index.column());
+        const FieldDef* def = query_.fieldDef(index.column());
+        if (!def) return {};
+        const int decimals = forEditing || !decimals_ ? -1 : decimals_(index.column());
+        return QString::fromStdString(CellText(query_.value(index.row(), index.column()), *def, decimals));
     } catch (const std::exception&) {
         return {}; // a record another cursor removed shows empty until the grid is refreshed
     }
-    if (isNull(v)) return QString();
-    if (isText_(index.column())) return QString::fromStdString(std::get<std::string>(v));
-    double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
-    if (role == Qt::EditRole) return QString::fromStdString(FloatToStr(d));
-    return QString::fromStdString(formatFixed(d, decimals_(index.column())));
+}
+
+QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return cellText(index, role == Qt::EditRole);
 }
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -77,26 +68,28 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const FieldDef* def = query_.fieldDef(index.column());
+    const Qt::ItemFlags shown = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return def && IsTypedField(*def) ? shown | Qt::ItemIsEditable : shown;
 }
 
 bool ResultGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const std::string text = value.toString().toStdString();
-    Value v;
-    if (isText_(index.column())) {
-        v = text;
-    } else if (!trim(text).empty()) {
-        std::optional<double> d = parseNumber(text);
-        if (!d) {
-            dialogs().showMessage(views_messages::InvalidNumberText(text));
-            return false;
-        }
-        v = *d;
+    const QString typed = value.toString();
+    // Leaving a cell as it was writes nothing, so that opening an editor changes no table.
+    if (typed == cellText(index, true)) return true;
+    const FieldDef* def = query_.fieldDef(index.column());
+    if (!def) return false;
+    const std::string text = typed.toStdString();
+    const std::optional<Value> v = CellValue(text, *def);
+    if (!v) {
+        dialogs().showMessage(views_messages::RefusedCellText(text, def->type));
+        return false;
     }
     bool ok = false;
     reportViewErrors([&] {
-        query_.setValue(index.row(), index.column(), v);
+        query_.setValue(index.row(), index.column(), *v);
         ok = true;
     });
     if (ok) emit dataChanged(index, index);
@@ -112,6 +105,7 @@ bool ResultGridModel::insertRows(int row, int count, const QModelIndex& parent) 
         ok = true;
     });
     endInsertRows();
+    if (!ok) resetAfterFailure();
     return ok;
 }
 
@@ -124,6 +118,7 @@ bool ResultGridModel::removeRows(int row, int count, const QModelIndex& parent) 
         ok = true;
     });
     endRemoveRows();
+    if (!ok) resetAfterFailure();
     return ok;
 }
 

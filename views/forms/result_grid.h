@@ -1,8 +1,9 @@
 #pragma once
-// The editable grids of the result tables: a table model over a live query of chosen fields (the
-// first text fields shown as they stand, numbers with their display decimals), and the data
-// navigator with its ten buttons. Edits go to the table at once; a cell that is no number is
-// refused with a message, and errors of the table layer are shown in the error box.
+// The editable grids of the result tables: a table model over a live query of chosen fields, each
+// cell shown and edited by the type of its field in the table (numbers with their column's display
+// decimals), and the data navigator with its ten buttons. Edits go to the table at once; an edit
+// that leaves a cell's text as it was writes nothing, a text that is no value of the field's type
+// is refused with a message, and errors of the table layer are shown in the error box.
 
 #include <functional>
 #include <string>
@@ -20,13 +21,10 @@ namespace ruxa {
 class ResultGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // `textColumns` leading fields are texts; `decimals` gives the display decimals of a number column.
+    // `decimals` gives the display decimals of a column whose field is a number (negative: all
+    // it holds); the other types show as their field holds them.
     ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
-                    int textColumns, std::function<int(int column)> decimals, QObject* parent = nullptr);
-    // The same where the text columns are not all leading: `isText` tells them.
-    ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
-                    std::function<bool(int column)> isText, std::function<int(int column)> decimals,
-                    QObject* parent = nullptr);
+                    std::function<int(int column)> decimals, QObject* parent = nullptr);
     LiveQuery& query() { return query_; }
     // The column titles in field order; a field without one (or an empty one) is titled by its name.
     void setCaptions(std::vector<std::string> captions) { captions_ = std::move(captions); }
@@ -43,8 +41,16 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
+    // The text of a cell, with the column's decimals or, to edit it, all its digits; empty where
+    // there is no record or field.
+    QString cellText(const QModelIndex& index, bool forEditing) const;
+    // After an insertion or removal the query refused: the views read the rows again.
+    void resetAfterFailure() {
+        beginResetModel();
+        endResetModel();
+    }
+
     std::vector<std::string> fields_, captions_;
-    std::function<bool(int)> isText_;
     std::function<int(int)> decimals_;
     mutable LiveQuery query_;
 };

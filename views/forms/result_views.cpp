@@ -18,9 +18,10 @@ namespace ruxa {
 
 namespace {
 
-// A failing table stops the report with the error box.
-std::function<void()> reported(std::function<void()> open) {
-    return [open = std::move(open)] { reportViewErrors(open); };
+// A failing table stops the view with the error box: no error leaves the menu's handler.
+std::function<void()> reported(std::function<void()> action) {
+    if (!action) return {};
+    return [action = std::move(action)] { reportViewErrors(action); };
 }
 
 } // namespace
@@ -47,31 +48,34 @@ void registerResultViews() {
         {V::Table5Grid, {.show = ShowTable5Grid}},
         {V::Table5, {.show = ShowTable5, .print = PrintTable5, .close = CloseTable5Forms}},
         {V::Table6Grid, {.show = ShowTable6Grid, .close = CloseTable6Forms}},
-        {V::Table6, {.show = reported(ShowTable6Report)}},
+        {V::Table6, {.show = ShowTable6Report}},
         {V::FellingIndicators, {.show = ShowFellingIndicators, .print = PrintFellingIndicators}},
-        {V::AreaTableLeftPage, {.show = reported(OpenAreaTableLeftPage)}},
-        {V::AreaTableRightPage, {.show = reported(OpenAreaTableRightPage)}},
-        {V::AreaTableSummary, {.show = reported(OpenAreaTableSummary)}},
+        {V::AreaTableLeftPage, {.show = OpenAreaTableLeftPage}},
+        {V::AreaTableRightPage, {.show = OpenAreaTableRightPage}},
+        {V::AreaTableSummary, {.show = OpenAreaTableSummary}},
         {V::SoilImprovingGrid, {.show = ShowSoilImprovingGrid, .close = CloseSoilImprovingGrid}},
-        {V::SoilImprovingShort, {.show = reported([] { ShowSoilImprovingReport(false); })}},
-        {V::SoilImprovingExceeded, {.show = reported([] { ShowSoilImprovingReport(true); })}},
+        {V::SoilImprovingShort, {.show = [] { ShowSoilImprovingReport(false); }}},
+        {V::SoilImprovingExceeded, {.show = [] { ShowSoilImprovingReport(true); }}},
         {V::FellingDeviationsGrid, {.show = ShowFellingDeviationsGrid, .close = CloseFellingDeviationsGrid}},
         {V::FellingDeviationsAllGrid,
          {.show = ShowFellingDeviationsAllGrid, .close = CloseFellingDeviationsAllGrid}},
-        {V::FellingDeviations, {.show = reported([] { ShowFellingDeviationsReport(false); })}},
-        {V::FellingDeviationsWithUnplaced, {.show = reported([] { ShowFellingDeviationsReport(true); })}},
+        {V::FellingDeviations, {.show = [] { ShowFellingDeviationsReport(false); }}},
+        {V::FellingDeviationsWithUnplaced, {.show = [] { ShowFellingDeviationsReport(true); }}},
         {V::AfforestationGrid, {.show = ShowAfforestationGrid, .close = CloseAfforestationGrid}},
-        {V::Afforestation, {.show = reported([] { ShowAfforestationReport(0); })}},
-        {V::AfforestationClearings, {.show = reported([] { ShowAfforestationReport(1); })}},
-        {V::AfforestationBeatingUp, {.show = reported([] { ShowAfforestationReport(2); })}},
-        {V::AfforestationAfterFelling, {.show = reported([] { ShowAfforestationReport(3); })}},
-        {V::AfforestationBySpecies, {.show = reported(ShowAfforestationBySpeciesReport)}},
+        {V::Afforestation, {.show = [] { ShowAfforestationReport(0); }}},
+        {V::AfforestationClearings, {.show = [] { ShowAfforestationReport(1); }}},
+        {V::AfforestationBeatingUp, {.show = [] { ShowAfforestationReport(2); }}},
+        {V::AfforestationAfterFelling, {.show = [] { ShowAfforestationReport(3); }}},
+        {V::AfforestationBySpecies, {.show = ShowAfforestationBySpeciesReport}},
         {V::PhenotypeClassGrid, {.show = ShowPhenotypeClassGrid, .close = ClosePhenotypeClassGrid}},
-        {V::PhenotypeClass, {.show = reported(ShowPhenotypeClassReport)}},
+        {V::PhenotypeClass, {.show = ShowPhenotypeClassReport}},
         {V::TendingGrid, {.show = ShowTendingGrid, .close = CloseTendingForms}},
-        {V::Tending, {.show = reported(ShowTendingReport)}},
+        {V::Tending, {.show = ShowTendingReport}},
     };
-    for (const auto& [key, actions] : views) registerResultView(key, actions);
+    for (const auto& [key, actions] : views)
+        registerResultView(key, {.show = reported(actions.show),
+                                 .print = reported(actions.print),
+                                 .close = reported(actions.close)});
 }
 
 } // namespace ruxa

@@ -102,7 +102,7 @@ void TFRuxa1::Button4Click() {
 
 Table1GridModel::Table1GridModel(QObject* parent)
     : ResultGridModel(
-          "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
+          "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; },
           gridDecimals, parent) {}
 
 TFRuxa1D::TFRuxa1D()

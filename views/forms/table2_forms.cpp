@@ -73,8 +73,8 @@ TFRuxa2D::TFRuxa2D()
         const std::string category = kCategories[i];
         Queries[i] = new ResultGridModel(
             "TABULKA2.DB", kGridFields,
-            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, 1,
-            gridDecimals, this);
+            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, gridDecimals,
+            this);
         DBGrids[i] = new QTableView;
         DBGrids[i]->setObjectName(QString::fromUtf8(gridNames[i]));
         DBGrids[i]->horizontalHeader()->setFont(titleFont);

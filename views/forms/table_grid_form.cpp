@@ -12,10 +12,9 @@ namespace ruxa {
 namespace {
 ResultGridModel* columnsModel(std::string tableFile, GridColumns columns) {
     std::vector<int> decimals = columns.decimals;
-    return new ResultGridModel(
-        std::move(tableFile), std::move(columns.fields), nullptr,
-        [decimals](int c) { return c >= 0 && c < int(decimals.size()) && decimals[c] < 0; },
-        [decimals](int c) { return c >= 0 && c < int(decimals.size()) ? decimals[c] : 2; });
+    return new ResultGridModel(std::move(tableFile), std::move(columns.fields), nullptr, [decimals](int c) {
+        return c >= 0 && c < int(decimals.size()) ? decimals[static_cast<size_t>(c)] : -1;
+    });
 }
 } // namespace
 

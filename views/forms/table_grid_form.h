@@ -15,7 +15,7 @@ namespace ruxa {
 
 struct GridColumns {
     std::vector<std::string> fields; // in grid order
-    std::vector<int> decimals;       // per field; -1 marks a text column
+    std::vector<int> decimals;       // per field, of a number: its display decimals (-1: all it holds)
 };
 
 class TableGridForm : public ViewForm {

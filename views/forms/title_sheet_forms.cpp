@@ -38,7 +38,7 @@ TFRuxa0::TFRuxa0()
     PanelLayout->addWidget(BBTisk);
     PanelLayout->addStretch(1);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
-    connect(BBTisk, &QPushButton::clicked, this, [this] { BBTiskClick(); });
+    connect(BBTisk, &QPushButton::clicked, this, [this] { reportViewErrors([this] { BBTiskClick(); }); });
     resize(850, 900);
 }
 
