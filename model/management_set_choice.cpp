@@ -330,7 +330,7 @@ int32_t HSdleTavroxNasStary(TEtaz& storey) {
 
 std::string zasahDlePHS(TEtaz& storey) {
     TCiselKadex* lists = storey.GetciselKadex();
-    return lists ? lists->InterventionByPhs(storey.HS, storey.VEK) : std::string("neni CiselKadex");
+    return lists ? lists->InterventionByPhs(storey.HS, storey.VEK) : model_messages::NoCodeListElements();
 }
 
 void DeclareManagementSetChoice(ClassBuilder& b) {

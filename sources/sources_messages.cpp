@@ -293,6 +293,9 @@ std::string DuplicateStand(const std::string& designation) {
 std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code) {
     return stand + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code + "\"";
 }
+std::string GroupItemsUnreadable(const std::string& stand, const std::string& row) {
+    return "Nemohu nacist polozky skupiny " + stand + " " + row;
+}
 
 std::string CodeListsReadFailed(const char* error) {
     return std::string("Chyba při načítání číselníků : ") + error;

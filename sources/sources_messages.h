@@ -130,6 +130,8 @@ std::string DuplicateCategory(const std::string& designation);
 std::string DuplicateGroup(const std::string& designation);
 std::string DuplicateStand(const std::string& designation);
 std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code);
+// A stand group whose row cannot be read: the stand's designation and the row's code and keys.
+std::string GroupItemsUnreadable(const std::string& stand, const std::string& row);
 // The unit shell: the code lists of a 98 folder could not be read.
 std::string CodeListsReadFailed(const char* error);
 // The entry grid: a failed step of selecting a cell, and a control of the wrong kind.
