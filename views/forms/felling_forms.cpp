@@ -53,10 +53,7 @@ void TFRuxa1::DrawFellingIndicators(QPainter& canvas) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxaEt::TFRuxaEt()
-    : PageViewForm("TFRuxaEt", [this] {
-          if (FRuxaEt == this) FRuxaEt = nullptr;
-      }) {
+TFRuxaEt::TFRuxaEt() : PageViewForm("TFRuxaEt", FRuxaEt) {
     ZaznEtat = new QPushButton(QStringLiteral("Výše těžeb a ukazatelé ZU"), Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));

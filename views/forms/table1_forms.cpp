@@ -55,10 +55,7 @@ TFRuxa1* EnsureTable1Form(bool* existed) {
 
 // ---- the drawn form --------------------------------------------------------------------------
 
-TFRuxa1::TFRuxa1()
-    : PageViewForm("TFRuxa1", [this] {
-          if (FRuxa1 == this) FRuxa1 = nullptr;
-      }) {
+TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", FRuxa1) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(13);
@@ -105,13 +102,7 @@ Table1GridModel::Table1GridModel(QObject* parent)
           "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, 1,
           gridDecimals, parent) {}
 
-TFRuxa1D::TFRuxa1D()
-    : TableGridForm(
-          "TFRuxa1D",
-          [this] {
-              if (FRuxa1D == this) FRuxa1D = nullptr;
-          },
-          new Table1GridModel) {
+TFRuxa1D::TFRuxa1D() : TableGridForm("TFRuxa1D", FRuxa1D, new Table1GridModel) {
     Query1 = static_cast<Table1GridModel*>(Table1);
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));

@@ -50,10 +50,7 @@ QFont formFont() {
 
 // ---- the grid form -----------------------------------------------------------------------------
 
-TFRuxa2D::TFRuxa2D()
-    : ViewForm("TFRuxa2D", [this] {
-          if (FRuxa2D == this) FRuxa2D = nullptr;
-      }) {
+TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", FRuxa2D) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(this);
@@ -112,10 +109,7 @@ void TFRuxa2D::closeEvent(QCloseEvent* e) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxa2::TFRuxa2()
-    : ViewForm("TFRuxa2", [this] {
-          if (FRuxa2 == this) FRuxa2 = nullptr;
-      }) {
+TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", FRuxa2) {
     const auto captions = Table2TabCaptions(glo().GermanCaptions);
     static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
     std::vector<std::pair<QString, QString>> pages;

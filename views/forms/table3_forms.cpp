@@ -53,13 +53,9 @@ QFont formFont() {
 // ---- the grids -----------------------------------------------------------------------------------
 
 TFRuxa3D::TFRuxa3D(bool detailed)
-    : TableGridForm(
-          detailed ? "TFRuxa3DDet" : "TFRuxa3D",
-          [this, detailed] {
-              if (detailed && FRuxa3DDet == static_cast<void*>(this)) FRuxa3DDet = nullptr;
-              if (!detailed && FRuxa3D == this) FRuxa3D = nullptr;
-          },
-          Table3File(detailed), table3Columns()) {
+    : TableGridForm(detailed ? "TFRuxa3DDet" : "TFRuxa3D",
+                    detailed ? FormSlot(FRuxa3DDet) : FormSlot(FRuxa3D), Table3File(detailed),
+                    table3Columns()) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(12);
     DBGrid1->setFont(f);
@@ -69,10 +65,7 @@ TFRuxa3DDet::TFRuxa3DDet() : TFRuxa3D(true) {}
 
 // ---- the drawn form ------------------------------------------------------------------------------
 
-TFRuxa3::TFRuxa3()
-    : ViewForm("TFRuxa3", [this] {
-          if (FRuxa3 == this) FRuxa3 = nullptr;
-      }) {
+TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", FRuxa3) {
     const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
     std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 3; ++i)

@@ -11,23 +11,22 @@
 
 namespace ruxa {
 
-ViewForm::ViewForm(const char* className, std::function<void()> forget) : forget_(std::move(forget)) {
+ViewForm::ViewForm(const char* className, FormSlot slot) : slot_(std::move(slot)) {
     entry_.emplace(className, this);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 ViewForm::~ViewForm() {
-    if (forget_) forget_();
+    slot_.clear(this);
 }
 
 void ViewForm::closeEvent(QCloseEvent* e) {
     entry_.reset();
-    if (forget_) forget_();
+    slot_.clear(this);
     e->accept();
 }
 
-PageViewForm::PageViewForm(const char* className, std::function<void()> forget)
-    : ViewForm(className, std::move(forget)) {
+PageViewForm::PageViewForm(const char* className, FormSlot slot) : ViewForm(className, std::move(slot)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ScrollBox1 = new QScrollArea(this);
