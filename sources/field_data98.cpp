@@ -15,6 +15,7 @@
 #include "sources/field_data98_upgrade.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
 #include "sources/table_window.h"
