@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -257,6 +258,28 @@ void appendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+std::string DrawnFontFamily(std::string_view windowsFont) {
+    for (const char* sans : {"Arial", "Arial CE", "Small Fonts"})
+        if (sameText(windowsFont, sans)) return "Liberation Sans";
+    if (sameText(windowsFont, "Courier New")) return "Liberation Mono";
+    return std::string(windowsFont);
+}
+
+std::string cp1250CharText(unsigned char c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    return cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+}
+
+unsigned char cp1250CharOf(std::string_view text) {
+    if (text.empty()) return 0;
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return first;
+    std::string one;
+    size_t i = 0;
+    appendUtf8(one, nextCodePoint(text, i));
+    return static_cast<unsigned char>(utf8ToCp1250(one)[0]);
 }
 
 std::u32string toUtf32(std::string_view utf8) {

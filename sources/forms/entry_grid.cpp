@@ -64,9 +64,7 @@ QColor ToQColor(TColor colour) {
 }
 
 QFont MappedFont(const std::string& name, int pointSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    if (!sameText(name, "Arial CE") && !sameText(name, "Arial") && !sameText(name, "Small Fonts"))
-        font.setFamily(QString::fromStdString(name));
+    QFont font(QString::fromStdString(DrawnFontFamily(name)));
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;

@@ -43,8 +43,7 @@ inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 inline constexpr TColor clNavy = 0x00800000;
 inline constexpr TColor clRed = 0x000000FF;
 QColor ToQColor(TColor colour);
-// A font of the names the forms use: "Arial CE" and "Arial" in Liberation Sans, "Small Fonts"
-// in a small sans (Liberation Sans); the size in points.
+// A font of the names the forms use, in the family DrawnFontFamily gives; the size in points.
 QFont MappedFont(const std::string& name, int pointSize, bool bold = false);
 
 // Draws so that the text ends one width of "I" before X.

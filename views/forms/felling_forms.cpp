@@ -211,10 +211,7 @@ void drawOnImage(TFRuxa1& source, TFRuxaEt& form) {
     QImage image = NewPageImage(12, 8.25);
     {
         QPainter canvas(&image);
-        QFont f(QStringLiteral("Liberation Mono"));
-        f.setPixelSize(13);
-        f.setBold(true);
-        canvas.setFont(f);
+        canvas.setFont(PageFormFont());
         source.DrawFellingIndicators(canvas);
     }
     form.ShowPage(image);

@@ -57,10 +57,7 @@ TFRuxa1* EnsureTable1Form(bool* existed) {
 
 TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", FRuxa1) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(PageFormFont());
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setObjectName(QStringLiteral("Tisk"));
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));

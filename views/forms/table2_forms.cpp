@@ -39,13 +39,6 @@ int gridDecimals(int column) {
 }
 const char* const kCategories[4] = {"1", "2", "3", "C"};
 
-QFont formFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 // ---- the grid form -----------------------------------------------------------------------------
@@ -115,7 +108,7 @@ TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", FRuxa2) {
     std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 4; ++i)
         pages.emplace_back(QString::fromStdString(captions[i]), QString::fromUtf8(imageNames[i]));
-    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 3);
+    const PageNotebook n = AddPageNotebook(*this, PageFormFont(), pages, 3);
     TabbedNotebook1 = n.notebook;
     for (int i = 0; i < 4; ++i) Images[i] = n.images[static_cast<size_t>(i)];
     BitBtn1 = n.print;
@@ -140,7 +133,7 @@ void TFRuxa2::RedrawImages() {
         QImage image = NewPageImage(8.25, 12);
         {
             QPainter canvas(&image);
-            canvas.setFont(formFont());
+            canvas.setFont(PageFormFont());
             DrawPage(canvas, Table2PageOfTab(i));
         }
         PageImages[i] = image;

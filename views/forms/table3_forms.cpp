@@ -41,13 +41,6 @@ GridColumns table3Columns() {
     return c;
 }
 
-QFont formFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 // ---- the grids -----------------------------------------------------------------------------------
@@ -70,7 +63,7 @@ TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", FRuxa3) {
     std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 3; ++i)
         pages.emplace_back(QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
-    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 1);
+    const PageNotebook n = AddPageNotebook(*this, PageFormFont(), pages, 1);
     TabbedNotebook1 = n.notebook;
     for (int i = 0; i < 3; ++i) Images[i] = n.images[static_cast<size_t>(i)];
     Tisk = n.print;
@@ -109,7 +102,7 @@ void TFRuxa3::DrawPage(QPainter& canvas, int page) {
 }
 
 void TFRuxa3::RedrawImages() {
-    QFont font = formFont();
+    QFont font = PageFormFont();
     const int lineHeight = std::abs(font.pixelSize());
     const int ppi = ScreenPixelsPerInch();
     const int width = static_cast<int>(std::lround(ppi * 8.25));

@@ -47,6 +47,13 @@ void PageViewForm::ShowPage(const QImage& image) {
     Image1->resize(PageImage.size());
 }
 
+QFont PageFormFont() {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
 QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName) {
     auto* scroll = new QScrollArea;
     auto* image = new QLabel;

@@ -75,6 +75,9 @@ public:
     QImage PageImage;
 };
 
+// The font of the drawn forms and of their page images: Liberation Mono, 13 pixels, bold.
+QFont PageFormFont();
+
 // A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
 QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName);
 // The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
