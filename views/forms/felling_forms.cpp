@@ -24,6 +24,7 @@
 #include "views/forms/print_frame.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/view_errors.h"
+#include "views/table1_page.h"
 #include "views/views_messages.h"
 
 namespace ruxa {

@@ -18,6 +18,7 @@
 #include "state/components.h"
 #include "state/shell_state.h"
 #include "views/computed_check.h"
+#include "views/forms/canvas_text.h"
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
@@ -45,6 +46,17 @@ const std::vector<std::string> kGridFields = {"Kateg",     "Plocha",      "Zasob
                                               "Plo_Pror",  "Zal_hol",     "Zal_tez"};
 int gridDecimals(int column) {
     return column >= 2 && column <= 5 ? 0 : 2;
+}
+
+// The table-1 page: "Courier New" 10 sets the measure and the line scale, margins 0.9 and 1.0
+// inch, lines at 0.9 of the font height, every text in "Arial".
+void paintTable1(QPainter& canvas, TTableMeasure& m, const Table1Data& data, const Table1Captions& captions) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    m.InitMeasure(MetricsOf(canvas));
+    glo().LineScale = m.XCol(0.1) - m.XCol(0);
+    m.SetMargins(0.9, 1.0);
+    m.LineHeight *= 0.9;
+    PaintPageItems(canvas, m, BuildTable1Page(data, captions));
 }
 
 } // namespace
@@ -76,7 +88,7 @@ void TFRuxa1::DrawTable1(QPainter& canvas) {
     captions.unitName = g.ComputedLhcName;
     captions.validity = g.ComputedValidFrom + "-" + g.ComputedValidTo;
     if (g.CategoryLabels) captions.categoryLabels = *g.CategoryLabels;
-    PaintTable1(canvas, Measure, data, captions);
+    paintTable1(canvas, Measure, data, captions);
 }
 
 void TFRuxa1::RedrawImage() {
