@@ -54,12 +54,15 @@ int PropertyIndexOf(const TElement& object, std::string_view name) {
     return object.ClassType()->PropertyIndexOf(name);
 }
 
+namespace {
+// The name of an enumeration value (the ordinal in decimal outside the type).
 std::string EnumValueText(const PropInfo& prop, int64_t ordinal) {
     if (prop.isBoolean) return ordinal != 0 ? "True" : "False";
     if (ordinal >= 0 && ordinal < static_cast<int64_t>(prop.enumNames.size()))
         return prop.enumNames[static_cast<size_t>(ordinal)];
     return std::to_string(ordinal);
 }
+} // namespace
 
 std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
     if (!prop.canRead()) return {};

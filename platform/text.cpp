@@ -314,13 +314,14 @@ char32_t upperChar(char32_t c) {
     return (u != c && inCp1250(c) && inCp1250(u)) ? u : c;
 }
 
+namespace {
+
 char32_t lowerChar(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     char32_t l = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
     return (l != c && inCp1250(c) && inCp1250(l)) ? l : c;
 }
 
-namespace {
 template <typename F> std::string mapChars(std::string_view s, F f) {
     std::string out;
     out.reserve(s.size());

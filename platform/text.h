@@ -65,7 +65,6 @@ std::string lowerCase(std::string_view utf8);
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
 char32_t upperChar(char32_t c);
-char32_t lowerChar(char32_t c);
 
 // Case-insensitive equality and comparison over the cp1250 repertoire (AnsiSameText, AnsiCompareText
 // by code page order of the upper-cased texts).

@@ -28,9 +28,6 @@ std::string CompartmentLoaded(int structure, int number);
 std::string UnknownLoadWay();
 // A detected kind whose loader this program does not have.
 std::string NoLoaderForKind(int kind);
-// The readable name of a source kind. The kind is the detected value the unit holds, so the name
-// is looked up here rather than chosen by the caller; "žádný zdroj" for a kind without one.
-std::string KindName(int kind);
 // A table of the field-data databases that must open did not: the loading of the unit stops.
 std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
 // Tables of a field-data folder that carry secondary index files and so were left without the

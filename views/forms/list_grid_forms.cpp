@@ -253,9 +253,12 @@ void TFTVychod::SetDisplayWidths() {
     }
 }
 
+namespace {
+
 bool IsTendingTableComputed() {
     return IsResultComputed({"VYCH_", "TABVYCHO.DB"});
 }
+} // namespace
 
 void ShowSoilImprovingGrid() {
     showList(FMelDrevD, "TFMelDrevD", "TBMelDr1.DB", false);

@@ -82,8 +82,6 @@ extern TFHolina* FHolina;
 extern TFGenKlas* FGenKlas;
 extern TFTVychod* FTVychod;
 
-bool IsTendingTableComputed();
-
 void ShowSoilImprovingGrid();
 void ShowFellingDeviationsGrid();
 void ShowFellingDeviationsAllGrid();

@@ -54,6 +54,8 @@ QFont PageFormFont() {
     return f;
 }
 
+namespace {
+// A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
 QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName) {
     auto* scroll = new QScrollArea;
     auto* image = new QLabel;
@@ -63,6 +65,7 @@ QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& im
     return image;
 }
 
+// The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
 QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
     auto* panel = new QWidget(&form);
     auto* bottom = new QHBoxLayout(panel);
@@ -73,6 +76,7 @@ QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
     layout.addWidget(panel);
     return button;
 }
+} // namespace
 
 PageNotebook AddPageNotebook(QWidget& form, const QFont& font,
                              const std::vector<std::pair<QString, QString>>& pages, int current) {

@@ -78,11 +78,6 @@ public:
 // The font of the drawn forms and of their page images: Liberation Mono, 13 pixels, bold.
 QFont PageFormFont();
 
-// A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
-QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName);
-// The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
-QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout);
-
 // The layout of a drawn form of several pages, in `font`: a notebook "TabbedNotebook1" with one
 // page image per (tab caption, image name), the tab `current` shown, and the print panel under it.
 struct PageNotebook {
