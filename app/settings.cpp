@@ -61,8 +61,7 @@ void setAlias(DatabaseAliasSetting& db, const std::string& path) {
     if (hooks.setAliasPath) hooks.setAliasPath(db);
 }
 
-} // namespace
-
+// A folder value of qev.ini: upper-cased, the first "PATH=" (wherever it stands) removed.
 std::string FolderFromIniValue(std::string_view value) {
     std::string s = upperCase(value);
     size_t p = s.find("PATH=");
@@ -70,6 +69,7 @@ std::string FolderFromIniValue(std::string_view value) {
     return s;
 }
 
+// PhsDir and WorkDir derived from the data folder; both empty when it has no drive or folder part.
 void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::string& WorkDir) {
     PhsDir.clear();
     WorkDir.clear();
@@ -81,10 +81,12 @@ void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::str
     WorkDir = withClosingSeparator(withClosingSeparator(DataDir) + "Tabulky");
 }
 
+// The password of the protected tables: an installation setting in qev.ini beside the program.
 std::string ProtectedTablePassword() {
     IniFile qev(qevIniPath(includeTrailingSeparator(programDir())));
     return qev.readString("Database", "HesloChranenychTabulek", kDefaultParadoxPassword);
 }
+} // namespace
 
 bool SetUpPathsAndIni(const SetUpOptions& options) {
     ShellState& g = glo();

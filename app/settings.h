@@ -13,13 +13,6 @@ struct SetUpOptions {
     std::string rootCodeListDir = "\\ZYP\\Ciselnik";
 };
 
-// A folder value of qev.ini: upper-cased, the first "PATH=" (wherever it stands) removed.
-std::string FolderFromIniValue(std::string_view value);
-// PhsDir and WorkDir derived from the data folder; both empty when it has no drive or folder part.
-void DeriveWorkFolders(const std::string& DataDir, std::string& PhsDir, std::string& WorkDir);
-// The password of the protected tables: an installation setting in qev.ini beside the program.
-std::string ProtectedTablePassword();
-
 // Folders, ini files and aliases; false when no code-list folder was found.
 bool SetUpPathsAndIni(const SetUpOptions& options = {});
 

@@ -708,9 +708,12 @@ void DbIdTable::setField(const std::string& field, const std::string& value) {
     table_.field(field).setString(value);
 }
 
+namespace {
+// Posts a table in edit or insert state.
 void PostIfEditing(IdTable& table) {
     if (table.state() == IdTable::State::Edit || table.state() == IdTable::State::Insert) table.post();
 }
+} // namespace
 
 void AssignNextTableId(IdTable& counterTable, IdTable& table, const std::string& name) {
     if (counterTable.state() == IdTable::State::Inactive) counterTable.open();

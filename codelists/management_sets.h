@@ -164,8 +164,6 @@ private:
     std::string name_;
 };
 
-// Posts a table in edit or insert state.
-void PostIfEditing(IdTable& table);
 // Sets Table's ID to the next number of the counter row TABULKA = Name of the counter table.
 void AssignNextTableId(IdTable& counterTable, IdTable& table, const std::string& name);
 

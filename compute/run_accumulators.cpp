@@ -9,12 +9,15 @@ const char* EtatClassLabel(int etatClass) {
     return etatClass >= 0 && etatClass < 7 ? labels[etatClass] : "";
 }
 
+namespace {
+// The keys "  ", "10", "21a" ... "32h", "Cel".
 const std::array<const char*, CategoryRowList::Count>& CategoryKeys() {
     static const std::array<const char*, CategoryRowList::Count> keys = {
         "  ",  "10",  "21a", "21b", "21c", "31a", "31b", "31c", "32a",
         "32b", "32c", "32d", "32e", "32f", "32g", "32h", "Cel"};
     return keys;
 }
+} // namespace
 
 CategoryRowList::CategoryRowList() {
     for (int i = 0; i < Count; ++i) rows[static_cast<size_t>(i)].Key = CategoryKeys()[static_cast<size_t>(i)];

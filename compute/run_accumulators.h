@@ -39,8 +39,6 @@ struct CategoryRowList {
     int IndexOf(const std::string& code) const;
     TZaznam& Cel() { return rows[Count - 1]; }
 };
-// The keys "  ", "10", "21a" ... "32h", "Cel".
-const std::array<const char*, CategoryRowList::Count>& CategoryKeys();
 // The value of a TABULKA1 field ("Plocha", "Tez_Celk", ...) of a category row; 0 for an unknown
 // field.
 double Table1FieldValue(const TZaznam& row, const std::string& field);

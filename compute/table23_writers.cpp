@@ -80,7 +80,8 @@ void fillDegreeTotals(Table3Sums& u) {
     }
 }
 
-// A fresh total row in `slot`: the stock and the age-degree areas of the rows of slots first..last.
+// A fresh total row in `slot`: the stock, the age-degree areas and the totals of the rows of slots
+// first..last, whose totals fillDegreeTotals has made.
 TUdajeDrevina& buildTotalRow(Table3Sums& u, int slot, const std::string& name, int first, int last) {
     u.Slots.rows[static_cast<size_t>(slot)].reset();
     TUdajeDrevina& total = u.Ensure(slot, name);
@@ -88,11 +89,9 @@ TUdajeDrevina& buildTotalRow(Table3Sums& u, int slot, const std::string& name, i
         const TUdajeDrevina* r = u.Row(s);
         if (!r) continue;
         total.Stock += r->Stock;
-        for (size_t d = 1; d <= 17; ++d) {
+        for (size_t d = 1; d <= 18; ++d) {
             total.Area[d] += r->Area[d];
-            total.Area[18] += r->Area[d];
             total.Actual[d] += r->Actual[d];
-            total.Actual[18] += r->Actual[d];
         }
     }
     return total;

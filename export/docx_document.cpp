@@ -169,7 +169,7 @@ DocxError::DocxError(const std::string& file, const std::string& what)
     : std::runtime_error(export_messages::DocxFault(file, what)) {}
 
 void DocxDocument::fail(const std::string& what) const {
-    throw DocxError(path_.empty() ? std::string("(nový)") : path_, what);
+    throw DocxError(path_.empty() ? export_messages::DocxUnsavedName() : path_, what);
 }
 
 std::unique_ptr<DocxDocument> DocxDocument::open(const std::string& path) {

@@ -69,6 +69,9 @@ std::string WorkbookNotWritten(const std::string& path, const std::string& reaso
 std::string DocxFault(const std::string& file, const std::string& what) {
     return "Dokument " + file + ": " + what;
 }
+std::string DocxUnsavedName() {
+    return "(nový)";
+}
 
 std::string DocxFileMissing() {
     return "soubor neexistuje.";

@@ -33,6 +33,7 @@ std::string WorkbookNotWritten(const std::string& path, const std::string& reaso
 // The .docx layer: its error text naming the document, and what it found wrong with a document
 // read, merged or written.
 std::string DocxFault(const std::string& file, const std::string& what);
+std::string DocxUnsavedName(); // stands for the file of a document not yet saved
 std::string DocxFileMissing();
 std::string DocxNotDocument();
 std::string DocxContentDamaged();

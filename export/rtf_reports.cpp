@@ -374,10 +374,13 @@ void TFSestRTF::BUlozClick() {
     SaveToDir(userDataDir());
 }
 
+namespace {
+// The holder of the program, made on first use and living until the program ends.
 TFSestRTF& FSestRTF() {
     static TFSestRTF form;
     return form;
 }
+} // namespace
 
 void BuildAllRtfReports(const std::string& Dir, const std::string& LhcName, const std::string& Validity) {
     TFSestRTF& f = FSestRTF();

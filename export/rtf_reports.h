@@ -73,9 +73,6 @@ private:
     void title(const std::string& text);
 };
 
-// The holder of the program, made on first use and living until the program ends.
-TFSestRTF& FSestRTF();
-
 // The ten documents in the computation's order, each saved into Dir (the working folder): the
 // caller's hand-off after all result tables are written. LhcName and Validity go to the tending
 // document.

@@ -102,7 +102,6 @@ class TVirtualElement : public TOwnerElement {
     const std::string& GetElementAdress() const { return elementAdress_; }
     void SetElementAdress(const std::string& v) { elementAdress_ = v; }
     int32_t GetPropertyCount() const { return adapter_ ? adapter_->GetPropertyCount() : 0; }
-    TDatabaseClass* Adapter() const { return adapter_; }
 
 private:
     friend class TDatabaseClass;

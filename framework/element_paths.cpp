@@ -67,78 +67,65 @@ SearchResult searchStep(std::string_view path, const Step& open, TElement*& curr
     return SearchResult{readStep(path, name.next), name.delimiterPos()};
 }
 
+// Where a path walk ends: the last step and the object it stands on; for a path that ends with a
+// search, the element found (nil when none).
+struct PathEnd {
+    TElement* object = nullptr;
+    Step last;
+    bool search = false;
+};
+
+// Walks a path from `start`: "." steps to an object property, "Keyword(name)" searches. The walk
+// ends at the end of the path, at a step "ELEMENT" when `elementStepEnds`, and after a search that
+// closes the path when `searchMayEnd` (else a search must be followed by "."). An object that is
+// not there (a property or search that gives nil) ends it as not found.
+PathEnd walkPath(TElement* start, std::string_view path, bool searchMayEnd, bool elementStepEnds) {
+    TElement* current = start;
+    std::string searched;
+    int pos = 1;
+    while (current) {
+        Step step = readStep(path, pos);
+        if (step.delimiter == 0 ||
+            (elementStepEnds && step.delimiter == '.' && sameText(step.token, "ELEMENT")))
+            return {current, step, false};
+        if (step.delimiter == '(') {
+            SearchResult r = searchStep(path, step, current, searched);
+            if (searchMayEnd && r.after.delimiter == 0 && r.after.token.empty())
+                return {current, r.after, true};
+            if (r.after.delimiter != '.') expected(r.closePos, ".");
+            pos = r.after.next;
+            continue;
+        }
+        if (step.delimiter == '.') current = GetObjectProperty(*current, step.token);
+        pos = step.next;
+    }
+    notFound(searched);
+}
+
 } // namespace
 
 std::string TElement::GetPathValue(std::string_view path) {
-    TElement* current = this;
-    std::string searched;
-    int pos = 1;
-    while (current) {
-        Step step = readStep(path, pos);
-        if (step.delimiter == 0) return readProperty(*current, step.token);
-        if (step.delimiter == '(') {
-            SearchResult r = searchStep(path, step, current, searched);
-            if (r.after.delimiter != '.') expected(r.closePos, ".");
-            pos = r.after.next;
-            continue;
-        }
-        if (step.delimiter == '.') current = GetObjectProperty(*current, step.token);
-        pos = step.next;
-    }
-    notFound(searched);
+    const PathEnd end = walkPath(this, path, false, false);
+    return readProperty(*end.object, end.last.token);
 }
 
 TElement* TElement::GetPathElement(std::string_view path) {
-    TElement* current = this;
-    std::string searched;
-    int pos = 1;
-    for (;;) {
-        if (!current) notFound(searched);
-        Step step = readStep(path, pos);
-        if (step.delimiter == 0) return GetObjectProperty(*current, step.token);
-        if (step.delimiter == '(') {
-            SearchResult r = searchStep(path, step, current, searched);
-            if (r.after.delimiter == 0 && r.after.token.empty())
-                return current; // the path ends with the search
-            if (r.after.delimiter != '.') expected(r.closePos, ".");
-            pos = r.after.next;
-            continue;
-        }
-        if (step.delimiter == '.') current = GetObjectProperty(*current, step.token);
-        pos = step.next;
-    }
+    const PathEnd end = walkPath(this, path, true, false);
+    if (end.search) return end.object; // the path ends with the search
+    return GetObjectProperty(*end.object, end.last.token);
 }
 
 std::vector<std::string> TElement::GetPathValues(std::string_view path) {
+    const PathEnd end = walkPath(this, path, false, true);
+    if (end.last.delimiter == 0) return {readProperty(*end.object, end.last.token)};
+    auto* entity = dynamic_cast<TEntity*>(end.object);
+    if (!entity) throw EPathError(framework_messages::PathLastNotEntity());
+    Step last = readStep(path, end.last.next);
+    if (last.delimiter != 0) throw EPathError(framework_messages::PathBadEnd(last.delimiter));
     std::vector<std::string> lines;
-    TElement* current = this;
-    std::string searched;
-    int pos = 1;
-    while (current) {
-        Step step = readStep(path, pos);
-        if (step.delimiter == 0) {
-            lines.push_back(readProperty(*current, step.token));
-            return lines;
-        }
-        if (step.delimiter == '.' && sameText(step.token, "ELEMENT")) {
-            auto* entity = dynamic_cast<TEntity*>(current);
-            if (!entity) throw EPathError(framework_messages::PathLastNotEntity());
-            Step last = readStep(path, step.next);
-            if (last.delimiter != 0) throw EPathError(framework_messages::PathBadEnd(last.delimiter));
-            for (TElement* e : entity->Elements())
-                if (e) lines.push_back(readProperty(*e, last.token));
-            return lines;
-        }
-        if (step.delimiter == '(') {
-            SearchResult r = searchStep(path, step, current, searched);
-            if (r.after.delimiter != '.') expected(r.closePos, ".");
-            pos = r.after.next;
-            continue;
-        }
-        if (step.delimiter == '.') current = GetObjectProperty(*current, step.token);
-        pos = step.next;
-    }
-    notFound(searched);
+    for (TElement* e : entity->Elements())
+        if (e) lines.push_back(readProperty(*e, last.token));
+    return lines;
 }
 
 } // namespace ruxa

@@ -143,6 +143,8 @@ std::string ExprValue::asString() const {
     }
 }
 
+namespace {
+// A new typed value element holding the value; nil when there is none.
 TTypeElement* MakeValueElement(const ExprValue& v) {
     if (!v.present) return nullptr;
     switch (v.type) {
@@ -165,6 +167,7 @@ TTypeElement* MakeValueElement(const ExprValue& v) {
     }
 }
 
+// The value a typed value element holds (Other for an element that is no typed value).
 void ReadValueElement(const TElement* element, ExprValue& out) {
     auto* t = dynamic_cast<const TTypeElement*>(element);
     if (!t) {
@@ -203,6 +206,7 @@ void ReadValueElement(const TElement* element, ExprValue& out) {
         return;
     }
 }
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Variable list

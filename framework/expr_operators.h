@@ -96,11 +96,6 @@ private:
     }
 };
 
-// A new typed value element holding the value; nil when there is none.
-TTypeElement* MakeValueElement(const ExprValue& value);
-// The value a typed value element holds (Other for an element that is no typed value).
-void ReadValueElement(const TElement* element, ExprValue& out);
-
 // Bits of the result kinds a node can produce, one per TType.
 using TypeKinds = uint8_t;
 constexpr TypeKinds KindBit(TType t) {
@@ -212,7 +207,6 @@ class TConstOperator : public TNoPtrOperator {
     // Releases the constant held so far and holds Element. A literal's value is taken once; any
     // other constant (a named value) is read at every evaluation.
     void SetConstant(TElement* element, bool literal = false);
-    TElement* GetConstant() const { return constant_; }
     void Eval(ExprValue& out) override;
     void Execute() override;
     void FreeResult() override {}
@@ -282,7 +276,6 @@ class TReadPropOperator : public TOnePtrOperator {
     const std::string& GetPropertyPath() const { return path_; }
     // The entity of named values that the first segment of a path may name (not owned).
     void SetVariableEntity(TEntity* entity) { variableEntity_ = entity; }
-    TEntity* GetVariableEntity() const { return variableEntity_; }
     void Eval(ExprValue& out) override;
     TypeKinds ComputeKinds() const override { return 0xFF; }
 
@@ -320,7 +313,6 @@ class TCompareOperator : public TTwoPtrOperator {
     enum class Relation : uint8_t { Less, Greater, LessEqual, GreaterEqual, Equal, NotEqual };
     void Eval(ExprValue& out) override;
     TypeKinds ComputeKinds() const override;
-    Relation GetRelation() const { return relation_; }
 
 protected:
     Relation relation_ = Relation::Equal;

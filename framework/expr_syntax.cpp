@@ -95,11 +95,6 @@ int ParseKeyword(std::string_view word) {
     return kwNone;
 }
 
-std::string_view KeywordText(int code) {
-    if (code < 1 || code > kwCount) return {};
-    return kKeywords[static_cast<size_t>(code - 1)];
-}
-
 void SkipBlanks(std::string_view text, int& pos) {
     if (pos <= 0 || pos > len(text)) {
         pos = 0;

@@ -68,8 +68,6 @@ enum KeywordCode : int {
 
 // The number of Word (upper-cased) in the keyword table; 0 when it is none.
 int ParseKeyword(std::string_view word);
-// The word of a keyword code; empty outside 1 .. 42.
-std::string_view KeywordText(int code);
 
 // Moves Pos over blanks (code 32 only); Pos := 0 when nothing but blanks is left or Pos was 0 or
 // past the end.

@@ -56,7 +56,6 @@ class TKadexInstance : public TKadexClass {
     RUXA_CLASS(TKadexInstance)
     bool IsStoredProp(int index) const override;
     void Bind(TElement* object);
-    TElement* Bound() const { return object_; }
     PropValue GetValue(int index) const;
     void SetValue(int index, const PropValue& value);
     // A new object of the bound class with every stored, writable property copied; nil unbound.
@@ -96,7 +95,6 @@ class TKadexClasses : public TOwnerEntity {
     TKadexClass* Current() const { return current_; }
     // Position of Name in the name order, or -1 with the insertion place (-1 to append).
     int FindSorted(std::string_view name, int& insertAt) const;
-    int32_t ClassNumber() const { return classNumber_; }
 
     bool ShowProperties = false;
     bool SortByName = false;

@@ -233,22 +233,6 @@ unsigned char ValueReader::ReadChar() {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string cp1250CharText(unsigned char c) {
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    return cp1250ToUtf8(std::string(1, static_cast<char>(c)));
-}
-
-unsigned char cp1250CharOf(std::string_view text) {
-    if (text.empty()) return 0;
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first < 0x80) return first;
-    std::u32string cps = toUtf32(text);
-    std::string one;
-    appendUtf8(one, cps.empty() ? U'?' : cps[0]);
-    std::string b = utf8ToCp1250(one);
-    return b.empty() ? '?' : static_cast<unsigned char>(b[0]);
-}
-
 bool ReadingModelFile() {
     return g_readingDepth > 0;
 }

@@ -83,10 +83,6 @@ private:
     size_t pos_;
 };
 
-// The text of a cp1250 character and back (the first character of a text; 0 for an empty one).
-std::string cp1250CharText(unsigned char c);
-unsigned char cp1250CharOf(std::string_view text);
-
 // True while a model file or component stream is being read. Setters that act on disk (renaming
 // files, writing attributes, file times or ini values) only store their values then.
 bool ReadingModelFile();

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/text.h"
 
 namespace ruxa {
 

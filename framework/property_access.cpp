@@ -11,24 +11,6 @@ namespace ruxa {
 
 namespace {
 
-// A char property holds one byte of the program's code page (cp1250).
-std::string charText(int64_t code) {
-    unsigned char c = static_cast<unsigned char>(code);
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    return cp1250ToUtf8(std::string(1, static_cast<char>(c)));
-}
-
-int64_t charFromText(const std::string& text) {
-    if (text.empty()) return 0;
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first < 0x80) return first;
-    std::u32string cps = toUtf32(text);
-    std::string one;
-    appendUtf8(one, cps.empty() ? U'?' : cps[0]);
-    std::string b = utf8ToCp1250(one);
-    return b.empty() ? 0 : static_cast<unsigned char>(b[0]);
-}
-
 // The ordinal an enumeration or set text names: a whole integer within the type, or the name of
 // a value ignoring the case of ASCII letters.
 bool ordinalFromText(const PropInfo& prop, const std::string& text, int64_t& ordinal) {
@@ -72,12 +54,15 @@ int PropertyIndexOf(const TElement& object, std::string_view name) {
     return object.ClassType()->PropertyIndexOf(name);
 }
 
+namespace {
+// The name of an enumeration value (the ordinal in decimal outside the type).
 std::string EnumValueText(const PropInfo& prop, int64_t ordinal) {
     if (prop.isBoolean) return ordinal != 0 ? "True" : "False";
     if (ordinal >= 0 && ordinal < static_cast<int64_t>(prop.enumNames.size()))
         return prop.enumNames[static_cast<size_t>(ordinal)];
     return std::to_string(ordinal);
 }
+} // namespace
 
 std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
     if (!prop.canRead()) return {};
@@ -98,7 +83,7 @@ std::string GetPropertyText(const TElement& object, const PropInfo& prop) {
         switch (prop.kind) {
         case TypeKind::tkChar:
         case TypeKind::tkWChar:
-            return charText(v);
+            return cp1250CharText(static_cast<unsigned char>(v)); // one byte of the code page
         case TypeKind::tkEnumeration:
             return EnumValueText(prop, v);
         case TypeKind::tkSet:
@@ -156,7 +141,7 @@ bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::stri
             return true;
         case TypeKind::tkChar:
         case TypeKind::tkWChar:
-            a.setOrd(object, charFromText(text));
+            a.setOrd(object, cp1250CharOf(text));
             return true;
         case TypeKind::tkEnumeration:
         case TypeKind::tkSet: {

@@ -47,7 +47,4 @@ using PropValue = std::variant<std::monostate, int64_t, double, std::string, TEl
 PropValue GetPropValue(const TElement& object, const PropInfo& prop);
 bool SetPropValue(TElement& object, const PropInfo& prop, const PropValue& value);
 
-// The name of an enumeration value (the ordinal in decimal outside the type).
-std::string EnumValueText(const PropInfo& prop, int64_t ordinal);
-
 } // namespace ruxa

@@ -27,7 +27,6 @@ class TSelector : public TRecursor {
     TCondCreator* GetCondCreator();
     // Releases the condition held so far and keeps Condition.
     void SetCompiledCondition(TCondition* condition);
-    TCondition* GetCompiledCondition() const { return condition_; }
 
     // Creates the output, then compiles Condition.
     void BeginWalk() override;

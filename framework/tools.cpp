@@ -12,11 +12,11 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "Tools";
 const std::thread::id g_mainThread = std::this_thread::get_id();
-} // namespace
-
+// The main thread of the program (the one that loaded the framework).
 bool IsMainThread() {
     return std::this_thread::get_id() == g_mainThread;
 }
+} // namespace
 
 RUXA_DEFINE_CLASS(TProgressMessage, TKadexMessage, kUnit)
 

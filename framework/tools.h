@@ -230,9 +230,6 @@ class TSelectTechnology : public TTechnology {
     int32_t SelIndex = 0;
 };
 
-// The main thread of the program (the one that loaded the framework).
-bool IsMainThread();
-
 // Registers the tool classes, in their order.
 void registerToolClasses();
 

@@ -37,13 +37,13 @@ bool truncated(double v, int64_t& out) {
     out = static_cast<int64_t>(t);
     return true;
 }
-} // namespace
 
 const std::vector<std::string>& TTypeNames() {
     static const std::vector<std::string> names = {"_Boolean", "_Char",    "_Byte",    "_Float",
                                                    "_String",  "_Integer", "_Pointer", "_Other"};
     return names;
 }
+} // namespace
 
 std::string TypeWord(TType t) {
     switch (t) {

@@ -13,7 +13,6 @@ namespace ruxa {
 
 // The kind of a typed value; its value names are "_Boolean" ... "_Other".
 enum class TType : uint8_t { Boolean, Char, Byte, Float, String, Integer, Pointer, Other };
-const std::vector<std::string>& TTypeNames();
 // "boolean", "char", "byte", "float", "string", "integer", "pointer"; empty for Other.
 std::string TypeWord(TType t);
 

@@ -38,6 +38,8 @@ void writeBytes(const std::string& dir, const std::string& name, const std::stri
     std::ofstream(joinPath(dir, name), std::ios::binary) << bytes;
 }
 
+namespace {
+// The columns of the synthetic unit's files.
 const std::vector<std::string>& syntheticPPColumns() {
     static const std::vector<std::string> c = {
         "LHC_KOD", "ODD",       "DIL",        "POR",      "KATEGORIE", "MAJ_KOD",  "MAJ_DRUH",
@@ -47,6 +49,7 @@ const std::vector<std::string>& syntheticPPColumns() {
         "BON_R",   "DR_ZAS_HA", "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
     return c;
 }
+} // namespace
 
 void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments) {
     std::mt19937 rnd(seed);

@@ -23,9 +23,6 @@ std::string exchangeCodeList(const std::string& name, const std::vector<std::str
 // Writes the bytes to dir/name as they stand.
 void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes);
 
-// The columns of the synthetic unit's files.
-const std::vector<std::string>& syntheticPPColumns();
-
 // A unit of `compartments` compartments in the order the files are sorted: each with ten stand
 // groups over five stands, 1.5 storeys per group and two species per storey; one non-forest and
 // one other-land record per compartment. 2,000 compartments make about 20,000 ha.

@@ -398,16 +398,15 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
     text_ = std::move(*content);
     opened_ = true;
     if (!readLine(JmenoCiselniku)) return;
-    auto count = [&](const char* what) {
+    auto count = [&](std::string (*notInteger)(const std::string&)) {
         std::string line;
         readLine(line);
         const std::string t = trim(line);
         int32_t n = 0;
-        if (!ParseExchangeInteger(t, n))
-            throw EConvertError(import_messages::CountNotInteger(what, QuotedStart(t)));
+        if (!ParseExchangeInteger(t, n)) throw EConvertError(notInteger(QuotedStart(t)));
         return n;
     };
-    const int32_t n = count("sloupců");
+    const int32_t n = count(import_messages::ColumnCountNotInteger);
     // Records without columns would consume nothing, each told as a bad line, as many as announced.
     if (n <= 0) throw EConvertError(import_messages::ColumnCountNotPositive(std::to_string(n)));
     TStringListElement* list = GetNosicHlavicka();
@@ -421,7 +420,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
     readLine(sep);
     OddelovacPropert = sep.substr(0, 1);
     PocetHodnotHlavicky = n;
-    PocetDatovychRadku = count("záznamů");
+    PocetDatovychRadku = count(import_messages::RecordCountNotInteger);
 }
 
 TStringListElement* TPrenasecZeStandarduCiselnik::GetNosicHlavicka() {
@@ -512,7 +511,7 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
         loadMessages().add(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
         return;
     case ExchangeHeaderFault::RecordCountUnreadable:
-        loadMessages().add(msg::DataFileNotLoaded(file, msg::CountNotInteger("záznamů", line)));
+        loadMessages().add(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
         return;
     }
 }

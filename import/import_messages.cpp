@@ -443,8 +443,16 @@ std::string ConnectErrorCaption() {
 std::string BadValueEntry(const std::string& column, const std::string& value) {
     return column + " „" + value + "“";
 }
-std::string CountNotInteger(const char* what, const std::string& text) {
+namespace {
+std::string countNotInteger(const char* what, const std::string& text) {
     return std::string("počet ") + what + " není celé číslo („" + text + "“)";
+}
+} // namespace
+std::string ColumnCountNotInteger(const std::string& text) {
+    return countNotInteger("sloupců", text);
+}
+std::string RecordCountNotInteger(const std::string& text) {
+    return countNotInteger("záznamů", text);
 }
 std::string HeaderEndsBeforeColumns(int announced, int found) {
     return "soubor končí v hlavičce po " + std::to_string(found) + " z ohlášených " +

@@ -161,13 +161,14 @@ std::string MoveNotDeleted();
 
 // A value that does not convert, as it is listed among the bad values: the column, the raw text.
 std::string BadValueEntry(const std::string& column, const std::string& value);
-// A count line of the file head that is no whole number; `what` names the counted ("sloupců").
-std::string CountNotInteger(const char* what, const std::string& text);
+// A count line of the file head that is no whole number: the columns' count, the records' count.
+std::string ColumnCountNotInteger(const std::string& text);
+std::string RecordCountNotInteger(const std::string& text);
 // A code-list header that ends before the column names it announces.
 std::string HeaderEndsBeforeColumns(int announced, int found);
 // A column count that gives no column (0, no digit, too large), with the count line.
 std::string ColumnCountNotPositive(const std::string& text);
-// A data file whose records are not read for `reason` (CountNotInteger, ColumnCountNotPositive).
+// A data file whose records are not read for `reason` (RecordCountNotInteger, ColumnCountNotPositive).
 std::string DataFileNotLoaded(const std::string& file, const std::string& reason);
 // A data file whose header cannot be read (empty, cut, or lines not ended by CR LF).
 std::string DataFileHeaderUnreadable(const std::string& file);

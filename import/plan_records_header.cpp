@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 

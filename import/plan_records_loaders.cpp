@@ -13,7 +13,7 @@
 #include "model/unit_levels.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 

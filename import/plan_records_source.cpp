@@ -7,7 +7,7 @@
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_reader.h"
 #include "model/unit_levels.h"
-#include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_reader.h"
 
 namespace ruxa {

@@ -112,12 +112,15 @@ const std::vector<std::string>& DeleteOrder() {
     return tables;
 }
 
+namespace {
+
 const std::vector<std::string>& CopyOrder() {
     static const std::vector<std::string> tables{"MAJETEK",    "POROST",      "BEZLESI", "JINE_POZ",
                                                  "PREKRYV",    "POROST_SKUP", "PS_V_KU", "ETAZ",
                                                  "DREV_ZALES", "DREVINA",     "SKODY"};
     return tables;
 }
+} // namespace
 
 const std::vector<std::string>& RenumberOrder() {
     static const std::vector<std::string> tables = [] {
@@ -168,6 +171,12 @@ std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& s
     return rows;
 }
 
+namespace {
+// Inserts one row into `table` of `target` with its columns named: LHC_KOD and LHC_KOD_ID get
+// the new key, ODD_ID the given one when there is one, every other column its own value. Each
+// attempt runs inside a savepoint, so a failed statement leaves the transaction usable. In the
+// part mode a failed row is tried once more with ODD_ID -1 (unless that was the ODD_ID). A
+// failure goes to `report` (when given) with a beep; false when the row is not inserted.
 bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& target, const std::string& table,
                    SqlUnit newKey, const std::optional<int64_t>& oddId, const QSqlRecord& row) {
     std::string columns, marks;
@@ -220,6 +229,7 @@ bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& targ
     dialogs().beep(0);
     return inserted;
 }
+} // namespace
 
 CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report,
                         SqlConnection& target, const SqlTextSink& status, const std::vector<QSqlRecord>& rows,
@@ -243,6 +253,8 @@ CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSi
     return count;
 }
 
+namespace {
+// The unit's rows of one table from `source` copied under the new key into `target`.
 CopyCount CopyLHCTable(const std::string& table, SqlUnit newKey, SqlUnit oldKey, SqlConnection& target,
                        SqlConnection& source, const SqlTextSink& report, const SqlTextSink& status) {
     say(status, msg::StatusQueryCleared(table));
@@ -252,6 +264,7 @@ CopyCount CopyLHCTable(const std::string& table, SqlUnit newKey, SqlUnit oldKey,
     const std::vector<QSqlRecord> rows = ReadRows(source, sql, keyValues(oldKey));
     return CopyQueryRows(table, CopyMode::WholeUnit, report, target, status, rows, newKey, std::nullopt);
 }
+} // namespace
 
 CopyCount CopyLHC(SqlConnection& source, SqlConnection& target, SqlUnit oldKey, SqlUnit newKey,
                   const SqlTextSink& report, const SqlTextSink& status) {
@@ -301,6 +314,8 @@ void DeleteLHC(SqlConnection& connection, SqlUnit unit, const std::string& name,
     });
 }
 
+namespace {
+// The key of the unit's rows of one table rewritten (inside the caller's transaction).
 void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status,
                       SqlConnection& connection, SqlUnit oldKey) {
     say(status, msg::StatusRenumberingTable(table));
@@ -308,6 +323,7 @@ void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSin
     values.append(keyValues(oldKey));
     connection.runBound("UPDATE " + table + " SET LHC_KOD = ?, LHC_KOD_ID = ?" + kUnitCondition, values);
 }
+} // namespace
 
 void RenumberLHC(SqlConnection& connection, SqlUnit oldKey, SqlUnit newKey, const SqlTextSink& status) {
     inOneTransaction(connection, [&] {
@@ -316,6 +332,9 @@ void RenumberLHC(SqlConnection& connection, SqlUnit oldKey, SqlUnit newKey, cons
     });
 }
 
+namespace {
+// One line of the apostrophe listing: a condition term selecting one stand group, with the
+// apostrophes inside DIL, POR and PSK doubled.
 std::string ApostropheLine(const std::string& lhcKod, const std::string& odd, const std::string& dil,
                            const std::string& por, const std::string& psk) {
     auto quoted = [](const std::string& text) {
@@ -329,6 +348,7 @@ std::string ApostropheLine(const std::string& lhcKod, const std::string& odd, co
     return "or (LHC_KOD=" + lhcKod + " and ODD=" + odd + " and DIL=" + quoted(dil) +
            " and POR=" + quoted(por) + " and PSK=" + quoted(psk) + ")";
 }
+} // namespace
 
 void ApostropheListing(SqlConnection& connection, const SqlTextSink& status, const SqlTextSink& report) {
     for (long long i = 1000; i <= 10000; ++i) {

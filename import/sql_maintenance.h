@@ -30,7 +30,6 @@ using SqlTextSink = std::function<void(const std::string&)>;
 // The tables of a unit below its LHC row, in the order of each command (the LHC row goes last on
 // delete and renumber, first on copy).
 const std::vector<std::string>& DeleteOrder();
-const std::vector<std::string>& CopyOrder();
 const std::vector<std::string>& RenumberOrder(); // ends with LHC
 
 // A key typed as two texts: both trimmed (written back) and read as whole numbers; nothing when
@@ -58,23 +57,11 @@ struct CopyCount {
 std::vector<QSqlRecord> ReadRows(SqlConnection& connection, const std::string& sql,
                                  const QVariantList& values);
 
-// Inserts one row into `table` of `target` with its columns named: LHC_KOD and LHC_KOD_ID get
-// the new key, ODD_ID the given one when there is one, every other column its own value. Each
-// attempt runs inside a savepoint, so a failed statement leaves the transaction usable. In the
-// part mode a failed row is tried once more with ODD_ID -1 (unless that was the ODD_ID). A
-// failure goes to `report` (when given) with a beep; false when the row is not inserted.
-bool InsertRowCopy(CopyMode mode, const SqlTextSink& report, SqlConnection& target, const std::string& table,
-                   SqlUnit newKey, const std::optional<int64_t>& oddId, const QSqlRecord& row);
-
 // Copies every row of `rows` with InsertRowCopy inside the target's transaction (started unless
 // one is active); never commits.
 CopyCount CopyQueryRows(const std::string& table, CopyMode mode, const SqlTextSink& report,
                         SqlConnection& target, const SqlTextSink& status, const std::vector<QSqlRecord>& rows,
                         SqlUnit newKey, const std::optional<int64_t>& oddId);
-
-// The unit's rows of one table from `source` copied under the new key into `target`.
-CopyCount CopyLHCTable(const std::string& table, SqlUnit newKey, SqlUnit oldKey, SqlConnection& target,
-                       SqlConnection& source, const SqlTextSink& report, const SqlTextSink& status);
 
 // The whole unit copied under the new key, in one transaction of `target`: committed when every
 // row went in, rolled back otherwise (the count tells how many failed). `source` must hold no
@@ -88,16 +75,9 @@ CopyCount CopyLHC(SqlConnection& source, SqlConnection& target, SqlUnit oldKey, 
 // connection is committed first.
 void DeleteLHC(SqlConnection& connection, SqlUnit unit, const std::string& name, const SqlTextSink& status);
 
-// The key of the unit's rows of one table rewritten (inside the caller's transaction).
-void RenumberLHCTable(const std::string& table, SqlUnit newKey, const SqlTextSink& status,
-                      SqlConnection& connection, SqlUnit oldKey);
 // Every table of the unit renumbered in one transaction, as DeleteLHC.
 void RenumberLHC(SqlConnection& connection, SqlUnit oldKey, SqlUnit newKey, const SqlTextSink& status);
 
-// One line of the apostrophe listing: a condition term selecting one stand group, with the
-// apostrophes inside DIL, POR and PSK doubled.
-std::string ApostropheLine(const std::string& lhcKod, const std::string& odd, const std::string& dil,
-                           const std::string& por, const std::string& psk);
 // The stand groups of units with LHC_KOD_ID 0 and LHC_KOD from 100000 to 1000099 whose PSK_TEXT
 // holds an apostrophe, one line each to `report`, range by range of 100 codes.
 void ApostropheListing(SqlConnection& connection, const SqlTextSink& status, const SqlTextSink& report);

@@ -72,8 +72,7 @@ bool sameItem(const QSqlRecord& a, const QSqlRecord& b) {
     return true;
 }
 
-} // namespace
-
+// The statement of a selection over the unit's rows (two parameters: LHC_KOD, LHC_KOD_ID).
 std::string SelectionSql(SelectionKind kind) {
     std::string columns;
     for (const char* c : itemColumns(kind)) columns += (columns.empty() ? "" : ", ") + std::string(c);
@@ -81,6 +80,7 @@ std::string SelectionSql(SelectionKind kind) {
     return std::string("SELECT ") + (kind == SelectionKind::Compartment ? "DISTINCT " : "") + columns +
            " FROM " + itemTable(kind) + kKeyColumns + " ORDER BY " + columns;
 }
+} // namespace
 
 SelectionKind KindOfRecord(const QSqlRecord& record) {
     auto has = [&](const char* c) { return record.indexOf(QString::fromLatin1(c)) >= 0; };

@@ -28,8 +28,6 @@ enum class SelectionKind {
     OtherLand = 5
 };
 
-// The statement of a selection over the unit's rows (two parameters: LHC_KOD, LHC_KOD_ID).
-std::string SelectionSql(SelectionKind kind);
 // The kind that a selection's columns show: JP, BZL, PSK, POR, ODD in this order; None otherwise.
 SelectionKind KindOfRecord(const QSqlRecord& record);
 

@@ -60,13 +60,13 @@ constexpr int kRegenerationPercent[8][6] = {{0, 0, 0, 0, 0, 0},           {0, 0,
                                             {0, 0, 4, 12, 18, 18},        {12, 25, 30, 29, 25, 22},
                                             {86, 67, 50, 40, 33, 29},     {100, 100, 88, 67, 50, 40},
                                             {100, 100, 100, 100, 88, 67}, {100, 100, 100, 100, 100, 100}};
-} // namespace
-
+// Whether the text is an item of a comma list (blanks removed from the list; exact pieces).
 bool IsItemOfCommaList(const std::string& list, const std::string& item) {
     for (const std::string& piece : splitString(RemoveBlanks(list), ','))
         if (piece == item) return true;
     return false;
 }
+} // namespace
 
 // ---- THospSoubPhs, TLesTypPhs ----
 

@@ -19,9 +19,6 @@ namespace ruxa {
 
 class TmajetkyMN;
 
-// Whether the text is an item of a comma list (blanks removed from the list; exact pieces).
-bool IsItemOfCommaList(const std::string& list, const std::string& item);
-
 // ---- The management-set grid and its forest-type columns ----
 
 inline constexpr int kPhsSlots = 21;

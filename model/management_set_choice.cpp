@@ -188,8 +188,7 @@ int32_t reported(TEtaz& storey, int32_t result, const std::string& error) {
     return result;
 }
 
-} // namespace
-
+// The set of one species by the current lookup (main or supporting list).
 int32_t RuleRowForSpecies(TEtaz& storey, std::string& error, const std::string& species, bool supporting) {
     error.clear();
     TCiselKadex* lists = storey.GetciselKadex();
@@ -225,6 +224,7 @@ int32_t RuleRowForSpecies(TEtaz& storey, std::string& error, const std::string& 
     return setOfRule(*lists, match->CisRadku, column, error);
 }
 
+// The set of one species by the old lookup.
 int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::string& forestType,
                              const std::string& categories, const std::string& species, bool supporting,
                              std::string& error) {
@@ -261,6 +261,7 @@ int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::strin
     return setOfRule(lists, match->CisRadku, column, error);
 }
 
+// The share-weighted choice with the current rule lookup; `error` collects the lookups' errors.
 int32_t HSBySpeciesShares(TEtaz& storey, std::string& error) {
     error.clear();
     return bySpeciesShares(storey, error, [&](const std::string& code, bool supporting, std::string& e) {
@@ -268,6 +269,7 @@ int32_t HSBySpeciesShares(TEtaz& storey, std::string& error) {
     });
 }
 
+// The same choice with the old lookup for one category text.
 int32_t HSBySpeciesSharesOld(TEtaz& storey, const std::string& categories, std::string& error) {
     error.clear();
     TCiselKadex* lists = storey.GetciselKadex();
@@ -278,6 +280,7 @@ int32_t HSBySpeciesSharesOld(TEtaz& storey, const std::string& categories, std::
     });
 }
 
+// The old method's sequence of category combinations; 0 without code lists.
 int32_t HSByCategoryCombinations(TEtaz& storey, std::string& error) {
     error.clear();
     if (!storey.GetciselKadex()) return 0;
@@ -316,6 +319,7 @@ int32_t HSByCategoryCombinations(TEtaz& storey, std::string& error) {
         if (attempt(kj)) return result;
     return 0;
 }
+} // namespace
 
 int32_t HSdleTavroxNasStary(TEtaz& storey) {
     std::string error;
@@ -330,7 +334,7 @@ int32_t HSdleTavroxNasStary(TEtaz& storey) {
 
 std::string zasahDlePHS(TEtaz& storey) {
     TCiselKadex* lists = storey.GetciselKadex();
-    return lists ? lists->InterventionByPhs(storey.HS, storey.VEK) : std::string("neni CiselKadex");
+    return lists ? lists->InterventionByPhs(storey.HS, storey.VEK) : model_messages::NoCodeListElements();
 }
 
 void DeclareManagementSetChoice(ClassBuilder& b) {

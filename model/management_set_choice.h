@@ -27,19 +27,6 @@ std::string zasahDlePHS(TEtaz& storey);
 // Publishes the three values above on the storey.
 void DeclareManagementSetChoice(ClassBuilder& b);
 
-// The share-weighted choice with the current rule lookup; `error` collects the lookups' errors.
-int32_t HSBySpeciesShares(TEtaz& storey, std::string& error);
-// The same choice with the old lookup for one category text.
-int32_t HSBySpeciesSharesOld(TEtaz& storey, const std::string& categories, std::string& error);
-// The set of one species by the current lookup (main or supporting list).
-int32_t RuleRowForSpecies(TEtaz& storey, std::string& error, const std::string& species, bool supporting);
-// The set of one species by the old lookup.
-int32_t RuleRowForSpeciesOld(TCiselKadex& lists, TEtaz& storey, const std::string& forestType,
-                             const std::string& categories, const std::string& species, bool supporting,
-                             std::string& error);
-// The old method's sequence of category combinations; 0 without code lists.
-int32_t HSByCategoryCombinations(TEtaz& storey, std::string& error);
-
 // The slot table of the choice: a set per slot (0 free) with its main and supporting share sums.
 // Put uses the first slot of that set or the first free slot; the table grows past 21 slots.
 struct ShareSlots {

@@ -193,14 +193,31 @@ std::string StockConflict(const std::string& species) {
 std::string SpeciesTwice(const std::string& species) {
     return "Etáž obsahuje dvakrát dřevinu \"" + species + "\".";
 }
-std::string DuplicateRenamed(const char* what, const std::string& designation, const char* whatLower,
+namespace {
+std::string duplicateRenamed(const char* what, const std::string& designation, const char* whatLower,
                              const std::string& candidate) {
     return std::string(what) + " \"" + designation + "\" existuje. Přejmenuji stávající " + whatLower +
            " na \"" + candidate + "\"";
 }
-std::string AlphabetUsedUp(const char* alphabet, const char* whatLower) {
+std::string alphabetUsedUp(const char* alphabet, const char* whatLower) {
     return std::string("Oddělení už obsahuje celou abecedu ") + alphabet + ". Přejmenovávám " + whatLower +
            " na \"-\".";
+}
+} // namespace
+std::string SubCompartmentRenamed(const std::string& designation, const std::string& candidate) {
+    return duplicateRenamed("Dilec", designation, "dílec", candidate);
+}
+std::string StandRenamed(const std::string& designation, const std::string& candidate) {
+    return duplicateRenamed("Porost", designation, "porost", candidate);
+}
+std::string SubCompartmentAlphabetUsedUp() {
+    return alphabetUsedUp("dílců", "dílec");
+}
+std::string StandAlphabetUsedUp() {
+    return alphabetUsedUp("porostů", "porost");
+}
+std::string NoCodeListElements() {
+    return "neni CiselKadex";
 }
 std::string AddStoreyFirst() {
     return "Napřed přidej etáž";

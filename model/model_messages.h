@@ -84,9 +84,14 @@ std::string TooManyStands();
 // The record view's checks and questions.
 std::string StockConflict(const std::string& species);
 std::string SpeciesTwice(const std::string& species);
-std::string DuplicateRenamed(const char* what, const std::string& designation, const char* whatLower,
-                             const std::string& candidate);
-std::string AlphabetUsedUp(const char* alphabet, const char* whatLower);
+// The intervention by the management set of a storey without the code lists held as elements.
+std::string NoCodeListElements();
+// A sub-compartment or a stand whose designation exists twice: renamed to `candidate`, or to "-"
+// when the compartment holds every letter.
+std::string SubCompartmentRenamed(const std::string& designation, const std::string& candidate);
+std::string StandRenamed(const std::string& designation, const std::string& candidate);
+std::string SubCompartmentAlphabetUsedUp();
+std::string StandAlphabetUsedUp();
 std::string AddStoreyFirst();
 std::string AddAnotherSpecies();
 std::string AddSpeciesFirst();

@@ -51,10 +51,6 @@ TPorost* TLHCPrezCele::Stand() {
     keepHeldCompartment();
     return CurrentStandOfUnit(*Unit);
 }
-TZvlSt* TLHCPrezCele::SpecialStatus() {
-    keepHeldCompartment();
-    return CurrentSpecialStatusOfUnit(*Unit);
-}
 TPorostniSkupina* TLHCPrezCele::Group() {
     keepHeldCompartment();
     return CurrentStandGroupOfUnit(*Unit);

@@ -39,7 +39,6 @@ class TLHCPrezCele : public TObecnyLesniPrvek {
     TOddeleni* Compartment();
     TDilec* SubCompartment();
     TPorost* Stand();
-    TZvlSt* SpecialStatus();
     TPorostniSkupina* Group();
     TEtaz* Storey();
     TDrevina* Species();

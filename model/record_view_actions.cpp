@@ -201,7 +201,8 @@ std::string advance(const std::string& d, char first, char last) {
 
 template <class E, class Get, class Set>
 void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char first, char last,
-                     const char* what, const char* whatLower, const char* alphabet) {
+                     std::string (*renamed)(const std::string&, const std::string&),
+                     std::string (*alphabetUsedUp)()) {
     const std::string d = (element.*get)();
     auto key = [](const std::string& s) { return upperCase(trim(s)); };
     auto holders = [&](const std::string& name) {
@@ -218,23 +219,23 @@ void renameDuplicate(TLesniMnozina* set, E& element, Get get, Set set_, char fir
     while (holders(candidate) > 0 && tried.insert(candidate).second)
         candidate = advance(candidate, first, last);
     if (!tried.contains(candidate)) {
-        say(model_messages::DuplicateRenamed(what, d, whatLower, candidate));
+        say(renamed(d, candidate));
         (element.*set_)(candidate);
     } else {
-        say(model_messages::AlphabetUsedUp(alphabet, whatLower));
+        say(alphabetUsedUp());
         (element.*set_)("-");
     }
 }
 
 void duplicitaDIL(View& v) {
     TDilec* d = v.SubCompartment();
-    renameDuplicate(v.Compartment()->GetDilecMN(), *d, &TDilec::GetDIL, &TDilec::SetDIL, 'A', 'Z', "Dilec",
-                    "dílec", "dílců");
+    renameDuplicate(v.Compartment()->GetDilecMN(), *d, &TDilec::GetDIL, &TDilec::SetDIL, 'A', 'Z',
+                    model_messages::SubCompartmentRenamed, model_messages::SubCompartmentAlphabetUsedUp);
 }
 void duplicitaPOR(View& v) {
     TPorost* p = v.Stand();
     renameDuplicate(v.SubCompartment()->GetPorostMN(), *p, &TPorost::GetPOR, &TPorost::SetPOR, 'a', 'z',
-                    "Porost", "porost", "porostů");
+                    model_messages::StandRenamed, model_messages::StandAlphabetUsedUp);
 }
 
 // ---- designations of stand groups and storeys ----

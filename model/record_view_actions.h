@@ -1,5 +1,6 @@
 #pragma once
-// Rules of the record view's action properties that other code and tests use directly.
+// Two rules of the record view's action properties, declared here for their tests: the thinning
+// percentage after the admixture reduction and the terrain group of a stand group.
 
 #include <cstdint>
 #include <string>

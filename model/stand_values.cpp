@@ -82,13 +82,15 @@ double StemVolumeFromTables(db::Table* speciesTable, const std::string& species,
     return StemVolumeOfGroup(VolumeGroupOfNumericCode(SpeciesNumericCode(speciesTable, species)), d, h);
 }
 
+namespace {
+// The storey's management set HS in the management-set list TCisHsMN of the code lists held as
+// elements (PrvekPodleHodnotyProperty on "CISLO_HS" with HS in decimal); nil when the code lists
+// are not loaded as elements or hold no such set.
 TElement* ManagementSetOfStorey(const TEtaz& storey) {
     TCiselKadex* lists = storey.GetciselKadexOwnEnt();
     if (!lists) return nullptr;
     return lists->GetCisHsMN()->PrvekPodleHodnotyProperty("CISLO_HS", std::to_string(storey.HS));
 }
-
-namespace {
 
 // R to hundredths, printed with `decimals` digits, "," replaced by ".".
 std::string areaText(double value, int decimals) {
@@ -597,6 +599,7 @@ void TDrevinaMN::DeclareComputedValues(ClassBuilder& b) {
     b.Integer("TV_listnata", &T::GetTV_listnata).NotStored();
     b.Integer("TO_listnata", &T::GetTO_listnata).NotStored();
 }
+
 namespace {
 int32_t sumByKind(const TDrevinaMN& set, bool conifer, int32_t (TDrevina::*volume)() const) {
     int32_t sum = 0;
@@ -606,6 +609,7 @@ int32_t sumByKind(const TDrevinaMN& set, bool conifer, int32_t (TDrevina::*volum
     return sum;
 }
 } // namespace
+
 int32_t TDrevinaMN::GetTV_jehlicnata() const {
     return sumByKind(*this, true, &TDrevina::GetDR_TV);
 }

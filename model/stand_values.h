@@ -46,10 +46,4 @@ double StemVolumeOfGroup(int group, double d, double h);
 int SpeciesNumericCode(db::Table* speciesTable, const std::string& species);
 double StemVolumeFromTables(db::Table* speciesTable, const std::string& species, double d, double h);
 
-// The management set of the storey's HS in the code lists held as elements. Will read
-// The storey's management set HS in the management-set list TCisHsMN of the code lists held as
-// elements (PrvekPodleHodnotyProperty on "CISLO_HS" with HS in decimal); nil when the code lists
-// are not loaded as elements or hold no such set.
-TElement* ManagementSetOfStorey(const TEtaz& storey);
-
 } // namespace ruxa

@@ -28,10 +28,6 @@ TPorost* CurrentStandOfUnit(TLHC& unit) {
     TDilec* dilec = CurrentSubCompartmentOfUnit(unit);
     return dilec ? always<TPorost>(dilec->GetPorostMN()) : nullptr;
 }
-TZvlSt* CurrentSpecialStatusOfUnit(TLHC& unit) {
-    TPorost* stand = CurrentStandOfUnit(unit);
-    return stand ? always<TZvlSt>(stand->GetZvlStMN()) : nullptr;
-}
 TPorostniSkupina* CurrentStandGroupOfUnit(TLHC& unit) {
     TPorost* stand = CurrentStandOfUnit(unit);
     return stand ? always<TPorostniSkupina>(stand->GetPorostniSkupinaMN()) : nullptr;
@@ -77,6 +73,8 @@ TBezlesi* CurrentNonForestOfUnit(TLHC& unit) {
     return stand ? always<TBezlesi>(stand->GetBezlesiMN()) : nullptr;
 }
 
+namespace {
+
 TOddeleni* CurrentCompartmentIfPresent(TLHC& unit) {
     return ifPresent<TOddeleni>(unit.GetOddeleniMN());
 }
@@ -84,6 +82,8 @@ TDilec* CurrentSubCompartmentIfPresent(TLHC& unit) {
     TOddeleni* compartment = CurrentCompartmentIfPresent(unit);
     return compartment ? ifPresent<TDilec>(compartment->GetDilecMN()) : nullptr;
 }
+} // namespace
+
 TPorost* CurrentStandIfPresent(TLHC& unit) {
     TDilec* dilec = CurrentSubCompartmentIfPresent(unit);
     return dilec ? ifPresent<TPorost>(dilec->GetPorostMN()) : nullptr;

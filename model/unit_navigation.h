@@ -14,7 +14,6 @@ namespace ruxa {
 TOddeleni* CurrentCompartmentOfUnit(TLHC& unit);
 TDilec* CurrentSubCompartmentOfUnit(TLHC& unit);
 TPorost* CurrentStandOfUnit(TLHC& unit);
-TZvlSt* CurrentSpecialStatusOfUnit(TLHC& unit);
 TPorostniSkupina* CurrentStandGroupOfUnit(TLHC& unit);
 TEtaz* CurrentStoreyOfUnit(TLHC& unit);
 TDrevina* CurrentSpeciesOfUnit(TLHC& unit);
@@ -28,8 +27,6 @@ TJinyPozemek* CurrentOtherLandOfUnit(TLHC& unit);
 TOstatni* CurrentOtherAreaOfUnit(TLHC& unit);
 TBezlesi* CurrentNonForestOfUnit(TLHC& unit);
 
-TOddeleni* CurrentCompartmentIfPresent(TLHC& unit);
-TDilec* CurrentSubCompartmentIfPresent(TLHC& unit);
 TPorost* CurrentStandIfPresent(TLHC& unit);
 TPorostniSkupina* CurrentStandGroupIfPresent(TLHC& unit);
 TEtaz* CurrentStoreyIfPresent(TLHC& unit);

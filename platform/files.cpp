@@ -345,6 +345,7 @@ std::string readFile(std::string_view path) {
 // ---- the system calls of the rewrite, with the test seam ----------------------------------------
 
 namespace file_faults {
+
 namespace {
 struct Fault {
     int countdown = 0; // calls until the one that fails; 0 when none is armed
@@ -618,6 +619,9 @@ void removeLeftovers(const std::vector<GroupEntry>& group) {
 
 // ---- messages -------------------------------------------------------------------------------
 
+namespace {
+
+// The reason of an errno value, in Czech where known.
 std::string systemErrorText(int error) {
     switch (error) {
     case ENOSPC:
@@ -643,6 +647,7 @@ std::string systemErrorText(int error) {
         return std::strerror(error);
     }
 }
+} // namespace
 
 std::string fileWriteError(FileKind kind, const std::string& path, int error) {
     const std::string reason = systemErrorText(error);

@@ -65,7 +65,6 @@ std::optional<std::string> tryReadFile(std::string_view path);
 enum class FileKind { File, Table };
 std::string fileWriteError(FileKind kind, const std::string& path, int error); // with the system's reason
 std::string fileReadOnlyError(FileKind kind, const std::string& path);
-std::string systemErrorText(int error); // the reason of an errno value, in Czech where known
 // An existing file that must not be written: no write permission for anyone (the read-only
 // attribute), or none for this user.
 bool isReadOnlyFile(const std::string& path);

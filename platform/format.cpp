@@ -442,6 +442,7 @@ double roundHalfEven(double x) {
 double roundHalfAwayFromZero(double x) {
     return std::round(x);
 }
+
 namespace {
 int64_t wholeToInt64(double whole) {
     // 2^63 itself is out of range; every double below it converts exactly.
@@ -468,6 +469,8 @@ double roundToDecimalsHalfAwayFromZero(double x, int decimals) {
     return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::AwayFromZero));
 }
 
+namespace {
+
 // Dates: day numbers counted from 30.12.1899 (day 0).
 bool isLeapYear(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -480,7 +483,6 @@ bool isValidDate(int y, int m, int d) {
     return d <= dm;
 }
 
-namespace {
 // Days from 1.1.1970 of a civil date (proleptic Gregorian).
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;

@@ -76,7 +76,6 @@ double roundToDecimalsHalfAwayFromZero(double x, int decimals);
 
 // Dates as day numbers: day 0 is 30.12.1899 (the Windows date epoch); fractions are the time of day.
 using DateTime = double;
-bool isValidDate(int year, int month, int day);
 std::optional<DateTime> encodeDate(int year, int month, int day);
 // decodeDate and decodeTime throw IntegerRangeError for infinities, NaN and (the date) day numbers
 // beyond 2e9, whose year no integer holds.
@@ -86,7 +85,6 @@ void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);
 DateTime now();
 DateTime today();
 int yearOf(DateTime d);
-bool isLeapYear(int year);
 // "d.m.yyyy" by default (the settings' short date format: d, dd, m, mm, yy, yyyy and separators).
 std::string formatDate(DateTime d);
 std::string formatDate(DateTime d, std::string_view pattern);

@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -259,6 +260,28 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string DrawnFontFamily(std::string_view windowsFont) {
+    for (const char* sans : {"Arial", "Arial CE", "Small Fonts"})
+        if (sameText(windowsFont, sans)) return "Liberation Sans";
+    if (sameText(windowsFont, "Courier New")) return "Liberation Mono";
+    return std::string(windowsFont);
+}
+
+std::string cp1250CharText(unsigned char c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    return cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+}
+
+unsigned char cp1250CharOf(std::string_view text) {
+    if (text.empty()) return 0;
+    unsigned char first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80) return first;
+    std::string one;
+    size_t i = 0;
+    appendUtf8(one, nextCodePoint(text, i));
+    return static_cast<unsigned char>(utf8ToCp1250(one)[0]);
+}
+
 std::u32string toUtf32(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
@@ -291,13 +314,14 @@ char32_t upperChar(char32_t c) {
     return (u != c && inCp1250(c) && inCp1250(u)) ? u : c;
 }
 
+namespace {
+
 char32_t lowerChar(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     char32_t l = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
     return (l != c && inCp1250(c) && inCp1250(l)) ? l : c;
 }
 
-namespace {
 template <typename F> std::string mapChars(std::string_view s, F f) {
     std::string out;
     out.reserve(s.size());

@@ -46,6 +46,10 @@ inline std::string cp852ToUtf8(std::string_view b) {
 inline std::string utf8ToCp852(std::string_view s) {
     return encodeText(s, CodePage::Cp852);
 }
+// The text of one cp1250 character, and back: the cp1250 character of a text's first character
+// (0 for an empty text, '?' for a character outside the code page).
+std::string cp1250CharText(unsigned char c);
+unsigned char cp1250CharOf(std::string_view text);
 
 // Code points of a UTF-8 text; invalid sequences yield U+FFFD per byte.
 std::u32string toUtf32(std::string_view utf8);
@@ -61,7 +65,6 @@ std::string lowerCase(std::string_view utf8);
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
 char32_t upperChar(char32_t c);
-char32_t lowerChar(char32_t c);
 
 // Case-insensitive equality and comparison over the cp1250 repertoire (AnsiSameText, AnsiCompareText
 // by code page order of the upper-cased texts).
@@ -72,6 +75,10 @@ int compareCp1250(std::string_view a, std::string_view b);
 // Comparison by the Czech locale (collation "cs"), as the Windows program sorted for display.
 int compareLocale(std::string_view a, std::string_view b);
 int compareLocaleText(std::string_view a, std::string_view b); // case-insensitive form
+
+// The font family a Windows font that the forms and pages name is drawn in: "Arial", "Arial CE"
+// and "Small Fonts" in Liberation Sans, "Courier New" in Liberation Mono, any other as named.
+std::string DrawnFontFamily(std::string_view windowsFont);
 
 // How a table orders its text keys: in the byte order of the code page its text is stored in, or
 // by the collation of a locale (ICU; "cs" is the Czech one, "" the root collation that serves the

@@ -67,9 +67,12 @@ ModelPoint PointAlongSegment(ModelPoint a, ModelPoint b, double distance, double
     return p;
 }
 
+namespace {
+
 void OrderPair(double& a, double& b) {
     if (a > b) std::swap(a, b);
 }
+} // namespace
 
 Crossing LineIntersection(double m1, double q1, double m2, double q2) {
     Crossing c;

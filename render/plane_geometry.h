@@ -44,7 +44,6 @@ bool PointsNear(double x1, double y1, double x2, double y2, double tolerance);
 // The point at `distance` from A toward B (B itself at or beyond B), snapped to a grid of `step`
 // (no snapping for 0), halves to even.
 ModelPoint PointAlongSegment(ModelPoint a, ModelPoint b, double distance, double step);
-void OrderPair(double& a, double& b);
 
 struct Crossing {
     ModelPoint point;

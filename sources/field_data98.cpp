@@ -15,6 +15,7 @@
 #include "sources/field_data98_upgrade.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
 #include "sources/table_window.h"
@@ -168,8 +169,9 @@ bool lastSeparator(const std::string& path, size_t& at) {
     return at != std::string::npos;
 }
 
-} // namespace
-
+// Reads PhsFolder/phs.ini: the module's fields are returned, the mode settings of the model are
+// stored at once; CiselnikZvlStBezOchrPrir is forced off when ProgramDir/CISELNIK/ZVL_STBzOchr.DB
+// is missing. A missing file or key gives the defaults.
 Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& programDir) {
     IniFile ini(joinPath(phsFolder, "phs.ini"));
     Ovr98Editions e;
@@ -193,6 +195,7 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
     if (!fileExists(joinPath(programDir, "CISELNIK", "ZVL_STBzOchr.DB"))) m.CiselnikZvlStBezOchrPrir = false;
     return e;
 }
+} // namespace
 
 void UseProtectedTablePassword() {
     IniFile qev(qevIniPathForRead());

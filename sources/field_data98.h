@@ -35,11 +35,6 @@ struct Ovr98Editions {
     TZpusobVyplneniPovinnehoMZD ZpusobVyplneniPovinnehoMZD = normalne;
 };
 
-// Reads PhsFolder/phs.ini: the module's fields are returned, the mode settings of the model are
-// stored at once; CiselnikZvlStBezOchrPrir is forced off when ProgramDir/CISELNIK/ZVL_STBzOchr.DB
-// is missing. A missing file or key gives the defaults.
-Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& programDir);
-
 // The work tables the module makes when they are missing: the file names (the data folder's
 // ZvlSt.DB last), and the fields and primary key of one (empty for an unknown file).
 std::vector<std::string> WorkTableFiles();

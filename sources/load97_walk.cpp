@@ -11,8 +11,8 @@
 #include "sources/field_data97.h"
 #include "sources/field_data_loading.h"
 #include "sources/load97.h"
-#include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 

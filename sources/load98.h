@@ -16,8 +16,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "sources/load_messages.h"
-
 namespace ruxa {
 
 class TOvr98;

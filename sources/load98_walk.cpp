@@ -310,7 +310,7 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         } catch (const std::exception&) {
             const std::string key =
                 "\"" + code + "\" VAZBA=" + text(groups, "VAZBA") + " id=" + text(groups, "ID");
-            loadMessages().add("Nemohu nacist polozky skupiny " + stand.GetCeleOznaceni() + " " + key);
+            loadMessages().add(sources_messages::GroupItemsUnreadable(stand.GetCeleOznaceni(), key));
         }
         readStoreys(*group, m, proposalLink);
     }

@@ -150,6 +150,9 @@ std::string BlockFolderOfTable(const std::string& tablePath) {
     return extractFileDir(extractFileDir(toNativeSeparators(tablePath)));
 }
 
+namespace {
+// One entry per compartment whose stand groups all lie in one block, with "*" for the
+// sub-compartment, stand and group; the entries of a compartment split over blocks stay.
 void CollapseBlockIndex(TOddDilPorSkABlokMapyMN& set) {
     auto entry = [&](int i) { return static_cast<TOddDilPorSkABlokMapy*>(set.GetElement(i)); };
     for (int i = 0; i < set.GetCount(); ++i)
@@ -169,6 +172,7 @@ void CollapseBlockIndex(TOddDilPorSkABlokMapyMN& set) {
         for (int k = end - 1; k > i; --k) set.FreeElement(entry(k));
     }
 }
+} // namespace
 
 // ---- The forest unit's indexes ----
 

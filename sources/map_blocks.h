@@ -40,9 +40,6 @@ struct MapBlockLink {
 std::vector<std::string> FindBlockTables(const std::string& mapFolder);
 // The folder that holds DET.BLK: the table's path without its last two components.
 std::string BlockFolderOfTable(const std::string& tablePath);
-// One entry per compartment whose stand groups all lie in one block, with "*" for the
-// sub-compartment, stand and group; the entries of a compartment split over blocks stay.
-void CollapseBlockIndex(TOddDilPorSkABlokMapyMN& set);
 
 // Registers the two classes (from the sources' registration).
 void registerMapBlockClasses();

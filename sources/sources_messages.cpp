@@ -36,6 +36,9 @@ std::string UnknownLoadWay() {
     return "Nevím jak byl načten lesní celek.";
 }
 
+namespace {
+// The readable name of a source kind. The kind is the detected value the unit holds, so the name
+// is looked up here rather than chosen by the caller; "žádný zdroj" for a kind without one.
 std::string KindName(int kind) {
     switch (kind) {
     case 0:
@@ -58,6 +61,7 @@ std::string KindName(int kind) {
         return "žádný zdroj";
     }
 }
+} // namespace
 
 std::string NoLoaderForKind(int kind) {
     return "Zdroj dat (" + KindName(kind) + ") tato verze programu zatím neumí načíst, nic se nenačte.";
@@ -296,6 +300,9 @@ std::string DuplicateStand(const std::string& designation) {
 }
 std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code) {
     return stand + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code + "\"";
+}
+std::string GroupItemsUnreadable(const std::string& stand, const std::string& row) {
+    return "Nemohu nacist polozky skupiny " + stand + " " + row;
 }
 
 std::string CodeListsReadFailed(const char* error) {

@@ -28,9 +28,6 @@ std::string CompartmentLoaded(int structure, int number);
 std::string UnknownLoadWay();
 // A detected kind whose loader this program does not have.
 std::string NoLoaderForKind(int kind);
-// The readable name of a source kind. The kind is the detected value the unit holds, so the name
-// is looked up here rather than chosen by the caller; "žádný zdroj" for a kind without one.
-std::string KindName(int kind);
 // A table of the field-data databases that must open did not: the loading of the unit stops.
 std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
 // Tables of a field-data folder that carry secondary index files and so were left without the
@@ -132,6 +129,8 @@ std::string DuplicateCategory(const std::string& designation);
 std::string DuplicateGroup(const std::string& designation);
 std::string DuplicateStand(const std::string& designation);
 std::string DuplicateSpecialStatus(const std::string& stand, const std::string& code);
+// A stand group whose row cannot be read: the stand's designation and the row's code and keys.
+std::string GroupItemsUnreadable(const std::string& stand, const std::string& row);
 // The unit shell: the code lists of a 98 folder could not be read.
 std::string CodeListsReadFailed(const char* error);
 // The entry grid: a failed step of selecting a cell, and a control of the wrong kind.

@@ -18,6 +18,8 @@ namespace ruxa {
 DbaseError::DbaseError(const std::string& message, std::string p)
     : std::runtime_error(message + ": " + p), path(std::move(p)) {}
 
+namespace {
+// Code page of a dBase language driver id; 0 for none or an unknown one.
 int codePageOfLanguageDriver(int id) {
     switch (id) {
     case 0x01:
@@ -60,8 +62,6 @@ int codePageOfLanguageDriver(int id) {
         return 0;
     }
 }
-
-namespace {
 
 unsigned readLe(const unsigned char* p, int n) {
     unsigned v = 0;

@@ -14,9 +14,6 @@ struct DbaseError : std::runtime_error {
     DbaseError(const std::string& message, std::string p);
 };
 
-// Code page of a dBase language driver id; 0 for none or an unknown one.
-int codePageOfLanguageDriver(int languageDriverId);
-
 // Reads the whole table. Field types: C -> Alpha (its width), N/F with decimals -> Number,
 // N without decimals up to 9 digits -> Long, wider ones -> Number, L -> Logical, D -> Date,
 // M and others -> Memo (null: memo files are not read). Blank values are null. Records marked

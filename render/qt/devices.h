@@ -105,7 +105,6 @@ class TCanvasDevice : public TDevice {
     // Stores the canvas; a canvas, unless PageFixed, sizes the page and sets the projection up.
     virtual void SetCanvas(TCanvas* canvas);
     void SetPageFixed(bool fixed) { PageFixed = fixed; }
-    TCanvas* GetCanvas() const { return Canvas; }
 
     QBrush* GetBrush() override;
     TCanvasFont* GetFont() override;
@@ -173,7 +172,6 @@ class TBitmapDevice : public TCanvasDevice {
     void SetBitmap(QImage* bitmap);
     // The same for a bitmap handed over: OwnsBitmap is set.
     void SetBitmap(std::unique_ptr<QImage> bitmap);
-    void SetOwnsBitmap(bool owns) { OwnsBitmap = owns; }
     QImage* GetBitmap() const { return Bitmap; }
     TCanvas* BitmapCanvas() const { return bitmapCanvas_.get(); }
 

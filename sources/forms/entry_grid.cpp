@@ -44,6 +44,8 @@ void TStringGridMujElement::HandleMessage(TKadexMessage*& msg, bool& handled) {
 
 // ---- Colours, fonts and text placement ----
 
+namespace {
+
 QColor ToQColor(TColor colour) {
     const uint32_t c = static_cast<uint32_t>(colour);
     if ((c & 0xFF000000u) == 0xFF000000u) {
@@ -62,11 +64,10 @@ QColor ToQColor(TColor colour) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
                   static_cast<int>(c >> 16 & 0xFF));
 }
+} // namespace
 
 QFont MappedFont(const std::string& name, int pointSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    if (!sameText(name, "Arial CE") && !sameText(name, "Arial") && !sameText(name, "Small Fonts"))
-        font.setFamily(QString::fromStdString(name));
+    QFont font(QString::fromStdString(DrawnFontFamily(name)));
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
@@ -105,15 +106,16 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-} // namespace
-
+// Draws so that the text ends one width of "I" before X.
 void TextOutRightAligned(QPainter& canvas, int X, int Y, const std::string& text) {
     textOut(canvas, X - textWidth(canvas, "I") - textWidth(canvas, text), Y, text);
 }
 
+// Starts at (X1 + X2 - text width) / 2, rounded toward zero.
 void TextOutCentered(QPainter& canvas, int X1, int X2, const std::string& text, int Y) {
     textOut(canvas, (X1 + X2 - textWidth(canvas, text)) / 2, Y, text);
 }
+} // namespace
 
 // ---- The delegate and the title header ----
 

@@ -42,15 +42,8 @@ class TStringGridMujElement : public TOwnerElement {
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 inline constexpr TColor clNavy = 0x00800000;
 inline constexpr TColor clRed = 0x000000FF;
-QColor ToQColor(TColor colour);
-// A font of the names the forms use: "Arial CE" and "Arial" in Liberation Sans, "Small Fonts"
-// in a small sans (Liberation Sans); the size in points.
+// A font of the names the forms use, in the family DrawnFontFamily gives; the size in points.
 QFont MappedFont(const std::string& name, int pointSize, bool bold = false);
-
-// Draws so that the text ends one width of "I" before X.
-void TextOutRightAligned(QPainter& canvas, int X, int Y, const std::string& text);
-// Starts at (X1 + X2 - text width) / 2, rounded toward zero.
-void TextOutCentered(QPainter& canvas, int X1, int X2, const std::string& text, int Y);
 
 // Focuses the form's first widget named as the target's control part (letter case ignored); an
 // entry grid also moves to the row of its set's current element and the column of the target's

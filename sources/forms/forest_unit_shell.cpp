@@ -14,6 +14,7 @@
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {

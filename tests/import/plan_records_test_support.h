@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/sources_test_support.h"
 #include "support/element_dump.h"
 #include "support/golden_file.h"

@@ -275,7 +275,7 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          "BZL.FST",
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\nx\r\n5;a;1;1\r\n",
          {4, 6},
-         msg::DataFileNotLoaded("BZL.FST", msg::CountNotInteger("záznamů", "x"))},
+         msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNotInteger("x"))},
         {"a file that cannot be read", "BZL.FST", "", {4, 6}, msg::DataFileUnreadable("BZL.FST")},
         {"other land without ODD",
          "JP.FST",

@@ -21,6 +21,7 @@
 #include "sources/directory_chooser.h"
 #include "sources/exchange_standard.h"
 #include "sources/forest_unit.h"
+#include "sources/load_messages.h"
 #include "sources/sources_messages.h"
 #include "sources/sources_test_support.h"
 #include "support/element_dump.h"

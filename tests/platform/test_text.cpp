@@ -132,3 +132,22 @@ TEST(Text, CollationsOfTables) {
     }
     EXPECT_EQ(&TextCollation::locale("cs"), &czech);
 }
+
+TEST(Text, OneCp1250CharacterAndBack) {
+    const struct {
+        std::string text;
+        unsigned char byte;
+    } cases[] = {{"", 0}, {"A", 'A'}, {"Řeka", 0xD8}, {"€", 0x80}, {"中", '?'}};
+    for (const auto& c : cases) EXPECT_EQ(cp1250CharOf(c.text), c.byte) << c.text;
+    EXPECT_EQ(cp1250CharText(0xD8), "Ř");
+    EXPECT_EQ(cp1250CharText('x'), "x");
+}
+
+TEST(Text, WindowsFontsAreDrawnInOneFamilyEach) {
+    const std::pair<const char*, const char*> cases[] = {{"Arial", "Liberation Sans"},
+                                                         {"arial ce", "Liberation Sans"},
+                                                         {"Small Fonts", "Liberation Sans"},
+                                                         {"Courier New", "Liberation Mono"},
+                                                         {"Times New Roman", "Times New Roman"}};
+    for (const auto& [font, family] : cases) EXPECT_EQ(DrawnFontFamily(font), family) << font;
+}

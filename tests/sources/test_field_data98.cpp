@@ -22,6 +22,7 @@
 #include "sources/field_data98_upgrade.h"
 #include "sources/forest_unit.h"
 #include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources/source_kinds.h"
 #include "sources/table_window.h"
 

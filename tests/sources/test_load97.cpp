@@ -7,6 +7,7 @@
 #include "sources/field_data97.h"
 #include "sources/load97.h"
 #include "sources/load98.h"
+#include "sources/load_messages.h"
 #include "sources_test_support.h"
 
 #include "codelists/ciselnik.h"

@@ -8,6 +8,7 @@
 #include "sources/field_data98.h"
 #include "sources/load98.h"
 #include "sources/load98_row.h"
+#include "sources/load_messages.h"
 #include "sources_test_support.h"
 
 #include "codelists/ciselnik.h"

@@ -294,11 +294,12 @@ void TFPloRep1::PreviewPart(char Part) {
     close();
 }
 
+namespace {
+
 bool IsAreaTableComputed() {
     return IsResultComputed(kAreaTableResult);
 }
 
-namespace {
 // Creates the form when none of its class exists and previews the part in it.
 void showPart(char part) {
     if (!FormOfClassExists("TFPloRep1") || !FPloRep1) FPloRep1 = new TFPloRep1;
@@ -316,7 +317,6 @@ void openPart(void (*show)()) {
     else
         ShowNotComputedMessage();
 }
-} // namespace
 
 void ShowAreaTableReportL() {
     showPart('L');
@@ -327,6 +327,8 @@ void ShowAreaTableReportR() {
 void ShowAreaTableReportS() {
     showPart('S');
 }
+} // namespace
+
 void OpenAreaTableLeftPage() {
     openPart(ShowAreaTableReportL);
 }

@@ -42,12 +42,8 @@ private:
 
 extern TFPloRep1* FPloRep1;
 
-bool IsAreaTableComputed();
 void OpenAreaTableLeftPage();
 void OpenAreaTableRightPage();
 void OpenAreaTableSummary();
-void ShowAreaTableReportL();
-void ShowAreaTableReportR();
-void ShowAreaTableReportS();
 
 } // namespace ruxa

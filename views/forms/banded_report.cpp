@@ -21,6 +21,8 @@ int32_t BandFrame::y(double mm) const {
     return roundPixel((topMm + mm) * pixelsPerMm);
 }
 
+namespace {
+// Lays the report out over every record of `data` (left on its first record).
 std::vector<BandedPage> LayOutBandedReport(const BandedReport& r, db::Table& data) {
     std::vector<BandedPage> pages;
     const double bottom = r.pageHeightMm - r.bottomMarginMm - r.pageFooter.heightMm;
@@ -82,6 +84,7 @@ void DrawBandedPage(QPainter& canvas, const BandedReport& r, const BandedPage& p
         b.band->draw(BandFrame{canvas, ppmm, b.topMm, r.leftMarginMm, page.number}, data);
     }
 }
+} // namespace
 
 BandedPreview::BandedPreview(const BandedReport& report, db::Table& data, const QString& caption,
                              QWidget* parent)

@@ -58,10 +58,6 @@ struct BandedPage {
     std::vector<PlacedBand> bands;
 };
 
-// Lays the report out over every record of `data` (left on its first record).
-std::vector<BandedPage> LayOutBandedReport(const BandedReport& report, db::Table& data);
-void DrawBandedPage(QPainter& canvas, const BandedReport& report, const BandedPage& page, db::Table& data);
-
 // The modal preview of a laid-out report, with page navigation and printing.
 class BandedPreview : public QDialog {
     Q_OBJECT

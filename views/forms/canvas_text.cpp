@@ -17,11 +17,6 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
-QString familyOf(const std::string& name) {
-    if (sameText(name, "Arial") || sameText(name, "Arial CE")) return QStringLiteral("Liberation Sans");
-    if (sameText(name, "Courier New")) return QStringLiteral("Liberation Mono");
-    return qs(name);
-}
 } // namespace
 
 int32_t CanvasPixelsPerInch(QPainter& canvas) {
@@ -30,7 +25,7 @@ int32_t CanvasPixelsPerInch(QPainter& canvas) {
 }
 
 void SetCanvasFont(QPainter& canvas, const std::string& name, int size, bool bold) {
-    QFont f(familyOf(name));
+    QFont f(qs(DrawnFontFamily(name)));
     f.setPixelSize(std::max<int>(
         1, static_cast<int>(roundHalfAwayFromZeroInt(size * CanvasPixelsPerInch(canvas) / 72.0))));
     f.setBold(bold);

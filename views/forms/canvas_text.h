@@ -14,7 +14,7 @@ class QPen;
 
 namespace ruxa {
 
-// "Arial" and "Arial CE" are drawn in Liberation Sans, "Courier New" in Liberation Mono.
+// The font in the family DrawnFontFamily gives for `name`, `size` points at the canvas's resolution.
 void SetCanvasFont(QPainter& canvas, const std::string& name, int size, bool bold = false);
 // The resolution the painter's fonts are sized for.
 int32_t CanvasPixelsPerInch(QPainter& canvas);

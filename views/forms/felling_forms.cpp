@@ -24,6 +24,7 @@
 #include "views/forms/print_frame.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/view_errors.h"
+#include "views/table1_page.h"
 #include "views/views_messages.h"
 
 namespace ruxa {
@@ -53,10 +54,7 @@ void TFRuxa1::DrawFellingIndicators(QPainter& canvas) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxaEt::TFRuxaEt()
-    : PageViewForm("TFRuxaEt", [this] {
-          if (FRuxaEt == this) FRuxaEt = nullptr;
-      }) {
+TFRuxaEt::TFRuxaEt() : PageViewForm("TFRuxaEt", FRuxaEt) {
     ZaznEtat = new QPushButton(QStringLiteral("Výše těžeb a ukazatelé ZU"), Panel1);
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
@@ -214,10 +212,7 @@ void drawOnImage(TFRuxa1& source, TFRuxaEt& form) {
     QImage image = NewPageImage(12, 8.25);
     {
         QPainter canvas(&image);
-        QFont f(QStringLiteral("Liberation Mono"));
-        f.setPixelSize(13);
-        f.setBold(true);
-        canvas.setFont(f);
+        canvas.setFont(PageFormFont());
         source.DrawFellingIndicators(canvas);
     }
     form.ShowPage(image);

@@ -162,10 +162,7 @@ template <class Form> void closeList(Form* form, const char* className) {
 
 } // namespace
 
-TFMelDrev::TFMelDrev()
-    : ViewForm("TFMelDrev", [this] {
-          if (FMelDrev == this) FMelDrev = nullptr;
-      }) {
+TFMelDrev::TFMelDrev() : ViewForm("TFMelDrev", FMelDrev) {
     setWindowTitle(QStringLiteral("Zastoupení melioračních dřevin"));
     TB_DuvTO = model("TBDuvTO.DB", kDuvTO, nullptr, true, this);
     TBDuvTO_N = model("TBDuvTO_N.DB", kDuvTO_N, nullptr, true, this);
@@ -178,8 +175,8 @@ TFMelDrev::TFMelDrev()
     Tb_GenKL = model("TBGenKl.DB", kGenKL, nullptr, true, this);
 }
 
-ListGridForm::ListGridForm(const char* className, std::function<void()> forget, const char* caption)
-    : ViewForm(className, std::move(forget)), DesignedCaption(caption) {
+ListGridForm::ListGridForm(const char* className, FormSlot slot, const char* caption)
+    : ViewForm(className, std::move(slot)), DesignedCaption(caption) {
     setWindowTitle(QString::fromUtf8(caption));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,44 +202,20 @@ void ListGridForm::closeEvent(QCloseEvent* e) {
     ViewForm::closeEvent(e);
 }
 
-TFMelDrevD::TFMelDrevD()
-    : ListGridForm(
-          "TFMelDrevD",
-          [this] {
-              if (FMelDrevD == this) FMelDrevD = nullptr;
-          },
-          "Zastoupení melioračních dřevin") {
+TFMelDrevD::TFMelDrevD() : ListGridForm("TFMelDrevD", FMelDrevD, "Zastoupení melioračních dřevin") {
     TBVseMelDr = model("TBMelDr1.DB", kVseMelDr, nullptr, false, this);
     AddPage("Databázová tabulka", "DBVseMelDr", TBVseMelDr);
 }
 
-TFDuvTez::TFDuvTez()
-    : ListGridForm(
-          "TFDuvTez",
-          [this] {
-              if (FDuvTez == this) FDuvTez = nullptr;
-          },
-          "Mimořádné těžby") {
+TFDuvTez::TFDuvTez() : ListGridForm("TFDuvTez", FDuvTez, "Mimořádné těžby") {
     AddPage("Databázová tabulka", "DB_DuvTezb", dataModule().TB_DuvTO);
 }
 
-TFDuvTez_N::TFDuvTez_N()
-    : ListGridForm(
-          "TFDuvTez_N",
-          [this] {
-              if (FDuvTez_N == this) FDuvTez_N = nullptr;
-          },
-          "Mimořádné těžby") {
+TFDuvTez_N::TFDuvTez_N() : ListGridForm("TFDuvTez_N", FDuvTez_N, "Mimořádné těžby") {
     AddPage("Databázová tabulka", "DB_DuvTezb_N", dataModule().TBDuvTO_N);
 }
 
-TFHolina::TFHolina()
-    : ListGridForm(
-          "TFHolina",
-          [this] {
-              if (FHolina == this) FHolina = nullptr;
-          },
-          "Zalesnění") {
+TFHolina::TFHolina() : ListGridForm("TFHolina", FHolina, "Zalesnění") {
     TFMelDrev& d = dataModule();
     AddPage("Holina", "DB_Holina", d.Q_holina);
     AddPage("Vylepšení", "DB_Vylep", d.Q_Vylep);
@@ -252,23 +225,13 @@ TFHolina::TFHolina()
     TabbedNotebook1->setCurrentIndex(3);
 }
 
-TFGenKlas::TFGenKlas()
-    : ListGridForm(
-          "TFGenKlas",
-          [this] {
-              if (FGenKlas == this) FGenKlas = nullptr;
-          },
-          "Genetická klasifikace") {
+TFGenKlas::TFGenKlas() : ListGridForm("TFGenKlas", FGenKlas, "Genetická klasifikace") {
     AddPage("Databázová tabulka", "DB_genKlas", dataModule().Tb_GenKL);
 }
 
 TFTVychod::TFTVychod()
     : TableGridForm(
-          "TFTVychod",
-          [this] {
-              if (FTVychod == this) FTVychod = nullptr;
-          },
-          "TABVYCHO.DB",
+          "TFTVychod", FTVychod, "TABVYCHO.DB",
           {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
            {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
     setWindowTitle(QStringLiteral("Minimální plošný rozsah výchovy do 40 let"));
@@ -290,9 +253,12 @@ void TFTVychod::SetDisplayWidths() {
     }
 }
 
+namespace {
+
 bool IsTendingTableComputed() {
     return IsResultComputed({"VYCH_", "TABVYCHO.DB"});
 }
+} // namespace
 
 void ShowSoilImprovingGrid() {
     showList(FMelDrevD, "TFMelDrevD", "TBMelDr1.DB", false);

@@ -27,7 +27,7 @@ public:
 class ListGridForm : public ViewForm {
     Q_OBJECT
 public:
-    ListGridForm(const char* className, std::function<void()> forget, const char* caption);
+    ListGridForm(const char* className, FormSlot slot, const char* caption);
     // Adds a page with a grid on `model` and opens the model.
     QTableView* AddPage(const char* page, const char* gridName, ResultGridModel* model);
 
@@ -81,8 +81,6 @@ extern TFDuvTez_N* FDuvTez_N;
 extern TFHolina* FHolina;
 extern TFGenKlas* FGenKlas;
 extern TFTVychod* FTVychod;
-
-bool IsTendingTableComputed();
 
 void ShowSoilImprovingGrid();
 void ShowFellingDeviationsGrid();

@@ -5,7 +5,6 @@
 #include <QPolygon>
 
 #include "platform/format.h"
-#include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 
 namespace ruxa {
@@ -58,15 +57,6 @@ void PaintPageItems(QPainter& canvas, const TTableMeasure& m, const std::vector<
         for (const auto& [col, line] : it.points) poly << QPoint(m.XCol(col), m.YRow(line));
         canvas.drawPolyline(poly);
     }
-}
-
-void PaintTable1(QPainter& canvas, TTableMeasure& m, const Table1Data& data, const Table1Captions& captions) {
-    SetCanvasFont(canvas, "Courier New", 10);
-    m.InitMeasure(MetricsOf(canvas));
-    glo().LineScale = m.XCol(0.1) - m.XCol(0);
-    m.SetMargins(0.9, 1.0);
-    m.LineHeight *= 0.9;
-    PaintPageItems(canvas, m, BuildTable1Page(data, captions));
 }
 
 } // namespace ruxa

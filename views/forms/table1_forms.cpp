@@ -18,6 +18,7 @@
 #include "state/components.h"
 #include "state/shell_state.h"
 #include "views/computed_check.h"
+#include "views/forms/canvas_text.h"
 #include "views/forms/page_image.h"
 #include "views/forms/page_painter.h"
 #include "views/forms/print_frame.h"
@@ -47,6 +48,17 @@ int gridDecimals(int column) {
     return column >= 2 && column <= 5 ? 0 : 2;
 }
 
+// The table-1 page: "Courier New" 10 sets the measure and the line scale, margins 0.9 and 1.0
+// inch, lines at 0.9 of the font height, every text in "Arial".
+void paintTable1(QPainter& canvas, TTableMeasure& m, const Table1Data& data, const Table1Captions& captions) {
+    SetCanvasFont(canvas, "Courier New", 10);
+    m.InitMeasure(MetricsOf(canvas));
+    glo().LineScale = m.XCol(0.1) - m.XCol(0);
+    m.SetMargins(0.9, 1.0);
+    m.LineHeight *= 0.9;
+    PaintPageItems(canvas, m, BuildTable1Page(data, captions));
+}
+
 } // namespace
 
 TFRuxa1* EnsureTable1Form(bool* existed) {
@@ -55,15 +67,9 @@ TFRuxa1* EnsureTable1Form(bool* existed) {
 
 // ---- the drawn form --------------------------------------------------------------------------
 
-TFRuxa1::TFRuxa1()
-    : PageViewForm("TFRuxa1", [this] {
-          if (FRuxa1 == this) FRuxa1 = nullptr;
-      }) {
+TFRuxa1::TFRuxa1() : PageViewForm("TFRuxa1", FRuxa1) {
     setWindowTitle(QStringLiteral("Základní údaje podle kategorií lesa"));
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(PageFormFont());
     Tisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     Tisk->setObjectName(QStringLiteral("Tisk"));
     Tisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));
@@ -82,7 +88,7 @@ void TFRuxa1::DrawTable1(QPainter& canvas) {
     captions.unitName = g.ComputedLhcName;
     captions.validity = g.ComputedValidFrom + "-" + g.ComputedValidTo;
     if (g.CategoryLabels) captions.categoryLabels = *g.CategoryLabels;
-    PaintTable1(canvas, Measure, data, captions);
+    paintTable1(canvas, Measure, data, captions);
 }
 
 void TFRuxa1::RedrawImage() {
@@ -105,13 +111,7 @@ Table1GridModel::Table1GridModel(QObject* parent)
           "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; },
           gridDecimals, parent) {}
 
-TFRuxa1D::TFRuxa1D()
-    : TableGridForm(
-          "TFRuxa1D",
-          [this] {
-              if (FRuxa1D == this) FRuxa1D = nullptr;
-          },
-          new Table1GridModel) {
+TFRuxa1D::TFRuxa1D() : TableGridForm("TFRuxa1D", FRuxa1D, new Table1GridModel) {
     Query1 = static_cast<Table1GridModel*>(Table1);
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));

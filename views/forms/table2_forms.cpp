@@ -39,21 +39,11 @@ int gridDecimals(int column) {
 }
 const char* const kCategories[4] = {"1", "2", "3", "C"};
 
-QFont formFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 // ---- the grid form -----------------------------------------------------------------------------
 
-TFRuxa2D::TFRuxa2D()
-    : ViewForm("TFRuxa2D", [this] {
-          if (FRuxa2D == this) FRuxa2D = nullptr;
-      }) {
+TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", FRuxa2D) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(this);
@@ -112,16 +102,13 @@ void TFRuxa2D::closeEvent(QCloseEvent* e) {
 
 // ---- the drawn form ----------------------------------------------------------------------------
 
-TFRuxa2::TFRuxa2()
-    : ViewForm("TFRuxa2", [this] {
-          if (FRuxa2 == this) FRuxa2 = nullptr;
-      }) {
+TFRuxa2::TFRuxa2() : ViewForm("TFRuxa2", FRuxa2) {
     const auto captions = Table2TabCaptions(glo().GermanCaptions);
     static const char* const imageNames[4] = {"Image1", "Image2", "Image3", "ImageC"};
     std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 4; ++i)
         pages.emplace_back(QString::fromStdString(captions[i]), QString::fromUtf8(imageNames[i]));
-    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 3);
+    const PageNotebook n = AddPageNotebook(*this, PageFormFont(), pages, 3);
     TabbedNotebook1 = n.notebook;
     for (int i = 0; i < 4; ++i) Images[i] = n.images[static_cast<size_t>(i)];
     BitBtn1 = n.print;
@@ -146,7 +133,7 @@ void TFRuxa2::RedrawImages() {
         QImage image = NewPageImage(8.25, 12);
         {
             QPainter canvas(&image);
-            canvas.setFont(formFont());
+            canvas.setFont(PageFormFont());
             DrawPage(canvas, Table2PageOfTab(i));
         }
         PageImages[i] = image;

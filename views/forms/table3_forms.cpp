@@ -41,25 +41,14 @@ GridColumns table3Columns() {
     return c;
 }
 
-QFont formFont() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 // ---- the grids -----------------------------------------------------------------------------------
 
 TFRuxa3D::TFRuxa3D(bool detailed)
-    : TableGridForm(
-          detailed ? "TFRuxa3DDet" : "TFRuxa3D",
-          [this, detailed] {
-              if (detailed && FRuxa3DDet == static_cast<void*>(this)) FRuxa3DDet = nullptr;
-              if (!detailed && FRuxa3D == this) FRuxa3D = nullptr;
-          },
-          Table3File(detailed), table3Columns()) {
+    : TableGridForm(detailed ? "TFRuxa3DDet" : "TFRuxa3D",
+                    detailed ? FormSlot(FRuxa3DDet) : FormSlot(FRuxa3D), Table3File(detailed),
+                    table3Columns()) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(12);
     DBGrid1->setFont(f);
@@ -69,15 +58,12 @@ TFRuxa3DDet::TFRuxa3DDet() : TFRuxa3D(true) {}
 
 // ---- the drawn form ------------------------------------------------------------------------------
 
-TFRuxa3::TFRuxa3()
-    : ViewForm("TFRuxa3", [this] {
-          if (FRuxa3 == this) FRuxa3 = nullptr;
-      }) {
+TFRuxa3::TFRuxa3() : ViewForm("TFRuxa3", FRuxa3) {
     const char* tabs[3] = {"Porostní plocha - str. 1", "Porostní plocha - str. 2", "Bonita a zásoba"};
     std::vector<std::pair<QString, QString>> pages;
     for (int i = 0; i < 3; ++i)
         pages.emplace_back(QString::fromUtf8(tabs[i]), QStringLiteral("Image%1").arg(i + 1));
-    const PageNotebook n = AddPageNotebook(*this, formFont(), pages, 1);
+    const PageNotebook n = AddPageNotebook(*this, PageFormFont(), pages, 1);
     TabbedNotebook1 = n.notebook;
     for (int i = 0; i < 3; ++i) Images[i] = n.images[static_cast<size_t>(i)];
     Tisk = n.print;
@@ -116,7 +102,7 @@ void TFRuxa3::DrawPage(QPainter& canvas, int page) {
 }
 
 void TFRuxa3::RedrawImages() {
-    QFont font = formFont();
+    QFont font = PageFormFont();
     const int lineHeight = std::abs(font.pixelSize());
     const int ppi = ScreenPixelsPerInch();
     const int width = static_cast<int>(std::lround(ppi * 8.25));

@@ -50,31 +50,13 @@ GridColumns table6Columns() {
 
 // ---- the grids -----------------------------------------------------------------------------------
 
-TFRuxa4D::TFRuxa4D()
-    : TableGridForm(
-          "TFRuxa4D",
-          [this] {
-              if (FRuxa4D == this) FRuxa4D = nullptr;
-          },
-          "TABULKA4.DB", categoryColumns("Obmyti")) {}
+TFRuxa4D::TFRuxa4D() : TableGridForm("TFRuxa4D", FRuxa4D, "TABULKA4.DB", categoryColumns("Obmyti")) {}
 
 // Shared, as the other grids: the drawn page and the document of table 5 read the table while the
 // grid is open, and an exclusive cursor would refuse them.
-TFRuxa5D::TFRuxa5D()
-    : TableGridForm(
-          "TFRuxa5D",
-          [this] {
-              if (FRuxa5D == this) FRuxa5D = nullptr;
-          },
-          "tabulka5.db", categoryColumns("Tvar_Zp")) {}
+TFRuxa5D::TFRuxa5D() : TableGridForm("TFRuxa5D", FRuxa5D, "tabulka5.db", categoryColumns("Tvar_Zp")) {}
 
-TFRuxa6D::TFRuxa6D()
-    : TableGridForm(
-          "TFRuxa6D",
-          [this] {
-              if (FRuxa6D == this) FRuxa6D = nullptr;
-          },
-          "tabulka6.db", table6Columns()) {
+TFRuxa6D::TFRuxa6D() : TableGridForm("TFRuxa6D", FRuxa6D, "tabulka6.db", table6Columns()) {
     setWindowTitle(QStringLiteral("Výčet zaujatých katastrálních území"));
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(11);
@@ -83,8 +65,8 @@ TFRuxa6D::TFRuxa6D()
 
 // ---- the drawn pages -----------------------------------------------------------------------------
 
-CategoryPageForm::CategoryPageForm(const char* className, std::function<void()> forget, int imageLines)
-    : PageViewForm(className, std::move(forget)), imageLines_(imageLines) {
+CategoryPageForm::CategoryPageForm(const char* className, FormSlot slot, int imageLines)
+    : PageViewForm(className, std::move(slot)), imageLines_(imageLines) {
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(13);
     setFont(f);
@@ -131,13 +113,7 @@ void CategoryPageForm::PrintClick() {
     });
 }
 
-TFRuxa4::TFRuxa4()
-    : CategoryPageForm(
-          "TFRuxa4",
-          [this] {
-              if (FRuxa4 == this) FRuxa4 = nullptr;
-          },
-          52) {
+TFRuxa4::TFRuxa4() : CategoryPageForm("TFRuxa4", FRuxa4, 52) {
     PrintButton->setObjectName(QStringLiteral("Tisk"));
 }
 
@@ -146,13 +122,7 @@ void TFRuxa4::DrawTable4(QPainter& canvas) {
     PaintPageItems(canvas, Measure, BuildTable4Page(ReadTable4(), captions()));
 }
 
-TFRuxa5::TFRuxa5()
-    : CategoryPageForm(
-          "TFRuxa5",
-          [this] {
-              if (FRuxa5 == this) FRuxa5 = nullptr;
-          },
-          66) {
+TFRuxa5::TFRuxa5() : CategoryPageForm("TFRuxa5", FRuxa5, 66) {
     PrintButton->setObjectName(QStringLiteral("BitBtn1"));
 }
 
@@ -164,10 +134,7 @@ void TFRuxa5::DrawTable5(QPainter& canvas) {
 
 // ---- table 6's data form -------------------------------------------------------------------------
 
-TFRuxa6::TFRuxa6()
-    : ViewForm("TFRuxa6", [this] {
-          if (FRuxa6 == this) FRuxa6 = nullptr;
-      }) {}
+TFRuxa6::TFRuxa6() : ViewForm("TFRuxa6", FRuxa6) {}
 
 db::Table& TFRuxa6::OpenPracovni() {
     Pracovni = ResultTables::open("TABULKA6.DB");

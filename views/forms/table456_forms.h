@@ -37,7 +37,7 @@ public:
 class CategoryPageForm : public PageViewForm {
     Q_OBJECT
 public:
-    CategoryPageForm(const char* className, std::function<void()> forget, int imageLines);
+    CategoryPageForm(const char* className, FormSlot slot, int imageLines);
     virtual void Draw(QPainter& canvas) = 0;
     void RedrawImage();
     void PrintClick();

@@ -18,12 +18,11 @@ ResultGridModel* columnsModel(std::string tableFile, GridColumns columns) {
 }
 } // namespace
 
-TableGridForm::TableGridForm(const char* className, std::function<void()> forget, std::string tableFile,
-                             GridColumns columns)
-    : TableGridForm(className, std::move(forget), columnsModel(std::move(tableFile), std::move(columns))) {}
+TableGridForm::TableGridForm(const char* className, FormSlot slot, std::string tableFile, GridColumns columns)
+    : TableGridForm(className, std::move(slot), columnsModel(std::move(tableFile), std::move(columns))) {}
 
-TableGridForm::TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model)
-    : ViewForm(className, std::move(forget)) {
+TableGridForm::TableGridForm(const char* className, FormSlot slot, ResultGridModel* model)
+    : ViewForm(className, std::move(slot)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);

@@ -21,10 +21,9 @@ struct GridColumns {
 class TableGridForm : public ViewForm {
     Q_OBJECT
 public:
-    TableGridForm(const char* className, std::function<void()> forget, std::string tableFile,
-                  GridColumns columns);
+    TableGridForm(const char* className, FormSlot slot, std::string tableFile, GridColumns columns);
     // The same over a model of the caller's (the form takes it over).
-    TableGridForm(const char* className, std::function<void()> forget, ResultGridModel* model);
+    TableGridForm(const char* className, FormSlot slot, ResultGridModel* model);
     ~TableGridForm() override;
     void navigatorClick(NavigatorButton b);
 

@@ -27,10 +27,7 @@ namespace ruxa {
 
 TFRuxa0* FRuxa0 = nullptr;
 
-TFRuxa0::TFRuxa0()
-    : PageViewForm("TFRuxa0", [this] {
-          if (FRuxa0 == this) FRuxa0 = nullptr;
-      }) {
+TFRuxa0::TFRuxa0() : PageViewForm("TFRuxa0", FRuxa0) {
     BitBtn1 = new QPushButton(QStringLiteral("&Návrat"), Panel1);
     BBTisk = new QPushButton(QStringLiteral("Tisk"), Panel1);
     BBTisk->setToolTip(QStringLiteral("Výstup na výchozí tiskárnu"));

@@ -11,23 +11,22 @@
 
 namespace ruxa {
 
-ViewForm::ViewForm(const char* className, std::function<void()> forget) : forget_(std::move(forget)) {
+ViewForm::ViewForm(const char* className, FormSlot slot) : slot_(std::move(slot)) {
     entry_.emplace(className, this);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 ViewForm::~ViewForm() {
-    if (forget_) forget_();
+    slot_.clear(this);
 }
 
 void ViewForm::closeEvent(QCloseEvent* e) {
     entry_.reset();
-    if (forget_) forget_();
+    slot_.clear(this);
     e->accept();
 }
 
-PageViewForm::PageViewForm(const char* className, std::function<void()> forget)
-    : ViewForm(className, std::move(forget)) {
+PageViewForm::PageViewForm(const char* className, FormSlot slot) : ViewForm(className, std::move(slot)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ScrollBox1 = new QScrollArea(this);
@@ -48,6 +47,15 @@ void PageViewForm::ShowPage(const QImage& image) {
     Image1->resize(PageImage.size());
 }
 
+QFont PageFormFont() {
+    QFont f(QStringLiteral("Liberation Mono"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    return f;
+}
+
+namespace {
+// A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
 QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName) {
     auto* scroll = new QScrollArea;
     auto* image = new QLabel;
@@ -57,6 +65,7 @@ QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& im
     return image;
 }
 
+// The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
 QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
     auto* panel = new QWidget(&form);
     auto* bottom = new QHBoxLayout(panel);
@@ -67,6 +76,7 @@ QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout) {
     layout.addWidget(panel);
     return button;
 }
+} // namespace
 
 PageNotebook AddPageNotebook(QWidget& form, const QFont& font,
                              const std::vector<std::pair<QString, QString>>& pages, int current) {

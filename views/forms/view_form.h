@@ -1,6 +1,6 @@
 #pragma once
 // The base of the view forms: a window the shell finds by its class name while it is open, which
-// frees itself when closed and then clears its global reference (`forget`); and a drawn view's
+// frees itself when closed and then clears its global reference (its FormSlot); and a drawn view's
 // form: its page image in a scroll box over a bottom panel for the buttons.
 
 #include <functional>
@@ -24,10 +24,30 @@ class QScrollArea;
 
 namespace ruxa {
 
+class ViewForm;
+
+// The global reference through which the shell reaches a form while it is open. The form clears
+// it when it closes or goes, unless it names another form by then; a default slot is no reference.
+class FormSlot {
+public:
+    FormSlot() = default;
+    template <class Form>
+    FormSlot(Form*& slot) // NOLINT(google-explicit-constructor): forms pass their global as it stands
+        : clear_([&slot](const ViewForm* form) {
+              if (static_cast<const ViewForm*>(slot) == form) slot = nullptr;
+          }) {}
+    void clear(const ViewForm* form) const {
+        if (clear_) clear_(form);
+    }
+
+private:
+    std::function<void(const ViewForm*)> clear_;
+};
+
 class ViewForm : public QWidget {
     Q_OBJECT
 public:
-    ViewForm(const char* className, std::function<void()> forget);
+    ViewForm(const char* className, FormSlot slot);
     ~ViewForm() override;
 
 protected:
@@ -38,13 +58,13 @@ protected:
 
 private:
     std::optional<ComponentEntry> entry_;
-    std::function<void()> forget_;
+    FormSlot slot_;
 };
 
 class PageViewForm : public ViewForm {
     Q_OBJECT
 public:
-    PageViewForm(const char* className, std::function<void()> forget);
+    PageViewForm(const char* className, FormSlot slot);
     // The page drawn last, shown in Image1 at its size.
     void ShowPage(const QImage& image);
 
@@ -55,10 +75,8 @@ public:
     QImage PageImage;
 };
 
-// A notebook page of a drawn form: a scroll box holding the page image's label `imageName`.
-QLabel* AddImagePage(QTabWidget& tabs, const QString& caption, const QString& imageName);
-// The bottom panel of a drawn form with its print button "Tisk" and the button's hint.
-QPushButton* AddPrintPanel(QWidget& form, QBoxLayout& layout);
+// The font of the drawn forms and of their page images: Liberation Mono, 13 pixels, bold.
+QFont PageFormFont();
 
 // The layout of a drawn form of several pages, in `font`: a notebook "TabbedNotebook1" with one
 // page image per (tab caption, image name), the tab `current` shown, and the print panel under it.
