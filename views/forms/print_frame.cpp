@@ -9,6 +9,7 @@
 
 #include "platform/dialogs.h"
 #include "state/forms/print_notice.h"
+#include "state/result_view_registry.h"
 #include "views/forms/canvas_text.h"
 #include "views/views_messages.h"
 
@@ -40,7 +41,8 @@ void setPrintJobHook(std::function<void(QPrinter&)> hook) {
 }
 
 bool reportPrinterBusy() {
-    return printing || reportPrinter().printerState() == QPrinter::Active;
+    // Only a job of this program: a printer that could not start one may still tell it is active.
+    return printing;
 }
 
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
@@ -52,6 +54,7 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
 bool PrintReportPages(QPageLayout::Orientation orientation,
                       const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice,
                       QObject* owner) {
+    if (!printRunGoesOn()) return false;
     if (reportPrinterBusy()) {
         dialogs().showMessage(views_messages::PrinterBusyText());
         return false;
@@ -104,7 +107,10 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
             done = false;
         }
     }
-    if (!done) dialogs().showMessage(views_messages::PrinterUnavailableText());
+    if (!done) {
+        dialogs().showMessage(views_messages::PrinterUnavailableText());
+        printerCouldNotStart();
+    }
     return done;
 }
 
