@@ -11,6 +11,7 @@
 #include "state/forms/print_notice.h"
 #include "state/result_view_registry.h"
 #include "views/forms/canvas_text.h"
+#include "views/forms/view_form.h"
 #include "views/views_messages.h"
 
 namespace ruxa {
@@ -19,6 +20,16 @@ namespace {
 QPrinter* chosen = nullptr;
 bool printing = false;
 std::function<void(QPrinter&)> jobHook;
+
+// Whether the form that a job draws went in the notice's turn of the message loop: freed, or
+// closed and waiting for its delete (a view form that left the lookups, another window that was
+// shown and is hidden now).
+bool formGone(const QPointer<QObject>& drawn, bool shownBefore) {
+    if (!drawn) return true;
+    if (const auto* form = qobject_cast<const ViewForm*>(drawn.data())) return form->closed();
+    const auto* window = qobject_cast<const QWidget*>(drawn.data());
+    return window && shownBefore && !window->isVisible();
+}
 
 QPrinter& defaultPrinter() {
     static std::unique_ptr<QPrinter> printer;
@@ -63,9 +74,11 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
     // The notice frees itself when closed, and the message loop runs while it shows.
     const QPointer<QWidget> notice = new TFHlTisk;
     const QPointer<QObject> drawn = owner;
+    const auto* window = qobject_cast<const QWidget*>(owner);
+    const bool shownBefore = window && window->isVisible();
     notice->show();
     if (paintNotice) dialogs().processMessages();
-    if (owner && !drawn) {
+    if (owner && formGone(drawn, shownBefore)) {
         if (notice) notice->close();
         return false;
     }
