@@ -320,6 +320,13 @@ protected:
         run->SetInput(map);
         return run;
     }
+    // A fresh log and the run of twoSquareRun under `root`.
+    TUniversalInterpret* freshSquareRun(TOwnerEntity& root) {
+        TLogInterpret::log().clear();
+        TInterpretContainer* map;
+        TAreaElement* b;
+        return twoSquareRun(root, map, b);
+    }
     static TPolyLineElement* line(const std::string& name, double x0, double y0, double x1, double y1) {
         auto* l = named<TPolyLineElement>(name);
         l->AddAndUpdate(new T2DCoordinate(x0, y0));
@@ -825,11 +832,8 @@ TEST_F(Rendering, AScriptReplacedWhileTheRunDrawsWithItEndsTheRun) {
         SCOPED_TRACE(c.name);
         DialogsWithLoop ui;
         LoopAtEveryElement loop;
-        TLogInterpret::log().clear();
         TOwnerEntity root;
-        TInterpretContainer* map;
-        TAreaElement* b;
-        TUniversalInterpret* run = twoSquareRun(root, map, b);
+        TUniversalInterpret* run = freshSquareRun(root);
         TLogInterpret* first = logInterpret("area");
         first->FailAttach = c.inAttachment;
         run->SetScript(twoPassesDrawingThrough(first));
@@ -871,11 +875,8 @@ TEST_F(Rendering, AnInterpretFreedDuringItsRunStopsAtOnce) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs ui;
         LoopAtEveryElement loop;
-        TLogInterpret::log().clear();
         TOwnerEntity root;
-        TInterpretContainer* map;
-        TAreaElement* b;
-        TUniversalInterpret* run = twoSquareRun(root, map, b);
+        TUniversalInterpret* run = freshSquareRun(root);
         run->Tile = c.tiled;
         const int32_t handle = ObjectHandle(run);
         ui.onProcessMessages = [&] {
