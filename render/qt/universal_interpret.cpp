@@ -150,7 +150,7 @@ void TUniversalInterpret::DeclareProperties(ClassBuilder& b) {
 // when it ends, and those of an interpret freed during it, which may still be drawing then.
 struct TUniversalInterpret::TiledRun {
     TUniversalInterpret* run; // nil once the interpret is freed
-    TiledRun* outer;          // the outermost run; nil for itself
+    TiledRun* outer;          // the outermost run; nil when this is it
     std::vector<TTileDevice*> orphans;
     explicit TiledRun(TUniversalInterpret& r) : run(&r), outer(r.tiledRun_) {
         if (!outer) r.tiledRun_ = this;

@@ -862,16 +862,17 @@ TEST_F(Rendering, AScriptReplacedWhileTheRunDrawsWithItEndsTheRun) {
 }
 
 // An interpret freed in a turn of the message loop that its run lets run draws nothing more and
-// touches nothing of itself after it: in the walk, tiled or not, and while its tile device
-// prepares the tiles, which goes on to its end.
+// touches nothing of itself after it: in the walk, tiled or not, while its tile device prepares
+// the tiles (which goes on to its end), and in the first turn of a redraw.
 TEST_F(Rendering, AnInterpretFreedDuringItsRunStopsAtOnce) {
     struct Case {
         const char* name;
-        bool tiled, atFirstTurn;
+        bool tiled, atFirstTurn, redraw;
         std::vector<std::string> drawn;
     };
-    for (const Case& c : {Case{"walk", false, false, {"area:a"}}, Case{"tiled walk", true, false, {"area:a"}},
-                          Case{"tiles prepared", true, true, {}}}) {
+    for (const Case& c :
+         {Case{"walk", false, false, false, {"area:a"}}, Case{"tiled walk", true, false, false, {"area:a"}},
+          Case{"tiles prepared", true, true, false, {}}, Case{"redraw", false, true, true, {}}}) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs ui;
         LoopAtEveryElement loop;
@@ -883,7 +884,15 @@ TEST_F(Rendering, AnInterpretFreedDuringItsRunStopsAtOnce) {
             if ((c.atFirstTurn || !TLogInterpret::log().empty()) && ObjectFromHandle(handle))
                 root.FreeElement(run);
         };
-        run->Execute();
+        if (c.redraw) {
+            auto* msg = new TKadexMessage(34, nullptr, run, nullptr);
+            bool handled = false;
+            run->HandleMessage(msg, handled);
+            EXPECT_TRUE(handled);
+            delete msg;
+        } else {
+            run->Execute();
+        }
         ui.onProcessMessages = nullptr;
         EXPECT_EQ(ObjectFromHandle(handle), nullptr);
         EXPECT_EQ(TLogInterpret::log(), c.drawn);
