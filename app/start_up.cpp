@@ -169,10 +169,9 @@ void OsnovaChanged(bool checked) {
 }
 
 void PrintAllTables(bool Detailed) {
-    for (ResultView table :
-         {ResultView::Table1, ResultView::Table2, Detailed ? ResultView::Table3Detail : ResultView::Table3,
-          ResultView::Table4, ResultView::Table5, ResultView::FellingIndicators})
-        printResultView(table);
+    printResultViews({ResultView::Table1, ResultView::Table2,
+                      Detailed ? ResultView::Table3Detail : ResultView::Table3, ResultView::Table4,
+                      ResultView::Table5, ResultView::FellingIndicators});
 }
 
 void RunFellingPercentProgram() {

@@ -1,6 +1,7 @@
 #include "state/components.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/text.h"
 
@@ -39,17 +40,24 @@ bool CanvasReportOpen(const std::string& ReportId) {
 }
 
 void CloseCanvasReports() {
-    // Closing may destroy a form and so change the list: collect the ids first, last to first.
-    std::vector<int> ids;
-    const auto& items = applicationComponents().items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->className == "TFSestCanvas") ids.push_back(it->id);
-    for (int id : ids) {
-        for (const AppComponent& c : applicationComponents().items()) {
-            if (c.id != id) continue;
-            std::function<void()> close = c.close;
-            if (close) close();
-            break;
+    // Closing may destroy a form and so change the list: the ids are collected first, last to
+    // first. A close lets the message loop run, where another report may open: the ids are
+    // collected again until a round finds no report it has not closed yet.
+    std::set<int> closed;
+    for (;;) {
+        std::vector<int> ids;
+        const auto& items = applicationComponents().items();
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->className == "TFSestCanvas" && !closed.count(it->id)) ids.push_back(it->id);
+        if (ids.empty()) return;
+        for (int id : ids) {
+            closed.insert(id);
+            for (const AppComponent& c : applicationComponents().items()) {
+                if (c.id != id) continue;
+                std::function<void()> close = c.close;
+                if (close) close();
+                break;
+            }
         }
     }
 }

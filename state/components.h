@@ -36,7 +36,8 @@ ApplicationComponents& applicationComponents();
 bool FormOfClassExists(const std::string& ClassName);
 // True when an open canvas report form carries exactly that report id.
 bool CanvasReportOpen(const std::string& ReportId);
-// Closes every canvas report form, from the last created to the first.
+// Closes every canvas report form, from the last created to the first, and then those opened
+// while it closed them, until none is left; each is closed once.
 void CloseCanvasReports();
 
 } // namespace ruxa

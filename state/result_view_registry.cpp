@@ -14,6 +14,10 @@ std::map<ResultView, ResultViewActions>& views() {
     return registered;
 }
 
+// A run of printResultViews going on, and whether the printer failed in it.
+bool printing = false;
+bool printerFailed = false;
+
 const ResultViewActions* find(ResultView key) {
     auto it = views().find(key);
     return it == views().end() ? nullptr : &it->second;
@@ -43,6 +47,29 @@ void printResultView(ResultView key) {
         view->print();
     else if (key != ResultView::Table4 && key != ResultView::Table5)
         ShowNotComputedMessage();
+}
+
+void printResultViews(const std::vector<ResultView>& keys) {
+    // The guard ends the run also when a print fails with an error.
+    struct Run {
+        const bool outer = !printing;
+        Run() { printing = true; }
+        ~Run() {
+            if (outer) printing = printerFailed = false;
+        }
+    } run;
+    for (ResultView key : keys) {
+        if (printerFailed) break;
+        printResultView(key);
+    }
+}
+
+bool printRunGoesOn() {
+    return !printerFailed;
+}
+
+void printerCouldNotStart() {
+    if (printing) printerFailed = true;
 }
 
 void closeResultView(ResultView key) {

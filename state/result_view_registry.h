@@ -4,6 +4,7 @@
 // closes them by key. A key that no view answers says that nothing was computed.
 
 #include <functional>
+#include <vector>
 
 namespace ruxa {
 
@@ -63,6 +64,13 @@ void clearResultViews();
 void showResultView(ResultView key);
 // Prints the view; without one, the same message, except for tables 4 and 5, which say nothing.
 void printResultView(ResultView key);
+// Prints the views in turn. A job the printer cannot start ends the run: the print routines say
+// so once and print nothing more until the run is over.
+void printResultViews(const std::vector<ResultView>& keys);
+// False within a run of printResultViews once the printer could not start a job.
+bool printRunGoesOn();
+// Said by the print routines when the printer could not start a job; ends the run going on.
+void printerCouldNotStart();
 // Closes the view's forms; without one, nothing.
 void closeResultView(ResultView key);
 // Closes the forms of every view that can close them, in the order of the keys.

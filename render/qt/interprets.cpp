@@ -97,16 +97,24 @@ void TInterpret::SetBreakWork(bool value) {
 
 void TInterpret::Execute() {
     if (GetBusy()) return;
+    // The run may let the message loop run, which may free this interpret: it is held by handle,
+    // and once it is gone nothing of it is touched again.
+    const int32_t self = ObjectHandle(this);
     SetBusy(true);
     endedByBreak_ = false;
+    bool broken = false;
     try {
         BeginRun();
-        TRecursor::Execute();
-        EndRun();
+        if (ObjectFromHandle(self)) {
+            TRecursor::Execute();
+            EndRun();
+        }
     } catch (const EBreakInterpret&) {
-        endedByBreak_ = true;
+        broken = true;
     } catch (...) {
     }
+    if (!ObjectFromHandle(self)) return;
+    endedByBreak_ = broken;
     SetBusy(false);
     SetBreakWork(false);
 }
@@ -149,10 +157,10 @@ void TInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
     if (GetBusy()) return;
     if (msg && msg->Data) {
         // The input is held by handle across the run, which may let the message loop free it.
-        const int32_t saved = ObjectHandle(GetInput());
+        const int32_t saved = ObjectHandle(GetInput()), self = ObjectHandle(this);
         SetInput(msg->Data);
         Execute();
-        SetInput(ObjectFromHandle(saved));
+        if (ObjectFromHandle(self)) SetInput(ObjectFromHandle(saved));
     } else {
         Execute();
     }

@@ -22,6 +22,12 @@ constexpr uint32_t kEventInterval = 200; // ms between two turns of the message 
 TDevice* liveDevice(int32_t handle) {
     return ElementAs<TDevice>(ObjectFromHandle(handle));
 }
+
+// Ends the walk, as a break does, when the message loop freed the interpret or the script it
+// walks with (0: none named).
+void endIfGone(int32_t interpret, int32_t script) {
+    if (!ObjectFromHandle(interpret) || (script && !ObjectFromHandle(script))) throw EBreakInterpret();
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +146,36 @@ void TUniversalInterpret::DeclareProperties(ClassBuilder& b) {
     b.Integer("Counter", &TUniversalInterpret::Counter).NotStored();
 }
 
+// A tiled run, outermost or nested. The outermost frees the tile devices retired during the run
+// when it ends, and those of an interpret freed during it, which may still be drawing then.
+struct TUniversalInterpret::TiledRun {
+    TUniversalInterpret* run; // nil once the interpret is freed
+    TiledRun* outer;          // the outermost run; nil when this is it
+    std::vector<TTileDevice*> orphans;
+    explicit TiledRun(TUniversalInterpret& r) : run(&r), outer(r.tiledRun_) {
+        if (!outer) r.tiledRun_ = this;
+    }
+    TiledRun(const TiledRun&) = delete;
+    TiledRun& operator=(const TiledRun&) = delete;
+    ~TiledRun() {
+        if (outer) return;
+        for (TTileDevice* orphan : orphans) delete orphan;
+        if (!run) return;
+        run->tiledRun_ = nullptr;
+        for (TTileDevice* retired : std::exchange(run->retiredTiles_, {})) {
+            if (run->runDevice_ == retired) run->runDevice_ = nullptr;
+            delete retired;
+        }
+    }
+};
+
 TUniversalInterpret::~TUniversalInterpret() {
+    if (tiledRun_) {
+        tiledRun_->run = nullptr;
+        if (tileDevice_) tiledRun_->orphans.push_back(tileDevice_);
+        for (TTileDevice* retired : retiredTiles_) tiledRun_->orphans.push_back(retired);
+        return;
+    }
     delete tileDevice_;
     for (TTileDevice* retired : retiredTiles_) delete retired;
 }
@@ -169,7 +204,7 @@ TTileDevice* TUniversalInterpret::GetTileDevice() {
 void TUniversalInterpret::SetTileDevice(TTileDevice* device) {
     if (!device || device == tileDevice_) return;
     // A tiled run still draws on the previous device: it goes when the run ends.
-    if (tiledRuns_ > 0 && tileDevice_)
+    if (tiledRun_ && tileDevice_)
         retiredTiles_.push_back(tileDevice_);
     else
         delete tileDevice_;
@@ -202,7 +237,7 @@ void TUniversalInterpret::leaveFreedLayers() {
     while (!entered_.empty() && !ObjectFromHandle(entered_.back().handle)) {
         const EnteredLayer gone = entered_.back();
         entered_.pop_back();
-        leaveLayer(gone);
+        if (!leaveLayer(gone)) throw EBreakInterpret();
     }
 }
 
@@ -230,7 +265,8 @@ bool TUniversalInterpret::QBefore(TElement* element) {
     return true;
 }
 
-void TUniversalInterpret::leaveLayer(const EnteredLayer& entered) {
+bool TUniversalInterpret::leaveLayer(const EnteredLayer& entered) {
+    const int32_t self = ObjectHandle(this);
     TDevice* device = GetDevice();
     if (InterpretByLayer)
         if (TInterpret* interpret = GetInterpret()) interpret->DetachDevice();
@@ -239,6 +275,7 @@ void TUniversalInterpret::leaveLayer(const EnteredLayer& entered) {
     layerClass_ = nullptr;
     interpret_ = 0;
     if (device) device->EndTransparency();
+    return ObjectFromHandle(self) != nullptr;
 }
 
 bool TUniversalInterpret::QAfter(TElement* element) {
@@ -248,27 +285,32 @@ bool TUniversalInterpret::QAfter(TElement* element) {
     if (!entered_.empty() && entered_.back().handle == ObjectHandle(layer)) {
         const EnteredLayer entered = entered_.back();
         entered_.pop_back();
-        leaveLayer(entered);
+        if (!leaveLayer(entered)) throw EBreakInterpret();
     }
     return false;
 }
 
-void TUniversalInterpret::leaveEnteredLayers() {
+bool TUniversalInterpret::leaveEnteredLayers() {
     while (!entered_.empty()) {
         const EnteredLayer entered = entered_.back();
         entered_.pop_back();
-        leaveLayer(entered);
+        if (!leaveLayer(entered)) return false;
     }
+    return true;
 }
 
 // The interpret and the element are looked up again after the interpret's run: what it runs may
-// let the message loop run, which may free either. A freed element is not gone into.
+// let the message loop run, which may free either. A freed element is not gone into. This
+// interpret freed there, or its script freed or replaced, ends the walk.
 void TUniversalInterpret::DoElement(TElement* element) {
+    const int32_t self = ObjectHandle(this), script = runScript_;
+    endIfGone(self, script);
     CanGoInside = true;
     const int32_t elementHandle = ObjectHandle(element);
     const auto runOn = [&](TInterpret* interpret) {
         interpret->SetInput(element);
         interpret->Execute();
+        endIfGone(self, script);
         interpret = GetInterpret();
         element = ObjectFromHandle(elementHandle);
         CanGoInside = interpret && element ? interpret->CanGoInsideAfter(element) : !!element;
@@ -290,13 +332,19 @@ void TUniversalInterpret::DoElement(TElement* element) {
         if (Tile && TilePart && tileDevice_) tileDevice_->FlushTilePart();
         PostToOwners(52, nullptr);
         dialogs().processMessages();
+        endIfGone(self, script);
         timer->Restart();
     }
     if (GetBreakWork()) throw EBreakInterpret();
 }
 
 void TUniversalInterpret::BeginRun() {
-    if (TInterpretScript* script = GetScript()) script->AttachDevice(GetDevice());
+    // A failed attachment shows its message in a modal box, which lets the message loop run.
+    if (TInterpretScript* script = GetScript()) {
+        const int32_t self = ObjectHandle(this), held = runScript_;
+        script->AttachDevice(GetDevice());
+        endIfGone(self, held);
+    }
     GetTimer()->Restart();
     Counter = 0;
 }
@@ -319,18 +367,23 @@ void TUniversalInterpret::SetBreakWork(bool value) {
 void TUniversalInterpret::RunPasses() {
     TInterpretScript* script = GetScript();
     if (!script) return;
-    int32_t count = script->GetPassesCount();
+    const int32_t self = ObjectHandle(this), held = ObjectHandle(script);
+    // A run started from the message loop between two passes walks with its own.
+    const int32_t outer = std::exchange(runScript_, held);
+    const int32_t count = script->GetPassesCount();
     for (int32_t pass = 0; pass < count; ++pass) {
         script->SetPass(pass);
         if (script->Error > 0) break;
         TInterpret::Execute();
         // A break leaves the layers it was in: their transparency and reference scale end here.
-        leaveEnteredLayers();
-        if (EndedByBreak()) {
+        if (!ObjectFromHandle(self) || !leaveEnteredLayers()) return;
+        script = ElementAs<TInterpretScript>(ObjectFromHandle(held));
+        if (EndedByBreak() || !script) {
             runBroken_ = true;
             break;
         }
     }
+    runScript_ = outer;
 }
 
 void TUniversalInterpret::Execute() {
@@ -341,20 +394,13 @@ void TUniversalInterpret::Execute() {
     }
     TTileDevice* tiles = GetTileDevice();
     // The device stays alive while the run uses it, from Prepare on (SetTileDevice defers its
-    // freeing): the message loop runs in Prepare and in the walk.
-    struct TiledRun {
-        TUniversalInterpret& run;
-        explicit TiledRun(TUniversalInterpret& r) : run(r) { ++run.tiledRuns_; }
-        ~TiledRun() {
-            if (--run.tiledRuns_ > 0) return;
-            for (TTileDevice* retired : std::exchange(run.retiredTiles_, {})) {
-                if (run.runDevice_ == retired) run.runDevice_ = nullptr;
-                delete retired;
-            }
-        }
-    } tiledRun(*this);
+    // freeing, and so does the interpret's own freeing): the message loop runs in Prepare, in
+    // the progress's start and in the walk. The interpret freed there ends the run at once.
+    const int32_t self = ObjectHandle(this);
+    TiledRun tiledRun(*this);
     TDevice* target = GetDevice();
     tiles->Prepare(target);
+    if (!ObjectFromHandle(self)) return;
     // A target that has no tiles (no page, or a page without pixels, as a text-file device) is
     // drawn on directly, so that a listing is still written.
     if (tiles->Done) {
@@ -365,12 +411,14 @@ void TUniversalInterpret::Execute() {
     bool progress = tiles->TileCount > 1;
     if (progress) {
         StartProgress(render_messages::TileProgressName(), 0, 0);
+        if (!ObjectFromHandle(self)) return;
         ProgressText(render_messages::TileProgressStartText());
     }
     for (int32_t n = 1; !tiles->Done; ++n) {
         if (progress) ProgressText(render_messages::TileProgressText(n, tiles->TileCount));
         tiles->BeginDraw();
         RunPasses();
+        if (!ObjectFromHandle(self)) return;
         tiles->EndDraw();
         if (runBroken_) break; // what was drawn of this tile stays on the target
         tiles->NextTile();
@@ -385,8 +433,12 @@ void TUniversalInterpret::Execute() {
 // held by handle across the first turn of the loop: one freed there is no element, and nothing
 // is drawn for it.
 void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
-    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr);
+    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr), self = ObjectHandle(this);
     dialogs().processMessages();
+    if (!ObjectFromHandle(self)) {
+        handled = true;
+        return;
+    }
     if (named && !ObjectFromHandle(named)) {
         msg->Data = nullptr;
         handled = true;
@@ -400,8 +452,9 @@ void TUniversalInterpret::RedrawAll(TKadexMessage* msg, bool& handled) {
 }
 
 void TUniversalInterpret::RedrawElement(TKadexMessage* msg, bool& handled) {
-    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr);
+    const int32_t named = ObjectHandle(msg ? msg->Data : nullptr), self = ObjectHandle(this);
     dialogs().processMessages();
+    if (!ObjectFromHandle(self)) return;
     if (named && !ObjectFromHandle(named)) msg->Data = nullptr;
     auto* element = ElementAs<TRectEntity>(ObjectFromHandle(named));
     TDevice* device = GetDevice();

@@ -85,7 +85,9 @@ class TUniversalInterpret : public TInterpret {
     // The area of the message's rectangle entity again, clipped to it.
     void RedrawElement(TKadexMessage* msg, bool& handled) override;
 
-    // One walk per pass; stops at a script error and after a walk ended by a break.
+    // One walk per pass; stops at a script error and after a walk ended by a break. The interpret
+    // and its script are held by handle across the walks, which let the message loop run: the
+    // interpret freed there, or its script freed or replaced, ends the run at once.
     void RunPasses();
     bool LayerIsVisible(TInterpretLayer* layer);
 
@@ -99,7 +101,7 @@ class TUniversalInterpret : public TInterpret {
     TTickElement* GetTimer();
     // The interpret of the element being drawn, while it lives.
     TInterpret* GetInterpret() const;
-    // The last run was ended by a break.
+    // The last run was ended by a break, or by its script freed or replaced while it ran.
     bool RunBroken() const { return runBroken_; }
 
     bool InterpretByLayer = false;
@@ -109,8 +111,8 @@ class TUniversalInterpret : public TInterpret {
     uint16_t Counter = 0;
 
 private:
-    // Leaves the layers a break left entered, innermost first.
-    void leaveEnteredLayers();
+    // Leaves the layers a break left entered, innermost first; false as leaveLayer.
+    bool leaveEnteredLayers();
     // A layer entered by the walk, by handle: the walk lets the message loop run, which may
     // free it. What leaving restores is kept here, so that it is restored also then.
     struct EnteredLayer {
@@ -118,17 +120,22 @@ private:
         bool scaled;
         double backScale;
     };
-    void leaveLayer(const EnteredLayer& entered);
+    // False when the interpret was freed in the turn of the message loop that ending the layer's
+    // transparency runs.
+    bool leaveLayer(const EnteredLayer& entered);
     // Leaves the innermost entered layers that were freed: the walk left them when they went.
     void leaveFreedLayers();
+    // A tiled run going on (the outermost one); its tile devices outlive the interpret.
+    struct TiledRun;
 
     ClassRef layerClass_ = nullptr;
     TInterpretScript* script_ = nullptr; // a child
     TTileDevice* tileDevice_ = nullptr;  // owned
     std::unique_ptr<TTickElement> timer_;
     std::vector<EnteredLayer> entered_;
-    int32_t interpret_ = 0; // the handle of the interpret in use (not owned)
-    int tiledRuns_ = 0;     // tiled runs going on, nested ones included
+    int32_t interpret_ = 0;        // the handle of the interpret in use (not owned)
+    TiledRun* tiledRun_ = nullptr; // the outermost tiled run going on
+    int32_t runScript_ = 0;        // the handle of the script the passes walk with; 0 between runs
     // Tile devices replaced while a tiled run draws on one: freed when the last run ends.
     std::vector<TTileDevice*> retiredTiles_; // owned
     bool runBroken_ = false;

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -50,7 +52,9 @@
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
 #include "views/forms/result_grid.h"
+#include "views/forms/print_frame.h"
 #include "views/forms/result_views.h"
+#include "views/forms/table1_forms.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
 #include "views/recording_device.h"
@@ -701,6 +705,73 @@ TEST(SampleUnit, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothingWrites
     EXPECT_EQ(changedFiles(before, snapshot(work)), std::vector<std::string>{});
     windows.reset();
     glo().ForestUnit.reset();
+}
+
+// The program started on the sample with its tables computed; its windows go at the end.
+class ComputedSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        windows = startProgramOnSample(box);
+        ASSERT_TRUE(showAndCompute(*windows->mainWindow, dialogs))
+            << ::testing::PrintToString(dialogs.texts());
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows.reset();
+        glo().ForestUnit.reset();
+    }
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+};
+
+// A printer that cannot start a job, as on a machine without one: each print says so and leaves
+// the printer as it was, and the print of all tables says it once and stops.
+TEST_F(ComputedSample, APrinterThatCannotStartIsToldAtEachPrintAndEndsThePrintOfAllTables) {
+    TFRuxaMn& main = *windows->mainWindow;
+    // A PDF printer without a file: its start fails, and it still tells it is active after.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    setReportPrinter(&printer);
+    const std::string cannot = "Tisk nelze zahájit: výchozí tiskárna není dostupná.";
+
+    main.menuItem(QStringLiteral("Tabulka13"))->trigger();
+    ASSERT_NE(FRuxa1, nullptr);
+    FRuxa1->Tisk->click();
+    FRuxa1->Tisk->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, cannot));
+    dialogs.events.clear();
+    main.menuItem(QStringLiteral("DevinySLHP1"))->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{cannot});
+    // The run is over: the next print is told again.
+    dialogs.events.clear();
+    FRuxa1->Tisk->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{cannot});
+
+    setReportPrinter(nullptr);
+    FRuxa1->close();
+}
+
+// A report opened while the recomputation closes the reports (a menu command handled in the turn
+// of the message loop that a report's close runs) is closed too before the tables are computed.
+TEST_F(ComputedSample, AReportOpenedWhileTheRecomputationClosesTheReportsIsClosedToo) {
+    TFRuxaMn& main = *windows->mainWindow;
+    main.menuItem(QStringLiteral("MZDMalo"))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(FormOfClassExists("TFSestCanvas"));
+
+    bool opened = false;
+    dialogs.onProcessMessages = [&] {
+        if (opened || !FormOfClassExists("TFSestCanvas")) return;
+        opened = true;
+        main.menuItem(QStringLiteral("MZDMoc"))->trigger();
+    };
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    dialogs.onProcessMessages = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(FormOfClassExists("TFSestCanvas"));
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
 }
 
 TEST(SampleUnit, TheWriterUpdatesItsOwnCodeListsAndKeepsThoseOfAPlanner) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "app/run_program.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
@@ -195,8 +197,17 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     components.add("TFRuxaMn");
     int a = components.add(
         "TFSestCanvas", [&] { views.note("close report A"); }, "A");
+    // B's close lets the message loop run, where report D opens.
+    bool dOpened = false;
     components.add(
-        "TFSestCanvas", [&] { views.note("close report B"); }, "B");
+        "TFSestCanvas",
+        [&] {
+            views.note("close report B");
+            if (std::exchange(dOpened, true)) return;
+            components.add(
+                "TFSestCanvas", [&] { views.note("close report D"); }, "D");
+        },
+        "B");
     components.add(
         "TFSESTCANVAS", [&] { views.note("close other class"); }, "C");
     EXPECT_TRUE(CanvasReportOpen("A"));
@@ -209,13 +220,23 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
 
     DebarkedVolumeMode() = false;
     RecomputeAll();
-    EXPECT_EQ(views.calls, (std::vector<std::string>{"close report A", "close report B", "close 1", "close 2",
-                                                     "close 3", "close 4", "close 5", "close 6",
-                                                     "close tending", "compute, with bark 1"}));
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"close report A", "close report B", "close report D",
+                                                     "close 1", "close 2", "close 3", "close 4", "close 5",
+                                                     "close 6", "close tending", "compute, with bark 1"}));
     views.calls.clear();
     PrintAllTables(true);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4",
                                                      "print 5", "print indicators"}));
+    // A printer that cannot start table 2's job ends the print of all tables there, and only
+    // that print.
+    registerResultView(ResultView::Table2, {.print = [&] {
+                           views.note("print 2");
+                           printerCouldNotStart();
+                       }});
+    views.calls.clear();
+    PrintAllTables(false);
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2"}));
+    EXPECT_TRUE(printRunGoesOn()); // the run is over
 }
 
 // Without the views each print of the print of all tables says that nothing was computed, but

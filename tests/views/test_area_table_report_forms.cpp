@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -208,6 +209,31 @@ TEST_F(AreaTableReport, PagesAreNumberedAndCarryTheirHeader) {
     EXPECT_TRUE(has(seen.pages[1], "2"));
     EXPECT_TRUE(has(seen.pages[1], "Stránka číslo:"));
     EXPECT_TRUE(has(seen.pages[1], "Porostní půda - výměra"));
+}
+
+// A close of the preview waiting in the print notice's turn of the message loop hides the
+// preview, which its opener frees later: the job prints nothing.
+TEST_F(AreaTableReport, APreviewClosedWhileThePrintNoticeShowsPrintsNothing) {
+    writeAreaTable(2);
+    const QString pdf = QString::fromStdString(box.dir.file("closed.pdf"));
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<BandedPreview*>(QApplication::activeModalWidget());
+        if (!p) return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        setReportPrinter(&printer);
+        dialogs.onProcessMessages = [p] { p->Close->click(); };
+        p->Print->click();
+        dialogs.onProcessMessages = nullptr;
+        setReportPrinter(nullptr);
+        printed = QFile::exists(pdf);
+        p->accept();
+    });
+    showResultView(ResultView::AreaTableLeftPage);
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 
 TEST_F(AreaTableReport, AnotherUnitsTableOpensNothing) {

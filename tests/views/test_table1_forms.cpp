@@ -192,27 +192,30 @@ TEST_F(Table1Forms, PrintsOneLandscapePageEqualToThePreview) {
     EXPECT_LT(back, 0.002);
 }
 
-// A close waiting in the message loop when the print notice lets it run frees the form: the job
-// prints nothing, and nothing of the form is used after it (the form open, and one made for the
-// job).
+// A close waiting in the message loop when the print notice lets it run closes the form, which
+// the loop frees later or at once: the job prints nothing, and nothing of the form is used after
+// it (the form open, and one made for the job).
 TEST_F(Table1Forms, AFormClosedWhileThePrintNoticeShowsPrintsNothing) {
     const std::string pdf = box.dir.file("closed.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     setReportPrinter(&printer);
-    dialogs.onProcessMessages = [] {
-        if (FRuxa1) FRuxa1->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    for (bool open : {true, false}) {
-        SCOPED_TRACE(open);
-        if (open) showResultView(ResultView::Table1);
-        printResultView(ResultView::Table1);
-        EXPECT_EQ(FRuxa1, nullptr);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
-        EXPECT_FALSE(reportPrinterBusy());
-        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    for (bool freed : {false, true}) {
+        dialogs.onProcessMessages = [freed] {
+            if (FRuxa1) FRuxa1->close();
+            if (freed) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        for (bool open : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "freed " << freed << ", open " << open);
+            QFile::remove(QString::fromStdString(pdf));
+            if (open) showResultView(ResultView::Table1);
+            printResultView(ResultView::Table1);
+            EXPECT_EQ(FRuxa1, nullptr);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+            EXPECT_FALSE(reportPrinterBusy());
+            EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+        }
     }
     dialogs.onProcessMessages = nullptr;
 }

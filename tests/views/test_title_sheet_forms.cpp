@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
 
 #include "platform/format.h"
 #include "platform/ini_file.h"
@@ -143,6 +146,26 @@ TEST_F(TitleSheet, TheViewShowsTheSheetOnce) {
     EXPECT_EQ(FRuxa0, first);
     EXPECT_EQ(FRuxa0->PageImage.size(), QSize(816, 1152));
     EXPECT_EQ(FRuxa0->windowTitle().toStdString(), "LHC Horka");
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+}
+
+// A close of the open sheet waiting in the print notice's turn of the message loop closes it, and
+// its delete comes later: the job prints nothing.
+TEST_F(TitleSheet, ASheetClosedWhileThePrintNoticeShowsPrintsNothing) {
+    const QString pdf = QString::fromStdString(box.dir.file("closed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    setReportPrinter(&printer);
+    showResultView(ResultView::TitleSheet);
+    ASSERT_NE(FRuxa0, nullptr);
+    dialogs.onProcessMessages = [] {
+        if (FRuxa0) FRuxa0->close();
+    };
+    FRuxa0->BBTisk->click();
+    dialogs.onProcessMessages = nullptr;
+    EXPECT_EQ(FRuxa0, nullptr);
+    EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
 }
 

@@ -9,7 +9,9 @@
 
 #include "platform/dialogs.h"
 #include "state/forms/print_notice.h"
+#include "state/result_view_registry.h"
 #include "views/forms/canvas_text.h"
+#include "views/forms/view_form.h"
 #include "views/views_messages.h"
 
 namespace ruxa {
@@ -18,6 +20,16 @@ namespace {
 QPrinter* chosen = nullptr;
 bool printing = false;
 std::function<void(QPrinter&)> jobHook;
+
+// Whether the form that a job draws went in the notice's turn of the message loop: freed, or
+// closed and waiting for its delete (a view form that left the lookups, another window that was
+// shown and is hidden now).
+bool formGone(const QPointer<QObject>& drawn, bool shownBefore) {
+    if (!drawn) return true;
+    if (const auto* form = qobject_cast<const ViewForm*>(drawn.data())) return form->closed();
+    const auto* window = qobject_cast<const QWidget*>(drawn.data());
+    return window && shownBefore && !window->isVisible();
+}
 
 QPrinter& defaultPrinter() {
     static std::unique_ptr<QPrinter> printer;
@@ -40,7 +52,8 @@ void setPrintJobHook(std::function<void(QPrinter&)> hook) {
 }
 
 bool reportPrinterBusy() {
-    return printing || reportPrinter().printerState() == QPrinter::Active;
+    // Only a job of this program: a printer that could not start one may still tell it is active.
+    return printing;
 }
 
 bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<void(QPainter&)>& draw,
@@ -52,6 +65,7 @@ bool PrintReportPage(QPageLayout::Orientation orientation, const std::function<v
 bool PrintReportPages(QPageLayout::Orientation orientation,
                       const std::function<void(const NextPrinterPage&)>& draw, bool paintNotice,
                       QObject* owner) {
+    if (!printRunGoesOn()) return false;
     if (reportPrinterBusy()) {
         dialogs().showMessage(views_messages::PrinterBusyText());
         return false;
@@ -60,9 +74,11 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
     // The notice frees itself when closed, and the message loop runs while it shows.
     const QPointer<QWidget> notice = new TFHlTisk;
     const QPointer<QObject> drawn = owner;
+    const auto* window = qobject_cast<const QWidget*>(owner);
+    const bool shownBefore = window && window->isVisible();
     notice->show();
     if (paintNotice) dialogs().processMessages();
-    if (owner && !drawn) {
+    if (owner && formGone(drawn, shownBefore)) {
         if (notice) notice->close();
         return false;
     }
@@ -104,7 +120,10 @@ bool PrintReportPages(QPageLayout::Orientation orientation,
             done = false;
         }
     }
-    if (!done) dialogs().showMessage(views_messages::PrinterUnavailableText());
+    if (!done) {
+        dialogs().showMessage(views_messages::PrinterUnavailableText());
+        printerCouldNotStart();
+    }
     return done;
 }
 

@@ -249,20 +249,22 @@ void TFSestCanvas::PrintPages() {
         }
     } restore{self, savedIndex, savedNo};
     const auto orientation = ReportId == "SCGenKl" ? QPageLayout::Landscape : QPageLayout::Portrait;
-    PrintReportPages(orientation, [&](const NextPrinterPage& next) {
-        if (!self || self->closed()) return;
-        PaginationMode = false;
-        EndOfData = false;
-        if (PageIndex.empty()) return;
-        for (int p = first; p <= last && p >= 1 && p <= static_cast<int>(PageIndex.size()); ++p) {
-            CurrentPageIndex = p - 1;
-            CurrentPageNo = p;
-            positionQuery(PageIndex[CurrentPageIndex]);
+    PrintReportPages(
+        orientation,
+        [&](const NextPrinterPage& next) {
+            PaginationMode = false;
             EndOfData = false;
-            runCallbacks(next());
-            if (EndOfData) break;
-        }
-    });
+            if (PageIndex.empty()) return;
+            for (int p = first; p <= last && p >= 1 && p <= static_cast<int>(PageIndex.size()); ++p) {
+                CurrentPageIndex = p - 1;
+                CurrentPageNo = p;
+                positionQuery(PageIndex[CurrentPageIndex]);
+                EndOfData = false;
+                runCallbacks(next());
+                if (EndOfData) break;
+            }
+        },
+        true, this);
 }
 
 TFSestCanvas* OpenCanvasReport(const CanvasReportSpec& spec) {

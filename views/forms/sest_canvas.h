@@ -92,8 +92,6 @@ public:
     bool LayOutCompartment(); // true when the compartment was finished
 
     void setReportId(const std::string& id);
-    // Closed (and left the lookups) or about to be freed.
-    bool closed() const { return !entry(); }
     const std::string& reportId() const { return ReportId; }
 
     std::string ReportId;

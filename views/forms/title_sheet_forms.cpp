@@ -252,7 +252,7 @@ void PrintTitleSheet() {
         PrintReportPage(
             QPageLayout::Portrait, [form](QPainter& canvas) { form->DrawTitleSheet(canvas); }, true, form);
     });
-    if (!existed && form) form->close();
+    if (!existed && form && !form->closed()) form->close();
 }
 
 } // namespace ruxa

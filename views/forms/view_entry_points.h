@@ -53,7 +53,7 @@ void PrintViewForm(bool computed, Form*& form, const char* className, Print prin
     // The print notice lets the message loop run: a form closed there is not closed again.
     QPointer<Form> f = EnsureViewForm(form, className, &existed);
     print(*f);
-    if (!existed && f) f->close();
+    if (!existed && f && !f->closed()) f->close();
 }
 
 template <class Form> void CloseViewForm(Form* form, const char* className) {

@@ -49,6 +49,8 @@ class ViewForm : public QWidget {
 public:
     ViewForm(const char* className, FormSlot slot);
     ~ViewForm() override;
+    // Closed (and left the lookups) or about to be freed.
+    bool closed() const { return !entry_; }
 
 protected:
     // Gone for the lookups at once; the widget itself goes when the event loop frees it.

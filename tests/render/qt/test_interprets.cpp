@@ -1,6 +1,7 @@
 // Interpret scripts, layers and the universal interpret: the script tree, editing errors, passes,
 // layers in a model file rendered through a test interpret, the break, a tiled run on a device
-// without a page, odd page sizes drawn in tiles, and a device destroyed while held.
+// without a page, odd page sizes drawn in tiles, a device destroyed while held, and a script
+// replaced or the interpret freed while a run lets the message loop run.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "framework/framework_classes.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_test_support.h"
+#include "framework/object_handles.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "render/geometry_elements.h"
@@ -55,6 +59,11 @@ class TLogInterpret : public TInterpret {
             log().back() += "@" + std::to_string(static_cast<int>(GetDevice()->Projection->VirtualScale));
         if (breakTarget() && e && e->GetName() == BreakAt) breakTarget()->SetBreakWork(true);
     }
+    // With FailAttach the device cannot be attached, as for a device the interpret cannot use.
+    void AttachDevice(TDevice* device) override {
+        if (FailAttach) throw std::runtime_error("no device");
+        TInterpret::AttachDevice(device);
+    }
     static std::vector<std::string>& log() {
         static std::vector<std::string> l;
         return l;
@@ -69,6 +78,7 @@ class TLogInterpret : public TInterpret {
     bool USESYMBOL = false;
     std::string BreakAt;
     bool LogScale = false;
+    bool FailAttach = false;
 };
 
 RUXA_DEFINE_CLASS(TLogInterpret, TInterpret, "tests")
@@ -309,6 +319,13 @@ protected:
         root.SetNextElement(map);
         run->SetInput(map);
         return run;
+    }
+    // A fresh log and the run of twoSquareRun under `root`.
+    TUniversalInterpret* freshSquareRun(TOwnerEntity& root) {
+        TLogInterpret::log().clear();
+        TInterpretContainer* map;
+        TAreaElement* b;
+        return twoSquareRun(root, map, b);
     }
     static TPolyLineElement* line(const std::string& name, double x0, double y0, double x1, double y1) {
         auto* l = named<TPolyLineElement>(name);
@@ -775,6 +792,112 @@ TEST_F(Rendering, AnElementOrLayerFreedWhileTheWalkStandsOnItIsLeft) {
     EXPECT_EQ(run.GetInterpret(), nullptr);
     run.SetDevice(nullptr);
     messageQueue().clear();
+}
+
+// A box shown by core code runs `onMessage` after it is recorded, as a modal box lets the message
+// loop run.
+class DialogsWithLoop : public ScriptedDialogs {
+public:
+    void showMessage(const std::string& text) override {
+        ScriptedDialogs::showMessage(text);
+        if (onMessage) onMessage();
+    }
+    std::function<void()> onMessage;
+};
+
+// A script of two passes whose first pass draws the areas through the log interpret `first`.
+TInterpretScript* twoPassesDrawingThrough(TLogInterpret* first) {
+    auto* s = new TInterpretScript;
+    s->SetPassesCount(2);
+    s->SetPass(0);
+    s->SetNewClassName("TAreaElement");
+    s->SetActualInterpret(first);
+    s->SetPass(1);
+    s->SetNewClassName("TAreaElement");
+    s->SetActualInterpretName("TLogInterpret");
+    s->GetActualInterpret()->SetName("second");
+    return s;
+}
+
+// A script replaced while the run draws with it ends the run: replaced in the walk's turn of the
+// message loop, or in the box that its failed attachment shows. Neither the rest of the pass nor
+// the next pass runs, the old script is not used again, and the next run draws with the new one.
+TEST_F(Rendering, AScriptReplacedWhileTheRunDrawsWithItEndsTheRun) {
+    struct Case {
+        const char* name;
+        bool inAttachment;
+        std::vector<std::string> drawn;
+    };
+    for (const Case& c : {Case{"walk", false, {"area:a"}}, Case{"attachment", true, {}}}) {
+        SCOPED_TRACE(c.name);
+        DialogsWithLoop ui;
+        LoopAtEveryElement loop;
+        TOwnerEntity root;
+        TUniversalInterpret* run = freshSquareRun(root);
+        TLogInterpret* first = logInterpret("area");
+        first->FailAttach = c.inAttachment;
+        run->SetScript(twoPassesDrawingThrough(first));
+        // In the walk, once the first square is drawn.
+        const auto replace = [&] {
+            if ((c.inAttachment || !TLogInterpret::log().empty()) && run->GetScript()->GetName() != "new") {
+                TInterpretScript* replacement = areaScript(logInterpret("new"));
+                replacement->SetName("new");
+                run->SetScript(replacement);
+            }
+        };
+        (c.inAttachment ? ui.onMessage : ui.onProcessMessages) = replace;
+        run->Execute();
+        ui.onMessage = ui.onProcessMessages = nullptr;
+        EXPECT_EQ(TLogInterpret::log(), c.drawn);
+        EXPECT_TRUE(run->RunBroken());
+        EXPECT_EQ(ui.texts(),
+                  c.inAttachment ? std::vector<std::string>{"no device"} : std::vector<std::string>{});
+        TLogInterpret::log().clear();
+        run->Execute();
+        EXPECT_FALSE(run->RunBroken());
+        EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"new:a", "new:b"}));
+        run->SetDevice(nullptr);
+        messageQueue().clear();
+    }
+}
+
+// An interpret freed in a turn of the message loop that its run lets run draws nothing more and
+// touches nothing of itself after it: in the walk, tiled or not, while its tile device prepares
+// the tiles (which goes on to its end), and in the first turn of a redraw.
+TEST_F(Rendering, AnInterpretFreedDuringItsRunStopsAtOnce) {
+    struct Case {
+        const char* name;
+        bool tiled, atFirstTurn, redraw;
+        std::vector<std::string> drawn;
+    };
+    for (const Case& c :
+         {Case{"walk", false, false, false, {"area:a"}}, Case{"tiled walk", true, false, false, {"area:a"}},
+          Case{"tiles prepared", true, true, false, {}}, Case{"redraw", false, true, true, {}}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs ui;
+        LoopAtEveryElement loop;
+        TOwnerEntity root;
+        TUniversalInterpret* run = freshSquareRun(root);
+        run->Tile = c.tiled;
+        const int32_t handle = ObjectHandle(run);
+        ui.onProcessMessages = [&] {
+            if ((c.atFirstTurn || !TLogInterpret::log().empty()) && ObjectFromHandle(handle))
+                root.FreeElement(run);
+        };
+        if (c.redraw) {
+            auto* msg = new TKadexMessage(34, nullptr, run, nullptr);
+            bool handled = false;
+            run->HandleMessage(msg, handled);
+            EXPECT_TRUE(handled);
+            delete msg;
+        } else {
+            run->Execute();
+        }
+        ui.onProcessMessages = nullptr;
+        EXPECT_EQ(ObjectFromHandle(handle), nullptr);
+        EXPECT_EQ(TLogInterpret::log(), c.drawn);
+        messageQueue().clear();
+    }
 }
 
 } // namespace
