@@ -318,7 +318,8 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
              line.replace(static_cast<size_t>(TUnivStareLHP::FieldStart(7) - 1), 3, "  5");
              testing::writeBytes(dir, "12345.01V", line + "\r\n");
          },
-         {}},
+         // The start reads the header from the first record; the program has no unit list.
+         {import_messages::UnitHeaderNotCompleted()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
