@@ -341,11 +341,11 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
                                                  sources_messages::DuringLoad(), told.size(), told.size());
         if (told.size() > 1)
             for (const std::string& t : told) box += "\n" + t;
-        // The start repairs the validity that neither folder gives, in a box of its own.
+        // The start repairs the validity that neither folder gives whole, in a box of its own.
         const std::string repaired = app_messages::ValidityRepaired("", "", "", "");
         std::vector<std::string> texts;
         for (const std::string& t : caseDialogs.texts())
-            if (t.rfind(repaired.substr(0, repaired.find('\r')), 0) != 0) texts.push_back(t);
+            if (t.rfind(repaired.substr(0, repaired.find('!') + 1), 0) != 0) texts.push_back(t);
         EXPECT_EQ(texts, std::vector<std::string>{box});
     }
 }
