@@ -211,8 +211,14 @@ void TFVypoc::AddRotationRecord(int rotation, int period, double PP, double PS) 
 // ---- the run ----
 
 namespace {
-// Ends a run whose unit gave nothing to walk; the loader has told why.
+// Ends a run whose unit gave nothing to walk, or whose walk failed; the loader has told why.
 struct WalkRefusedStop {};
+
+// A walk step refused or failed (the loader told why): the run stops, records no computed unit
+// and leaves the header's totals as they were.
+void stopWhenWalkRefused(const TLesniCelek& unit) {
+    if (unit.WalkRefused) throw WalkRefusedStop{};
+}
 } // namespace
 
 void TFVypoc::Run() {
@@ -304,8 +310,9 @@ void TFVypoc::setUp(int& count) {
     // The restart builds the list: the plan records list their compartments with the first step
     // and the plan database once the unit is picked.
     unit_.RestartLoading();
-    // A refused first step (a database unit not picked or not found) told why: nothing to compute.
-    if (unit_.WalkRefused) throw WalkRefusedStop{};
+    // A refused first step (a database unit not picked or not found, every data file refused) told
+    // why: nothing to compute.
+    stopWhenWalkRefused(unit_);
     count = static_cast<int>(unit_.GetCompartmentList().size());
 
     TLHC* h = unit_.GetLHC();
@@ -389,6 +396,7 @@ void TFVypoc::firstPass(int count) {
         end = unit_.IsEndOfData();
         unit_.LoadNextCompartment(false);
     }
+    stopWhenWalkRefused(unit_);
 }
 
 void TFVypoc::betweenPasses(int count) {
@@ -406,6 +414,7 @@ void TFVypoc::betweenPasses(int count) {
     // The second walk reads what the first read: the loader's messages are collected already.
     loadMessages().mute(true);
     unit_.RestartLoading();
+    stopWhenWalkRefused(unit_);
 }
 
 void TFVypoc::secondPass(int count) {
@@ -442,6 +451,7 @@ void TFVypoc::secondPass(int count) {
         end = unit_.IsEndOfData();
         unit_.LoadNextCompartment(false);
     }
+    stopWhenWalkRefused(unit_);
 }
 
 void TFVypoc::secondPassStand(TPorost& stand) {

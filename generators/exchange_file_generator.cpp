@@ -116,7 +116,7 @@ void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compa
             {"LHC_KOD", "ODD", "DIL", "POR", "JP", "JP_P0", "JP_P", "JP_DRUH", "KU_KOD", "JP_PUPFL"}, jp));
     writeBytes(dir, "LHC.FST",
                exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO"},
-                                {{"123", "Syntetický celek", "2020", "2029", "1500", "52000"}}));
+                                {{"123", "Syntetický celek", "1.1.2020", "31.12.2029", "1500", "52000"}}));
     writeBytes(dir, "KATALOG.FST", "1998\r\n");
 }
 

@@ -51,11 +51,15 @@ bool headerCount(const std::string& line, int32_t& n) {
 }
 
 constexpr size_t kQuotedBytes = 60;
+
+std::string quotedStartAs(const std::string& bytes, std::string (*convert)(const std::string&)) {
+    if (bytes.size() <= kQuotedBytes) return convert(bytes);
+    return convert(bytes.substr(0, kQuotedBytes)) + "…";
+}
 } // namespace
 
 std::string QuotedStart(const std::string& bytes) {
-    if (bytes.size() <= kQuotedBytes) return cp1250ToUtf8(bytes);
-    return cp1250ToUtf8(bytes.substr(0, kQuotedBytes)) + "…";
+    return quotedStartAs(bytes, [](const std::string& b) { return cp1250ToUtf8(b); });
 }
 
 std::string ExchangeLettersToUtf8(const std::string& bytes) {
@@ -471,7 +475,9 @@ void TPrenasecZeStandarduCiselnik::Next() {
         CtenyStr = v;
         list->SetItemValue(i, v);
     }
-    if (last != '\n') loadMessages().add(import_messages::BadLineLength(QuotedStart(CtenyStr)));
+    // The value quoted as the code list's values are converted.
+    if (last != '\n')
+        loadMessages().add(import_messages::BadLineLength(quotedStartAs(CtenyStr, ExchangeLettersToUtf8)));
 }
 
 // ---- Loading code lists ----

@@ -86,6 +86,9 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     // The file was opened and its header read; else why not, with the count line that failed.
     bool HeaderRead() const { return headerRead_; }
     ExchangeHeaderFault HeaderFault() const { return fault_; }
+    bool Refused() const override {
+        return fault_ != ExchangeHeaderFault::None && fault_ != ExchangeHeaderFault::Missing;
+    }
     const std::string& FaultyCountLine() const { return faultyLine_; }
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }

@@ -51,6 +51,14 @@ std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }
 
+std::string HeaderNotRead(const std::string& error) {
+    return "Hlavička LHC nebyla načtena: " + error;
+}
+
+std::string NoUnitInDatabase() {
+    return "Databáze LHP neobsahuje žádné LHC, nic se nenačte.";
+}
+
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId) {
     return "LHC " + lhcKod + " (LHC_ID " + lhcId + ") v databázi není, nic se nenačte.";
 }

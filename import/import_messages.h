@@ -22,6 +22,10 @@ std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
+// The unit header of a database could not be read (the driver's text follows).
+std::string HeaderNotRead(const std::string& error);
+// The plan database's unit list is empty.
+std::string NoUnitInDatabase();
 // The enterprise unit is not in T_LHC.
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId);
 // The enterprise database could not be connected.

@@ -40,8 +40,6 @@ private:
 // unit's walk shows.
 class PlanRecordLoader : public PlanRecordReader {
 public:
-    // The header comes from the first record, read by the unit's walk.
-    bool loadHeader(TLesniCelek&) override { return true; }
     std::unique_ptr<PlanRecordCursor> createCursor() override {
         return std::make_unique<PlanRecordFileCursor>();
     }

@@ -62,8 +62,20 @@ SqlUnitKey pickedKey(const TLesniCelek& unit) {
 
 class SqlPlanReader : public AliasDatabaseReader {
 public:
-    // The header is read with the first compartment, after the unit is picked.
-    bool loadHeader(TLesniCelek&) override { return true; }
+    // The unit's first request (the start's header load) connects, lets the planner pick the unit
+    // and reads its header; a later one reads it again on the kept connection and pick.
+    bool loadHeader(TLesniCelek& unit) override {
+        SqlPlanDatabase* db = openUnit(unit);
+        if (!db) return true; // told by the login or the unit list
+        const SqlUnitKey key = pickedKey(unit);
+        try {
+            LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
+        } catch (const std::exception& e) {
+            dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            dropConnection(unit);
+        }
+        return true;
+    }
 
     // Nothing before a unit is picked: the first compartment picks it and builds the list again.
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override {
@@ -71,13 +83,52 @@ public:
         if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
         try {
             return walk->db->CompartmentNumbers(pickedKey(unit));
-        } catch (const SqlError& e) {
-            dialogs().showMessage(e.what());
+        } catch (const SqlError&) {
+            // A connection the server dropped: the first step connects again and builds the list.
             return {};
         }
     }
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+        // Without a connection or a picked unit there is nothing to walk: the walk is refused, so
+        // that a computation stops instead of completing empty.
+        SqlPlanDatabase* db = openUnit(unit);
+        if (!db) {
+            unit.WalkRefused = true;
+            return nullptr;
+        }
+        const SqlUnitKey key = pickedKey(unit);
+        ShowStatusText(import_messages::StatusBeforeLinks());
+        return guarded(
+            [&] {
+                LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
+                ShowStatusText(import_messages::StatusHeaderRead());
+                // A list built before the unit was picked, or without the connection, is empty.
+                if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
+                db->OpenStandRows(key);
+                return LoadDatabaseCompartment(*db, key);
+            },
+            [&] { dropConnection(unit); });
+    }
+
+    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
+        if (isEndOfData(unit)) return nullptr;
+        PlanDatabaseWalk& walk = *static_cast<PlanDatabaseWalk*>(unit.WalkState());
+        return guarded([&] { return LoadDatabaseCompartment(*walk.db, pickedKey(unit)); },
+                       [&] { dropConnection(unit); });
+    }
+
+    bool isEndOfData(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        return !walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit ||
+               walk->db->QuPorost().atEnd();
+    }
+
+private:
+    // The unit's connection, connected (asking for the login while there is none), with the unit
+    // picked from the unit list on the loader's connection (one login for the list and the walk);
+    // nil after a cancelled login or with no unit picked.
+    static SqlPlanDatabase* openUnit(TLesniCelek& unit) {
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk) {
             auto made = std::make_unique<PlanDatabaseWalk>();
@@ -87,44 +138,32 @@ public:
         if (!walk->db) walk->db = std::make_unique<SqlPlanDatabase>();
         SqlPlanDatabase& db = *walk->db;
         db.QuPorost().close();
-        // The unit list is shown on the loader's connection: one login for the list and the walk.
-        // Without a connection or a picked unit there is nothing to walk: the walk is refused, so
-        // that a computation stops instead of completing empty.
-        auto refuse = [&unit] {
-            unit.WalkRefused = true;
-            return nullptr;
-        };
-        if (!db.OpenLHCList()) return refuse();
+        if (!db.OpenLHCList()) return nullptr;
         if (!unit.PickedDatabaseUnit) {
             std::optional<SqlUnitKey> chosen = unitChooser() ? unitChooser()(db) : std::nullopt;
-            if (!chosen) return refuse();
+            if (!chosen) {
+                // The list gives no unit only when it is empty; a cancel is the planner's own.
+                if (holdsNoUnit(db)) dialogs().showMessage(import_messages::NoUnitInDatabase());
+                return nullptr;
+            }
             unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
         }
-        const SqlUnitKey key = pickedKey(unit);
-        ShowStatusText(import_messages::StatusBeforeLinks());
-        return guarded(
-            [&] {
-                LoadDatabaseLHCHeader(*unit.GetLHC(), *db.connection(), key.lhcKod, key.lhcKodId);
-                ShowStatusText(import_messages::StatusHeaderRead());
-                // A list built before the unit was picked, or without the connection, is empty.
-                if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
-                db.OpenStandRows(key);
-                return LoadDatabaseCompartment(db, key);
-            },
-            [&] { walk->db.reset(); });
+        return &db;
     }
 
-    std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
-        if (isEndOfData(unit)) return nullptr;
-        PlanDatabaseWalk& walk = *static_cast<PlanDatabaseWalk*>(unit.WalkState());
-        return guarded([&] { return LoadDatabaseCompartment(*walk.db, pickedKey(unit)); },
-                       [&] { walk.db.reset(); });
+    static bool holdsNoUnit(SqlPlanDatabase& db) {
+        try {
+            return db.Units().empty();
+        } catch (const SqlError&) {
+            return false; // the list's own failure was told with it
+        }
     }
 
-    bool isEndOfData(TLesniCelek& unit) override {
-        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
-        return !walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit ||
-               walk->db->QuPorost().atEnd();
+    // A failed read ends the walk: the connection goes, and the next request connects again with
+    // one login; a computation under way stops.
+    static void dropConnection(TLesniCelek& unit) {
+        unit.WalkRefused = true;
+        if (auto* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState())) walk->db.reset();
     }
 };
 
@@ -134,7 +173,18 @@ public:
 // database refuses, is refused.
 class EnterpriseReader : public EnterpriseDatabaseReader {
 public:
-    bool loadHeader(TLesniCelek&) override { return true; }
+    // The unit's first request (the start's header load) connects, lets the planner pick the unit
+    // and reads its header; a later one reads it again on the kept connection and pick.
+    bool loadHeader(TLesniCelek& unit) override {
+        TFOraQst* form = openUnit(unit);
+        if (!form) return true; // told by the login or here
+        try {
+            readHeader(unit, *form);
+        } catch (const std::exception& e) {
+            dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+        }
+        return true;
+    }
 
     std::unique_ptr<SourceDataForm> CreateOraQstForm() override { return std::make_unique<TFOraQst>(); }
 
@@ -144,50 +194,26 @@ public:
         if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
         try {
             return OracleCompartmentNumbers(*form->Qst_Database(), unit.PickedDatabaseUnit->lhcKodId);
-        } catch (const SqlError& e) {
-            dialogs().showMessage(e.what());
+        } catch (const SqlError&) {
+            // A connection the server dropped: the first step connects again and builds the list.
             return {};
         }
     }
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
-        TFOraQst* form = OraQstForm(unit);
+        TFOraQst* form = openUnit(unit);
         auto refuse = [&] {
             unit.WalkRefused = true;
             if (form) form->Qu_ODD.close();
             return nullptr;
         };
         if (!form) return refuse();
-        form->Qu_ODD.close();
-        // A failed or cancelled login is told by the form: nothing more.
-        if (!form->Connect()) return refuse();
-        TLHC& header = *unit.GetLHC();
-        if (!unit.PickedDatabaseUnit) {
-            std::optional<SqlUnitKey> chosen =
-                enterpriseChooser() ? enterpriseChooser()(*form->Qst_Database()) : std::nullopt;
-            if (chosen)
-                unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
-        }
-        if (!unit.PickedDatabaseUnit) {
-            dialogs().showMessage(import_messages::EnterpriseUnitMissing(std::to_string(header.LHC_KOD),
-                                                                         std::to_string(header.LHC_KOD_ID)));
-            return refuse();
-        }
-        const TLesniCelek::DatabaseUnitPick pick = *unit.PickedDatabaseUnit;
         std::unique_ptr<TOddeleni> first = guarded(
             [&]() -> std::unique_ptr<TOddeleni> {
-                SqlConnection& connection = *form->Qst_Database();
-                if (!LoadOracleLHCHeader(header, connection, pick.lhcKod, pick.lhcKodId)) {
-                    // Not the compartments of LHC_ID 0: nothing of another unit is loaded, and the
-                    // next request asks for the unit again.
-                    dialogs().showMessage(import_messages::EnterpriseUnitMissing(pick.lhcKod, pick.lhcKodId));
-                    unit.PickedDatabaseUnit.reset();
-                    return nullptr;
-                }
-                form->LHC_ID = std::to_string(header.LHC_KOD_ID);
+                if (!readHeader(unit, *form)) return nullptr;
                 // A list built before the unit was picked, or without the connection, is empty.
                 if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
-                OpenOracleCompartmentRows(form->Qu_ODD, connection, form->LHC_ID);
+                OpenOracleCompartmentRows(form->Qu_ODD, *form->Qst_Database(), form->LHC_ID);
                 return loadAndMove(*form);
             },
             [&] { form->Qu_ODD.close(); });
@@ -198,7 +224,12 @@ public:
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
         TFOraQst& form = *OraQstForm(unit);
-        return guarded([&] { return loadAndMove(form); }, [&] { form.Qu_ODD.close(); });
+        return guarded([&] { return loadAndMove(form); },
+                       [&] {
+                           // A computation under way stops.
+                           unit.WalkRefused = true;
+                           form.Qu_ODD.close();
+                       });
     }
 
     bool isEndOfData(TLesniCelek& unit) override {
@@ -208,6 +239,43 @@ public:
 
 private:
     static TFOraQst* OraQstForm(TLesniCelek& unit) { return dynamic_cast<TFOraQst*>(unit.GetOraQstForm()); }
+
+    // The unit's form, connected (a failed or cancelled login is told by the form), with the unit
+    // picked from T_LHC; nil when there is no connection or no unit was picked (told).
+    static TFOraQst* openUnit(TLesniCelek& unit) {
+        TFOraQst* form = OraQstForm(unit);
+        if (!form) return nullptr;
+        form->Qu_ODD.close();
+        if (!form->Connect()) return nullptr;
+        if (!unit.PickedDatabaseUnit) {
+            std::optional<SqlUnitKey> chosen =
+                enterpriseChooser() ? enterpriseChooser()(*form->Qst_Database()) : std::nullopt;
+            if (chosen)
+                unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+        }
+        if (!unit.PickedDatabaseUnit) {
+            const TLHC& header = *unit.GetLHC();
+            dialogs().showMessage(import_messages::EnterpriseUnitMissing(std::to_string(header.LHC_KOD),
+                                                                         std::to_string(header.LHC_KOD_ID)));
+            return nullptr;
+        }
+        return form;
+    }
+
+    // The picked unit's header from T_LHC. A pick the database does not hold is told and dropped,
+    // so that nothing of another unit is loaded (not the compartments of LHC_ID 0) and the next
+    // request asks for the unit again: false.
+    static bool readHeader(TLesniCelek& unit, TFOraQst& form) {
+        const TLesniCelek::DatabaseUnitPick pick = *unit.PickedDatabaseUnit;
+        TLHC& header = *unit.GetLHC();
+        if (!LoadOracleLHCHeader(header, *form.Qst_Database(), pick.lhcKod, pick.lhcKodId)) {
+            dialogs().showMessage(import_messages::EnterpriseUnitMissing(pick.lhcKod, pick.lhcKodId));
+            unit.PickedDatabaseUnit.reset();
+            return false;
+        }
+        form.LHC_ID = std::to_string(header.LHC_KOD_ID);
+        return true;
+    }
 
     static std::unique_ptr<TOddeleni> loadAndMove(TFOraQst& form) {
         std::unique_ptr<TOddeleni> compartment =

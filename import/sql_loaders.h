@@ -1,8 +1,10 @@
 #pragma once
 // The loaders of source kinds 5 (the SQL plan database) and 9 (the enterprise database) for the
 // forest unit's walk, and the ports through which the unit-list windows give the picked unit.
-// The planner picks the unit on the unit's first request; the pick (TLesniCelek::PickedDatabaseUnit)
-// and the connection, with its one login, are kept for the life of the forest unit. The plan
+// The planner picks the unit on the unit's first request, the start's header load, which then
+// reads the unit's header; the pick (TLesniCelek::PickedDatabaseUnit) and the connection, with its
+// one login, are kept for the life of the forest unit and serve every walk. A failed step drops
+// the connection (the next request logs in again) and refuses the walk. The plan
 // database's connection is the unit's walk state; the enterprise database's is the unit's own form
 // (enterprise_db_form.h). The walk goes on while the compartment query has rows.
 

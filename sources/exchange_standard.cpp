@@ -118,6 +118,15 @@ bool ExchangeStandardLoader::ensureOpen(TLesniCelek& unit) {
 
 // ---- The index ----
 
+bool ExchangeStandardLoader::everyDataFileRefused() const {
+    bool refused = false;
+    for (const File& f : data_) {
+        if (!f.reader->Refused() && !f.index.empty()) return false;
+        refused = refused || f.reader->Refused();
+    }
+    return refused;
+}
+
 bool ExchangeStandardLoader::endOfData() const {
     if (data_.empty()) return true;
     for (const File& f : data_)
@@ -375,10 +384,15 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
 
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
     std::unique_ptr<TOddeleni> first;
-    if (ensureOpen(unit)) {
-        freshIndex_ = false;
-        if (!compartments_.empty()) first = position(unit, numberOf(compartments_.front()));
+    if (!ensureOpen(unit)) return first;
+    if (everyDataFileRefused()) {
+        // Nothing of the folder can be read: the walk is refused, a computation stops.
+        loadMessages().add(sources_messages::NoDataFileRead());
+        unit.WalkRefused = true;
+        return first;
     }
+    freshIndex_ = false;
+    if (!compartments_.empty()) first = position(unit, numberOf(compartments_.front()));
     return first;
 }
 

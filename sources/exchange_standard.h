@@ -57,6 +57,8 @@ public:
     virtual void ReadBlock() = 0;
     // The current record's value of a known column slot, as UTF-8 (empty when the file lacks it).
     virtual std::string GetValueText(int slot) const = 0;
+    // The file is there but was refused: its header could not be read (told when it was opened).
+    virtual bool Refused() const { return false; }
 };
 
 // The importer of one data file: runs the current record of its reader into the unit.
@@ -122,6 +124,8 @@ private:
     bool open(TLesniCelek& unit);
     void buildIndex();
     bool endOfData() const;
+    // No data file indexed a compartment, and one at least was refused.
+    bool everyDataFileRefused() const;
     // Positions the readers on the compartment and merges it; nil when nothing is left.
     std::unique_ptr<TOddeleni> position(TLesniCelek& unit, int32_t number);
     std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);

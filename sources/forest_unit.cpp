@@ -253,30 +253,27 @@ void TLesniCelek::LoadLHCHeader() {
     TLHC* header = GetLHC();
     switch (k) {
     case DataKindPlanRecords:
-        // The header fields of the records are read with the first compartment.
+        // The first record of the lowest file gives the header, before the start takes the unit's
+        // code, name and validity; the first compartment reads it again.
         JakBylNacten = kLhp160;
         header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov =
             false;
-        return;
+        break;
     case DataKindFieldData97:
     case DataKindFieldData98:
         JakBylNacten = k == DataKindFieldData97 ? kVun97 : kVun98;
         if (k == DataKindFieldData97)
             header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk =
                 header->VerzeProTormanov = false;
-        if (!reader->loadHeader(*this) && !reader->lastError().empty())
-            dialogs().showMessage(reader->lastError());
-        AdresarStandardu = GetZdrojNazev();
-        return;
-    case DataKindExchange1:
-    case DataKindExchange2:
-    case DataKindExchange3:
-        if (!reader->loadHeader(*this) && !reader->lastError().empty())
-            dialogs().showMessage(reader->lastError());
-        return;
-    default: // the SQL and Oracle databases read the header with the first compartment
-        return;
+        break;
+    default:
+        // The exchange-standard folders open and index their files; the databases connect and
+        // let the planner pick the unit on this first request.
+        break;
     }
+    if (!reader->loadHeader(*this) && !reader->lastError().empty())
+        dialogs().showMessage(reader->lastError());
+    if (k == DataKindFieldData97 || k == DataKindFieldData98) AdresarStandardu = GetZdrojNazev();
 }
 
 void TLesniCelek::SaveLHCHeader() {

@@ -114,7 +114,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
     void BuildBlockIndex();
 
     // The unit of a database source (kinds 5 and 9) that the planner picked from the database's
-    // unit list on the unit's first request, both keys as the list gives them: kept for the
+    // unit list on the unit's first request (the start's header load), both keys as the list gives
+    // them: kept for the
     // unit's life, so that every walk reads the same unit; asked for only while none is held.
     struct DatabaseUnitPick {
         std::string lhcKod;
@@ -122,8 +123,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
     };
     std::optional<DatabaseUnitPick> PickedDatabaseUnit;
     // Set by the loader when a walk's first step was refused (no unit picked, the pick not in the
-    // database, no connection): nothing of the unit was loaded, and a computation stops. Cleared
-    // at every first step.
+    // database, no connection) or a step of the walk failed (the connection dropped): the walk is
+    // not whole, and a computation stops. Cleared at every first step.
     bool WalkRefused = false;
 
     std::string JakBylNacten;

@@ -246,29 +246,61 @@ int PlanRecordReader::kind() const {
     return DataKindPlanRecords;
 }
 
+namespace {
+PlanRecordWalk& walkMadeFor(TLesniCelek& unit) {
+    if (PlanRecordWalk* walk = walkOf(unit)) return *walk;
+    auto made = std::make_unique<PlanRecordWalk>();
+    PlanRecordWalk& walk = *made;
+    unit.SetWalkState(std::move(made));
+    return walk;
+}
+
+// The code of the file names, unless the unit code is still the one the last header gave.
+void fixRecordFilesCode(PlanRecordWalk& walk, const TLHC& header) {
+    if (walk.recordFilesCode < 0 || header.LHC_KOD != walk.headerCode) walk.recordFilesCode = header.LHC_KOD;
+}
+
+// The unit header from the first record of the lowest file, on the walk's cursor; false when that
+// file cannot be opened.
+bool readFirstHeader(RecordFiles& files, PlanRecordWalk& walk, TLHC& header) {
+    if (!files.open(files.path(pad2(files.lowestNumber())))) return false;
+    if (!walk.cursor->eof()) walk.cursor->readHeader(header);
+    walk.headerCode = header.LHC_KOD;
+    return true;
+}
+} // namespace
+
+bool PlanRecordReader::loadHeader(TLesniCelek& unit) {
+    TLHC& header = *unit.GetLHC();
+    PlanRecordWalk& walk = walkMadeFor(unit);
+    fixRecordFilesCode(walk, header);
+    // A cursor of its own: a walk under way keeps its place.
+    PlanRecordWalk probe;
+    probe.recordFilesCode = walk.recordFilesCode;
+    probe.cursor = createCursor();
+    if (!probe.cursor) return true;
+    RecordFiles files(unit, probe);
+    if (readFirstHeader(files, probe, header)) {
+        probe.cursor->close();
+        walk.headerCode = probe.headerCode;
+    }
+    return true;
+}
+
 std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
     TLHC* header = unit.GetLHC();
     unit.JakBylNacten = "LHP160";
     header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
-    PlanRecordWalk* walk = walkOf(unit);
-    if (!walk) {
-        auto made = std::make_unique<PlanRecordWalk>();
-        walk = made.get();
-        unit.SetWalkState(std::move(made));
-    }
+    PlanRecordWalk* walk = &walkMadeFor(unit);
     walk->cursor = createCursor();
     if (!walk->cursor) return nullptr;
-    // The code of the file names, unless the unit code is still the one the last header gave.
-    if (walk->recordFilesCode < 0 || header->LHC_KOD != walk->headerCode)
-        walk->recordFilesCode = header->LHC_KOD;
+    fixRecordFilesCode(*walk, *header);
     RecordFiles files(unit, *walk);
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
     walk->listed = compartments;
     walk->loaded.clear();
     walk->endTold = false;
-    if (!files.open(files.path(pad2(files.lowestNumber())))) return nullptr;
-    if (!walk->cursor->eof()) walk->cursor->readHeader(*header);
-    walk->headerCode = header->LHC_KOD;
+    if (!readFirstHeader(files, *walk, *header)) return nullptr;
     if (compartments.empty()) return nullptr;
     std::unique_ptr<TOddeleni> first = files.compartmentByNumber(DigitsToInt(compartments.front()));
     tellEndOfWalk(*this, unit, *walk);

@@ -122,13 +122,15 @@ public:
 
 // The loader of kind 0, the 160-character plan records (plan_records_loader.cpp): the walk over
 // the unit's record files <unit>.<nn>V in the order of their numbers, with the index of the file
-// in which each compartment begins; the first step reads the unit header from the first record
-// and gives the unit its compartment list. The records are read through the cursor that the
-// concrete loader makes; the walk's place is the unit's walk state.
+// in which each compartment begins; the header load and the first step read the unit header from
+// the first record, and the first step gives the unit its compartment list. The records are read
+// through the cursor that the concrete loader makes; the walk's place is the unit's walk state.
 class PlanRecordReader : public SourceReader {
 public:
     int kind() const override;
     virtual std::unique_ptr<PlanRecordCursor> createCursor() = 0;
+    // The unit header from the first record of the lowest record file.
+    bool loadHeader(TLesniCelek& unit) override;
     // The unit lists the compartments of the records as the first step indexed them: never asked.
     std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;

@@ -319,6 +319,10 @@ std::string FolderMissing(const std::string& folder) {
     return "Adresář ISHÚL \"" + folder + "\" neexistuje.";
 }
 
+std::string NoDataFileRead() {
+    return "Žádný datový soubor standardu nelze načíst, nenačte se žádné oddělení.";
+}
+
 std::string LoadingCompartment(int number) {
     return "Z IS HÚL načítám oddělení " + std::to_string(number);
 }

@@ -142,6 +142,8 @@ std::string ControlNotWinControl(const std::string& control);
 
 // "Adresář ISHÚL "<folder>" neexistuje."
 std::string FolderMissing(const std::string& folder);
+// Every data file of an exchange-standard folder was refused: nothing is loaded.
+std::string NoDataFileRead();
 std::string LoadingCompartment(int number);
 // The captions of the progress windows of the index pass and of the merge of one compartment.
 std::string IndexCaption();

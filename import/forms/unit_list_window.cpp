@@ -25,6 +25,8 @@ namespace {
 QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* caption, const char* name) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
+    // No button is the window's default: Enter in the list starts no command.
+    b->setAutoDefault(false);
     row->addWidget(b);
     return b;
 }

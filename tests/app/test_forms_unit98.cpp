@@ -318,7 +318,8 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
              line.replace(static_cast<size_t>(TUnivStareLHP::FieldStart(7) - 1), 3, "  5");
              testing::writeBytes(dir, "12345.01V", line + "\r\n");
          },
-         {}},
+         // The start reads the header from the first record; the program has no unit list.
+         {import_messages::UnitHeaderNotCompleted()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,11 +341,11 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
                                                  sources_messages::DuringLoad(), told.size(), told.size());
         if (told.size() > 1)
             for (const std::string& t : told) box += "\n" + t;
-        // The start repairs the validity that neither folder gives, in a box of its own.
+        // The start repairs the validity that neither folder gives whole, in a box of its own.
         const std::string repaired = app_messages::ValidityRepaired("", "", "", "");
         std::vector<std::string> texts;
         for (const std::string& t : caseDialogs.texts())
-            if (t.rfind(repaired.substr(0, repaired.find('\r')), 0) != 0) texts.push_back(t);
+            if (t.rfind(repaired.substr(0, repaired.find('!') + 1), 0) != 0) texts.push_back(t);
         EXPECT_EQ(texts, std::vector<std::string>{box});
     }
 }

@@ -69,8 +69,8 @@ inline void fillPlanUnit(SqlFixture& f) {
     f.row("LHC", {{"LHC_KOD", int64_t{101}},
                   {"LHC_KOD_ID", int64_t{1}},
                   {"LHC_NAZ", "Horní Les"},
-                  {"LHP_OD", "2021"},
-                  {"LHP_DO", "2030"},
+                  {"LHP_OD", "1.1.2021"},
+                  {"LHP_DO", "31.12.2030"},
                   {"ETAT_TO", int64_t{300}},
                   {"ETAT_TC", int64_t{500}}});
     f.row("LHC", {{"LHC_KOD", int64_t{102}}, {"LHC_KOD_ID", int64_t{1}}, {"LHC_NAZ", "Jiný"}});

@@ -212,6 +212,14 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     ASSERT_FALSE(loadMessages().examples().empty());
     EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\"");
     loadMessages().clear();
+    // The value quoted is converted as the code list's values are.
+    writeBytes(dir, "Cis_053.FST",
+               "Kratky\r\n3\r\nA\r\nB\r\nC\r\n;\r\n2\r\n1;x\r\n" + utf8ToCp852("Dolní Lhota") + ";y;z\r\n");
+    TKodPopisMN village;
+    LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), village);
+    ASSERT_FALSE(loadMessages().examples().empty());
+    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"Dolní Lhota\"");
+    loadMessages().clear();
 
     // A value that runs to the end of a long file is quoted by its start.
     writeBytes(dir, "Cis_053.FST", "Dlouhy\r\n1\r\nA\r\n;\r\n1\r\n" + std::string(100000, 'v'));

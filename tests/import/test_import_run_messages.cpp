@@ -3,6 +3,8 @@
 // messages first, each fault counted once though the run walks the unit twice. Every kind of
 // source the tests can make computes on a fresh unit's first run what it computes on its second.
 
+#include <QSqlDatabase>
+
 #include <functional>
 #include <sstream>
 
@@ -326,20 +328,24 @@ TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesO
 }
 
 // An enterprise unit for which no unit was chosen, or whose pick the database does not hold, is
-// told once; the run stops, is not completed and records no computed unit. So does a plan-database
-// unit whose unit list was cancelled (without a message: the planner cancelled it).
+// told at the start, which asks for the unit, and again by the run, which asks once more; the run
+// stops, is not completed and records no computed unit. So does a plan-database unit whose unit
+// list was cancelled (without a message: the planner cancelled it).
 TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessage) {
     struct Case {
         const char* name;
         std::vector<SqlUnitKey> pick;
-        std::string told;
+        std::string atStart, byRun;
     };
-    for (const Case& c :
-         {Case{"nothing chosen", {}, import_messages::EnterpriseUnitMissing("0", "0")},
-          Case{"a unit not in T_LHC", {{"999", "0"}}, import_messages::EnterpriseUnitMissing("999", "0")},
-          Case{"plan database, the unit list cancelled", {}, ""}}) {
+    const std::string nothing = import_messages::EnterpriseUnitMissing("0", "0");
+    for (const Case& c : {Case{"nothing chosen", {}, nothing, nothing},
+                          Case{"a unit not in T_LHC",
+                               {{"999", "0"}},
+                               import_messages::EnterpriseUnitMissing("999", "0"),
+                               nothing},
+                          Case{"plan database, the unit list cancelled", {}, "", ""}}) {
         SCOPED_TRACE(c.name);
-        const bool plan = c.told.empty();
+        const bool plan = c.atStart.empty();
         SqlFixture sql(Backend::SQLite, plan ? SqlPlanDatabase::kAlias : kEnterpriseAlias);
         if (plan)
             fillPlanUnit(sql);
@@ -351,16 +357,147 @@ TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessa
         auto unit = std::make_unique<TLesniCelek>();
         unit->DetectDataSource(false, plan ? kAliasChosen : sql.dir().file("Qst-Oracle"), false, false);
         unit->LoadLHCHeader();
+        auto told = [](const std::string& text) {
+            return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
+        };
+        EXPECT_EQ(dialogs.texts(), told(c.atStart));
+        dialogs.events.clear();
         IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "55");
         TFVypoc run(*unit);
         run.Run();
         EXPECT_FALSE(run.Completed());
         EXPECT_FALSE(glo().ComputationRunning);
-        EXPECT_EQ(dialogs.texts(), plan ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(dialogs.texts(), told(c.byRun));
         EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
-        EXPECT_EQ(lists.shown, 1);
+        EXPECT_EQ(lists.shown, 2);
+        EXPECT_EQ(login.offered.size(), 1u);
         unit.reset();
     }
+}
+
+// A progress window that runs what a case does when the second pass begins.
+class BetweenThePasses : public RecordingProgress {
+public:
+    void SetStatus(const std::string& text) override {
+        RecordingProgress::SetStatus(text);
+        if (then && text == compute_messages::SecondPhaseStatus()) then();
+    }
+    std::function<void()> then;
+};
+
+// Closes every connection to the tests' database but the fixture's own, as a server drops them.
+void dropConnections(SqlFixture& sql) {
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (name.toStdString() != sql.writer().connectionName()) QSqlDatabase::database(name, false).close();
+}
+
+// A run stops, records no computed unit, writes no table and leaves the header's totals alone when
+// either pass's walk is refused or fails, or the unit yields no compartment because every data file
+// was refused; the planner is told once why. A unit whose start already failed asks no second login.
+TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
+    struct Case {
+        const char* name;
+        const char* alias; // a database's, else an exchange folder with LF line ends
+        bool dropBetweenPasses;
+        std::vector<std::string> told; // by the run
+        size_t logins;
+    };
+    const std::vector<Case> cases = {
+        {"plan database, a stand table without a column",
+         SqlPlanDatabase::kAlias,
+         false,
+         {import_messages::LoadFailed(import_messages::FieldNotFound("POROST", "HIST_LHPOD"))},
+         1},
+        {"plan database, the connection lost between the passes, the new login cancelled",
+         SqlPlanDatabase::kAlias,
+         true,
+         {import_messages::ListNotOpened()},
+         2},
+        {"enterprise database, the connection lost between the passes, the new login cancelled",
+         kEnterpriseAlias,
+         true,
+         {},
+         2},
+        // The refusals of the files, then that nothing loads, in the run's one box.
+        {"exchange folder, every data file refused",
+         nullptr,
+         false,
+         {sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 3, 3) + "\n" +
+          import_messages::DataFileHeaderUnreadable("PP.FST") + "\n" +
+          import_messages::DataFileHeaderUnreadable("JP.FST") + "\n" + sources_messages::NoDataFileRead()},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool plan = c.alias && std::string(c.alias) == SqlPlanDatabase::kAlias;
+        std::unique_ptr<SqlFixture> sql;
+        std::string source;
+        if (c.alias) {
+            sql = std::make_unique<SqlFixture>(Backend::SQLite, c.alias);
+            if (plan) {
+                fillPlanUnit(*sql);
+                source = kAliasChosen;
+            } else {
+                fillEnterpriseUnit(*sql);
+                source = sql->dir().file("Qst-Oracle");
+            }
+            if (plan && !c.dropBetweenPasses) sql->writer().run("ALTER TABLE POROST DROP COLUMN HIST_LHPOD");
+        } else {
+            source = (root / "lf").string();
+            fs::create_directories(source);
+            auto lf = [](std::string text) {
+                for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+                return text;
+            };
+            writeBytes(source, "PP.FST",
+                       lf(exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
+                                           {{"1", "a", "1", "1", "1", "SM"}})));
+            writeBytes(source, "JP.FST", lf(exchangeDataFile({"ODD", "DIL", "JP"}, {})));
+        }
+        ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
+        ScriptedUnitLists lists({plan ? SqlUnitKey{"101", "1"} : SqlUnitKey{"201", "7"}});
+        BetweenThePasses progress;
+        ScriptedDialogs dialogs;
+        auto unit = std::make_unique<TLesniCelek>();
+        // As the program starts the unit.
+        unit->DetectDataSource(false, source, false, false);
+        unit->LoadLHCHeader();
+        loadMessages().flush();
+        const size_t atStart = dialogs.texts().size();
+        unit->GetLHC()->NOR_PAS = 77;
+        IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "55");
+        if (c.dropBetweenPasses) progress.then = [&] { dropConnections(*sql); };
+        TFVypoc run(*unit);
+        run.Run();
+        EXPECT_FALSE(run.Completed());
+        EXPECT_FALSE(glo().ComputationRunning);
+        const std::vector<std::string> texts = dialogs.texts();
+        const std::vector<std::string> told(texts.begin() + static_cast<long>(atStart), texts.end());
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
+        EXPECT_FALSE(resolvePath((root / "Tabulky" / "TABULKA1.DB").string()));
+        EXPECT_EQ(unit->GetLHC()->NOR_PAS, 77);
+        EXPECT_EQ(login.offered.size(), c.logins);
+        unit.reset(); // its connection goes before its database
+    }
+}
+
+// A plan database that holds no unit says so when the unit is asked for, and the run stops.
+TEST_F(LoaderMessages, APlanDatabaseWithoutAUnitIsTold) {
+    SqlFixture sql(Backend::SQLite, SqlPlanDatabase::kAlias);
+    createPlanSchema(sql);
+    ScriptedLogin login({{"", "", sql.password()}});
+    ScriptedUnitLists lists({});
+    ScriptedDialogs dialogs;
+    auto unit = std::make_unique<TLesniCelek>();
+    unit->DetectDataSource(false, kAliasChosen, false, false);
+    unit->LoadLHCHeader();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::NoUnitInDatabase()});
+    TFVypoc run(*unit);
+    run.Run();
+    EXPECT_FALSE(run.Completed());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>(2, import_messages::NoUnitInDatabase()));
+    unit.reset();
 }
 
 } // namespace

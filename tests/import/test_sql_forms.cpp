@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -54,6 +55,30 @@ TEST(UnitListWindow, ShowsTheUnitsInKeyOrderAndGivesTheCurrentRowAsTheChoice) {
         EXPECT_TRUE(window.KopirujLHC->isEnabled());
     }
     EXPECT_EQ(login.offered.size(), 1u);
+}
+
+// Enter in the plan database's list starts none of the window's commands: none is its default
+// button, though the window is shown as the loader shows it.
+TEST(UnitListWindow, EnterInTheListStartsNoCommand) {
+    SqlFixture f(Backend::SQLite, SqlPlanDatabase::kAlias);
+    fillUnits(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    TFU_DTB_LES window;
+    std::vector<std::string> clicked;
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        QObject::disconnect(b, nullptr, &window, nullptr); // the commands themselves do not run
+        QObject::connect(b, &QPushButton::clicked,
+                         [&clicked, b] { clicked.push_back(b->objectName().toStdString()); });
+    }
+    window.show();
+    window.GU_LHC->setFocus();
+    for (QWidget* target : {static_cast<QWidget*>(window.GU_LHC), static_cast<QWidget*>(&window)}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+    }
+    EXPECT_EQ(clicked, std::vector<std::string>{});
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST(UnitListWindow, ADatabaseWithoutTheUnitTableIsToldAndGivesNoChoice) {
