@@ -41,8 +41,9 @@ struct PlanRecordWalk : SourceWalkState {
     std::string cursorFile;
     int recordFilesCode = -1; // the unit code of the record files, fixed when the walk starts
     int headerCode = -1;      // the unit code the last header read from the records gave
-    // Per record file (in the order indexed), the records of each compartment that the index met
-    // and that the walk fed.
+    // Per record file (in the order indexed; keyed by the upper-cased name, as the walk may reach a
+    // file by another spelling), the records of each compartment that the index met and that the
+    // walk fed.
     std::vector<std::string> files;
     std::map<std::string, RecordsByCompartment> indexed, fed;
     bool endTold = false; // the end of the walk was looked at
@@ -157,7 +158,7 @@ public:
             const std::string sequence = ext.substr(0, ext.size() - 1);
             if (!open(joinPath(unit_.adresarObecnychDatLHP, name))) continue;
             walk_.files.push_back(name);
-            RecordsByCompartment& records = walk_.indexed[name];
+            RecordsByCompartment& records = walk_.indexed[upperCase(name)];
             std::string previous;
             while (!cursor.eof()) {
                 std::string compartment = compartmentOfRecord(cursor.compartmentField());
@@ -197,7 +198,7 @@ public:
         const int32_t number = DigitsToInt(cursor.compartmentField());
         const long before = cursor.recordsPassed();
         std::unique_ptr<TOddeleni> compartment = cursor.readCompartment();
-        walk_.fed[extractFileName(toNativeSeparators(walk_.cursorFile))][number] +=
+        walk_.fed[upperCase(extractFileName(toNativeSeparators(walk_.cursorFile)))][number] +=
             cursor.recordsPassed() - before;
         // The map-block stand groups, for a unit linked to a unit-list item.
         if (compartment && unit_.HasMapBlockLink()) {
@@ -228,7 +229,7 @@ void tellEndOfWalk(PlanRecordReader& reader, TLesniCelek& unit, PlanRecordWalk& 
     if (walk.endTold || !reader.isEndOfData(unit)) return;
     walk.endTold = true;
     for (const std::string& file : walk.files)
-        TellCompartmentsNotFed(file, walk.indexed[file], walk.fed[file]);
+        TellCompartmentsNotFed(file, walk.indexed[upperCase(file)], walk.fed[upperCase(file)]);
 }
 } // namespace
 
