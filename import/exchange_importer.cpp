@@ -618,10 +618,14 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
     case cPOSKOZ_R: {
         TDrevina* d = species();
         if (v.empty() || !d) return;
-        // A degree that is no integer is told and the record goes on without the degrees.
+        // A degree that is no integer, or whose tenfold value (the stored one) does not fit, is told
+        // and the record goes on without the degrees.
         for (const std::string& piece : splitString(v, sep)) {
             int32_t degree = 0;
-            if (!piece.empty() && !ParseExchangeInteger(RemoveBlanks(piece), degree)) {
+            if (piece.empty()) continue;
+            const bool fits = ParseExchangeInteger(RemoveBlanks(piece), degree) &&
+                              int64_t{degree} * 10 <= INT32_MAX && int64_t{degree} * 10 >= INT32_MIN;
+            if (!fits) {
                 loadMessages().add(import_messages::DamageDegreeFailed(v));
                 return;
             }

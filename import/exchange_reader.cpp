@@ -29,6 +29,8 @@ namespace ruxa {
 namespace {
 constexpr const char* kUnit = "ImportStandard";
 constexpr const char* kListName = "NosicHlavicka";
+// The end-of-text mark (Ctrl-Z) that DOS programs wrote behind the last line.
+constexpr char kEndOfText = '\x1A';
 
 TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
     if (handle)
@@ -49,17 +51,10 @@ bool headerCount(const std::string& line, int32_t& n) {
     n = *v;
     return true;
 }
-
-constexpr size_t kQuotedBytes = 60;
-
-std::string quotedStartAs(const std::string& bytes, std::string (*convert)(const std::string&)) {
-    if (bytes.size() <= kQuotedBytes) return convert(bytes);
-    return convert(bytes.substr(0, kQuotedBytes)) + "…";
-}
 } // namespace
 
 std::string QuotedStart(const std::string& bytes) {
-    return quotedStartAs(bytes, [](const std::string& b) { return cp1250ToUtf8(b); });
+    return import_messages::StartOfValue(cp1250ToUtf8(bytes));
 }
 
 std::string ExchangeLettersToUtf8(const std::string& bytes) {
@@ -186,7 +181,9 @@ bool TPrenasecZeStandarduData::readHeader() {
     multiSeparator_ = line2[0];
     ReadLine(line3);
     int32_t n = 0;
-    if (!headerCount(line3, n) || n <= 0) {
+    // Each column name takes a line of its own, CR LF at least: a count that the rest of the file
+    // cannot hold is refused before the names are read.
+    if (!headerCount(line3, n) || n <= 0 || int64_t{n} * 2 > fileSize_ - ReadPosition()) {
         fault_ = ExchangeHeaderFault::NoColumns;
         faultyLine_ = line3;
         return false;
@@ -281,13 +278,36 @@ void TPrenasecZeStandarduData::ReadLine(std::string& text) {
     CtenyStr = text;
 }
 
+bool TPrenasecZeStandarduData::dataFollows() {
+    // Read aside: every block is read from its own position, so the file's place does not matter.
+    std::vector<char> chunk(4096);
+    for (int64_t at = ReadPosition(); file_ && at < fileSize_;) {
+        if (fseeko(file_, static_cast<off_t>(at), SEEK_SET) != 0) return false;
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file_);
+        if (got == 0) return false;
+        for (size_t i = 0; i < got; ++i)
+            if (chunk[i] != '\r' && chunk[i] != '\n' && chunk[i] != kEndOfText) return true;
+        at += static_cast<int64_t>(got);
+    }
+    return false;
+}
+
 void TPrenasecZeStandarduData::Next() {
     seekRadku_ = ReadPosition();
     recordLine_ = line_;
     ++CisloNactenehoRadku;
-    if (Konec()) return;
+    if (Konec()) {
+        // The header's record count ends the data: records behind it are told, once per reader.
+        if (!toldBeyondCount_ && headerRead_ && CisloNactenehoRadku == PocetDatovychRadku + 1 &&
+            ReadPosition() <= fileSize_ && dataFollows()) {
+            toldBeyondCount_ = true;
+            loadMessages().addLead(import_messages::RecordsBeyondCount(
+                extractFileName(toNativeSeparators(fileName_)), PocetDatovychRadku));
+        }
+        return;
+    }
     const int32_t n = static_cast<int32_t>(values_.size());
-    bool any = false; // something other than line ends was read
+    bool any = false; // something other than line ends and end-of-text marks was read
     // The fast scan keeps only the values up to ODD; the later ones are still read by the value
     // rules (a value may run over a line end), so that the next record starts where it does.
     const int32_t kept = cistJenPoODD && oddColumn_ >= 0 ? oddColumn_ : n - 1;
@@ -319,7 +339,7 @@ void TPrenasecZeStandarduData::Next() {
                 ++line_;
                 continue;
             }
-            any = true;
+            if (c != kEndOfText) any = true;
             v.push_back(c);
             if (v.size() >= static_cast<size_t>(kExchangeMaxValue)) {
                 // A value of the full length that its separator (or the CR of the last column)
@@ -339,7 +359,8 @@ void TPrenasecZeStandarduData::Next() {
         }
         if (byEnd) {
             if (!any) {
-                // Only line ends before the end of the file: there is no further record.
+                // Only line ends (and the end-of-text mark that DOS editors leave) before the end
+                // of the file: there is no further record.
                 ++bufferIndex_;
                 return;
             }
@@ -477,7 +498,7 @@ void TPrenasecZeStandarduCiselnik::Next() {
     }
     // The value quoted as the code list's values are converted.
     if (last != '\n')
-        loadMessages().add(import_messages::BadLineLength(quotedStartAs(CtenyStr, ExchangeLettersToUtf8)));
+        loadMessages().add(import_messages::BadLineLength(import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr))));
 }
 
 // ---- Loading code lists ----

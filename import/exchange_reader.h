@@ -104,6 +104,8 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
 private:
     void openFile(const std::string& fileName);
     bool readHeader();
+    // Whether anything but line ends and end-of-text marks follows the read position.
+    bool dataFollows();
 
     std::string fileName_;
     std::FILE* file_ = nullptr;
@@ -121,6 +123,7 @@ private:
     int32_t oddColumn_ = -1;
     bool headerRead_ = false;
     bool readingHeader_ = false;
+    bool toldBeyondCount_ = false;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
     std::string faultyLine_;
     std::array<int32_t, kExchangeKnownColumns> slots_{};

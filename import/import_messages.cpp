@@ -1,5 +1,7 @@
 #include "import/import_messages.h"
 
+#include "platform/text.h"
+
 namespace ruxa::import_messages {
 
 namespace {
@@ -448,8 +450,13 @@ std::string ConnectErrorCaption() {
     return "Chyba";
 }
 
+std::string StartOfValue(const std::string& text) {
+    constexpr size_t kQuoted = 60;
+    return charLength(text) <= kQuoted ? text : charLeft(text, kQuoted) + "…";
+}
+
 std::string BadValueEntry(const std::string& column, const std::string& value) {
-    return column + " „" + value + "“";
+    return column + " „" + StartOfValue(value) + "“";
 }
 namespace {
 std::string countNotInteger(const char* what, const std::string& text) {
@@ -489,8 +496,13 @@ std::string BadLineLength(const std::string& lastValue) {
     return "Chybná délka řádku \"" + lastValue + "\"";
 }
 
+std::string RecordsBeyondCount(const std::string& file, int32_t announced) {
+    return "Soubor " + file + ": za počtem záznamů z hlavičky (" + std::to_string(announced) +
+           ") následují další záznamy. Ty nejsou načteny.";
+}
+
 std::string DamageDegreeFailed(const std::string& value) {
-    return "Chyba při načítání POSKOZ_R10.=\"" + value + "\"";
+    return "Chyba při načítání POSKOZ_R10.=\"" + StartOfValue(value) + "\"";
 }
 
 std::string NotIntegers(const std::string& file, int line, const std::string& values) {

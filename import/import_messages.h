@@ -3,6 +3,7 @@
 // 160-character plan records, the maintenance of units and the transfer of compartment parts,
 // and the exchange files. Code and tests call the same functions, so a text is written once.
 
+#include <cstdint>
 #include <string>
 
 namespace ruxa::import_messages {
@@ -163,7 +164,11 @@ std::string MoveNotDeleted();
 
 // ---- The exchange files ----
 
-// A value that does not convert, as it is listed among the bad values: the column, the raw text.
+// The start of a value read from a file, as a message quotes it: a long one cut to 60 characters,
+// with "…" behind.
+std::string StartOfValue(const std::string& text);
+// A value that does not convert, as it is listed among the bad values: the column, the start of
+// the raw text.
 std::string BadValueEntry(const std::string& column, const std::string& value);
 // A count line of the file head that is no whole number: the columns' count, the records' count.
 std::string ColumnCountNotInteger(const std::string& text);
@@ -184,7 +189,9 @@ std::string DataFileWithoutCompartments(const std::string& file);
 std::string ExchangeFolderPrompt();
 // A record of a code-list file that did not end at its line end.
 std::string BadLineLength(const std::string& lastValue);
-// "Chyba při načítání POSKOZ_R10.="<value>""
+// Records behind the number of records that the header of a data file announces.
+std::string RecordsBeyondCount(const std::string& file, int32_t announced);
+// "Chyba při načítání POSKOZ_R10.="<value>"", the start of the value.
 std::string DamageDegreeFailed(const std::string& value);
 // The values of one record that are no integers ("VEK „x5“"), left out of the import.
 std::string NotIntegers(const std::string& file, int line, const std::string& values);

@@ -109,11 +109,13 @@ void TUnivStareLHP::Open() {
     end_ = false;
     record_.clear();
     lastKey_ = -1;
+    taken_ = 0;
     if (containsDbf(FileName)) {
         table_ = std::make_unique<db::Table>("", FileName);
         try {
             table_->setReadOnly(true);
             table_->open();
+            taken_ = table_->eof() ? 0 : 1;
         } catch (const db::DbError&) {
             table_.reset();
             tellCannotOpen();
@@ -167,8 +169,10 @@ void TUnivStareLHP::openDescriptionFile() {
 void TUnivStareLHP::First() {
     if (table_) {
         table_->first();
+        taken_ = table_->eof() ? 0 : 1;
         return;
     }
+    taken_ = 0;
     lastKey_ = -1;
     end_ = false;
     record_.clear();
@@ -203,6 +207,7 @@ void TUnivStareLHP::Close() {
 void TUnivStareLHP::Next() {
     if (table_) {
         table_->next();
+        if (!table_->eof()) ++taken_;
         return;
     }
     if (!textOpen_) {
@@ -216,6 +221,7 @@ void TUnivStareLHP::Next() {
     }
     end_ = false;
     record_ = lines_[nextLine_++];
+    ++taken_;
     if (!descriptionOpen_) return;
     // Key of the sub-compartment: the compartment number times 100 plus the letter's code.
     if (record_.size() < static_cast<size_t>(FieldStart(8))) {

@@ -58,6 +58,8 @@ class TUnivStareLHP : public TOwnerEntity {
     }
     // A number that grows with every step of Next (for the loaders' progress check).
     long Position() const;
+    // The records before the current one since the first (all of them at the end).
+    long RecordsPassed() const { return taken_ - (Eof() ? 0 : 1); }
     // Whether the data file (or table) could be opened.
     bool IsOpen() const { return textOpen_ || table_ != nullptr; }
     // True while a dBase table is read.
@@ -87,6 +89,7 @@ private:
     bool hasDescription_ = false;
     std::set<std::string> told_; // files already reported, with the fault
     int lastKey_ = -1;
+    long taken_ = 0; // the records that became current since the first
 };
 
 } // namespace ruxa

@@ -25,6 +25,7 @@ public:
     void first() override { reader_.First(); }
     void next() override { reader_.Next(); }
     bool eof() const override { return reader_.Eof(); }
+    long recordsPassed() const override { return reader_.RecordsPassed(); }
     std::string compartmentField() const override { return reader_.Field(7); }
     void readHeader(TLHC& header) override { NactiLHC_LHP(header, reader_); }
     std::unique_ptr<TOddeleni> readCompartment() override { return NactiOddeleni_LHP(reader_); }

@@ -429,4 +429,8 @@ std::string TooManyStands() {
     return "příliš mnoho";
 }
 
+std::string DamageDegreeTooLarge(const std::string& degree) {
+    return "Stupeň poškození " + degree + " je příliš velký.";
+}
+
 } // namespace ruxa::model_messages

@@ -158,6 +158,8 @@ std::string ExchangeUnitCodeMissing();
 std::string OwnerNotSixCharacters(const std::string& stand, const std::string& text);
 // A code name asked of a code list that has no entry for the code.
 std::string NilCodeName();
+// A damage degree whose tenfold value does not fit the stored number.
+std::string DamageDegreeTooLarge(const std::string& degree);
 // A management record of the balance year whose month is not 0 to 12.
 std::string RecordWithWrongMonth(const std::string& record, int32_t month, int32_t year);
 

@@ -5,6 +5,7 @@
 #include "model/stand_values.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "codelists/ciselnik.h"
@@ -16,6 +17,7 @@
 #include "model/code_list_elements.h"
 #include "model/field_status.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/model_settings.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -625,6 +627,12 @@ int32_t TDrevinaMN::GetTO_listnata() const {
 
 void TPoskozeni::DeclareComputedValues(ClassBuilder& b) {
     b.Integer("POSKOZ_R10", &TPoskozeni::GetPOSKOZ_R10, &TPoskozeni::SetPOSKOZ_R10).NotStored();
+}
+void TPoskozeni::SetPOSKOZ_R10(int32_t value) {
+    const int64_t stored = int64_t{value} * 10;
+    if (stored > INT32_MAX || stored < INT32_MIN)
+        throw EConvertError(model_messages::DamageDegreeTooLarge(std::to_string(value)));
+    POSKOZ_R = static_cast<int32_t>(stored);
 }
 int32_t TPoskozeni::GetPOSKOZ_R10() const {
     const int32_t value = RoundEven(POSKOZ_R / 10.0);

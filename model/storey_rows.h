@@ -369,7 +369,8 @@ class TPoskozeni : public TLesniPrvek {
 
     static void DeclareComputedValues(ClassBuilder& b);
     int32_t GetPOSKOZ_R10() const;
-    void SetPOSKOZ_R10(int32_t value) { POSKOZ_R = value * 10; }
+    // Stores ten times the degree; throws EConvertError when that does not fit.
+    void SetPOSKOZ_R10(int32_t value);
 
     int32_t POSKOZ_R = 0;
     int32_t POSKOZ_ST = 0;

@@ -12,11 +12,14 @@ flags="-O1 -g1 -DNDEBUG"
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DRUXA_FUZZ=ON -DRUXA_FORMS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" "$@" >/dev/null
-# Each target with the folder of its seeds and stored finds.
+# Each target with the folder of its seeds and stored finds (the entries of tests/fuzz/fuzz_inputs.h).
 targets=(
-  paradoxIndex:paradox_index paradoxMemo:paradox_memo dbaseTable:dbase expressionText:expression
-  iniFile:ini phsFile:phs localSql:local_sql exchangeFolder:exchange planRecords:plan_records
+  paradoxIndex:paradox_index paradoxMemo:paradox_memo paradoxTable:paradox_table modelFile:model_file
+  dbaseTable:dbase expressionText:expression iniFile:ini phsFile:phs localSql:local_sql
+  exchangeFolder:exchange planRecords:plan_records
 )
+# The model-file reader's leaks are not reported (fuzz_inputs.h tells why).
+without_leak_check=(modelFile)
 names=(fuzz_seeds)
 for t in "${targets[@]}"; do names+=("fuzz_${t%%:*}"); done
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${names[@]}"
@@ -25,7 +28,7 @@ seeds=$build_dir/fuzz-seeds
 rm -rf "$seeds" "$build_dir/fuzz-corpus"
 "$build_dir/tests/fuzz/fuzz_seeds" "$seeds"
 mkdir -p "$build_dir/fuzz-finds"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+asan_options=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for t in "${targets[@]}"; do
@@ -35,8 +38,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   inputs=("$seeds/$folder")
   [ -d "tests/fixtures/fuzz/$folder" ] && inputs+=("tests/fixtures/fuzz/$folder")
+  options=$asan_options
+  [[ " ${without_leak_check[*]} " == *" $entry "* ]] && options=$options:detect_leaks=0
   echo "fuzz: $entry for ${FUZZ_SECONDS:-20} s"
-  "$build_dir/tests/fuzz/fuzz_$entry" -seed=1 -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
+  ASAN_OPTIONS=$options "$build_dir/tests/fuzz/fuzz_$entry" -seed=1 -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=0 -artifact_prefix="$build_dir/fuzz-finds/$entry-" "$corpus" "${inputs[@]}" \
       2>"$build_dir/fuzz-finds/$entry.log" || { tail -n 60 "$build_dir/fuzz-finds/$entry.log"; exit 1; }
   tail -n 1 "$build_dir/fuzz-finds/$entry.log"

@@ -60,9 +60,7 @@ void TLesniCelek::buildCompartmentList() {
     // of the unit's size).
     for (const std::string& number : reader->compartmentNumbers(*this))
         compartmentList_.push_back(PaddedCompartment(number));
-    std::sort(compartmentList_.begin(), compartmentList_.end());
-    compartmentList_.erase(std::unique(compartmentList_.begin(), compartmentList_.end()),
-                           compartmentList_.end());
+    SortCompartmentNumbers(compartmentList_);
 }
 
 // ---- The walk ----

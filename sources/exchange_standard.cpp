@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
 #include "codelists/common_helpers.h"
@@ -30,18 +29,9 @@ std::string originOf(int kind) {
     return kind == DataKindExchange1 ? "IS 97" : "IS 98";
 }
 
-// The value of an index entry "  7=1234" of that padded compartment; -1 when there is none.
-int64_t offsetOf(const std::vector<std::string>& index, const std::string& key) {
-    for (const std::string& line : index) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos && line.compare(0, eq, key) == 0) return std::stoll(line.substr(eq + 1));
-    }
-    return -1;
-}
-
-// The signed number of a padded compartment of the index or the list.
-int32_t numberOf(const std::string& padded) {
-    return parseInt(trim(padded)).value_or(0);
+// The offset of an index entry "  7=1234".
+int64_t offsetOf(const std::string& entry) {
+    return std::stoll(entry.substr(entry.find('=') + 1));
 }
 
 int32_t current(const ExchangeDataFile& r) {
@@ -162,20 +152,21 @@ void ExchangeStandardLoader::buildIndex() {
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
                 if (odd >= kEnded) {
-                    loadMessages().add(
+                    loadMessages().addLead(
                         sources_messages::CompartmentOutOfRange(f.name, r.LineOfRecord(), odd, kEnded));
                 } else {
                     if (highest[i] && odd < *highest[i])
                         loadMessages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
                                                                                    odd, *highest[i]));
                     highest[i] = std::max(highest[i].value_or(odd), odd);
-                    if (f.indexed.insert(odd).second) {
+                    if (!f.indexed.count(odd)) {
                         f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
                                           std::to_string(r.SeekRadku()));
                         f.lineAt[r.SeekRadku()] = r.LineOfRecord();
                     }
                 }
             }
+            if (odd < kEnded) ++f.indexed[odd];
             r.Next();
             // The stand records' reader moves the window on every fiftieth record.
             if (i == 0 && r.GetCisloNactenehoRadku() % 50 == 0)
@@ -184,27 +175,20 @@ void ExchangeStandardLoader::buildIndex() {
     }
     for (File& f : data_) f.reader->SetFastScan(false);
     progress.reset();
-    // The compartments of the three indexes, each once, sorted.
-    std::set<std::string> all;
+    // The compartments of the three indexes, each once, sorted by their numbers.
+    compartments_.clear();
     for (const File& f : data_)
-        for (const std::string& line : f.index) all.insert(line.substr(0, line.find('=')));
-    compartments_.assign(all.begin(), all.end());
+        for (const std::string& line : f.index) compartments_.push_back(line.substr(0, line.find('=')));
+    SortCompartmentNumbers(compartments_);
 }
 
 void ExchangeStandardLoader::walkEnded() {
-    // Per file, the compartments of its index whose records the walk never fed (files out of order
-    // or cut records), told once per walk: another file may have loaded the compartment.
+    // Per file, the compartments of its index of which the walk fed fewer records than the index
+    // met (a file changed under the walk), told once per walk at the head of its box: another file
+    // may have loaded the compartment.
     if (walkTold_ || !endOfData()) return;
     walkTold_ = true;
-    for (const File& f : data_) {
-        std::string missing;
-        for (const std::string& c : compartments_) {
-            const int32_t n = numberOf(c);
-            if (f.indexed.count(n) && !f.fed.count(n)) missing += (missing.empty() ? "" : ", ") + trim(c);
-        }
-        if (!missing.empty())
-            loadMessages().add(sources_messages::CompartmentsNotLoadedFromFile(f.name, missing));
-    }
+    for (const File& f : data_) TellCompartmentsNotFed(f.name, f.indexed, f.fed);
 }
 
 int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
@@ -215,19 +199,13 @@ int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
 
 // ---- Positioning ----
 
-std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit, int32_t number) {
-    const std::string key = PaddedCompartment(std::to_string(number));
+std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit) {
+    // Each reader starts at the first record its index met, the start of its data: the merge then
+    // takes the lowest current compartment, so that a compartment the list sorts first (one whose
+    // number reads as 0, or one out of order) takes no records of those before it.
     for (File& f : data_) {
         ExchangeDataFile& r = *f.reader;
-        int64_t offset = offsetOf(f.index, key);
-        // A file without the compartment starts at the next compartment it holds, so that it
-        // still gives its records to the walk.
-        if (offset < 0)
-            for (const std::string& line : f.index)
-                if (numberOf(line.substr(0, line.find('='))) > number) {
-                    int64_t o = std::stoll(line.substr(line.find('=') + 1));
-                    if (offset < 0 || o < offset) offset = o;
-                }
+        const int64_t offset = f.index.empty() ? -1 : offsetOf(f.index.front());
         bool moved = false;
         if (offset >= 0) {
             auto it = f.lineAt.find(offset);
@@ -294,7 +272,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     auto feed = [&](File& f, const std::string& text, std::string (*setting)(const std::string&),
                     std::string (*loading)(const std::string&)) {
         // The number the index knows the record by, whatever the compartment's ODD reads.
-        f.fed.insert(f.reader->CisloOddeleni());
+        ++f.fed[f.reader->CisloOddeleni()];
         ShowStatusText(setting(text));
         f.importer->ImportRecord(true);
         ShowStatusText(loading(text));
@@ -357,7 +335,7 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
     if (opened) {
         freshIndex_ = false;
         if (!compartments_.empty()) {
-            std::unique_ptr<TOddeleni> first = position(unit, numberOf(compartments_.front()));
+            std::unique_ptr<TOddeleni> first = position(unit);
             if (first) unit.GetLHC()->GetOddeleniMN()->SetNextElement(first.release());
         }
     }
@@ -392,7 +370,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
         return first;
     }
     freshIndex_ = false;
-    if (!compartments_.empty()) first = position(unit, numberOf(compartments_.front()));
+    if (!compartments_.empty()) first = position(unit);
     return first;
 }
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "sources/load_messages.h"
 #include "sources/source_kinds.h"
 #include "sources/source_reader.h"
 
@@ -116,8 +116,8 @@ private:
         std::unique_ptr<ExchangeRecordImporter> importer;
         std::vector<std::string> index;    // "  7=1234" in the order found
         std::map<int64_t, int32_t> lineAt; // the line of each indexed offset
-        std::set<int32_t> indexed;         // the compartments of the index
-        std::set<int32_t> fed;             // the compartments whose records the walk fed
+        RecordsByCompartment indexed;      // the records of each compartment that the index met
+        RecordsByCompartment fed;          // the records of each compartment that the walk fed
     };
 
     bool isIS98() const { return kind_ != DataKindExchange1; }
@@ -126,10 +126,12 @@ private:
     bool endOfData() const;
     // No data file indexed a compartment, and one at least was refused.
     bool everyDataFileRefused() const;
-    // Positions the readers on the compartment and merges it; nil when nothing is left.
-    std::unique_ptr<TOddeleni> position(TLesniCelek& unit, int32_t number);
+    // Positions each reader at its first indexed record and merges the first compartment; nil when
+    // nothing is left.
+    std::unique_ptr<TOddeleni> position(TLesniCelek& unit);
     std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);
-    // At the end of a walk: tells the listed compartments that it did not load.
+    // At the end of a walk: tells, per file, the compartments whose records it fed not at all or
+    // only in part.
     void walkEnded();
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);

@@ -1,5 +1,9 @@
 #include "sources/forest_unit.h"
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
 #include "codelists/ciselnik.h"
 #include "framework/small_tools.h"
 #include "framework/string_lists.h"
@@ -7,6 +11,7 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/load_messages.h"
@@ -288,6 +293,16 @@ void TLesniCelek::SaveLHCHeader() {
 
 std::string PaddedCompartment(const std::string& number) {
     return padLeft(trim(number), 3);
+}
+
+void SortCompartmentNumbers(std::vector<std::string>& list) {
+    auto key = [](const std::string& padded) {
+        const std::optional<int32_t> n = parseInt(trim(padded));
+        return std::make_tuple(!n, n.value_or(0), padded);
+    };
+    std::sort(list.begin(), list.end(),
+              [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
 bool ParseLHP160FileName(const std::string& name, int& code, int& number) {

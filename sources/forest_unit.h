@@ -167,6 +167,9 @@ bool DataModulesSkipFolderDialog();
 
 // Pads a compartment number on the left with blanks to 3 characters ("  7").
 std::string PaddedCompartment(const std::string& number);
+// Sorts padded compartment numbers by their value (1000 after 999, -7 before 7), each once; a text
+// that is no number goes behind the numbers, in text order.
+void SortCompartmentNumbers(std::vector<std::string>& list);
 
 // Splits a record file name at its first "."; the name part and the extension without its last
 // character, both trimmed, must be digits. False otherwise.

@@ -12,6 +12,12 @@ void LoadMessages::add(const std::string& text) {
     if (examples_.size() < kExamples) examples_.push_back(text);
 }
 
+void LoadMessages::addLead(const std::string& text) {
+    if (muted_) return;
+    ++count_;
+    leads_.push_back(text);
+}
+
 void LoadMessages::addNotice(const std::string& text) {
     ++count_;
     if (examples_.size() < kExamples) examples_.push_back(text);
@@ -19,14 +25,16 @@ void LoadMessages::addNotice(const std::string& text) {
 
 void LoadMessages::append(const LoadMessages& other) {
     count_ += other.count_;
+    leads_.insert(leads_.end(), other.leads_.begin(), other.leads_.end());
     for (const std::string& e : other.examples_)
         if (examples_.size() < kExamples) examples_.push_back(e);
 }
 
 std::string LoadMessages::summary(std::string_view during) const {
     if (count_ == 0) return {};
-    if (count_ == 1) return examples_.front();
-    std::string text = sources_messages::LoadMessagesHead(during, count_, examples_.size());
+    if (count_ == 1) return leads_.empty() ? examples_.front() : leads_.front();
+    std::string text = sources_messages::LoadMessagesHead(during, count_, leads_.size() + examples_.size());
+    for (const std::string& e : leads_) text += "\n" + e;
     for (const std::string& e : examples_) text += "\n" + e;
     return text;
 }
@@ -53,11 +61,25 @@ void LoadMessages::release(std::string_view during) {
 void LoadMessages::clear() {
     count_ = 0;
     examples_.clear();
+    leads_.clear();
 }
 
 LoadMessages& loadMessages() {
     static LoadMessages messages;
     return messages;
+}
+
+void TellCompartmentsNotFed(const std::string& file, const RecordsByCompartment& indexed,
+                            const RecordsByCompartment& fed) {
+    std::string missing, inPart;
+    for (const auto& [n, records] : indexed) {
+        const auto f = fed.find(n);
+        std::string& list = f == fed.end() ? missing : inPart;
+        if (f == fed.end() || f->second < records) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    }
+    if (!missing.empty())
+        loadMessages().addLead(sources_messages::CompartmentsNotLoadedFromFile(file, missing));
+    if (!inPart.empty()) loadMessages().addLead(sources_messages::CompartmentsLoadedInPart(file, inPart));
 }
 
 } // namespace ruxa

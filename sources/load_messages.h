@@ -1,11 +1,13 @@
 #pragma once
 // The messages of a load: every loader (field data, plan records, exchange-standard files) and the
-// start report into one collection, which the unit's walk shows in one box, with the count and the
-// first ten, when a restart or the walk's last step is done; the start shows what its header load
-// and missing model files left. A computation run holds the collection over its walks and shows it
-// with its own messages at its end.
+// start report into one collection, which the unit's walk shows in one box, with the count, the
+// lines that say what was not loaded and the first ten others, when a restart or the walk's last step is
+// done; the start shows what its header load and missing model files left. A computation run holds the
+// collection over its walks and shows it with its own messages at its end.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +35,9 @@ public:
         else
             ++count_;
     }
+    // A line that says what was not loaded: it stands at the head of the box, whatever the number
+    // of the other messages.
+    void addLead(const std::string& text);
     // A notice that a read of the tables gives only once (a table left unchanged, a column that
     // cannot be added): kept while muted too.
     void addNotice(const std::string& text);
@@ -43,6 +48,7 @@ public:
     void mute(bool on) { muted_ = on; }
     size_t count() const { return count_; }
     const std::vector<std::string>& examples() const { return examples_; }
+    const std::vector<std::string>& leads() const { return leads_; }
     // The one text shown for the collected messages, opening with what they arose in (a single
     // message stands alone); empty when there are none.
     std::string summary(std::string_view during = sources_messages::DuringLoad()) const;
@@ -58,10 +64,18 @@ public:
 private:
     size_t count_ = 0;
     std::vector<std::string> examples_;
+    std::vector<std::string> leads_;
     bool held_ = false, muted_ = false;
 };
 
 // The program's one collection.
 LoadMessages& loadMessages();
+
+// Records per compartment number.
+using RecordsByCompartment = std::map<int32_t, int64_t>;
+// At the end of a walk, for one file: leads the collection with the compartments of which the walk
+// fed no record, and those of which it fed fewer records than the file's index met.
+void TellCompartmentsNotFed(const std::string& file, const RecordsByCompartment& indexed,
+                            const RecordsByCompartment& fed);
 
 } // namespace ruxa

@@ -5,7 +5,7 @@
 // walk state.
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "codelists/common_helpers.h"
 #include "framework/string_lists.h"
@@ -34,25 +34,19 @@ std::string compartmentOfRecord(const std::string& d7) {
     return PaddedCompartment(std::to_string(DigitsToInt(d7)));
 }
 
-// The value of an index entry "  7=01" named with the padded compartment; empty when none.
-std::string indexValue(const std::vector<std::string>& index, const std::string& name) {
-    for (const std::string& line : index) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos && line.compare(0, eq, name) == 0) return line.substr(eq + 1);
-    }
-    return {};
-}
-
 // The walk of one unit over its record files.
 struct PlanRecordWalk : SourceWalkState {
     std::vector<std::string> index; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor;
     std::string cursorFile;
-    int recordFilesCode = -1;        // the unit code of the record files, fixed when the walk starts
-    int headerCode = -1;             // the unit code the last header read from the records gave
-    std::vector<std::string> listed; // the compartments of the index, padded
-    std::set<std::string> loaded;    // those the walk loaded, padded as the index has them
-    bool endTold = false;            // the end of the walk was looked at
+    int recordFilesCode = -1; // the unit code of the record files, fixed when the walk starts
+    int headerCode = -1;      // the unit code the last header read from the records gave
+    // Per record file (in the order indexed; keyed by the upper-cased name, as the walk may reach a
+    // file by another spelling), the records of each compartment that the index met and that the
+    // walk fed.
+    std::vector<std::string> files;
+    std::map<std::string, RecordsByCompartment> indexed, fed;
+    bool endTold = false; // the end of the walk was looked at
 };
 
 PlanRecordWalk* walkOf(TLesniCelek& unit) {
@@ -148,10 +142,14 @@ public:
         return n == highestNumber();
     }
 
-    // Indexes the files; the padded compartments found, sorted.
+    // Indexes the files, counting the records of each compartment per file; the padded
+    // compartments found, sorted by their numbers.
     std::vector<std::string> buildIndex() {
         std::vector<std::string> compartments;
         walk_.index.clear();
+        walk_.files.clear();
+        walk_.indexed.clear();
+        walk_.fed.clear();
         PlanRecordCursor& cursor = *walk_.cursor;
         for (const std::string& name : names()) {
             int fileCode, number;
@@ -159,6 +157,8 @@ public:
             const std::string ext = name.substr(name.find('.') + 1);
             const std::string sequence = ext.substr(0, ext.size() - 1);
             if (!open(joinPath(unit_.adresarObecnychDatLHP, name))) continue;
+            walk_.files.push_back(name);
+            RecordsByCompartment& records = walk_.indexed[upperCase(name)];
             std::string previous;
             while (!cursor.eof()) {
                 std::string compartment = compartmentOfRecord(cursor.compartmentField());
@@ -167,14 +167,16 @@ public:
                     AddUniqueNameValue(walk_.index, compartment, sequence);
                     previous = compartment;
                 }
+                ++records[DigitsToInt(compartment)];
                 cursor.next();
             }
             cursor.close();
         }
-        std::sort(compartments.begin(), compartments.end());
+        SortCompartmentNumbers(compartments);
         std::stable_sort(
-            walk_.index.begin(), walk_.index.end(),
-            [](const std::string& a, const std::string& b) { return a.substr(0, 3) < b.substr(0, 3); });
+            walk_.index.begin(), walk_.index.end(), [](const std::string& a, const std::string& b) {
+                return DigitsToInt(a.substr(0, a.find('='))) < DigitsToInt(b.substr(0, b.find('=')));
+            });
         // A copy of the index as a child element of the unit; the copy of an earlier build is
         // replaced.
         if (TElement* old = unit_.ElementByName(kIndexElementName)) unit_.FreeElement(old);
@@ -182,17 +184,6 @@ public:
         copy->SetName(kIndexElementName);
         unit_.SetNextElement(copy.release());
         return compartments;
-    }
-
-    std::unique_ptr<TOddeleni> compartmentByNumber(int number) {
-        const std::string sequence = indexValue(walk_.index, PaddedCompartment(std::to_string(number)));
-        if (sequence.empty()) return nullptr;
-        if (!open(path(sequence))) return nullptr;
-        PlanRecordCursor& cursor = *walk_.cursor;
-        while (!cursor.eof() && DigitsToInt(cursor.compartmentField()) != number) cursor.next();
-        // A file that the index names but that lacks the compartment gives none.
-        if (cursor.eof()) return nullptr;
-        return compartment();
     }
 
     // The compartment at the cursor, from the next file when this one is read to its end.
@@ -204,9 +195,11 @@ public:
             if (next.empty() || !open(joinPath(unit_.adresarObecnychDatLHP, next))) return nullptr;
             if (cursor.eof()) return nullptr;
         }
-        const std::string number = compartmentOfRecord(cursor.compartmentField());
+        const int32_t number = DigitsToInt(cursor.compartmentField());
+        const long before = cursor.recordsPassed();
         std::unique_ptr<TOddeleni> compartment = cursor.readCompartment();
-        if (compartment) walk_.loaded.insert(number);
+        walk_.fed[upperCase(extractFileName(toNativeSeparators(walk_.cursorFile)))][number] +=
+            cursor.recordsPassed() - before;
         // The map-block stand groups, for a unit linked to a unit-list item.
         if (compartment && unit_.HasMapBlockLink()) {
             const std::string block = unit_.BlockFolderOfCompartment(compartment->GetODD());
@@ -230,15 +223,13 @@ private:
 } // namespace
 
 namespace {
-// At the end of a walk, once: the listed compartments that it did not load (a short record
-// between two of one compartment makes a compartment of its own that the walk reaches first).
+// At the end of a walk, once, per record file: the compartments of which the walk fed fewer
+// records than the index met (a file changed under the walk), at the head of the walk's box.
 void tellEndOfWalk(PlanRecordReader& reader, TLesniCelek& unit, PlanRecordWalk& walk) {
     if (walk.endTold || !reader.isEndOfData(unit)) return;
     walk.endTold = true;
-    std::string missing;
-    for (const std::string& c : walk.listed)
-        if (!walk.loaded.count(c)) missing += (missing.empty() ? "" : ", ") + trim(c);
-    if (!missing.empty()) loadMessages().add(sources_messages::CompartmentsNotLoaded(missing));
+    for (const std::string& file : walk.files)
+        TellCompartmentsNotFed(file, walk.indexed[upperCase(file)], walk.fed[upperCase(file)]);
 }
 } // namespace
 
@@ -297,12 +288,12 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     fixRecordFilesCode(*walk, *header);
     RecordFiles files(unit, *walk);
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
-    walk->listed = compartments;
-    walk->loaded.clear();
     walk->endTold = false;
     if (!readFirstHeader(files, *walk, *header)) return nullptr;
     if (compartments.empty()) return nullptr;
-    std::unique_ptr<TOddeleni> first = files.compartmentByNumber(DigitsToInt(compartments.front()));
+    // The walk starts at the first record of the lowest file, whatever compartment the list sorts
+    // first: one whose number reads as 0 takes no records of those before it.
+    std::unique_ptr<TOddeleni> first = files.compartment();
     tellEndOfWalk(*this, unit, *walk);
     return first;
 }

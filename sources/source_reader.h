@@ -105,6 +105,8 @@ public:
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
+    // The records before the current one since first() (all of them at the end of the file).
+    virtual long recordsPassed() const = 0;
     // The compartment field D7 of the current record (3 characters).
     virtual std::string compartmentField() const = 0;
     // The unit header from the current record.

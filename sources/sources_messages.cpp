@@ -348,12 +348,12 @@ std::string CompartmentOutOfOrder(const std::string& file, int line, int number,
            "část oddělení se nemusí načíst.";
 }
 
-std::string CompartmentsNotLoaded(const std::string& compartments) {
-    return "Tato oddělení ze seznamu nebyla načtena: " + compartments + ".";
-}
-
 std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments) {
     return "Soubor " + file + ": záznamy těchto oddělení nebyly načteny: " + compartments + ".";
+}
+
+std::string CompartmentsLoadedInPart(const std::string& file, const std::string& compartments) {
+    return "Soubor " + file + ": záznamy těchto oddělení byly načteny jen zčásti: " + compartments + ".";
 }
 
 std::string SettingPP(const std::string& values) {

@@ -152,11 +152,11 @@ std::string MergeCaption(int number);
 std::string CompartmentOutOfRange(const std::string& file, int line, int number, int limit);
 // A compartment below one met earlier in the same file (out of order, or a cut record).
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
-// The compartments of the list that a whole walk did not load, joined by ", ".
-std::string CompartmentsNotLoaded(const std::string& compartments);
-// The compartments in the index of a data file whose records a whole walk did not load, joined
-// by ", ".
+// The compartments in the index of a data file (an exchange-standard file, a record file) whose
+// records a whole walk did not load, and those of which it loaded fewer records than the index
+// met; joined by ", ".
 std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments);
+std::string CompartmentsLoadedInPart(const std::string& file, const std::string& compartments);
 // The status texts of one record; `values` is the part after the first quote.
 std::string SettingPP(const std::string& values);
 std::string LoadingPP(const std::string& values);

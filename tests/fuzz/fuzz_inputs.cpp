@@ -16,6 +16,10 @@
 #include "fixtures/plan_record_files.h"
 #include "framework/expr_parser.h"
 #include "framework/framework_classes.h"
+#include "framework/model_file_format.h"
+#include "framework/model_file_reader.h"
+#include "framework/model_file_writer.h"
+#include "framework/string_lists.h"
 #include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
 #include "import/plan_records.h"
@@ -25,6 +29,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/message_queue.h"
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
@@ -192,6 +197,29 @@ void paradoxMemo(const uint8_t* data, size_t size) {
     }
 }
 
+void paradoxTable(const uint8_t* data, size_t size) {
+    const std::string db = put("TABULKA.DB", data, size);
+    put("TABULKA.MB", data, size);
+    try {
+        readParadoxInfo(db);
+        readParadoxTable(db);
+    } catch (const ParadoxError&) {
+    }
+}
+
+void modelFile(const uint8_t* data, size_t size) {
+    static bool ready = (registerFrameworkClasses(), true);
+    (void)ready;
+    TLoad loader("fuzz.kdx");
+    try {
+        loader.LoadFromBytes(text(data, size));
+    } catch (const EBadStream&) {
+    } catch (const EReadError&) {
+    }
+    delete loader.GetOutput();
+    messageQueue().clear();
+}
+
 void dbaseTable(const uint8_t* data, size_t size) {
     std::string path = put("TABULKA.DBF", data, size);
     try {
@@ -305,6 +333,24 @@ void writeSeeds(const std::string& dir) {
     sampleTable();
     seed("paradox_index", "sample.px", file(workDir() + "/VZOR.PX"));
     seed("paradox_memo", "sample.mb", file(workDir() + "/VZOR.MB"));
+    seed("paradox_table", "sample.db", file(workDir() + "/VZOR.DB"));
+
+    // A model file of a few framework elements: an entity with a string list and its items.
+    registerFrameworkClasses();
+    {
+        TOwnerEntity root;
+        root.SetName("koren");
+        auto* list = new TStringListElement;
+        list->SetName("seznam");
+        list->AddNameValue("ODD", "12");
+        list->AddNameValue("DIL", "a");
+        root.SetNextElement(list);
+        TSave save(workDir() + "/seed.kdx");
+        save.SetInput(&root);
+        save.Execute();
+        messageQueue().clear();
+    }
+    seed("model_file", "sample.kdx", file(workDir() + "/seed.kdx"));
 
     const std::string dbf = workDir() + "/seed.dbf";
     DBFHandle h = DBFCreateEx(dbf.c_str(), "LDID/200");
@@ -347,6 +393,7 @@ void writeSeeds(const std::string& dir) {
     using testing::exchangeCodeList;
     using testing::exchangeDataFile;
     const std::string unit = workDir() + "/seed_is";
+    fs::create_directories(unit);
     testing::writeSyntheticExchangeUnit(unit, 1, 2);
     seed("exchange", "synthetic", joinFiles(unit, kExchangeFiles));
     const std::string marker = kFileMarker;

@@ -12,8 +12,13 @@ namespace ruxa::fuzz {
 
 using Entry = void (*)(const uint8_t* data, size_t size);
 
-void paradoxIndex(const uint8_t* data, size_t size);   // a .PX file of a keyed table
-void paradoxMemo(const uint8_t* data, size_t size);    // the .MB file of a sound .DB
+void paradoxIndex(const uint8_t* data, size_t size); // a .PX file of a keyed table
+void paradoxMemo(const uint8_t* data, size_t size);  // the .MB file of a sound .DB
+void paradoxTable(const uint8_t* data, size_t size); // a .DB file (the same bytes as its .MB)
+// A model file (or component stream). Its leaks are not reported: an element that only a property
+// refers to (a copy of an element outside the written tree) belongs to no one once read, as the
+// format has it, and freeing the root leaves it.
+void modelFile(const uint8_t* data, size_t size);
 void dbaseTable(const uint8_t* data, size_t size);     // a .DBF file
 void expressionText(const uint8_t* data, size_t size); // expression and condition texts
 void iniFile(const uint8_t* data, size_t size);        // an ini file
@@ -34,8 +39,8 @@ inline constexpr const char* kExchangeFiles[] = {"PP.FST",      "BZL.FST",     "
 inline constexpr const char* kPlanRecordFiles[] = {"12345.01V", "12345.02V", "1234501.tlh"};
 
 // Writes a starting corpus for every entry into Dir/<entry folder>/ (the folders of the stored
-// finds: paradox_index, paradox_memo, dbase, expression, ini, phs, local_sql, exchange,
-// plan_records).
+// finds: paradox_index, paradox_memo, paradox_table, model_file, dbase, expression, ini, phs,
+// local_sql, exchange, plan_records).
 void writeSeeds(const std::string& dir);
 
 } // namespace ruxa::fuzz

@@ -2,6 +2,7 @@
 // each must be read or refused with the parser's own error. The sanitizer build runs it too.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@ struct Parser {
 const Parser kParsers[] = {
     {"paradox_index", paradoxIndex},
     {"paradox_memo", paradoxMemo},
+    {"paradox_table", paradoxTable},
+    {"model_file", modelFile},
     {"dbase", dbaseTable},
     {"expression", expressionText},
     {"ini", iniFile},
@@ -48,6 +51,30 @@ TEST(FuzzFinds, EveryStoredInputIsReadOrRefused) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+// Every entry gets a starting corpus, and no seed is empty: a folder's seed holds its first file
+// (the stand records, the first record file), which the walk reads.
+TEST(FuzzSeeds, EveryEntryHasSeedsThatHoldData) {
+    const fs::path dir = fs::temp_directory_path() / ("ruxa-seeds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    writeSeeds(dir.string());
+    for (const Parser& p : kParsers) {
+        SCOPED_TRACE(p.folder);
+        int seeds = 0;
+        if (fs::is_directory(dir / p.folder))
+            for (const auto& file : fs::directory_iterator(dir / p.folder)) {
+                SCOPED_TRACE(file.path().filename().string());
+                std::ifstream in(file.path(), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                const bool folder = p.entry == exchangeFolder || p.entry == planRecords;
+                EXPECT_FALSE(bytes.substr(0, folder ? bytes.find(kFileMarker) : std::string::npos).empty());
+                ++seeds;
+            }
+        EXPECT_GT(seeds, 0);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

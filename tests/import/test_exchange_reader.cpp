@@ -76,6 +76,12 @@ public:
     }
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::string header3(const std::string& records, int count) {
     return ";\r\n$\r\n3\r\nODD\r\ndil\r\nPor\r\n" + std::to_string(count) + "\r\n" + records;
 }
@@ -109,6 +115,8 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          head + "1@27:1|a|b odd=1\n2@34:2|c|d odd=2\nend odd=32000"},
         {"fewer records than announced end at the file", header3("1;a;b\r\n", 5),
          "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
+        {"an end-of-text mark behind the last record is no record", header3("1;a;b\r\n\r\n\x1a", 5),
+         "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
         {"line ends behind a trailing separator at the end are no record", header3("1;a;b;\r\n", 5),
          "N=3 R=5 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|a|b odd=1\nend odd=32000"},
         {"a value behind ODD over a line end", header3("4;Bu\r\nk;x\r\n4;c;y\r\n7;d;z\r\n", 3),
@@ -126,6 +134,8 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
         {"a column count without a digit", ";\r\n$\r\nx\r\nODD\r\n1\r\n1\r\n",
          "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"a column count too large", ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n1\r\n",
+         "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
+        {"more columns than the rest of the file has lines", ";\r\n$\r\n2000000000\r\n\r\n\r\n\r\n1\r\n",
          "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
         {"a record count without a digit", ";\r\n$\r\n3\r\nODD\r\ndil\r\nPor\r\nx\r\n1;a;b\r\n",
          "N=0 R=-1 ODD=-1 DR_ZKR=-1\nend odd=32000"},
@@ -279,6 +289,11 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
          msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("99999999999"))},
+        {"more columns than the file has lines",
+         "PP.FST",
+         ";\r\n$\r\n2000000000\r\n" + repeated("\r\n", 100),
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("2000000000"))},
         {"a record count without a digit",
          "BZL.FST",
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\nx\r\n5;a;1;1\r\n",

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "framework/property_access.h"
 #include "generators/exchange_file_generator.h"
@@ -15,6 +17,7 @@
 #include "model/forest_entries.h"
 #include "model/owner_register.h"
 #include "model/stand_parts.h"
+#include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
 #include "platform/ini_file.h"
@@ -196,6 +199,42 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     EXPECT_EQ(bk->ZAST, 70);
     ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
     EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 0);
+}
+
+// A damage degree whose tenfold value does not fit is told and not stored as another number: the
+// record goes on without its degrees.
+TEST_F(ExchangeWalkTest, ADamageDegreeThatDoesNotFitIsTold) {
+    const std::string long3 = "3" + std::string(2000, '0');
+    const struct {
+        const char* degrees;
+        std::vector<int32_t> stored; // POSKOZ_R of the two damage rows
+        bool told;
+    } cases[] = {{"2$300000000", {0, 0}, true},
+                 {"-214748365$1", {0, 0}, true},
+                 {"214748364$-214748364", {2147483640, -2147483640}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        writeBytes(dir, "PP.FST",
+                   exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R"},
+                                    {{"4", "a", "1", "1", "1", "BK", "1$2", c.degrees}}));
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        unit.LoadLHCHeader();
+        loadMessages().flush();
+        EXPECT_EQ(dialogs.texts(),
+                  c.told ? std::vector<std::string>{import_messages::DamageDegreeFailed(c.degrees)}
+                         : std::vector<std::string>{});
+        TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
+        ASSERT_NE(bk, nullptr);
+        ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(i)->GetPropertyAsInteger("POSKOZ_R"), c.stored[i]);
+    }
+    // A long value is quoted by its start.
+    EXPECT_EQ(import_messages::DamageDegreeFailed(long3),
+              "Chyba při načítání POSKOZ_R10.=\"" + long3.substr(0, 60) + "…\"");
+    EXPECT_EQ(import_messages::BadValueEntry("VEK", "ž" + long3), "VEK „ž" + long3.substr(0, 59) + "…“");
 }
 
 TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
@@ -402,9 +441,9 @@ TEST_F(SourcesTest, ACompartmentAtTheLimitIsRefusedAndTheWalkEnds) {
 }
 
 // A file whose compartment number falls below an earlier one (a cut record runs into the next
-// ones, or the file is not sorted) is told with the line, and at the end of the walk, per file,
-// the compartments of its index whose records the walk did not load, though another file loaded
-// them. Compartment numbers are compared with their sign, as the reader reads them.
+// ones, or the file is not sorted) is told with the line; the walk, which starts at each file's
+// first record, still loads every record. Compartment numbers are compared with their sign, as
+// the reader reads them.
 TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
     registerExchangeStandardImport();
     const std::vector<std::string> columns = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
@@ -418,9 +457,8 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         {"a record cut after POR, which takes the next record's values",
          {{"4", "a", "1", "1", "1", "SM"}, {"4", "a", "2"}, {"7", "b", "1", "1", "1", "BK"}},
          {{"4", "a", "3", "1"}, {"7", "b", "2", "1"}},
-         {1, 4, 7}, // the phantom of the cut record's leftovers first, then the non-forest land
-         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4),
-          sources_messages::CompartmentsNotLoadedFromFile("PP.FST", "4")}},
+         {4, 1, 4, 7}, // the phantom of the cut record's leftovers, then the non-forest land of 4
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4)}},
         {"compartment 7 again after 8",
          {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
          {},
@@ -429,8 +467,8 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         {"compartment -7 first, before 7",
          {{"-7", "a", "1", "1", "1", "SM"}, {"7", "a", "1", "1", "1", "SM"}},
          {},
-         {7}, // the list sorts "  7" before " -7"
-         {sources_messages::CompartmentsNotLoadedFromFile("PP.FST", "-7")}},
+         {-7, 7},
+         {}},
         {"compartment -1 after 5, loaded",
          {{"5", "a", "1", "1", "1", "SM"}, {"-1", "a", "1", "1", "1", "SM"}},
          {},
@@ -478,6 +516,253 @@ TEST_F(SourcesTest, AnUnreadableHeaderIsToldByTheFileName) {
                                    sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) +
                                    "\n" + import_messages::DataFileHeaderUnreadable("PP.FST") + "\n" +
                                    import_messages::DataFileHeaderUnreadable("BZL.FST")});
+}
+
+// The walk of a unit: per loaded compartment its number and its dump with the compartment named
+// by its place in the walk (1, 2, ...), so that units numbered otherwise compare.
+struct WalkedUnit {
+    std::vector<int> numbers;
+    std::string dump;
+    int speciesRows = 0, nonForest = 0, otherLand = 0;
+};
+WalkedUnit walkWhole(TLesniCelek& unit) {
+    WalkedUnit w;
+    unit.LoadLHCHeader();
+    loadMessages().flush(); // as the start shows the messages of its load
+    for (int steps = 0; steps < 100; ++steps) {
+        if (TOddeleni* o = unit.GetLHC()->GetOddeleni()) {
+            w.numbers.push_back(o->GetODD());
+            for (TElement* d : o->GetDilecMN()->Elements())
+                for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Elements()) {
+                    auto* stand = static_cast<TPorost*>(p);
+                    w.nonForest += stand->GetBezlesiMN()->GetCount();
+                    w.otherLand += stand->GetJinyPozemekMN()->GetCount();
+                    for (TElement* g : stand->GetPorostniSkupinaMN()->Elements())
+                        for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Elements())
+                            w.speciesRows += static_cast<TEtaz*>(e)->GetDrevinaMN()->GetCount();
+                }
+            const std::string place = std::to_string(w.numbers.size());
+            o->SetODD(static_cast<int32_t>(w.numbers.size()));
+            o->SetName(place);
+            w.dump += dumpLoaded(*o);
+        }
+        if (unit.IsEndOfData()) break;
+        unit.LoadNextCompartment(false);
+    }
+    return w;
+}
+
+// The synthetic unit's stand, non-forest and other-land records renumbered: compartment n becomes
+// n + shift (the records start with the unit code 123 and the compartment).
+void shiftCompartments(const std::string& dir, int shift) {
+    for (const char* name : {"PP.FST", "BZL.FST", "JP.FST"}) {
+        std::ifstream in(joinPath(dir, name), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string out;
+        for (size_t at = 0; at < bytes.size();) {
+            size_t end = bytes.find("\r\n", at);
+            end = end == std::string::npos ? bytes.size() : end + 2;
+            std::string line = bytes.substr(at, end - at);
+            if (line.rfind("123;", 0) == 0) {
+                const size_t to = line.find(';', 4);
+                line = "123;" + std::to_string(std::stoi(line.substr(4, to - 4)) + shift) + line.substr(to);
+            }
+            out += line;
+            at = end;
+        }
+        writeBytes(dir, name, out);
+    }
+}
+
+// A data file with its record count replaced.
+std::string withRecordCount(const std::string& file, int count) {
+    size_t at = 0;
+    for (int line = 0; line < 2; ++line) at = file.find("\r\n", at) + 2; // the separators
+    const size_t columnsEnd = file.find("\r\n", at);
+    const int columns = std::stoi(file.substr(at, columnsEnd - at));
+    at = columnsEnd + 2;
+    for (int line = 0; line < columns; ++line) at = file.find("\r\n", at) + 2;
+    const size_t countEnd = file.find("\r\n", at);
+    return file.substr(0, at) + std::to_string(count) + file.substr(countEnd);
+}
+
+// Compartments numbered past 9, 99 and 999 load every record in the order of their numbers, in
+// each kind of the standard, as the same unit numbered 1 to 12 does.
+TEST_F(SourcesTest, CompartmentsPastATenfoldLoadAsTheSameUnitNumberedFromOne) {
+    registerExchangeStandardImport();
+    // The program's decision types, which the unit's code-list root reads when it is made.
+    writeTable(
+        folder("prog/ciselnik"), "CisDokum.DB",
+        {{"Typ_Dokum", FieldType::Alpha, 2}, {"Kod", FieldType::Alpha, 4}, {"Popis", FieldType::Alpha, 40}});
+    struct Kind {
+        int kind;
+        const char* name;
+    };
+    for (const Kind k : {Kind{DataKindExchange1, "IS 97"}, Kind{DataKindExchange2, "IS 98"},
+                         Kind{DataKindExchange3, "IS 2000"}}) {
+        auto make = [&](int first) {
+            const std::string dir = folder(std::string(k.name) + " from " + std::to_string(first));
+            writeSyntheticExchangeUnit(dir, 7, 12);
+            shiftCompartments(dir, first - 1);
+            if (k.kind == DataKindExchange3) writeBytes(dir, "KATALOG.FST", "2000\r\n");
+            if (k.kind == DataKindExchange1) { // other land without POR
+                std::ifstream in(joinPath(dir, "JP.FST"), std::ios::binary);
+                std::string jp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                jp.replace(jp.find("\r\nPOR\r\n"), 9, "\r\nPRX\r\n");
+                writeBytes(dir, "JP.FST", jp);
+            }
+            return dir;
+        };
+        auto walk = [&](const std::string& dir) {
+            ScriptedDialogs dialogs;
+            TLesniCelek unit;
+            unit.DetectDataSource(false, dir, false, false);
+            EXPECT_EQ(unit.StoredDataKind(), k.kind);
+            WalkedUnit w = walkWhole(unit);
+            EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+            return w;
+        };
+        const WalkedUnit reference = walk(make(1));
+        EXPECT_EQ(reference.speciesRows, 360);
+        EXPECT_EQ(reference.nonForest, 12);
+        EXPECT_EQ(reference.otherLand, 12);
+        for (const int first : {5, 95, 995}) {
+            SCOPED_TRACE(std::string(k.name) + " from " + std::to_string(first));
+            const WalkedUnit w = walk(make(first));
+            std::vector<int> numbers;
+            for (int n = first; n < first + 12; ++n) numbers.push_back(n);
+            EXPECT_EQ(w.numbers, numbers);
+            EXPECT_EQ(w.speciesRows, reference.speciesRows);
+            EXPECT_EQ(w.nonForest, reference.nonForest);
+            EXPECT_EQ(w.otherLand, reference.otherLand);
+            EXPECT_TRUE(w.dump == reference.dump);
+        }
+    }
+}
+
+// A compartment number that reads as 0 (letters behind its digits, a NUL byte) takes no records
+// of the compartments before it: the walk loads every record, the records behind it as a further
+// compartment of the same number. Records behind the header's record count are told by the
+// file's name, unless only line ends and an end-of-text mark follow.
+TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSilently) {
+    registerExchangeStandardImport();
+    const std::vector<std::string> columns = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    auto pp = [&](const std::vector<std::string>& odd, int count) {
+        std::vector<ExchangeRow> rows;
+        for (size_t i = 0; i < odd.size(); ++i)
+            rows.push_back({odd[i], "a", std::to_string(i + 1), "1", "1", "SM"});
+        return withRecordCount(exchangeDataFile(columns, rows), count);
+    };
+    struct Case {
+        const char* name;
+        std::string pp;
+        std::vector<int> loaded;
+        int speciesRows;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"letters behind the number inside compartment 3",
+         pp({"1", "2", "3", "3x", "3", "4"}, 6),
+         {1, 2, 3, 0, 3, 4},
+         6,
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 14, 0, 3),
+          import_messages::NotIntegers("PP.FST", 14, import_messages::BadValueEntry("ODD", "3x"))}},
+        {"a NUL byte for the number of compartment 2",
+         pp({"1", std::string(1, '\0'), "2", "3"}, 4),
+         {1, 0, 2, 3},
+         4,
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 12, 0, 1),
+          import_messages::NotIntegers("PP.FST", 12,
+                                       import_messages::BadValueEntry("ODD", std::string(1, '\0')))}},
+        {"an end-of-text mark behind the records of a count too large",
+         pp({"1", "2", "3"}, 10) + "\r\n\x1a",
+         {1, 2, 3},
+         3,
+         {}},
+        {"a count of 0 above three records",
+         pp({"1", "2", "3"}, 0),
+         {},
+         0,
+         {import_messages::RecordsBeyondCount("PP.FST", 0)}},
+        {"a count of 1 above three records",
+         pp({"1", "2", "3"}, 1) + "\x1a",
+         {1},
+         1,
+         {import_messages::RecordsBeyondCount("PP.FST", 1)}},
+        {"line ends and an end-of-text mark behind the count",
+         pp({"1", "2"}, 2) + "\r\n\r\n\x1a\r\n",
+         {1, 2},
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("unreadable ") + c.name);
+        writeBytes(dir, "PP.FST", c.pp);
+        writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+        ScriptedDialogs dialogs;
+        TLesniCelek unit;
+        unit.DetectDataSource(false, dir, false, false);
+        const WalkedUnit w = walkWhole(unit);
+        EXPECT_EQ(w.numbers, c.loaded);
+        EXPECT_EQ(w.speciesRows, c.speciesRows);
+        EXPECT_EQ(dialogs.texts(), c.told);
+    }
+}
+
+// A file changed under the walk (its records read again as another compartment) is told with the
+// compartments whose records the walk fed only in part.
+TEST_F(SourcesTest, ACompartmentFedOnlyInPartIsToldAtTheEndOfTheWalk) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("changed");
+    // The records of compartment 2 run past the reader's first block (40,000 bytes), so that its
+    // last one is read from the file after it changed.
+    std::vector<ExchangeRow> rows = {{"1", "a", "1", "x"}};
+    for (int i = 0; i < 30; ++i) rows.push_back({"2", "a", std::to_string(i + 1), std::string(1990, 't')});
+    rows.push_back({"2", "b", "1", "x"});
+    const std::string bytes = exchangeDataFile({"ODD", "DIL", "POR", "PSK_TEXT"}, rows);
+    writeBytes(dir, "PP.FST", bytes);
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    std::string changed = bytes;
+    changed.replace(changed.rfind("2;b;1;x"), 7, "8;b;1;x");
+    writeBytes(dir, "PP.FST", changed);
+    std::vector<int> walked;
+    for (int steps = 0; steps < 10 && !unit.IsEndOfData(); ++steps) {
+        unit.LoadNextCompartment(false);
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{2, 8}));
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{sources_messages::CompartmentsLoadedInPart("PP.FST", "2")});
+}
+
+// The lines that say what was not loaded stand at the head of the box, however many other
+// messages the load gave.
+TEST_F(SourcesTest, WhatWasNotLoadedLeadsABoxOfManyMessages) {
+    registerExchangeStandardImport();
+    const std::string dir = folder("many");
+    std::vector<ExchangeRow> rows;
+    for (int i = 0; i < 13; ++i) rows.push_back({"1", "a", "1", "1", "1", "SM", "1", "x"});
+    writeBytes(
+        dir, "PP.FST",
+        withRecordCount(
+            exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R"}, rows),
+            12));
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+    ScriptedDialogs dialogs;
+    TLesniCelek unit;
+    unit.DetectDataSource(false, dir, false, false);
+    unit.LoadLHCHeader();
+    loadMessages().flush();
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    std::string expected = sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 13, 11) + "\n" +
+                           import_messages::RecordsBeyondCount("PP.FST", 12);
+    for (int i = 0; i < 10; ++i) expected += "\n" + import_messages::DamageDegreeFailed("x");
+    EXPECT_EQ(dialogs.texts().front(), expected);
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {

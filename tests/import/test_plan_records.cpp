@@ -3,6 +3,7 @@
 // tree of a unit over two files against its golden dump, and the dBase variant of the same records.
 
 #include <filesystem>
+#include <tuple>
 
 #include "codelists/common_helpers.h"
 #include "import/import_messages.h"
@@ -342,23 +343,103 @@ TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
     }
 }
 
-// A line cut short before its compartment, between two sub-compartments of compartment 5, gives
-// a compartment 0 that the walk starts with, past the first records of 5: the end of the walk
-// names 5, in the walk's box.
-TEST_F(PlanRecords, ACompartmentThatTheWalkDidNotLoadIsToldAtItsEnd) {
-    const std::string dir = folder("skipped");
-    writeText(dir, "12345.01V",
-              joinRecords({rec("  5", "a", A, A31, " 1", species("SM ", "100"))}) +
-                  record(rec("  5", "b", A, A31, " 1", species("SM ", "100"))).substr(0, 12) + "\r\n" +
-                  joinRecords({rec("  7", "a", A, A31, " 1", species("SM ", "100")),
-                               rec("  9", "a", A, A31, " 1", species("SM ", "100"))}));
+// A line cut short before its compartment, or a line of NUL bytes, between two sub-compartments
+// of compartment 5 gives a compartment 0 that takes no records of those before it: the walk loads
+// every record, the rest of 5 as a further compartment, and tells nothing of a loss.
+TEST_F(PlanRecords, ACompartmentNumberThatReadsAsZeroTakesNoRecordsOfThoseBeforeIt) {
+    const std::string five = record(rec("  5", "b", A, A31, " 1", species("SM ", "100")));
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {{"a line cut before its compartment", five.substr(0, 12)},
+                 {"a line of NUL bytes", std::string(160, '\0')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder(std::string("zero ") + c.name);
+        writeText(dir, "12345.01V",
+                  joinRecords({rec("  4", "a", A, A31, " 1", species("SM ", "100")),
+                               rec("  5", "a", A, A31, " 1", species("SM ", "100"))}) +
+                      c.line + "\r\n" + five + "\r\n" +
+                      joinRecords({rec("  7", "a", A, A31, " 1", species("SM ", "100"))}));
+        TLesniCelek unit;
+        usePlanRecordFolder(unit, dir, 12345);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(walkedCompartments(unit, 10), (std::vector<int>{4, 5, 0, 5, 7}));
+        EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  4", "  5", "  7"}));
+        for (const std::string& box : dialogs.texts()) {
+            EXPECT_EQ(box.find("nebyly načteny"), std::string::npos) << box;
+            EXPECT_EQ(box.find("jen zčásti"), std::string::npos) << box;
+        }
+    }
+}
+
+// Compartments numbered past 9 and 99, and up to 999, the largest that a record holds: the walk
+// loads them all in the order of their numbers, as the same unit numbered 1 to 12.
+TEST_F(PlanRecords, CompartmentsPastATenfoldLoadAsTheSameUnitNumberedFromOne) {
+    auto walk = [&](int first) {
+        const std::string dir = folder("from " + std::to_string(first));
+        std::vector<Fields> records;
+        for (int n = first; n < first + 12; ++n) {
+            const std::string d7 = padLeft(std::to_string(n), 3);
+            records.push_back(rec(d7, "a", A, A31, " 1", species("SM ", " 60")));
+            records.push_back(rec(d7, "a", A, A31, " 1", species("BK ", " 40")));
+            records.push_back(rec(d7, "b", B, B31, " 1", species("JD ", "100")));
+        }
+        // The unit over two files, the second starting inside a compartment.
+        writeText(dir, "12345.01V", joinRecords({records.begin(), records.begin() + 16}));
+        writeText(dir, "12345.02V", joinRecords({records.begin() + 16, records.end()}));
+        TLesniCelek unit;
+        usePlanRecordFolder(unit, dir, 12345);
+        ScriptedDialogs dialogs;
+        std::vector<int> numbers;
+        std::string dump;
+        unit.RestartLoading();
+        for (int steps = 0; steps < 50; ++steps) {
+            if (TOddeleni* odd = unit.GetLHC()->GetOddeleni()) {
+                numbers.push_back(odd->GetODD());
+                odd->SetODD(static_cast<int32_t>(numbers.size()));
+                odd->SetName(std::to_string(numbers.size()));
+                dump += dumpLoaded(*odd);
+            }
+            if (unit.IsEndOfData()) break;
+            unit.LoadNextCompartment(false);
+        }
+        return std::make_tuple(numbers, dump, dialogs.texts());
+    };
+    const auto reference = walk(1);
+    for (const int first : {5, 95, 988}) {
+        SCOPED_TRACE(first);
+        const auto w = walk(first);
+        std::vector<int> numbers = {first,     first + 1,  first + 2, first + 3, first + 4,
+                                    first + 5, first + 5,  first + 6, first + 7, first + 8,
+                                    first + 9, first + 10, first + 11};
+        EXPECT_EQ(std::get<0>(w), numbers); // compartment first + 5 in both files
+        EXPECT_TRUE(std::get<1>(w) == std::get<1>(reference));
+        EXPECT_EQ(std::get<2>(w), std::get<2>(reference)); // the messages of the header's code lists
+    }
+}
+
+// A record file changed under the walk (a record read again as another compartment) is told with
+// the file and the compartment that the walk loaded only in part.
+TEST_F(PlanRecords, ACompartmentLoadedOnlyInPartIsToldWithItsFile) {
+    const std::string dir = folder("changed");
+    writeText(dir, "12345.01V", joinRecords({rec("  5", "a", A, A31, " 1", species("SM ", "100"))}));
+    const std::string second = joinRecords({rec("  7", "a", A, A31, " 1", species("SM ", "100")),
+                                            rec("  7", "b", A, A31, " 1", species("SM ", "100"))});
+    writeText(dir, "12345.02V", second);
     TLesniCelek unit;
     usePlanRecordFolder(unit, dir, 12345);
     ScriptedDialogs dialogs;
-    const std::vector<int> walked = walkedCompartments(unit, 10);
-    EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  5", "  7", "  9"}));
-    EXPECT_EQ(walked, (std::vector<int>{0, 7, 9}));
+    unit.RestartLoading();
+    std::string changed = second;
+    changed.replace(changed.rfind("  7b"), 4, "  8b");
+    writeText(dir, "12345.02V", changed);
+    std::vector<int> walked;
+    for (int steps = 0; steps < 10 && !unit.IsEndOfData(); ++steps) {
+        unit.LoadNextCompartment(false);
+        walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{7, 8}));
     ASSERT_FALSE(dialogs.texts().empty());
-    const std::string box = dialogs.texts().back();
-    EXPECT_EQ(box.substr(box.rfind('\n') + 1), sources_messages::CompartmentsNotLoaded("5")) << box;
+    EXPECT_EQ(dialogs.texts().back(), sources_messages::CompartmentsLoadedInPart("12345.02V", "7"));
 }

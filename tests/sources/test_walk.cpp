@@ -100,6 +100,7 @@ public:
     void first() override { pos_ = 0; }
     void next() override { ++pos_; }
     bool eof() const override { return pos_ >= lines_.size(); }
+    long recordsPassed() const override { return static_cast<long>(pos_); }
     std::string compartmentField() const override { return lines_[pos_].substr(0, 3); }
     void readHeader(TLHC& header) override { header.LHC_NAZ = lines_[pos_].substr(4); }
     std::unique_ptr<TOddeleni> readCompartment() override {
