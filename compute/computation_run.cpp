@@ -213,6 +213,10 @@ void TFVypoc::AddRotationRecord(int rotation, int period, double PP, double PS) 
 namespace {
 // Ends a run whose unit gave nothing to walk; the loader has told why.
 struct WalkRefusedStop {};
+// Ends a run before anything is computed: the record of the earlier one cannot be cleared.
+struct RecordRefusedStop {
+    std::string error;
+};
 } // namespace
 
 void TFVypoc::Run() {
@@ -221,7 +225,6 @@ void TFVypoc::Run() {
     g.ComputationRunning = true;
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
-    invalidateComputedRecord();
     // The loader's messages and the run's own go to one box at the end, the run's first: the
     // loader may have told its examples' worth before the run tells anything.
     LoadMessages& messages = loadMessages();
@@ -236,6 +239,11 @@ void TFVypoc::Run() {
         messages.release(compute_messages::DuringRun());
     };
     try {
+        try {
+            invalidateComputedRecord();
+        } catch (const std::exception& e) {
+            throw RecordRefusedStop{e.what()};
+        }
         int count = 0;
         setUp(count);
         firstPass(count);
@@ -246,6 +254,12 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
+        return;
+    } catch (const RecordRefusedStop& r) {
+        failed_ = true;
+        cleanUp();
+        tell();
+        dialogs().showMessage(compute_messages::RecordNotCleared(r.error));
         return;
     } catch (const std::exception& e) {
         failed_ = true;
@@ -846,15 +860,17 @@ void TFVypoc::finish() {
 // ---- the computed-unit record ----
 
 void TFVypoc::invalidateComputedRecord() {
+    // The file first: a record it keeps stays the program's too.
+    const std::string path = RuxaIniPath();
+    if (!path.empty() && fileExists(path)) {
+        IniFile ini(path);
+        if (ini.sectionExists(kRecordSection)) ini.eraseSection(kRecordSection);
+    }
     ShellState& g = glo();
     g.ComputedLhcCode.clear();
     g.ComputedLhcName.clear();
     g.ComputedValidFrom.clear();
     g.ComputedValidTo.clear();
-    const std::string path = RuxaIniPath();
-    if (path.empty() || !fileExists(path)) return;
-    IniFile ini(path);
-    if (ini.sectionExists(kRecordSection)) ini.eraseSection(kRecordSection);
 }
 
 void TFVypoc::writeComputedRecord() {

@@ -446,8 +446,10 @@ std::vector<std::string> tableGroup(const std::string& path) {
     return {path, changeFileExt(path, ".PX"), changeFileExt(path, ".MB")};
 }
 
-// What a crashed or killed writer left: its group is finished, its temporaries go. Temporaries
-// are only removed while no process holds the table's changes, as a live writer's are in use.
+} // namespace
+
+// Temporaries are only removed while no process holds the table's changes, as a live writer's are
+// in use.
 void tidyAfterCrash(const std::string& path) {
     std::vector<std::string> group = tableGroup(path);
     if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
@@ -462,7 +464,6 @@ void tidyAfterCrash(const std::string& path) {
     } catch (const DbError&) {
     }
 }
-} // namespace
 
 void Table::File::holdChanges() {
     if (dirty || changes || !storage || !storage->onDisk()) return;
