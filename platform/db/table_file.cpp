@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/files.h"
+#include "platform/platform_messages.h"
 
 namespace ruxa::db {
 
@@ -419,10 +420,9 @@ DbError tableError(const std::exception& e, const std::string& path) {
 }
 
 DbError keptChangesError(const DbError& e, bool kept) {
-    DbError failed(std::string(e.what()) +
-                       (kept ? " (the changes are kept and will be completed when the table is next opened)"
-                             : " (the changes are discarded with the table unless it is closed again)"),
-                   std::string());
+    const std::string onDisk =
+        kept ? platform_messages::ChangesKeptForNextOpen() : platform_messages::ChangesNotSaved();
+    DbError failed(std::string(e.what()) + " " + onDisk, std::string());
     failed.table = e.table;
     return failed;
 }
