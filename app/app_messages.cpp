@@ -33,4 +33,12 @@ std::string PrintReportsReplaced() {
            "Tabulky v adresáři s daty.";
 }
 
+std::string CommandFailed(const std::string& error) {
+    return "Příkaz skončil chybou: " + error;
+}
+
+std::string CommandFailedUnknown() {
+    return "Příkaz skončil neznámou chybou.";
+}
+
 } // namespace ruxa::app_messages

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "app/app_messages.h"
@@ -138,6 +139,16 @@ StartUpResult RunStartUp(const SetUpOptions& options) {
             g.CompartmentFilter.pop_back();
     }
     return r;
+}
+
+void RunMenuCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        dialogs().showMessage(app_messages::CommandFailed(e.what()));
+    } catch (...) {
+        dialogs().showMessage(app_messages::CommandFailedUnknown());
+    }
 }
 
 void RecomputeAll() {

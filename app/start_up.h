@@ -37,6 +37,9 @@ StartUpResult RunStartUp(const SetUpOptions& options = {});
 // The compartment filter file in the diagnostics folder of the per-user data folder.
 std::string CompartmentFilterFile();
 
+// Runs one command of the main window: an error that escapes it is told in a box, and the
+// program goes on.
+void RunMenuCommand(const std::function<void()>& command);
 // Recomputation: closes the open result windows and runs the computation.
 void RecomputeAll();
 // After the options dialog: takes the four boxes when accepted, then sets them back from the

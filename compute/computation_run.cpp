@@ -219,6 +219,11 @@ struct WalkRefusedStop {};
 void stopWhenWalkRefused(const TLesniCelek& unit) {
     if (unit.WalkRefused) throw WalkRefusedStop{};
 }
+
+// Ends a run before anything is computed: the record of the earlier one cannot be cleared.
+struct RecordRefusedStop {
+    std::string error;
+};
 } // namespace
 
 void TFVypoc::Run() {
@@ -227,7 +232,6 @@ void TFVypoc::Run() {
     g.ComputationRunning = true;
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
-    invalidateComputedRecord();
     // The loader's messages and the run's own go to one box at the end, the run's first: the
     // loader may have told its examples' worth before the run tells anything.
     LoadMessages& messages = loadMessages();
@@ -242,6 +246,11 @@ void TFVypoc::Run() {
         messages.release(compute_messages::DuringRun());
     };
     try {
+        try {
+            invalidateComputedRecord();
+        } catch (const std::exception& e) {
+            throw RecordRefusedStop{e.what()};
+        }
         int count = 0;
         setUp(count);
         firstPass(count);
@@ -252,6 +261,12 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
+        return;
+    } catch (const RecordRefusedStop& r) {
+        failed_ = true;
+        cleanUp();
+        tell();
+        dialogs().showMessage(compute_messages::RecordNotCleared(r.error));
         return;
     } catch (const std::exception& e) {
         failed_ = true;
@@ -856,15 +871,17 @@ void TFVypoc::finish() {
 // ---- the computed-unit record ----
 
 void TFVypoc::invalidateComputedRecord() {
+    // The file first: a record it keeps stays the program's too.
+    const std::string path = RuxaIniPath();
+    if (!path.empty() && fileExists(path)) {
+        IniFile ini(path);
+        if (ini.sectionExists(kRecordSection)) ini.eraseSection(kRecordSection);
+    }
     ShellState& g = glo();
     g.ComputedLhcCode.clear();
     g.ComputedLhcName.clear();
     g.ComputedValidFrom.clear();
     g.ComputedValidTo.clear();
-    const std::string path = RuxaIniPath();
-    if (path.empty() || !fileExists(path)) return;
-    IniFile ini(path);
-    if (ini.sectionExists(kRecordSection)) ini.eraseSection(kRecordSection);
 }
 
 void TFVypoc::writeComputedRecord() {

@@ -27,6 +27,9 @@ std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows);
 std::string DuringRun();
 // The run stopped on an error; nothing of it is recorded as computed.
 std::string RunFailed(const std::string& error);
+// The run did not start: the record of the earlier one could not be cleared, so that and its
+// tables stay.
+std::string RecordNotCleared(const std::string& error);
 // There is no forest unit to compute.
 std::string NoForestUnit();
 // List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten

@@ -45,7 +45,10 @@ void ResultTable::setInteger(std::string_view field, int64_t value) {
 }
 
 void ResultTable::write() {
-    writeParadoxTable(glo().WorkDir + fileName_, data_);
+    const std::string path = glo().WorkDir + fileName_;
+    // What a writer killed before its rename left goes first, as an open of the table tidies it.
+    db::tidyAfterCrash(path);
+    writeParadoxTable(path, data_);
 }
 
 int FieldLookup::index(std::string_view name) {

@@ -66,6 +66,14 @@ std::string TableReadOnly(const std::string& path) {
     return "Tabulka " + path + " je jen pro čtení, nelze ji změnit.";
 }
 
+std::string ChangesKeptForNextOpen() {
+    return "Změny jsou zachovány a dokončí se při příštím otevření tabulky.";
+}
+
+std::string ChangesNotSaved() {
+    return "Změny se neuložily.";
+}
+
 std::string IniTextNotEncodable(const std::string& text, int codePage) {
     return "text „" + text + "“: kódová stránka souboru (" + std::to_string(codePage) +
            ") nemá všechny jeho znaky";

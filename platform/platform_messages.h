@@ -28,6 +28,10 @@ std::string FileNotWritten(const std::string& path, const std::string& reason);
 std::string TableNotWritten(const std::string& path, const std::string& reason);
 std::string FileReadOnly(const std::string& path);
 std::string TableReadOnly(const std::string& path);
+// What a table's failed write left on disk: the changes kept for the next open to complete, or
+// not saved.
+std::string ChangesKeptForNextOpen();
+std::string ChangesNotSaved();
 
 // What an ini file refuses to write: a text its code page lacks characters of, a section or key
 // name that would not read back, a value with a line break.

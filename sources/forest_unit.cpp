@@ -286,8 +286,8 @@ void TLesniCelek::SaveLHCHeader() {
     if (StoredDataKind() != DataKindFieldData98) return;
     if (SourceReader* reader = Reader())
         if (!reader->saveHeader(*this) && !reader->lastError().empty())
-            dialogs().showMessage(reader->lastError());
-    // A notice of the write, with what the load left; kept to the end of a computation under way.
+            loadMessages().addNotice(reader->lastError());
+    // The write's messages, with what the load left; kept to the end of a computation under way.
     loadMessages().flush();
 }
 

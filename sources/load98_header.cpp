@@ -109,6 +109,40 @@ void writeColumn(const TLHC& h, db::Table& t, const HeaderColumn& c) {
     }
 }
 
+// Steps 2 to 6 of the write-back: the row's columns, posted and saved at once.
+void writeHeaderRow(const TLHC& h, db::Table& t, Lhc98Columns& columns) {
+    t.first();
+    if (t.state() != db::TableState::Insert) t.edit();
+    if (columns.read.count("ID")) try {
+            if (t.field("ID").asInteger() != h.RId) t.field("ID").setInteger(h.RId);
+        } catch (const std::exception&) {
+        }
+    writeColumn(h, t, intColumn("LHC_KOD", &TLHC::LHC_KOD));
+    writeColumn(h, t, textColumn("LHC_NAZ", &TLHC::LHC_NAZ));
+    writeColumn(h, t, textColumn("LHP_OD", &TLHC::LHP_OD));
+    writeColumn(h, t, textColumn("LHP_DO", &TLHC::LHP_DO));
+    writeColumn(h, t, textColumn("Puv_Dat", &TLHC::PUVOD_DAT));
+    // The rest in the order of the field-data program; only what was read, and LHO, which the
+    // program sets. A column that is gone ends the run, which is reported once.
+    std::vector<HeaderColumn> rest = groupA();
+    for (const HeaderColumn& c : optionalColumns()) rest.push_back(c);
+    for (const HeaderColumn& c : rest) {
+        if (!columns.read.count(upperCase(c.name))) continue;
+        if (!t.hasField(c.name)) {
+            if (!columns.toldStop) dialogs().showMessage(sources_messages::HeaderColumnMissing(c.name));
+            columns.toldStop = true;
+            break;
+        }
+        writeColumn(h, t, c);
+    }
+    if (t.hasField("LHO")) {
+        db::Field f = t.field("LHO");
+        if (f.asString() != h.GetLHO()) f.setString(h.GetLHO());
+    }
+    t.post();
+    t.flush();
+}
+
 } // namespace
 
 void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
@@ -149,6 +183,9 @@ void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
 void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     db::Table& t = m.data(T98::LHC);
     if (!t.active()) t.open();
+    // Why LHO could not be added: told among the load's messages, unless the write of the row then
+    // fails for the same reason, which the write's own message gives.
+    std::string lhoRefused;
     if (!t.hasField("LHO") && !columns.toldNoLho) {
         std::string folder;
         m.GetDataFolder(folder);
@@ -160,42 +197,22 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
             try {
                 db::alterColumns(kDataAlias, t.tableName(),
                                  {db::ColumnChange::add(FieldDef{"LHO", FieldType::Alpha, 1})});
-            } catch (const std::exception&) {
-                dialogs().showMessage(sources_messages::LhoNotAdded());
+            } catch (const std::exception& e) {
+                lhoRefused = e.what();
             }
             t.open();
         }
     }
-    t.first();
-    if (t.state() != db::TableState::Insert) t.edit();
-    if (columns.read.count("ID")) try {
-            if (t.field("ID").asInteger() != h.RId) t.field("ID").setInteger(h.RId);
-        } catch (const std::exception&) {
-        }
-    writeColumn(h, t, intColumn("LHC_KOD", &TLHC::LHC_KOD));
-    writeColumn(h, t, textColumn("LHC_NAZ", &TLHC::LHC_NAZ));
-    writeColumn(h, t, textColumn("LHP_OD", &TLHC::LHP_OD));
-    writeColumn(h, t, textColumn("LHP_DO", &TLHC::LHP_DO));
-    writeColumn(h, t, textColumn("Puv_Dat", &TLHC::PUVOD_DAT));
-    // The rest in the order of the field-data program; only what was read, and LHO, which the
-    // program sets. A column that is gone ends the run, which is reported once.
-    std::vector<HeaderColumn> rest = groupA();
-    for (const HeaderColumn& c : optionalColumns()) rest.push_back(c);
-    for (const HeaderColumn& c : rest) {
-        if (!columns.read.count(upperCase(c.name))) continue;
-        if (!t.hasField(c.name)) {
-            if (!columns.toldStop) dialogs().showMessage(sources_messages::HeaderColumnMissing(c.name));
-            columns.toldStop = true;
-            break;
-        }
-        writeColumn(h, t, c);
+    auto tellLhoRefused = [&] {
+        if (!lhoRefused.empty()) loadMessages().addNotice(sources_messages::LhoNotAdded(lhoRefused));
+    };
+    try {
+        writeHeaderRow(h, t, columns);
+    } catch (const std::exception& e) {
+        if (std::string(e.what()).find(lhoRefused) == std::string::npos) tellLhoRefused();
+        throw;
     }
-    if (t.hasField("LHO")) {
-        db::Field f = t.field("LHO");
-        if (f.asString() != h.GetLHO()) f.setString(h.GetLHO());
-    }
-    t.post();
-    t.flush();
+    tellLhoRefused();
 }
 
 // ---- Code-list tables ----

@@ -204,8 +204,8 @@ std::string HeaderWriteFailed(const char* error) {
 std::string LhoNotAddedForIndexes() {
     return "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.";
 }
-std::string LhoNotAdded() {
-    return "Nejde přidat LHO do tabulky LHC";
+std::string LhoNotAdded(const std::string& reason) {
+    return "Nejde přidat LHO do tabulky LHC : " + reason;
 }
 std::string HeaderColumnMissing(const char* column) {
     return "Hlavička LHC se neuložila celá: v tabulce LHC chybí sloupec " + std::string(column) + ".";

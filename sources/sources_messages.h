@@ -90,7 +90,7 @@ std::string HeaderReadFailed(const char* error);
 std::string HeaderWriteFailed(const char* error);
 // The 98 header table LHC: its column LHO and a column the header needs.
 std::string LhoNotAddedForIndexes();
-std::string LhoNotAdded();
+std::string LhoNotAdded(const std::string& reason);
 std::string HeaderColumnMissing(const char* column);
 // A compartment that stopped loading.
 std::string CompartmentNotLoaded(const std::string& compartment, const char* error);

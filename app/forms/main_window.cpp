@@ -83,7 +83,7 @@ void TFRuxaMn::buildPanel() {
     Osnova = new QCheckBox(QStringLiteral("Osnova"), panel);
     Osnova->setObjectName(QStringLiteral("Osnova"));
     grid->addWidget(Osnova, 6, 1, Qt::AlignRight | Qt::AlignBottom);
-    connect(Osnova, &QCheckBox::clicked, this, &TFRuxaMn::OsnovaClick);
+    connect(Osnova, &QCheckBox::clicked, this, command(&TFRuxaMn::OsnovaClick));
 }
 
 QMenu* TFRuxaMn::topMenu(const char* caption) {
@@ -100,13 +100,17 @@ QMenu* TFRuxaMn::subMenu(QMenu* parent, const char* name, const char* caption) {
 QAction* TFRuxaMn::item(QMenu* menu, const char* name, const char* caption, void (TFRuxaMn::*handler)()) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromLatin1(name));
-    if (handler) connect(a, &QAction::triggered, this, handler);
+    if (handler) connect(a, &QAction::triggered, this, command(handler));
     return a;
+}
+
+std::function<void()> TFRuxaMn::command(void (TFRuxaMn::*handler)()) {
+    return [this, handler] { RunMenuCommand([this, handler] { (this->*handler)(); }); };
 }
 
 QAction* TFRuxaMn::view(QMenu* menu, const char* name, const char* caption, ResultView key) {
     QAction* a = item(menu, name, caption, nullptr);
-    connect(a, &QAction::triggered, this, [key] { showResultView(key); });
+    connect(a, &QAction::triggered, this, [key] { RunMenuCommand([key] { showResultView(key); }); });
     return a;
 }
 
@@ -167,13 +171,13 @@ void TFRuxaMn::buildMenu() {
     separator(m, "N8");
     s = subMenu(m, "Plochovtabulkaplochy1", "Plochová tabulka - plochy");
     s->menuAction()->setVisible(false);
-    connect(s, &QMenu::aboutToShow, this, &TFRuxaMn::Plochovtabulkaplochy1Click);
+    connect(s, &QMenu::aboutToShow, this, command(&TFRuxaMn::Plochovtabulkaplochy1Click));
     view(s, "levstrana2", "levá strana", ResultView::AreaTableLeftPage);
     view(s, "pravstrana2", "pravá strana", ResultView::AreaTableRightPage);
     view(s, "Sum2", "Sumář", ResultView::AreaTableSummary);
     s = subMenu(m, "Plochovtabulka2", "Plochová tabulka - výměry");
     s->menuAction()->setVisible(false);
-    connect(s, &QMenu::aboutToShow, this, &TFRuxaMn::Plochovtabulka2Click);
+    connect(s, &QMenu::aboutToShow, this, command(&TFRuxaMn::Plochovtabulka2Click));
     view(s, "levstrana1", "levá strana", ResultView::AreaTableLeftPage);
     view(s, "pravstrana1", "pravá strana", ResultView::AreaTableRightPage);
     view(s, "Sum1", "Sumář", ResultView::AreaTableSummary);

@@ -65,6 +65,9 @@ private:
     QMenu* topMenu(const char* caption);
     QMenu* subMenu(QMenu* parent, const char* name, const char* caption);
     QAction* item(QMenu* menu, const char* name, const char* caption, void (TFRuxaMn::*handler)());
+    // The slot of a command: the handler run through RunMenuCommand, so that an error it throws is
+    // told and the program goes on.
+    std::function<void()> command(void (TFRuxaMn::*handler)());
     // An item that opens the result view of that key.
     QAction* view(QMenu* menu, const char* name, const char* caption, ResultView key);
     QAction* separator(QMenu* menu, const char* name);

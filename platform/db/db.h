@@ -481,6 +481,11 @@ struct ColumnChange {
 void alterColumns(std::string_view databaseName, std::string_view tableName,
                   const std::vector<ColumnChange>& changes);
 
+// What a crashed or killed writer of the table file at `path` left, as opening the table tidies
+// it: an interrupted rewrite is finished and its temporaries go. For writers that replace a table
+// file without opening it; a read-only folder or table is left as it stands.
+void tidyAfterCrash(const std::string& path);
+
 // Bytes a field's value takes in the engine's record buffer (text: width + 1, blobs 0).
 int fieldDataSize(const FieldDef& def);
 

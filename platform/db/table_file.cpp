@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/files.h"
+#include "platform/platform_messages.h"
 
 namespace ruxa::db {
 
@@ -419,10 +420,9 @@ DbError tableError(const std::exception& e, const std::string& path) {
 }
 
 DbError keptChangesError(const DbError& e, bool kept) {
-    DbError failed(std::string(e.what()) +
-                       (kept ? " (the changes are kept and will be completed when the table is next opened)"
-                             : " (the changes are discarded with the table unless it is closed again)"),
-                   std::string());
+    const std::string onDisk =
+        kept ? platform_messages::ChangesKeptForNextOpen() : platform_messages::ChangesNotSaved();
+    DbError failed(std::string(e.what()) + " " + onDisk, std::string());
     failed.table = e.table;
     return failed;
 }
@@ -446,8 +446,10 @@ std::vector<std::string> tableGroup(const std::string& path) {
     return {path, changeFileExt(path, ".PX"), changeFileExt(path, ".MB")};
 }
 
-// What a crashed or killed writer left: its group is finished, its temporaries go. Temporaries
-// are only removed while no process holds the table's changes, as a live writer's are in use.
+} // namespace
+
+// Temporaries are only removed while no process holds the table's changes, as a live writer's are
+// in use.
 void tidyAfterCrash(const std::string& path) {
     std::vector<std::string> group = tableGroup(path);
     if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
@@ -462,7 +464,6 @@ void tidyAfterCrash(const std::string& path) {
     } catch (const DbError&) {
     }
 }
-} // namespace
 
 void Table::File::holdChanges() {
     if (dirty || changes || !storage || !storage->onDisk()) return;

@@ -18,6 +18,10 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <stdexcept>
+
+#include "app/app_messages.h"
 #include "app/forms/main_window.h"
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
@@ -34,6 +38,8 @@
 #include "platform/text.h"
 #include "render/forms/ano_ne_dialog.h"
 #include "state/forms/print_notice.h"
+#include "state/result_view_registry.h"
+#include "state/services.h"
 
 namespace ruxa {
 namespace {
@@ -213,6 +219,36 @@ TEST_F(Forms, MainMenuHasEveryItem) {
     // Without registered views every view answers as for tables not computed.
     main().menuItem("Tabulka13")->trigger();
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Dosud nebyl proveden výpočet !!!"});
+}
+
+// An error that escapes a command of the main menu is told in a box, and the window goes on taking
+// commands: from an item's handler (a standard exception or another) and from a view item.
+TEST_F(Forms, AnErrorEscapingAMenuCommandIsToldAndTheWindowGoesOn) {
+    struct FailingComputation : ComputationServices {
+        std::function<void()> fail;
+        void RunComputation() override { fail(); }
+        void ShowAreaTableA(int) override {}
+    } computation;
+    setComputationServices(&computation);
+    registerResultView(ResultView::Table1, {.show = [] { throw std::runtime_error("pohled selhal"); }});
+    struct Case {
+        const char* item;
+        std::function<void()> fail;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"Tabulka11", [] { throw std::runtime_error("porucha"); }, app_messages::CommandFailed("porucha")},
+        {"Tabulka11", [] { throw 7; }, app_messages::CommandFailedUnknown()},
+        {"Tabulka13", nullptr, app_messages::CommandFailed("pohled selhal")},
+    };
+    for (const Case& c : cases) {
+        dialogs.events.clear();
+        computation.fail = c.fail;
+        main().menuItem(c.item)->trigger();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told}) << c.item;
+    }
+    setComputationServices(nullptr);
+    clearResultViews();
 }
 
 TEST_F(Forms, EveryTopLevelMenuIsVisible) {

@@ -3,6 +3,7 @@
 // faults, the diagnostics and the computed-unit record.
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 
 #include "codelists/stand_model.h"
@@ -241,6 +242,65 @@ TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
     again.Run();
     EXPECT_TRUE(again.Completed());
     EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "123");
+}
+
+// A run that cannot clear the record of the earlier one computes nothing on top of it: one box
+// names Ruxa.ini, the menu is free again, and the record and the working folder stay as they were.
+TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsComputed) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        {"Ruxa.ini read-only",
+         [&] {
+             fs::permissions(ruxaIni(),
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         }},
+        {"its rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InCodeReader* reader = nullptr;
+        auto unit = unitOf({handWorkedCompartment}, &reader);
+        IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "999");
+        glo().ComputedLhcCode = "999";
+        const std::string before = readFile(ruxaIni());
+        ScriptedDialogs d;
+        RecordingProgress progress;
+        c.fault();
+        TFVypoc run(*unit);
+        run.Run();
+        file_faults::reset();
+        fs::permissions(ruxaIni(), fs::perms::owner_write, fs::perm_options::add);
+
+        EXPECT_TRUE(run.Failed());
+        ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
+        EXPECT_NE(d.texts()[0].find("Ruxa.ini"), std::string::npos) << d.texts()[0];
+        EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));
+        EXPECT_FALSE(glo().ComputationRunning);
+        EXPECT_EQ(reader->loads, 0);
+        EXPECT_EQ(listFolder((root / "Tabulky").string()), std::vector<std::string>{"Ruxa.ini"});
+        EXPECT_EQ(readFile(ruxaIni()), before);
+        EXPECT_EQ(glo().ComputedLhcCode, "999");
+    }
+}
+
+// Temporaries that result-table writers killed before their rename left beside the tables of an
+// earlier run are gone after the next one, as an open of the table would have tidied them.
+TEST_F(ComputeTest, ARunRemovesTheTemporariesOfKilledResultTableWriters) {
+    auto unit = unitOf({handWorkedCompartment});
+    const fs::path work = root / "Tabulky";
+    ScriptedDialogs d;
+    TFVypoc(*unit).Run();
+    for (const char* name : {"TABULKA2.DB.tmp-Ab12Cd", "TABULKA2.PX.tmp-Ef34Gh", "TABULKA6.DB.tmp-Ij56Kl"})
+        std::ofstream(work / name) << "half";
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
+    for (const std::string& name : listFolder(work.string()))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }
 
 TEST_F(ComputeTest, TheTimerMovesTheGaugeToTheCompartmentsDoneWhileTheRunLasts) {

@@ -5,6 +5,7 @@
 // storey.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "model/model_settings.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/platform_messages.h"
 #include "sources/load98.h"
 
 using namespace ruxa;
@@ -118,7 +120,8 @@ protected:
     }
     // The unit of the description, written by the generator and opened through the 98 loader.
     void open(const std::string& description) {
-        FieldDataFolders f = writeFieldDataFolders(description, (root / "unit").string());
+        folders = writeFieldDataFolders(description, (root / "unit").string());
+        const FieldDataFolders& f = folders;
         setProgramDir(f.programDir);
         std::ofstream(f.programDir + "/qev.ini", std::ios::binary)
             << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
@@ -129,6 +132,7 @@ protected:
         glo().CurrentValidFrom = unit->GetLHC()->LHP_OD;
         glo().CurrentValidTo = unit->GetLHC()->LHP_DO;
     }
+    FieldDataFolders folders;
     std::unique_ptr<TLesniCelek> unit;
 };
 
@@ -185,4 +189,25 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
             << lines[i];
     EXPECT_FALSE(loadMessages().held());
     EXPECT_EQ(loadMessages().count(), 0u);
+}
+
+// A read-only LHC.DB is told once in the run's one box at its end, by the failed write of the
+// header, and not also by the LHO column it could not take for the same reason.
+TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
+    open("lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n"
+         "odd 1\n  dil a\n    por 1 MAJ_DRUH=1\n      psk 1 PSK_P=2\n"
+         "        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=95 ZAKM_ET=5 HS=25 OBMYTI=100 OBN_DOBA=20\n"
+         "          drevina SM ZAST=100 DR_ZAS_CELK=200\n"
+         "cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1 CISLO_SLHP=1\n");
+    const std::string lhc = folders.data + "/LHC.DB";
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(lhc, write, fs::perm_options::remove);
+    ScriptedDialogs d;
+    TFVypoc run(*unit);
+    run.Run();
+    fs::permissions(lhc, write, fs::perm_options::add);
+    ASSERT_TRUE(run.Completed());
+    EXPECT_EQ(d.texts(), std::vector<std::string>{sources_messages::HeaderWriteFailed(
+                             platform_messages::TableReadOnly(lhc).c_str())});
+    EXPECT_FALSE(loadMessages().held());
 }

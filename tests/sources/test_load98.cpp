@@ -19,11 +19,14 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/files.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 #include "sources/forest_unit.h"
 #include "sources/source_reader.h"
 #include "support/golden_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -386,6 +389,33 @@ TEST_F(Load98, ATableWithSecondaryIndexFilesGetsNoLhoColumn) {
     loadMessages().release("");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::LhoNotAddedForIndexes()});
     EXPECT_TRUE(dialogs.statusText.empty());
+}
+
+// A column LHO that the table cannot take is told among the load's messages with its reason, and
+// the header row is written all the same.
+TEST_F(Load98, AnLhoColumnNotAddedIsToldWithItsReasonAndTheRowIsWritten) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    const std::string lhcPath = f.data + "/LHC.DB";
+    TOvr98 m(f.data, f.programDir);
+    loadMessages().clear();
+    TLHCMoje header;
+    Lhc98Columns columns;
+    ReadLHCHeaderOvr98(header, m, columns);
+    header.ETAT = 1;
+    // The rewrite that adds the column fails at its rename; the row's own write then goes through.
+    file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC);
+    WriteLHCHeaderOvr98(header, m, columns);
+    file_faults::reset();
+    const TableData stored = db::session().storageFor(lhcPath)->load(lhcPath);
+    EXPECT_LT(stored.fieldIndex("LHO"), 0);
+    ASSERT_EQ(stored.records.size(), 1u);
+    const int etat = stored.fieldIndex("ETAT");
+    ASSERT_GE(etat, 0);
+    EXPECT_EQ(db::valueText(stored.records[0][size_t(etat)], stored.fields[size_t(etat)].type), "1");
+    EXPECT_EQ(loadMessages().examples(),
+              std::vector<std::string>{sources_messages::LhoNotAdded(
+                  platform_messages::TableNotWritten(lhcPath, platform_messages::DiskFull()))});
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {

@@ -19,6 +19,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 
 using namespace ruxa;
 using namespace ruxa::db;
@@ -920,7 +921,8 @@ TEST_F(ParadoxFolder, AFailedCloseIsNotDoneLaterByTheDestructor) {
             t.close();
             ADD_FAILURE() << "the close did not fail";
         } catch (const DbError& e) {
-            EXPECT_NE(std::string(e.what()).find("unless it is closed again"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(platform_messages::ChangesNotSaved()), std::string::npos)
+                << e.what();
         }
         file_faults::reset();
         EXPECT_EQ(readFile((dir / "ZAPIS.DB").string()), before);
@@ -1025,8 +1027,7 @@ TEST_F(ParadoxFolder, AWriteKeptForTheNextOpenSaysSo) {
                 write();
                 ADD_FAILURE() << "the write did not fail";
             } catch (const DbError& e) {
-                EXPECT_NE(std::string(e.what()).find("the changes are kept and will be completed when the "
-                                                     "table is next opened"),
+                EXPECT_NE(std::string(e.what()).find(platform_messages::ChangesKeptForNextOpen()),
                           std::string::npos)
                     << e.what();
             }
@@ -1084,9 +1085,7 @@ TEST_F(ParadoxFolder, WithoutHardLinksAFailedCloseSaysWhatIsOnDisk) {
         t.close();
         ADD_FAILURE() << "the close did not fail";
     } catch (const DbError& e) {
-        EXPECT_NE(std::string(e.what()).find("the changes are kept and will be completed when the table is "
-                                             "next opened"),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(platform_messages::ChangesKeptForNextOpen()), std::string::npos)
             << e.what();
     }
     file_faults::reset();
