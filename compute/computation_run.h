@@ -202,7 +202,4 @@ std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount);
 // it does not exist.
 std::string DiagnosticsFolder();
 
-// The menu command: the language flag from qev.ini [Sestavy] Jazyk, then one run on the unit.
-void RunComputation(TLesniCelek& unit);
-
 } // namespace ruxa

@@ -4,6 +4,9 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/forest_unit_services.h"
 #include "state/services.h"
@@ -12,6 +15,16 @@
 namespace ruxa {
 
 namespace {
+
+// The menu command: the language flag from qev.ini [Sestavy] Jazyk, then one run on the unit.
+void runOn(TLesniCelek& unit) {
+    ShellState& g = glo();
+    IniFile qev(qevIniPathForRead());
+    g.GermanCaptions = lowerCase(trim(qev.readString("Sestavy", "Jazyk", ""))) == "nemecky";
+    TFVypoc run(unit);
+    run.Run();
+    dialogs().processMessages();
+}
 
 class ComputationShell : public ComputationServices {
 public:
@@ -22,7 +35,7 @@ public:
             dialogs().showMessage(compute_messages::NoForestUnit());
             return;
         }
-        ruxa::RunComputation(*unit);
+        runOn(*unit);
     }
     void ShowAreaTableA(int Mode) override { ruxa::ShowAreaTableA(Mode); }
 };
