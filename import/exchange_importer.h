@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/walkers.h"
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 
 namespace ruxa {
 

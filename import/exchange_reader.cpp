@@ -498,7 +498,8 @@ void TPrenasecZeStandarduCiselnik::Next() {
     }
     // The value quoted as the code list's values are converted.
     if (last != '\n')
-        loadMessages().add(import_messages::BadLineLength(import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr))));
+        loadMessages().add(
+            import_messages::BadLineLength(import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr))));
 }
 
 // ---- Loading code lists ----

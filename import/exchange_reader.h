@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/element.h"
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 
 namespace ruxa {
 

@@ -1,6 +1,6 @@
 // The walk over the compartments of a forest unit: the compartment list, the restart at the first
 // compartment, the step to the next, the end test, and the owner transformation after each step.
-// Every kind walks through its loader; the plan records' loader (plan_records_loader.cpp) gives
+// Every kind walks through its loader; the plan records' loader (plan_records_walk.cpp) gives
 // the unit its compartment list with the first step.
 
 #include <algorithm>

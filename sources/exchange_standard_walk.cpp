@@ -1,4 +1,4 @@
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 
 #include <algorithm>
 #include <fstream>

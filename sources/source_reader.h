@@ -122,7 +122,7 @@ public:
     }
 };
 
-// The loader of kind 0, the 160-character plan records (plan_records_loader.cpp): the walk over
+// The loader of kind 0, the 160-character plan records (plan_records_walk.cpp): the walk over
 // the unit's record files <unit>.<nn>V in the order of their numbers, with the index of the file
 // in which each compartment begins; the header load and the first step read the unit header from
 // the first record, and the first step gives the unit its compartment list. The records are read

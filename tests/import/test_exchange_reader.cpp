@@ -14,7 +14,7 @@
 #include "model/code_list_elements.h"
 #include "model/owner_register.h"
 #include "model/unit_levels.h"
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 #include "sources/forest_unit.h"
 #include "sources/load_messages.h"
 #include "sources/sources_test_support.h"

@@ -22,7 +22,7 @@
 #include "model/unit_navigation.h"
 #include "platform/ini_file.h"
 #include "sources/directory_chooser.h"
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 #include "sources/forest_unit.h"
 #include "sources/load_messages.h"
 #include "sources/sources_messages.h"

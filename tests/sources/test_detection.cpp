@@ -9,7 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/directory_chooser.h"
-#include "sources/exchange_standard.h"
+#include "sources/exchange_standard_walk.h"
 #include "sources/forest_unit.h"
 #include "sources/source_paths.h"
 #include "sources/source_reader.h"
