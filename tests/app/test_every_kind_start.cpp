@@ -33,6 +33,7 @@
 #include "platform/format.h"
 #include "platform/ini_file.h"
 #include "samples/sample_unit.h"
+#include "shell_wiring.h"
 #include "sources/directory_chooser.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
@@ -209,12 +210,7 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
         testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
         testing::ScriptedUnitLists lists({c.pick});
         ScriptedDialogs dialogs;
-        connectShellToTableLayer();
-        registerForestUnitWithShell();
-        registerResultViews();
-        registerComputation();
-        registerProgressWindowWithComputation();
-        registerComputationOutputs();
+        test::wireShellAsTheProgramDoes();
         glo().DataDir = source;
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         TFRuxaMn& main = *windows->mainWindow;

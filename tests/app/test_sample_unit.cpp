@@ -16,9 +16,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTableView>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <cmath>
@@ -45,14 +45,15 @@
 #include "platform/format.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
+#include "shell_wiring.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
-#include "views/forms/result_grid.h"
 #include "views/forms/print_frame.h"
+#include "views/forms/result_grid.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/table3_forms.h"
@@ -311,12 +312,7 @@ std::string describe(QWidget* w) {
 // windows made, not yet shown.
 std::unique_ptr<ShellWindows> startProgramOnSample(const test::ShellSandbox& box) {
     writeSampleBesideProgram(box);
-    connectShellToTableLayer();
-    registerForestUnitWithShell();
-    registerResultViews();
-    registerComputation();
-    registerProgressWindowWithComputation();
-    registerComputationOutputs();
+    test::wireShellAsTheProgramDoes();
     return CreateShellWindows();
 }
 
@@ -570,6 +566,25 @@ TEST(SampleUnit, TheRecomputationClosesTheTablesAndReportsAndLeavesTheOtherViews
     glo().ForestUnit.reset();
 }
 
+// The program started on the sample with its tables computed; its windows go at the end.
+class ComputedSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        windows = startProgramOnSample(box);
+        ASSERT_TRUE(showAndCompute(*windows->mainWindow, dialogs))
+            << ::testing::PrintToString(dialogs.texts());
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows.reset();
+        glo().ForestUnit.reset();
+    }
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+};
+
 // Gives every empty cell of every table in the folder a value of its field's type (key fields
 // stay as they are).
 void fillEmptyCells(const std::string& folder) {
@@ -634,13 +649,8 @@ bool showsValue(const QString& shown, const Value& v, const FieldDef& def) {
 // Every page of every grid of the "Databáze" menu on the computed sample, every table holding a
 // value in every column: each cell shows its table's value, and an editor opened on each cell and
 // left with Enter writes nothing, so every table file stays as it was.
-TEST(SampleUnit, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothingWritesNothing) {
-    application();
-    test::ShellSandbox box;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+TEST_F(ComputedSample, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothingWritesNothing) {
     TFRuxaMn& main = *windows->mainWindow;
-    ASSERT_TRUE(showAndCompute(main, dialogs)) << ::testing::PrintToString(dialogs.texts());
     const std::string work = resolvePath(glo().WorkDir).value_or(glo().WorkDir);
     fillEmptyCells(work);
     const Snapshot before = snapshot(work);
@@ -703,28 +713,7 @@ TEST(SampleUnit, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothingWrites
     }
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(changedFiles(before, snapshot(work)), std::vector<std::string>{});
-    windows.reset();
-    glo().ForestUnit.reset();
 }
-
-// The program started on the sample with its tables computed; its windows go at the end.
-class ComputedSample : public ::testing::Test {
-protected:
-    void SetUp() override {
-        application();
-        windows = startProgramOnSample(box);
-        ASSERT_TRUE(showAndCompute(*windows->mainWindow, dialogs))
-            << ::testing::PrintToString(dialogs.texts());
-    }
-    void TearDown() override {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows.reset();
-        glo().ForestUnit.reset();
-    }
-    test::ShellSandbox box;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<ShellWindows> windows;
-};
 
 // A printer that cannot start a job, as on a machine without one: each print says so and leaves
 // the printer as it was, and the print of all tables says it once and stops.
