@@ -105,10 +105,14 @@ std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount) {
     return texts;
 }
 
+namespace {
+// The folder "prumzakm" in the per-user data folder that switches the diagnostics on; empty when
+// it does not exist.
 std::string DiagnosticsFolder() {
     std::string dir = DiagnosticsFolderPath();
     return directoryExists(dir) ? dir : std::string();
 }
+} // namespace
 
 TFVypoc::TFVypoc(TLesniCelek& unit) : unit_(unit) {}
 

@@ -198,8 +198,4 @@ private:
 // second and so on; each name is followed by ", " when any entry of the list follows it.
 std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount);
 
-// The folder "prumzakm" in the per-user data folder that switches the diagnostics on; empty when
-// it does not exist.
-std::string DiagnosticsFolder();
-
 } // namespace ruxa

@@ -35,6 +35,11 @@ const std::vector<std::string> kGridFields = {"Vek_st",       "Zas_Jehl", "TO_Je
 // The stocks and fellings show no decimals, the areas and the stocking two.
 int gridDecimals(int column) {
     const std::string& f = kGridFields[column];
+// The page each tab shows: tabs 0, 1, 2 the categories 1, 2, 3; tab 3 the total, page 0.
+int Table2PageOfTab(int tab) {
+    return tab == 3 ? 0 : tab + 1;
+}
+
     return f == "Plo_Por_Jehl" || f == "Plo_Por_List" || f == "Plo_Tez" || f == "Zakm" ? 2 : 0;
 }
 const char* const kCategories[4] = {"1", "2", "3", "C"};

@@ -67,11 +67,6 @@ public:
 extern TFRuxa2* FRuxa2;
 extern TFRuxa2D* FRuxa2D;
 
-// The page each tab shows: tabs 0, 1, 2 the categories 1, 2, 3; tab 3 the total, page 0.
-inline int Table2PageOfTab(int tab) {
-    return tab == 3 ? 0 : tab + 1;
-}
-
 void ShowTable2Grid();
 void ShowTable2();
 void PrintTable2();
