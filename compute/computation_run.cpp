@@ -309,7 +309,6 @@ void TFVypoc::setUp(int& count) {
             break;
         }
     ExcludedStatuses = g.NationalParkEdition ? std::set<int>{10} : std::set<int>{2, 6, 10, 11};
-    LanguageFlag = g.GermanCaptions ? 1 : 0;
     DeadWoodApart = g.SeparateDeadWood;
     filtered_ = !g.CompartmentFilter.empty();
     ComputationProgress& progress = computationProgress();

@@ -148,7 +148,7 @@ public:
     double PlanYears = 10;
     std::set<int> ExcludedStatuses;
     std::string OfficeTexts[3], RegionTexts[2];
-    int LanguageFlag = 0;
+    int LanguageFlag = 0; // 0 Czech, 1 German; the menu command sets it from qev.ini
     bool DeadWoodApart = false;
 
     // ---- the position of the walk ----

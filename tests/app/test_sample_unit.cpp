@@ -42,7 +42,9 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/format.h"
+#include "platform/ini_file.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
@@ -456,6 +458,25 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_TRUE(windows->mainWindow->Osnova->isChecked());
     EXPECT_TRUE(glo().OsnovaFlag);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// The language of a computation is the one qev.ini names: the run writes it to Ruxa.ini, and the
+// captions of the views keep the language the start read.
+TEST(SampleUnit, TheComputationTakesItsLanguageFromQevIniAndLeavesTheCaptionsAsTheStartSetThem) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_FALSE(glo().GermanCaptions);
+    IniFile(qevIniPathForWrite()).writeString("Sestavy", "Jazyk", " Nemecky ");
+
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(IniFile(RuxaIniPath()).readString("Sestavy", "jazyk"), "nemecky");
+    EXPECT_FALSE(glo().GermanCaptions);
     windows.reset();
     glo().ForestUnit.reset();
 }
