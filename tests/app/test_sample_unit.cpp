@@ -497,7 +497,7 @@ TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     ASSERT_TRUE(FRuxa5D && FRuxa5);
     ASSERT_TRUE(FRuxa5D->isVisible() && FRuxa5->isVisible());
-    LiveQuery& grid = FRuxa5D->Table1->query();
+    LiveQuery& grid = FRuxa5D->GridModel->query();
     ASSERT_TRUE(grid.active());
     ASSERT_GT(grid.rowCount(), 1);
     const std::map<std::string, int> forms = {{"Vys", 0}, {"Niz", 1}, {"Str", 2}, {"Cel", 3}};

@@ -34,9 +34,9 @@ public:
 
     QWidget* DBNavigator1;
     QTabWidget* TabbedNotebook1;
-    std::array<QTableView*, 4> DBGrids{};      // DBGrid1, DBGrid2, DBGrid3, DBGridC
-    std::array<ResultGridModel*, 4> Queries{}; // Query1, Query2, Query3, QueryC
-    int NavigatorTab = 0;                      // the grid the navigator works on
+    std::array<QTableView*, 4> DBGrids{};         // DBGrid1, DBGrid2, DBGrid3, DBGridC
+    std::array<ResultGridModel*, 4> GridModels{}; // the tables under the grids, by tab
+    int NavigatorTab = 0;                         // the grid the navigator works on
 
 protected:
     void showEvent(QShowEvent* e) override;
