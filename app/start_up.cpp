@@ -24,9 +24,12 @@ std::string SampleUnitDataFolder() {
     return joinPath(programDir(), kSampleUnitFolder, "DATA", "ZDROJ");
 }
 
+namespace {
+// The user's copy of the sample unit, in the per-user data folder.
 std::string UserSampleUnitFolder() {
     return joinPath(userDataDir(), kSampleUnitFolder);
 }
+} // namespace
 
 std::string UserSampleUnitDataFolder() {
     return joinPath(UserSampleUnitFolder(), "DATA", "ZDROJ");
@@ -107,9 +110,12 @@ bool OpenForestUnit() {
     return true;
 }
 
+namespace {
+// The compartment filter file in the diagnostics folder of the per-user data folder.
 std::string CompartmentFilterFile() {
     return joinPath(DiagnosticsFolderPath(), "Ruxa-ladeni-seznam-odd.txt");
 }
+} // namespace
 
 StartUpResult RunStartUp(const SetUpOptions& options) {
     ShellState& g = glo();

@@ -13,9 +13,8 @@ namespace ruxa {
 // and the data folder of the unit in it.
 inline constexpr const char* kSampleUnitFolder = "ukazka";
 std::string SampleUnitDataFolder();
-// The user's copy of the sample unit, in the per-user data folder, and its data folder. The
-// program folder may be read-only: the sample is opened and computed in the copy.
-std::string UserSampleUnitFolder();
+// The data folder of the user's copy of the sample unit, in the per-user data folder. The program
+// folder may be read-only: the sample is opened and computed in the copy.
 std::string UserSampleUnitDataFolder();
 // The folder the detection of the unit is given at the first show: when qev.ini names no data
 // folder and the sample is beside the program, the data folder of the user's copy, which is made
@@ -34,8 +33,6 @@ struct StartUpResult {
 // The whole start-up of the first show: version, forest unit, folders and ini files, the word
 // processor, the options' flags and the compartment filter.
 StartUpResult RunStartUp(const SetUpOptions& options = {});
-// The compartment filter file in the diagnostics folder of the per-user data folder.
-std::string CompartmentFilterFile();
 
 // Runs one command of the main window: an error that escapes it is told in a box, and the
 // program goes on.

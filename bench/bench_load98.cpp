@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "sources/field_data98.h"
 #include "sources/load98.h"
+#include "sources/load_messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -105,10 +105,14 @@ std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount) {
     return texts;
 }
 
+namespace {
+// The folder "prumzakm" in the per-user data folder that switches the diagnostics on; empty when
+// it does not exist.
 std::string DiagnosticsFolder() {
     std::string dir = DiagnosticsFolderPath();
     return directoryExists(dir) ? dir : std::string();
 }
+} // namespace
 
 TFVypoc::TFVypoc(TLesniCelek& unit) : unit_(unit) {}
 
@@ -305,7 +309,6 @@ void TFVypoc::setUp(int& count) {
             break;
         }
     ExcludedStatuses = g.NationalParkEdition ? std::set<int>{10} : std::set<int>{2, 6, 10, 11};
-    LanguageFlag = g.GermanCaptions ? 1 : 0;
     DeadWoodApart = g.SeparateDeadWood;
     filtered_ = !g.CompartmentFilter.empty();
     ComputationProgress& progress = computationProgress();

@@ -148,7 +148,7 @@ public:
     double PlanYears = 10;
     std::set<int> ExcludedStatuses;
     std::string OfficeTexts[3], RegionTexts[2];
-    int LanguageFlag = 0;
+    int LanguageFlag = 0; // 0 Czech, 1 German; the menu command sets it from qev.ini
     bool DeadWoodApart = false;
 
     // ---- the position of the walk ----
@@ -197,9 +197,5 @@ private:
 // The record's office or region texts from the sorted list: names 1-4 in the first text, 5-8 in the
 // second and so on; each name is followed by ", " when any entry of the list follows it.
 std::vector<std::string> NamedAreaTexts(const TSeznPlo& list, int textCount);
-
-// The folder "prumzakm" in the per-user data folder that switches the diagnostics on; empty when
-// it does not exist.
-std::string DiagnosticsFolder();
 
 } // namespace ruxa

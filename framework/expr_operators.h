@@ -98,9 +98,6 @@ private:
 
 // Bits of the result kinds a node can produce, one per TType.
 using TypeKinds = uint8_t;
-constexpr TypeKinds KindBit(TType t) {
-    return static_cast<TypeKinds>(1u << static_cast<unsigned>(t));
-}
 
 // The variable list of a tree: element references it does not own.
 class TShortList : public TOwnerElement {
@@ -260,7 +257,7 @@ class TPropExistsOperator : public TOnePtrOperator {
     RUXA_CLASS(TPropExistsOperator)
     void SetDirect(bool direct, TElement* object, const std::string& name);
     void Eval(ExprValue& out) override;
-    TypeKinds ComputeKinds() const override { return KindBit(TType::Boolean); }
+    TypeKinds ComputeKinds() const override;
 
 private:
     bool direct_ = false;
@@ -349,7 +346,7 @@ class TCondition : public TOnePtrOperator {
         return value_.present && value_.type == TType::Boolean && value_.ord != 0;
     }
     void Eval(ExprValue& out) override { out.setBool(IsTrue()); }
-    TypeKinds ComputeKinds() const override { return KindBit(TType::Boolean); }
+    TypeKinds ComputeKinds() const override;
 
 private:
     ExprValue value_; // kept between evaluations so that its text buffer is reused

@@ -104,13 +104,16 @@ void SkipBlanks(std::string_view text, int& pos) {
     if (pos > len(text)) pos = 0;
 }
 
-bool IsRestBlank(std::string_view text, int pos) {
-    return FirstNonBlank(text, pos) == 0;
-}
-
+namespace {
+// The position of the first non-blank character from Pos on; 0 when there is none.
 int FirstNonBlank(std::string_view text, int pos) {
     SkipBlanks(text, pos);
     return pos;
+}
+} // namespace
+
+bool IsRestBlank(std::string_view text, int pos) {
+    return FirstNonBlank(text, pos) == 0;
 }
 
 std::string ReadName(std::string_view text, int& pos) {

@@ -74,8 +74,6 @@ int ParseKeyword(std::string_view word);
 void SkipBlanks(std::string_view text, int& pos);
 // Only blanks (or nothing) from Pos on.
 bool IsRestBlank(std::string_view text, int pos);
-// The position of the first non-blank character from Pos on; 0 when there is none.
-int FirstNonBlank(std::string_view text, int pos);
 // Skips blanks, then takes the longest run of A-Z, a-z, 0-9, '_' and '.'; Pos stops on the first
 // other character, or becomes 0 at the end.
 std::string ReadName(std::string_view text, int& pos);

@@ -2,6 +2,12 @@
 
 namespace ruxa::framework_messages {
 
+namespace {
+std::string WrongObject(int position, const char* what) {
+    return "Objekt na pozici " + std::to_string(position) + " " + what;
+}
+} // namespace
+
 std::string ScriptError(const std::string& fileName, int lineNumber, const std::string& line,
                         const char* what) {
     return "Soubor " + fileName + ", řádek.č." + std::to_string(lineNumber) + ":\r\n\"" + line +

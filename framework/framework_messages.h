@@ -37,9 +37,6 @@ inline std::string BadLeftSide(const std::string& line) {
 inline std::string ScriptNotFound(const std::string& path) {
     return "Skriptový soubor " + path + " nenalezen !";
 }
-inline std::string WrongObject(int position, const char* what) {
-    return "Objekt na pozici " + std::to_string(position) + " " + what;
-}
 inline std::string SyntaxError(int position, const std::string& detail) {
     return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
 }

@@ -43,7 +43,6 @@ const std::vector<std::string>& TTypeNames() {
                                                    "_String",  "_Integer", "_Pointer", "_Other"};
     return names;
 }
-} // namespace
 
 std::string TypeWord(TType t) {
     switch (t) {
@@ -66,10 +65,15 @@ std::string TypeWord(TType t) {
     }
     return {};
 }
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 RUXA_DEFINE_CLASS(TTypeElement, TOwnerElement, kUnit)
+
+std::string TTypeElement::GetTypeAsString() const {
+    return TypeWord(GetTyp());
+}
 
 void TTypeElement::DeclareProperties(ClassBuilder& b) {
     b.Enum("Typ", TTypeNames(), &TTypeElement::GetTyp).NotStored();

@@ -13,13 +13,12 @@ namespace ruxa {
 
 // The kind of a typed value; its value names are "_Boolean" ... "_Other".
 enum class TType : uint8_t { Boolean, Char, Byte, Float, String, Integer, Pointer, Other };
-// "boolean", "char", "byte", "float", "string", "integer", "pointer"; empty for Other.
-std::string TypeWord(TType t);
 
 class TTypeElement : public TOwnerElement {
     RUXA_CLASS(TTypeElement)
     virtual TType GetTyp() const { return TType::Other; }
-    virtual std::string GetTypeAsString() const { return TypeWord(GetTyp()); }
+    // "boolean", "char", "byte", "float", "string", "integer", "pointer"; empty for Other.
+    virtual std::string GetTypeAsString() const;
     virtual uint8_t GetAsByte() const { return 0; }
     virtual void SetAsByte(uint8_t) {}
     virtual int32_t GetAsInteger() const { return 0; }

@@ -51,11 +51,12 @@ bool headerCount(const std::string& line, int32_t& n) {
     n = *v;
     return true;
 }
-} // namespace
 
+// The start of a text read from a file, as a message quotes it: a long one cut, with "…" behind.
 std::string QuotedStart(const std::string& bytes) {
     return import_messages::StartOfValue(cp1250ToUtf8(bytes));
 }
+} // namespace
 
 std::string ExchangeLettersToUtf8(const std::string& bytes) {
     return Cp852LettersToCp1250(cp1250ToUtf8(bytes));

@@ -35,8 +35,6 @@ bool ParseExchangeInteger(std::string_view text, int32_t& value);
 std::string ExchangeLettersToUtf8(const std::string& bytes);
 // The names of the known column slots, by slot number.
 extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames;
-// The start of a text read from a file, as a message quotes it: a long one cut, with "…" behind.
-std::string QuotedStart(const std::string& bytes);
 
 // Why a data file's header gave no columns.
 enum class ExchangeHeaderFault {

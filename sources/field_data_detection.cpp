@@ -18,12 +18,6 @@ namespace ruxa {
 
 namespace {
 
-// The shared flag that keeps the data modules from offering their data-folder dialog.
-bool& noDataFolderDialog() {
-    static bool flag = false;
-    return flag;
-}
-
 // Opens a table of the folder read-only by its path; nothing in the folder is written or locked.
 std::unique_ptr<db::Table> openReadOnly(const std::string& folder, const std::string& name) {
     auto t = std::make_unique<db::Table>(folder, name);
@@ -61,21 +55,13 @@ public:
             dialogs().showMessage(sources_messages::TableUnreadable(e.what()));
             kind = DataKindNone;
         }
-        if (kind != DataKindNone) {
-            if (folder.writeManagerNe)
-                folder.ini.writeString("DATABASE", "MANAGER", "NE");
-            else
-                noDataFolderDialog() = true;
-        }
+        if (kind != DataKindNone && folder.writeManagerNe)
+            folder.ini.writeString("DATABASE", "MANAGER", "NE");
         return kind;
     }
 };
 
 } // namespace
-
-bool DataModulesSkipFolderDialog() {
-    return noDataFolderDialog();
-}
 
 namespace field_data {
 

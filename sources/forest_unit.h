@@ -161,10 +161,6 @@ private:
     int64_t blockIndex_ = 0;             // handle of the stand index
 };
 
-// True once detection found a Paradox source without writing MANAGER=NE: the data modules then
-// offer no data-folder dialog.
-bool DataModulesSkipFolderDialog();
-
 // Pads a compartment number on the left with blanks to 3 characters ("  7").
 std::string PaddedCompartment(const std::string& number);
 // Sorts padded compartment numbers by their value (1000 after 999, -7 before 7), each once; a text

@@ -54,10 +54,6 @@ void ReadLHCHeaderOvr(TLHC& header, TOvr& module);
 // what they had).
 void SetCodeListTablesOvr(tciselnik& codeLists, TOvr& module);
 
-// The data module of the registered 97 loader for a unit (made on first use over the unit's data
-// folder); nil when it cannot be made, after the message.
-TOvr* OvrForUnit(TLesniCelek& unit);
-
 // Registers the loader of kind 1 (once).
 void registerFieldData97Loader();
 

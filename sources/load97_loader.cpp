@@ -38,12 +38,6 @@ protected:
 
 } // namespace
 
-TOvr* OvrForUnit(TLesniCelek& unit) {
-    registerFieldData97Loader();
-    auto* reader = dynamic_cast<FieldData97Reader*>(sourceReaders().find(DataKindFieldData97));
-    return reader ? reader->module(unit) : nullptr;
-}
-
 void registerFieldData97Loader() {
     if (sourceReaders().find(DataKindFieldData97)) return;
     sourceReaders().add(std::make_unique<FieldData97Reader>());

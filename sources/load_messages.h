@@ -1,9 +1,23 @@
 #pragma once
 // The messages of a load: every loader (field data, plan records, exchange-standard files) and the
-// start report into one collection, which the unit's walk shows in one box, with the count, the
-// lines that say what was not loaded and the first ten others, when a restart or the walk's last step is
-// done; the start shows what its header load and missing model files left. A computation run holds the
-// collection over its walks and shows it with its own messages at its end.
+// start report into one collection, which is shown in one box, with the count, the lines that say
+// what was not loaded and the first ten others.
+//
+// The collection is the program's one object (loadMessages()); nobody owns a copy of it. Its
+// messages show only at these moments, each a flush:
+// - the unit's walk: before and after its first step (what an interrupted walk left, then what
+//   the restart told) and after its last step; the exchange-standard loader likewise before and
+//   after it opens a folder for the compartment list;
+// - the start, once its header load and the check of the model files are done; a view that loads
+//   the header for itself (table 1, the felling indicators), likewise; the unit after its header is
+//   written back;
+// - a computation run: it holds the collection from its start (showing first what was left),
+//   so that every flush of its walks keeps the messages; mutes it for the second walk, which reads
+//   what the first read; and at its end releases it, with its own messages (which it collects in
+//   a collection of its own) before the loaders'.
+// Apart from the collection, a few messages show in boxes of their own at once: a failure that
+// ends a load, and some a load carries on after (a repair of a 97 table, a 98 table that could not
+// be opened or made, an unreadable catalogue of an exchange-standard folder).
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +62,6 @@ public:
     void mute(bool on) { muted_ = on; }
     size_t count() const { return count_; }
     const std::vector<std::string>& examples() const { return examples_; }
-    const std::vector<std::string>& leads() const { return leads_; }
     // The one text shown for the collected messages, opening with what they arose in (a single
     // message stands alone); empty when there are none.
     std::string summary(std::string_view during = sources_messages::DuringLoad()) const;

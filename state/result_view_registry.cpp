@@ -25,8 +25,12 @@ const ResultViewActions* find(ResultView key) {
 
 } // namespace
 
-void registerResultView(ResultView key, ResultViewActions actions) {
-    views()[key] = std::move(actions);
+bool registerResultView(ResultView key, ResultViewActions actions) {
+    return views().try_emplace(key, std::move(actions)).second;
+}
+
+void removeResultView(ResultView key) {
+    views().erase(key);
 }
 
 void clearResultViews() {

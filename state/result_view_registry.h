@@ -55,8 +55,10 @@ struct ResultViewActions {
     std::function<void()> close = {}; // closes the view's forms when they are open
 };
 
-// Registers the view under its key, in place of one registered there before.
-void registerResultView(ResultView key, ResultViewActions actions);
+// Registers the view under its key; false (the view dropped) when the key already has one.
+bool registerResultView(ResultView key, ResultViewActions actions);
+// Forgets the view of a key (tests).
+void removeResultView(ResultView key);
 // Forgets every view.
 void clearResultViews();
 

@@ -187,14 +187,12 @@ public:
     inline int64_t asInteger() const;    // numbers rounded halves to even; text parsed; Null 0
     inline double asFloat() const;       // text parsed with the decimal comma or point; Null 0
     bool asBoolean() const;
-    DateTime asDateTime() const;
 
     void setValue(const Value& v); // converted to the field's type; throws DbError when it cannot be
     void setString(std::string_view s);
     void setInteger(int64_t v);
     void setFloat(double v);
     void setBoolean(bool v);
-    void setNull();
 
 private:
     // The other kinds of value.

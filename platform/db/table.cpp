@@ -142,15 +142,6 @@ bool Field::asBoolean() const {
     return asFloat() != 0;
 }
 
-DateTime Field::asDateTime() const {
-    Value v = value();
-    if (auto s = std::get_if<std::string>(&v)) {
-        if (auto d = parseDate(*s)) return *d;
-        throw table_->fieldError(index_, "'" + *s + "' is not a valid date");
-    }
-    return asFloat();
-}
-
 void Field::setValue(const Value& v) {
     table_->writeField(index_, v);
 }
@@ -165,9 +156,6 @@ void Field::setFloat(double v) {
 }
 void Field::setBoolean(bool v) {
     setValue(v);
-}
-void Field::setNull() {
-    setValue(Null{});
 }
 
 // ---- opening and closing -------------------------------------------------------------------

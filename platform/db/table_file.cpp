@@ -409,6 +409,8 @@ void Table::File::eraseRow(int row) {
     dirty = true;
 }
 
+namespace {
+// A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path) {
     if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
     if (dynamic_cast<const FileError*>(&e)) {
@@ -418,6 +420,7 @@ DbError tableError(const std::exception& e, const std::string& path) {
     }
     return DbError(e.what(), path);
 }
+} // namespace
 
 DbError keptChangesError(const DbError& e, bool kept) {
     const std::string onDisk =

@@ -148,8 +148,6 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
 // Deletes the table's files under the same locks (what a crashed writer left goes too).
 bool removeTableFile(TableStorage& storage, const std::string& path);
-// A failure of the storage as DbError naming the table (file errors keep their own sentence).
-DbError tableError(const std::exception& e, const std::string& path);
 // A failed write's error that says what is on disk: the changes kept for the next open to complete,
 // or (`kept` false, a table left open) dropped with the table unless it is closed again.
 DbError keptChangesError(const DbError& e, bool kept);

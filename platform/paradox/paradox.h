@@ -141,9 +141,6 @@ int compareParadoxKeys(const Record& a, const Record& b, const TableData& table,
 // Whether a BCD field of `decimals` decimals holds `value`: a finite number of at most 32 digits.
 bool bcdHolds(double value, int decimals);
 
-// The sort order the writer sets for a code page.
-int paradoxSortOrderForCodePage(int codePage);
-
 // The password checksum stored in the header of an encrypted table.
 uint32_t paradoxPasswordChecksum(const std::string& password);
 

@@ -595,10 +595,6 @@ uint32_t paradoxPasswordChecksum(const std::string& password) {
     return (high << 16) | low;
 }
 
-int paradoxSortOrderForCodePage(int codePage) {
-    return languageDriverForCodePage(codePage).sortOrder;
-}
-
 int compareParadoxValues(const Value& a, const Value& b, FieldType type, int sortOrder) {
     return compareParadoxValues(a, b, type, collationOf(findLanguageDriver(sortOrder, {}, 0), 0));
 }

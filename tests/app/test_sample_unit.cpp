@@ -42,7 +42,9 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/format.h"
+#include "platform/ini_file.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
@@ -460,6 +462,25 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     glo().ForestUnit.reset();
 }
 
+// The language of a computation is the one qev.ini names: the run writes it to Ruxa.ini, and the
+// captions of the views keep the language the start read.
+TEST(SampleUnit, TheComputationTakesItsLanguageFromQevIniAndLeavesTheCaptionsAsTheStartSetThem) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    ASSERT_FALSE(glo().GermanCaptions);
+    IniFile(qevIniPathForWrite()).writeString("Sestavy", "Jazyk", " Nemecky ");
+
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(IniFile(RuxaIniPath()).readString("Sestavy", "jazyk"), "nemecky");
+    EXPECT_FALSE(glo().GermanCaptions);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
 // The grid of table 5 and its drawn page read the table at once: the page opened beside the grid
 // shows every row the grid shows.
 TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
@@ -476,7 +497,7 @@ TEST(SampleUnit, TheDrawnPageOfTable5OpensBesideItsGrid) {
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     ASSERT_TRUE(FRuxa5D && FRuxa5);
     ASSERT_TRUE(FRuxa5D->isVisible() && FRuxa5->isVisible());
-    LiveQuery& grid = FRuxa5D->Table1->query();
+    LiveQuery& grid = FRuxa5D->GridModel->query();
     ASSERT_TRUE(grid.active());
     ASSERT_GT(grid.rowCount(), 1);
     const std::map<std::string, int> forms = {{"Vys", 0}, {"Niz", 1}, {"Str", 2}, {"Cel", 3}};

@@ -227,12 +227,18 @@ TEST(Commands, RecomputationClosesOpenResultWindowsFirst) {
     PrintAllTables(true);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2", "print 3 detailed", "print 4",
                                                      "print 5", "print indicators"}));
+    // A key registered twice keeps the view registered first.
+    EXPECT_FALSE(registerResultView(ResultView::Table2, {.print = [&] { views.note("print 2 again"); }}));
+    views.calls.clear();
+    printResultView(ResultView::Table2);
+    EXPECT_EQ(views.calls, std::vector<std::string>{"print 2"});
     // A printer that cannot start table 2's job ends the print of all tables there, and only
     // that print.
-    registerResultView(ResultView::Table2, {.print = [&] {
-                           views.note("print 2");
-                           printerCouldNotStart();
-                       }});
+    removeResultView(ResultView::Table2);
+    ASSERT_TRUE(registerResultView(ResultView::Table2, {.print = [&] {
+                                       views.note("print 2");
+                                       printerCouldNotStart();
+                                   }}));
     views.calls.clear();
     PrintAllTables(false);
     EXPECT_EQ(views.calls, (std::vector<std::string>{"print 1", "print 2"}));

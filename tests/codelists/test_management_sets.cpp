@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "codelists/management_sets.h"
+#include "codelists/phs_file.h"
 #include "codelists/species_tables.h"
+#include "codelists/table_ids.h"
 #include "fixtures/phs_pom_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/db/db.h"

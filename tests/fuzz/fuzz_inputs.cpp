@@ -11,7 +11,7 @@
 
 #include <shapefil.h>
 
-#include "codelists/management_sets.h"
+#include "codelists/phs_file.h"
 #include "fixtures/phs_pom_fixture.h"
 #include "fixtures/plan_record_files.h"
 #include "framework/expr_parser.h"

@@ -82,8 +82,9 @@ TEST_F(ListGridForms, MissingTablesAndTheTendingGridsUnit) {
     showResultView(ResultView::TendingGrid);
     ASSERT_TRUE(FTVychod);
     EXPECT_EQ(FTVychod->windowTitle(), "LHC Horka");
-    EXPECT_EQ(FTVychod->Table1->rowCount(), 2);
-    EXPECT_EQ(FTVychod->Table1->data(FTVychod->Table1->index(0, 5), Qt::DisplayRole).toString(), "1,50");
+    EXPECT_EQ(FTVychod->GridModel->rowCount(), 2);
+    EXPECT_EQ(FTVychod->GridModel->data(FTVychod->GridModel->index(0, 5), Qt::DisplayRole).toString(),
+              "1,50");
     closeResultView(ResultView::TendingGrid);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FTVychod);
@@ -138,14 +139,14 @@ TEST_F(ListGridForms, GridColumnsCarryTheirCaptionsAndTheTendingGridItsDisplayWi
                                            "Ploch_Skut",
                                            "Důvod nedodržení",
                                            "PSK_P"}));
-    EXPECT_EQ(titles(*FTVychod->Table1), (V{"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez",
-                                            "Probir", "Naleh", "PocZas"}));
+    EXPECT_EQ(titles(*FTVychod->GridModel), (V{"Oddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor",
+                                               "Prorez", "Probir", "Naleh", "PocZas"}));
 
     // Seven digits for the areas, one for the urgency and the count, never narrower than the title;
     // kept when the table opens again.
     QTableView& grid = *FTVychod->DBGrid1;
     const int digit = QFontMetrics(grid.font()).horizontalAdvance(QLatin1Char('0'));
-    FTVychod->Table1->reopen();
+    FTVychod->GridModel->reopen();
     for (const auto& [column, chars] : {std::pair{5, 7}, std::pair{7, 7}, std::pair{8, 1}, std::pair{9, 1}}) {
         SCOPED_TRACE(column);
         const int title = grid.horizontalHeader()->sectionSizeHint(column);
@@ -180,8 +181,7 @@ TEST_F(ListGridForms, CellsAreShownAndEditedByTheTypeOfTheirField) {
     const char* const table = "table TBTYPY.DB\nfields Nazev:A10 Kod:I Mala:S Plo:N Jehl:L Den:D\n"
                               "Nazev | Kod | Mala | Plo | Jehl | Den\n"
                               "Horka | 765401 | 80 | 10,5 | true | 1.1.2024\nend\n";
-    ResultGridModel m("TBTYPY.DB", {"Nazev", "Kod", "Mala", "Plo", "Jehl", "Den"}, nullptr,
-                      [](int column) { return column == 3 ? 2 : -1; });
+    ResultGridModel m("TBTYPY.DB", {{"Nazev"}, {"Kod"}, {"Mala"}, {"Plo", 2}, {"Jehl"}, {"Den"}}, nullptr);
     struct Case {
         int column;
         const char* shown;

@@ -270,7 +270,7 @@ TEST_F(Table1Forms, EachViewExistsOnceAndTheRecomputeClosesBoth) {
 TEST_F(Table1Forms, TheGridEditsTheTableAndADeletedRowLeavesItsPageRowBlank) {
     showResultView(ResultView::Table1Grid);
     ASSERT_NE(FRuxa1D, nullptr);
-    Table1GridModel& grid = *FRuxa1D->Query1;
+    ResultGridModel& grid = *FRuxa1D->GridModel;
     // The records with an area: the blank category, 10, 21a, 21b, 31a, 32a, 32e, Cel.
     ASSERT_EQ(grid.rowCount(), 8);
     int row21b = -1;

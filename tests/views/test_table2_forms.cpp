@@ -155,9 +155,9 @@ TEST_F(Table2Forms, TheGridsEditTheirCategory) {
     EXPECT_EQ(FRuxa2D->TabbedNotebook1->tabText(3).toStdString(), "Celkem");
     // Categories 1, 2, 3 and the total: Hol, the age classes and Cel of each.
     int rows[4];
-    for (int i = 0; i < 4; ++i) rows[i] = FRuxa2D->Queries[i]->rowCount();
+    for (int i = 0; i < 4; ++i) rows[i] = FRuxa2D->GridModels[i]->rowCount();
     EXPECT_EQ(std::vector<int>(rows, rows + 4), (std::vector<int>{4, 3, 0, 4}));
-    ResultGridModel& second = *FRuxa2D->Queries[1];
+    ResultGridModel& second = *FRuxa2D->GridModels[1];
     EXPECT_EQ(second.data(second.index(1, 0), Qt::DisplayRole).toString().toStdString(), "7");
     EXPECT_EQ(second.data(second.index(1, 1), Qt::DisplayRole).toString().toStdString(), "2222");
     EXPECT_EQ(second.data(second.index(1, 4), Qt::DisplayRole).toString().toStdString(), "10,50");

@@ -138,10 +138,10 @@ TEST_F(Table3Forms, TheScreenShowsTheWholeListOnOneImageAndTheGridsTheirTables) 
     showResultView(ResultView::Table3Grid);
     showResultView(ResultView::Table3DetailGrid);
     ASSERT_TRUE(FRuxa3D && FRuxa3DDet); // side by side
-    EXPECT_EQ(FRuxa3D->Table1->rowCount(), 42);
-    EXPECT_EQ(FRuxa3DDet->Table1->rowCount(), 3);
-    EXPECT_EQ(FRuxa3D->Table1->data(FRuxa3D->Table1->index(1, 1), Qt::DisplayRole).toString(), "Sp01");
-    EXPECT_EQ(FRuxa3D->Table1->data(FRuxa3D->Table1->index(1, 3), Qt::DisplayRole).toString(), "1,50");
+    EXPECT_EQ(FRuxa3D->GridModel->rowCount(), 42);
+    EXPECT_EQ(FRuxa3DDet->GridModel->rowCount(), 3);
+    EXPECT_EQ(FRuxa3D->GridModel->data(FRuxa3D->GridModel->index(1, 1), Qt::DisplayRole).toString(), "Sp01");
+    EXPECT_EQ(FRuxa3D->GridModel->data(FRuxa3D->GridModel->index(1, 3), Qt::DisplayRole).toString(), "1,50");
     closeResultView(ResultView::Table3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormOfClassExists("TFRuxa3") || FormOfClassExists("TFRuxa3D") ||

@@ -188,12 +188,12 @@ TEST_F(Table456Forms, GridsShowTheirTablesAndAnEditOfTable6Persists) {
     showResultView(ResultView::Table5Grid);
     showResultView(ResultView::Table6Grid);
     ASSERT_TRUE(FRuxa4D && FRuxa5D && FRuxa6D);
-    EXPECT_EQ(FRuxa4D->Table1->rowCount(), 4);
-    EXPECT_EQ(FRuxa5D->Table1->rowCount(), 6);
-    EXPECT_EQ(FRuxa6D->Table1->rowCount(), 2);
+    EXPECT_EQ(FRuxa4D->GridModel->rowCount(), 4);
+    EXPECT_EQ(FRuxa5D->GridModel->rowCount(), 6);
+    EXPECT_EQ(FRuxa6D->GridModel->rowCount(), 2);
     EXPECT_EQ(FRuxa6D->windowTitle(), "LHC Horka");
     // The stored order, two decimals on the areas.
-    ResultGridModel& m = *FRuxa6D->Table1;
+    ResultGridModel& m = *FRuxa6D->GridModel;
     EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), "Horka");
     EXPECT_EQ(m.data(m.index(0, 2), Qt::DisplayRole).toString(), "10,50");
     ASSERT_TRUE(m.setData(m.index(1, 2), "25,5", Qt::EditRole));

@@ -29,100 +29,82 @@ TFTVychod* FTVychod = nullptr;
 
 namespace {
 
-// A column list: each field with the display decimals of a number (kAll: all it holds; the other
-// types show as their field holds them) and its title when it is not the field name.
-constexpr int kAll = -1;
-struct Col {
-    const char* name;
-    int decimals = kAll;
-    const char* caption = "";
-};
-using Cols = std::vector<Col>;
+constexpr int kAll = kAllDecimals;
 
-ResultGridModel* model(const char* file, const Cols& cols, LiveQuery::Filter filter, bool exclusive,
+ResultGridModel* model(const char* file, const GridColumns& columns, LiveQuery::Filter filter, bool exclusive,
                        QObject* parent) {
-    std::vector<std::string> fields, captions;
-    std::vector<int> decimals;
-    for (const Col& c : cols) {
-        fields.push_back(c.name);
-        decimals.push_back(c.decimals);
-        captions.push_back(c.caption);
-    }
-    auto* m = new ResultGridModel(
-        file, fields, std::move(filter), [decimals](int c) { return decimals[static_cast<size_t>(c)]; },
-        parent);
-    m->setCaptions(std::move(captions));
+    auto* m = new ResultGridModel(file, columns, std::move(filter), parent);
     m->query().setExclusive(exclusive);
     return m;
 }
 
-const Cols kDuvTO = {{"Okres"},
-                     {"Odd"},
-                     {"Dil"},
-                     {"Por"},
-                     {"Skup", kAll, "Skupina"},
-                     {"Etaz", kAll, "Etáž"},
-                     {"HS"},
-                     {"VEK"},
-                     {"DuvTO", kAll, "Dův. těžb."},
-                     {"PlochTO", 2, "Pl. těž."},
-                     {"Poznamka", kAll, "Poznámka"},
-                     {"LHC_KOD"},
-                     {"LHC_NAZ"},
-                     {"Okr_nazev"},
-                     {"Paragraf"},
-                     {"Platnost"},
-                     {"StareOzn"}};
-const Cols kDuvTO_N = {{"Okres"},
-                       {"Odd"},
-                       {"Dil"},
-                       {"Por"},
-                       {"Skup", kAll, "Skupina"},
-                       {"Etaz", kAll, "Etáž"},
-                       {"HS"},
-                       {"DuvTO", kAll, "Dův.těžb."},
-                       {"PlochTO", 2, "Plo.těž."},
-                       {"Poznamka", kAll, "Poznámka"},
-                       {"LHC_NAZ"},
-                       {"Okr_nazev"},
-                       {"VEK"},
-                       {"LHC_KOD"},
-                       {"Paragraf"},
-                       {"Platnost"},
-                       {"StareOzn"},
-                       {"Proc_TO"}};
-const Cols kHolina = {{"Odd"},         {"Dil"},      {"Por"},      {"Skup"},         {"Zp_zal"},
-                      {"PlochZal", 2}, {"Drev"},     {"Procento"}, {"PlochDrev", 2}, {"LHC_KOD"},
-                      {"LHC_NAZ"},     {"Platnost"}, {"StareOzn"}};
-const Cols kZalDrev = {{"DREV"},          {"PlochHol", 2},  {"PlochVyl", 2},   {"PlochTez", 2},
-                       {"PlochCel", 2},   {"LHC_NAZ"},      {"LHC_KOD"},       {"Platnost"},
-                       {"Jehl"},          {"Kod"},          {"ProcPloHol", 2}, {"ProcPloVyl", 2},
-                       {"ProcPloTez", 2}, {"ProcPloCel", 2}};
-const Cols kGenKL = {{"Okres"},     {"Majetek"},   {"LesObl"},    {"Drev"},     {"Odd"},
-                     {"Dil"},       {"Por"},       {"Skup"},      {"Vek"},      {"GenKl"},
-                     {"VybStr"},    {"Plocha", 2}, {"PlDrev", 2}, {"HospSoub"}, {"ZasobaDrev", 0},
-                     {"ObnTez", 0}, {"LHC_KOD"},   {"LHC_NAZ"},   {"Platnost"}, {"StareOzn"},
-                     {"LT"},        {"LVS"}};
-const Cols kVseMelDr = {{"OKRES", kAll, "Okres:"},
-                        {"LHC_KOD"},
-                        {"Odd"},
-                        {"Dil", kAll, "Díl"},
-                        {"Por"},
-                        {"Skup"},
-                        {"Etaz", kAll, "Etáž"},
-                        {"ETAZ_PS", 2, "Skut. plocha etáže"},
-                        {"LHC_NAZ"},
-                        {"HS"},
-                        {"LT"},
-                        {"PrcZkRzh", 2},
-                        {"MZD", 2},
-                        {"MZDDleHS", 2},
-                        {"Proc_HS", 2},
-                        {"Proc_Skut", 2},
-                        {"Ploch_HS", 2},
-                        {"Ploch_Skut", 2},
-                        {"Poznamka", kAll, "Důvod nedodržení"},
-                        {"PSK_P", 2}};
+const GridColumns kDuvTO = {{"Okres"},
+                            {"Odd"},
+                            {"Dil"},
+                            {"Por"},
+                            {"Skup", kAll, "Skupina"},
+                            {"Etaz", kAll, "Etáž"},
+                            {"HS"},
+                            {"VEK"},
+                            {"DuvTO", kAll, "Dův. těžb."},
+                            {"PlochTO", 2, "Pl. těž."},
+                            {"Poznamka", kAll, "Poznámka"},
+                            {"LHC_KOD"},
+                            {"LHC_NAZ"},
+                            {"Okr_nazev"},
+                            {"Paragraf"},
+                            {"Platnost"},
+                            {"StareOzn"}};
+const GridColumns kDuvTO_N = {{"Okres"},
+                              {"Odd"},
+                              {"Dil"},
+                              {"Por"},
+                              {"Skup", kAll, "Skupina"},
+                              {"Etaz", kAll, "Etáž"},
+                              {"HS"},
+                              {"DuvTO", kAll, "Dův.těžb."},
+                              {"PlochTO", 2, "Plo.těž."},
+                              {"Poznamka", kAll, "Poznámka"},
+                              {"LHC_NAZ"},
+                              {"Okr_nazev"},
+                              {"VEK"},
+                              {"LHC_KOD"},
+                              {"Paragraf"},
+                              {"Platnost"},
+                              {"StareOzn"},
+                              {"Proc_TO"}};
+const GridColumns kHolina = {{"Odd"},         {"Dil"},      {"Por"},      {"Skup"},         {"Zp_zal"},
+                             {"PlochZal", 2}, {"Drev"},     {"Procento"}, {"PlochDrev", 2}, {"LHC_KOD"},
+                             {"LHC_NAZ"},     {"Platnost"}, {"StareOzn"}};
+const GridColumns kZalDrev = {{"DREV"},          {"PlochHol", 2},  {"PlochVyl", 2},   {"PlochTez", 2},
+                              {"PlochCel", 2},   {"LHC_NAZ"},      {"LHC_KOD"},       {"Platnost"},
+                              {"Jehl"},          {"Kod"},          {"ProcPloHol", 2}, {"ProcPloVyl", 2},
+                              {"ProcPloTez", 2}, {"ProcPloCel", 2}};
+const GridColumns kGenKL = {{"Okres"},     {"Majetek"},   {"LesObl"},    {"Drev"},     {"Odd"},
+                            {"Dil"},       {"Por"},       {"Skup"},      {"Vek"},      {"GenKl"},
+                            {"VybStr"},    {"Plocha", 2}, {"PlDrev", 2}, {"HospSoub"}, {"ZasobaDrev", 0},
+                            {"ObnTez", 0}, {"LHC_KOD"},   {"LHC_NAZ"},   {"Platnost"}, {"StareOzn"},
+                            {"LT"},        {"LVS"}};
+const GridColumns kVseMelDr = {{"OKRES", kAll, "Okres:"},
+                               {"LHC_KOD"},
+                               {"Odd"},
+                               {"Dil", kAll, "Díl"},
+                               {"Por"},
+                               {"Skup"},
+                               {"Etaz", kAll, "Etáž"},
+                               {"ETAZ_PS", 2, "Skut. plocha etáže"},
+                               {"LHC_NAZ"},
+                               {"HS"},
+                               {"LT"},
+                               {"PrcZkRzh", 2},
+                               {"MZD", 2},
+                               {"MZDDleHS", 2},
+                               {"Proc_HS", 2},
+                               {"Proc_Skut", 2},
+                               {"Ploch_HS", 2},
+                               {"Ploch_Skut", 2},
+                               {"Poznamka", kAll, "Důvod nedodržení"},
+                               {"PSK_P", 2}};
 
 LiveQuery::Filter kinds(std::vector<int> accepted) {
     return [accepted](db::Table& t) {
@@ -230,16 +212,22 @@ TFGenKlas::TFGenKlas() : ListGridForm("TFGenKlas", FGenKlas, "Genetická klasifi
 }
 
 TFTVychod::TFTVychod()
-    : TableGridForm(
-          "TFTVychod", FTVychod, "TABVYCHO.DB",
-          {{"POddel", "Dilec", "Porost", "PorSk", "Etaz", "PloPor", "Prorez", "Probir", "Naleh", "PocZas"},
-           {-1, -1, -1, -1, -1, 2, 2, 2, 0, 0}}) {
+    : TableGridForm("TFTVychod", FTVychod, "TABVYCHO.DB",
+                    {{"POddel", kAll, "Oddel"},
+                     {"Dilec"},
+                     {"Porost"},
+                     {"PorSk"},
+                     {"Etaz"},
+                     {"PloPor", 2},
+                     {"Prorez", 2},
+                     {"Probir", 2},
+                     {"Naleh", 0},
+                     {"PocZas", 0}}) {
     setWindowTitle(QStringLiteral("Minimální plošný rozsah výchovy do 40 let"));
-    Table1->setCaptions({"Oddel"});
     // A reset of the model (the table opens when the form is shown) gives the columns their
     // default widths again.
     SetDisplayWidths();
-    connect(Table1, &QAbstractItemModel::modelReset, this, [this] { SetDisplayWidths(); });
+    connect(GridModel, &QAbstractItemModel::modelReset, this, [this] { SetDisplayWidths(); });
 }
 
 void TFTVychod::SetDisplayWidths() {

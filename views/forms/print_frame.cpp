@@ -37,11 +37,12 @@ QPrinter& defaultPrinter() {
         printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     return *printer;
 }
-} // namespace
 
+// The printer of every print routine: the one set (not owned), else the system's default printer.
 QPrinter& reportPrinter() {
     return chosen ? *chosen : defaultPrinter();
 }
+} // namespace
 
 void setReportPrinter(QPrinter* printer) {
     chosen = printer;

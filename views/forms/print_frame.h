@@ -13,9 +13,7 @@ class QPrinter;
 
 namespace ruxa {
 
-// The printer of every print routine: the one set (not owned), else the system's default printer.
-QPrinter& reportPrinter();
-// nullptr restores the default printer.
+// Sets the printer of every print routine (not owned); nullptr restores the system's default printer.
 void setReportPrinter(QPrinter* printer);
 // True while a job of this program is on its way to the printer.
 bool reportPrinterBusy();

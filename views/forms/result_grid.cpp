@@ -12,10 +12,18 @@
 
 namespace ruxa {
 
-ResultGridModel::ResultGridModel(std::string tableFile, std::vector<std::string> fields,
-                                 LiveQuery::Filter filter, std::function<int(int)> decimals, QObject* parent)
-    : QAbstractTableModel(parent), fields_(fields), decimals_(std::move(decimals)),
-      query_(std::move(tableFile), std::move(fields), std::move(filter)) {}
+namespace {
+std::vector<std::string> fieldsOf(const GridColumns& columns) {
+    std::vector<std::string> fields;
+    for (const GridColumn& c : columns) fields.push_back(c.field);
+    return fields;
+}
+} // namespace
+
+ResultGridModel::ResultGridModel(std::string tableFile, GridColumns columns, LiveQuery::Filter filter,
+                                 QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)),
+      query_(std::move(tableFile), fieldsOf(columns_), std::move(filter)) {}
 
 void ResultGridModel::reopen() {
     beginResetModel();
@@ -38,14 +46,15 @@ int ResultGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : query_.rowCount();
 }
 int ResultGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(fields_.size());
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QString ResultGridModel::cellText(const QModelIndex& index, bool forEditing) const {
     try {
         const FieldDef* def = query_.fieldDef(index.column());
         if (!def) return {};
-        const int decimals = forEditing || !decimals_ ? -1 : decimals_(index.column());
+        const int decimals =
+            forEditing ? kAllDecimals : columns_[static_cast<size_t>(index.column())].decimals;
         return QString::fromStdString(CellText(query_.value(index.row(), index.column()), *def, decimals));
     } catch (const std::exception&) {
         return {}; // a record another cursor removed shows empty until the grid is refreshed
@@ -59,10 +68,9 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(fields_.size())) {
-        const size_t c = static_cast<size_t>(section);
-        return QString::fromStdString(c < captions_.size() && !captions_[c].empty() ? captions_[c]
-                                                                                    : fields_[c]);
+    if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(columns_.size())) {
+        const GridColumn& c = columns_[static_cast<size_t>(section)];
+        return QString::fromStdString(c.caption.empty() ? c.field : c.caption);
     }
     return {};
 }

@@ -18,16 +18,24 @@ class QWidget;
 
 namespace ruxa {
 
+// One column of a grid: its field, the display decimals of a number (kAllDecimals: all it holds;
+// the other types show as their field holds them) and its title when it is not the field name.
+inline constexpr int kAllDecimals = -1;
+struct GridColumn {
+    std::string field;
+    int decimals = kAllDecimals;
+    std::string caption = {};
+};
+// The columns of a grid, in grid order.
+using GridColumns = std::vector<GridColumn>;
+
 class ResultGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // `decimals` gives the display decimals of a column whose field is a number (negative: all
-    // it holds); the other types show as their field holds them.
-    ResultGridModel(std::string tableFile, std::vector<std::string> fields, LiveQuery::Filter filter,
-                    std::function<int(int column)> decimals, QObject* parent = nullptr);
+    // The rows of the table file that `filter` accepts (all without one).
+    ResultGridModel(std::string tableFile, GridColumns columns, LiveQuery::Filter filter,
+                    QObject* parent = nullptr);
     LiveQuery& query() { return query_; }
-    // The column titles in field order; a field without one (or an empty one) is titled by its name.
-    void setCaptions(std::vector<std::string> captions) { captions_ = std::move(captions); }
     void reopen(); // throws db::DbError
     void closeQuery();
 
@@ -50,8 +58,7 @@ private:
         endResetModel();
     }
 
-    std::vector<std::string> fields_, captions_;
-    std::function<int(int)> decimals_;
+    GridColumns columns_;
     mutable LiveQuery query_;
 };
 

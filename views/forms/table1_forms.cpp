@@ -40,13 +40,10 @@ void printTable1Form(TFRuxa1& form) {
         QPageLayout::Landscape, [&form](QPainter& canvas) { form.DrawTable1(canvas); }, true, &form);
 }
 
-// The grid's fields; the areas show two decimals, the stock and the fellings none.
-const std::vector<std::string> kGridFields = {"Kateg",     "Plocha",      "Zasoba",   "Tez_Celk",
-                                              "Tez_Mytni", "Tez_Predmyt", "Plo_Prob", "Plo_Pro_40",
-                                              "Plo_Pror",  "Zal_hol",     "Zal_tez"};
-int gridDecimals(int column) {
-    return column >= 2 && column <= 5 ? 0 : 2;
-}
+// The grid's columns; the areas show two decimals, the stock and the fellings none.
+const GridColumns kGridColumns = {{"Kateg", 2},     {"Plocha", 2},      {"Zasoba", 0},   {"Tez_Celk", 0},
+                                  {"Tez_Mytni", 0}, {"Tez_Predmyt", 0}, {"Plo_Prob", 2}, {"Plo_Pro_40", 2},
+                                  {"Plo_Pror", 2},  {"Zal_hol", 2},     {"Zal_tez", 2}};
 
 // The table-1 page: "Courier New" 10 sets the measure and the line scale, margins 0.9 and 1.0
 // inch, lines at 0.9 of the font height, every text in "Arial".
@@ -108,11 +105,10 @@ void TFRuxa1::Button4Click() {
 
 Table1GridModel::Table1GridModel(QObject* parent)
     : ResultGridModel(
-          "TABULKA1.DB", kGridFields, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; },
-          gridDecimals, parent) {}
+          "TABULKA1.DB", kGridColumns, [](db::Table& t) { return t.field("Plocha").asFloat() > 0; }, parent) {
+}
 
 TFRuxa1D::TFRuxa1D() : TableGridForm("TFRuxa1D", FRuxa1D, new Table1GridModel) {
-    Query1 = static_cast<Table1GridModel*>(Table1);
     setWindowTitle(QStringLiteral("LHP - Základní údaje podle kategorií lesa"));
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(11);

@@ -56,8 +56,6 @@ class TFRuxa1D : public TableGridForm {
 public:
     TFRuxa1D();
 
-    Table1GridModel* Query1; // the grid's model, Table1
-
     // The navigator's buttons, by their hints' order.
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     void navigatorClick(Button b);

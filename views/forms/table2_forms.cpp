@@ -29,15 +29,16 @@ TFRuxa2D* FRuxa2D = nullptr;
 
 namespace {
 
-const std::vector<std::string> kGridFields = {"Vek_st",       "Zas_Jehl", "TO_Jehl", "TV_Jehl",
-                                              "Plo_Por_Jehl", "Zas_List", "TO_List", "TV_List",
-                                              "Plo_Por_List", "Plo_Tez",  "Zakm"};
 // The stocks and fellings show no decimals, the areas and the stocking two.
-int gridDecimals(int column) {
-    const std::string& f = kGridFields[column];
-    return f == "Plo_Por_Jehl" || f == "Plo_Por_List" || f == "Plo_Tez" || f == "Zakm" ? 2 : 0;
-}
+const GridColumns kGridColumns = {{"Vek_st", 0},       {"Zas_Jehl", 0}, {"TO_Jehl", 0}, {"TV_Jehl", 0},
+                                  {"Plo_Por_Jehl", 2}, {"Zas_List", 0}, {"TO_List", 0}, {"TV_List", 0},
+                                  {"Plo_Por_List", 2}, {"Plo_Tez", 2},  {"Zakm", 2}};
 const char* const kCategories[4] = {"1", "2", "3", "C"};
+
+// The page each tab shows: tabs 0, 1, 2 the categories 1, 2, 3; tab 3 the total, page 0.
+int Table2PageOfTab(int tab) {
+    return tab == 3 ? 0 : tab + 1;
+}
 
 } // namespace
 
@@ -61,14 +62,13 @@ TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", FRuxa2D) {
     QFont titleFont(QStringLiteral("Liberation Mono"));
     for (int i = 0; i < 4; ++i) {
         const std::string category = kCategories[i];
-        Queries[i] = new ResultGridModel(
-            "TABULKA2.DB", kGridFields,
-            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, gridDecimals,
-            this);
+        GridModels[i] = new ResultGridModel(
+            "TABULKA2.DB", kGridColumns,
+            [category](db::Table& t) { return trim(t.field("Kateg").asString()) == category; }, this);
         DBGrids[i] = new QTableView;
         DBGrids[i]->setObjectName(QString::fromUtf8(gridNames[i]));
         DBGrids[i]->horizontalHeader()->setFont(titleFont);
-        DBGrids[i]->setModel(Queries[i]);
+        DBGrids[i]->setModel(GridModels[i]);
         TabbedNotebook1->addTab(DBGrids[i], QString::fromStdString(captions[i]));
     }
     layout->addWidget(TabbedNotebook1, 1);
@@ -78,7 +78,7 @@ TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", FRuxa2D) {
 }
 
 TFRuxa2D::~TFRuxa2D() {
-    for (ResultGridModel* q : Queries) q->query().close();
+    for (ResultGridModel* q : GridModels) q->query().close();
 }
 
 void TFRuxa2D::TabbedNotebook1Change(int NewTab) {
@@ -86,17 +86,17 @@ void TFRuxa2D::TabbedNotebook1Change(int NewTab) {
 }
 
 void TFRuxa2D::navigatorClick(NavigatorButton b) {
-    NavigatorClick(*DBGrids[NavigatorTab], *Queries[NavigatorTab], b);
+    NavigatorClick(*DBGrids[NavigatorTab], *GridModels[NavigatorTab], b);
 }
 
 void TFRuxa2D::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    for (ResultGridModel* q : Queries)
+    for (ResultGridModel* q : GridModels)
         if (!q->query().active()) reportViewErrors([q] { q->reopen(); });
 }
 
 void TFRuxa2D::closeEvent(QCloseEvent* e) {
-    for (ResultGridModel* q : Queries) reportViewErrors([q] { q->closeQuery(); });
+    for (ResultGridModel* q : GridModels) reportViewErrors([q] { q->closeQuery(); });
     ViewForm::closeEvent(e);
 }
 

@@ -34,9 +34,9 @@ public:
 
     QWidget* DBNavigator1;
     QTabWidget* TabbedNotebook1;
-    std::array<QTableView*, 4> DBGrids{};      // DBGrid1, DBGrid2, DBGrid3, DBGridC
-    std::array<ResultGridModel*, 4> Queries{}; // Query1, Query2, Query3, QueryC
-    int NavigatorTab = 0;                      // the grid the navigator works on
+    std::array<QTableView*, 4> DBGrids{};         // DBGrid1, DBGrid2, DBGrid3, DBGridC
+    std::array<ResultGridModel*, 4> GridModels{}; // the tables under the grids, by tab
+    int NavigatorTab = 0;                         // the grid the navigator works on
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -66,11 +66,6 @@ public:
 
 extern TFRuxa2* FRuxa2;
 extern TFRuxa2D* FRuxa2D;
-
-// The page each tab shows: tabs 0, 1, 2 the categories 1, 2, 3; tab 3 the total, page 0.
-inline int Table2PageOfTab(int tab) {
-    return tab == 3 ? 0 : tab + 1;
-}
 
 void ShowTable2Grid();
 void ShowTable2();

@@ -31,13 +31,13 @@ TFRuxa3DDet* FRuxa3DDet = nullptr;
 
 namespace {
 
+// The species text as it stands, its code and the stock without decimals, the areas and shares two.
 GridColumns table3Columns() {
-    GridColumns c;
-    c.fields = {"CDr", "Drevina", "Holina"};
-    for (int a = 1; a <= 17; ++a) c.fields.push_back((a < 10 ? "VS0" : "VS") + std::to_string(a));
-    for (const char* f : {"Celk", "PloProc", "Bonita", "Zasoba", "ZasProc"}) c.fields.push_back(f);
-    for (const std::string& f : c.fields)
-        c.decimals.push_back(f == "Drevina" ? -1 : f == "CDr" || f == "Zasoba" ? 0 : 2);
+    GridColumns c = {{"CDr", 0}, {"Drevina"}, {"Holina", 2}};
+    for (int a = 1; a <= 17; ++a) c.push_back({(a < 10 ? "VS0" : "VS") + std::to_string(a), 2});
+    for (const char* f : {"Celk", "PloProc", "Bonita"}) c.push_back({f, 2});
+    c.push_back({"Zasoba", 0});
+    c.push_back({"ZasProc", 2});
     return c;
 }
 

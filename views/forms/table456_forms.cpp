@@ -34,15 +34,12 @@ namespace {
 
 // Category and form (or rotation) as texts, the area with two decimals, the stocks with none.
 GridColumns categoryColumns(const char* second) {
-    return {{"Kategorie", second, "Por_Plo", "Zas_Jehl", "Zas_List", "Zas_Cel"}, {-1, -1, 2, 0, 0, 0}};
+    return {{"Kategorie"}, {second}, {"Por_Plo", 2}, {"Zas_Jehl", 0}, {"Zas_List", 0}, {"Zas_Cel", 0}};
 }
 
 GridColumns table6Columns() {
-    GridColumns c{{"Nazev", "Kod"}, {-1, 0}};
-    for (const char* f : kTable6AreaFields) {
-        c.fields.push_back(f);
-        c.decimals.push_back(2);
-    }
+    GridColumns c{{"Nazev"}, {"Kod", 0}};
+    for (const char* f : kTable6AreaFields) c.push_back({f, 2});
     return c;
 }
 

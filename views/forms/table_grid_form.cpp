@@ -9,17 +9,9 @@
 
 namespace ruxa {
 
-namespace {
-ResultGridModel* columnsModel(std::string tableFile, GridColumns columns) {
-    std::vector<int> decimals = columns.decimals;
-    return new ResultGridModel(std::move(tableFile), std::move(columns.fields), nullptr, [decimals](int c) {
-        return c >= 0 && c < int(decimals.size()) ? decimals[static_cast<size_t>(c)] : -1;
-    });
-}
-} // namespace
-
 TableGridForm::TableGridForm(const char* className, FormSlot slot, std::string tableFile, GridColumns columns)
-    : TableGridForm(className, std::move(slot), columnsModel(std::move(tableFile), std::move(columns))) {}
+    : TableGridForm(className, std::move(slot),
+                    new ResultGridModel(std::move(tableFile), std::move(columns), nullptr)) {}
 
 TableGridForm::TableGridForm(const char* className, FormSlot slot, ResultGridModel* model)
     : ViewForm(className, std::move(slot)) {
@@ -41,27 +33,27 @@ TableGridForm::TableGridForm(const char* className, FormSlot slot, ResultGridMod
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     body->addWidget(DBGrid1);
     layout->addWidget(Panel2, 1);
-    Table1 = model;
-    Table1->setParent(this);
-    DBGrid1->setModel(Table1);
+    GridModel = model;
+    GridModel->setParent(this);
+    DBGrid1->setModel(GridModel);
     resize(800, 500);
 }
 
 TableGridForm::~TableGridForm() {
-    Table1->query().close();
+    GridModel->query().close();
 }
 
 void TableGridForm::navigatorClick(NavigatorButton b) {
-    NavigatorClick(*DBGrid1, *Table1, b);
+    NavigatorClick(*DBGrid1, *GridModel, b);
 }
 
 void TableGridForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!Table1->query().active()) reportViewErrors([this] { Table1->reopen(); });
+    if (!GridModel->query().active()) reportViewErrors([this] { GridModel->reopen(); });
 }
 
 void TableGridForm::closeEvent(QCloseEvent* e) {
-    reportViewErrors([this] { Table1->closeQuery(); });
+    reportViewErrors([this] { GridModel->closeQuery(); });
     ViewForm::closeEvent(e);
 }
 

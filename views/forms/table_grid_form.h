@@ -13,11 +13,6 @@ class QTableView;
 
 namespace ruxa {
 
-struct GridColumns {
-    std::vector<std::string> fields; // in grid order
-    std::vector<int> decimals;       // per field, of a number: its display decimals (-1: all it holds)
-};
-
 class TableGridForm : public ViewForm {
     Q_OBJECT
 public:
@@ -31,7 +26,7 @@ public:
     QWidget* DBNavigator1;
     QWidget* Panel2;
     QTableView* DBGrid1;
-    ResultGridModel* Table1;
+    ResultGridModel* GridModel; // the table under the grid
 
 protected:
     void showEvent(QShowEvent* e) override;
