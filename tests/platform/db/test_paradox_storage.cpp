@@ -19,6 +19,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
+#include "platform/paradox/paradox_format.h"
 #include "platform/platform_messages.h"
 
 using namespace ruxa;
@@ -848,6 +849,13 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
 // their bytes (the file is the one written with the assigned values), and an assigned value that
 // the field cannot hold names its row and field and changes nothing.
+// A table file without its update time, which two writes a second apart give differently.
+static std::string withoutUpdateTime(std::string bytes) {
+    if (bytes.size() >= paradox_detail::oFileUpdateTime + 4)
+        bytes.replace(paradox_detail::oFileUpdateTime, 4, 4, '\0');
+    return bytes;
+}
+
 TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
     const double nan = NAN, inf = INFINITY;
     TableData d;
@@ -868,7 +876,8 @@ TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
     d.records[0][2] = 10.0;
     d.records[3][2] = 40.0;
     writeParadoxTable((expected / "NK.DB").string(), d);
-    EXPECT_EQ(readFile((dir / "NK.DB").string()), readFile((expected / "NK.DB").string()));
+    EXPECT_EQ(withoutUpdateTime(readFile((dir / "NK.DB").string())),
+              withoutUpdateTime(readFile((expected / "NK.DB").string())));
 
     // A statement that assigns no row writes the file as it was.
     const std::string now = readFile((dir / "NK.DB").string());
@@ -895,7 +904,8 @@ TEST_F(ParadoxFolder, AnUpdateKeepsTheBytesOfEveryCellItDoesNotAssign) {
     execSql("RuxaPracovni", "UPDATE NK SET V = ID, rowid = 100 - rowid");
     for (Record& r : d.records) r[2] = double(std::get<int64_t>(r[0]));
     writeParadoxTable((expected / "NK.DB").string(), d);
-    EXPECT_EQ(readFile((dir / "NK.DB").string()), readFile((expected / "NK.DB").string()));
+    EXPECT_EQ(withoutUpdateTime(readFile((dir / "NK.DB").string())),
+              withoutUpdateTime(readFile((expected / "NK.DB").string())));
 }
 
 // A close that cannot write the file fails, and the table is then released without writing: the
