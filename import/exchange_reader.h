@@ -28,6 +28,9 @@ class TLesniMnozina;
 inline constexpr int kExchangeKnownColumns = 119;
 inline constexpr int kExchangeMaxValue = 2000;
 inline constexpr int kExchangeBlockSize = 40000;
+// The most columns a data file may announce: the standard knows 119, and each column costs the
+// reader memory before a record is read.
+inline constexpr int32_t kExchangeMaxColumns = 1000;
 // An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
 // false for any other text and for a number that does not fit.
 bool ParseExchangeInteger(std::string_view text, int32_t& value);
@@ -45,6 +48,7 @@ enum class ExchangeHeaderFault {
     Unreadable,           // the file cannot be opened or read
     Cut,                  // empty, cut short, or its lines do not end with CR LF
     NoColumns,            // the column count is 0, or holds no digit, or does not fit
+    TooManyColumns,       // the column count is above kExchangeMaxColumns
     RecordCountUnreadable // the record count holds no digit or does not fit
 };
 
@@ -90,6 +94,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
         return fault_ != ExchangeHeaderFault::None && fault_ != ExchangeHeaderFault::Missing;
     }
     const std::string& FaultyCountLine() const { return faultyLine_; }
+    int64_t AnnouncedColumns() const { return announcedColumns_; }
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }
     std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
@@ -124,6 +129,8 @@ private:
     bool headerRead_ = false;
     bool readingHeader_ = false;
     bool toldBeyondCount_ = false;
+    bool toldCut_ = false;
+    int64_t announcedColumns_ = 0;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
     std::string faultyLine_;
     std::array<int32_t, kExchangeKnownColumns> slots_{};
