@@ -16,24 +16,18 @@
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
-#include "fixtures/ciselnik_fixture.h"
+#include "every_kind_support.h"
 #include "fixtures/plan_record_files.h"
 #include "forms_application.h"
 #include "generators/exchange_file_generator.h"
-#include "import/exchange_importer.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
-#include "import/plan_records.h"
-#include "model/model_classes.h"
 #include "model/storey_rows.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
-#include "samples/sample_unit.h"
 #include "shell_wiring.h"
-#include "sources/known_sources.h"
-#include "sources/sources_messages.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
@@ -82,8 +76,8 @@ std::string loadedRows(TLesniCelek& unit) {
 
 // What a box holds: its lines after the head; `lead`, when set, stands first.
 struct Box {
-    std::string lead;                // the first line (the only one of a box of one message)
-    std::vector<std::string> others; // further lines it must hold
+    std::string lead;                     // the first line (the only one of a box of one message)
+    std::vector<std::string> others = {}; // further lines it must hold
 };
 
 struct Case {
@@ -151,29 +145,14 @@ std::string announcedColumns(const std::string& count, int names) {
     return bytes + "0\r\n";
 }
 
-// A record of unit 12345, compartment `d7`, stand group `group`, species `species`.
 std::string planRecord(const std::string& d7, const std::string& group, const std::string& species) {
-    return testing::planRecordLine({{1, "HORNI"}, {2, "0"},      {3, "12"},   {4, "34"},    {5, "5"},
-                                    {6, " 1"},    {7, d7},       {8, "a"},    {9, "10"},    {10, "201"},
-                                    {13, "A"},    {14, "P"},     {16, group}, {17, " 250"}, {18, " 45"},
-                                    {19, "23"},   {20, "12010"}, {21, "3K1"}, {22, "10"},   {23, species},
-                                    {24, "100"},  {28, "22"},    {31, "5"},   {38, " 2"},   {45, " 2"},
-                                    {46, "3"},    {59, "1"},     {61, "1"},   {64, " 2"}});
+    return testing::planRecordLine(test::unit12345Record(d7, group, species));
 }
 
 void writePlanRecords(const std::string& dir, const std::string& records) {
     fs::create_directories(dir);
     writeBytes(dir, "12345.01V", records);
-    // The program's unit list completes the header.
-    testing::writeTable(joinPath(programDir(), "CISELNIK"), "SEZLHC00.DB",
-                        {{"LHC_KOD", FieldType::Alpha, 6},
-                         {"A", FieldType::Alpha, 1},
-                         {"LHC_NAZ", FieldType::Alpha, 40},
-                         {"LHP_OD", FieldType::Alpha, 10},
-                         {"LHP_DO", FieldType::Alpha, 10}},
-                        0,
-                        {{Value(std::string("12345")), Value(std::string()), Value(std::string("Horní Les")),
-                          Value(std::string("1.1.2021")), Value(std::string("31.12.2030"))}});
+    test::writeUnitList12345();
 }
 
 std::vector<Case> cases() {
@@ -308,13 +287,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox box;
-        registerModelClasses();
-        registerSourcesClasses();
-        registerPlanRecordLoader();
-        registerExchangeStandardImport();
-        WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
-        const std::string sample = box.programDir + "ukazka/DATA/ZDROJ";
-        box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + sample + "\r\nMANAGER=NE\r\n");
+        test::writeSampleProgramFolder(box);
         const std::string dir = box.root + "/unit";
         c.write(dir);
         ScriptedDialogs dialogs;
@@ -336,11 +309,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
 
         EXPECT_EQ(loadedRows(unit), c.rows);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows.reset();
-        glo().ForestUnit.reset();
+        test::closeShell(windows);
     }
 }
 
