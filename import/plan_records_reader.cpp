@@ -247,7 +247,7 @@ void TUnivStareLHP::Next() {
 }
 
 bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
-    const std::string file = extractFileName(toNativeSeparators(FileName));
+    auto file = [this] { return extractFileName(toNativeSeparators(FileName)); };
     const int lineNumber = static_cast<int>(lineIndex) + 1;
     const bool last = lineIndex + 1 == lines_.size();
     size_t length = line.size();
@@ -261,7 +261,7 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
         int fields = 0;
         for (int n = 1; n <= kFieldCount; ++n)
             if (static_cast<size_t>(FieldStart(n) + FieldLength(n) - 1) <= length) ++fields;
-        loadMessages().addLead(msg::CutLastRecord(file, lineNumber, fields, kFieldCount, kept));
+        loadMessages().addLead(msg::CutLastRecord(file(), lineNumber, fields, kFieldCount, kept));
     }
     if (!kept) return false;
     const std::string d7 = line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
@@ -269,7 +269,7 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
     if (d7.find_first_of("0123456789") == std::string::npos &&
         told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second)
         loadMessages().add(
-            msg::CompartmentNumberWithoutDigit(file, lineNumber, decodeText(d7, CodePage::Cp1250)));
+            msg::CompartmentNumberWithoutDigit(file(), lineNumber, decodeText(d7, CodePage::Cp1250)));
     return true;
 }
 
