@@ -4,10 +4,11 @@
 // the loaders of a code-list file and of the owners file into code-list sets, and the choice of the
 // standard folder. The readers keep the bytes of the file as they stand (the importer converts);
 // the column names are cp1250 read and upper-cased. A missing or unreadable file, a cut header, a
-// header without columns or with a record count that cannot be read gives a reader without columns
-// that is at its end: no reader throws, except the code-list reader on a count line that is no
-// number, a header without columns or one that ends before its columns (EConvertError). What the
-// readers tell goes to the loaders' collection (loadMessages).
+// header without columns or with more than kExchangeMaxColumns, or with a record count that cannot
+// be read gives a reader without columns that is at its end: no reader throws, except the
+// code-list reader on a count line that is no number, a header without columns or one that ends
+// before its columns (EConvertError). A last record that the file cuts before its last value is
+// not used. What the readers tell goes to the loaders' collection (loadMessages).
 
 #include <array>
 #include <cstdint>
