@@ -46,9 +46,10 @@ std::vector<std::string> linesOf(const std::string& box) {
     return lines;
 }
 
-// The rows of the loaded compartments: "<ODD>:" then each species row, afforestation row (with
-// its area) and damage row (with its stored degree) in the order of the tree.
+// The rows of the loaded compartments: "<ODD>:" then each storey ("|"), species row, afforestation
+// row (with its area) and damage row (with its stored degree) in the order of the tree.
 void rowsOf(const TElement& e, std::string& out) {
+    if (dynamic_cast<const TEtaz*>(&e)) out += " |";
     if (auto* d = dynamic_cast<const TDrevina*>(&e)) out += " " + d->GetDR_ZKR();
     if (auto* z = dynamic_cast<const TZalesneni*>(&e))
         out += " zal " + z->GetZAL_DR() + "/" + FloatToStr(z->ZAL_P);
@@ -170,7 +171,7 @@ std::vector<Case> cases() {
          },
          {msg::ValuesOutOfRange("PP.FST", standLine(0), "ZAL_P „6E63“")},
          {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "ZAL_P „6E63“")}},
-         "1: zal SM/0 zal BK/0; 2: SM"},
+         "1: | zal SM/0 zal BK/0; 2: | SM"},
         {"an afforestation area of twenty digits in a later compartment",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -179,7 +180,7 @@ std::vector<Case> cases() {
          },
          {},
          {{}, {msg::ValuesOutOfRange("PP.FST", standLine(1), "ZAL_P „12345678901234567890“")}},
-         "1: SM; 2: zal SM/0 zal BK/0"},
+         "1: | SM; 2: | zal SM/0 zal BK/0"},
         {"a stand data file whose column count is no number, behind bad code-list lines",
          DataKindExchange2,
          [codeList](const std::string& dir) {
@@ -187,19 +188,19 @@ std::vector<Case> cases() {
          },
          {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {msg::BadLineLength("Zivne")}},
          {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {}},
-         "1: SM; 2: BK"},
+         "1: | SM; 2: | BK"},
         {"a non-forest file naming more columns than a file may have",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("1001", 1001)); },
          {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns))},
          {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns))},
-         "1: SM; 2: BK"},
+         "1: | SM; 2: | BK"},
         {"a non-forest file announcing twenty million columns",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("20000000", 3)); },
          {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns))},
          {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns))},
-         "1: SM; 2: BK"},
+         "1: | SM; 2: | BK"},
         {"a stand file cut after four values of its last record",
          DataKindExchange1,
          [cutAfterFour](const std::string& dir) {
@@ -208,7 +209,7 @@ std::vector<Case> cases() {
          },
          {msg::CutLastRecord("PP.FST", standLine(1), 4, static_cast<int>(kStandColumns.size()), false)},
          {msg::CutLastRecord("PP.FST", standLine(1), 4, static_cast<int>(kStandColumns.size()), false)},
-         "1: SM"},
+         "1: | SM"},
         {"an empty compartment number in the first stand record",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -216,7 +217,7 @@ std::vector<Case> cases() {
          },
          {msg::CompartmentNumberEmpty("PP.FST", standLine(0))},
          {msg::CompartmentNumberEmpty("PP.FST", standLine(0))},
-         "0: SM; 1: BK"},
+         "0: | SM; 1: | BK"},
         {"a damage degree that is no number beside a readable one",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -224,7 +225,7 @@ std::vector<Case> cases() {
          },
          {msg::DamageDegreeFailed("3$x")},
          {msg::DamageDegreeFailed("3$x")},
-         "1: SM r30 r0"},
+         "1: | SM r30 r0"},
         {"plan records whose last line is cut before the compartment number",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -233,7 +234,7 @@ std::vector<Case> cases() {
          },
          {},
          {msg::CutLastRecord("12345.01V", 2, 5, 65, false)},
-         "5: SM"},
+         "5: | SM"},
         {"plan records whose last line is cut behind the species",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -242,7 +243,7 @@ std::vector<Case> cases() {
          },
          {},
          {msg::CutLastRecord("12345.01V", 2, 23, 65, true)},
-         "5: SM BK"},
+         "5: | SM | BK"},
         {"a plan record whose compartment number has no digit",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -251,7 +252,7 @@ std::vector<Case> cases() {
          },
          {},
          {{}, {msg::CompartmentNumberWithoutDigit("12345.01V", 2, "ab ")}},
-         "5: SM; 0: BK"},
+         "5: | SM; 0: | BK"},
     };
 }
 
