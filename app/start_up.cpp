@@ -95,10 +95,14 @@ bool OpenForestUnit() {
         return false;
     }
     ForestUnitServices& unit = *g.ForestUnit;
-    unit.SetCodeListTablesOvr98();
-    unit.LoadPhsFiles(unit.GetPHSNazev());
-    unit.FillCiselKadexFromOvr98();
-    unit.LoadLHCHeader();
+    // The loading runs under the menu commands' guard: an error that escapes it is told, and the
+    // program goes on with what was loaded.
+    RunMenuCommand([&unit] {
+        unit.SetCodeListTablesOvr98();
+        unit.LoadPhsFiles(unit.GetPHSNazev());
+        unit.FillCiselKadexFromOvr98();
+        unit.LoadLHCHeader();
+    });
     // The messages of the opening (missing model files, tables left unchanged) come in one box.
     unit.ShowLoadMessages();
     LhcHeaderFields lhc = unit.GetLHC();

@@ -1,6 +1,7 @@
 #include "import/exchange_importer.h"
 
 #include <climits>
+#include <cmath>
 #include <unordered_map>
 
 #include "codelists/common_helpers.h"
@@ -107,11 +108,20 @@ void TImportStandardPP_FST::DeclareProperties(ClassBuilder& b) {
 
 void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
     Nastavuj = nastavuj;
-    Execute();
+    try {
+        Execute();
+    } catch (const std::exception& e) {
+        badValues_.clear();
+        outOfRange_.clear();
+        loadMessages().add(import_messages::RecordNotImported(JmenoTextFile, recordLine(), e.what()));
+    }
 }
 
 void TImportStandardPP_FST::Execute() {
-    if (Nastavuj) badValues_.clear();
+    if (Nastavuj) {
+        badValues_.clear();
+        outOfRange_.clear();
+    }
     TRecursor::Execute();
     // The values a record could not take are told when its handling ends: after the loading
     // pass, or after the setting pass of the unit-header record, which has no loading pass.
@@ -149,10 +159,16 @@ void TImportStandardPP_FST::DoElement(TElement* element) {
     lastWasItem_ = column != kNoItem;
     if (column == cUnknown || column == kNoItem || !header_) return;
     const std::string raw = static_cast<TStringElement*>(element)->GetAsString();
-    if (Nastavuj)
-        setting(column, raw);
-    else
-        loading(column, raw);
+    // A value that its field cannot take (a setter's or a rounding's range error) is told with
+    // the record, and the other columns are still imported.
+    try {
+        if (Nastavuj)
+            setting(column, raw);
+        else
+            loading(column, raw);
+    } catch (const std::exception&) {
+        outOfRange_.push_back(import_messages::BadValueEntry(columnName(column), text(raw)));
+    }
 }
 
 bool TImportStandardPP_FST::isFile(const char* name) const {
@@ -170,6 +186,13 @@ bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
     if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
     badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
+    return false;
+}
+
+bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* column, double& out) {
+    out = number(raw);
+    if (std::fabs(out) * 100 < 2147483647.0) return true;
+    outOfRange_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
@@ -206,14 +229,24 @@ void TImportStandardPP_FST::set(TElement* target, const char* property, double v
         set(target, property, FloatToStr(value));
 }
 
-void TImportStandardPP_FST::reportBadValues() {
-    if (badValues_.empty()) return;
+int TImportStandardPP_FST::recordLine() {
     auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(GetInput());
-    std::string list;
-    for (const std::string& b : badValues_) list += (list.empty() ? "" : ", ") + b;
-    loadMessages().add(
-        import_messages::NotIntegers(JmenoTextFile, reader ? reader->LineOfRecord() : 0, list));
+    return reader ? reader->LineOfRecord() : 0;
+}
+
+void TImportStandardPP_FST::reportBadValues() {
+    auto joined = [](const std::vector<std::string>& entries) {
+        std::string list;
+        for (const std::string& b : entries) list += (list.empty() ? "" : ", ") + b;
+        return list;
+    };
+    if (!badValues_.empty())
+        loadMessages().add(import_messages::NotIntegers(JmenoTextFile, recordLine(), joined(badValues_)));
+    if (!outOfRange_.empty())
+        loadMessages().add(
+            import_messages::ValuesOutOfRange(JmenoTextFile, recordLine(), joined(outOfRange_)));
     badValues_.clear();
+    outOfRange_.clear();
 }
 
 // ---- Targets ----
@@ -304,10 +337,15 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     case cLHC_NAZ:
         lhc->LHC_NAZ = ExchangeLettersToUtf8(raw);
         return;
-    case cMVYCH_DO40:
-        lhc->MVYCH_DO40 = number(raw);
+    case cMVYCH_DO40: {
+        double x = 0;
+        if (numberInRange(raw, "MVYCH_DO40", x)) lhc->MVYCH_DO40 = x;
         return;
+    }
     case cODD: {
+        // An empty number reads as compartment 0, which no planner means: told with the record.
+        if (RemoveBlanks(raw).empty())
+            loadMessages().add(import_messages::CompartmentNumberEmpty(JmenoTextFile, recordLine()));
         if (!integer(raw, "ODD", n)) return;
         if (!NevytvaretNoveOddeleni) {
             TOddeleniMN* compartments = lhc->GetOddeleniMN();
@@ -432,7 +470,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPSK_P0:
     case cPSK_V:
     case cPSK_P:
-        set(group(), name, number(raw));
+        if (double x = 0; numberInRange(raw, name, x)) set(group(), name, x);
         return;
     case cSLT:
     case cTER_TYP:
@@ -458,7 +496,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cTV_P:
     case cTO_P:
     case cTVYB_P:
-        set(storey(), name, number(raw));
+        if (double x = 0; numberInRange(raw, name, x)) set(storey(), name, x);
         return;
     case cHS:
     case cOBMYTI:
@@ -494,7 +532,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cJP_P0:
     case cJP_P:
     case cJP_V:
-        set(otherLand(), name, number(raw));
+        if (double x = 0; numberInRange(raw, name, x)) set(otherLand(), name, x);
         return;
     case cJP_VYUZ:
     case cJP_DRUH:
@@ -506,7 +544,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cBZL_P0:
     case cBZL_P:
     case cBZL_V:
-        set(nonForest(), name, number(raw));
+        if (double x = 0; numberInRange(raw, name, x)) set(nonForest(), name, x);
         return;
     case cBZL_VYUZ:
     case cBZL_DRUH:
@@ -590,9 +628,13 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         return;
     }
     case cZAL_P: {
+        // Each area of the list must fit, as the total does: an area out of range sets none.
+        double total = 0;
+        for (const std::string& piece : splitString(v, sep))
+            if (double x = 0; !numberInRange(piece, "ZAL_P", x)) return;
+        if (!numberInRange(raw, "ZAL_P", total)) return;
         TEtaz* e = storey();
         TZalesneniMN* rows = e->GetZalesneniMN();
-        const double total = number(raw);
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
         if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1)
@@ -619,18 +661,28 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         TDrevina* d = species();
         if (v.empty() || !d) return;
         // A degree that is no integer, or whose tenfold value (the stored one) does not fit, is told
-        // and the record goes on without the degrees.
-        for (const std::string& piece : splitString(v, sep)) {
+        // and leaves its damage row as it was; the readable degrees are set, piece by piece.
+        const std::string degrees = RemoveBlanks(v);
+        const std::vector<std::string> pieces = splitString(degrees, sep);
+        auto readable = [](const std::string& piece) {
             int32_t degree = 0;
-            if (piece.empty()) continue;
-            const bool fits = ParseExchangeInteger(RemoveBlanks(piece), degree) &&
-                              int64_t{degree} * 10 <= INT32_MAX && int64_t{degree} * 10 >= INT32_MIN;
-            if (!fits) {
-                loadMessages().add(import_messages::DamageDegreeFailed(v));
-                return;
-            }
+            return ParseExchangeInteger(piece, degree) && int64_t{degree} * 10 <= INT32_MAX &&
+                   int64_t{degree} * 10 >= INT32_MIN;
+        };
+        bool allReadable = true;
+        for (const std::string& piece : pieces)
+            allReadable = allReadable && (piece.empty() || readable(piece));
+        TPoskozeniMN* rows = d->GetPoskozeniMN();
+        if (allReadable) {
+            rows->SetPropertyFromList("POSKOZ_R10", degrees, sep);
+            return;
         }
-        d->GetPoskozeniMN()->SetPropertyFromList("POSKOZ_R10", RemoveBlanks(v), sep);
+        loadMessages().add(import_messages::DamageDegreeFailed(v));
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].empty() || !readable(pieces[i])) continue;
+            while (rows->GetCount() <= static_cast<int>(i)) rows->SetNovyPrvekVzdy(std::to_string(i + 1));
+            rows->GetElement(static_cast<int>(i))->SetPropertyAsString("POSKOZ_R10", pieces[i]);
+        }
         return;
     }
     default:
@@ -651,7 +703,7 @@ public:
         const std::string name = extractFileName(toNativeSeparators(path));
         if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
             (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
-            loadMessages().add(import_messages::DataFileWithoutCompartments(name));
+            loadMessages().addLead(import_messages::DataFileWithoutCompartments(name));
         return reader;
     }
 
@@ -684,7 +736,7 @@ public:
             try {
                 LoadStandardCodeList(joinPath(folder, l.file), *l.set);
             } catch (const std::exception& e) {
-                loadMessages().add(import_messages::CodeListUnreadable(l.file, e.what()));
+                loadMessages().addLead(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();

@@ -5,6 +5,8 @@
 // make the elements; the loading pass fills them from the attribute columns. It owns nothing:
 // the unit and the reader are the forest unit's. A value that is no integer is left out and the
 // rest of the record is imported; the record is then reported once, with file, line and columns.
+// So is a value out of the range of its field. An error that still escapes a record's import is
+// told with file and line, and the next record is imported.
 
 #include <string>
 #include <vector>
@@ -55,11 +57,16 @@ private:
     // Records a value that is no integer; false then.
     bool integer(const std::string& raw, const char* column, int32_t& out);
     bool digits(const std::string& raw, const char* column, int32_t& out);
+    // A value in the number form; false (and recorded) when it is out of the range of an area or
+    // a volume, whose hundredths must fit an integer.
+    bool numberInRange(const std::string& raw, const char* column, double& out);
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);
     void set(TElement* target, const char* property, double value);
     void reportBadValues();
+    // The file's line of the current record.
+    int recordLine();
 
     TLHC* header();
     TPorost* stand();
@@ -84,7 +91,8 @@ private:
     TEtaz* storey_ = nullptr;
     TJinyPozemek* otherLand_ = nullptr;
     TBezlesi* nonForest_ = nullptr;
-    std::vector<std::string> badValues_; // "VEK „x“" of the record
+    std::vector<std::string> badValues_;  // "VEK „x“" of the record
+    std::vector<std::string> outOfRange_; // "ZAL_P „6E63“" of the record
 };
 
 // Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8.

@@ -182,6 +182,14 @@ bool TPrenasecZeStandarduData::readHeader() {
     multiSeparator_ = line2[0];
     ReadLine(line3);
     int32_t n = 0;
+    // A count above the bound is refused before anything is kept of the columns, however many
+    // names follow.
+    if (headerCount(line3, n) && n > kExchangeMaxColumns) {
+        fault_ = ExchangeHeaderFault::TooManyColumns;
+        announcedColumns_ = n;
+        faultyLine_ = line3;
+        return false;
+    }
     // Each column name takes a line of its own, CR LF at least: a count that the rest of the file
     // cannot hold is refused before the names are read.
     if (!headerCount(line3, n) || n <= 0 || int64_t{n} * 2 > fileSize_ - ReadPosition()) {
@@ -365,7 +373,19 @@ void TPrenasecZeStandarduData::Next() {
                 ++bufferIndex_;
                 return;
             }
-            // A value ended by the end of the file ends its record, which is used.
+            if (i < n - 1) {
+                // The file ends before the record's last value: the record is cut and is not
+                // used (told once per reader, the index and the walk read it alike).
+                if (!toldCut_) {
+                    toldCut_ = true;
+                    loadMessages().addLead(
+                        import_messages::CutLastRecord(extractFileName(toNativeSeparators(fileName_)),
+                                                       recordLine_, i + (v.empty() ? 0 : 1), n, false));
+                }
+                ++bufferIndex_;
+                return;
+            }
+            // A last value ended by the end of the file ends its record, which is used.
             for (int32_t k = i; k <= kept; ++k) {
                 if (k > i) values_[static_cast<size_t>(k)].clear();
                 items_[static_cast<size_t>(k)]->SetAsString(values_[static_cast<size_t>(k)]);
@@ -530,17 +550,22 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
     case ExchangeHeaderFault::None:
     case ExchangeHeaderFault::Missing:
         return;
+    // A file that is not loaded leads the box, whatever else the load tells.
     case ExchangeHeaderFault::Unreadable:
-        loadMessages().add(msg::DataFileUnreadable(file));
+        loadMessages().addLead(msg::DataFileUnreadable(file));
         return;
     case ExchangeHeaderFault::Cut:
-        loadMessages().add(msg::DataFileHeaderUnreadable(file));
+        loadMessages().addLead(msg::DataFileHeaderUnreadable(file));
         return;
     case ExchangeHeaderFault::NoColumns:
-        loadMessages().add(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
+        return;
+    case ExchangeHeaderFault::TooManyColumns:
+        loadMessages().addLead(msg::DataFileNotLoaded(
+            file, msg::TooManyColumns(reader.AnnouncedColumns(), kExchangeMaxColumns)));
         return;
     case ExchangeHeaderFault::RecordCountUnreadable:
-        loadMessages().add(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
         return;
     }
 }

@@ -4,10 +4,11 @@
 // the loaders of a code-list file and of the owners file into code-list sets, and the choice of the
 // standard folder. The readers keep the bytes of the file as they stand (the importer converts);
 // the column names are cp1250 read and upper-cased. A missing or unreadable file, a cut header, a
-// header without columns or with a record count that cannot be read gives a reader without columns
-// that is at its end: no reader throws, except the code-list reader on a count line that is no
-// number, a header without columns or one that ends before its columns (EConvertError). What the
-// readers tell goes to the loaders' collection (loadMessages).
+// header without columns or with more than kExchangeMaxColumns, or with a record count that cannot
+// be read gives a reader without columns that is at its end: no reader throws, except the
+// code-list reader on a count line that is no number, a header without columns or one that ends
+// before its columns (EConvertError). A last record that the file cuts before its last value is
+// not used. What the readers tell goes to the loaders' collection (loadMessages).
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,9 @@ class TLesniMnozina;
 inline constexpr int kExchangeKnownColumns = 119;
 inline constexpr int kExchangeMaxValue = 2000;
 inline constexpr int kExchangeBlockSize = 40000;
+// The most columns a data file may announce: the standard knows 119, and each column costs the
+// reader memory before a record is read.
+inline constexpr int32_t kExchangeMaxColumns = 1000;
 // An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
 // false for any other text and for a number that does not fit.
 bool ParseExchangeInteger(std::string_view text, int32_t& value);
@@ -43,6 +47,7 @@ enum class ExchangeHeaderFault {
     Unreadable,           // the file cannot be opened or read
     Cut,                  // empty, cut short, or its lines do not end with CR LF
     NoColumns,            // the column count is 0, or holds no digit, or does not fit
+    TooManyColumns,       // the column count is above kExchangeMaxColumns
     RecordCountUnreadable // the record count holds no digit or does not fit
 };
 
@@ -88,6 +93,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
         return fault_ != ExchangeHeaderFault::None && fault_ != ExchangeHeaderFault::Missing;
     }
     const std::string& FaultyCountLine() const { return faultyLine_; }
+    int64_t AnnouncedColumns() const { return announcedColumns_; }
 
     std::string GetOddelovacPropert() const { return std::string(1, separator_); }
     std::string GetOddelovacMeziNasobnymiHodnotami() const { return std::string(1, multiSeparator_); }
@@ -122,6 +128,8 @@ private:
     bool headerRead_ = false;
     bool readingHeader_ = false;
     bool toldBeyondCount_ = false;
+    bool toldCut_ = false;
+    int64_t announcedColumns_ = 0;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
     std::string faultyLine_;
     std::array<int32_t, kExchangeKnownColumns> slots_{};

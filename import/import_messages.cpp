@@ -505,6 +505,37 @@ std::string DamageDegreeFailed(const std::string& value) {
     return "Chyba při načítání POSKOZ_R10.=\"" + StartOfValue(value) + "\"";
 }
 
+std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) +
+           ": hodnota je mimo rozsah svého údaje: " + values + ". Ostatní hodnoty záznamu jsou načteny.";
+}
+
+std::string RecordNotImported(const std::string& file, int line, const std::string& error) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": záznam se nepodařilo načíst celý (" +
+           error + "). Načítání pokračuje dalším záznamem.";
+}
+
+std::string TooManyColumns(int64_t count, int32_t most) {
+    return "hlavička ohlašuje " + std::to_string(count) + " sloupců, soubor jich smí mít nejvýše " +
+           std::to_string(most);
+}
+
+std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": poslední záznam je zkrácený (" +
+           std::to_string(values) + " z " + std::to_string(of) + " hodnot). " +
+           (kept ? "Načteno je, co obsahuje." : "Záznam není načten.");
+}
+
+std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": číslo oddělení „" +
+           StartOfValue(number) + "“ nemá žádnou číslici, záznam se načte do oddělení 0.";
+}
+
+std::string CompartmentNumberEmpty(const std::string& file, int line) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) +
+           ": číslo oddělení (ODD) je prázdné, záznam se načte do oddělení 0.";
+}
+
 std::string NotIntegers(const std::string& file, int line, const std::string& values) {
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": hodnota není celé číslo: " + values +
            ". Ostatní hodnoty záznamu jsou načteny.";

@@ -195,6 +195,19 @@ std::string RecordsBeyondCount(const std::string& file, int32_t announced);
 std::string DamageDegreeFailed(const std::string& value);
 // The values of one record that are no integers ("VEK „x5“"), left out of the import.
 std::string NotIntegers(const std::string& file, int line, const std::string& values);
+// The values of one record that are out of the range of their fields ("ZAL_P „6E63“"), left out.
+std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values);
+// A record whose import failed part way with `error`; the load goes on with the next record.
+std::string RecordNotImported(const std::string& file, int line, const std::string& error);
+// A column count above the most columns a data file may have.
+std::string TooManyColumns(int64_t count, int32_t most);
+// The last record of a file that ends before its record does: `values` of `of` values are there;
+// the record is loaded with what it holds (`kept`) or not at all.
+std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept);
+// A record whose compartment number holds no digit, so that it goes to compartment 0: a plan
+// record's field (`number` as read), an exchange record's empty ODD.
+std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number);
+std::string CompartmentNumberEmpty(const std::string& file, int line);
 // A code-list file or the owners file could not be read as the standard describes it.
 std::string CodeListUnreadable(const std::string& file, const std::string& reason);
 

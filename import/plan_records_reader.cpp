@@ -1,5 +1,6 @@
 #include "import/plan_records_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "codelists/common_helpers.h"
@@ -136,7 +137,8 @@ void TUnivStareLHP::Open() {
 
 // Once per file: the walk opens a file to index it and again to load it.
 void TUnivStareLHP::tellCannotOpen() {
-    if (told_.insert("record:" + FileName).second) loadMessages().add(msg::CannotOpenRecordFile(FileName));
+    if (told_.insert("record:" + FileName).second)
+        loadMessages().addLead(msg::CannotOpenRecordFile(FileName));
 }
 
 bool TUnivStareLHP::openTextFile() {
@@ -144,7 +146,11 @@ bool TUnivStareLHP::openTextFile() {
     nextLine_ = 0;
     std::optional<std::string> bytes = tryReadFile(resolvePath(FileName).value_or(FileName));
     textOpen_ = bytes.has_value();
-    if (textOpen_) lines_ = splitLines(*bytes);
+    lastLineCut_ = false;
+    if (textOpen_) {
+        lines_ = splitLines(*bytes);
+        lastLineCut_ = !bytes->empty() && bytes->back() != '\n';
+    }
     return textOpen_;
 }
 
@@ -159,7 +165,7 @@ void TUnivStareLHP::openDescriptionFile() {
     if (!bytes) {
         // One message per file; it then counts as absent.
         if (told_.insert("open:" + *found).second)
-            loadMessages().add(msg::CannotOpenDescriptionFile(descriptionName_));
+            loadMessages().addLead(msg::CannotOpenDescriptionFile(descriptionName_));
         return;
     }
     descriptionBytes_ = std::move(*bytes);
@@ -219,6 +225,12 @@ void TUnivStareLHP::Next() {
         end_ = true;
         return;
     }
+    if (!checkRecord(lines_[nextLine_], nextLine_)) {
+        // No further record: the cut line is dropped.
+        nextLine_ = lines_.size();
+        end_ = true;
+        return;
+    }
     end_ = false;
     record_ = lines_[nextLine_++];
     ++taken_;
@@ -232,6 +244,33 @@ void TUnivStareLHP::Next() {
     if (key == lastKey_) return;
     readDescriptionRecord();
     lastKey_ = key;
+}
+
+bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
+    auto file = [this] { return extractFileName(toNativeSeparators(FileName)); };
+    const int lineNumber = static_cast<int>(lineIndex) + 1;
+    const bool last = lineIndex + 1 == lines_.size();
+    size_t length = line.size();
+    while (length > 0 && line[length - 1] == '\x1a') --length;
+    // A last line without its line end and shorter than a record: the file was cut. A line that
+    // does not reach the compartment number (D7) is no record.
+    const size_t compartmentEnd = static_cast<size_t>(FieldStart(7) + FieldLength(7) - 1);
+    const bool cut = last && lastLineCut_ && length < static_cast<size_t>(kRecordLength);
+    const bool kept = !cut || length >= compartmentEnd;
+    if (cut && told_.insert("cut:" + FileName).second) {
+        int fields = 0;
+        for (int n = 1; n <= kFieldCount; ++n)
+            if (static_cast<size_t>(FieldStart(n) + FieldLength(n) - 1) <= length) ++fields;
+        loadMessages().addLead(msg::CutLastRecord(file(), lineNumber, fields, kFieldCount, kept));
+    }
+    if (!kept) return false;
+    const std::string d7 = line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
+                                       static_cast<size_t>(FieldLength(7)));
+    if (d7.find_first_of("0123456789") == std::string::npos &&
+        told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second)
+        loadMessages().add(
+            msg::CompartmentNumberWithoutDigit(file(), lineNumber, decodeText(d7, CodePage::Cp1250)));
+    return true;
 }
 
 void TUnivStareLHP::readDescriptionRecord() {

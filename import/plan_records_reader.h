@@ -72,11 +72,16 @@ private:
     void tellCannotOpen();
     void openDescriptionFile();
     void readDescriptionRecord();
+    // Tells, once per file, a last line that the file cut short and a record whose compartment
+    // number has no digit; false when the line is too short to name its compartment, and so is
+    // no record.
+    bool checkRecord(const std::string& line, size_t lineIndex);
 
     std::unique_ptr<db::Table> table_;
     // The text file: its raw lines (cp1250) and the position of the next line to read.
     bool textOpen_ = false;
     std::vector<std::string> lines_;
+    bool lastLineCut_ = false; // the file ends without the line end of its last line
     size_t nextLine_ = 0;
     std::string record_; // the current record, raw bytes
     bool end_ = false;

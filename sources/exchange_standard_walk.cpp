@@ -365,7 +365,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     if (!ensureOpen(unit)) return first;
     if (everyDataFileRefused()) {
         // Nothing of the folder can be read: the walk is refused, a computation stops.
-        loadMessages().add(sources_messages::NoDataFileRead());
+        loadMessages().addLead(sources_messages::NoDataFileRead());
         unit.WalkRefused = true;
         return first;
     }

@@ -20,6 +20,7 @@
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_shell.h"
+#include "every_kind_support.h"
 #include "export/computation_outputs.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/plan_record_files.h"
@@ -73,11 +74,7 @@ struct Case {
 
 // A stand of unit 12345 in a record: compartment 5, stand group `group`.
 testing::PlanRecordFields standGroupRecord(const std::string& group) {
-    return {{1, "HORNI"}, {2, "0"},     {3, "12"},   {4, "34"},   {5, "5"},      {6, " 1"},
-            {7, "  5"},   {8, "a"},     {9, "10"},   {10, "201"}, {13, "A"},     {14, "P"},
-            {16, group},  {17, " 250"}, {18, " 45"}, {19, "23"},  {20, "12010"}, {21, "3K1"},
-            {22, "10"},   {23, "SM "},  {24, "100"}, {28, "22"},  {31, "5"},     {38, " 2"},
-            {45, " 2"},   {46, "3"},    {59, "1"},   {61, "1"},   {64, " 2"}};
+    return test::unit12345Record("  5", group, "SM ");
 }
 
 std::string writePlanRecords(const std::string& dir) {
@@ -85,16 +82,7 @@ std::string writePlanRecords(const std::string& dir) {
     testing::writeBytes(dir, "12345.01V",
                         testing::planRecordLine(standGroupRecord(" 1")) + "\r\n" +
                             testing::planRecordLine(standGroupRecord(" 2")) + "\r\n");
-    // The program's unit list completes the header.
-    testing::writeTable(joinPath(programDir(), "CISELNIK"), "SEZLHC00.DB",
-                        {{"LHC_KOD", FieldType::Alpha, 6},
-                         {"A", FieldType::Alpha, 1},
-                         {"LHC_NAZ", FieldType::Alpha, 40},
-                         {"LHP_OD", FieldType::Alpha, 10},
-                         {"LHP_DO", FieldType::Alpha, 10}},
-                        0,
-                        {{Value(std::string("12345")), Value(std::string()), Value(std::string("Horní Les")),
-                          Value(std::string("1.1.2021")), Value(std::string("31.12.2030"))}});
+    test::writeUnitList12345();
     return dir;
 }
 
@@ -190,14 +178,8 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox box;
-        registerModelClasses();
-        registerSourcesClasses();
-        registerPlanRecordLoader();
-        registerExchangeStandardImport();
-        WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
         // The results go to the working folder of qev.ini's data folder, the sample's.
-        const std::string sample = box.programDir + "ukazka/DATA/ZDROJ";
-        box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + sample + "\r\nMANAGER=NE\r\n");
+        const std::string sample = test::writeSampleProgramFolder(box);
         std::unique_ptr<testing::SqlFixture> sql;
         std::string source = c.write(box.root + "/unit");
         if (c.alias) {
@@ -244,11 +226,7 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
 
         EXPECT_EQ(login.offered.size(), sql ? 1u : 0u);
         EXPECT_EQ(lists.shown, sql ? 1 : 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windows.reset();
-        glo().ForestUnit.reset(); // its connection goes before its database
+        test::closeShell(windows);
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <stdexcept>
 #include <utility>
 
+#include "app/app_messages.h"
 #include "app/run_program.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
@@ -32,8 +34,14 @@ public:
     std::string GetPHSNazev() override { return "/phs"; }
     void LoadPhsFiles(const std::string& Folder) override { log_.push_back("phs files " + Folder); }
     void FillCiselKadexFromOvr98() override { log_.push_back("fill code lists"); }
-    void LoadLHCHeader() override { log_.push_back("header"); }
+    void LoadLHCHeader() override {
+        log_.push_back("header");
+        if (!headerError.empty()) throw std::range_error(headerError);
+    }
     void ShowLoadMessages() override { log_.push_back("load messages"); }
+
+    // An error that the header load throws (none when empty).
+    static inline std::string headerError;
 
 private:
     std::vector<std::string>& log_;
@@ -112,6 +120,26 @@ TEST(StartUp, TheUsersCopyOfTheSampleIsMadeOnceAndKeptAfter) {
     EXPECT_EQ(InitialDataFolder(), copy);
     EXPECT_EQ(readFile(copy + "/LHC.DB"), "zmeneno");
     EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// An error that escapes the unit's loading is told as a menu command's is, and the start goes on:
+// it does not end the program.
+TEST(StartUp, AnErrorOfTheUnitsLoadingIsToldAndTheStartGoesOn) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::vector<std::string> log;
+    box.mkdir("prog/Ciselnik");
+    box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + box.root + "/data\r\n");
+    installUnit(log, DataKindFieldData98, {1234, "Lesy", "1.1.2012", "31.12.2021", "A"});
+    FakeForestUnit::headerError = "3,6E65 is out of the range of an integer";
+    const StartUpResult r = RunStartUp();
+    FakeForestUnit::headerError.clear();
+    EXPECT_TRUE(r.proceed);
+    EXPECT_EQ(log, (std::vector<std::string>{"detect 0 '' 0 0", "code-list tables", "phs files /phs",
+                                             "fill code lists", "header", "load messages"}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
+                                   app_messages::CommandFailed("3,6E65 is out of the range of an integer")});
+    EXPECT_EQ(glo().DataDir, upperCase(box.root) + "/DATA");
 }
 
 TEST(StartUp, OpensTheUnitAndSetsUpFolders) {

@@ -79,10 +79,11 @@ inline std::string loadAll(TUnivStareLHP& reader) {
     return out;
 }
 
-// What the reader and the loaders told since the last call: they collect it for one box per load,
-// which only the unit's walk shows.
+// What the reader and the loaders told since the last call, the lines that lead the box first: they
+// collect it for one box per load, which only the unit's walk shows.
 inline std::vector<std::string> told() {
-    std::vector<std::string> texts = loadMessages().examples();
+    std::vector<std::string> texts = loadMessages().leads();
+    texts.insert(texts.end(), loadMessages().examples().begin(), loadMessages().examples().end());
     loadMessages().clear();
     return texts;
 }

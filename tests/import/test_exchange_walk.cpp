@@ -198,19 +198,21 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     ASSERT_NE(bk, nullptr);
     EXPECT_EQ(bk->ZAST, 70);
     ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
-    EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 0);
+    // The readable degree is stored; the unreadable one leaves its row as it was.
+    EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(0)->GetPropertyAsInteger("POSKOZ_R"), 30);
+    EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(1)->GetPropertyAsInteger("POSKOZ_R"), 0);
 }
 
-// A damage degree whose tenfold value does not fit is told and not stored as another number: the
-// record goes on without its degrees.
+// A damage degree whose tenfold value does not fit is told and not stored as another number; the
+// other degrees of the list are stored.
 TEST_F(ExchangeWalkTest, ADamageDegreeThatDoesNotFitIsTold) {
     const std::string long3 = "3" + std::string(2000, '0');
     const struct {
         const char* degrees;
         std::vector<int32_t> stored; // POSKOZ_R of the two damage rows
         bool told;
-    } cases[] = {{"2$300000000", {0, 0}, true},
-                 {"-214748365$1", {0, 0}, true},
+    } cases[] = {{"2$300000000", {20, 0}, true},
+                 {"-214748365$1", {0, 10}, true},
                  {"214748364$-214748364", {2147483640, -2147483640}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -457,8 +459,8 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         {"a record cut after POR, which takes the next record's values",
          {{"4", "a", "1", "1", "1", "SM"}, {"4", "a", "2"}, {"7", "b", "1", "1", "1", "BK"}},
          {{"4", "a", "3", "1"}, {"7", "b", "2", "1"}},
-         {4, 1, 4, 7}, // the phantom of the cut record's leftovers, then the non-forest land of 4
-         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 1, 4)}},
+         {4, 7}, // the leftovers of the last line, which the end of the file cuts, are no record
+         {import_messages::CutLastRecord("PP.FST", 13, 2, 6, false)}},
         {"compartment 7 again after 8",
          {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
          {},
