@@ -62,6 +62,7 @@ public:
     void mute(bool on) { muted_ = on; }
     size_t count() const { return count_; }
     const std::vector<std::string>& examples() const { return examples_; }
+    const std::vector<std::string>& leads() const { return leads_; }
     // The one text shown for the collected messages, opening with what they arose in (a single
     // message stands alone); empty when there are none.
     std::string summary(std::string_view during = sources_messages::DuringLoad()) const;
