@@ -340,7 +340,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNot
          writePlanRecords,
          {"12345.01V"},
          true,
-         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+         [](const std::string& dir) {
+             return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
+         }},
         {"exchange 97, before the run",
          exchangeFolder(false, nullptr),
          {"PP.FST"},
