@@ -105,13 +105,34 @@ bool OpenForestUnit() {
     });
     // The messages of the opening (missing model files, tables left unchanged) come in one box.
     unit.ShowLoadMessages();
-    LhcHeaderFields lhc = unit.GetLHC();
     g.OsnovaFlag = false;
-    g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
-    g.CurrentLhcName = lhc.LHC_NAZ;
-    TakeValidityYears(lhc.LHP_OD, lhc.LHP_DO);
-    g.OsnovaFlag = lhc.LHO == "A";
+    TakeCurrentUnit();
+    g.OsnovaFlag = unit.GetLHC().LHO == "A";
+    unit.SetUnitPickedHandler(TakeCurrentUnit);
     return true;
+}
+
+std::function<void()>& currentUnitViewer() {
+    static std::function<void()> viewer;
+    return viewer;
+}
+
+void TakeCurrentUnit() {
+    ShellState& g = glo();
+    if (!g.ForestUnit) return;
+    ForestUnitServices& unit = *g.ForestUnit;
+    if (unit.UnitChosen()) {
+        LhcHeaderFields lhc = unit.GetLHC();
+        g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
+        g.CurrentLhcName = lhc.LHC_NAZ;
+        TakeValidityYears(lhc.LHP_OD, lhc.LHP_DO);
+    } else {
+        g.CurrentLhcCode.clear();
+        g.CurrentLhcName.clear();
+        g.CurrentValidFrom.clear();
+        g.CurrentValidTo.clear();
+    }
+    if (currentUnitViewer()) currentUnitViewer()();
 }
 
 namespace {

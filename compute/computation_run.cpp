@@ -314,6 +314,16 @@ void TFVypoc::setUp(int& count) {
     ComputationProgress& progress = computationProgress();
     progress.SetStatus(compute_messages::RunStatus());
 
+    // The restart builds the list: the plan records list their compartments with the first step
+    // and the plan database once the unit is picked.
+    unit_.RestartLoading();
+    // A refused first step (a database unit not picked or not found, every data file refused) told
+    // why: nothing to compute.
+    stopWhenWalkRefused(unit_);
+    count = static_cast<int>(unit_.GetCompartmentList().size());
+    stopWhenNothingLoaded(count);
+
+    // The list tables replace those of the run before only once the walk loads.
     BuildSpeciesLists();
     CreateCadastreList();
     CreateTendingTable();
@@ -322,14 +332,6 @@ void TFVypoc::setUp(int& count) {
     CreateFellingDeviationTables();
     CreateAfforestationTables();
     CreatePhenotypeTable();
-
-    // The restart builds the list: the plan records list their compartments with the first step
-    // and the plan database once the unit is picked.
-    unit_.RestartLoading();
-    // A refused first step (a database unit not picked or not found, every data file refused) told
-    // why: nothing to compute.
-    stopWhenWalkRefused(unit_);
-    count = static_cast<int>(unit_.GetCompartmentList().size());
 
     TLHC* h = unit_.GetLHC();
     DataOrigin = h->PUVOD_DAT;
@@ -417,7 +419,6 @@ void TFVypoc::firstPass(int count) {
 
 void TFVypoc::betweenPasses(int count) {
     ShellState& g = glo();
-    (void)count;
     CompartmentsDone = 0;
     dialogs().processMessages();
     if (!g.CancelRequested) Stocking.WritePrumZakm(PrumZakmSpeciesList, diagnostics_, ComputedCode);
@@ -430,7 +431,19 @@ void TFVypoc::betweenPasses(int count) {
     // The second walk reads what the first read: the loader's messages are collected already.
     loadMessages().mute(true);
     unit_.RestartLoading();
+    stopWhenNothingLoaded(count);
+}
+
+// A pass whose first step gave no compartment although the unit lists some (its data went or
+// changed under the run) would run on with nothing, or with the compartment of the pass before:
+// the run stops, tells it once and records nothing. A refused step was told by the loader (in a
+// box of its own, or as a notice that a muted walk keeps).
+void TFVypoc::stopWhenNothingLoaded(int count) {
     stopWhenWalkRefused(unit_);
+    if (count > 0 && !unit_.GetLHC()->GetOddeleni()) {
+        Messages.addLead(compute_messages::FirstCompartmentNotLoaded());
+        throw WalkRefusedStop{};
+    }
 }
 
 void TFVypoc::secondPass(int count) {

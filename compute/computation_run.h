@@ -160,6 +160,7 @@ private:
     void setUp(int& count);
     void firstPass(int count);
     void betweenPasses(int count);
+    void stopWhenNothingLoaded(int count);
     void secondPass(int count);
     void finish();
     void cleanUp();

@@ -69,6 +69,11 @@ std::string RecordNotCleared(const std::string& error) {
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";
 }
 
+std::string FirstCompartmentNotLoaded() {
+    return "Oddělení celku se nepodařilo načíst, jeho data zmizela nebo se změnila. Výpočet byl zastaven "
+           "a nezaznamenal se jako provedený.";
+}
+
 std::string NoForestUnit() {
     return "Není načten žádný lesní celek, výpočet nelze provést.";
 }

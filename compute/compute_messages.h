@@ -30,6 +30,9 @@ std::string RunFailed(const std::string& error);
 // The run did not start: the record of the earlier one could not be cleared, so that and its
 // tables stay.
 std::string RecordNotCleared(const std::string& error);
+// A walk of the run gave no compartment although the unit lists some: its data went or changed
+// during the run, which stopped and recorded nothing.
+std::string FirstCompartmentNotLoaded();
 // There is no forest unit to compute.
 std::string NoForestUnit();
 // List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten

@@ -34,7 +34,10 @@ bool TFOraQst::Connect() {
     const SqlAlias alias = readAlias(kEnterpriseAlias);
     LoginEntries entries{
         kEnterpriseAlias, alias.userName.empty() ? kEnterpriseDefaultUser : alias.userName, {}};
-    if (!askLogin(entries)) return false;
+    if (!askLogin(entries)) {
+        dialogs().showMessage(import_messages::EnterpriseNotOpened());
+        return false;
+    }
     try {
         database_ = SqlConnection::open(readAlias(entries.alias), entries.userName, entries.password,
                                         SqliteFile::MustExist, kEnterpriseConnection);

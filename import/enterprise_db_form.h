@@ -29,7 +29,7 @@ public:
 
     // Opens the connection unless it is open: the alias "Qst" of the alias file (Driver,
     // DatabaseName, HostName, Port, UserName), the user name and the password asked through the
-    // login port. False, told, when the server refuses; false when the login is cancelled.
+    // login port. False, told, when the server refuses or the login is cancelled.
     bool Connect();
     // Closes the queries and the connection.
     void Disconnect();
@@ -39,6 +39,8 @@ public:
 
     // The identifier of the current unit in the enterprise database (its column LHC_ID).
     std::string LHC_ID;
+    // The picked unit's header was read once.
+    bool HeaderRead = false;
 
     // Name lookups on the code tables: the name of the first row, or "-" + code + "-" when none.
     std::string LookupForestManager(const std::string& code);

@@ -65,6 +65,10 @@ std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& 
     return "LHC " + lhcKod + " (LHC_ID " + lhcId + ") v databázi není, nic se nenačte.";
 }
 
+std::string EnterpriseNotOpened() {
+    return "Databáze Qst nebude otevřena.";
+}
+
 std::string EnterpriseNotConnected(const std::string& error) {
     return "Databázi Qst nelze připojit: " + error;
 }

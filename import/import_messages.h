@@ -29,6 +29,8 @@ std::string HeaderNotRead(const std::string& error);
 std::string NoUnitInDatabase();
 // The enterprise unit is not in T_LHC.
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId);
+// The login of the enterprise database was cancelled.
+std::string EnterpriseNotOpened(); // "Databáze Qst nebude otevřena."
 // The enterprise database could not be connected.
 std::string EnterpriseNotConnected(const std::string& error);
 // A connection of that fixed name is open already (the enterprise database of another unit).

@@ -24,7 +24,7 @@ namespace msg = import_messages;
 
 // ---- The unit header ----
 
-void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
+bool NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader, bool tell) {
     const std::string code = reader.Field(2) + reader.Field(3) + reader.Field(4) + reader.Field(5);
     header.LHC_KOD = DigitsToInt(code);
     header.LHC_NAZ = "Ze staré věty :" + code + "  " + reader.Field(1);
@@ -47,8 +47,10 @@ void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader) {
         }
         units.close();
     } catch (const std::exception&) {
-        loadMessages().add(msg::UnitHeaderNotCompleted());
+        if (tell) loadMessages().add(msg::UnitHeaderNotCompleted());
+        return false;
     }
+    return true;
 }
 
 void LoadMapBlockGroups(const std::string& filePath, TOddeleni& compartment) {

@@ -260,6 +260,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->NALEH_ST = num(reader, 46);
             storey->M_Z_ZASOBY = num(reader, 62);
             storey->HOSP_TV = "V";
+            // The records carry no required share of soil-improving species: not given.
+            storey->MZD = -1;
             while (inCurrentGroup(reader, compartment)) {
                 const long step = reader.Position();
                 NactiDrevinaZalesneni(compartment, reader);

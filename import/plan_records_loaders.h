@@ -28,8 +28,9 @@ void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 
 // The unit header from the reader's current record, completed from the unit list SEZLHC00.DB
-// of the program's "ciselnik" folder (a message when that table cannot be read).
-void NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader);
+// of the program's "ciselnik" folder; false when that table cannot be read, which is told with
+// `tell`.
+bool NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader, bool tell = true);
 
 // Merges the stand groups of every sub-compartment of the compartment as the map block's table
 // P0110.DBF at filePath lists them (rows of ODDELENI and POROST, else DILEC, by SKUPINA).

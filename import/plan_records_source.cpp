@@ -27,7 +27,7 @@ public:
     bool eof() const override { return reader_.Eof(); }
     long recordsPassed() const override { return reader_.RecordsPassed(); }
     std::string compartmentField() const override { return reader_.Field(7); }
-    void readHeader(TLHC& header) override { NactiLHC_LHP(header, reader_); }
+    bool readHeader(TLHC& header, bool tell) override { return NactiLHC_LHP(header, reader_, tell); }
     std::unique_ptr<TOddeleni> readCompartment() override { return NactiOddeleni_LHP(reader_); }
     void mergeMapBlockGroups(const std::string& p0110, TOddeleni& compartment) override {
         LoadMapBlockGroups(p0110, compartment);

@@ -54,6 +54,7 @@ public:
         return walks;
     }
     std::unique_ptr<SqlPlanDatabase> db;
+    bool headerRead = false; // the picked unit's header was read once
 };
 
 SqlUnitKey pickedKey(const TLesniCelek& unit) {
@@ -63,17 +64,25 @@ SqlUnitKey pickedKey(const TLesniCelek& unit) {
 class SqlPlanReader : public AliasDatabaseReader {
 public:
     // The unit's first request (the start's header load) connects, lets the planner pick the unit
-    // and reads its header; a later one reads it again on the kept connection and pick.
+    // and reads its header; a later one reads it again on the kept connection and pick. Once the
+    // header was read, a connection that is gone keeps it: nothing is asked or told (a view opened
+    // after the server dropped the connection); the next walk connects again.
     bool loadHeader(TLesniCelek& unit) override {
-        SqlPlanDatabase* db = openUnit(unit);
-        if (!db) return true; // told by the login or the unit list
-        const SqlUnitKey key = pickedKey(unit);
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        const bool keep = walk && walk->headerRead && unit.PickedDatabaseUnit;
+        if (keep && (!walk->db || !walk->db->IsConnected())) return true;
+        bool pickedNow = false;
         try {
+            SqlPlanDatabase* db = openUnit(unit, pickedNow);
+            if (!db) return true; // told by the login or the unit list
+            const SqlUnitKey key = pickedKey(unit);
             LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
         } catch (const std::exception& e) {
-            dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            if (!keep) dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
             dropConnection(unit);
+            return true;
         }
+        headerTaken(unit, pickedNow);
         return true;
     }
 
@@ -92,7 +101,8 @@ public:
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
         // Without a connection or a picked unit there is nothing to walk: the walk is refused, so
         // that a computation stops instead of completing empty.
-        SqlPlanDatabase* db = openUnit(unit);
+        bool pickedNow = false;
+        SqlPlanDatabase* db = openUnit(unit, pickedNow);
         if (!db) {
             unit.WalkRefused = true;
             return nullptr;
@@ -102,6 +112,7 @@ public:
         return guarded(
             [&] {
                 LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
+                headerTaken(unit, pickedNow);
                 ShowStatusText(import_messages::StatusHeaderRead());
                 // A list built before the unit was picked, or without the connection, is empty.
                 if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
@@ -127,8 +138,8 @@ public:
 private:
     // The unit's connection, connected (asking for the login while there is none), with the unit
     // picked from the unit list on the loader's connection (one login for the list and the walk);
-    // nil after a cancelled login or with no unit picked.
-    static SqlPlanDatabase* openUnit(TLesniCelek& unit) {
+    // nil after a cancelled login or with no unit picked; `pickedNow` when this request picked it.
+    static SqlPlanDatabase* openUnit(TLesniCelek& unit, bool& pickedNow) {
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk) {
             auto made = std::make_unique<PlanDatabaseWalk>();
@@ -147,8 +158,15 @@ private:
                 return nullptr;
             }
             unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+            pickedNow = true;
         }
         return &db;
+    }
+
+    // The header of the picked unit was read: a unit picked by this request becomes the current one.
+    static void headerTaken(TLesniCelek& unit, bool pickedNow) {
+        if (auto* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState())) walk->headerRead = true;
+        if (pickedNow) unit.TellUnitPicked();
     }
 
     static bool holdsNoUnit(SqlPlanDatabase& db) {
@@ -175,13 +193,20 @@ class EnterpriseReader : public EnterpriseDatabaseReader {
 public:
     // The unit's first request (the start's header load) connects, lets the planner pick the unit
     // and reads its header; a later one reads it again on the kept connection and pick.
+    // Once the header was read, a connection that is gone keeps it, as the plan database's does.
     bool loadHeader(TLesniCelek& unit) override {
-        TFOraQst* form = openUnit(unit);
+        TFOraQst* kept = OraQstForm(unit);
+        const bool keep = kept && kept->HeaderRead && unit.PickedDatabaseUnit;
+        if (keep && !kept->connected()) return true;
+        bool pickedNow = false;
+        TFOraQst* form = openUnit(unit, pickedNow);
         if (!form) return true; // told by the login or here
         try {
-            readHeader(unit, *form);
+            if (readHeader(unit, *form) && pickedNow) unit.TellUnitPicked();
         } catch (const std::exception& e) {
-            dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            if (!keep) dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            // The next walk connects again.
+            form->Disconnect();
         }
         return true;
     }
@@ -201,7 +226,8 @@ public:
     }
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
-        TFOraQst* form = openUnit(unit);
+        bool pickedNow = false;
+        TFOraQst* form = openUnit(unit, pickedNow);
         auto refuse = [&] {
             unit.WalkRefused = true;
             if (form) form->Qu_ODD.close();
@@ -211,6 +237,7 @@ public:
         std::unique_ptr<TOddeleni> first = guarded(
             [&]() -> std::unique_ptr<TOddeleni> {
                 if (!readHeader(unit, *form)) return nullptr;
+                if (pickedNow) unit.TellUnitPicked();
                 // A list built before the unit was picked, or without the connection, is empty.
                 if (unit.GetCompartmentList().empty()) unit.RebuildCompartmentList();
                 OpenOracleCompartmentRows(form->Qu_ODD, *form->Qst_Database(), form->LHC_ID);
@@ -241,8 +268,9 @@ private:
     static TFOraQst* OraQstForm(TLesniCelek& unit) { return dynamic_cast<TFOraQst*>(unit.GetOraQstForm()); }
 
     // The unit's form, connected (a failed or cancelled login is told by the form), with the unit
-    // picked from T_LHC; nil when there is no connection or no unit was picked (told).
-    static TFOraQst* openUnit(TLesniCelek& unit) {
+    // picked from T_LHC; nil when there is no connection or no unit was picked (told);
+    // `pickedNow` when this request picked it.
+    static TFOraQst* openUnit(TLesniCelek& unit, bool& pickedNow) {
         TFOraQst* form = OraQstForm(unit);
         if (!form) return nullptr;
         form->Qu_ODD.close();
@@ -250,8 +278,10 @@ private:
         if (!unit.PickedDatabaseUnit) {
             std::optional<SqlUnitKey> chosen =
                 enterpriseChooser() ? enterpriseChooser()(*form->Qst_Database()) : std::nullopt;
-            if (chosen)
+            if (chosen) {
                 unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+                pickedNow = true;
+            }
         }
         if (!unit.PickedDatabaseUnit) {
             const TLHC& header = *unit.GetLHC();
@@ -274,6 +304,7 @@ private:
             return false;
         }
         form.LHC_ID = std::to_string(header.LHC_KOD_ID);
+        form.HeaderRead = true;
         return true;
     }
 

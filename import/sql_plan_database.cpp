@@ -79,6 +79,8 @@ void ReadStandGroupRow(TPorostniSkupina& group, const SqlRow& row) {
 
 void ReadStoreyRow(TEtaz& storey, const SqlRow& row) {
     storey.SetETAZ(row.text("ETAZ"));
+    // The plan database carries no required share of soil-improving species: not given.
+    storey.MZD = -1;
     ReadStoreyValues(storey, row);
     storey.ZP_TEZ_ST = row.integer("ZP_TEZ_ST");
     storey.TER_TYP_ST = row.integer("TER_TYP_ST");

@@ -69,8 +69,9 @@ void TLesniCelek::addCompartment(std::unique_ptr<TOddeleni> compartment) {
     if (!compartment) return;
     TOddeleniMN* set = GetLHC()->GetOddeleniMN();
     // The set's own record of the replaced element ends holding the new one's name (the add makes
-    // the element current twice): the walk keeps the name of the one it replaces.
-    replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
+    // the element current twice): the walk keeps the name of the one it replaces (the first step
+    // took it when it cleared the set).
+    if (set->AktualniPrvek()) replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
     const int32_t number = compartment->GetODD();
     set->SetNextElement(compartment.release());
     switch (StoredDataKind()) {
@@ -105,6 +106,14 @@ void TLesniCelek::LoadFirstCompartment() {
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
     WalkRefused = false;
+    // A first step that gives nothing leaves no compartment current, not the last one of the walk
+    // before: the set is cleared, its name kept as the one replaced.
+    TOddeleniMN* set = GetLHC()->GetOddeleniMN();
+    if (TElement* held = set->AktualniPrvek()) {
+        replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
+        set->FreeElement(held);
+        set->SetAktualniPrvek(nullptr);
+    }
     // The field-data structures read the header again before their first compartment.
     if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
     // The walk shows the loaders' messages: what an interrupted walk left, then what the first

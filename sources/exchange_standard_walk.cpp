@@ -364,8 +364,9 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     std::unique_ptr<TOddeleni> first;
     if (!ensureOpen(unit)) return first;
     if (everyDataFileRefused()) {
-        // Nothing of the folder can be read: the walk is refused, a computation stops.
-        loadMessages().addLead(sources_messages::NoDataFileRead());
+        // Nothing of the folder can be read: the walk is refused, a computation stops. Told also by
+        // a walk whose messages are muted (a computation's second), which reads nothing else.
+        loadMessages().addLeadNotice(sources_messages::NoDataFileRead());
         unit.WalkRefused = true;
         return first;
     }

@@ -221,6 +221,11 @@ TOvr98::TOvr98(const std::string& dataFolder, const std::string& programDir) : d
     create(programDir);
 }
 
+TOvr98::TOvr98(const std::string& dataFolder, const std::string& programDir, CodeListsOnly)
+    : dataFolder_(dataFolder), codeListsOnly_(true) {
+    create(programDir);
+}
+
 TOvr98::~TOvr98() {
     try {
         CloseCodeListTables();
@@ -253,6 +258,10 @@ void TOvr98::create(const std::string& programDir) {
         throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
     }
 
+    if (codeListsOnly_) {
+        openCodeLists(programDir);
+        return;
+    }
     size_t n = 0;
     for (const DataTableSpec& s : kDataTables) {
         db::Table& t = add(s.component, kData, s.file);
@@ -423,6 +432,7 @@ void TOvr98::UpgradeTables(Ovr98UpgradePass pass, const std::string& folder) {
 }
 
 void TOvr98::OpenDataTables() {
+    if (codeListsOnly_) return;
     if (!db::Table::tableExists(kData, "ZvlSt.DB")) CreateWorkTable("ZvlSt.DB");
     UpgradeTables(Ovr98UpgradePass::Data, dataFolder_);
     for (const DataTableSpec& s : kDataTables) {
@@ -442,6 +452,7 @@ void TOvr98::OpenDataTables() {
 }
 
 void TOvr98::CloseDataTables() {
+    if (codeListsOnly_) return;
     for (const char* c : kDataCloseOrder) {
         db::Table& t = table(c);
         if (t.active()) t.close();

@@ -95,6 +95,10 @@ public:
     // The same over a data folder and a program folder given by the caller (the unit that
     // detected the source, and the tests).
     TOvr98(const std::string& dataFolder, const std::string& programDir);
+    // Only the code lists and the PHS tables of the data folder's PHS folder, none of its data
+    // tables: the code lists of a unit of another kind.
+    struct CodeListsOnly {};
+    TOvr98(const std::string& dataFolder, const std::string& programDir, CodeListsOnly);
     ~TOvr98(); // code lists, then data tables closed
     TOvr98(const TOvr98&) = delete;
     TOvr98& operator=(const TOvr98&) = delete;
@@ -142,6 +146,7 @@ private:
     bool findProposal(db::Table& view, const std::string& speciesCode, const char* kind);
 
     std::string dataFolder_;
+    bool codeListsOnly_ = false;
     std::map<std::string, std::unique_ptr<db::Table>> tables_;
     std::vector<std::string> codeListOrder_; // opened code lists, closed in this order
     std::map<std::string, TKSekvenFind> finders_;

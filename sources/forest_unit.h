@@ -6,6 +6,7 @@
 // whose loader is missing is told once in a message and loads nothing. Failures are messages.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,14 +115,20 @@ class TLesniCelek : public TObecnyLesniPrvek {
     void BuildBlockIndex();
 
     // The unit of a database source (kinds 5 and 9) that the planner picked from the database's
-    // unit list on the unit's first request (the start's header load), both keys as the list gives
-    // them: kept for the
-    // unit's life, so that every walk reads the same unit; asked for only while none is held.
+    // unit list on the unit's first request (the start's header load, or the first later request
+    // when the start's login or pick was cancelled), both keys as the list gives them: kept for
+    // the unit's life, so that every walk reads the same unit; asked for only while none is held.
     struct DatabaseUnitPick {
         std::string lhcKod;
         std::string lhcKodId;
     };
     std::optional<DatabaseUnitPick> PickedDatabaseUnit;
+    // Called by the loader once a request after the start picked the unit and read its header:
+    // the shell takes it as the current unit.
+    std::function<void()> UnitPicked;
+    void TellUnitPicked() {
+        if (UnitPicked) UnitPicked();
+    }
     // Set by the loader when a walk's first step was refused (no unit picked, the pick not in the
     // database, no connection) or a step of the walk failed (the connection dropped): the walk is
     // not whole, and a computation stops. Cleared at every first step.

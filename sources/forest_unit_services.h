@@ -50,6 +50,11 @@ public:
     virtual void FillCiselKadexFromOvr98() = 0;
     // Loads the unit header according to the source kind.
     virtual void LoadLHCHeader() = 0;
+    // False for a database unit not picked yet (its login or pick was cancelled, or the database
+    // holds none): there is no unit header to take.
+    virtual bool UnitChosen() { return true; }
+    // Called when a request after the start picked the database unit and read its header.
+    virtual void SetUnitPickedHandler(std::function<void()> handler) { (void)handler; }
     // Shows what the load has collected so far in one message box (nothing when there is none).
     virtual void ShowLoadMessages() {}
     // The maximum fellings entered by the planner, into the header in memory.

@@ -13,7 +13,10 @@ void LoadMessages::add(const std::string& text) {
 }
 
 void LoadMessages::addLead(const std::string& text) {
-    if (muted_) return;
+    if (!muted_) addLeadNotice(text);
+}
+
+void LoadMessages::addLeadNotice(const std::string& text) {
     ++count_;
     leads_.push_back(text);
 }

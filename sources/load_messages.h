@@ -52,6 +52,8 @@ public:
     // A line that says what was not loaded: it stands at the head of the box, whatever the number
     // of the other messages.
     void addLead(const std::string& text);
+    // A line that leads the box and is kept while muted too: a refusal that a muted walk meets.
+    void addLeadNotice(const std::string& text);
     // A notice that a read of the tables gives only once (a table left unchanged, a column that
     // cannot be added): kept while muted too.
     void addNotice(const std::string& text);

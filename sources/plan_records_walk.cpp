@@ -46,7 +46,9 @@ struct PlanRecordWalk : SourceWalkState {
     // walk fed.
     std::vector<std::string> files;
     std::map<std::string, RecordsByCompartment> indexed, fed;
-    bool endTold = false; // the end of the walk was looked at
+    bool endTold = false;      // the end of the walk was looked at
+    bool fileOpen = false;     // the cursor stands in a record file; the walk ends when none is
+    bool unitListTold = false; // the unit list that completes the header was missing, told once
 };
 
 PlanRecordWalk* walkOf(TLesniCelek& unit) {
@@ -77,16 +79,6 @@ public:
         return files;
     }
 
-    int lowestNumber() const {
-        int lowest = 1000;
-        for (const std::string& name : names()) {
-            int fileCode, number;
-            ParseLHP160FileName(name, fileCode, number);
-            lowest = std::min(lowest, number);
-        }
-        return lowest;
-    }
-
     int highestNumber() const {
         int highest = -1;
         for (const std::string& name : names()) {
@@ -101,23 +93,22 @@ public:
     // the walk keeps to the files it indexed.
     int code() const { return walk_.recordFilesCode >= 0 ? walk_.recordFilesCode : unit_.GetLHC()->LHC_KOD; }
 
-    std::string path(const std::string& sequence) const {
-        const int wanted = DigitsToInt(sequence);
-        for (const std::string& name : names()) {
-            int fileCode, number;
-            ParseLHP160FileName(name, fileCode, number);
-            if (number == wanted) return joinPath(unit_.adresarObecnychDatLHP, name);
-        }
-        return joinPath(unit_.adresarObecnychDatLHP, std::to_string(code()) + "." + pad2(wanted) + "V");
-    }
-
     bool open(const std::string& path) {
         if (!walk_.cursor) return false;
         walk_.cursor->close();
         walk_.cursorFile = path;
-        if (!walk_.cursor->open(path)) return false;
+        walk_.fileOpen = walk_.cursor->open(path);
+        if (!walk_.fileOpen) return false;
         walk_.cursor->first();
         return true;
+    }
+
+    // Opens the lowest record file of the unit that opens (one that does not is told by the
+    // cursor and passed over); false when none does.
+    bool openFirst() {
+        for (const std::string& name : names())
+            if (open(joinPath(unit_.adresarObecnychDatLHP, name))) return true;
+        return false;
     }
 
     std::string nextName() const {
@@ -171,6 +162,7 @@ public:
                 cursor.next();
             }
             cursor.close();
+            walk_.fileOpen = false;
         }
         SortCompartmentNumbers(compartments);
         std::stable_sort(
@@ -251,11 +243,11 @@ void fixRecordFilesCode(PlanRecordWalk& walk, const TLHC& header) {
     if (walk.recordFilesCode < 0 || header.LHC_KOD != walk.headerCode) walk.recordFilesCode = header.LHC_KOD;
 }
 
-// The unit header from the first record of the lowest file, on the walk's cursor; false when that
-// file cannot be opened.
-bool readFirstHeader(RecordFiles& files, PlanRecordWalk& walk, TLHC& header) {
-    if (!files.open(files.path(pad2(files.lowestNumber())))) return false;
-    if (!walk.cursor->eof()) walk.cursor->readHeader(header);
+// The unit header from the first record of the lowest file that opens, on the walk's cursor; false
+// when no file of the unit opens. A unit list missing is told once per unit (`told`).
+bool readFirstHeader(RecordFiles& files, PlanRecordWalk& walk, TLHC& header, bool& told) {
+    if (!files.openFirst()) return false;
+    if (!walk.cursor->eof() && !walk.cursor->readHeader(header, !told)) told = true;
     walk.headerCode = header.LHC_KOD;
     return true;
 }
@@ -271,7 +263,7 @@ bool PlanRecordReader::loadHeader(TLesniCelek& unit) {
     probe.cursor = createCursor();
     if (!probe.cursor) return true;
     RecordFiles files(unit, probe);
-    if (readFirstHeader(files, probe, header)) {
+    if (readFirstHeader(files, probe, header, walk.unitListTold)) {
         probe.cursor->close();
         walk.headerCode = probe.headerCode;
     }
@@ -289,7 +281,15 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     RecordFiles files(unit, *walk);
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
     walk->endTold = false;
-    if (!readFirstHeader(files, *walk, *header)) return nullptr;
+    // Without a record file of the unit that opens there is nothing to walk: the walk is refused,
+    // so that a computation stops instead of completing empty.
+    if (!readFirstHeader(files, *walk, *header, walk->unitListTold)) {
+        // Told also by a walk whose messages are muted (a computation's second).
+        loadMessages().addLeadNotice(
+            sources_messages::NoPlanRecordFileOpened(unit.adresarObecnychDatLHP, files.code()));
+        unit.WalkRefused = true;
+        return nullptr;
+    }
     if (compartments.empty()) return nullptr;
     // The walk starts at the first record of the lowest file, whatever compartment the list sorts
     // first: one whose number reads as 0 takes no records of those before it.
@@ -308,7 +308,8 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& un
 
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
     PlanRecordWalk* walk = walkOf(unit);
-    return !walk || !walk->cursor || (walk->cursor->eof() && RecordFiles(unit, *walk).atLastFile());
+    return !walk || !walk->cursor || !walk->fileOpen ||
+           (walk->cursor->eof() && RecordFiles(unit, *walk).atLastFile());
 }
 
 namespace {

@@ -109,8 +109,9 @@ public:
     virtual long recordsPassed() const = 0;
     // The compartment field D7 of the current record (3 characters).
     virtual std::string compartmentField() const = 0;
-    // The unit header from the current record.
-    virtual void readHeader(TLHC& header) = 0;
+    // The unit header from the current record; false when the unit list that completes it could
+    // not be read, which is told only with `tell`.
+    virtual bool readHeader(TLHC& header, bool tell) = 0;
     // The compartment of the current record with every following record of the same D7; the cursor
     // stands after them.
     virtual std::unique_ptr<TOddeleni> readCompartment() = 0;

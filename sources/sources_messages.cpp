@@ -8,6 +8,11 @@ std::string TwoUnitCodes(const std::string& folder, int reference, int other) {
            ". Načítám pouze lhc č." + ref + " .";
 }
 
+std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode) {
+    return "V adresáři \"" + folder + "\" se nepodařilo otevřít žádný soubor LHP160 celku " +
+           std::to_string(unitCode) + ", celek nelze načíst.";
+}
+
 std::string NotCompatible() {
     return "Data nejsou kompatibilní s vun2011.";
 }

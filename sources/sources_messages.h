@@ -11,6 +11,8 @@ namespace ruxa::sources_messages {
 
 // Record files of two unit codes in one folder.
 std::string TwoUnitCodes(const std::string& folder, int reference, int other);
+// The plan records of the unit: no record file of the unit in the folder opens.
+std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode);
 // A field-data database without the storey column PODIL_ET.
 std::string NotCompatible();
 // KATALOG.FST missing or unreadable while JP.FST has the column POR.

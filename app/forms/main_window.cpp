@@ -36,10 +36,12 @@ TFRuxaMn::TFRuxaMn() : entry_("TFRuxaMn", this) {
     setMinimumWidth(std::max(minimumSizeHint().width(), menuBar()->sizeHint().width()));
     CreateGlobalWorld();
     helpViewer() = [this](const std::string& title, const std::string& text) { showHelpText(title, text); };
+    currentUnitViewer() = [this] { showCurrentUnit(); };
 }
 
 TFRuxaMn::~TFRuxaMn() {
     helpViewer() = nullptr;
+    currentUnitViewer() = nullptr;
     delete helpWindow_;
 }
 
@@ -244,14 +246,19 @@ bool TFRuxaMn::FormShow() {
     if (!r.proceed) return false;
     ShellState& g = glo();
     menuItem(QStringLiteral("Dokumentword1"))->setEnabled(r.wordPresent);
-    ELHCKod->setText(QString::fromStdString(g.CurrentLhcCode));
-    ELHPOD->setText(QString::fromStdString(g.CurrentValidFrom));
-    ELHCNaz->setText(QString::fromStdString(g.CurrentLhcName));
+    showCurrentUnit();
     ECestaData->setText(QString::fromStdString(g.DataDir));
     Osnova->setChecked(g.OsnovaFlag);
     // The options form shows what the set-up read (the 32e box comes from Ruxa.ini).
     if (ShellWindows* w = shellWindows(); w && w->optionsForm) w->optionsForm->loadBoxes();
     return true;
+}
+
+void TFRuxaMn::showCurrentUnit() {
+    const ShellState& g = glo();
+    ELHCKod->setText(QString::fromStdString(g.CurrentLhcCode));
+    ELHPOD->setText(QString::fromStdString(g.CurrentValidFrom));
+    ELHCNaz->setText(QString::fromStdString(g.CurrentLhcName));
 }
 
 void TFRuxaMn::closeEvent(QCloseEvent* e) {

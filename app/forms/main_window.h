@@ -74,6 +74,8 @@ private:
     void buildPanel();
     void buildMenu();
     void showHelpText(const std::string& title, const std::string& text);
+    // The current unit's code, name and validity in the panel.
+    void showCurrentUnit();
 
     ComponentEntry entry_;
     bool shown_ = false;

@@ -9,6 +9,8 @@
 #include "model/model_settings.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "sources/field_data98.h"
 #include "sources/forest_unit.h"
 #include "sources/forest_unit_services.h"
 #include "sources/forms/directory_chooser_form.h"
@@ -22,8 +24,9 @@ namespace ruxa {
 namespace {
 
 // The shell's view of the forest unit. The management-set model files are loaded into the code-list
-// root of every kind; the code-list tables and the filling from the PHS tables are the 98
-// field-data loader's and do nothing for the other kinds.
+// root of every kind. The code-list tables and the filling from the PHS tables are the 98 field-data
+// module's for a 98 unit; a unit of the 97 structure gets its module's with its header; every other
+// kind opens the code lists and the PHS tables of its PHS folder without any data tables.
 class ForestUnitShell : public ForestUnitServices {
 public:
     ForestUnitShell() : unit_(std::make_unique<TLesniCelek>()) {}
@@ -59,15 +62,16 @@ public:
     void SaveLHCHeader() override { unit_->SaveLHCHeader(); }
     void SetLHO(const std::string& value) override { unit_->GetLHC()->SetLHO(value); }
     void SetCodeListTablesOvr98() override {
-        if (unit_->StoredDataKind() != DataKindFieldData98) {
+        const int kind = unit_->StoredDataKind();
+        if (kind != DataKindFieldData98) {
             // The start asks every unit for the 98 data module, which marks the unit as read from it;
-            // the module itself is opened over 98 folders only. The header loaders of the plan
+            // the data module itself is opened over 98 folders only. The header loaders of the plan
             // records and of the 97 structure set their own mark after this.
             unit_->JakBylNacten = "Vun98-Paradox";
-            return;
+            if (kind != DataKindFieldData97) openCodeListModule();
         }
         tciselnik* codeLists = unit_->GetCiselnik();
-        if (TOvr98* module = Ovr98ForUnit(*unit_); module && codeLists)
+        if (TOvr98* module = codeListModule(); module && codeLists)
             ruxa::SetCodeListTablesOvr98(*codeLists, *module);
     }
     std::string GetPHSNazev() override { return unit_->GetPHSNazev(); }
@@ -78,8 +82,7 @@ public:
         for (const std::string& text : missing) loadMessages().add(text);
     }
     void FillCiselKadexFromOvr98() override {
-        if (unit_->StoredDataKind() != DataKindFieldData98) return;
-        TOvr98* module = Ovr98ForUnit(*unit_);
+        TOvr98* module = codeListModule();
         if (!module) return;
         try {
             ruxa::FillCiselKadexFromOvr98(*unit_->GetCiselKadex(), *module);
@@ -88,10 +91,43 @@ public:
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
+    bool UnitChosen() override {
+        const int kind = unit_->StoredDataKind();
+        return (kind != DataKindAliasDatabase && kind != DataKindEnterpriseOracle) ||
+               unit_->PickedDatabaseUnit.has_value();
+    }
+    void SetUnitPickedHandler(std::function<void()> handler) override {
+        unit_->UnitPicked = std::move(handler);
+    }
     void ShowLoadMessages() override { loadMessages().flush(); }
     TLesniCelek* LesniCelek() override { return unit_.get(); }
 
 private:
+    // The module whose tables the unit's code lists read: the 98 data module for a 98 unit, the
+    // code-list module of the PHS folder for the kinds without a Paradox module of their own.
+    TOvr98* codeListModule() {
+        const int kind = unit_->StoredDataKind();
+        if (kind == DataKindFieldData98) return Ovr98ForUnit(*unit_);
+        return kind == DataKindFieldData97 ? nullptr : codeLists_.get();
+    }
+
+    // Opens the code lists and the PHS tables of the unit's PHS folder; a folder that is not
+    // there leaves the built-in rules, a module that cannot be opened is told with the start's
+    // messages.
+    void openCodeListModule() {
+        const std::string phs = unit_->GetPHSNazev();
+        if (phs.empty() || !directoryExists(phs)) return;
+        try {
+            auto module =
+                std::make_unique<TOvr98>(unit_->GetZdrojNazev(), programDir(), TOvr98::CodeListsOnly{});
+            codeLists_ = std::move(module);
+        } catch (const std::exception& e) {
+            loadMessages().add(sources_messages::CodeListsReadFailed(e.what()));
+        }
+    }
+
+    // Declared before the unit, whose code lists point at its tables: it goes after the unit.
+    std::unique_ptr<TOvr98> codeLists_;
     std::unique_ptr<TLesniCelek> unit_;
 };
 

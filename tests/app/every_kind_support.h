@@ -24,13 +24,14 @@
 namespace ruxa::test {
 
 // Writes the sample into the sandbox's program folder, qev.ini naming its data folder (where the
-// results of a computation go), and registers the loaders: the sample's data folder.
-inline std::string writeSampleProgramFolder(ShellSandbox& box) {
+// results of a computation go), and registers the loaders: the sample's data folder. `phs` adds
+// rows to the sample's PHS tables.
+inline std::string writeSampleProgramFolder(ShellSandbox& box, const std::string& phs = "") {
     registerModelClasses();
     registerSourcesClasses();
     registerPlanRecordLoader();
     registerExchangeStandardImport();
-    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt"), box.programDir);
+    WriteSampleUnit(readFile(std::string(RUXA_SOURCE_DIR) + "/samples/ukazka98.txt") + phs, box.programDir);
     const std::string sample = box.programDir + "ukazka/DATA/ZDROJ";
     box.write("prog/qev.ini", "[Database]\r\nData=PATH=" + sample + "\r\nMANAGER=NE\r\n");
     return sample;

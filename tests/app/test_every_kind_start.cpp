@@ -2,7 +2,8 @@
 // sample's program folder, computed from the main menu, then table 1 and the title sheet opened:
 // neither refuses, and the main window, the computed-unit record and the title sheet all name the
 // unit as its own data give it. The databases ask for their login and their unit once, at the
-// start.
+// start; when the login is cancelled there, the computation asks once, and the unit it picks
+// becomes the current one.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "app/app_messages.h"
 #include "app/forms/computation_forms.h"
@@ -20,15 +22,20 @@
 #include "app/table_layer.h"
 #include "app_test_support.h"
 #include "compute/computation_shell.h"
+#include "compute/compute_messages.h"
 #include "every_kind_support.h"
 #include "export/computation_outputs.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/plan_record_files.h"
 #include "generators/exchange_file_generator.h"
 #include "import/exchange_importer.h"
+#include "import/import_messages.h"
 #include "import/plan_records.h"
 #include "import/sql_enterprise.h"
 #include "model/model_classes.h"
+#include "model/stand_parts.h"
+#include "model/storey_rows.h"
+#include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -38,12 +45,15 @@
 #include "sources/directory_chooser.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "sources/sources_messages.h"
 #include "state/shell_state.h"
+#include "state/state_messages.h"
 #include "tests/import/sql_unit_fixtures.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/title_sheet_forms.h"
 #include "views/recording_device.h"
+#include "views/result_tables.h"
 
 namespace ruxa {
 namespace {
@@ -70,6 +80,8 @@ struct Case {
     bool noValidity = false;
     // What the computation tells of the unit's data.
     std::vector<std::string> byRun = {};
+    // The database's login is cancelled at the start.
+    bool loginCancelledAtStart = false;
 };
 
 // A stand of unit 12345 in a record: compartment 5, stand group `group`.
@@ -162,6 +174,13 @@ std::vector<Case> cases() {
                        true,
                        {"V etáži 1a1 2 / 1  2  je chybný údaj obmýtí = 0!!!  Prozatím se použije 100."}});
     }
+    for (size_t i = 0, n = all.size(); i < n; ++i)
+        if (all[i].alias) {
+            Case cancelled = all[i];
+            cancelled.name += ", login cancelled at the start";
+            cancelled.loginCancelledAtStart = true;
+            all.push_back(cancelled);
+        }
     return all;
 }
 
@@ -178,7 +197,6 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox box;
-        // The results go to the working folder of qev.ini's data folder, the sample's.
         const std::string sample = test::writeSampleProgramFolder(box);
         std::unique_ptr<testing::SqlFixture> sql;
         std::string source = c.write(box.root + "/unit");
@@ -189,7 +207,7 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
             if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(source);
         }
         if (source.empty()) source = sample;
-        testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
+        testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}}, c.loginCancelledAtStart ? 1 : 0);
         testing::ScriptedUnitLists lists({c.pick});
         ScriptedDialogs dialogs;
         test::wireShellAsTheProgramDoes();
@@ -199,21 +217,41 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
 
         ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
         ASSERT_EQ(glo().ForestUnit->LesniCelek()->StoredDataKind(), c.kind);
-        const std::vector<std::string> atStart =
+        const std::vector<std::string> repaired =
             c.noValidity
                 ? std::vector<std::string>{app_messages::ValidityRepaired("", "", c.unit.from, c.unit.to)}
                 : std::vector<std::string>{};
+        // A cancelled login leaves no unit: nothing to show, no validity to repair.
+        const bool cancelled = c.loginCancelledAtStart;
+        const std::vector<std::string> atStart =
+            !cancelled ? repaired
+                       : std::vector<std::string>{c.kind == DataKindAliasDatabase
+                                                      ? import_messages::ListNotOpened()
+                                                      : import_messages::EnterpriseNotOpened()};
         EXPECT_EQ(dialogs.texts(), atStart);
-        EXPECT_EQ(main.ELHCKod->text().toStdString(), c.unit.code);
-        EXPECT_EQ(main.ELHCNaz->text().toStdString(), c.unit.name);
-        EXPECT_EQ(main.ELHPOD->text().toStdString(), c.unit.from);
+        auto shown = [&] {
+            return Identity{main.ELHCKod->text().toStdString(), main.ELHCNaz->text().toStdString(),
+                            main.ELHPOD->text().toStdString(), ""};
+        };
+        auto same = [](const Identity& a, const Identity& b) {
+            return a.code == b.code && a.name == b.name && a.from == b.from;
+        };
+        EXPECT_TRUE(same(shown(), cancelled ? Identity{} : c.unit)) << shown().code << " " << shown().name;
 
-        EXPECT_EQ(openView(main, "Tabulka11", dialogs), c.byRun);
+        // The unit picked by the computation's walk is repaired there, as the start repairs it.
+        std::vector<std::string> byRun = cancelled ? repaired : std::vector<std::string>{};
+        byRun.insert(byRun.end(), c.byRun.begin(), c.byRun.end());
+        EXPECT_EQ(openView(main, "Tabulka11", dialogs), byRun);
+        EXPECT_TRUE(same(shown(), c.unit)) << shown().code << " " << shown().name;
         IniFile record(RuxaIniPath());
         auto recorded = [&](const char* key) { return record.readString("Vypoctene LHC", key); };
         EXPECT_EQ(recorded("A1_LHC_KOD"), c.unit.code);
         EXPECT_EQ(recorded("A1_LHC_NAZ"), c.unit.name);
         EXPECT_EQ(recorded("A1_LHC_OD") + "-" + recorded("A1_LHC_DO"), c.unit.from + "-" + c.unit.to);
+        // The plan records and the plan database give their storeys no required share of
+        // soil-improving species: none is listed as breaking it.
+        if (c.kind == DataKindPlanRecords || c.kind == DataKindAliasDatabase)
+            EXPECT_EQ(ResultTables::open("TBMelDr1.DB")->recordCount(), 0);
 
         EXPECT_EQ(openView(main, "Tabulka13", dialogs), std::vector<std::string>{});
         EXPECT_TRUE(FRuxa1 && FRuxa1->isVisible());
@@ -224,10 +262,178 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
         EXPECT_TRUE(testing::hasText(sheet, c.unit.from + "-" + c.unit.to))
             << ::testing::PrintToString(sheet);
 
-        EXPECT_EQ(login.offered.size(), sql ? 1u : 0u);
+        EXPECT_EQ(login.offered.size(), sql ? (cancelled ? 2u : 1u) : 0u);
         EXPECT_EQ(lists.shown, sql ? 1 : 0);
         test::closeShell(windows);
     }
+}
+
+// The files of a folder and their bytes.
+std::map<std::string, std::string> folderFiles(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = readFile(e.path().string());
+    return files;
+}
+
+// A unit whose data file goes after its first computation, before the next or between that one's
+// two passes: the run stops, says why once, records no computed unit, so that table 1 refuses,
+// and a run stopped before its walk leaves the tables of the run before as they were. The 98
+// field-data module holds the tables it opened: a file removed under it changes nothing, and the
+// run completes.
+TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNothing) {
+    testing::application();
+    const std::string stopped = compute_messages::FirstCompartmentNotLoaded();
+    struct Case {
+        std::string name;
+        std::function<std::string(const std::string&)> write; // the unit's folder; nil: the sample's
+        std::vector<std::string> files;                       // removed from the unit's folder
+        bool betweenPasses;
+        // The run's messages, from the unit's folder.
+        std::function<std::vector<std::string>(const std::string&)> told;
+    };
+    const std::vector<Case> cases = {
+        {"plan records, before the run",
+         writePlanRecords,
+         {"12345.01V"},
+         false,
+         [](const std::string& dir) {
+             return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
+         }},
+        {"plan records, between the passes",
+         writePlanRecords,
+         {"12345.01V"},
+         true,
+         [](const std::string& dir) {
+             return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
+         }},
+        {"exchange 97, before the run",
+         exchangeFolder(false, nullptr),
+         {"PP.FST"},
+         false,
+         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+        {"exchange 97, between the passes",
+         exchangeFolder(false, nullptr),
+         {"PP.FST"},
+         true,
+         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+        {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, false, nullptr},
+        {"field data 98, between the passes", nullptr, {"ODDELENI.DB", "POROST.DB"}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellSandbox box;
+        const std::string sample = test::writeSampleProgramFolder(box);
+        const std::string source = c.write ? c.write(box.root + "/unit") : sample;
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = source;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        TFRuxaMn& main = *windows->mainWindow;
+        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
+        const std::string work = sample + "/Tabulky";
+        const std::map<std::string, std::string> before = folderFiles(work);
+
+        auto spoil = [&] {
+            for (const std::string& file : c.files) fs::remove(joinPath(source, file));
+        };
+        bool spoilt = false;
+        if (c.betweenPasses)
+            dialogs.onProcessMessages = [&] {
+                if (spoilt || windows->progressWindow->Edit1->text().toStdString() !=
+                                  compute_messages::SecondPhaseStatus())
+                    return;
+                spoilt = true;
+                spoil();
+            };
+        else
+            spoil();
+        int turns = 0;
+        std::function<void()> spoiling = dialogs.onProcessMessages;
+        // A walk that never ends is stopped as the planner would stop it, with "Zruš".
+        dialogs.onProcessMessages = [&] {
+            if (spoiling) spoiling();
+            if (++turns > 5000) glo().CancelRequested = true;
+        };
+        const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
+        EXPECT_LT(turns, 5000);
+        const std::string folder = glo().ForestUnit->LesniCelek()->adresarObecnychDatLHP;
+        const std::vector<std::string> expected = c.told ? c.told(folder) : std::vector<std::string>{};
+        EXPECT_EQ(told, expected);
+        const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
+        if (!c.told) {
+            EXPECT_EQ(recorded, "999");
+            test::closeShell(windows);
+            continue;
+        }
+        EXPECT_EQ(recorded, "");
+        if (!c.betweenPasses) {
+            std::map<std::string, std::string> after = folderFiles(work);
+            after.erase("Ruxa.ini");
+            std::map<std::string, std::string> kept = before;
+            kept.erase("Ruxa.ini");
+            EXPECT_TRUE(after == kept);
+        }
+        dialogs.onProcessMessages = nullptr;
+        EXPECT_EQ(openView(main, "Tabulka13", dialogs),
+                  std::vector<std::string>{state_messages::NotComputed()});
+        test::closeShell(windows);
+    }
+}
+
+// A plan-database unit reads the PHS tables of the PHS folder beside qev.ini's data folder: the
+// owner names of MAJETKY.DB and the required share of MEL_DREV.DB, while its storeys, which the
+// database gives no share, have none.
+TEST(EveryKindStart, APlanDatabaseUnitReadsTheOwnersAndTheRequiredSharesOfItsPhsTables) {
+    testing::application();
+    test::ShellSandbox box;
+    const std::string sample =
+        test::writeSampleProgramFolder(box, "phs MAJETKY MAJ_KOD=5 MAJ_DRUH=1 MAJ_NAZ=\"Lesy Pětka\"\n");
+    // Keyed by the management set and the first species, as the field-data program keeps it.
+    std::vector<FieldDef> fields{{"Cislo_HS", FieldType::Long, 0}};
+    for (int i = 1; i <= 10; ++i) fields.push_back({"Mel_dr" + std::to_string(i), FieldType::Alpha, 3});
+    fields.push_back({"MZD", FieldType::Short, 0});
+    fields.push_back({"LT", FieldType::Alpha, 80});
+    Record row(13);
+    row[0] = int64_t{45};
+    row[1] = std::string("BK");
+    row[11] = int64_t{25};
+    row[12] = std::string("X");
+    testing::writeTable(joinPath(fs::path(sample).parent_path().string(), "PHS"), "MEL_DREV.DB", fields, 2,
+                        {row});
+    testing::SqlFixture sql(Backend::SQLite, SqlPlanDatabase::kAlias);
+    ASSERT_TRUE(sql.skipReason().empty()) << sql.skipReason();
+    testing::fillPlanUnit(sql);
+    testing::ScriptedLogin login({{"", "", sql.password()}});
+    testing::ScriptedUnitLists lists(std::vector<SqlUnitKey>{{"101", "1"}});
+    ScriptedDialogs dialogs;
+    test::wireShellAsTheProgramDoes();
+    glo().DataDir = kAliasChosen;
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+
+    TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+    std::vector<std::string> owners, shares;
+    unit.RestartLoading();
+    for (bool end = false; !end; unit.LoadNextCompartment(false)) {
+        end = unit.IsEndOfData();
+        TOddeleni* odd = unit.GetLHC()->GetOddeleni();
+        ASSERT_NE(odd, nullptr);
+        for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN()))
+            for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
+                if (por->MAJ_KOD == "5") owners.push_back(por->GetMAJ_NAZ());
+                for (TPorostniSkupina* psk : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
+                    for (TEtaz* e : RowsOf<TEtaz>(psk->GetEtazMN()))
+                        shares.push_back(std::to_string(e->HS) + ": " + std::to_string(e->GetMZDDleHS()) +
+                                         " " + std::to_string(e->MZD));
+            }
+    }
+    EXPECT_EQ(owners, std::vector<std::string>{"Lesy Pětka"});
+    EXPECT_EQ(shares, std::vector<std::string>{"45: 25 -1"});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+    test::closeShell(windows);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QThread>
 #ifdef RUXA_WITH_FORMS
 #include <QApplication>
 #endif
@@ -221,14 +223,29 @@ private:
     std::unique_ptr<SqlConnection> writer_;
 };
 
-// The login dialog answered from a script: each attempt takes the next entries (the alias and
-// user kept when a scripted one is empty); an exhausted script cancels. Every call is counted.
+// Ends every other connection to the fixture's database on the PostgreSQL server, as a server
+// that drops them does, and waits until they are gone.
+inline void dropOtherConnections(SqlFixture& f) {
+    const std::string others =
+        " FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+    f.writer().run("SELECT pg_terminate_backend(pid)" + others);
+    for (int i = 0; i < 500; ++i) {
+        QSqlQuery left = f.writer().run("SELECT COUNT(*)" + others);
+        if (left.next() && left.value(0).toInt() == 0) break;
+        QThread::msleep(10);
+    }
+}
+
+// The login dialog answered from a script: the first `cancelled` attempts cancel, then each
+// attempt takes the next entries (the alias and user kept when a scripted one is empty); an
+// exhausted script cancels. Every call is counted.
 class ScriptedLogin {
 public:
-    explicit ScriptedLogin(std::vector<LoginEntries> answers) : answers_(std::move(answers)) {
-        setLoginDialog([this](LoginEntries& e) {
+    explicit ScriptedLogin(std::vector<LoginEntries> answers, size_t cancelled = 0)
+        : answers_(std::move(answers)) {
+        setLoginDialog([this, cancelled](LoginEntries& e) {
             offered.push_back(e);
-            if (next_ >= answers_.size()) return false;
+            if (offered.size() <= cancelled || next_ >= answers_.size()) return false;
             const LoginEntries& a = answers_[next_++];
             if (!a.alias.empty()) e.alias = a.alias;
             if (!a.userName.empty()) e.userName = a.userName;

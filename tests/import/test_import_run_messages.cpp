@@ -108,13 +108,14 @@ Fields standGroupRecord(const std::string& group) {
 }
 
 // The box of the plan-record unit below: the unit header that the program's unit list cannot
-// complete, then the first nine of the ten repeated groups.
-void expectBox(const std::vector<std::string>& box, const std::string& head) {
+// complete (told once per unit), then the first of the ten repeated groups.
+void expectBox(const std::vector<std::string>& box, const std::string& head, bool header) {
     ASSERT_EQ(box.size(), 11u);
     EXPECT_EQ(box[0], head);
-    EXPECT_EQ(box[1], import_messages::UnitHeaderNotCompleted());
-    for (size_t i = 2; i < box.size(); ++i)
-        EXPECT_EQ(box[i], import_messages::DuplicateStandGroup("Porost:   5aa", i % 2 ? " 2 " : " 1 "));
+    if (header) EXPECT_EQ(box[1], import_messages::UnitHeaderNotCompleted());
+    for (size_t i = header ? 2 : 1; i < box.size(); ++i)
+        EXPECT_EQ(box[i],
+                  import_messages::DuplicateStandGroup("Porost:   5aa", (i + header) % 2 ? " 1 " : " 2 "));
 }
 
 TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOneOnARun) {
@@ -130,10 +131,11 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
         ScriptedDialogs d;
         unit.RestartLoading();
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
-        expectBox(linesOf(d.texts()[0]), "Při načítání dat se vyskytlo 11 hlášení, prvních 10:");
+        expectBox(linesOf(d.texts()[0]), "Při načítání dat se vyskytlo 11 hlášení, prvních 10:", true);
     }
-    // The same eleven once, though the run walked the records twice; the run adds none.
-    expectBox(runBox(unit), "Při výpočtu se vyskytlo 11 hlášení, prvních 10:");
+    // The ten groups once, though the run walked the records twice; the header was told with the
+    // unit's first load, and the run adds none.
+    expectBox(runBox(unit), "Při výpočtu se vyskytlo 10 hlášení:", false);
 }
 
 // A stand group whose code another group of the stand already has keeps its own code, and the
@@ -416,7 +418,7 @@ TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
         {"enterprise database, the connection lost between the passes, the new login cancelled",
          kEnterpriseAlias,
          true,
-         {},
+         {import_messages::EnterpriseNotOpened()},
          2},
         // The refusals of the files, then that nothing loads, in the run's one box.
         {"exchange folder, every data file refused",

@@ -229,8 +229,12 @@ TEST_F(PlanRecords, AFileThatCannotBeReadIsToldOnceAndTheNextFileLoads) {
     usePlanRecordFolder(unit, dir, 12345);
     const std::vector<int> walked = walkedCompartments(unit, 10);
     EXPECT_EQ(walked, std::vector<int>{6});
-    // The walk opens the file to index it and again for the header: one message.
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::CannotOpenRecordFile(dir + "/12345.01V")});
+    // The walk opens the file to index it and again for the header: one message. The header comes
+    // from the next file, which the program's missing unit list cannot complete.
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{
+                  sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) + "\n" +
+                  msg::CannotOpenRecordFile(dir + "/12345.01V") + "\n" + msg::UnitHeaderNotCompleted()});
 }
 
 TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
@@ -258,6 +262,7 @@ TEST_F(PlanRecords, HandWorkedValuesOfOneCompartment) {
     EXPECT_EQ(storey->HS, 1023);    // D19 23 and D59 1
     EXPECT_EQ(storey->OBMYTI, 120); // D20 12010
     EXPECT_EQ(storey->OBN_DOBA, 10);
+    EXPECT_EQ(storey->MZD, -1);           // the records give no required share
     EXPECT_DOUBLE_EQ(storey->PRO_P, 0.5); // D47 30 and 20
     EXPECT_EQ(storey->PRO_NAL, "1");      // urgency 3 is 1 twice
     EXPECT_EQ(storey->PRO_POC, 2);

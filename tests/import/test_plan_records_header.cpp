@@ -201,3 +201,22 @@ TEST_F(PlanRecordHeader, AUnitLinkedToMapBlocksMergesEachCompartmentAsItsBlockLi
     // The program folder has no unit list: the header says so, and nothing else is told.
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{msg::UnitHeaderNotCompleted()});
 }
+
+// Without the program's unit list the unit's header is told incomplete once: not again at each
+// later header read (each opening of table 1 or the title sheet) nor at each walk.
+TEST_F(PlanRecordHeader, AMissingUnitListIsToldOncePerUnit) {
+    registerPlanRecordLoader();
+    const std::string dir = folder("once");
+    writeText(dir, "12345.01V", record(headerFields()) + "\r\n");
+    TLesniCelek unit;
+    usePlanRecordFolder(unit, dir, 12345);
+    for (int request = 0; request < 3; ++request) {
+        unit.LoadLHCHeader();
+        loadMessages().flush();
+        unit.RestartLoading();
+    }
+    size_t told = 0;
+    for (const std::string& text : dialogs.texts())
+        told += text.find(msg::UnitHeaderNotCompleted()) != std::string::npos;
+    EXPECT_EQ(told, 1u) << ::testing::PrintToString(dialogs.texts());
+}

@@ -193,6 +193,29 @@ TEST(EnterpriseConnection, AConnectionTheServerDroppedIsReplacedWithOneLogin) {
     EXPECT_TRUE(form->connected());
 }
 
+// After the header was read the server drops the connection: table 1 and the title sheet keep the
+// header, with no login and no message; the next walk connects again with one login.
+TEST(EnterpriseConnection, AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
+    SqlFixture f(Backend::PostgreSQL, kEnterpriseAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    fillEnterpriseUnit(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}, {"", "", f.password()}});
+    EnterpriseUnit u("201", "7");
+    u.unit.LoadLHCHeader();
+    const std::string name = u.unit.GetLHC()->LHC_NAZ;
+    ASSERT_FALSE(name.empty());
+    dropOtherConnections(f);
+    for (int view = 0; view < 2; ++view) u.unit.LoadLHCHeader();
+    EXPECT_EQ(u.unit.GetLHC()->LHC_NAZ, name);
+    EXPECT_EQ(login.offered.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    u.unit.RestartLoading();
+    EXPECT_EQ(login.offered.size(), 2u);
+    ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(u.lists.shown, 1);
+}
+
 TEST(EnterpriseStoreys, TheShareOfSoilImprovingSpeciesComesFromAnMzdColumnAndNeverFromTheRegenerationPeriod) {
     for (bool withMzd : {false, true}) {
         SCOPED_TRACE(withMzd ? "with MZD" : "without MZD");
@@ -213,7 +236,7 @@ TEST(EnterpriseStoreys, TheShareOfSoilImprovingSpeciesComesFromAnMzdColumnAndNev
     }
 }
 
-TEST(EnterpriseStoreys, ACancelledLoginLoadsNothing) {
+TEST(EnterpriseStoreys, ACancelledLoginIsToldAndLoadsNothing) {
     SqlFixture f(Backend::SQLite, kEnterpriseAlias);
     fillEnterpriseUnit(f);
     ScriptedDialogs dialogs;
@@ -222,7 +245,7 @@ TEST(EnterpriseStoreys, ACancelledLoginLoadsNothing) {
     u.unit.RestartLoading();
     EXPECT_EQ(login.offered.size(), 1u);
     EXPECT_EQ(u.lists.shown, 0);
-    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::EnterpriseNotOpened()});
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_TRUE(u.unit.IsEndOfData());
     EXPECT_TRUE(u.unit.WalkRefused);

@@ -84,6 +84,30 @@ TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancel
 INSTANTIATE_TEST_SUITE_P(Backends, PlanDatabase, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          backendName);
 
+// The server drops the unit's connection after its header was read: table 1 and the title sheet
+// read the header again and keep it, with no login and no message; the next walk connects again
+// with one login.
+TEST(PlanDatabaseConnection, AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
+    SqlFixture f(Backend::PostgreSQL, SqlPlanDatabase::kAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    fillPlanUnit(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}, {"", "", f.password()}});
+    UnitUnderTest u;
+    u.unit.LoadLHCHeader();
+    ASSERT_EQ(u.unit.GetLHC()->LHC_NAZ, "Horní Les");
+    dropOtherConnections(f);
+    for (int view = 0; view < 2; ++view) u.unit.LoadLHCHeader();
+    EXPECT_EQ(u.unit.GetLHC()->LHC_NAZ, "Horní Les");
+    EXPECT_EQ(u.unit.GetLHC()->LHP_OD, "1.1.2021");
+    EXPECT_EQ(login.offered.size(), 1u);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    u.unit.RestartLoading();
+    EXPECT_EQ(login.offered.size(), 2u);
+    ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_FALSE(u.unit.WalkRefused);
+}
+
 TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEnds) {
     // Without KATEGORIE the first compartment fails; with a row of compartment 2 only, the walk
     // fails there, after compartments 0, 1/0 and 1/5.

@@ -178,11 +178,12 @@ TEST_F(Load97, TheHeaderAndItsEtatRule) {
         bool dropEtatTv;
         int32_t to, tv;
         const char* origin;
+        const char* validity = ""; // read as the start reads it: dates
     } cases[] = {
-        {"lhc LHC_KOD=0456 LHC_NAZ=Celek LHP_OD=1997 LHP_DO=2006 ETAT_TO=500 ETAT_TV=200", false, 500, 200,
-         "VUN 97"},
-        {"lhc LHC_KOD=0456 ETAT_TO=500 Puv_Dat=0", true, -1, -1, "VUN 97"},
-        {"lhc LHC_KOD=0456 ETAT_TO=500 ETAT_TV=200 Puv_Dat=\"LHP 160\"", false, 500, 200, "LHP 160"},
+        {"lhc LHC_KOD=0456 LHC_NAZ=Celek LHP_OD=1.1.1997 LHP_DO=31.12.2006 ETAT_TO=500 ETAT_TV=200", false,
+         500, 200, "VUN 97", "1.1.1997-31.12.2006"},
+        {"lhc LHC_KOD=0456 ETAT_TO=500 Puv_Dat=0", true, -1, -1, "VUN 97", "-"},
+        {"lhc LHC_KOD=0456 ETAT_TO=500 ETAT_TV=200 Puv_Dat=\"LHP 160\"", false, 500, 200, "LHP 160", "-"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -196,6 +197,7 @@ TEST_F(Load97, TheHeaderAndItsEtatRule) {
         EXPECT_EQ(header.ETAT_TO, c.to) << c.lhc;
         EXPECT_EQ(header.ETAT_TV, c.tv) << c.lhc;
         EXPECT_EQ(header.PUVOD_DAT, c.origin) << c.lhc;
+        EXPECT_EQ(header.LHP_OD + "-" + header.LHP_DO, c.validity) << c.lhc;
     }
     // A missing column other than the two stops the reading.
     FieldDataSet set = set97("lhc LHC_KOD=1\n");

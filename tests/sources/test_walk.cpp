@@ -102,7 +102,10 @@ public:
     bool eof() const override { return pos_ >= lines_.size(); }
     long recordsPassed() const override { return static_cast<long>(pos_); }
     std::string compartmentField() const override { return lines_[pos_].substr(0, 3); }
-    void readHeader(TLHC& header) override { header.LHC_NAZ = lines_[pos_].substr(4); }
+    bool readHeader(TLHC& header, bool) override {
+        header.LHC_NAZ = lines_[pos_].substr(4);
+        return true;
+    }
     std::unique_ptr<TOddeleni> readCompartment() override {
         const std::string d7 = compartmentField();
         std::vector<std::string> records;
