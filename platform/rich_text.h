@@ -1,9 +1,10 @@
 #pragma once
 // A small RTF writer and the reader of what it writes. A document is a list of paragraphs, each
 // a list of runs of text with their own size, weight, underline and colour; a paragraph may be
-// centred and carry tab stops; the document may ask for a page. The font is Arial with the Central European
-// character set; every character outside ASCII is written as \uN with a cp1250 fallback. The reader takes
-// only RTF that this writer wrote (it carries the generator mark); any other RTF is refused.
+// centred and carry tab stops; the document may ask for a page. The font is Arial with the
+// Central European character set; every character outside ASCII is written as \uN with a cp1250
+// fallback. The reader takes only RTF that this writer wrote (it carries the generator mark); any
+// other RTF is refused.
 
 #include <cstdint>
 #include <string>
