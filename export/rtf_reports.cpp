@@ -1,5 +1,6 @@
 #include "export/rtf_reports.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/files.h"
@@ -9,6 +10,26 @@
 namespace ruxa {
 
 // ---- the line model ----
+
+namespace {
+
+// A4 with side margins of 1 cm and top and bottom margins of 2 cm, in twentieths of a point.
+constexpr int32_t kA4Short = 11906, kA4Long = 16838, kSideMargin = 567, kEndMargin = 1134;
+constexpr int32_t kPortraitLineWidth = kA4Short - 2 * kSideMargin;
+
+// The page of a list too wide for a portrait page: landscape A4, whose line of 785 pt holds the
+// widest list (stops to 549 pt, and its captions as they push past the stops).
+RichPage landscapeA4() {
+    RichPage page;
+    page.width = kA4Long;
+    page.height = kA4Short;
+    page.marginLeft = page.marginRight = kSideMargin;
+    page.marginTop = page.marginBottom = kEndMargin;
+    page.landscape = true;
+    return page;
+}
+
+} // namespace
 
 void RichEditLines::Clear() {
     doc_ = RichDocument{};
@@ -31,6 +52,9 @@ void RichEditLines::Add(const std::string& text) {
     p.centred = centred_;
     p.tabStops = tabs_;
     p.runs.push_back(run(text));
+    // A line whose stops pass a portrait page would wrap there, its cells off their columns.
+    if (!tabs_.empty() && *std::max_element(tabs_.begin(), tabs_.end()) * 20 > kPortraitLineWidth)
+        doc_.page = landscapeA4();
 }
 
 void RichEditLines::Append(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // The RTF list reports: a never-shown holder of the list tables (list_tables.h) that builds one
 // document at a time, line by line, from its table and saves it as RTF into a folder. A line
-// takes the alignment, tab stops, size and style last set, as in a rich-edit control. Failures of
-// the table layer (db::DbError) and of the file system (FileError) pass through to the caller.
+// takes the alignment, tab stops, size and style last set, as in a rich-edit control; a document
+// with a line whose stops pass a portrait page asks for landscape A4. Failures of the table layer
+// (db::DbError) and of the file system (FileError) pass through to the caller.
 
 #include <string>
 #include <vector>

@@ -127,6 +127,13 @@ std::string WriteRtf(const RichDocument& document) {
     out += "}\n";
     out += kGeneratorMark;
     out += "\n";
+    if (const RichPage& page = document.page; page.width > 0) {
+        out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
+               "\\margl" + std::to_string(page.marginLeft) + "\\margr" + std::to_string(page.marginRight) +
+               "\\margt" + std::to_string(page.marginTop) + "\\margb" + std::to_string(page.marginBottom);
+        if (page.landscape) out += "\\landscape";
+        out += "\n";
+    }
     out += body;
     out += "}\n";
     return out;
@@ -346,6 +353,20 @@ private:
             skip = uc_;
         } else if (w == "uc") {
             uc_ = static_cast<int>(param);
+        } else if (w == "paperw") {
+            doc.page.width = static_cast<int32_t>(param);
+        } else if (w == "paperh") {
+            doc.page.height = static_cast<int32_t>(param);
+        } else if (w == "margl") {
+            doc.page.marginLeft = static_cast<int32_t>(param);
+        } else if (w == "margr") {
+            doc.page.marginRight = static_cast<int32_t>(param);
+        } else if (w == "margt") {
+            doc.page.marginTop = static_cast<int32_t>(param);
+        } else if (w == "margb") {
+            doc.page.marginBottom = static_cast<int32_t>(param);
+        } else if (w == "landscape") {
+            doc.page.landscape = true;
         }
         // rtf1, ansi, ansicpg, deff, f and the like carry nothing for the text
         return true;

@@ -1,9 +1,10 @@
 #pragma once
 // A small RTF writer and the reader of what it writes. A document is a list of paragraphs, each
 // a list of runs of text with their own size, weight, underline and colour; a paragraph may be
-// centred and carry tab stops. The font is Arial with the Central European character set; every
-// character outside ASCII is written as \uN with a cp1250 fallback. The reader takes only RTF
-// that this writer wrote (it carries the generator mark); any other RTF is refused.
+// centred and carry tab stops; the document may ask for a page. The font is Arial with the
+// Central European character set; every character outside ASCII is written as \uN with a cp1250
+// fallback. The reader takes only RTF that this writer wrote (it carries the generator mark); any
+// other RTF is refused.
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,17 @@ struct RichParagraph {
     std::string Text() const;
 };
 
+// The page a document asks for, in twentieths of a point. A width of 0 asks for none: the reader
+// lays the document out on its own default page.
+struct RichPage {
+    int32_t width = 0, height = 0;
+    int32_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+    bool landscape = false;
+};
+
 struct RichDocument {
     std::vector<RichParagraph> paragraphs;
+    RichPage page;
 
     // Appends a paragraph of one run.
     RichParagraph& AddParagraph(const std::string& text, int32_t fontSize = 10, bool bold = false);

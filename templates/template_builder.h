@@ -91,6 +91,14 @@ inline int longestWordWidth(const std::string& text, bool bold, int halfPoints) 
     return (widest * halfPoints + 99) / 100;
 }
 
+// The room a word needs in a cell beyond its own width and the cell's margins: a word processor
+// draws the borders inside the cell and rounds the advances, and one that wraps a word coming
+// within a fraction of a point of its cell breaks it. 20 twentieths of a point, or 3 % of the
+// word's width where that is less.
+inline int wordSlack(int wordWidth) {
+    return std::min(20, (wordWidth * 3 + 99) / 100);
+}
+
 // ---- tables --------------------------------------------------------------------------------------
 
 struct Cell {
@@ -153,10 +161,10 @@ inline std::string paragraph(const std::string& text, bool bold = false, int siz
     return p + "</w:p>";
 }
 
-// The grid of a table with every cell at least as wide as its longest word and its margins: a
-// column too narrow is widened, and the width is taken from the columns that were not, in
-// proportion to their widths, so that the table keeps its width. Throws std::logic_error when the
-// words need more than the table's width.
+// The grid of a table with every cell at least as wide as its longest word, that word's slack
+// and the cell's margins: a column too narrow is widened, and the width is taken from the columns
+// that were not, in proportion to their widths, so that the table keeps its width. Throws
+// std::logic_error when the words need more than the table's width.
 inline std::vector<int> fittedGrid(const Table& t) {
     struct Need {
         size_t first, count;
@@ -168,8 +176,10 @@ inline std::vector<int> fittedGrid(const Table& t) {
         for (const Cell& c : row) {
             const size_t count =
                 std::min(static_cast<size_t>(c.span), t.grid.size() - std::min(g, t.grid.size()));
-            if (!c.text.empty() && count > 0)
-                needs.push_back({g, count, longestWordWidth(c.text, c.bold, c.size) + 2 * kCellMargin});
+            if (!c.text.empty() && count > 0) {
+                const int word = longestWordWidth(c.text, c.bold, c.size);
+                needs.push_back({g, count, word + wordSlack(word) + 2 * kCellMargin});
+            }
             g += static_cast<size_t>(c.span);
         }
     }

@@ -170,6 +170,15 @@ struct TUniversalInterpret::TiledRun {
 };
 
 TUniversalInterpret::~TUniversalInterpret() {
+    // Freed inside a layer (from the message loop that its walk lets run), the walk leaves no
+    // layer: the device gets back the reference scale it had before the outermost scaled layer,
+    // when it still lives.
+    for (const EnteredLayer& entered : entered_) {
+        if (!entered.scaled) continue;
+        if (TDevice* device = liveDevice(entered.device); device && device->Projection)
+            device->Projection->VirtualScale = entered.backScale;
+        break;
+    }
     if (tiledRun_) {
         tiledRun_->run = nullptr;
         if (tileDevice_) tiledRun_->orphans.push_back(tileDevice_);
@@ -248,7 +257,7 @@ bool TUniversalInterpret::QBefore(TElement* element) {
     if (!LayerIsVisible(layer)) return false;
     TDevice* device = GetDevice();
     if (device) device->BeginTransparency(layer->Transparency);
-    EnteredLayer entered{ObjectHandle(layer), false, 0};
+    EnteredLayer entered{ObjectHandle(layer), false, 0, ObjectHandle(device)};
     if (layer->VirtualScale > 0 && device && device->Projection) {
         layer->BackVirtualScale = device->Projection->GetVirtualScale();
         device->Projection->VirtualScale = layer->VirtualScale;

@@ -119,6 +119,7 @@ private:
         int32_t handle;
         bool scaled;
         double backScale;
+        int32_t device; // the handle of the device whose reference scale the layer set
     };
     // False when the interpret was freed in the turn of the message loop that ending the layer's
     // transparency runs.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
@@ -61,6 +62,7 @@
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
 #include "views/recording_device.h"
+#include "views/views_messages.h"
 
 namespace ruxa {
 namespace {
@@ -760,6 +762,35 @@ TEST_F(ComputedSample, APrinterThatCannotStartIsToldAtEachPrintAndEndsThePrintOf
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{cannot});
 
     setReportPrinter(nullptr);
+    FRuxa1->close();
+}
+
+// The system's default printer is looked up at each print: a printer set up after a print that
+// could not start takes the next print, without a restart.
+TEST_F(ComputedSample, APrinterSetUpAfterAFailedPrintTakesTheNextPrint) {
+    TFRuxaMn& main = *windows->mainWindow;
+    QString systemDefault; // no printer yet
+    const std::string work = resolvePath(glo().WorkDir).value_or(glo().WorkDir);
+    const QString pdf = QString::fromStdString((fs::path(work) / "tiskarna.pdf").string());
+    setSystemPrinters([&] { return systemDefault; },
+                      [&](const QString& name) {
+                          // Without a file a PDF printer cannot start, as with no printer at all.
+                          auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                          printer->setOutputFormat(QPrinter::PdfFormat);
+                          if (!name.isEmpty()) printer->setOutputFileName(pdf);
+                          return printer;
+                      });
+    main.menuItem(QStringLiteral("Tabulka13"))->trigger();
+    ASSERT_NE(FRuxa1, nullptr);
+    FRuxa1->Tisk->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{views_messages::PrinterUnavailableText()});
+    dialogs.events.clear();
+    systemDefault = QStringLiteral("Tiskárna");
+    FRuxa1->Tisk->click();
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    setSystemPrinters(nullptr, nullptr);
     FRuxa1->close();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -312,6 +313,62 @@ TEST_F(RtfReports, LibreOfficeOpensEveryDocument) {
         ASSERT_FALSE(t.empty()) << c.file << " was not converted: " << testing::slurp(out + "/log");
         EXPECT_NE(t.find(c.shows), std::string::npos) << c.file << " lacks " << c.shows << "\n" << t;
     }
+}
+
+// A text without its blanks and tabs.
+std::string withoutSpaces(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+// The list whose stops pass a portrait page (the phenotype classes, stops to 549 pt) asks for
+// landscape A4; the others ask for no page. As LibreOffice prints it, each of its lines stays on
+// one line of the page.
+TEST_F(RtfReports, AListWiderThanAPortraitPageIsLandscapeAndNoLineOfItWraps) {
+    BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
+    std::map<std::string, RichDocument> docs;
+    for (const char* name : kDocuments) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ReadOwnRtf(readFile(box.work + name), docs[name]));
+        const RichPage& page = docs[name].page;
+        if (std::string(name) == "SGenKl.rtf") {
+            EXPECT_EQ(std::vector<int32_t>({page.width, page.height, page.marginLeft, page.marginRight,
+                                            page.marginTop, page.marginBottom}),
+                      std::vector<int32_t>({16838, 11906, 567, 567, 1134, 1134}));
+            EXPECT_TRUE(page.landscape);
+        } else {
+            EXPECT_EQ(page.width, 0);
+        }
+    }
+
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
+    std::string out = box.dir.mkdir("pdf");
+    std::string profile = box.dir.mkdir("lo-profile");
+    std::string cmd = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                      " --headless --convert-to pdf --outdir '" + out + "'";
+    cmd += " SGenKl.rtf >'" + out + "/log' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string pdf = out + "/SGenKl.pdf";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' >'" + pdf + ".info' 2>&1").c_str()), 0)
+        << "pdfinfo (poppler-utils) failed";
+    EXPECT_NE(testing::slurp(pdf + ".info").find("841.89 x 595."), std::string::npos)
+        << testing::slurp(pdf + ".info");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+    std::vector<std::string> lines;
+    std::istringstream text(testing::slurp(pdf + ".txt"));
+    for (std::string line; std::getline(text, line);) lines.push_back(withoutSpaces(line));
+    size_t checked = 0;
+    for (const RichParagraph& p : docs["SGenKl.rtf"].paragraphs) {
+        const std::string want = withoutSpaces(p.Text());
+        if (want.empty()) continue;
+        ++checked;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(want) != std::string::npos; }))
+            << "\"" << p.Text() << "\" does not stay on one line";
+    }
+    EXPECT_GE(checked, 5u); // the unit, the title, the captions, the rule and a record
 }
 
 } // namespace

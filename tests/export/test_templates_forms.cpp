@@ -1,6 +1,7 @@
-// The generated document templates as a word processor lays them out: no word of a table cell is
-// wider than the cell less its margins, measured in the templates' font (Arial, here its metric
-// twin Liberation Sans) at the cell's size and weight, so that no heading breaks inside a word.
+// The generated document templates as a word processor lays them out: every word of a table cell
+// with its slack (room for the borders and rounding) fits the cell less its margins, measured in
+// the templates' font (Arial, here its metric twin Liberation Sans) at the cell's size and
+// weight, so that no heading breaks inside a word.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "docx_reading.h"
 #include "platform/text.h"
+#include "templates/template_builder.h"
 
 namespace ruxa {
 namespace {
@@ -40,7 +43,7 @@ int intAttribute(pugi::xml_node n, const char* name, int fallback) {
     return a ? a.as_int() : fallback;
 }
 
-TEST(Templates, NoWordOfACellIsWiderThanTheCell) {
+TEST(Templates, EveryWordOfACellFitsTheCellWithItsSlack) {
     ensureApplication();
     QFont probe(QStringLiteral("Liberation Sans"));
     ASSERT_EQ(QFontInfo(probe).family(), QStringLiteral("Liberation Sans"));
@@ -72,7 +75,9 @@ TEST(Templates, NoWordOfACellIsWiderThanTheCell) {
                         for (const std::string& line : splitString(word, '\n')) {
                             if (line.empty()) continue;
                             ++words;
-                            EXPECT_LE(wordWidth(QString::fromStdString(line), bold, size), width - sides)
+                            const double need = wordWidth(QString::fromStdString(line), bold, size);
+                            EXPECT_LE(need + templates::wordSlack(static_cast<int>(std::ceil(need))),
+                                      width - sides)
                                 << file << ": \"" << line << "\" in a cell of " << width;
                         }
                     }

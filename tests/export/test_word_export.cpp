@@ -376,7 +376,24 @@ TEST_F(WordExportRun, DetectionFindsTheTemplatesAndNamesTheTableModel) {
     EXPECT_EQ(run.detection.versionLabel, "Veze Wordu: docx / (9.0)");
 }
 
-// Every written document converted by LibreOffice in one call shows the values.
+// The words of the bold runs in a document's table cells (its headings), each as often as it
+// stands there.
+std::map<std::string, int> headingWords(const std::string& docx) {
+    const std::string xml = testing::unzipPart(docx, "word/document.xml");
+    pugi::xml_document d;
+    d.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    std::map<std::string, int> words;
+    for (pugi::xpath_node r : d.select_nodes("//w:tc//w:r[w:rPr/w:b]")) {
+        std::string text;
+        testing::collectText(r.node(), text);
+        std::istringstream split(text);
+        for (std::string word; split >> word;) ++words[word];
+    }
+    return words;
+}
+
+// Every written document converted by LibreOffice in one call shows the values, and printed to
+// PDF keeps every heading word whole within its cell.
 TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
     run.settings.oneDocument = true;
@@ -441,6 +458,32 @@ TEST_F(WordExportRun, LibreOfficeConvertsEveryWrittenDocument) {
         for (const std::string& s : it->second)
             EXPECT_NE(t.find(s), std::string::npos) << name << " lacks " << s;
     }
+
+    // A heading word broken inside its cell reads as two pieces on two lines of the page; a whole
+    // one stands in a word of the page's text (which may join it to a narrow neighbour, "v%").
+    std::string pdf = "cd '" + box.work + "' && soffice -env:UserInstallation=file://" + profile +
+                      " --headless --convert-to pdf --outdir '" + out + "'";
+    for (const std::string& d : kStandDocuments) pdf += " " + d;
+    pdf += " >'" + out + "/log' 2>&1";
+    ASSERT_EQ(std::system(pdf.c_str()), 0) << pdf;
+    size_t checked = 0;
+    for (const std::string& d : kStandDocuments) {
+        const std::string stem = out + "/" + d.substr(0, d.size() - 5);
+        ASSERT_EQ(std::system(("pdftotext '" + stem + ".pdf' '" + stem + ".pdf.txt'").c_str()), 0)
+            << "pdftotext (poppler-utils) failed on " << d;
+        std::vector<std::string> printed;
+        std::istringstream words(text(d.substr(0, d.size() - 5) + ".pdf.txt"));
+        for (std::string word; words >> word;) printed.push_back(word);
+        for (const auto& [word, count] : headingWords(doc(d))) {
+            ++checked;
+            int whole = 0;
+            for (const std::string& p : printed)
+                for (size_t at = p.find(word); at != std::string::npos; at = p.find(word, at + word.size()))
+                    ++whole;
+            EXPECT_GE(whole, count) << d << ": \"" << word << "\" is broken inside its cell";
+        }
+    }
+    EXPECT_GT(checked, 300u);
 }
 
 TEST(WordSettings, AreStoredUnderTheExactCaptionsAndReadBack) {

@@ -59,12 +59,22 @@ TEST(RichText, WritesAsciiWithUnicodeEscapesCp1250FallbacksAndAColourTable) {
     EXPECT_NE(rtf.find("Odd\\tab D\\u237\\'edl\\\\Por"), std::string::npos);
     EXPECT_NE(rtf.find("\\{2026\\}"), std::string::npos);
     EXPECT_NE(rtf.find("{\\f0\\fs20 }\\fs20\\par"), std::string::npos); // an empty line of 10 pt
+    EXPECT_EQ(rtf.find("\\paperw"), std::string::npos);                 // no page asked for: the reader's own
 }
 
 TEST(RichText, ReadsBackWhatItWrote) {
     RichDocument original = sampleDocument();
+    original.page = {16838, 11906, 850, 851, 1134, 1135, true}; // landscape A4
+    const std::string rtf = WriteRtf(original);
+    EXPECT_NE(rtf.find("\\paperw16838\\paperh11906\\margl850\\margr851\\margt1134\\margb1135\\landscape\n"
+                       "\\pard"),
+              std::string::npos);
     RichDocument read;
-    ASSERT_TRUE(ReadOwnRtf(WriteRtf(original), read));
+    ASSERT_TRUE(ReadOwnRtf(rtf, read));
+    EXPECT_EQ(std::vector<int32_t>({read.page.width, read.page.height, read.page.marginLeft,
+                                    read.page.marginRight, read.page.marginTop, read.page.marginBottom}),
+              std::vector<int32_t>({16838, 11906, 850, 851, 1134, 1135}));
+    EXPECT_TRUE(read.page.landscape);
     EXPECT_EQ(describe(read),
               "P centred\n"
               "  [Přehled porostů {2026}] 14pt bold\n"

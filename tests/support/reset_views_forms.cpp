@@ -1,4 +1,5 @@
-// The printing of the result forms: the printer and the print-job hook that a test chose.
+// The printing of the result forms: the printer, the print-job hook and the system's printers
+// that a test chose.
 
 #include "support/shared_state.h"
 #include "views/forms/print_frame.h"
@@ -9,6 +10,7 @@ namespace {
 [[maybe_unused]] const bool added = addStateReset(StateLayer::ViewsForms, [] {
     setReportPrinter(nullptr);
     setPrintJobHook(nullptr);
+    setSystemPrinters(nullptr, nullptr);
 });
 
 } // namespace

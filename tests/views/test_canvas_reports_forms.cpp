@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -565,6 +566,35 @@ TEST_F(CanvasReports, AReportClosedFromTheMessageLoopIsNotUsedAfterIt) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(box.dir.file("closed.pdf"))));
     EXPECT_FALSE(reportPrinterBusy());
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    dialogs.onProcessMessages = nullptr;
+}
+
+// A page or print click waiting in the message loop when the report closes is handled in the
+// turn of the loop that the close runs; it finds the report's controls dead and reads nothing of
+// the closed query, so no box is shown.
+TEST_F(CanvasReports, AClickHandledWhileTheReportClosesDoesNothing) {
+    dialogs.onProcessMessages = runTheLoop;
+    writeTable6(48);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(box.dir.file("closing.pdf")));
+    setReportPrinter(&printer);
+    for (const char* button : {"SBNext", "BBTisk"}) {
+        SCOPED_TRACE(button);
+        showResultView(ResultView::Table6);
+        QPointer<TFSestCanvas> form = reportForm("SCRuxa6");
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->PageIndex.size(), 2u);
+        auto* b = form->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        QMetaObject::invokeMethod(
+            b, [b] { b->click(); }, Qt::QueuedConnection);
+        form->close();
+        runTheLoop();
+        EXPECT_FALSE(form);
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(box.dir.file("closing.pdf"))));
     dialogs.onProcessMessages = nullptr;
 }
 

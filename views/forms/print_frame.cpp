@@ -31,11 +31,31 @@ bool formGone(const QPointer<QObject>& drawn, bool shownBefore) {
     return window && shownBefore && !window->isVisible();
 }
 
+std::function<QString()> defaultNameSource;
+std::function<std::unique_ptr<QPrinter>(const QString&)> printerMaker;
+std::unique_ptr<QPrinter> madePrinter;
+QString madeFor;
+
+QString systemDefaultPrinterName() {
+    return defaultNameSource ? defaultNameSource() : QPrinterInfo::defaultPrinterName();
+}
+
+std::unique_ptr<QPrinter> makePrinter(const QString& name) {
+    if (printerMaker) return printerMaker(name);
+    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+}
+
+// The system's default printer, looked up at each use and made again when the default changed
+// (a printer set up or made the default while the program runs); never while a job prints on it.
 QPrinter& defaultPrinter() {
-    static std::unique_ptr<QPrinter> printer;
-    if (!printer)
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    return *printer;
+    if (!madePrinter || !printing) {
+        const QString name = systemDefaultPrinterName();
+        if (!madePrinter || name != madeFor) {
+            madePrinter = makePrinter(name);
+            madeFor = name;
+        }
+    }
+    return *madePrinter;
 }
 
 // The printer of every print routine: the one set (not owned), else the system's default printer.
@@ -50,6 +70,13 @@ void setReportPrinter(QPrinter* printer) {
 
 void setPrintJobHook(std::function<void(QPrinter&)> hook) {
     jobHook = std::move(hook);
+}
+
+void setSystemPrinters(std::function<QString()> defaultName,
+                       std::function<std::unique_ptr<QPrinter>(const QString&)> make) {
+    defaultNameSource = std::move(defaultName);
+    printerMaker = std::move(make);
+    if (!printing) madePrinter.reset();
 }
 
 bool reportPrinterBusy() {

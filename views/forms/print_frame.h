@@ -5,8 +5,10 @@
 // and within a run of prints (printResultViews) ends the run.
 
 #include <functional>
+#include <memory>
 
 #include <QPageLayout>
+#include <QString>
 
 class QPainter;
 class QPrinter;
@@ -20,6 +22,12 @@ bool reportPrinterBusy();
 
 // Called with the printer before each job starts (tests send each job to its own file); empty by default.
 void setPrintJobHook(std::function<void(QPrinter&)> hook);
+
+// The system's printers as the default printer is found: the default printer's name (empty
+// without one) and a printer made for a name. Tests stand in for the system to set a printer up
+// while the program runs; empty functions restore the system's own.
+void setSystemPrinters(std::function<QString()> defaultName,
+                       std::function<std::unique_ptr<QPrinter>(const QString&)> make);
 
 // Prints one page drawn by `draw`; false when nothing was printed (printer busy or unavailable,
 // both said to the user). `paintNotice` lets the message loop run once so the notice is painted;

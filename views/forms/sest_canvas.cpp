@@ -99,7 +99,9 @@ void TFSestCanvas::setReportId(const std::string& id) {
 
 void TFSestCanvas::closeEvent(QCloseEvent* e) {
     // FormClose: the query closes and the form leaves the lookups at once; the widget goes when
-    // the event loop frees it.
+    // the event loop frees it. The controls go dead first: a page or print click that the turn of
+    // the loop below handles would otherwise read the closed query.
+    Panel1->setEnabled(false);
     if (Query1 && Query1->active()) Query1->close();
     dialogs().processMessages();
     PageViewForm::closeEvent(e);

@@ -900,5 +900,45 @@ TEST_F(Rendering, AnInterpretFreedDuringItsRunStopsAtOnce) {
     }
 }
 
+// An interpret freed from the message loop while its walk stands inside two scaled layers puts
+// back on the device the reference scale it had before the outer one; a device freed in the same
+// turn is not touched.
+TEST_F(Rendering, AnInterpretFreedInsideScaledLayersPutsBackTheDevicesScale) {
+    for (const bool withDevice : {false, true}) {
+        SCOPED_TRACE(withDevice ? "with its device" : "device kept");
+        ScriptedDialogs ui;
+        LoopAtEveryElement loop;
+        TLogInterpret::log().clear();
+        device->Projection->VirtualScale = 7000;
+        TOwnerEntity root;
+        auto* run = new TUniversalInterpret;
+        root.SetNextElement(run);
+        run->SetDevice(device.get());
+        run->SetScript(areaScript(scaleProbe()));
+        auto* outer = named<TInterpretLayer>("outer");
+        outer->VirtualScale = 2000;
+        auto* inner = named<TInterpretLayer>("inner");
+        inner->VirtualScale = 500;
+        inner->AddAndUpdate(square("stand", 10, 10, 40, 40));
+        outer->AddAndUpdate(inner);
+        root.SetNextElement(outer);
+        run->SetInput(outer);
+        const int32_t handle = ObjectHandle(run);
+        ui.onProcessMessages = [&] {
+            if (TLogInterpret::log().empty() || !ObjectFromHandle(handle)) return;
+            if (withDevice) device.reset();
+            root.FreeElement(run);
+        };
+        run->Execute();
+        ui.onProcessMessages = nullptr;
+        EXPECT_EQ(ObjectFromHandle(handle), nullptr);
+        EXPECT_EQ(TLogInterpret::log(), (std::vector<std::string>{"probe:stand@500"}));
+        if (!withDevice) {
+            EXPECT_EQ(device->Projection->VirtualScale, 7000);
+        }
+        messageQueue().clear();
+    }
+}
+
 } // namespace
 } // namespace ruxa
