@@ -192,7 +192,7 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
     std::string path = session().tablePath(databaseName, name);
     auto storage = session().storageFor(path);
     auto found = storage->locate(path);
-    if (!found) throw DbError("Table does not exist", path);
+    if (!found) throw DbError("Table does not exist", path, DbError::Fault::Missing);
     Source s{*found, storage, openFile(storage.get(), *found), {}, {}};
     if (!s.open) {
         LoadedTable loaded = loadTableFile(*storage, *found);
@@ -204,11 +204,11 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
 
 void requireWritable(std::string_view databaseName, const Source& s) {
     if (s.open || openFile(s.storage.get(), s.path))
-        throw DbError("Table is busy", s.path);
+        throw DbError("Table is busy", s.path, DbError::Fault::Busy);
     if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
         throw DbError("Table is read-only", s.path);
     if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty())
-        throw DbError(refusal, s.path);
+        throw DbError(refusal, s.path, DbError::Fault::Stated);
 }
 
 void writeBack(Source& s, PackedTable data) {

@@ -55,9 +55,14 @@ void TableGridForm::navigatorClick(NavigatorButton b) {
     NavigatorClick(*DBGrid1, *Table1, b);
 }
 
+bool TableGridForm::OpenTable() {
+    if (!Table1->query().active()) reportViewErrors([this] { Table1->reopen(); });
+    return Table1->query().active();
+}
+
 void TableGridForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!Table1->query().active()) reportViewErrors([this] { Table1->reopen(); });
+    OpenTable();
 }
 
 void TableGridForm::closeEvent(QCloseEvent* e) {
