@@ -7,6 +7,7 @@
 #include "app/run_program.h"
 #include "framework/world.h"
 #include "model/model_settings.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -176,7 +177,7 @@ void RunMenuCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
-        dialogs().showMessage(app_messages::CommandFailed(e.what()));
+        dialogs().showMessage(app_messages::CommandFailed(db::userMessage(e)));
     } catch (...) {
         dialogs().showMessage(app_messages::CommandFailedUnknown());
     }

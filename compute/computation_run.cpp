@@ -274,7 +274,7 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
-        dialogs().showMessage(compute_messages::RunFailed(e.what()));
+        dialogs().showMessage(compute_messages::RunFailed(db::userMessage(e)));
         return;
     }
     cleanUp();

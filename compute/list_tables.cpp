@@ -89,6 +89,8 @@ void ListTableFile::Create() {
     path_ = storage->locate(path).value_or(path);
     schema_ = storage->loadPacked(path_).schema;
     schema_.records.clear();
+    // The rows are the computation's own: no kept cell bytes of any earlier file go with them.
+    schema_.bcdDigits.clear();
     open_ = true;
 }
 

@@ -100,6 +100,8 @@ public:
     // Writes the package under the name (to a temporary file renamed over the target).
     void saveAs(const std::string& path);
     void save() { saveAs(path_); }
+    // The name that save() writes under and errors name; nothing is written yet.
+    void setPath(const std::string& path) { path_ = path; }
 
 private:
     friend class DocxMerge;

@@ -54,7 +54,9 @@ std::string validity() {
 std::unique_ptr<DocxDocument> WordExport::openOutput(const std::string& templateName,
                                                      const std::string& outputName) {
     std::unique_ptr<DocxDocument> doc = openTemplate(templateName);
-    doc->saveAs(glo().WorkDir + outputName);
+    // Written only when complete (endDocument): a writer that fails on the way leaves the document
+    // of the last run as it was.
+    doc->setPath(glo().WorkDir + outputName);
     saved_.insert(outputName);
     return doc;
 }
@@ -62,7 +64,8 @@ std::unique_ptr<DocxDocument> WordExport::openOutput(const std::string& template
 std::unique_ptr<DocxDocument> WordExport::newOutput(const DocxDocument& model,
                                                     const std::string& outputName) {
     std::unique_ptr<DocxDocument> doc = DocxDocument::createLike(model);
-    doc->saveAs(glo().WorkDir + outputName);
+    // As openOutput: written only when complete.
+    doc->setPath(glo().WorkDir + outputName);
     saved_.insert(outputName);
     return doc;
 }

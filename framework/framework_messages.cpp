@@ -170,6 +170,17 @@ std::string SavingModel(const std::string& fileName, int32_t count) {
     return "Ukládání modelu do souboru " + fileName + " -celkem " + std::to_string(count) + " Elementů";
 }
 
+std::string PropertyNotFilled(const std::string& property, const std::string& text) {
+    return "Vlastnost " + property + " nelze vyplnit textem „" + text + "“. (Error filling property " +
+           property + " by string " + text + ")";
+}
+
+std::string WorldLevelError(const std::string& what) {
+    return "Při práci programu nastala chyba: " + what +
+           " Akci opakujte; když se chyba vrací, ukončete "
+           "program a spusťte jej znovu. (World Level Error)";
+}
+
 std::string SavedCount(int32_t count) {
     return "Uloženo " + std::to_string(count) + " elementů";
 }

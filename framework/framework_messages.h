@@ -134,6 +134,11 @@ std::string BadStreamSignature();
 std::string ElementReadFailed(const std::string& name);
 std::string UnregisteredElement(const std::string& name);
 
+// A property that a text does not fill; an error that reached the world's handler (the engine's
+// own text given as the detail).
+std::string PropertyNotFilled(const std::string& property, const std::string& text);
+std::string WorldLevelError(const std::string& what);
+
 // Model files: writing.
 std::string CycleCut(const std::string& name);
 std::string SavingModel(const std::string& fileName, int32_t count);

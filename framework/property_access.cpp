@@ -1,6 +1,7 @@
 #include "framework/property_access.h"
 
 #include "framework/element.h"
+#include "framework/framework_messages.h"
 #include "framework/object_handles.h"
 #include "framework/string_helpers.h"
 #include "platform/dialogs.h"
@@ -35,7 +36,7 @@ bool ordinalFromText(const PropInfo& prop, const std::string& text, int64_t& ord
 }
 
 bool refuse(const PropInfo& prop, const std::string& text) {
-    dialogs().showMessage("Error filling property " + prop.name + " by string " + text);
+    dialogs().showMessage(framework_messages::PropertyNotFilled(prop.name, text));
     return false;
 }
 

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/kadex_message.h"
 #include "framework/models.h"
 #include "framework/string_helpers.h"
 #include "framework/tools.h"
 #include "framework/window_messages.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -135,7 +137,7 @@ void TWorld::HandleAppMessage(PostedMessage& m, bool& handled) {
 }
 
 void TWorld::HandleAppException(TElement*, const std::exception& e) {
-    dialogs().showMessage(std::string("World Level Error :") + e.what());
+    dialogs().showMessage(framework_messages::WorldLevelError(db::userMessage(e)));
 }
 
 TTechnology* TWorld::GetMainTool() {

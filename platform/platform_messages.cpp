@@ -66,6 +66,41 @@ std::string TableReadOnly(const std::string& path) {
     return "Tabulka " + path + " je jen pro čtení, nelze ji změnit.";
 }
 
+std::string TableKeyViolation(const std::string& file) {
+    return "V tabulce " + file +
+           " už je záznam se stejným klíčem. Zadejte jinou hodnotu nebo změnu "
+           "zrušte klávesou Esc.";
+}
+
+std::string TableBusy(const std::string& file) {
+    return "Tabulku " + file +
+           " právě drží otevřenou jiné okno nebo program. Zavřete okno s touto "
+           "tabulkou (nebo program, který ji používá) a akci opakujte.";
+}
+
+std::string TableChangedElsewhere(const std::string& file) {
+    return "Tabulku " + file +
+           " mezitím změnil jiný program. Zavřete okno s tabulkou, otevřete ji znovu "
+           "a změny zadejte ještě jednou.";
+}
+
+std::string TableDamaged(const std::string& file, const std::string& detail) {
+    return "Tabulku " + file +
+           " nelze přečíst, soubor je poškozený. Proveďte výpočet znovu, nebo "
+           "tabulku obnovte ze zálohy. (" +
+           detail + ")";
+}
+
+std::string TableMissing(const std::string& file) {
+    return "Tabulka " + file +
+           " neexistuje. Proveďte výpočet znovu, nebo zkontrolujte nastavení "
+           "složek.";
+}
+
+std::string TableFailed(const std::string& file, const std::string& detail) {
+    return "S tabulkou " + file + " nelze pracovat: " + detail;
+}
+
 std::string ChangesKeptForNextOpen() {
     return "Změny jsou zachovány a dokončí se při příštím otevření tabulky.";
 }

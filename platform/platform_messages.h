@@ -1,6 +1,7 @@
 #pragma once
 // The Czech texts of the platform layer, one function each, used by the code and by the tests that
-// assert them (the table layer's engine texts stay English, where they are raised).
+// assert them (the table layer's engine texts stay English where they are raised, and reach the
+// user only as the detail of a Czech sentence).
 
 #include <string>
 
@@ -39,6 +40,17 @@ std::string IniTextNotEncodable(const std::string& text, int codePage);
 std::string IniSectionNameWrong(const std::string& section);
 std::string IniKeyNameWrong(const std::string& key);
 std::string IniValueWithLineBreak(const std::string& key);
+
+// A table's failure as the user is told it, naming the table by its file name and saying what to
+// do: a key already in the table, the table held by a grid or another program, changed by another
+// program since it was read, a damaged file (`detail` is the reader's own text), a missing file,
+// and any other failure of the table layer (`detail` its own text).
+std::string TableKeyViolation(const std::string& file);
+std::string TableBusy(const std::string& file);
+std::string TableChangedElsewhere(const std::string& file);
+std::string TableDamaged(const std::string& file, const std::string& detail);
+std::string TableMissing(const std::string& file);
+std::string TableFailed(const std::string& file, const std::string& detail);
 
 // The caption of the table layer's warnings; a table read without its memo file, a table of an
 // unknown language driver, and the refusal to write the table while its memo file is missing.

@@ -2,7 +2,12 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <set>
+#include <type_traits>
+#include <variant>
 
 namespace ruxa {
 
@@ -304,7 +309,77 @@ void RecordStore::rebuild(size_t fieldCount, const std::function<void(int id, Bu
     *this = std::move(fresh);
 }
 
+namespace {
+
+// A total order of records, for finding equal ones (doubles by their bits).
+bool recordLess(const Record& a, const Record& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].index() != b[i].index()) return a[i].index() < b[i].index();
+        const int c = std::visit(
+            [&](const auto& x) -> int {
+                using T = std::decay_t<decltype(x)>;
+                const T& y = std::get<T>(b[i]);
+                if constexpr (std::is_same_v<T, Null>) {
+                    return 0;
+                } else if constexpr (std::is_same_v<T, double>) {
+                    const uint64_t p = std::bit_cast<uint64_t>(x), q = std::bit_cast<uint64_t>(y);
+                    return p < q ? -1 : p > q ? 1 : 0;
+                } else {
+                    return x < y ? -1 : y < x ? 1 : 0;
+                }
+            },
+            a[i]);
+        if (c != 0) return c < 0;
+    }
+    return false;
+}
+
+// The kept BCD bytes of an unpacked table go to the records they were read in, wherever these
+// stand now; equal records read with other digits keep none.
+void settleBcdDigits(TableData& d) {
+    if (d.bcdRecords.empty()) return;
+    struct Read {
+        int field;
+        const Record* record;
+        const std::string* bytes;
+    };
+    std::vector<Read> read;
+    for (const auto& [at, bytes] : d.bcdDigits)
+        if (auto r = d.bcdRecords.find(at); r != d.bcdRecords.end())
+            read.push_back({at.second, &r->second, &bytes});
+    auto less = [](const Read& x, const Read& y) {
+        if (x.field != y.field) return x.field < y.field;
+        return recordLess(*x.record, *y.record);
+    };
+    std::sort(read.begin(), read.end(), less);
+    // Equal records of one field: one entry when their bytes agree, none when they differ.
+    std::vector<Read> unique;
+    for (size_t i = 0; i < read.size();) {
+        size_t j = i + 1;
+        bool agree = true;
+        for (; j < read.size() && !less(read[i], read[j]); ++j)
+            agree = agree && *read[j].bytes == *read[i].bytes;
+        if (agree) unique.push_back(read[i]);
+        i = j;
+    }
+    std::set<int> fields;
+    for (const Read& r : unique) fields.insert(r.field);
+    std::map<std::pair<int, int>, std::string> kept;
+    for (size_t i = 0; i < d.records.size(); ++i)
+        for (int f : fields) {
+            const Read probe{f, &d.records[i], nullptr};
+            auto at = std::lower_bound(unique.begin(), unique.end(), probe, less);
+            if (at != unique.end() && !less(probe, *at)) kept.emplace(std::make_pair(int(i), f), *at->bytes);
+        }
+    d.bcdDigits = std::move(kept);
+    d.bcdRecords.clear();
+}
+
+} // namespace
+
 PackedTable packTable(TableData data) {
+    settleBcdDigits(data);
     PackedTable t;
     t.records = RecordStore(data.fields.size());
     t.records.reserve(data.records.size());
@@ -319,12 +394,16 @@ TableData unpackTable(const PackedTable& table) {
     d.records.clear();
     d.records.reserve(table.records.size());
     d.bcdDigits.clear();
+    d.bcdRecords.clear();
     for (size_t id = 0; id < table.records.idCount(); ++id) {
         if (!table.records.alive(int(id))) continue;
-        // The kept BCD bytes go with their record to its index.
+        // The kept BCD bytes go with their record to its index, and the record as read with them.
         for (auto at = table.schema.bcdDigits.lower_bound({int(id), 0});
-             at != table.schema.bcdDigits.end() && at->first.first == int(id); ++at)
-            d.bcdDigits.emplace(std::make_pair(int(d.records.size()), at->first.second), at->second);
+             at != table.schema.bcdDigits.end() && at->first.first == int(id); ++at) {
+            const std::pair<int, int> index(int(d.records.size()), at->first.second);
+            d.bcdDigits.emplace(index, at->second);
+            d.bcdRecords.emplace(index, table.records.record(int(id)));
+        }
         d.records.push_back(table.records.record(int(id)));
     }
     return d;

@@ -229,6 +229,11 @@ struct TableData {
     // packed records, its index in `records`) and field. The writer writes them again for a cell
     // that still holds the double they read as.
     std::map<std::pair<int, int>, std::string> bcdDigits;
+    // In the unpacked form, the record each of those cells was read in: packing gives the bytes
+    // to the record that is still that record wherever it stands now, so that a record erased,
+    // inserted or moved before it takes no other record's digits (equal records whose cells were
+    // read with other digits keep none). Without it, `bcdDigits` stand as given.
+    std::map<std::pair<int, int>, Record> bcdRecords;
 
     int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
 };

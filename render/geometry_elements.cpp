@@ -161,7 +161,7 @@ double TPolyElement::ringArea() {
         const T2DCoordinate* a = GetCoord(i);
         const T2DCoordinate* b = GetCoord((i + 1) % n);
         if (!a || !b) {
-            dialogs().messageBox("GetCalculatedArea Error", "", MessageKind::Error, BtnsOk);
+            dialogs().messageBox(render_messages::AreaNotComputed(), "", MessageKind::Error, BtnsOk);
             return sum;
         }
         sum += (b->GetX() - a->GetX()) * (b->GetY() + a->GetY()) / 2;

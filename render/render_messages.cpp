@@ -57,6 +57,11 @@ std::string TextFileErrorText(const std::string& fileName) {
     return "Chyba zápisu do souboru " + fileName;
 }
 
+std::string AreaNotComputed() {
+    return "Plochu prvku nelze spočítat, jeho hranici chybí bod. Zkontrolujte souřadnice prvku. "
+           "(GetCalculatedArea Error)";
+}
+
 std::string BadHexNumber(const std::string& text) {
     return "Neplatné šestnáctkové číslo: " + text;
 }

@@ -31,6 +31,9 @@ bool AskYesNo(const std::string& question);
 // The text-file device: a file that cannot be written.
 std::string TextFileErrorText(const std::string& fileName);
 
+// An element's area not computed because a point of its boundary is missing.
+std::string AreaNotComputed();
+
 // A direction-bits text that is not hexadecimal.
 std::string BadHexNumber(const std::string& text);
 

@@ -163,10 +163,15 @@ TFWordOle::TFWordOle(WordExport& exportRun, QWidget* parent) : QDialog(parent), 
     });
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { export_.settings.oneDocument = on; });
     connect(CBVisible, &QCheckBox::toggled, this, [this](bool on) { export_.settings.visible = on; });
-    connect(BitBtn1, &QPushButton::clicked, this, &TFWordOle::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFWordOle::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
-    connect(BBSave, &QPushButton::clicked, this, &TFWordOle::BBSaveClick);
+    // An error of a button (the settings file not written) goes to the error box and the form
+    // stays open with its choices; none escapes into the event loop.
+    auto guarded = [this](void (TFWordOle::*handler)()) {
+        return [this, handler] { reportViewErrors([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(&TFWordOle::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded(&TFWordOle::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { close(); });
+    connect(BBSave, &QPushButton::clicked, this, guarded(&TFWordOle::BBSaveClick));
 }
 
 void TFWordOle::fromSettings() {

@@ -32,11 +32,30 @@ namespace ruxa::db {
 // Every failure of the table layer. `table` names the table or file (as the caller gave it or as
 // found on disk); callers turn the error into their own messages.
 struct DbError : std::runtime_error {
+    // What went wrong, as far as the user is told what to do about it.
+    enum class Fault {
+        Other,            // the engine's own text, in `reason`
+        KeyViolation,     // a record with the same key is in the table
+        Busy,             // another grid or program holds the table
+        ChangedElsewhere, // another program wrote the table since it was read
+        Unreadable,       // the file is damaged or is no table
+        Missing,          // the table file does not exist
+        Stated,           // `what()` is already the user's sentence
+    };
     std::string table;
-    DbError(const std::string& message, std::string tableName);
-    // An error of a reader whose message already names the file: it stands as it is.
-    static DbError naming(const std::string& message, std::string file);
+    std::string reason; // the message without the table's name
+    Fault fault = Fault::Other;
+    std::string onDisk; // what a failed write left on disk, when it says (a Czech sentence)
+    DbError(const std::string& message, std::string tableName, Fault kind = Fault::Other);
+    // An error of a reader whose message already names the file: it stands as it is; `problem`
+    // is the message without the file.
+    static DbError naming(const std::string& message, std::string file, Fault kind = Fault::Other,
+                          std::string problem = {});
 };
+
+// The Czech sentence that tells the user what failed with which table (by its file name) and what
+// to do; the engine's own text stays at most as a detail. Any other exception gives its text.
+std::string userMessage(const std::exception& e);
 
 // Where a table's contents live. Paths are those of the table file (with its extension).
 class TableStorage {

@@ -192,7 +192,7 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
     std::string path = session().tablePath(databaseName, name);
     auto storage = session().storageFor(path);
     auto found = storage->locate(path);
-    if (!found) throw DbError("Table does not exist", path);
+    if (!found) throw DbError("Table does not exist", path, DbError::Fault::Missing);
     Source s{*found, storage, openFile(storage.get(), *found), {}, {}};
     if (!s.open) {
         LoadedTable loaded = loadTableFile(*storage, *found);
@@ -203,11 +203,12 @@ Source loadSource(std::string_view databaseName, const std::string& name) {
 }
 
 void requireWritable(std::string_view databaseName, const Source& s) {
-    if (s.open || openFile(s.storage.get(), s.path)) throw DbError("Table is busy", s.path);
+    if (s.open || openFile(s.storage.get(), s.path))
+        throw DbError("Table is busy", s.path, DbError::Fault::Busy);
     if (!s.storage->writable() || session().resolveDatabase(databaseName).readOnly)
         throw DbError("Table is read-only", s.path);
     if (std::string refusal = s.storage->writeRefusal(s.path); !refusal.empty())
-        throw DbError(refusal, s.path);
+        throw DbError(refusal, s.path, DbError::Fault::Stated);
 }
 
 void writeBack(Source& s, PackedTable data) {
@@ -544,8 +545,9 @@ std::string rewrite(const Statement& st, std::vector<std::pair<size_t, std::stri
     return out;
 }
 
-// A value that an UPDATE's SET gives one field ("name = value"): the field as written and the
-// span of the value in the statement. Fields assigned as a list at once are not among them.
+// A value that an UPDATE's SET gives one field ("name = value", or one of the list "(a, b) =
+// (x, y)"): the field as written and the span of the value in the statement. The fields of a list
+// given by a sub-select are not among them.
 struct Assignment {
     std::string field;
     size_t begin, end;
@@ -561,19 +563,55 @@ std::vector<Assignment> setAssignments(const Statement& st) {
         if (isPunct(t[i], ')')) --depth;
         if (depth == 0 && isWord(t[i], "SET")) break;
     }
-    for (++i; i + 2 < t.size() && (t[i].kind == Tok::Word || t[i].kind == Tok::Quoted) &&
-              isPunct(t[i + 1], '=');) {
-        size_t j = i + 2;
-        depth = 0;
+    auto isName = [&](size_t k) {
+        return k < t.size() && (t[k].kind == Tok::Word || t[k].kind == Tok::Quoted);
+    };
+    // The end of the value that starts at `from`: the first of `stops` outside parentheses.
+    auto valueEnd = [&](size_t from, bool inList) {
+        int level = 0;
+        size_t j = from;
         for (; j < t.size(); ++j) {
-            if (isPunct(t[j], '(')) ++depth;
-            if (isPunct(t[j], ')')) --depth;
-            if (depth == 0 && (isPunct(t[j], ',') || isWord(t[j], "FROM") || isWord(t[j], "WHERE") ||
-                               isWord(t[j], "RETURNING") || isWord(t[j], "ORDER") || isWord(t[j], "LIMIT")))
+            if (isPunct(t[j], '(')) ++level;
+            if (isPunct(t[j], ')') && level-- == 0) break;
+            if (level == 0 &&
+                (isPunct(t[j], ',') ||
+                 (!inList && (isWord(t[j], "FROM") || isWord(t[j], "WHERE") || isWord(t[j], "RETURNING") ||
+                              isWord(t[j], "ORDER") || isWord(t[j], "LIMIT")))))
                 break;
         }
-        if (j == i + 2) break;
-        out.push_back({t[i].text, t[i + 2].begin, t[j - 1].end});
+        return j;
+    };
+    for (++i; i < t.size();) {
+        size_t j;
+        if (isName(i) && i + 2 < t.size() && isPunct(t[i + 1], '=')) {
+            j = valueEnd(i + 2, false);
+            if (j == i + 2) break;
+            out.push_back({t[i].text, t[i + 2].begin, t[j - 1].end});
+        } else if (isPunct(t[i], '(')) {
+            std::vector<std::string> names;
+            size_t k = i + 1;
+            while (isName(k)) {
+                names.push_back(t[k++].text);
+                if (k < t.size() && isPunct(t[k], ',')) ++k;
+            }
+            if (names.empty() || k + 2 >= t.size() || !isPunct(t[k], ')') || !isPunct(t[k + 1], '=')) break;
+            k += 2;
+            if (isPunct(t[k], '(') && k + 1 < t.size() && !isWord(t[k + 1], "SELECT") &&
+                !isWord(t[k + 1], "VALUES") && !isWord(t[k + 1], "WITH")) {
+                // The values one by one, up to the list's closing parenthesis.
+                size_t v = k + 1;
+                for (const std::string& name : names) {
+                    const size_t end = valueEnd(v, true);
+                    if (end == v || end >= t.size()) break;
+                    out.push_back({name, t[v].begin, t[end - 1].end});
+                    v = end + 1;
+                    if (isPunct(t[end], ')')) break;
+                }
+            }
+            j = valueEnd(k, false);
+        } else {
+            break;
+        }
         if (j >= t.size() || !isPunct(t[j], ',')) break;
         i = j + 1;
     }
@@ -776,11 +814,14 @@ void updateTable(std::string_view databaseName, Statement& st) {
                 const auto field = size_t(sqlite3_value_int64(args[1]));
                 const int type = sqlite3_value_type(args[0]);
                 if (field < n.tooWide.size() && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
-                    const std::string text =
-                        valueText(type == SQLITE_INTEGER ? Value(int64_t(sqlite3_value_int64(args[0])))
-                                                         : Value(sqlite3_value_double(args[0])),
-                                  FieldType::Number);
-                    if (charLength(text) > size_t((*n.defs)[field].size)) n.tooWide[field] = text;
+                    // The text SQLite stores for the number in the text column (its own, which can
+                    // be wider than the engine's: "1.0e+15"), read from a copy so that the value
+                    // passed on stays a number.
+                    sqlite3_value* copy = sqlite3_value_dup(args[0]);
+                    const unsigned char* stored = copy ? sqlite3_value_text(copy) : nullptr;
+                    const std::string text = stored ? reinterpret_cast<const char*>(stored) : "";
+                    sqlite3_value_free(copy);
+                    if (!stored || charLength(text) > size_t((*n.defs)[field].size)) n.tooWide[field] = text;
                 }
                 sqlite3_result_value(context, args[0]);
             },

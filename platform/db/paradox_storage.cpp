@@ -61,7 +61,7 @@ PackedTable ParadoxStorage::loadPacked(const std::string& path) {
             }
         }
     } catch (const ParadoxError& e) {
-        throw DbError::naming(e.what(), e.path);
+        throw DbError::naming(e.what(), e.path, DbError::Fault::Unreadable, e.problem);
     }
     const std::string key = upperCase(path);
     if (notes.missingBlobFile.empty()) {
@@ -95,7 +95,7 @@ void ParadoxStorage::savePacked(const std::string& path, const TableData& schema
     auto missing = missingMemo_.find(upperCase(path));
     if (missing != missingMemo_.end()) {
         if (std::filesystem::exists(path) && !std::filesystem::exists(missing->second))
-            throw DbError(writeRefusal(path), path);
+            throw DbError(writeRefusal(path), path, DbError::Fault::Stated);
         missingMemo_.erase(missing);
     }
     ParadoxOptions options;
@@ -111,7 +111,7 @@ void ParadoxStorage::savePacked(const std::string& path, const TableData& schema
     try {
         writeParadoxPacked(path, schema, records, ids, options);
     } catch (const ParadoxError& e) {
-        throw DbError::naming(e.what(), e.path);
+        throw DbError::naming(e.what(), e.path, DbError::Fault::Other, e.problem);
     }
 }
 

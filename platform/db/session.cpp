@@ -64,7 +64,7 @@ bool TableStorage::remove(const std::string& path) {
 
 TableData MemoryStorage::load(const std::string& path) {
     auto it = tables_.find(upperCase(path));
-    if (it == tables_.end()) throw DbError("Table does not exist", path);
+    if (it == tables_.end()) throw DbError("Table does not exist", path, DbError::Fault::Missing);
     return it->second;
 }
 
@@ -189,7 +189,8 @@ std::string Session::tablePath(std::string_view databaseName, std::string_view t
     std::string name = toNativeSeparators(trim(tableName));
     const Database* alias = findDatabase(databaseName);
     if (alias && alias->folder.empty())
-        throw DbError(platform_messages::AliasWithoutFolder(alias->name), std::string(trim(tableName)));
+        throw DbError(platform_messages::AliasWithoutFolder(alias->name), std::string(trim(tableName)),
+                      DbError::Fault::Stated);
     std::string folder = resolveDatabase(databaseName).folder;
     std::string path = folder.empty() ? name : joinPath(toNativeSeparators(folder), name);
     if (extractFileExt(extractFileName(path)).empty()) path += ".DB";

@@ -63,7 +63,7 @@ Located locateTable(std::string_view databaseName, std::string_view tableName) {
 }
 
 void requireNotOpen(const Located& t) {
-    if (findOpen(t.storage.get(), t.path)) throw DbError("Table is busy", t.path);
+    if (findOpen(t.storage.get(), t.path)) throw DbError("Table is busy", t.path, DbError::Fault::Busy);
 }
 
 } // namespace
@@ -183,12 +183,13 @@ Table::~Table() {
 void Table::open() {
     if (active()) return;
     Located t = locateTable(databaseName_, tableName_);
-    if (!t.exists) throw DbError("Table does not exist", t.path);
+    if (!t.exists) throw DbError("Table does not exist", t.path, DbError::Fault::Missing);
     const std::string key = fileKey(t.path);
     auto found = openFiles().find({t.storage.get(), key});
     std::shared_ptr<File> file = found == openFiles().end() ? nullptr : found->second;
     if (file) {
-        if (file->exclusive || (exclusive_ && file->users > 0)) throw DbError("Table is busy", t.path);
+        if (file->exclusive || (exclusive_ && file->users > 0))
+            throw DbError("Table is busy", t.path, DbError::Fault::Busy);
     } else {
         LoadedTable loaded = loadTableFile(*t.storage, t.path);
         file = std::make_shared<File>(t.path, t.path, t.storage, std::move(loaded.data),
@@ -1024,7 +1025,7 @@ void Table::writeTable(std::string_view databaseName, std::string_view tableName
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
     if (session().resolveDatabase(databaseName).readOnly) throw DbError("The database is read-only", t.path);
-    if (!t.exists) throw DbError("Table does not exist", t.path);
+    if (!t.exists) throw DbError("Table does not exist", t.path, DbError::Fault::Missing);
     PackedTable packed = packTable(std::move(data));
     std::vector<int> ids(packed.records.idCount());
     std::iota(ids.begin(), ids.end(), 0);
@@ -1039,10 +1040,10 @@ void Table::addPrimaryIndex(std::string_view databaseName, std::string_view tabl
                             const std::string& keyFields) {
     Located t = locateTable(databaseName, tableName);
     requireNotOpen(t);
-    if (!t.exists) throw DbError("Table does not exist", t.path);
+    if (!t.exists) throw DbError("Table does not exist", t.path, DbError::Fault::Missing);
     PackedTable data = loadFrom(*t.storage, t.path);
     if (std::string refusal = t.storage->writeRefusal(t.path); !refusal.empty())
-        throw DbError(refusal, t.path);
+        throw DbError(refusal, t.path, DbError::Fault::Stated);
     data.schema.keyFieldCount = leadingKeyCount(data.schema.fields, keyFields, t.path);
     writeSortedTable(*t.storage, t.path, std::move(data), &t.storage->collation(t.path));
 }

@@ -299,7 +299,7 @@ int Table::File::checkKey(const Record& r, int self) const {
     int p = lowerBound(pk, r.data(), n);
     for (int q = p; q < static_cast<int>(pk.rows.size()) && compareKey(pk, rowAt(pk, q), r.data(), n) == 0;
          ++q)
-        if (rowAt(pk, q) != self) throw DbError("Key violation", name);
+        if (rowAt(pk, q) != self) throw DbError("Key violation", name, DbError::Fault::KeyViolation);
     return p;
 }
 
@@ -314,7 +314,7 @@ void Table::File::requireUniqueKeys() const {
                     previous = row;
                     return;
                 }
-            throw DbError("Key violation", name);
+            throw DbError("Key violation", name, DbError::Fault::KeyViolation);
         }
         previous = row;
     });
@@ -414,7 +414,7 @@ namespace {
 DbError tableError(const std::exception& e, const std::string& path) {
     if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
     if (dynamic_cast<const FileError*>(&e)) {
-        DbError err(e.what(), "");
+        DbError err(e.what(), "", DbError::Fault::Stated);
         err.table = path;
         return err;
     }
@@ -425,8 +425,10 @@ DbError tableError(const std::exception& e, const std::string& path) {
 DbError keptChangesError(const DbError& e, bool kept) {
     const std::string onDisk =
         kept ? platform_messages::ChangesKeptForNextOpen() : platform_messages::ChangesNotSaved();
-    DbError failed(std::string(e.what()) + " " + onDisk, std::string());
+    DbError failed(std::string(e.what()) + " " + onDisk, std::string(), e.fault);
     failed.table = e.table;
+    failed.reason = e.reason;
+    failed.onDisk = onDisk;
     return failed;
 }
 
@@ -440,7 +442,7 @@ Lock lockTable(const std::string& path, FileLock::Range range, FileLock::Mode mo
     } catch (const FileError& e) {
         throw tableError(e, path);
     }
-    if (!lock) throw DbError("Table is busy", path);
+    if (!lock) throw DbError("Table is busy", path, DbError::Fault::Busy);
     return lock;
 }
 
@@ -515,7 +517,8 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
             recoverFileGroup(path, FileKind::Table);
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
-            throw DbError("Table has been changed by another program", path);
+            throw DbError("Table has been changed by another program", path,
+                          DbError::Fault::ChangedElsewhere);
         try {
             storage.savePacked(path, schema, records, ids);
         } catch (...) {

@@ -3,24 +3,55 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/db/db.h"
 #include "platform/db/table_file.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 
 namespace ruxa::db {
 
-DbError::DbError(const std::string& message, std::string tableName)
+DbError::DbError(const std::string& message, std::string tableName, Fault kind)
     : std::runtime_error(tableName.empty() ? message : message + ": " + tableName),
-      table(std::move(tableName)) {}
+      table(std::move(tableName)), reason(message), fault(kind) {}
 
-DbError DbError::naming(const std::string& message, std::string file) {
-    DbError error(message, std::string());
+DbError DbError::naming(const std::string& message, std::string file, Fault kind, std::string problem) {
+    DbError error(message, std::string(), kind);
     error.table = std::move(file);
+    if (!problem.empty()) error.reason = std::move(problem);
     return error;
+}
+
+std::string userMessage(const std::exception& e) {
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || d->table.empty() || d->fault == DbError::Fault::Stated) return e.what();
+    const std::string file = std::filesystem::path(d->table).filename().string();
+    std::string text;
+    switch (d->fault) {
+    case DbError::Fault::KeyViolation:
+        text = platform_messages::TableKeyViolation(file);
+        break;
+    case DbError::Fault::Busy:
+        text = platform_messages::TableBusy(file);
+        break;
+    case DbError::Fault::ChangedElsewhere:
+        text = platform_messages::TableChangedElsewhere(file);
+        break;
+    case DbError::Fault::Unreadable:
+        text = platform_messages::TableDamaged(file, d->reason);
+        break;
+    case DbError::Fault::Missing:
+        text = platform_messages::TableMissing(file);
+        break;
+    default:
+        text = platform_messages::TableFailed(file, d->reason);
+        break;
+    }
+    return d->onDisk.empty() ? text : text + " " + d->onDisk;
 }
 
 namespace {

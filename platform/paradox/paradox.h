@@ -17,6 +17,7 @@ namespace ruxa {
 // A table that cannot be read or written. The message names the file; `path` is that file.
 struct ParadoxError : std::runtime_error {
     std::string path;
+    std::string problem; // the message without the file
     ParadoxError(const std::string& filePath, const std::string& problem);
 };
 

@@ -14,7 +14,8 @@
 namespace ruxa {
 
 ParadoxError::ParadoxError(const std::string& filePath, const std::string& problem)
-    : std::runtime_error("Paradox table \"" + filePath + "\": " + problem), path(filePath) {}
+    : std::runtime_error("Paradox table \"" + filePath + "\": " + problem), path(filePath), problem(problem) {
+}
 
 namespace paradox_detail {
 

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "model/field_status.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -275,9 +276,16 @@ void TS_VyhlSoub1::RefreshSourceGrid() {
 
 void TS_VyhlSoub1::OKBtnClick() {
     const std::string chosen = Edit1->text().toStdString();
-    if (newDir_) CreateSourceFromTemplates(chosen);
+    // A folder not made or a list not written is told, and the window stays open: no error
+    // escapes into the event loop.
+    try {
+        if (newDir_) CreateSourceFromTemplates(chosen);
+        RecordChosenSource(*sources_, chosen, knownSourcesFile());
+    } catch (const std::exception& e) {
+        dialogs().showMessage(db::userMessage(e));
+        return;
+    }
     ok_ = true;
-    RecordChosenSource(*sources_, chosen, knownSourcesFile());
     accept();
 }
 

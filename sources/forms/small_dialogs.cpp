@@ -17,7 +17,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/db/db.h"
@@ -76,6 +78,12 @@ public:
         const bool append = index.row() == count;
         const QString text = value.toString();
         const size_t column = size_t(index.column());
+        // A value of blanks only fills no field, and a code is written in decimal digits.
+        if (!text.isEmpty() && !acceptable(column, text)) {
+            dialogs().showMessage(
+                sources_messages::TableValueRefused(text.toStdString(), table_->fieldDefs()[column].name));
+            return false;
+        }
         if (append) {
             held_.resize(size_t(columnCount({})));
             if (text.isEmpty() && held_[column].isEmpty()) return false; // nothing entered: no record
@@ -114,6 +122,13 @@ public:
     }
     // The row that is being entered and is not stored yet.
     int heldRow() const { return open() ? records() : -1; }
+    // The first field of that row without a value, -1 when none is missing or nothing was entered.
+    int firstMissingField() const {
+        if (missingFields().empty()) return -1;
+        for (int f = 0; f < table_->fieldCount(); ++f)
+            if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty()) return f;
+        return -1;
+    }
     // The fields of the row being entered that have no value yet, ", "-separated; empty when
     // nothing was entered there.
     std::string missingFields() const {
@@ -134,6 +149,23 @@ public:
     }
 
 private:
+    bool acceptable(size_t column, const QString& text) const {
+        const QString value = text.trimmed();
+        if (value.isEmpty()) return false;
+        switch (table_->fieldDefs()[column].type) {
+        case FieldType::Short:
+        case FieldType::Long:
+        case FieldType::AutoInc: {
+            const QStringView digits = value.startsWith('+') || value.startsWith('-')
+                                           ? QStringView(value).mid(1)
+                                           : QStringView(value);
+            return !digits.isEmpty() &&
+                   std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+        }
+        default:
+            return true;
+        }
+    }
     // Tells the views that the record at row `from` stands at row `to` now.
     void moveRow(int from, int to) {
         if (to < 0 || to == from) return;
@@ -169,7 +201,7 @@ private:
                 dialogs().showMessage(sources_messages::TableValueRefused(
                     (append ? row[f] : text).toStdString(), table_->fieldDefs()[f].name));
                 if (append) held_[f].clear();
-            } else if (keys > 0 && std::string_view(e.what()).starts_with("Key violation")) {
+            } else if (keys > 0 && e.fault == db::DbError::Fault::KeyViolation) {
                 std::string key;
                 for (int f = 0; f < keys; ++f)
                     key += (f ? ", " : "") + (append || size_t(f) == column
@@ -179,7 +211,7 @@ private:
                 if (append)
                     for (int f = 0; f < keys; ++f) held_[size_t(f)].clear();
             } else {
-                dialogs().showMessage(e.what());
+                dialogs().showMessage(db::userMessage(e));
             }
             return false;
         }
@@ -192,7 +224,7 @@ public:
         try {
             table_->flush();
         } catch (const db::DbError& e) {
-            dialogs().showMessage(e.what());
+            dialogs().showMessage(db::userMessage(e));
         }
     }
 
@@ -381,15 +413,28 @@ void TTabulkaForm::SetTable(db::Table* table) {
     DBGrid1->setModel(nullptr);
     model_ = std::make_unique<TabulkaGridModel>(table);
     DBGrid1->setModel(model_.get());
-    // Leaving the row being entered before it is whole stores nothing yet: the planner hears so.
+    // Leaving the row being entered before it is whole stores nothing yet: the planner hears so,
+    // and the current cell goes back to the row's first empty field, so that what is typed next
+    // goes there and not into a stored record (Tab from the last field wraps to the first row).
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (!previous.isValid() || previous.row() != model_->heldRow() ||
-                    current.row() == previous.row())
+                    current.row() == previous.row() || model_->firstMissingField() < 0)
                     return;
-                if (std::string missing = model_->missingFields(); !missing.empty())
-                    dialogs().showMessage(sources_messages::TableRowIncomplete(missing));
+                // After the view has finished its move (it may open an editor on the new cell).
+                QTimer::singleShot(0, this, [this] { ReturnToHeldRow(); });
             });
+}
+
+void TTabulkaForm::ReturnToHeldRow() {
+    const int field = model_ ? model_->firstMissingField() : -1;
+    if (field < 0) return;
+    // An editor opened on the cell left to: closed without storing what it holds.
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr)
+        emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    DBGrid1->setCurrentIndex(model_->index(model_->heldRow(), field));
+    dialogs().showMessage(sources_messages::TableRowIncomplete(model_->missingFields()));
 }
 
 void TTabulkaForm::done(int result) {

@@ -105,8 +105,10 @@ class TabulkaGridModel;
 
 // "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the
 // window). Values entered in the empty last row append a record once every field has a value (the
-// planner is told at once when leaving the row before); every entry is posted at once, a cell
-// still being edited when the window closes too, and the table is written when the window closes.
+// planner leaving the row before is told so and brought back to its first empty field); a value
+// of blanks only, or a code not in decimal digits, is refused; every entry is posted at once, a
+// cell still being edited when the window closes too, and the table is written when the window
+// closes.
 class TTabulkaForm : public QDialog {
     Q_OBJECT
 public:
@@ -118,6 +120,9 @@ public:
     QTableView* DBGrid1 = nullptr;
 
 private:
+    // The current cell left the row being entered before it was whole: back to its first empty
+    // field, and the planner is told.
+    void ReturnToHeldRow();
     std::unique_ptr<TabulkaGridModel> model_;
 };
 

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -46,15 +47,19 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
+#include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
+#include "views/forms/list_grid_forms.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_grid.h"
 #include "views/forms/result_views.h"
@@ -736,6 +741,109 @@ TEST_F(ComputedSample, TheDatabaseGridsShowEveryValueAndAnEditThatChangesNothing
     }
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(changedFiles(before, snapshot(work)), std::vector<std::string>{});
+}
+
+// The file of `name` in the folder, found as the program finds it (in any letter case).
+std::string tableFileIn(const std::string& folder, const std::string& name) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (upperCase(e.path().filename().string()) == upperCase(name)) return e.path().string();
+    return folder + "/" + name;
+}
+
+// The table layer's errors that a planner meets on the computed sample, each told in Czech by the
+// table's file name with what to do: a taken key typed into a grid, a table another user holds
+// when its grid opens (the grid stays without data), a damaged table opened from the menu (no
+// grid opens), and a code list that another program wrote while the table window had it open.
+TEST_F(ComputedSample, TheTableLayersErrorsAreToldInCzechByTheTablesName) {
+    TFRuxaMn& main = *windows->mainWindow;
+    const std::string work = resolvePath(glo().WorkDir).value_or(glo().WorkDir);
+    auto visibleForms = [] {
+        std::set<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QMenu*>(w)) out.insert(w);
+        return out;
+    };
+    auto open = [&](const char* item) {
+        main.menuItem(QString::fromLatin1(item))->trigger();
+        QApplication::processEvents();
+    };
+    auto closeAll = [&](const std::set<QWidget*>& before) {
+        for (QWidget* w : visibleForms())
+            if (!before.count(w)) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> provoke; // returns the text the planner is to be told
+    };
+    const std::vector<Case> cases = {
+        {"a taken key in a grid",
+         [&] {
+             open("Zalesnn2");
+             if (!FHolina) return std::string("no form");
+             auto* grid = FHolina->findChild<QTableView*>(QStringLiteral("DB_DrevZal"));
+             auto* model = grid ? qobject_cast<ResultGridModel*>(grid->model()) : nullptr;
+             if (!model || model->rowCount() < 2) return std::string("no two species");
+             int drev = -1;
+             for (int c = 0; c < model->columnCount(); ++c)
+                 if (model->query().fieldDef(c)->name == "DREV") drev = c;
+             const QVariant taken = model->data(model->index(1, drev), Qt::EditRole);
+             EXPECT_FALSE(model->setData(model->index(0, drev), taken, Qt::EditRole));
+             return platform_messages::TableKeyViolation(
+                 fs::path(tableFileIn(work, "TBZalDre.DB")).filename().string());
+         }},
+        {"a table another user holds",
+         [&] {
+             db::Table other("", tableFileIn(work, "TBDuvTO.DB"));
+             other.open();
+             open("Do80let2");
+             EXPECT_TRUE(FDuvTez && FDuvTez->isVisible());
+             return platform_messages::TableBusy(fs::path(other.path()).filename().string());
+         }},
+        {"a damaged table from the menu",
+         [&] {
+             const std::string file = tableFileIn(work, "TABULKA1.DB");
+             writeFileAtomic(file, readFile(file).substr(0, 0x60));
+             std::string problem;
+             try {
+                 readParadoxTable(file);
+             } catch (const ParadoxError& e) {
+                 problem = e.problem;
+             }
+             const std::set<QWidget*> before = visibleForms();
+             open("Tabulka12");
+             EXPECT_EQ(visibleForms(), before); // no empty grid
+             EXPECT_FALSE(FRuxa1D);
+             return platform_messages::TableDamaged(fs::path(file).filename().string(), problem);
+         }},
+        {"a code list written by another program meanwhile",
+         [&] {
+             const std::string file = work + "/ORGUR1.DB";
+             db::Table::createTable(
+                 "", file, {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+             db::Table t("", file);
+             t.open();
+             TTabulkaForm form;
+             form.SetTable(&t);
+             QAbstractItemModel& m = *form.DBGrid1->model();
+             m.setData(m.index(0, 0), QStringLiteral("5"), Qt::EditRole);
+             m.setData(m.index(0, 1), QStringLiteral("Správa Jih"), Qt::EditRole);
+             TableData theirs = readParadoxTable(file);
+             theirs.records = {{int64_t(1), std::string("Cizí")}};
+             writeParadoxTable(file, theirs);
+             form.accept();
+             return platform_messages::TableChangedElsewhere("ORGUR1.DB");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::set<QWidget*> before = visibleForms();
+        dialogs.events.clear();
+        const std::string told = c.provoke();
+        ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(dialogs.texts()[0].substr(0, told.size()), told);
+        closeAll(before);
+    }
 }
 
 // A printer that cannot start a job, as on a machine without one: each print says so and leaves

@@ -233,7 +233,8 @@ TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
         EXPECT_TRUE(run.Failed());
         EXPECT_FALSE(run.HeaderWriteBackAllowed());
     }
-    EXPECT_EQ(d.lastText(), compute_messages::RunFailed(db::DbError("Tabulka nelze číst", "PSK.DB").what()));
+    EXPECT_EQ(d.lastText(),
+              compute_messages::RunFailed(db::userMessage(db::DbError("Tabulka nelze číst", "PSK.DB"))));
     EXPECT_FALSE(glo().ComputationRunning);
     EXPECT_FALSE(IniFile(ruxaIni()).valueExists("Vypoctene LHC", "A1_LHC_KOD"));
     EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));

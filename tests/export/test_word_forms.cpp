@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,9 +11,15 @@
 
 #include "export/forms/word_forms.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/platform_messages.h"
+#include "state/result_view_registry.h"
 #include "state/services.h"
+#include "views/forms/list_grid_forms.h"
+#include "views/forms/result_views.h"
 #include "views/views_test_support.h"
+#include "word_export_fixture.h"
 
 namespace ruxa {
 namespace {
@@ -50,6 +57,54 @@ TEST(WordForms, TheSettingsFormShowsTheItemsAndStoresWhatIsChecked) {
     EXPECT_EQ(ini.readString("Word nastaveni", "Generovani dokumentu"), "Skryte");
     form.BitBtn1->click(); // "&Všechno"
     for (bool c : run.settings.checked) EXPECT_TRUE(c);
+}
+
+// "Uložit nastavení" with a Ruxa.ini that cannot be written: the error box tells why, the form
+// stays open with the choices ticked, and the file is as it was.
+TEST(WordForms, ASettingsFileThatCannotBeWrittenIsToldAndTheFormStaysOpen) {
+    app();
+    testing::ViewsSandbox box;
+    ScriptedDialogs dialogs;
+    const std::string ini = box.work + "Ruxa.ini";
+    writeFileAtomic(ini, "[Word nastaveni]\r\nUkladani dokumentu=Separaty\r\n");
+    ::chmod(ini.c_str(), 0444);
+    WordExport run;
+    TFWordOle form(run);
+    form.show();
+    form.BitBtn2->click(); // "Nic"
+    form.CheckListBox1->item(3)->setCheckState(Qt::Checked);
+    form.BBSave->click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{platform_messages::FileReadOnly(ini)});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.CheckListBox1->item(3)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.CheckListBox1->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(readFile(ini), "[Word nastaveni]\r\nUkladani dokumentu=Separaty\r\n");
+    ::chmod(ini.c_str(), 0644);
+}
+
+// With the grid "Odchylky těžby obnovní - jen umístěná těžba" open, which holds its table, the
+// export from the menu stops at that list and says which table is held; the list's document of
+// the earlier run stays byte for byte as it was, and no later item is written.
+TEST_F(WordExportRun, AGridHoldingItsTableStopsTheExportAndLeavesTheEarlierDocument) {
+    app();
+    registerResultViews();
+    registerDocumentExport();
+    wordExport().settings.checked.fill(true);
+    wordExport().settings.oneDocument = false;
+    documentExport().WriteDocuments();
+    ASSERT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    const std::string before = readFile(doc("SDuvTO.docx"));
+    std::filesystem::remove(doc("SDuvTO_N.docx"));
+
+    showResultView(ResultView::FellingDeviationsGrid);
+    ASSERT_TRUE(FDuvTez);
+    documentExport().WriteDocuments();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{platform_messages::TableBusy("TBDuvTO.DB")});
+    EXPECT_EQ(readFile(doc("SDuvTO.docx")), before);
+    EXPECT_FALSE(std::filesystem::exists(doc("SDuvTO_N.docx")));
+    FDuvTez->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setDocumentExportServices(nullptr);
 }
 
 TEST(WordForms, TheProgressBoxCancelsAndTheMenuIsDisabledWhileTheExportRuns) {

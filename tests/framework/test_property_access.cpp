@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/framework_messages.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"
 #include "platform/dialogs.h"
@@ -83,8 +84,7 @@ TEST_F(PropertyAccess, RefusesATextThatNamesNoValue) {
         EXPECT_FALSE(s.SetPropertyAsString(c.name, c.text)) << c.name << " " << c.text;
         EXPECT_EQ(s.GetPropertyAsString(c.name), c.kept) << c.name << " " << c.text;
         ASSERT_EQ(dialogs.texts().size(), 1u) << c.name << " " << c.text;
-        EXPECT_EQ(dialogs.lastText(),
-                  std::string("Error filling property ") + c.name + " by string " + c.text);
+        EXPECT_EQ(dialogs.lastText(), framework_messages::PropertyNotFilled(c.name, c.text));
     }
     s.Flag = false;
     EXPECT_FALSE(s.SetPropertyAsString("Flag", "ne"));

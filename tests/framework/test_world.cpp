@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/framework_classes.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/models.h"
 #include "framework/object_handles.h"
@@ -56,7 +57,7 @@ TEST_F(World, HoldsTheRegistryAndCreatesItsPartsOnFirstUse) {
 TEST_F(World, ApplicationExceptionIsShown) {
     TWorld world;
     world.HandleAppException(nullptr, std::runtime_error("chyba"));
-    EXPECT_EQ(dialogs.lastText(), "World Level Error :chyba");
+    EXPECT_EQ(dialogs.lastText(), framework_messages::WorldLevelError("chyba"));
 }
 
 TEST_F(World, InheritanceTreeFollowsTheClassHierarchy) {

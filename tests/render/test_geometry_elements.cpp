@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "render/geometry_elements.h"
 #include "render/render_classes.h"
+#include "render/render_messages.h"
 
 namespace ruxa {
 namespace {
@@ -81,7 +82,7 @@ TEST(GeometryAreas, AMissingVertexOnTheWayIsReportedAndTheSumSoFarKept) {
     area.SetNextElement(new TRectangle); // no vertex
     EXPECT_EQ(area.GetArea(), 100);      // (0,0)->(0,10)->(10,10), then the gap
     ASSERT_EQ(dialogs.texts().size(), 1u);
-    EXPECT_EQ(dialogs.texts()[0], "GetCalculatedArea Error");
+    EXPECT_EQ(dialogs.texts()[0], render_messages::AreaNotComputed());
 }
 
 TEST(GeometryLines, LengthAndLabelAtHalfTheLength) {

@@ -331,7 +331,9 @@ TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeAndNameAreTyped) {
 // Typed through the grid as the planner types, with Tab and Enter: the current cell follows the
 // record that a store moves in the order of the code, whether the codes come in falling or rising
 // order, the name before the code, or a record's code is changed; leaving a new row without its
-// name is told at once, and closing the window tells that it was not stored.
+// name or its code is told at once and brings the current cell back to the missing field, and
+// closing the window tells that it was not stored; a name of blanks and a hexadecimal code are
+// refused.
 TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
     struct Case {
         const char* name;
@@ -372,13 +374,43 @@ TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
          "2=Druhá;9=Devátá;",
          {1, 1},
          {}},
-        {"a code left without its name",
+        {"a code left without its name goes back to the name",
          {"1=První"},
          -1,
          {"8", "<Enter>", "<Up>"},
          "1=První;",
-         {0, 0},
+         {1, 1},
          {sources_messages::TableRowIncomplete("POPIS"), noName}},
+        // Tab from the last field wraps to the first record's code: the next code typed is the
+        // new row's, not a new code of the first record.
+        {"the name first, then Tab",
+         {"2=Nový název", "7=Sedmá"},
+         -1,
+         {"<Right>", "X", "<Tab>", "8", "<Enter>"},
+         "2=Nový název;7=Sedmá;8=X;",
+         {2, 0},
+         {sources_messages::TableRowIncomplete("KOD")}},
+        {"a name of blanks",
+         {},
+         -1,
+         {"5", "<Tab>", "   ", "<Enter>"},
+         "",
+         {0, 1},
+         {sources_messages::TableValueRefused("   ", "POPIS"), noName}},
+        {"a hexadecimal code",
+         {"1=První"},
+         -1,
+         {"<Right>", "Šestnáct", "<Backtab>", "0x10", "<Enter>"},
+         "1=První;",
+         {1, 0},
+         {sources_messages::TableValueRefused("0x10", "KOD"), sources_messages::TableRowWithoutKey("KOD")}},
+        {"a record's name of blanks",
+         {"1=První"},
+         0,
+         {"<Right>", "  ", "<Enter>"},
+         "1=První;",
+         {0, 1},
+         {sources_messages::TableValueRefused("  ", "POPIS")}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -132,6 +132,10 @@ void showList(Form*& form, const char* className, const char* file, bool needsDa
     if (!listTableExists(file)) return;
     if (needsDataModule) dataModule();
     if (!FormOfClassExists(className) || !form) form = new Form;
+    if (form->TableDamaged) {
+        form->close();
+        return;
+    }
     form->setWindowTitle(QString::fromUtf8(form->DesignedCaption) + " - " +
                          QString::fromStdString(glo().ComputedLhcName));
     form->show();
@@ -174,8 +178,15 @@ QTableView* ListGridForm::AddPage(const char* page, const char* gridName, Result
     grid->setModel(m);
     TabbedNotebook1->addTab(grid, QString::fromUtf8(page));
     Opened.push_back(m);
-    // A table another program holds open goes to the error box; the page stays without data.
-    reportViewErrors([m] { m->reopen(); });
+    // A table another program holds open goes to the error box and the page stays without data;
+    // a damaged one keeps the form from being shown.
+    try {
+        m->reopen();
+    } catch (const std::exception& e) {
+        auto* d = dynamic_cast<const db::DbError*>(&e);
+        if (d && d->fault == db::DbError::Fault::Unreadable) TableDamaged = true;
+        reportViewError(e);
+    }
     return grid;
 }
 
@@ -283,6 +294,10 @@ void ClosePhenotypeClassGrid() {
 void ShowTendingGrid() {
     if (!ComputedOrSay(IsTendingTableComputed())) return;
     if (!FormOfClassExists("TFTVychod") || !FTVychod) FTVychod = new TFTVychod;
+    if (!FTVychod->OpenTable()) {
+        FTVychod->close();
+        return;
+    }
     FTVychod->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
     FTVychod->show();
     FTVychod->raise();

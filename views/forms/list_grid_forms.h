@@ -34,6 +34,8 @@ public:
     QTabWidget* TabbedNotebook1;
     std::vector<ResultGridModel*> Opened;
     const char* DesignedCaption;
+    // A page's table file is damaged: the form is not shown.
+    bool TableDamaged = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

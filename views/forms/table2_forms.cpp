@@ -89,10 +89,17 @@ void TFRuxa2D::navigatorClick(NavigatorButton b) {
     NavigatorClick(*DBGrids[NavigatorTab], *GridModels[NavigatorTab], b);
 }
 
+bool TFRuxa2D::OpenTable() {
+    for (ResultGridModel* q : GridModels) {
+        if (!q->query().active()) reportViewErrors([q] { q->reopen(); });
+        if (!q->query().active()) return false;
+    }
+    return true;
+}
+
 void TFRuxa2D::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    for (ResultGridModel* q : GridModels)
-        if (!q->query().active()) reportViewErrors([q] { q->reopen(); });
+    OpenTable();
 }
 
 void TFRuxa2D::closeEvent(QCloseEvent* e) {

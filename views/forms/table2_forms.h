@@ -31,6 +31,8 @@ public:
     // Points the navigator at the grid of tab NewTab.
     void TabbedNotebook1Change(int NewTab);
     void navigatorClick(NavigatorButton b);
+    // Opens the four queries of the table; false (the user told why, once) when it cannot be read.
+    bool OpenTable();
 
     QWidget* DBNavigator1;
     QTabWidget* TabbedNotebook1;

@@ -169,6 +169,10 @@ void ShowTable3Grid(bool Detailed) {
         FRuxa3D = new TFRuxa3D;
         form = FRuxa3D;
     }
+    if (!form->OpenTable()) {
+        form->close();
+        return;
+    }
     form->setWindowTitle(caption);
     form->show();
     form->raise();

@@ -47,9 +47,14 @@ void TableGridForm::navigatorClick(NavigatorButton b) {
     NavigatorClick(*DBGrid1, *GridModel, b);
 }
 
+bool TableGridForm::OpenTable() {
+    if (!GridModel->query().active()) reportViewErrors([this] { GridModel->reopen(); });
+    return GridModel->query().active();
+}
+
 void TableGridForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!GridModel->query().active()) reportViewErrors([this] { GridModel->reopen(); });
+    OpenTable();
 }
 
 void TableGridForm::closeEvent(QCloseEvent* e) {

@@ -1,7 +1,8 @@
 #pragma once
 // A grid view of one result or list table: the navigator in the top panel and one editable grid
-// over the whole table below it. The table opens when the form is shown and closes with the form,
-// which frees itself.
+// over the whole table below it. The table opens when the form is shown (the entry points open it
+// first and show no form for a table that cannot be read) and closes with the form, which frees
+// itself.
 
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     TableGridForm(const char* className, FormSlot slot, ResultGridModel* model);
     ~TableGridForm() override;
     void navigatorClick(NavigatorButton b);
+    // Opens the table when it is not open; false (the user told why) when it cannot be read, so
+    // that no empty grid stands for it.
+    bool OpenTable();
 
     QWidget* Panel1;
     QWidget* DBNavigator1;

@@ -22,10 +22,15 @@ template <class Form> Form* EnsureViewForm(Form*& form, const char* className, b
     return form;
 }
 
-// A grid: made once, captioned, shown and raised.
+// A grid: made once, captioned, shown and raised; a table that cannot be read is told and shows
+// no grid.
 template <class Form> void ShowGridForm(bool computed, Form*& form, const char* className) {
     if (!ComputedOrSay(computed)) return;
     Form* f = EnsureViewForm(form, className);
+    if (!f->OpenTable()) {
+        f->close();
+        return;
+    }
     f->setWindowTitle(QString::fromStdString(glo().ComputedLhcName));
     f->show();
     f->raise();

@@ -734,6 +734,55 @@ TEST_F(ParadoxFolder, ANumberWiderThanItsAlphaFieldIsRefused) {
     }
 }
 
+// UPDATE checks the text that SQLite stores for a number, which can be wider than the engine's
+// ("1.0e+15" where the engine writes "1E15"), and checks the values of a list assignment one by
+// one: a number too wide is refused and nothing is written; what fits is stored.
+TEST_F(ParadoxFolder, AnUpdateChecksTheTextItStoresForANumberInAnAlphaField) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("A3", 3), alpha("A5", 5), alpha("A6", 6), alpha("A7", 7)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), Null{}, Null{}, Null{}, Null{}}};
+    const std::string file = (dir / "W.DB").string();
+    writeParadoxTable(file, d);
+    const std::string before = readFile(file);
+    struct Case {
+        const char* sql;
+        const char* refusedField; // nullptr: stored as `stored` (A3|A5|A6|A7)
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"UPDATE W SET A6 = 1e15", "A6", nullptr},
+        {"UPDATE W SET A7 = 1e300", "A7", nullptr},
+        {"UPDATE W SET (A3, A5) = (12345, 1.5)", "A3", nullptr},
+        {"UPDATE W SET (A3, A5) = (12, 1e300)", "A5", nullptr},
+        {"UPDATE W SET A3 = 'x', (A5, A6) = (1.5, (SELECT MAX(ID) FROM W) * 1e20)", "A6", nullptr},
+        {"UPDATE W SET (A3, A5) = (12, 'abcdefgh'), A7 = 1e15", nullptr, "12|abcde||1.0e+15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (c.refusedField) {
+            try {
+                execSql("RuxaPracovni", c.sql);
+                ADD_FAILURE() << "stored";
+            } catch (const DbError& e) {
+                EXPECT_NE(std::string(e.what()).find("does not fit an Alpha field"), std::string::npos)
+                    << e.what();
+                EXPECT_NE(std::string(e.what()).find(std::string("field ") + c.refusedField + ")"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(readFile(file), before);
+        } else {
+            execSql("RuxaPracovni", c.sql);
+            Table t("RuxaPracovni", "W");
+            t.open();
+            EXPECT_EQ(t.field("A3").asString() + "|" + t.field("A5").asString() + "|" +
+                          t.field("A6").asString() + "|" + t.field("A7").asString(),
+                      c.stored);
+        }
+    }
+}
+
 // A BCD field holds 32 digits, more than a double: digits written by another program stay as they
 // are through every rewrite that leaves the value alone (pxlib reads them back), and what the field
 // cannot hold is refused when it is set.
@@ -844,6 +893,18 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
         EXPECT_NE(std::string(e.what()).find("(row 3, field B)"), std::string::npos) << e.what();
     }
     EXPECT_EQ(digits(), apart);
+
+    // Read whole and written back with a record erased, or in another order: each record keeps
+    // its own digits and none takes those of the record that stood at its place.
+    TableData whole = readParadoxTable(file);
+    whole.records.erase(whole.records.begin());
+    Table::writeTable("RuxaPracovni", "K", whole);
+    EXPECT_EQ(digits(), "12345678901234567.88|999999999999999999999999999999.99|");
+    whole = readParadoxTable(file);
+    std::reverse(whole.records.begin(), whole.records.end());
+    whole.keyFieldCount = 0;
+    Table::writeTable("RuxaPracovni", "K", whole);
+    EXPECT_EQ(digits(), "999999999999999999999999999999.99|12345678901234567.88|");
 }
 
 // An UPDATE changes only the cells it assigns: NaN, infinities and a damaged date elsewhere keep
