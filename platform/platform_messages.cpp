@@ -50,6 +50,10 @@ std::string FileInUse() {
     return "soubor je používán";
 }
 
+std::string FileTooLarge() {
+    return "soubor by byl větší, než systém dovoluje";
+}
+
 std::string FileNotWritten(const std::string& path, const std::string& reason) {
     return "Soubor " + path + " nelze zapsat: " + reason + ".";
 }
@@ -58,12 +62,20 @@ std::string TableNotWritten(const std::string& path, const std::string& reason) 
     return "Tabulku " + path + " nelze zapsat: " + reason + ".";
 }
 
+std::string WorkbookNotWritten(const std::string& path, const std::string& reason) {
+    return "Sešit " + path + " nelze zapsat: " + reason + ".";
+}
+
 std::string FileReadOnly(const std::string& path) {
     return "Soubor " + path + " je jen pro čtení, nelze jej změnit.";
 }
 
 std::string TableReadOnly(const std::string& path) {
     return "Tabulka " + path + " je jen pro čtení, nelze ji změnit.";
+}
+
+std::string WorkbookReadOnly(const std::string& path) {
+    return "Sešit " + path + " je jen pro čtení, nelze jej změnit.";
 }
 
 std::string ChangesKeptForNextOpen() {

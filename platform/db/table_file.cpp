@@ -450,7 +450,9 @@ std::vector<std::string> tableGroup(const std::string& path) {
 
 // Temporaries are only removed while no process holds the table's changes, as a live writer's are
 // in use.
-void tidyAfterCrash(const std::string& path) {
+void tidyAfterCrash(const std::string& given) {
+    // The table as its writer finds it, whatever the case the folder is spelt in.
+    const std::string path = resolvePathForWrite(given);
     std::vector<std::string> group = tableGroup(path);
     if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
     try {
@@ -510,6 +512,9 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
             if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
             content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
             recoverFileGroup(path, FileKind::Table);
+            // Under the changes lock no other writer of the table is at work: what is left of a
+            // killed one goes (a table created anew is never opened before it is written).
+            if (held ? held->held() : changes && changes->held()) removeLeftoverTemporaries(tableGroup(path));
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
             throw DbError("Table has been changed by another program", path);
