@@ -270,7 +270,8 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
-        dialogs().showMessage(compute_messages::RunFailed(e.what()));
+        dialogs().showMessage(tablesComplete_ ? compute_messages::TablesCompleteNotRecorded(e.what())
+                                              : compute_messages::RunFailed(e.what()));
         return;
     }
     cleanUp();
@@ -848,6 +849,7 @@ void TFVypoc::finish() {
     FinishAfforestationTables();
     ClosePhenotypeTable();
     WriteTable1();
+    tablesComplete_ = !g.CancelRequested;
 
     const bool xls = g.Options.CBDoExceku, rtf = g.Options.CBDoRTF;
     ComputationExport* out = computationExport();
