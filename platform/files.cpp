@@ -878,15 +878,7 @@ StagedFile::StagedFile(std::string_view target, FileKind kind)
     if (exists(target_) && isReadOnlyFile(target_))
         throw FileError(fileReadOnlyError(kind_, target_), target_);
     // A temporary whose lock can be taken has no writer any more.
-    for (const std::string& t : temporariesOf({target_})) {
-        try {
-            if (FileLock::acquire(t, FileLock::Range::Content, FileLock::Mode::Exclusive,
-                                  std::chrono::milliseconds(0)))
-                ::unlink(t.c_str());
-        } catch (const FileError&) {
-            // Not ours to remove (a read-only temporary or folder): it stays.
-        }
-    }
+    removeUnlockedTemporaries({target_});
     std::string name = target_ + ".tmp-XXXXXX";
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) throw FileError(fileWriteError(kind_, target_, errno), target_);
@@ -933,6 +925,21 @@ void StagedFile::commit() {
     committed_ = true;
     lock_.reset();
     syncDir(folderOf(target_));
+}
+
+int removeUnlockedTemporaries(const std::vector<std::string>& paths) {
+    int removed = 0;
+    for (const std::string& t : temporariesOf(paths)) {
+        try {
+            if (FileLock::acquire(t, FileLock::Range::Content, FileLock::Mode::Exclusive,
+                                  std::chrono::milliseconds(0)) &&
+                ::unlink(t.c_str()) == 0)
+                ++removed;
+        } catch (const FileError&) {
+            // Not ours to remove (a read-only temporary or folder): it stays.
+        }
+    }
+    return removed;
 }
 
 bool deleteFileIfExists(std::string_view path) {

@@ -112,6 +112,10 @@ bool recoverFileGroup(const std::string& path, FileKind kind = FileKind::File);
 // call only while no writer of these files can be at work.
 bool hasLeftoverTemporaries(const std::vector<std::string>& paths);
 int removeLeftoverTemporaries(const std::vector<std::string>& paths);
+// Removes the temporaries of `paths` that no writer holds locked (a StagedFile's for all its life,
+// a group rewrite's first file while it is put in place): for files that have no lock of their own
+// to serialise writers, as a file not yet written.
+int removeUnlockedTemporaries(const std::vector<std::string>& paths);
 
 // Test seam: the `nth` next call (1: the next one) of a system call that the rewrite functions make
 // fails with `error`; with error 0 the process ends there, as if killed. Costs one flag test when

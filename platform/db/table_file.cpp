@@ -460,7 +460,12 @@ void tidyAfterCrash(const std::string& given) {
                                          std::chrono::milliseconds(0), FileKind::Table);
         Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
         recoverFileGroup(path, FileKind::Table);
-        if (changes && changes->held()) removeLeftoverTemporaries(group);
+        if (changes && changes->held())
+            removeLeftoverTemporaries(group);
+        else if (changes && !fileExists(path))
+            // A table not yet written has no file to lock: what is left goes unless a writer is
+            // putting it in place.
+            removeUnlockedTemporaries(group);
     } catch (const FileError&) {
         // A read-only folder or table: it is read as it stands.
     } catch (const DbError&) {
@@ -514,7 +519,10 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
             recoverFileGroup(path, FileKind::Table);
             // Under the changes lock no other writer of the table is at work: what is left of a
             // killed one goes (a table created anew is never opened before it is written).
-            if (held ? held->held() : changes && changes->held()) removeLeftoverTemporaries(tableGroup(path));
+            if (held ? held->held() : changes && changes->held())
+                removeLeftoverTemporaries(tableGroup(path));
+            else if (!fileExists(path))
+                removeUnlockedTemporaries(tableGroup(path));
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
             throw DbError("Table has been changed by another program", path);
