@@ -457,20 +457,21 @@ TEST_F(Workbooks, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldBook) {
         std::function<void()> fault;
         std::string reason;
     };
+    // Only the soft limit is lowered: a lowered hard limit could not be raised again.
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
     const Case cases[] = {
         {"the sync on a full disk", [] { file_faults::failNth(file_faults::Op::Sync, 1, ENOSPC); },
          platform_messages::DiskFull()},
         {"the rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); },
          platform_messages::DiskFull()},
         {"the library past the file size limit",
-         [] {
-             rlimit limit{4096, 4096};
+         [&] {
+             rlimit limit{4096, unlimited.rlim_max};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
          platform_messages::FileTooLarge()},
     };
-    rlimit unlimited{};
-    ::getrlimit(RLIMIT_FSIZE, &unlimited);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
