@@ -15,6 +15,7 @@
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"
 #include "sources/forest_unit_services.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
@@ -126,14 +127,15 @@ bool SetUpPathsAndIni(const SetUpOptions& options) {
     // Without a working folder there is no Ruxa.ini to read (never one in the current folder): its
     // keys count as missing.
     std::string ruxaIni = RuxaIniPath();
-    std::string language, etat32e;
+    std::string language;
+    bool etat32e = false;
     if (!ruxaIni.empty()) {
         IniFile ini(ruxaIni);
         language = ini.readString("Sestavy", "Jazyk");
-        etat32e = ini.readString("Vypoctene LHC", "Etat_32e");
+        etat32e = computed_record::Etat32eInductive(ini);
     }
     if (lowerCase(trim(language)) == "nemecky") g.GermanCaptions = true;
-    g.Options.CB32eInd = etat32e == "induktivni";
+    g.Options.CB32eInd = etat32e;
 
     setAlias(g.DBCiselnik, g.CodeListDir);
     setAlias(g.DBPracovni, g.WorkDir);

@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "sources/forest_unit.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
@@ -537,14 +538,11 @@ void FillAreaTableA(db::Table& source, db::Table& target) {
 
 bool IsAreaTableAComputed() {
     const ShellState& g = glo();
-    IniFile ini(g.WorkDir + "Ruxa.ini");
-    const std::string section = "Vypoctene LHC";
-    const std::string code = ini.readString(section, "PlT_LHC_KOD"),
-                      name = ini.readString(section, "PlT_LHC_NAZ"),
-                      from = ini.readString(section, "PlT_LHC_OD"),
-                      to = ini.readString(section, "PlT_LHC_DO");
-    return db::Table::tableExists(kWorkAlias, "TABPLOCHA.DB") && g.CurrentLhcCode == code &&
-           g.CurrentLhcName == name && g.CurrentValidFrom == from && g.CurrentValidTo == to;
+    const computed_record::Identity recorded =
+        computed_record::ReadIdentity(IniFile(g.WorkDir + "Ruxa.ini"), computed_record::kAreaTables);
+    return db::Table::tableExists(kWorkAlias, "TABPLOCHA.DB") && g.CurrentLhcCode == recorded.code &&
+           g.CurrentLhcName == recorded.name && g.CurrentValidFrom == recorded.from &&
+           g.CurrentValidTo == recorded.to;
 }
 
 void ShowAreaTableA(int mode) {

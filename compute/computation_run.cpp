@@ -274,7 +274,9 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
-        dialogs().showMessage(compute_messages::RunFailed(db::userMessage(e)));
+        dialogs().showMessage(tablesComplete_
+                                  ? compute_messages::TablesCompleteNotRecorded(db::userMessage(e))
+                                  : compute_messages::RunFailed(db::userMessage(e)));
         return;
     }
     cleanUp();
@@ -864,6 +866,7 @@ void TFVypoc::finish() {
     FinishAfforestationTables();
     ClosePhenotypeTable();
     WriteTable1();
+    tablesComplete_ = !g.CancelRequested;
 
     const bool xls = g.Options.CBDoExceku, rtf = g.Options.CBDoRTF;
     ComputationExport* out = computationExport();

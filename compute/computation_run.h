@@ -66,6 +66,8 @@ public:
     bool Completed() const { return completed_; }
     bool Failed() const { return failed_; }
     bool CancelledRun() const { return cancelled_; }
+    // Every result table was written in full (the run was not cancelled before table 1).
+    bool TablesComplete() const { return tablesComplete_; }
     // The unit header takes the totals of the table-1 writer, and its source gets them back, only
     // at the end of a run: never after a cancelled or failed run or one limited by the compartment
     // filter.
@@ -192,7 +194,8 @@ private:
     std::string diagnostics_; // the "prumzakm" folder when it exists
     std::FILE* casVyp_ = nullptr;
     std::unique_ptr<db::Table> probProc_;
-    bool completed_ = false, failed_ = false, cancelled_ = false, filtered_ = false, ranSetUp_ = false;
+    bool completed_ = false, failed_ = false, cancelled_ = false, filtered_ = false, ranSetUp_ = false,
+         tablesComplete_ = false;
 };
 
 // The record's office or region texts from the sorted list: names 1-4 in the first text, 5-8 in the

@@ -64,6 +64,11 @@ std::string RunFailed(const std::string& error) {
            "\nVýsledné tabulky nejsou úplné a výpočet se nezaznamenal jako provedený.";
 }
 
+std::string TablesCompleteNotRecorded(const std::string& error) {
+    return "Výpočet skončil chybou: " + error +
+           "\nVýsledné tabulky jsou úplné, výpočet se však nezaznamenal jako provedený.";
+}
+
 std::string RecordNotCleared(const std::string& error) {
     return "Výpočet se nespustil, záznam o vypočteném celku nelze změnit: " + error +
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";

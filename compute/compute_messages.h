@@ -25,8 +25,11 @@ std::string UnknownSpecies(const std::vector<std::string>& abbreviations);
 std::string SpeciesGroupOutOfRange(const std::vector<std::string>& rows);
 // What the run's collected messages arose in: their box opens "Při výpočtu se vyskytlo N hlášení".
 std::string DuringRun();
-// The run stopped on an error; nothing of it is recorded as computed.
+// The run stopped on an error before every result table was written; nothing of it is recorded
+// as computed.
 std::string RunFailed(const std::string& error);
+// The run failed after every result table was written (the workbook, an RTF file, the record).
+std::string TablesCompleteNotRecorded(const std::string& error);
 // The run did not start: the record of the earlier one could not be cleared, so that and its
 // tables stay.
 std::string RecordNotCleared(const std::string& error);

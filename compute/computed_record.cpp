@@ -1,24 +1,25 @@
-// The record of the computed unit in Ruxa.ini, section "Vypoctene LHC": cleared when a run starts,
-// written when it completes; the views compare it with the current unit before they show their
-// tables.
+// The record of the computed unit in Ruxa.ini: its result keys cleared when a run starts, the whole
+// record written in one rewrite when the run completes; the views compare it with the current unit
+// before they show their tables.
 
 #include "compute/computation_run.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
 
-namespace {
-constexpr const char* kRecordSection = "Vypoctene LHC";
-} // namespace
+namespace cr = computed_record;
 
 void TFVypoc::invalidateComputedRecord() {
-    // The file first: a record it keeps stays the program's too.
+    // The file first: a record it keeps stays the program's too. The 32e choice stays with the
+    // results gone, and a Ruxa.ini that could not take the record refuses the run now rather than
+    // after it.
     const std::string path = RuxaIniPath();
-    if (!path.empty() && fileExists(path)) {
-        IniFile ini(path);
-        if (ini.sectionExists(kRecordSection)) ini.eraseSection(kRecordSection);
+    if (!path.empty()) {
+        checkWritable(path);
+        IniFile(path).deleteKeys(cr::kSection, cr::ResultKeys());
     }
     ShellState& g = glo();
     g.ComputedLhcCode.clear();
@@ -41,23 +42,21 @@ void TFVypoc::writeComputedRecord() {
     g.ComputedRegion1 = RegionTexts[1];
     const std::string path = RuxaIniPath();
     if (path.empty()) return;
-    IniFile ini(path);
-    auto four = [&](const std::string& prefix) {
-        ini.writeString(kRecordSection, prefix + "LHC_KOD", ComputedCode);
-        ini.writeString(kRecordSection, prefix + "LHC_NAZ", ComputedName);
-        ini.writeString(kRecordSection, prefix + "LHC_OD", ComputedFrom);
-        ini.writeString(kRecordSection, prefix + "LHC_DO", ComputedTo);
-    };
-    four("A1_");
-    ini.writeString(kRecordSection, "A1_TypDat", DataOrigin);
-    ini.writeString(kRecordSection, "A1_LES_URAD", OfficeTexts[0]);
-    ini.writeString(kRecordSection, "A1_LES_OBL", RegionTexts[0]);
-    ini.writeString(kRecordSection, "A1_LES_URAD1", OfficeTexts[1]);
-    ini.writeString(kRecordSection, "A1_LES_OBL1", RegionTexts[1]);
-    ini.writeString(kRecordSection, "A1_LES_URAD2", OfficeTexts[2]);
-    for (const char* p : {"A2_", "A3_", "A4_", "A5_", "A6_", "PlT_", "VYCH_"}) four(p);
-    ini.writeString("Sestavy", "jazyk", LanguageFlag == 1 ? "nemecky" : "cesky");
-    ini.writeString(kRecordSection, "Etat_32e", g.Options.CB32eInd ? "induktivni" : "");
+    const std::string identity[] = {ComputedCode, ComputedName, ComputedFrom, ComputedTo};
+    const std::string table1Extras[] = {DataOrigin,     OfficeTexts[0], RegionTexts[0],
+                                        OfficeTexts[1], RegionTexts[1], OfficeTexts[2]};
+    std::vector<IniFile::Entry> record;
+    for (const char* group : cr::kGroups) {
+        for (size_t i = 0; i < cr::kIdentity.size(); ++i)
+            record.push_back({cr::kSection, cr::Key(group, cr::kIdentity[i]), identity[i]});
+        if (std::string_view(group) == cr::kTable1)
+            for (size_t i = 0; i < cr::kTable1Extras.size(); ++i)
+                record.push_back({cr::kSection, cr::Key(group, cr::kTable1Extras[i]), table1Extras[i]});
+    }
+    record.push_back({"Sestavy", "jazyk", LanguageFlag == 1 ? "nemecky" : "cesky"});
+    record.push_back({cr::kSection, cr::kEtat32e, g.Options.CB32eInd ? cr::kEtat32eInductive : ""});
+    // One rewrite: a failure leaves the file as the run's start left it, never half a record.
+    IniFile(path).writeStrings(record);
 }
 
 } // namespace ruxa

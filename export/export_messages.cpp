@@ -1,5 +1,7 @@
 #include "export/export_messages.h"
 
+#include "platform/platform_messages.h"
+
 namespace ruxa::export_messages {
 
 std::string WritingDocuments() {
@@ -63,7 +65,23 @@ std::string BadSheetName(const std::string& sheet, const std::string& path) {
 }
 
 std::string WorkbookNotWritten(const std::string& path, const std::string& reason) {
-    return "Sešit " + path + " nelze zapsat: " + reason + ".";
+    return platform_messages::WorkbookNotWritten(path, reason);
+}
+
+std::string WorkbookOutOfMemory() {
+    return "nedostatek paměti";
+}
+
+std::string WorkbookScratchFileFailed() {
+    return "pracovní soubor sešitu nelze vytvořit ani číst";
+}
+
+std::string WorkbookZipFailed() {
+    return "komprimovaný obsah sešitu nelze zapsat";
+}
+
+std::string WorkbookLibraryError(int code) {
+    return "chyba knihovny sešitů (kód " + std::to_string(code) + ")";
 }
 
 std::string DocxFault(const std::string& file, const std::string& what) {

@@ -29,7 +29,13 @@ std::string ListTableClosed(const std::string& component);
 // The workbooks.
 std::string NoCurrentSheet(const std::string& book);
 std::string BadSheetName(const std::string& sheet, const std::string& path);
+// A workbook the library could not write, for `reason` (no full stop at its end); the reasons of
+// the library's failures that the system did not explain.
 std::string WorkbookNotWritten(const std::string& path, const std::string& reason);
+std::string WorkbookOutOfMemory();
+std::string WorkbookScratchFileFailed();
+std::string WorkbookZipFailed();
+std::string WorkbookLibraryError(int code);
 // The .docx layer: its error text naming the document, and what it found wrong with a document
 // read, merged or written.
 std::string DocxFault(const std::string& file, const std::string& what);

@@ -391,7 +391,10 @@ void TFSestRTF::BuildTending() {
 }
 
 void TFSestRTF::SaveToDir(const std::string& Dir) {
-    writeFileAtomic(includeTrailingSeparator(Dir) + FileName, WriteRtf(RichEdit1.Document()));
+    // What a killed writer of this report left goes before the new one is written.
+    StagedFile file(includeTrailingSeparator(Dir) + FileName);
+    file.write(WriteRtf(RichEdit1.Document()));
+    file.commit();
 }
 
 void TFSestRTF::BUlozClick() {

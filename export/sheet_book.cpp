@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "export/export_messages.h"
 #include "platform/files.h"
@@ -164,15 +163,13 @@ void SheetBook::FitColumnWidths(int row1, int column1, int row2, int column2) {
 
 namespace {
 
-// A workbook being written; one left without close() (an error on the way) is removed again.
+// A workbook being written into a staged file; one left without close() (an error on the way) is
+// closed, and the staged file takes care of what it wrote.
 class XlsxFile {
 public:
-    explicit XlsxFile(const std::string& path) : path_(path), wb_(workbook_new(path.c_str())) {}
+    explicit XlsxFile(const std::string& path) : wb_(workbook_new(path.c_str())) {}
     ~XlsxFile() {
-        if (!wb_) return;
-        workbook_close(wb_);
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
+        if (wb_) workbook_close(wb_);
     }
     XlsxFile(const XlsxFile&) = delete;
     XlsxFile& operator=(const XlsxFile&) = delete;
@@ -197,21 +194,41 @@ public:
     }
 
 private:
-    std::string path_;
     lxw_workbook* wb_;
     std::map<std::tuple<std::string, int, std::string>, lxw_format*> formats_;
 };
 
 } // namespace
 
+// The library's failure as the system's reason where the system gave one (a full disk, a failing
+// disk), else what the library was doing, in Czech.
+std::string WorkbookFailureReason(int libraryError, int systemError) {
+    switch (static_cast<lxw_error>(libraryError)) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return export_messages::WorkbookOutOfMemory();
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0) return systemErrorReason(systemError);
+        return libraryError == LXW_ERROR_CREATING_TMPFILE || libraryError == LXW_ERROR_READING_TMPFILE
+                   ? export_messages::WorkbookScratchFileFailed()
+                   : export_messages::WorkbookZipFailed();
+    default:
+        return export_messages::WorkbookLibraryError(libraryError);
+    }
+}
+
 void SheetBook::WriteFile(const std::string& path) const {
-    const std::string target = resolvePathForWrite(path);
-    if (fileExists(target) && isReadOnlyFile(target))
-        throw FileError(fileReadOnlyError(FileKind::File, target), target);
-    const std::string temporary = target + ".tmp";
+    StagedFile staged(path, FileKind::Workbook);
+    const std::string& target = staged.target();
     {
-        XlsxFile file(temporary);
-        if (!file.get()) throw FileError(fileWriteError(FileKind::File, target, errno ? errno : EIO), target);
+        errno = 0;
+        XlsxFile file(staged.temporary());
+        if (!file.get())
+            throw FileError(fileWriteError(FileKind::Workbook, target, errno ? errno : EIO), target);
         for (const Sheet& s : sheets_) {
             lxw_worksheet* ws = workbook_add_worksheet(file.get(), s.name.c_str());
             if (!ws) throw FileError(export_messages::BadSheetName(s.name, target), target);
@@ -235,18 +252,12 @@ void SheetBook::WriteFile(const std::string& path) const {
                 }
             }
         }
-        if (lxw_error e = file.close(); e != LXW_NO_ERROR) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            throw FileError(export_messages::WorkbookNotWritten(target, lxw_strerror(e)), target);
-        }
+        errno = 0;
+        if (lxw_error e = file.close(); e != LXW_NO_ERROR)
+            throw FileError(export_messages::WorkbookNotWritten(target, WorkbookFailureReason(e, errno)),
+                            target);
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        throw FileError(fileWriteError(FileKind::File, target, ec.value()), target);
-    }
+    staged.commit();
 }
 
 } // namespace ruxa

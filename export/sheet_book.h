@@ -34,6 +34,10 @@ struct Sheet {
     std::string shownText(const SheetCell& c) const;
 };
 
+// The reason a failure of the workbook library (its error code, and errno as the library left it)
+// gives in a message: the system's reason where it gave one, else what the library was doing.
+std::string WorkbookFailureReason(int libraryError, int systemError);
+
 // What the workbook control's operations do, over the book's current sheet.
 class SheetBook {
 public:
@@ -64,7 +68,8 @@ public:
     // Fits the widths of the range's columns to the texts of the range.
     void FitColumnWidths(int row1, int column1, int row2, int column2);
 
-    // Writes every sheet in order into an .xlsx file.
+    // Writes every sheet in order into an .xlsx file, which replaces the old one only once it is
+    // whole on disk (a StagedFile); FileError names the workbook and the reason in Czech.
     void WriteFile(const std::string& path) const;
 
 private:

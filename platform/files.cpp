@@ -643,21 +643,41 @@ std::string systemErrorText(int error) {
     case EBUSY:
     case ETXTBSY:
         return platform_messages::FileInUse();
+    case EFBIG:
+        return platform_messages::FileTooLarge();
     default:
         return std::strerror(error);
     }
 }
 } // namespace
 
+std::string systemErrorReason(int error) {
+    return systemErrorText(error);
+}
+
 std::string fileWriteError(FileKind kind, const std::string& path, int error) {
     const std::string reason = systemErrorText(error);
-    return kind == FileKind::Table ? platform_messages::TableNotWritten(path, reason)
-                                   : platform_messages::FileNotWritten(path, reason);
+    switch (kind) {
+    case FileKind::Table:
+        return platform_messages::TableNotWritten(path, reason);
+    case FileKind::Workbook:
+        return platform_messages::WorkbookNotWritten(path, reason);
+    case FileKind::File:
+        break;
+    }
+    return platform_messages::FileNotWritten(path, reason);
 }
 
 std::string fileReadOnlyError(FileKind kind, const std::string& path) {
-    return kind == FileKind::Table ? platform_messages::TableReadOnly(path)
-                                   : platform_messages::FileReadOnly(path);
+    switch (kind) {
+    case FileKind::Table:
+        return platform_messages::TableReadOnly(path);
+    case FileKind::Workbook:
+        return platform_messages::WorkbookReadOnly(path);
+    case FileKind::File:
+        break;
+    }
+    return platform_messages::FileReadOnly(path);
 }
 
 bool isReadOnlyFile(const std::string& path) {
@@ -667,6 +687,14 @@ bool isReadOnlyFile(const std::string& path) {
     // write it all the same); otherwise the system says whether this user may write.
     if ((st.st_mode & 0222) == 0) return true;
     return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+void checkWritable(std::string_view path, FileKind kind) {
+    const std::string target = resolvePathForWrite(path);
+    if (exists(target) && isReadOnlyFile(target)) throw FileError(fileReadOnlyError(kind, target), target);
+    // A rewrite puts a temporary beside the file and renames it.
+    if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0)
+        throw FileError(fileWriteError(kind, target, errno), target);
 }
 
 // ---- replacing files -----------------------------------------------------------------------
@@ -808,7 +836,10 @@ namespace {
 std::vector<std::string> temporariesOf(const std::vector<std::string>& paths) {
     std::vector<std::string> out;
     if (paths.empty()) return out;
-    const std::string dir = folderOf(paths.front());
+    // The writers found the folder regardless of case, as the shell spells it.
+    const auto resolved = resolvePath(folderOf(paths.front()));
+    if (!resolved) return out;
+    const std::string& dir = *resolved;
     std::vector<std::string> prefixes;
     for (const std::string& p : paths) {
         prefixes.push_back(extractFileName(p) + ".tmp-");
@@ -837,6 +868,77 @@ int removeLeftoverTemporaries(const std::vector<std::string>& paths) {
     int removed = 0;
     for (const std::string& t : temporariesOf(paths))
         if (::unlink(t.c_str()) == 0) ++removed;
+    return removed;
+}
+
+// ---- files this program alone writes ------------------------------------------------------
+
+StagedFile::StagedFile(std::string_view target, FileKind kind)
+    : target_(resolvePathForWrite(target)), kind_(kind) {
+    if (exists(target_) && isReadOnlyFile(target_))
+        throw FileError(fileReadOnlyError(kind_, target_), target_);
+    // A temporary whose lock can be taken has no writer any more.
+    removeUnlockedTemporaries({target_});
+    std::string name = target_ + ".tmp-XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw FileError(fileWriteError(kind_, target_, errno), target_);
+    struct stat st;
+    ::fchmod(fd, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    ::close(fd);
+    temporary_ = name;
+    try {
+        lock_ = FileLock::acquire(temporary_, FileLock::Range::Content, FileLock::Mode::Exclusive,
+                                  std::chrono::milliseconds(0), kind_);
+    } catch (...) {
+        ::unlink(temporary_.c_str());
+        throw;
+    }
+}
+
+StagedFile::~StagedFile() {
+    if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void StagedFile::write(std::string_view content) {
+    int fd = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int err = fd < 0 ? errno : writeSyncClose(fd, content);
+    if (err) throw FileError(fileWriteError(kind_, target_, err), target_);
+    synced_ = true;
+}
+
+void StagedFile::commit() {
+    int err = 0;
+    if (!synced_) {
+        // What a library wrote by name reaches the disk before it replaces the old file.
+        int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            err = errno;
+        else if (sysFsync(fd) != 0) {
+            err = errno;
+            ::close(fd);
+        } else if (sysClose(fd) != 0) {
+            err = errno;
+        }
+    }
+    if (!err && sysRename(temporary_, target_) != 0) err = errno;
+    if (err) throw FileError(fileWriteError(kind_, target_, err), target_);
+    committed_ = true;
+    lock_.reset();
+    syncDir(folderOf(target_));
+}
+
+int removeUnlockedTemporaries(const std::vector<std::string>& paths) {
+    int removed = 0;
+    for (const std::string& t : temporariesOf(paths)) {
+        try {
+            if (FileLock::acquire(t, FileLock::Range::Content, FileLock::Mode::Exclusive,
+                                  std::chrono::milliseconds(0)) &&
+                ::unlink(t.c_str()) == 0)
+                ++removed;
+        } catch (const FileError&) {
+            // Not ours to remove (a read-only temporary or folder): it stays.
+        }
+    }
     return removed;
 }
 

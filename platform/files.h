@@ -3,6 +3,7 @@
 // paths are joined with "/" and existing names are found case-insensitively.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace ruxa {
+
+class FileLock;
 
 struct FileError : std::runtime_error {
     std::string path;
@@ -61,10 +64,15 @@ void setProgramDir(std::string dir);
 std::string readFile(std::string_view path);
 std::optional<std::string> tryReadFile(std::string_view path);
 
-// How messages name a file being written: "Soubor <path>" or "Tabulka <path>".
-enum class FileKind { File, Table };
+// How messages name a file being written: "Soubor <path>", "Tabulka <path>" or "Sešit <path>".
+enum class FileKind { File, Table, Workbook };
 std::string fileWriteError(FileKind kind, const std::string& path, int error); // with the system's reason
 std::string fileReadOnlyError(FileKind kind, const std::string& path);
+// The reason of an error number as the messages give it (in Czech where known), without a full stop.
+std::string systemErrorReason(int error);
+// Throws the FileError that a rewrite of `path` would give for a read-only file or a folder that
+// cannot be written; a missing file counts as writable when its folder is.
+void checkWritable(std::string_view path, FileKind kind = FileKind::File);
 // An existing file that must not be written: no write permission for anyone (the read-only
 // attribute), or none for this user.
 bool isReadOnlyFile(const std::string& path);
@@ -104,6 +112,10 @@ bool recoverFileGroup(const std::string& path, FileKind kind = FileKind::File);
 // call only while no writer of these files can be at work.
 bool hasLeftoverTemporaries(const std::vector<std::string>& paths);
 int removeLeftoverTemporaries(const std::vector<std::string>& paths);
+// Removes the temporaries of `paths` that no writer holds locked (a StagedFile's for all its life,
+// a group rewrite's first file while it is put in place): for files that have no lock of their own
+// to serialise writers, as a file not yet written.
+int removeUnlockedTemporaries(const std::vector<std::string>& paths);
 
 // Test seam: the `nth` next call (1: the next one) of a system call that the rewrite functions make
 // fails with `error`; with error 0 the process ends there, as if killed. Costs one flag test when
@@ -115,6 +127,34 @@ void failFromNth(Op op, int nth, int error); // that call and every later one fa
 void reset();
 bool pending(); // an armed fault has not fired yet
 } // namespace file_faults
+
+// A file that this program alone writes (a report, a workbook, a document), put in place as
+// writeFileAtomic puts its content: the content goes to `temporary()`, a new file beside the target
+// (a library may write it by name), and commit() syncs it and renames it over the target. The
+// temporary carries an exclusive lock while its writer lives, so temporaries of the target that
+// killed writers left are removed when the next writer starts, and only those. A read-only target
+// is refused. Failures throw FileError naming the target and the system's reason; the old file then
+// stays, and without a commit the temporary goes.
+class StagedFile {
+public:
+    explicit StagedFile(std::string_view target, FileKind kind = FileKind::File);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    const std::string& target() const { return target_; }
+    const std::string& temporary() const { return temporary_; }
+    // Writes the whole content to the temporary and syncs it.
+    void write(std::string_view content);
+    // Syncs the temporary (unless write() did), renames it over the target and syncs the folder.
+    void commit();
+
+private:
+    std::string target_, temporary_;
+    FileKind kind_;
+    bool synced_ = false, committed_ = false;
+    std::unique_ptr<FileLock> lock_;
+};
 
 // Deletes a file if it exists (case-insensitively found); true when something was deleted.
 bool deleteFileIfExists(std::string_view path);

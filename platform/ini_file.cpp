@@ -197,43 +197,62 @@ IniFile::Line IniFile::makeLine(std::string raw) const {
     return l;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    // What would add lines or never read back is refused.
-    if (section.find(']') != std::string_view::npos || hasLineBreak(section))
-        refuse(path_, platform_messages::IniSectionNameWrong(std::string(section)));
-    if (key.find('=') != std::string_view::npos || hasLineBreak(key))
-        refuse(path_, platform_messages::IniKeyNameWrong(std::string(key)));
-    if (hasLineBreak(value)) refuse(path_, platform_messages::IniValueWithLineBreak(std::string(key)));
-    const std::string sectionBytes = encodeStrict(section), keyBytes = encodeStrict(key),
-                      valueBytes = encodeStrict(value);
-    update([&] {
-        int s = findSection(section);
-        if (s < 0) {
-            if (!lines_.empty() && lines_.back().lineEnd.empty()) lines_.back().lineEnd = defaultLineEnd_;
-            lines_.push_back(makeLine("[" + sectionBytes + "]"));
-            lines_.push_back(makeLine(keyBytes + "=" + valueBytes));
-            return true;
-        }
-        int k = findKey(s, key);
-        if (k >= 0) {
-            // Keep the key as spelt in the file and anything before it on the line.
-            Line& l = lines_[k];
-            std::string raw = l.raw.substr(0, l.raw.find('=') + 1) + valueBytes;
-            if (raw == l.raw) return false;
-            l.raw = std::move(raw);
-            l.text = decodeText(l.raw, codePage_);
-            return true;
-        }
-        int at = sectionEnd(s);
-        // After the section's last value, before trailing blank and comment lines.
-        while (at > s + 1) {
-            std::string t = trim(lines_[at - 1].text);
-            if (!t.empty() && !isComment(t)) break;
-            --at;
-        }
-        if (at > 0 && lines_[at - 1].lineEnd.empty()) lines_[at - 1].lineEnd = defaultLineEnd_;
-        lines_.insert(lines_.begin() + at, makeLine(keyBytes + "=" + valueBytes));
+bool IniFile::setValue(std::string_view section, std::string_view key, const std::string& sectionBytes,
+                       const std::string& keyBytes, const std::string& valueBytes) {
+    int s = findSection(section);
+    if (s < 0) {
+        if (!lines_.empty() && lines_.back().lineEnd.empty()) lines_.back().lineEnd = defaultLineEnd_;
+        lines_.push_back(makeLine("[" + sectionBytes + "]"));
+        lines_.push_back(makeLine(keyBytes + "=" + valueBytes));
         return true;
+    }
+    int k = findKey(s, key);
+    if (k >= 0) {
+        // Keep the key as spelt in the file and anything before it on the line.
+        Line& l = lines_[k];
+        std::string raw = l.raw.substr(0, l.raw.find('=') + 1) + valueBytes;
+        if (raw == l.raw) return false;
+        l.raw = std::move(raw);
+        l.text = decodeText(l.raw, codePage_);
+        return true;
+    }
+    int at = sectionEnd(s);
+    // After the section's last value, before trailing blank and comment lines.
+    while (at > s + 1) {
+        std::string t = trim(lines_[at - 1].text);
+        if (!t.empty() && !isComment(t)) break;
+        --at;
+    }
+    if (at > 0 && lines_[at - 1].lineEnd.empty()) lines_[at - 1].lineEnd = defaultLineEnd_;
+    lines_.insert(lines_.begin() + at, makeLine(keyBytes + "=" + valueBytes));
+    return true;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    writeStrings({Entry{std::string(section), std::string(key), std::string(value)}});
+}
+
+void IniFile::writeStrings(const std::vector<Entry>& entries) {
+    // What would add lines or never read back is refused, before anything is changed.
+    struct Encoded {
+        std::string section, key, value;
+    };
+    std::vector<Encoded> encoded;
+    for (const Entry& e : entries) {
+        if (e.section.find(']') != std::string::npos || hasLineBreak(e.section))
+            refuse(path_, platform_messages::IniSectionNameWrong(e.section));
+        if (e.key.find('=') != std::string::npos || hasLineBreak(e.key))
+            refuse(path_, platform_messages::IniKeyNameWrong(e.key));
+        if (hasLineBreak(e.value)) refuse(path_, platform_messages::IniValueWithLineBreak(e.key));
+        encoded.push_back({encodeStrict(e.section), encodeStrict(e.key), encodeStrict(e.value)});
+    }
+    update([&] {
+        bool changed = false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            changed = setValue(entries[i].section, entries[i].key, encoded[i].section, encoded[i].key,
+                               encoded[i].value) ||
+                      changed;
+        return changed;
     });
 }
 
@@ -247,6 +266,25 @@ void IniFile::eraseSection(std::string_view section) {
         if (s < 0) return false;
         lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
         return true;
+    });
+}
+
+void IniFile::deleteKeys(std::string_view section, const std::vector<std::string>& keys) {
+    update([&] {
+        int s = findSection(section);
+        if (s < 0) return false;
+        bool changed = false;
+        // Every copy of a key, so that no later duplicate reads back in its place.
+        for (const std::string& key : keys)
+            for (int k = findKey(s, key); k >= 0; k = findKey(s, key)) {
+                lines_.erase(lines_.begin() + k);
+                changed = true;
+            }
+        const int end = sectionEnd(s);
+        bool empty = true;
+        for (int i = s + 1; i < end && empty; ++i) empty = trim(lines_[i].text).empty();
+        if (changed && empty) lines_.erase(lines_.begin() + s, lines_.begin() + end);
+        return changed;
     });
 }
 

@@ -37,9 +37,18 @@ public:
     // is then. Throw FileError on failure (a read-only file, a value holding CR or LF, a section
     // holding "]", a key holding "=", text the code page lacks); the file then stays as it was.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Several values in one rewrite of the file, in their order: all of them are written, or on a
+    // failure none.
+    struct Entry {
+        std::string section, key, value;
+    };
+    void writeStrings(const std::vector<Entry>& entries);
     void writeInteger(std::string_view section, std::string_view key, int value);
     void eraseSection(std::string_view section);
     void deleteKey(std::string_view section, std::string_view key);
+    // Several keys of a section removed, with every duplicate, in one rewrite (none when none of
+    // them is there); a section left with blank lines only goes too.
+    void deleteKeys(std::string_view section, const std::vector<std::string>& keys);
     // Re-reads the file from disk.
     void reload();
 
@@ -52,6 +61,9 @@ private:
     int findSection(std::string_view section) const;          // index of the header line, -1
     int findKey(int sectionLine, std::string_view key) const; // index of the key line, -1
     int sectionEnd(int sectionLine) const;                    // index after the last line of a section
+    // Sets one value in lines_ (names and value already checked and encoded); false: it was so.
+    bool setValue(std::string_view section, std::string_view key, const std::string& sectionBytes,
+                  const std::string& keyBytes, const std::string& valueBytes);
     // Re-reads the file under its lock, applies `change` (false: nothing changed) and writes it.
     void update(const std::function<bool()>& change);
     std::string encodeStrict(std::string_view text) const; // refuses characters the code page lacks

@@ -50,12 +50,20 @@ std::string FileInUse() {
     return "soubor je používán";
 }
 
+std::string FileTooLarge() {
+    return "soubor by byl větší, než systém dovoluje";
+}
+
 std::string FileNotWritten(const std::string& path, const std::string& reason) {
     return "Soubor " + path + " nelze zapsat: " + reason + ".";
 }
 
 std::string TableNotWritten(const std::string& path, const std::string& reason) {
     return "Tabulku " + path + " nelze zapsat: " + reason + ".";
+}
+
+std::string WorkbookNotWritten(const std::string& path, const std::string& reason) {
+    return "Sešit " + path + " nelze zapsat: " + reason + ".";
 }
 
 std::string FileReadOnly(const std::string& path) {
@@ -99,6 +107,10 @@ std::string TableMissing(const std::string& file) {
 
 std::string TableFailed(const std::string& file, const std::string& detail) {
     return "S tabulkou " + file + " nelze pracovat: " + detail;
+}
+
+std::string WorkbookReadOnly(const std::string& path) {
+    return "Sešit " + path + " je jen pro čtení, nelze jej změnit.";
 }
 
 std::string ChangesKeptForNextOpen() {

@@ -24,11 +24,14 @@ std::string DiskIoError();
 std::string FolderMissing();
 std::string FileNameTooLong();
 std::string FileInUse();
-// A file or a table not written for `reason`; one that is read-only.
+std::string FileTooLarge();
+// A file, a table or a workbook not written for `reason`; one that is read-only.
 std::string FileNotWritten(const std::string& path, const std::string& reason);
 std::string TableNotWritten(const std::string& path, const std::string& reason);
+std::string WorkbookNotWritten(const std::string& path, const std::string& reason);
 std::string FileReadOnly(const std::string& path);
 std::string TableReadOnly(const std::string& path);
+std::string WorkbookReadOnly(const std::string& path);
 // What a table's failed write left on disk: the changes kept for the next open to complete, or
 // not saved.
 std::string ChangesKeptForNextOpen();

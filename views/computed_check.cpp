@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 #include "views/result_tables.h"
 
@@ -13,19 +14,21 @@ bool IsResultComputed(const ResultRecordKind& kind) {
     const std::string iniPath = RuxaIniPath();
     // Without a working folder nothing was computed; no Ruxa.ini is read from elsewhere.
     if (iniPath.empty()) return false;
+    namespace cr = computed_record;
     IniFile ini(iniPath);
-    auto key = [&](const char* ending) { return ini.readString("Vypoctene LHC", prefix + ending); };
-    g.ComputedLhcCode = key("LHC_KOD");
-    g.ComputedLhcName = key("LHC_NAZ");
-    g.ComputedValidFrom = key("LHC_OD");
-    g.ComputedValidTo = key("LHC_DO");
-    if (prefix == "A1_") {
-        g.ComputedDataOrigin = key("TypDat");
-        g.ComputedForestOffice = key("LES_URAD");
-        g.ComputedForestOffice1 = key("LES_URAD1");
-        g.ComputedForestOffice2 = key("LES_URAD2");
-        g.ComputedRegion = key("LES_OBL");
-        g.ComputedRegion1 = key("LES_OBL1");
+    cr::Identity recorded = cr::ReadIdentity(ini, prefix);
+    g.ComputedLhcCode = std::move(recorded.code);
+    g.ComputedLhcName = std::move(recorded.name);
+    g.ComputedValidFrom = std::move(recorded.from);
+    g.ComputedValidTo = std::move(recorded.to);
+    if (prefix == cr::kTable1) {
+        auto key = [&](const char* ending) { return ini.readString(cr::kSection, cr::Key(prefix, ending)); };
+        g.ComputedDataOrigin = key(cr::kDataOrigin);
+        g.ComputedForestOffice = key(cr::kOffice);
+        g.ComputedForestOffice1 = key(cr::kOffice1);
+        g.ComputedForestOffice2 = key(cr::kOffice2);
+        g.ComputedRegion = key(cr::kRegion);
+        g.ComputedRegion1 = key(cr::kRegion1);
     }
     return ResultTables::exists(kind.tableFile) && trim(g.CurrentLhcCode) == g.ComputedLhcCode &&
            trim(g.CurrentLhcName) == g.ComputedLhcName && trim(g.CurrentValidFrom) == g.ComputedValidFrom &&

@@ -6,16 +6,18 @@
 
 #include <string>
 
+#include "state/computed_unit_record.h"
+
 namespace ruxa {
 
 // The key groups of the record and the table file each check looks for.
 struct ResultRecordKind {
-    const char* prefix;    // "A1_", "A2_" ... "PlT_", "VYCH_"
+    const char* prefix;    // a group of the record: computed_record::kTable1 ...
     const char* tableFile; // "TABULKA1.DB"
 };
-inline constexpr ResultRecordKind kTable1Result{"A1_", "TABULKA1.DB"};
+inline constexpr ResultRecordKind kTable1Result{computed_record::kTable1, "TABULKA1.DB"};
 
-// Reads the four keys of the result (and for "A1_" the data origin, forest-office and region
+// Reads the four keys of the result (and for table 1's group the data origin, forest-office and region
 // lines) into the computed-unit values; true when the table file exists and code, name, first and
 // last year, the current ones trimmed, equal the recorded ones exactly.
 bool IsResultComputed(const ResultRecordKind& kind);

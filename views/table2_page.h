@@ -15,7 +15,7 @@
 
 namespace ruxa {
 
-inline constexpr ResultRecordKind kTable2Result{"A2_", "TABULKA2.DB"};
+inline constexpr ResultRecordKind kTable2Result{computed_record::kTable2, "TABULKA2.DB"};
 bool IsTable2Computed();
 
 // The ten fields of a block's rows, top to bottom, and their formats.

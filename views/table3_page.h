@@ -15,7 +15,7 @@
 
 namespace ruxa {
 
-inline constexpr ResultRecordKind kTable3Result{"A3_", "TABULKA3.DB"};
+inline constexpr ResultRecordKind kTable3Result{computed_record::kTable3, "TABULKA3.DB"};
 // Reads the rows per printed sheet (Ruxa.ini [Sestavy] PocetRadkuNaStranceA3, default 38) into the
 // shell's Table3RowsPerPage, then checks the "A3_" record; both tables must exist.
 bool IsTable3Computed();

@@ -12,7 +12,7 @@
 
 namespace ruxa {
 
-inline constexpr ResultRecordKind kTable4Result{"A4_", "TABULKA4.DB"};
+inline constexpr ResultRecordKind kTable4Result{computed_record::kTable4, "TABULKA4.DB"};
 bool IsTable4Computed();
 
 struct Table4Record {

@@ -11,7 +11,7 @@
 
 namespace ruxa {
 
-inline constexpr ResultRecordKind kTable5Result{"A5_", "TABULKA5.DB"};
+inline constexpr ResultRecordKind kTable5Result{computed_record::kTable5, "TABULKA5.DB"};
 bool IsTable5Computed();
 
 using Table5Cell = std::array<double, 4>; // stand area, conifer, broadleaf and total stock

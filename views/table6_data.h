@@ -10,7 +10,7 @@
 
 namespace ruxa {
 
-inline constexpr ResultRecordKind kTable6Result{"A6_", "TABULKA6.DB"};
+inline constexpr ResultRecordKind kTable6Result{computed_record::kTable6, "TABULKA6.DB"};
 bool IsTable6Computed();
 
 // The area and acreage fields, in the order their display format "0.00" is set.

@@ -2,6 +2,7 @@
 
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 #include "views/page_builder.h"
 #include "views/result_tables.h"
@@ -36,7 +37,7 @@ FellingIndicatorRows ReadFellingIndicators() {
 
 bool InductiveEtat32e() {
     const std::string path = RuxaIniPath();
-    return !path.empty() && IniFile(path).readString("Vypoctene LHC", "Etat_32e") == "induktivni";
+    return !path.empty() && computed_record::Etat32eInductive(IniFile(path));
 }
 
 double AverageRotationStock(const FellingIndicatorRows& rows) {

@@ -455,7 +455,9 @@ std::vector<std::string> tableGroup(const std::string& path) {
 
 // Temporaries are only removed while no process holds the table's changes, as a live writer's are
 // in use.
-void tidyAfterCrash(const std::string& path) {
+void tidyAfterCrash(const std::string& given) {
+    // The table as its writer finds it, whatever the case the folder is spelt in.
+    const std::string path = resolvePathForWrite(given);
     std::vector<std::string> group = tableGroup(path);
     if (!fileGroupInterrupted(path) && !hasLeftoverTemporaries(group)) return;
     try {
@@ -463,7 +465,12 @@ void tidyAfterCrash(const std::string& path) {
                                          std::chrono::milliseconds(0), FileKind::Table);
         Lock content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
         recoverFileGroup(path, FileKind::Table);
-        if (changes && changes->held()) removeLeftoverTemporaries(group);
+        if (changes && changes->held())
+            removeLeftoverTemporaries(group);
+        else if (changes && !fileExists(path))
+            // A table not yet written has no file to lock: what is left goes unless a writer is
+            // putting it in place.
+            removeUnlockedTemporaries(group);
     } catch (const FileError&) {
         // A read-only folder or table: it is read as it stands.
     } catch (const DbError&) {
@@ -515,6 +522,12 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
             if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
             content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
             recoverFileGroup(path, FileKind::Table);
+            // Under the changes lock no other writer of the table is at work: what is left of a
+            // killed one goes (a table created anew is never opened before it is written).
+            if (held ? held->held() : changes && changes->held())
+                removeLeftoverTemporaries(tableGroup(path));
+            else if (!fileExists(path))
+                removeUnlockedTemporaries(tableGroup(path));
         }
         if (expectedStamp && storage.stamp(path) != *expectedStamp)
             throw DbError("Table has been changed by another program", path,

@@ -24,12 +24,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "app/forms/computation_forms.h"
 #include "app/forms/main_window.h"
+#include "app/forms/shell_forms.h"
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
 #include "app/table_layer.h"
@@ -484,6 +486,55 @@ TEST(SampleUnit, TheComputationTakesItsLanguageFromQevIniAndLeavesTheCaptionsAsT
     ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(IniFile(RuxaIniPath()).readString("Sestavy", "jazyk"), "nemecky");
     EXPECT_FALSE(glo().GermanCaptions);
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// The 32e choice as the planner ticks it in the options: stored by a complete computation, kept
+// by a run that fails, and ticked again at the next start. The complete run's writers, in the
+// working folder as the shell spells it (upper-cased), remove what killed writers of a table, an
+// RTF report and a workbook left there.
+TEST(SampleUnit, The32eChoiceOutlivesAFailedRunAndARestart) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    const std::string work = glo().WorkDir;
+    const std::string onDisk = resolvePath(work).value_or("");
+    ASSERT_NE(onDisk, "");
+    ASSERT_NE(excludeTrailingSeparator(work), onDisk); // spelt in another case than on disk
+    const char* const killed[] = {"TABULKA2.DB.tmp-Ab12Cd", "SMelDr.rtf.tmp-Ef34Gh",
+                                  "Tabulky.xlsx.tmp-Ij56Kl"};
+    for (const char* name : killed) std::ofstream(onDisk + "/" + name) << "half";
+    auto temporaries = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : listFolder(onDisk))
+            if (name.find(".tmp") != std::string::npos) out.push_back(name);
+        return out;
+    };
+
+    windows->optionsForm->CB32eInd->setChecked(true);
+    glo().Options.CB32eInd = true;
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+    // A run whose table writers fail from the tenth rename on.
+    file_faults::failFromNth(file_faults::Op::Rename, 10, EIO);
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    file_faults::reset();
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_NE(dialogs.texts().front().find("Výsledné tabulky nejsou úplné"), std::string::npos)
+        << ::testing::PrintToString(dialogs.texts());
+
+    windows.reset();
+    glo().ForestUnit.reset();
+    glo().Options.CB32eInd = false;
+    windows = CreateShellWindows();
+    ASSERT_TRUE(windows->mainWindow->FormShow());
+    EXPECT_TRUE(windows->optionsForm->CB32eInd->isChecked());
+    EXPECT_TRUE(glo().Options.CB32eInd);
     windows.reset();
     glo().ForestUnit.reset();
 }

@@ -20,6 +20,7 @@
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/known_sources.h"
 #include "sources/source_reader.h"
@@ -229,6 +230,14 @@ public:
     }
 
     std::string ruxaIni() const { return (root / "Tabulky" / "Ruxa.ini").string(); }
+
+    // The working folder as the shell spells it: the data folder upper-cased, then "Tabulky".
+    void spellWorkFolderAsTheShell() {
+        const std::string work = upperAscii(root.string()) + "/Tabulky";
+        glo().WorkDir = work + "/";
+        db::session().removeDatabase("RuxaPracovni");
+        db::session().addDatabase("RuxaPracovni", work);
+    }
 
     fs::path root;
 };

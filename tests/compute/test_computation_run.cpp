@@ -10,9 +10,11 @@
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
 #include "compute_test_support.h"
+#include "fixtures/processes.h"
 #include "list_dump.h"
 #include "model/multi_valued_codes.h"
 #include "platform/ini_file.h"
+#include "state/computed_unit_record.h"
 
 using namespace ruxa;
 using namespace ruxa::testing;
@@ -245,27 +247,32 @@ TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
     EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "123");
 }
 
-// A run that cannot clear the record of the earlier one computes nothing on top of it: one box
-// names Ruxa.ini, the menu is free again, and the record and the working folder stay as they were.
+// A run that cannot clear the record of the earlier one, or could not write its own, computes
+// nothing on top of it: one box names Ruxa.ini, the menu is free again, and the record and the
+// working folder stay as they were.
 TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsComputed) {
     struct Case {
         const char* name;
         std::function<void()> fault;
+        bool withRecord = true; // else Ruxa.ini holds only the report language
+    };
+    auto readOnly = [&] {
+        fs::permissions(ruxaIni(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     };
     const Case cases[] = {
-        {"Ruxa.ini read-only",
-         [&] {
-             fs::permissions(ruxaIni(),
-                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                             fs::perm_options::remove);
-         }},
+        {"Ruxa.ini read-only", readOnly},
         {"its rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); }},
+        {"Ruxa.ini read-only without a record", readOnly, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InCodeReader* reader = nullptr;
         auto unit = unitOf({handWorkedCompartment}, &reader);
-        IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "999");
+        if (c.withRecord)
+            IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "999");
+        else
+            IniFile(ruxaIni()).writeString("Sestavy", "jazyk", "cesky");
         glo().ComputedLhcCode = "999";
         const std::string before = readFile(ruxaIni());
         ScriptedDialogs d;
@@ -289,19 +296,166 @@ TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsCompute
 }
 
 // Temporaries that result-table writers killed before their rename left beside the tables of an
-// earlier run are gone after the next one, as an open of the table would have tidied them.
+// earlier run are gone after the next one, as an open of the table would have tidied them, also
+// with the working folder spelt as the shell spells it (upper-cased, not as on disk).
 TEST_F(ComputeTest, ARunRemovesTheTemporariesOfKilledResultTableWriters) {
     auto unit = unitOf({handWorkedCompartment});
     const fs::path work = root / "Tabulky";
+    auto leftovers = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : listFolder(work.string()))
+            if (name.find(".tmp-") != std::string::npos || name.find(".ruxa-") != std::string::npos)
+                out.push_back(name);
+        return out;
+    };
     ScriptedDialogs d;
-    TFVypoc(*unit).Run();
-    for (const char* name : {"TABULKA2.DB.tmp-Ab12Cd", "TABULKA2.PX.tmp-Ef34Gh", "TABULKA6.DB.tmp-Ij56Kl"})
-        std::ofstream(work / name) << "half";
-    TFVypoc run(*unit);
-    run.Run();
-    ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
-    for (const std::string& name : listFolder(work.string()))
-        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    for (bool upperCased : {false, true}) {
+        SCOPED_TRACE(upperCased ? "folder upper-cased" : "folder as on disk");
+        if (upperCased) spellWorkFolderAsTheShell();
+        TFVypoc(*unit).Run();
+        for (const char* name :
+             {"TABULKA2.DB.tmp-Ab12Cd", "TABULKA2.PX.tmp-Ef34Gh", "TABULKA6.DB.tmp-Ij56Kl"})
+            std::ofstream(work / name) << "half";
+        TFVypoc run(*unit);
+        run.Run();
+        ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+    // A run killed at a rename of its writers, then a complete one.
+    for (int nth : {1, 5, 12, 25}) {
+        SCOPED_TRACE("killed at rename " + std::to_string(nth));
+        pid_t child = spawn([&] {
+            file_faults::failNth(file_faults::Op::Rename, nth, 0);
+            TFVypoc(*unit).Run();
+            return 0;
+        });
+        ASSERT_EQ(exitCode(child), 86);
+        EXPECT_NE(leftovers(), std::vector<std::string>{});
+        TFVypoc run(*unit);
+        run.Run();
+        ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
+// The 32e choice is no result: a run that fails or is cancelled clears the results' keys and
+// keeps it, so the next start ticks the box again.
+TEST_F(ComputeTest, TheInductive32eChoiceOutlivesAFailedAndACancelledRun) {
+    struct Case {
+        const char* name;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"failed", false}, Case{"cancelled", true}}) {
+        SCOPED_TRACE(c.name);
+        InCodeReader* reader = nullptr;
+        auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
+        glo().Options.CB32eInd = true;
+        ScriptedDialogs d;
+        TFVypoc(*unit).Run();
+        ASSERT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "Etat_32e"), "induktivni");
+
+        if (c.cancel)
+            d.onProcessMessages = [&] {
+                if (reader->loads >= 2) glo().CancelRequested = true;
+            };
+        else
+            reader->throwAt = 1;
+        TFVypoc run(*unit);
+        run.Run();
+        EXPECT_FALSE(run.Completed());
+        const IniFile ini(ruxaIni());
+        EXPECT_FALSE(ini.valueExists("Vypoctene LHC", "A1_LHC_KOD"));
+        EXPECT_FALSE(ini.valueExists("Vypoctene LHC", "VYCH_LHC_DO"));
+        EXPECT_TRUE(computed_record::Etat32eInductive(ini));
+        fs::remove(ruxaIni());
+    }
+}
+
+// The box of a failed run says whether the result tables are complete: not when the walk fails,
+// yes when the workbook, an RTF file or the record fails after table 1 is written; the record is
+// not written either way.
+TEST_F(ComputeTest, AFailedRunSaysWhetherTheTablesAreComplete) {
+    struct Export : ComputationExport {
+        std::function<void()> xls, rtf;
+        void CloseXlsForm() override { xls(); }
+        void BuildRtfReports(const std::string&, const std::string&, const std::string&) override { rtf(); }
+    } out;
+    const std::string full = fileWriteError(FileKind::Workbook, "Tabulky.xlsx", ENOSPC);
+    struct Case {
+        const char* name;
+        bool loaderFails;
+        std::function<void()> xls, rtf;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the walk", true, [] {}, [] {},
+         compute_messages::RunFailed(db::userMessage(db::DbError("Tabulka nelze číst", "PSK.DB")))},
+        {"the workbook", false, [&] { throw FileError(full, "Tabulky.xlsx"); }, [] {},
+         compute_messages::TablesCompleteNotRecorded(full)},
+        {"an RTF file", false, [] {},
+         [] { throw FileError("Soubor SMelDr.rtf nelze zapsat.", "SMelDr.rtf"); },
+         compute_messages::TablesCompleteNotRecorded("Soubor SMelDr.rtf nelze zapsat.")},
+        {"the record", false, [] {}, [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); },
+         compute_messages::TablesCompleteNotRecorded(fileWriteError(FileKind::File, ruxaIni(), ENOSPC))},
+    };
+    ScopedComputationExport port(&out);
+    glo().Options.CBDoExceku = glo().Options.CBDoRTF = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InCodeReader* reader = nullptr;
+        auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
+        if (c.loaderFails) reader->throwAt = 1;
+        out.xls = c.xls;
+        out.rtf = c.rtf;
+        ScriptedDialogs d;
+        TFVypoc run(*unit);
+        run.Run();
+        file_faults::reset();
+        EXPECT_TRUE(run.Failed());
+        EXPECT_EQ(run.TablesComplete(), !c.loaderFails);
+        EXPECT_EQ(d.lastText(), c.message);
+        EXPECT_FALSE(IniFile(ruxaIni()).valueExists("Vypoctene LHC", "A1_LHC_KOD"));
+    }
+}
+
+// The record goes in one rewrite of Ruxa.ini: a fault at any rename from the end of the tables on
+// leaves the file as the run's start left it (no group of keys without the others), or the run
+// completes with the whole record.
+TEST_F(ComputeTest, TheRecordIsWrittenInOneRewrite) {
+    struct Export : ComputationExport {
+        std::function<void()> rtf;
+        void CloseXlsForm() override {}
+        void BuildRtfReports(const std::string&, const std::string&, const std::string&) override { rtf(); }
+    } out;
+    ScopedComputationExport port(&out);
+    glo().Options.CBDoRTF = true;
+    auto unit = unitOf({handWorkedCompartment});
+    bool completed = false;
+    for (int nth = 1; nth < 40 && !completed; ++nth) {
+        SCOPED_TRACE("rename " + std::to_string(nth));
+        writeFileAtomic(ruxaIni(), "[Sestavy]\r\njazyk=cesky\r\n[Vypoctene LHC]\r\nEtat_32e=\r\n");
+        std::string atTheEnd;
+        out.rtf = [&] {
+            atTheEnd = readFile(ruxaIni());
+            file_faults::failNth(file_faults::Op::Rename, nth, ENOSPC);
+        };
+        ScriptedDialogs d;
+        TFVypoc run(*unit);
+        run.Run();
+        const bool fired = !file_faults::pending();
+        file_faults::reset();
+        if (fired) {
+            EXPECT_TRUE(run.Failed());
+            EXPECT_EQ(readFile(ruxaIni()), atTheEnd);
+        } else {
+            completed = true;
+            ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
+            const IniFile ini(ruxaIni());
+            for (const std::string& key : computed_record::ResultKeys())
+                EXPECT_TRUE(ini.valueExists("Vypoctene LHC", key)) << key;
+        }
+    }
+    EXPECT_TRUE(completed);
 }
 
 TEST_F(ComputeTest, TheTimerMovesTheGaugeToTheCompartmentsDoneWhileTheRunLasts) {

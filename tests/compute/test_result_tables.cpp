@@ -472,7 +472,8 @@ cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1
     }
     setComputationExport(nullptr);
     glo().Options.CBDoExceku = false;
-    EXPECT_EQ(d.texts(), std::vector<std::string>{compute_messages::RunFailed("Sešit nelze uložit.")});
+    EXPECT_EQ(d.texts(),
+              std::vector<std::string>{compute_messages::TablesCompleteNotRecorded("Sešit nelze uložit.")});
     d.events.clear();
     EXPECT_TRUE(db::session().storageFor(lhcPath)->load(lhcPath).records == before.records);
     const std::map<std::string, double> written = runOn({});

@@ -14,10 +14,12 @@
 
 #include "export/list_tables.h"
 #include "export/rtf_reports.h"
+#include "fixtures/processes.h"
 #include "fixtures/result_tables_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
+#include "platform/text.h"
 #include "support/golden_file.h"
 #include "views/views_test_support.h"
 
@@ -234,6 +236,29 @@ TEST_F(RtfReports, SaveToDirAddsTheSeparatorAndReplacesTheFile) {
     else
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(LooksLikeRtf(readFile(box.dir.file("xdg/ruxa/SGenKl.rtf"))));
+}
+
+// A report writer killed at its rename leaves a temporary beside the report; the next run's
+// reports remove it, with the working folder spelt as the shell spells it (upper-cased).
+TEST_F(RtfReports, TheReportsRemoveWhatAKilledWriterLeftInTheUpperCasedWorkingFolder) {
+    auto temporaries = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : listFolder(box.work))
+            if (name.find(".tmp-") != std::string::npos) out.push_back(name);
+        return out;
+    };
+    pid_t child = testing::spawn([&] {
+        file_faults::failNth(file_faults::Op::Rename, 1, 0);
+        BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
+        return 0;
+    });
+    ASSERT_EQ(testing::exitCode(child), 86);
+    ASSERT_EQ(temporaries().size(), 1u);
+    EXPECT_EQ(temporaries()[0].rfind("SMelDr.rtf.tmp-", 0), 0u) << temporaries()[0];
+
+    BuildAllRtfReports(upperAscii(box.dir.file("data")) + "/Tabulky", "LHC Horka", "2012-2021");
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    for (const char* name : kDocuments) EXPECT_TRUE(LooksLikeRtf(readFile(box.work + name))) << name;
 }
 
 TEST_F(RtfReports, AListTableOffersOnlyItsPersistentFieldsAndRefusesAMissingOne) {

@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include <pugixml.hpp>
+#include <xlsxwriter.h>
 
 #include "compute/computation_ports.h"
 #include "export/computation_outputs.h"
 #include "export/docx_reading.h"
+#include "export/export_messages.h"
+#include "export/sheet_book.h"
 #include "export/workbooks.h"
 #include "fixtures/header_only_unit.h"
+#include "fixtures/processes.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/platform_messages.h"
+#include "platform/text.h"
 #include "state/shell_state.h"
 #include "views/views_test_support.h"
 
@@ -406,6 +416,100 @@ TEST_F(Workbooks, AWorkbookThatCannotBeWrittenRaisesAFileError) {
     EXPECT_THROW(WriteXlsTable1(in.table1), FileError);
     ASSERT_NE(FTabExc(), nullptr);
     EXPECT_EQ(FTabExc()->current, nullptr); // no book stays current after the failure
+}
+
+// A workbook writer killed at a rename leaves its temporary; the next run's books remove it, with
+// the working folder spelt as the shell spells it (upper-cased).
+TEST_F(Workbooks, TheNextRunRemovesAKilledWritersTemporaryInTheUpperCasedWorkingFolder) {
+    auto temporaries = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : listFolder(box.work))
+            if (name.find(".tmp") != std::string::npos) out.push_back(name);
+        return out;
+    };
+    for (int nth : {1, 2}) {
+        pid_t child = testing::spawn([&] {
+            file_faults::failNth(file_faults::Op::Rename, nth, 0);
+            in.run();
+            return 0;
+        });
+        ASSERT_EQ(testing::exitCode(child), 86);
+    }
+    ASSERT_FALSE(temporaries().empty());
+    glo().WorkDir = upperAscii(box.dir.file("data")) + "/Tabulky/";
+    in.run();
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_EQ(XlsxFile(stand()).names, kSheetOrder);
+}
+
+// A book that cannot be written names the book and the system's reason in Czech, and the old book
+// stays with nothing beside it: a full disk when the book is synced or renamed, the file size
+// limit while the library writes it.
+TEST_F(Workbooks, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldBook) {
+    SheetBook book("Tabulky");
+    book.InsertSheets(1, 1);
+    book.SetCurrentSheet(1);
+    for (int row = 1; row <= 400; ++row) book.SetText(row, 1, "řádek " + std::to_string(row));
+    const std::string path = box.work + "Tabulky.xlsx";
+    box.dir.write("data/Tabulky/Tabulky.xlsx", "old");
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::string reason;
+    };
+    // Only the soft limit is lowered: a lowered hard limit could not be raised again.
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    const Case cases[] = {
+        {"the sync on a full disk", [] { file_faults::failNth(file_faults::Op::Sync, 1, ENOSPC); },
+         platform_messages::DiskFull()},
+        {"the rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); },
+         platform_messages::DiskFull()},
+        {"the library past the file size limit",
+         [&] {
+             rlimit limit{4096, unlimited.rlim_max};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         platform_messages::FileTooLarge()},
+    };
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        c.fault();
+        try {
+            book.WriteFile(path);
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        file_faults::reset();
+        EXPECT_EQ(message, platform_messages::WorkbookNotWritten(path, c.reason));
+        EXPECT_EQ(listFolder(box.work), std::vector<std::string>{"Tabulky.xlsx"});
+        EXPECT_EQ(readFile(path), "old");
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// The library's failures without a system reason read in Czech, with one full stop.
+TEST(WorkbookReasons, TheLibrarysFailuresReadInCzech) {
+    const struct {
+        int library, system;
+        std::string reason;
+    } cases[] = {
+        {LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC, platform_messages::DiskFull()},
+        {LXW_ERROR_CREATING_XLSX_FILE, EACCES, platform_messages::AccessDenied()},
+        {LXW_ERROR_ZIP_FILE_OPERATION, 0, export_messages::WorkbookZipFailed()},
+        {LXW_ERROR_CREATING_TMPFILE, 0, export_messages::WorkbookScratchFileFailed()},
+        {LXW_ERROR_MEMORY_MALLOC_FAILED, ENOMEM, export_messages::WorkbookOutOfMemory()},
+        {LXW_ERROR_SHEETNAME_ALREADY_USED, 0,
+         export_messages::WorkbookLibraryError(LXW_ERROR_SHEETNAME_ALREADY_USED)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkbookFailureReason(c.library, c.system), c.reason) << c.library << " " << c.system;
+        const std::string message = export_messages::WorkbookNotWritten("Tabulky.xlsx", c.reason);
+        EXPECT_EQ(message.find(".."), std::string::npos) << message;
+    }
 }
 
 // LibreOffice reads every sheet of both books and shows the subtotals computed.

@@ -10,6 +10,7 @@
 #include "fixtures/processes.h"
 #include "fixtures/temp_dir.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 using namespace ruxa;
 using file_faults::Op;
@@ -65,6 +66,16 @@ std::vector<Rewrite> rewrites() {
          "T.DB=db2 T.PX=px2 ",
          "T.DB",
          FileKind::Table},
+        {"staged file",
+         {{"Report.rtf", "old"}},
+         [](const TempDir& t) {
+             StagedFile f(t.file("report.RTF"));
+             f.write("new");
+             f.commit();
+         },
+         "Report.rtf=new ",
+         "Report.rtf",
+         FileKind::File},
     };
 }
 
@@ -208,4 +219,35 @@ TEST(FileFaults, WithoutHardLinksAFailedRenameFinishesTheGroupNowOrAtTheNextOpen
         }
         EXPECT_EQ(folderState(t), r.after);
     }
+}
+
+// A writer of a staged file removes the temporaries that killed writers of the file left, also
+// with the folder spelt in another case than on disk, and keeps the one a live writer holds.
+TEST(FileFaults, AStagedFileRemovesWhatKilledWritersLeftAndKeepsALiveWritersTemporary) {
+    TempDir t;
+    t.mkdir("Tabulky");
+    const std::string target = t.write("Tabulky/SMelDr.rtf", "old");
+    for (Op op : {Op::Sync, Op::Rename}) {
+        pid_t child = ruxa::testing::spawn([&] {
+            file_faults::failNth(op, 1, 0);
+            StagedFile f(target);
+            f.write("killed");
+            f.commit();
+            return 0;
+        });
+        ASSERT_EQ(ruxa::testing::exitCode(child), 86);
+    }
+    // The second writer removed what the first left before it was killed in turn.
+    ASSERT_EQ(listFolder(t.file("Tabulky")).size(), 2u);
+    {
+        StagedFile live(target);
+        live.write("live");
+        const std::string liveName = extractFileName(live.temporary());
+        StagedFile next(upperAscii(t.path()) + "/TABULKY/smeldr.RTF");
+        next.write("new");
+        next.commit();
+        EXPECT_EQ(listFolder(t.file("Tabulky")), (std::vector<std::string>{"SMelDr.rtf", liveName}));
+    }
+    EXPECT_EQ(listFolder(t.file("Tabulky")), std::vector<std::string>{"SMelDr.rtf"});
+    EXPECT_EQ(slurp(target), "new");
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "fixtures/processes.h"
 #include "fixtures/temp_dir.h"
@@ -219,4 +220,59 @@ TEST(IniFile, ProcessesWritingAtOnceKeepEveryKey) {
     IniFile ini(p);
     EXPECT_EQ(ini.keys("Procesy").size(), 40u);
     EXPECT_EQ(ini.readInteger("Procesy", "P7_4", -1), 7);
+}
+
+// Several values go in one rewrite, all or none; several keys go with every copy of them, and a
+// section left empty goes too.
+TEST(IniFile, ManyValuesAndKeysChangeInOneRewrite) {
+    TempDir t;
+    const std::string base = "[Vypoctene LHC]\r\nA1_LHC_KOD=1\r\nEtat_32e=induktivni\r\nA1_LHC_KOD=stary\r\n"
+                             "[Sestavy]\r\njazyk=cesky\r\n";
+    const std::vector<IniFile::Entry> entries = {{"Vypoctene LHC", "A1_LHC_KOD", "2"},
+                                                 {"Vypoctene LHC", "A2_LHC_KOD", "2"},
+                                                 {"Sestavy", "jazyk", "nemecky"},
+                                                 {"Nova", "klic", "hodnota"}};
+    struct Case {
+        const char* name;
+        std::function<void(IniFile&)> change;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"values", [&](IniFile& ini) { ini.writeStrings(entries); },
+         "[Vypoctene LHC]\r\nA1_LHC_KOD=2\r\nEtat_32e=induktivni\r\nA1_LHC_KOD=stary\r\nA2_LHC_KOD=2\r\n"
+         "[Sestavy]\r\njazyk=nemecky\r\n[Nova]\r\nklic=hodnota\r\n"},
+        {"keys of a section that keeps one",
+         [](IniFile& ini) {
+             ini.deleteKeys("Vypoctene LHC", {"A1_LHC_KOD", "A2_LHC_KOD"});
+         },
+         "[Vypoctene LHC]\r\nEtat_32e=induktivni\r\n[Sestavy]\r\njazyk=cesky\r\n"},
+        {"every key of a section",
+         [](IniFile& ini) {
+             ini.deleteKeys("Vypoctene LHC", {"A1_LHC_KOD", "etat_32E"});
+         },
+         "[Sestavy]\r\njazyk=cesky\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = t.write("Ruxa.ini", base);
+        IniFile ini(path);
+        // A second rename would fail: there is none.
+        file_faults::failNth(file_faults::Op::Rename, 2, EIO);
+        c.change(ini);
+        EXPECT_TRUE(file_faults::pending());
+        file_faults::reset();
+        EXPECT_EQ(slurp(path), c.after);
+
+        // A failing rewrite leaves the file as it was.
+        t.write("Ruxa.ini", base);
+        IniFile again(path);
+        file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC);
+        EXPECT_THROW(c.change(again), FileError);
+        file_faults::reset();
+        EXPECT_EQ(slurp(path), base);
+    }
+    // A value that would not read back refuses the whole change.
+    const std::string path = t.write("Ruxa.ini", base);
+    EXPECT_THROW(IniFile(path).writeStrings({{"Sestavy", "jazyk", "x"}, {"Sestavy", "a=b", "y"}}), FileError);
+    EXPECT_EQ(slurp(path), base);
 }

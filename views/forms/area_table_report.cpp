@@ -19,7 +19,7 @@ TFPloRep1* FPloRep1 = nullptr;
 
 namespace {
 
-inline constexpr ResultRecordKind kAreaTableResult{"PlT_", "TABPLOCH.DB"};
+inline constexpr ResultRecordKind kAreaTableResult{computed_record::kAreaTables, "TABPLOCH.DB"};
 
 // The page columns' fields; acreage mode selects its fields under the area names.
 const char* const kPageAreas[][2] = {{"PorPlo", "PorVymera"}, {"Plo1", "Vymera1"},    {"Plo2", "Vymera2"},

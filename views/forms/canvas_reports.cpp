@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "state/computed_unit_record.h"
 #include "state/shell_state.h"
 #include "views/forms/canvas_text.h"
 #include "views/forms/report_canvas_kit.h"
@@ -524,10 +525,10 @@ void ShowTable6Report() {
     const std::string iniPath = RuxaIniPath();
     std::string name, validity;
     if (!iniPath.empty()) {
-        IniFile ini(iniPath);
-        name = ini.readString("Vypoctene LHC", "A6_LHC_NAZ");
-        validity =
-            ini.readString("Vypoctene LHC", "A6_LHC_OD") + "-" + ini.readString("Vypoctene LHC", "A6_LHC_DO");
+        const computed_record::Identity recorded =
+            computed_record::ReadIdentity(IniFile(iniPath), computed_record::kTable6);
+        name = recorded.name;
+        validity = recorded.from + "-" + recorded.to;
     }
     spec.prepare = [name, validity](TFSestCanvas& f) {
         f.LhcName = name;

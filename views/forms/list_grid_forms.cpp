@@ -255,7 +255,7 @@ void TFTVychod::SetDisplayWidths() {
 namespace {
 
 bool IsTendingTableComputed() {
-    return IsResultComputed({"VYCH_", "TABVYCHO.DB"});
+    return IsResultComputed({computed_record::kTending, "TABVYCHO.DB"});
 }
 } // namespace
 
