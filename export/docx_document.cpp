@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 
 #include <zip.h>
 
@@ -519,15 +521,46 @@ std::string DocxDocument::plainText() const {
     return out;
 }
 
+namespace {
+// The bytes of a package built in memory: the archive is closed into its buffer source, which is
+// then read whole; empty on failure.
+std::optional<std::string> closedArchiveBytes(zip_t* zip, zip_source_t* buffer) {
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    if (zip_source_open(buffer) == 0) {
+        if (zip_source_seek(buffer, 0, SEEK_END) == 0) {
+            const zip_int64_t size = zip_source_tell(buffer);
+            std::string content(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+            if (size >= 0 && zip_source_seek(buffer, 0, SEEK_SET) == 0 &&
+                zip_source_read(buffer, content.data(), content.size()) == size)
+                bytes = std::move(content);
+        }
+        zip_source_close(buffer);
+    }
+    return bytes;
+}
+} // namespace
+
 void DocxDocument::saveAs(const std::string& path) {
     const std::string main = xmlBytes(xml_);
-    // Written into the folder as it stands on disk, whatever letter case the path gives it.
-    const std::string target = resolvePathForWrite(path);
-    std::string temp = target + ".tmp~";
-    std::remove(temp.c_str());
-    int err = 0;
-    zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!zip) throw DocxError(path, export_messages::DocxNotWritten());
+    // The package is built in memory and written through a staged temporary beside the target, in
+    // the folder as it stands on disk whatever letter case the path gives it: the old document
+    // stays until the new one is whole and synced, and what a killed writer left goes with the next
+    // save.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!zip) {
+        if (buffer) zip_source_free(buffer);
+        throw DocxError(path, export_messages::DocxNotWritten());
+    }
+    zip_source_keep(buffer); // outlives the archive's close, which writes into it
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> kept(buffer, zip_source_free);
     // The parts keep their order with the main part after the content types; fixed times keep
     // a document written twice byte for byte the same.
     std::vector<std::pair<const std::string*, const std::string*>> order;
@@ -544,22 +577,15 @@ void DocxDocument::saveAs(const std::string& path) {
         if (idx < 0) {
             if (src) zip_source_free(src);
             zip_discard(zip);
-            std::remove(temp.c_str());
             throw DocxError(path, export_messages::DocxNotWritten());
         }
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(idx), 315532800 + 86400, 0);
     }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        std::remove(temp.c_str());
-        throw DocxError(path, export_messages::DocxNotWritten());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw DocxError(path, export_messages::DocxNotWrittenBecause(ec.message()));
-    }
+    const std::optional<std::string> package = closedArchiveBytes(zip, buffer);
+    if (!package) throw DocxError(path, export_messages::DocxNotWritten());
+    StagedFile staged(path);
+    staged.write(*package);
+    staged.commit();
     path_ = path;
 }
 

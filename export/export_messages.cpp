@@ -173,8 +173,4 @@ std::string DocxNotWritten() {
     return "soubor nelze zapsat.";
 }
 
-std::string DocxNotWrittenBecause(const std::string& reason) {
-    return "soubor nelze zapsat (" + reason + ").";
-}
-
 } // namespace ruxa::export_messages

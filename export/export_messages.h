@@ -60,6 +60,5 @@ std::string DocxStylesNotXml();
 std::string DocxNumberingNotXml();
 std::string DocxPictureBulletsNotMerged();
 std::string DocxNotWritten();
-std::string DocxNotWrittenBecause(const std::string& reason);
 
 } // namespace ruxa::export_messages

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <pugixml.hpp>
@@ -7,6 +8,7 @@
 #include "export/docx_document.h"
 #include "export/docx_reading.h"
 #include "fixtures/temp_dir.h"
+#include "platform/files.h"
 
 namespace ruxa {
 namespace {
@@ -335,6 +337,27 @@ TEST(DocxDocument, AnAppendedDocumentWithFootnotesOrADanglingReferenceIsRefused)
     }
 }
 
+// A save replaces the document only once the new one is whole: a save that fails leaves the old
+// bytes, and what a killed writer left beside the document goes with the next save, whatever case
+// the folder is spelt in.
+TEST(DocxDocument, ASaveReplacesTheDocumentOnlyWhenItIsWholeAndTidiesAKilledWritersTemporary) {
+    testing::TempDir dir;
+    const std::string path = dir.file("Slozka/x.docx");
+    std::filesystem::create_directories(dir.file("Slozka"));
+    DocxDocument::create(smallDocument())->saveAs(path);
+    const std::string before = readFile(path);
+    dir.write("Slozka/x.docx.tmp-Ab12Cd", "half");
+    auto doc = DocxDocument::open(path);
+    doc->setCellText(1, 1, 1, "nový");
+    file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC);
+    EXPECT_THROW(doc->saveAs(dir.file("SLOZKA/x.docx")), FileError);
+    file_faults::reset();
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(listFolder(dir.file("Slozka")), std::vector<std::string>{"x.docx"});
+    doc->saveAs(dir.file("SLOZKA/x.docx"));
+    EXPECT_EQ(DocxDocument::open(path)->cellText(1, 1, 1), "nový");
+}
+
 TEST(DocxDocument, FailuresNameTheFileAndWhatIsMissing) {
     testing::TempDir dir;
     std::string path = dir.file("x.docx");
@@ -352,14 +375,15 @@ TEST(DocxDocument, FailuresNameTheFileAndWhatIsMissing) {
         {[&] { DocxDocument::open(dir.file("chybi.docx")); },
          "Dokument " + dir.file("chybi.docx") + ": soubor neexistuje."},
         {[&] { DocxDocument::open(notZip); }, "Dokument " + notZip + ": soubor nelze otevřít jako dokument."},
+        // A document that cannot be saved is told as every file the program writes, with the reason.
         {[&] { doc->saveAs(dir.file("neni/y.docx")); },
-         "Dokument " + dir.file("neni/y.docx") + ": soubor nelze zapsat."},
+         fileWriteError(FileKind::File, dir.file("neni/y.docx"), ENOENT)},
     };
     for (const Case& c : cases) {
         try {
             c.action();
             ADD_FAILURE() << "no error, expected: " << c.message;
-        } catch (const DocxError& e) {
+        } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), c.message);
         }
     }
