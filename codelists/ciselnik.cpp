@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/sequential_find.h"
+#include "codelists/text_helpers.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/db/db.h"
 #include "platform/format.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
 #include "platform/format.h"
 

@@ -3,7 +3,7 @@
 // before they show their tables.
 
 #include "compute/computation_run.h"
-#include "platform/files.h"
+#include "platform/file_rewrite.h"
 #include "platform/ini_file.h"
 #include "state/computed_unit_record.h"
 #include "state/shell_state.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "export/export_messages.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"

@@ -7,7 +7,7 @@
 #include "framework/model_file_format.h"
 #include "framework/model_file_reader.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/file_rewrite.h"
 
 namespace ruxa {
 

@@ -1,6 +1,7 @@
 #include "framework/string_lists.h"
 
 #include "framework/string_helpers.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/class_info.h"
 #include "framework/kadex_classes.h"
 #include "framework/property_access.h"

@@ -8,7 +8,8 @@
 
 #include <climits>
 
-#include "codelists/common_helpers.h"
+#include "codelists/code_page_letters.h"
+#include "codelists/text_helpers.h"
 #include "framework/object_handles.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"

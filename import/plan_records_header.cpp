@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "import/import_messages.h"
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_reader.h"

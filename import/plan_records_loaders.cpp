@@ -3,8 +3,11 @@
 
 #include "import/plan_records_loaders.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/environment_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
+#include "codelists/text_helpers.h"
 #include "import/import_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/forest_entries.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "import/import_messages.h"
 #include "platform/db/db.h"
 #include "platform/files.h"

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <optional>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "import/import_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

@@ -4,7 +4,8 @@
 
 #include "import/sql_enterprise.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/number_helpers.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "import/enterprise_db_form.h"
 #include "import/import_messages.h"
 #include "import/sql_enterprise.h"

@@ -4,7 +4,7 @@
 
 #include "import/sql_plan_database.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "framework/class_info.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"

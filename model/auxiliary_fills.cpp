@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/question_dialog.h"
+#include "codelists/text_helpers.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
 #include "model/model_messages.h"

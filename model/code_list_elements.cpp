@@ -5,7 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "model/element_files.h"
 #include "model/model_messages.h"
 #include "model/owner_register.h"

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/class_info.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"

@@ -1,6 +1,6 @@
 #include "model/decisions_unit_list.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/object_handles.h"
 #include "framework/rectangles.h"
 #include "framework/small_tools.h"

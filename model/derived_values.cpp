@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/sql_texts.h"
+#include "codelists/text_helpers.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"

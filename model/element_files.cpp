@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "codelists/question_dialog.h"
 #include "framework/model_file_format.h"
 #include "framework/model_file_reader.h"

@@ -6,7 +6,10 @@
 #include <optional>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/number_helpers.h"
+#include "codelists/sql_texts.h"
+#include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
 #include "model/code_list_elements.h"
 #include "model/function_access.h"

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "codelists/common_helpers.h"
+#include "codelists/code_page_letters.h"
+#include "codelists/text_helpers.h"
 #include "framework/model_file_format.h"
 #include "framework/object_handles.h"
 #include "framework/walkers.h"

@@ -6,7 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/function_access.h"
 #include "model/model_messages.h"
 #include "model/stand_accessor_parts.h"

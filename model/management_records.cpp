@@ -1,7 +1,8 @@
 #include "model/management_records.h"
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "model/model_messages.h"
 #include "platform/dialogs.h"
 #include "platform/format.h"

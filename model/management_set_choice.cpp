@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/expr_parser.h"
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"

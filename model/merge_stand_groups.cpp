@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"

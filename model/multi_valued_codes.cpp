@@ -1,6 +1,7 @@
 #include "model/multi_valued_codes.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/unit_levels.h"
 
 namespace ruxa {

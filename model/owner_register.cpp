@@ -3,7 +3,10 @@
 #include <cctype>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/code_page_letters.h"
+#include "codelists/designations.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/object_handles.h"
 #include "model/model_messages.h"
 #include "platform/db/db.h"

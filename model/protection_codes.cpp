@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/code_name_table.h"
 #include "model/forest_entries.h"
 #include "model/model_messages.h"

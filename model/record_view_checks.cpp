@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "framework/property_access.h"
 #include "model/field_status.h"
 #include "model/forest_entries.h"

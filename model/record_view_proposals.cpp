@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/question_dialog.h"
 #include "codelists/species_tables.h"
+#include "codelists/text_helpers.h"
 #include "framework/expr_parser.h"
 #include "framework/property_access.h"
 #include "model/code_list_elements.h"

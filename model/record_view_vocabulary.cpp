@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/class_info.h"
 #include "model/code_list_elements.h"
 #include "model/decisions_unit_list.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
 #include "codelists/management_sets.h"
+#include "codelists/text_helpers.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "platform/db/db.h"

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
 #include "codelists/forestry_functions.h"
+#include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
 #include "codelists/stand_model.h"
+#include "codelists/text_helpers.h"
 #include "model/field_status.h"
 #include "model/model_messages.h"
 #include "model/model_settings.h"

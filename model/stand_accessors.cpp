@@ -7,8 +7,9 @@
 #include <array>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
 #include "codelists/forestry_functions.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
 #include "model/forest_entries.h"
 #include "model/function_access.h"

@@ -1,7 +1,9 @@
 #include "model/stand_parts.h"
 #include "model/code_name_table.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/environment_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/model_messages.h"
 #include "model/stand_accessors.h"
 #include "model/storey_rows.h"

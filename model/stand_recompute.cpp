@@ -3,8 +3,10 @@
 // their distribution to the storeys by field colours. Every computation runs with the debarked
 // mode off and restores the mode it found. A divisor that is not positive leaves the value as it was.
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
+#include "codelists/number_helpers.h"
 #include "codelists/question_dialog.h"
+#include "codelists/text_helpers.h"
 #include "model/field_status.h"
 #include "model/model_messages.h"
 #include "model/model_settings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "model/forest_entries.h"
 #include "model/function_access.h"
 #include "model/stand_accessor_parts.h"

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
 #include "codelists/forestry_functions.h"
+#include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
+#include "codelists/sql_texts.h"
 #include "codelists/stand_model.h"
+#include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
 #include "model/code_list_elements.h"
 #include "model/field_status.h"

@@ -1,7 +1,8 @@
 #include "model/storey_rows.h"
 #include "model/code_name_table.h"
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "model/management_records.h"
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"

@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/text_helpers.h"
 #include "model/code_list_elements.h"
 #include "model/management_records.h"
 #include "model/model_messages.h"

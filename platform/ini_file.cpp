@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/file_lock.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/platform_messages.h"

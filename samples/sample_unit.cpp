@@ -14,6 +14,7 @@
 #include "model/code_list_elements.h"
 #include "model/element_files.h"
 #include "platform/db/db.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "sources/field_data98.h"
 #include "sources/field_data98_upgrade.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"

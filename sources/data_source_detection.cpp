@@ -2,6 +2,7 @@
 // tests are the registered loaders' (source_reader.h); they run in their fixed order and the last
 // one that names a kind decides it.
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"

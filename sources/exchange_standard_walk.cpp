@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "framework/object_handles.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"

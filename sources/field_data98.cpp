@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "codelists/common_helpers.h"
 #include "codelists/management_sets.h"
+#include "codelists/text_helpers.h"
 #include "model/model_settings.h"
 #include "model/storey_rows.h"
 #include "platform/dialogs.h"

@@ -12,6 +12,7 @@
 
 #include "platform/db/db.h"
 #include "platform/file_lock.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"

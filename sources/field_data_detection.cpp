@@ -3,7 +3,7 @@
 // checked for the column of the 98 structure in its current form. The tables are only read: the
 // lock files of the folder are another program's business and stay.
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"

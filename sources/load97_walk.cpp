@@ -3,7 +3,7 @@
 // land and other areas of the compartment under its first stand. A repeated sub-compartment is
 // passed over silently; other repeated designations are reported and the walk goes on.
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"

@@ -6,7 +6,8 @@
 #include <functional>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/code_list_elements.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"

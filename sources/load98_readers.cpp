@@ -7,8 +7,9 @@
 #include <exception>
 #include <optional>
 
-#include "codelists/common_helpers.h"
 #include "codelists/forestry_functions.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "model/forest_entries.h"
 #include "model/model_settings.h"
 #include "model/multi_valued_codes.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "platform/db/db.h"
 #include "platform/text.h"
 

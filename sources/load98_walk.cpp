@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "codelists/common_helpers.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"

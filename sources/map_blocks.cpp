@@ -7,7 +7,8 @@
 #include <set>
 #include <tuple>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/file_elements.h"
 #include "framework/kadex_classes.h"
 #include "framework/model_file_writer.h"

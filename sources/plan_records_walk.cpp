@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "framework/string_lists.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"

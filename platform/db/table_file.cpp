@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/platform_messages.h"
 

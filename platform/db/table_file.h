@@ -173,6 +173,9 @@ std::string alphaTooNarrow(const std::string& number, const FieldDef& def);
 // cell's bytes (which do) are written again.
 bool isOwnBcdValue(const Value& v, const ValueRef& own, const FieldDef& def);
 
+// The field names of a ";"-separated list, trimmed, without empty ones.
+std::vector<std::string> splitFields(const std::string& list);
+
 // Files open in this process: the shared file of a located path, null when none is open.
 std::shared_ptr<Table::File> openFile(const TableStorage* storage, const std::string& path);
 

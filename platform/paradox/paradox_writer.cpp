@@ -3,7 +3,7 @@
 
 #include "platform/paradox/paradox_format.h"
 
-#include "platform/files.h"
+#include "platform/file_rewrite.h"
 #include "platform/paradox/language_drivers.h"
 #include "platform/text.h"
 

@@ -20,6 +20,7 @@
 #include "framework/kadex_classes.h"
 #include "framework/object_handles.h"
 #include "platform/dialogs.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "platform/text.h"

@@ -12,7 +12,8 @@
 #include <cmath>
 #include <exception>
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
+#include "codelists/environment_helpers.h"
 #include "framework/kadex_message.h"
 #include "framework/object_handles.h"
 #include "framework/property_access.h"

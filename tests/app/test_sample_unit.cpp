@@ -46,6 +46,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"

@@ -5,7 +5,12 @@
 #include <functional>
 #include <unistd.h>
 
-#include "codelists/common_helpers.h"
+#include "codelists/code_page_letters.h"
+#include "codelists/designations.h"
+#include "codelists/environment_helpers.h"
+#include "codelists/number_helpers.h"
+#include "codelists/sql_texts.h"
+#include "codelists/text_helpers.h"
 #include "fixtures/temp_dir.h"
 #include "framework/string_helpers.h"
 #include "platform/db/db.h"

@@ -13,6 +13,7 @@
 #include "fixtures/processes.h"
 #include "list_dump.h"
 #include "model/multi_valued_codes.h"
+#include "platform/file_rewrite.h"
 #include "platform/ini_file.h"
 #include "state/computed_unit_record.h"
 

@@ -17,6 +17,7 @@
 #include "fixtures/processes.h"
 #include "fixtures/result_tables_fixture.h"
 #include "fixtures/temp_dir.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "platform/text.h"

@@ -11,6 +11,7 @@
 
 #include "export/forms/word_forms.h"
 #include "platform/dialogs.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/platform_messages.h"

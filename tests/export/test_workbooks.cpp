@@ -19,6 +19,7 @@
 #include "export/workbooks.h"
 #include "fixtures/header_only_unit.h"
 #include "fixtures/processes.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/platform_messages.h"

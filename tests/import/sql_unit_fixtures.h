@@ -4,7 +4,7 @@
 // one number and NULLs, beside unit 102) and one of the enterprise database (201, LHC_ID 7,
 // beside compartment 5 of LHC_ID 0).
 
-#include "codelists/common_helpers.h"
+#include "codelists/designations.h"
 #include "tests/import/sql_test_support.h"
 
 namespace ruxa::testing {

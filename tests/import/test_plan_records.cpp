@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <tuple>
 
-#include "codelists/common_helpers.h"
 #include "import/import_messages.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"

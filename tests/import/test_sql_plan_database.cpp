@@ -6,7 +6,6 @@
 
 #include <optional>
 
-#include "codelists/common_helpers.h"
 #include "import/import_messages.h"
 #include "import/sql_plan_database.h"
 #include "platform/dialogs.h"

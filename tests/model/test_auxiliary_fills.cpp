@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
-#include "codelists/common_helpers.h"
+#include "codelists/text_helpers.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "framework/property_access.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "fixtures/temp_dir.h"
 #include "framework/model_file_writer.h"
 #include "framework/typed_values.h"

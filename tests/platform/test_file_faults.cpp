@@ -9,6 +9,7 @@
 
 #include "fixtures/processes.h"
 #include "fixtures/temp_dir.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

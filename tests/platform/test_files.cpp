@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "fixtures/temp_dir.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 
 using namespace ruxa;

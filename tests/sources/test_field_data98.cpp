@@ -16,6 +16,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/text.h"

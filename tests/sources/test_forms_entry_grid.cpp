@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "codelists/common_helpers.h"
+#include "codelists/environment_helpers.h"
 #include "cursor_rules_support.h"
 #include "forms_test_support.h"
 #include "framework/world.h"

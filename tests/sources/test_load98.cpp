@@ -19,6 +19,7 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/platform_messages.h"

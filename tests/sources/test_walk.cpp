@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "codelists/common_helpers.h"
+#include "codelists/number_helpers.h"
 #include "framework/small_tools.h"
 #include "framework/string_lists.h"
 #include "model/model_settings.h"

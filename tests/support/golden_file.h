@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 
 namespace ruxa::testing {

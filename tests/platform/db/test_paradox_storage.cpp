@@ -17,6 +17,7 @@
 #include "platform/db/paradox_storage.h"
 #include "platform/dialogs.h"
 #include "platform/file_lock.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/paradox/paradox_format.h"

@@ -13,6 +13,7 @@
 #include "fixtures/temp_dir.h"
 #include "platform/db/paradox_storage.h"
 #include "platform/file_lock.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
 
