@@ -2,6 +2,7 @@
 #include "export/docx_parts.h"
 
 #include "export/export_messages.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "export/docx_document.h"
 #include "export/docx_reading.h"
 #include "fixtures/temp_dir.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 
 namespace ruxa {
