@@ -7,8 +7,6 @@
 #include "tests/import/sql_unit_fixtures.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QThread>
 #include <QVariant>
 
 #include "import/enterprise_db_form.h"
@@ -170,15 +168,7 @@ TEST(EnterpriseConnection, AConnectionTheServerDroppedIsReplacedWithOneLogin) {
     u.unit.RestartLoading();
     ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
     auto* form = static_cast<TFOraQst*>(u.unit.GetOraQstForm());
-    QSqlQuery pid = form->Qst_Database()->run("SELECT pg_backend_pid()");
-    ASSERT_TRUE(pid.next());
-    const int64_t backend = pid.value(0).toLongLong();
-    f.writer().run("SELECT pg_terminate_backend(?)", {backend});
-    for (int i = 0; i < 500; ++i) {
-        QSqlQuery left = f.writer().run("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {backend});
-        if (left.next() && left.value(0).toInt() == 0) break;
-        QThread::msleep(10);
-    }
+    dropOtherConnections(f);
     // The walk goes on from the dead connection and fails there.
     u.unit.LoadNextCompartment(false);
     const size_t told = dialogs.texts().size();
