@@ -403,6 +403,10 @@ std::string StatusRolledBack() {
     return "Změny z poslední transakce byly opět smazány.";
 }
 
+std::string NotDuringComputation() {
+    return "Probíhá výpočet, který čte tuto databázi. Výběry a přenosy jsou možné až po jeho skončení.";
+}
+
 std::string TransferFailedRows(int failed) {
     return "V této transakci nešlo zkopírovat " + std::to_string(failed) + " řádků (viz výpis).";
 }

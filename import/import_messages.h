@@ -163,6 +163,8 @@ std::string StatusCommitted();
 std::string StatusRolledBack();
 std::string TransferFailedRows(int failed);
 std::string MoveNotDeleted();
+// A command of the transfer window while a computation walks the database: refused.
+std::string NotDuringComputation();
 
 // ---- The exchange files ----
 

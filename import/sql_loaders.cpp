@@ -73,7 +73,9 @@ public:
         if (keep && (!walk->db || !walk->db->IsConnected())) return true;
         bool pickedNow = false;
         try {
-            SqlPlanDatabase* db = openUnit(unit, pickedNow);
+            // A unit picked on a kept connection reads its header there: a walk under way keeps its
+            // query of stand rows.
+            SqlPlanDatabase* db = keep ? walk->db.get() : openUnit(unit, pickedNow);
             if (!db) return true; // told by the login or the unit list
             const SqlUnitKey key = pickedKey(unit);
             LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
@@ -199,7 +201,9 @@ public:
         const bool keep = kept && kept->HeaderRead && unit.PickedDatabaseUnit;
         if (keep && !kept->connected()) return true;
         bool pickedNow = false;
-        TFOraQst* form = openUnit(unit, pickedNow);
+        // A unit picked on a kept connection reads its header there: a walk under way keeps its
+        // query of compartments.
+        TFOraQst* form = keep ? kept : openUnit(unit, pickedNow);
         if (!form) return true; // told by the login or here
         try {
             if (readHeader(unit, *form) && pickedNow) unit.TellUnitPicked();

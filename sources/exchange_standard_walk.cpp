@@ -331,6 +331,12 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
 // start. Only an opening of the folder for the compartment list shows them itself, as the list can
 // be asked for outside a walk.
 bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
+    // Once a walk has moved the readers (a computation under way, or one that stopped), the header
+    // is read through a reader of its own: the walk keeps its place and its compartment.
+    if (unitHandle_ == ObjectHandle(&unit) && !freshIndex_) {
+        readHeaderApart(unit);
+        return true;
+    }
     const bool opened = ensureOpen(unit);
     if (opened) {
         freshIndex_ = false;
@@ -340,6 +346,17 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
         }
     }
     return opened;
+}
+
+void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
+    if (!isIS98()) return; // the 97 standard has no header file
+    const char* name = "LHC.FST";
+    std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(joinPath(unit.AdresarStandardu, name));
+    std::unique_ptr<ExchangeRecordImporter> importer =
+        files_->CreateImporter(unit, *reader, name, originOf(kind_));
+    importer->SetNevytvaretNoveOddeleni(true);
+    reader->Next();
+    importer->ImportRecord(true);
 }
 
 std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
@@ -367,6 +384,12 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
         // Nothing of the folder can be read: the walk is refused, a computation stops. Told also by
         // a walk whose messages are muted (a computation's second), which reads nothing else.
         loadMessages().addLeadNotice(sources_messages::NoDataFileRead());
+        unit.WalkRefused = true;
+        return first;
+    }
+    // The stand records that made the folder a standard folder went: so did the unit.
+    if (!resolvePath(joinPath(unit.AdresarStandardu, "PP.FST"))) {
+        loadMessages().addLeadNotice(sources_messages::StandRecordsMissing(unit.AdresarStandardu));
         unit.WalkRefused = true;
         return first;
     }

@@ -96,7 +96,8 @@ public:
     int kind() const override { return kind_; }
     // PP.FST in the folder; JP.FST and the catalogue tell the kind (one test for the three kinds).
     const SourceDetection* detection() const override;
-    // Opens the folder, indexes it and loads the first compartment into the unit's set.
+    // Opens the folder, indexes it and loads the first compartment into the unit's set; once a
+    // walk has moved the readers, reads only the unit header, through a reader of its own.
     bool loadHeader(TLesniCelek& unit) override;
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
@@ -133,6 +134,8 @@ private:
     // At the end of a walk: tells, per file, the compartments whose records it fed not at all or
     // only in part.
     void walkEnded();
+    // The unit header from the first record of LHC.FST, on a reader of its own.
+    void readHeaderApart(TLesniCelek& unit);
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);
     File* file(const char* name);

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "import/forms/maintenance_dialogs.h"
+#include "import/import_messages.h"
 #include "platform/dialogs.h"
+#include "state/shell_state.h"
 
 namespace ruxa {
 
@@ -156,6 +158,12 @@ std::vector<QPushButton*> TFDtbVyb::commands() const {
 
 template <typename Work> void TFDtbVyb::runCommand(Work&& work) {
     if (running_) return;
+    // A computation under way reads the database on the same connection, its walk between the
+    // statements of a command: the selections and transfers wait for its end.
+    if (glo().ComputationRunning) {
+        dialogs().showMessage(import_messages::NotDuringComputation());
+        return;
+    }
     running_ = true;
     std::vector<QPushButton*> enabled;
     for (QPushButton* b : commands())

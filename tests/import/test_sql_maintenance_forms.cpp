@@ -15,6 +15,7 @@
 #include "import/forms/unit_list_window.h"
 #include "import/import_messages.h"
 #include "platform/dialogs.h"
+#include "state/shell_state.h"
 #include "tests/import/sql_maintenance_test_support.h"
 
 namespace ruxa::testing {
@@ -155,6 +156,12 @@ TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControl
     t.AskCommit = [&] { return committed; };
     transfer->ButPORClick();
     transfer->SetCurrentRow(1); // a/2
+    // While a computation walks the database, the copy waits for its end.
+    glo().ComputationRunning = true;
+    transfer->ButCopy->click();
+    glo().ComputationRunning = false;
+    EXPECT_EQ(dialogs.texts().back(), msg::NotDuringComputation());
+    EXPECT_EQ(transfer->LLHC_KODcopy->text().toStdString(), "");
     transfer->ButCopy->click();
     EXPECT_EQ(transfer->LLHC_KODcopy->text().toStdString(), "202000");
     EXPECT_EQ(transfer->InfoEdit->text().toStdString(), msg::CopyDone(2));

@@ -69,10 +69,12 @@ TEST_F(FellingForms, TheViewLeavesNoTable1FormBehind) {
 // A unit whose header lives in the data folder's LHC.DB, read and written through the table layer.
 class HeaderTableUnit : public testing::StubForestUnit {
 public:
-    HeaderTableUnit(std::string folder, int kind) : folder_(std::move(folder)), kind_(kind) {}
+    // The header read as the start reads it.
+    HeaderTableUnit(std::string folder, int kind) : folder_(std::move(folder)), kind_(kind) { readHeader(); }
     int GetDataKind() const override { return kind_; }
     LhcHeaderFields GetLHC() override { return h_; }
-    void LoadLHCHeader() override {
+    void LoadLHCHeader() override { readHeader(); }
+    void readHeader() {
         db::Table t(folder_, "LHC.DB");
         t.open();
         t.first();

@@ -147,10 +147,9 @@ void TFRuxaTez::showEvent(QShowEvent* e) {
 
 void TFRuxaTez::FormShow() {
     reportViewErrors([this] {
+        // The header the unit holds, not read again: a computation under way walks the source.
         ForestUnitServices* unit = ForestUnitForViews();
         if (!unit) return;
-        unit->LoadLHCHeader();
-        unit->ShowLoadMessages(); // what the header load told, in its box
         const LhcHeaderFields h = unit->GetLHC();
         auto put = [](QLineEdit* e, int v) { e->setText(QString::number(v)); };
         put(Edit3, h.LHC_KOD);
