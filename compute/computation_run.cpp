@@ -311,6 +311,7 @@ void TFVypoc::setUp(int& count) {
             break;
         }
     ExcludedStatuses = g.NationalParkEdition ? std::set<int>{10} : std::set<int>{2, 6, 10, 11};
+    LanguageFlag = g.GermanCaptions ? 1 : 0;
     DeadWoodApart = g.SeparateDeadWood;
     filtered_ = !g.CompartmentFilter.empty();
     ComputationProgress& progress = computationProgress();
@@ -325,15 +326,7 @@ void TFVypoc::setUp(int& count) {
     count = static_cast<int>(unit_.GetCompartmentList().size());
     stopWhenNothingLoaded(count);
 
-    // The list tables replace those of the run before only once the walk loads.
     BuildSpeciesLists();
-    CreateCadastreList();
-    CreateTendingTable();
-    CreateAreaTables();
-    CreateSoilImprovingTable();
-    CreateFellingDeviationTables();
-    CreateAfforestationTables();
-    CreatePhenotypeTable();
 
     TLHC* h = unit_.GetLHC();
     DataOrigin = h->PUVOD_DAT;
@@ -377,7 +370,8 @@ void TFVypoc::logPhase(const char* label) {
 void TFVypoc::firstPass(int count) {
     ShellState& g = glo();
     bool end = count < 1;
-    while (!end) {
+    // "Zruš" stops this pass too: the run then ends as after a cancel in the second.
+    while (!end && !g.CancelRequested) {
         TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
         ++CompartmentsDone;
         if (odd && selected(odd->GetODD())) {
@@ -413,10 +407,26 @@ void TFVypoc::firstPass(int count) {
                 if (stop) break;
             }
         }
-        end = unit_.IsEndOfData();
-        unit_.LoadNextCompartment(false);
+        end = step();
     }
+    stopWhenWalkCutShort(count);
+}
+
+bool TFVypoc::step() {
+    const bool end = unit_.IsEndOfData();
+    if (!end) unit_.LoadNextCompartment(false);
+    // A step that gave nothing ends the walk: no compartment is taken twice.
+    return end || !unit_.GetLHC()->GetOddeleni();
+}
+
+// A walk that ended before it reached every compartment the unit lists (a step gave nothing: its
+// data went or changed under the run) stops the run as a pass that starts with nothing does. A
+// cancel ends the walk early on purpose.
+void TFVypoc::stopWhenWalkCutShort(int count) {
     stopWhenWalkRefused(unit_);
+    if (glo().CancelRequested || CompartmentsDone >= count) return;
+    Messages.addLead(compute_messages::FirstCompartmentNotLoaded());
+    throw WalkRefusedStop{};
 }
 
 void TFVypoc::betweenPasses(int count) {
@@ -430,6 +440,8 @@ void TFVypoc::betweenPasses(int count) {
         openProbProc();
         logPhase(" Po 1. fazi : ");
     }
+    // After a cancel there is nothing more to walk.
+    if (g.CancelRequested) return;
     // The second walk reads what the first read: the loader's messages are collected already.
     loadMessages().mute(true);
     unit_.RestartLoading();
@@ -450,6 +462,15 @@ void TFVypoc::stopWhenNothingLoaded(int count) {
 
 void TFVypoc::secondPass(int count) {
     ShellState& g = glo();
+    // The list tables replace those of the run before only once this pass starts: a run stopped
+    // before it leaves them as they were.
+    CreateCadastreList();
+    CreateTendingTable();
+    CreateAreaTables();
+    CreateSoilImprovingTable();
+    CreateFellingDeviationTables();
+    CreateAfforestationTables();
+    CreatePhenotypeTable();
     bool end = count < 1;
     while (!g.CancelRequested && !end) {
         ++CompartmentsDone;
@@ -479,10 +500,9 @@ void TFVypoc::secondPass(int count) {
         AddFellingDeviationRows();
         AddAfforestationRows();
         AddPhenotypeRows();
-        end = unit_.IsEndOfData();
-        unit_.LoadNextCompartment(false);
+        end = step();
     }
-    stopWhenWalkRefused(unit_);
+    stopWhenWalkCutShort(count);
 }
 
 void TFVypoc::secondPassStand(TPorost& stand) {
@@ -866,7 +886,6 @@ void TFVypoc::finish() {
     FinishAfforestationTables();
     ClosePhenotypeTable();
     WriteTable1();
-    tablesComplete_ = !g.CancelRequested;
 
     const bool xls = g.Options.CBDoExceku, rtf = g.Options.CBDoRTF;
     ComputationExport* out = computationExport();

@@ -150,7 +150,7 @@ public:
     double PlanYears = 10;
     std::set<int> ExcludedStatuses;
     std::string OfficeTexts[3], RegionTexts[2];
-    int LanguageFlag = 0; // 0 Czech, 1 German; the menu command sets it from qev.ini
+    int LanguageFlag = 0; // 0 Czech, 1 German: the shell's GermanCaptions as the run starts
     bool DeadWoodApart = false;
 
     // ---- the position of the walk ----
@@ -163,6 +163,9 @@ private:
     void firstPass(int count);
     void betweenPasses(int count);
     void stopWhenNothingLoaded(int count);
+    // One step of a pass's walk: true when the walk is at its end (or the step gave nothing).
+    bool step();
+    void stopWhenWalkCutShort(int count);
     void secondPass(int count);
     void finish();
     void cleanUp();

@@ -65,6 +65,16 @@ void TLesniCelek::buildCompartmentList() {
 
 // ---- The walk ----
 
+void TLesniCelek::dropCurrentCompartment() {
+    // The set is cleared, its name kept as the one replaced.
+    TOddeleniMN* set = GetLHC()->GetOddeleniMN();
+    if (TElement* held = set->AktualniPrvek()) {
+        replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
+        set->FreeElement(held);
+        set->SetAktualniPrvek(nullptr);
+    }
+}
+
 void TLesniCelek::addCompartment(std::unique_ptr<TOddeleni> compartment) {
     if (!compartment) return;
     TOddeleniMN* set = GetLHC()->GetOddeleniMN();
@@ -107,13 +117,8 @@ void TLesniCelek::LoadFirstCompartment() {
     if (!reader) return;
     WalkRefused = false;
     // A first step that gives nothing leaves no compartment current, not the last one of the walk
-    // before: the set is cleared, its name kept as the one replaced.
-    TOddeleniMN* set = GetLHC()->GetOddeleniMN();
-    if (TElement* held = set->AktualniPrvek()) {
-        replacedCompartment_ = set->GetJmenoAktualnihoPrvku();
-        set->FreeElement(held);
-        set->SetAktualniPrvek(nullptr);
-    }
+    // before.
+    dropCurrentCompartment();
     // The field-data structures read the header again before their first compartment.
     if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
     // The walk shows the loaders' messages: what an interrupted walk left, then what the first
@@ -133,7 +138,12 @@ void TLesniCelek::LoadNextCompartment(bool ShowProgress) {
     if (!reader) return;
     std::unique_ptr<TOddeleni> next = reader->loadNextCompartment(*this, ShowProgress);
     if (reader->isEndOfData(*this)) loadMessages().flush();
-    if (!next) return;
+    // A step that gives nothing leaves no compartment current either: a walker would take the one
+    // before for the next.
+    if (!next) {
+        dropCurrentCompartment();
+        return;
+    }
     addCompartment(std::move(next));
     afterStep(false);
 }

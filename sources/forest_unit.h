@@ -145,6 +145,8 @@ private:
     void buildCompartmentList();
     // Adds the compartment of a step, which replaces the current one; the status text of the step.
     void addCompartment(std::unique_ptr<TOddeleni> compartment);
+    // No compartment current after a step that gave none.
+    void dropCurrentCompartment();
     void afterStep(bool first);
     TLesniStringListElement* standardList(const char* section, const char* name, bool tell, int slot) const;
 

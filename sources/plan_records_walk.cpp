@@ -79,16 +79,6 @@ public:
         return files;
     }
 
-    int highestNumber() const {
-        int highest = -1;
-        for (const std::string& name : names()) {
-            int fileCode, number;
-            ParseLHP160FileName(name, fileCode, number);
-            highest = std::max(highest, number);
-        }
-        return highest;
-    }
-
     // The header read from the first record may give the unit another code than the file names:
     // the walk keeps to the files it indexed.
     int code() const { return walk_.recordFilesCode >= 0 ? walk_.recordFilesCode : unit_.GetLHC()->LHC_KOD; }
@@ -117,7 +107,6 @@ public:
         if (!ParseLHP160FileName(current, fileCode, n)) return {};
         const std::string following = current.substr(0, current.find('.')) + "." + pad2(n + 1) + "V";
         if (fileExists(joinPath(unit_.adresarObecnychDatLHP, following))) return following;
-        if (n == highestNumber()) return {};
         for (const std::string& name : names()) { // in ascending order of their numbers
             int c, m;
             ParseLHP160FileName(name, c, m);
@@ -126,12 +115,9 @@ public:
         return {};
     }
 
-    bool atLastFile() const {
-        int fileCode = 0, n = 0;
-        if (!ParseLHP160FileName(extractFileName(toNativeSeparators(walk_.cursorFile)), fileCode, n))
-            return false;
-        return n == highestNumber();
-    }
+    // The cursor stands at the end of its file and the folder holds no record file of the unit
+    // after it (whatever files went since the walk started).
+    bool atLastRecord() const { return walk_.cursor->eof() && nextName().empty(); }
 
     // Indexes the files, counting the records of each compartment per file; the padded
     // compartments found, sorted by their numbers.
@@ -182,10 +168,16 @@ public:
     std::unique_ptr<TOddeleni> compartment() {
         if (!walk_.cursor) return nullptr;
         PlanRecordCursor& cursor = *walk_.cursor;
-        if (cursor.eof()) {
+        // Past the end of a file, the next file of the unit that opens and holds records; without
+        // one the walk ends, with no file open.
+        while (!walk_.fileOpen || cursor.eof()) {
             const std::string next = nextName();
-            if (next.empty() || !open(joinPath(unit_.adresarObecnychDatLHP, next))) return nullptr;
-            if (cursor.eof()) return nullptr;
+            if (next.empty()) {
+                cursor.close();
+                walk_.fileOpen = false;
+                return nullptr;
+            }
+            open(joinPath(unit_.adresarObecnychDatLHP, next));
         }
         const int32_t number = DigitsToInt(cursor.compartmentField());
         const long before = cursor.recordsPassed();
@@ -308,8 +300,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& un
 
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
     PlanRecordWalk* walk = walkOf(unit);
-    return !walk || !walk->cursor || !walk->fileOpen ||
-           (walk->cursor->eof() && RecordFiles(unit, *walk).atLastFile());
+    return !walk || !walk->cursor || !walk->fileOpen || RecordFiles(unit, *walk).atLastRecord();
 }
 
 namespace {

@@ -328,6 +328,10 @@ std::string NoDataFileRead() {
     return "Žádný datový soubor standardu nelze načíst, nenačte se žádné oddělení.";
 }
 
+std::string StandRecordsMissing(const std::string& folder) {
+    return "V adresáři ISHÚL \"" + folder + "\" chybí soubor PP.FST, nenačte se žádné oddělení.";
+}
+
 std::string LoadingCompartment(int number) {
     return "Z IS HÚL načítám oddělení " + std::to_string(number);
 }

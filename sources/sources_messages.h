@@ -146,6 +146,9 @@ std::string ControlNotWinControl(const std::string& control);
 std::string FolderMissing(const std::string& folder);
 // Every data file of an exchange-standard folder was refused: nothing is loaded.
 std::string NoDataFileRead();
+// The stand records file PP.FST is not in the standard folder (it went after the folder was
+// chosen): no compartment is loaded.
+std::string StandRecordsMissing(const std::string& folder);
 std::string LoadingCompartment(int number);
 // The captions of the progress windows of the index pass and of the merge of one compartment.
 std::string IndexCaption();

@@ -127,14 +127,9 @@ TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEn
         EXPECT_EQ(steps, failing == 0 ? 0 : 3);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::LoadFailed(
                                        import_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
-        TOddeleni* last = u.unit.GetLHC()->GetOddeleni();
-        if (failing == 0) {
-            EXPECT_EQ(last, nullptr);
-        } else {
-            ASSERT_NE(last, nullptr);
-            EXPECT_EQ(last->GetODD(), 1);
-            EXPECT_EQ(last->RId, 5);
-        }
+        // No compartment stays current: not 1/5 before the failing step either, which a walker
+        // would take twice.
+        EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
     }
 }
 
