@@ -16,12 +16,12 @@ namespace ruxa {
 
 namespace {
 
-// The menu command: one run on the unit, in the language of qev.ini [Sestavy] Jazyk. The run
-// takes the flag itself; the captions of the views keep the one the start read from Ruxa.ini.
+// The menu command: the shell's language flag from qev.ini [Sestavy] Jazyk, then one run on the
+// unit. The run writes the flag to Ruxa.ini, and the views draw their captions in it.
 void runOn(TLesniCelek& unit) {
     IniFile qev(qevIniPathForRead());
+    glo().GermanCaptions = lowerCase(trim(qev.readString("Sestavy", "Jazyk", ""))) == "nemecky";
     TFVypoc run(unit);
-    run.LanguageFlag = lowerCase(trim(qev.readString("Sestavy", "Jazyk", ""))) == "nemecky" ? 1 : 0;
     run.Run();
     dialogs().processMessages();
 }

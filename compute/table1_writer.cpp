@@ -192,6 +192,8 @@ void TFVypoc::WriteTable1() {
     te.write();
 
     HeaderTotals.NOR_PAS = hz[86] > 0 ? roundedTotal(hz[92] * hz[89] / hz[86]) : 0;
+    // Table 1 is the last result table: a workbook that fails from here on leaves them complete.
+    tablesComplete_ = !glo().CancelRequested;
 
     if (ComputationExport* out = SpreadsheetHandOff()) {
         out->WriteXlsTable1(categories);

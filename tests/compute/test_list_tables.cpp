@@ -101,11 +101,11 @@ TEST(ListTableNotes, TextBetweenTheMarkers) {
 }
 
 TEST_F(ComputeTest, ListTablesRowByRow) {
+    glo().GermanCaptions = true;
     auto unit = unitOf({listCompartment});
     ScriptedDialogs dialogs;
     RecordingProgress progress;
     TFVypoc run(*unit);
-    run.LanguageFlag = 1;
     run.Run();
     ASSERT_TRUE(run.Completed());
 

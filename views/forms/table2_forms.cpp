@@ -135,7 +135,13 @@ void TFRuxa2::DrawPage(QPainter& canvas, int Page) {
     PaintPageItems(canvas, Measure, BuildTable2Page(ReadTable2Page(Page), c));
 }
 
+void TFRuxa2::NameTabs() {
+    const auto captions = Table2TabCaptions(glo().GermanCaptions);
+    for (int i = 0; i < 4; ++i) TabbedNotebook1->setTabText(i, QString::fromStdString(captions[i]));
+}
+
 void TFRuxa2::RedrawImages() {
+    NameTabs();
     for (int i = 0; i < 4; ++i) {
         QImage image = NewPageImage(8.25, 12);
         {
@@ -173,6 +179,7 @@ void ShowTable2() {
 
 void PrintTable2() {
     PrintViewForm(IsTable2Computed(), FRuxa2, "TFRuxa2", [](TFRuxa2& form) {
+        form.NameTabs();
         // Pages 1, 2, 3 and then the total; a busy printer skips the page it refuses.
         for (int i = 1; i <= 4; ++i) {
             const int page = i % 4;

@@ -52,7 +52,11 @@ public:
 
     // Draws page 1, 2 or 3 (a forest category) or 0 (the total) on any painter.
     void DrawPage(QPainter& canvas, int Page);
-    // Draws the four pages into their images, 8.25 by 12 inches at the screen's resolution.
+    // The tabs' captions in the language of the computed tables (a run may have changed it since
+    // the form was made).
+    void NameTabs();
+    // Names the tabs and draws the four pages into their images, 8.25 by 12 inches at the
+    // screen's resolution.
     void RedrawImages();
     // Prints the page of the current tab.
     void Button4Click();
