@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "app/table_layer.h"
 #include "framework/world.h"
 #include "model/model_settings.h"
+#include "platform/db/db.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sources/forest_unit_services.h"
@@ -79,6 +81,24 @@ inline std::string waitForFile(const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return {};
+}
+
+// The result tables of a working folder, each with its records, one line a record ("|" after each
+// value): what two runs are compared by (the files' headers differ from write to write).
+inline std::map<std::string, std::string> resultTableRows(const std::string& work) {
+    std::map<std::string, std::string> tables;
+    for (const std::string& name : listFolder(work)) {
+        if (!sameText(extractFileExt(name), ".DB")) continue;
+        db::Table t("", joinPath(work, name));
+        t.setReadOnly(true);
+        t.open();
+        std::string& rows = tables[name];
+        for (t.first(); !t.eof(); t.next()) {
+            for (int i = 0; i < t.fieldCount(); ++i) rows += t.fieldAt(i).asString() + "|";
+            rows += "\n";
+        }
+    }
+    return tables;
 }
 
 } // namespace ruxa::test

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -36,10 +39,12 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/directory_chooser.h"
@@ -49,11 +54,13 @@
 #include "state/shell_state.h"
 #include "state/state_messages.h"
 #include "tests/import/sql_unit_fixtures.h"
+#include "views/forms/felling_forms.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
 #include "views/forms/title_sheet_forms.h"
 #include "views/recording_device.h"
 #include "views/result_tables.h"
+#include "views/table1_page.h"
 
 namespace ruxa {
 namespace {
@@ -276,49 +283,79 @@ std::map<std::string, std::string> folderFiles(const std::string& dir) {
     return files;
 }
 
-// A unit whose data file goes after its first computation, before the next or between that one's
-// two passes: the run stops, says why once, records no computed unit, so that table 1 refuses,
-// and a run stopped before its walk leaves the tables of the run before as they were. The 98
-// field-data module holds the tables it opened: a file removed under it changes nothing, and the
-// run completes.
-TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNothing) {
+// Plan records of unit 12345 in two files: compartments 5 and 6 in the first, 7 in the second.
+std::string writeTwoPlanRecordFiles(const std::string& dir) {
+    fs::create_directories(dir);
+    auto line = [](const char* d7) {
+        return testing::planRecordLine(test::unit12345Record(d7, " 1", "SM ")) + "\r\n";
+    };
+    testing::writeBytes(dir, "12345.01V", line("  5") + line("  6"));
+    testing::writeBytes(dir, "12345.02V", line("  7"));
+    test::writeUnitList12345();
+    return dir;
+}
+
+// A unit whose data file goes after its first computation, before the next, during its first pass
+// or between its two passes: the run stops, says why once, records no computed unit, so that
+// table 1 refuses, and leaves the tables of the run before as they were (the list tables too,
+// which the second pass makes). A run cancelled with "Zruš" in its first pass ends at once and
+// records nothing either. The 98 field-data module holds the tables it opened: a file removed
+// under it changes nothing, and the run completes.
+TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
     testing::application();
     const std::string stopped = compute_messages::FirstCompartmentNotLoaded();
+    enum When { BeforeTheRun, FirstPass, BetweenThePasses };
     struct Case {
         std::string name;
         std::function<std::string(const std::string&)> write; // the unit's folder; nil: the sample's
         std::vector<std::string> files;                       // removed from the unit's folder
-        bool betweenPasses;
-        // The run's messages, from the unit's folder.
+        When when;
+        // The run's messages, from the unit's folder; nil: the run completes.
         std::function<std::vector<std::string>(const std::string&)> told;
+        bool cancel = false; // "Zruš" instead of the files removed
+    };
+    auto noFileOpened = [](const std::string& dir) {
+        return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
+    };
+    auto cutShort = [&](const std::string&) {
+        return std::vector<std::string>{
+            sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 2, 2) + "\n" + stopped + "\n" +
+            sources_messages::CompartmentsNotLoadedFromFile("12345.02V", "7")};
+    };
+    auto nothing = [](const std::string&) { return std::vector<std::string>{}; };
+    auto standRecordsMissing = [](const std::string& dir) {
+        return std::vector<std::string>{sources_messages::StandRecordsMissing(dir)};
     };
     const std::vector<Case> cases = {
-        {"plan records, before the run",
-         writePlanRecords,
-         {"12345.01V"},
-         false,
-         [](const std::string& dir) {
-             return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
-         }},
-        {"plan records, between the passes",
-         writePlanRecords,
-         {"12345.01V"},
-         true,
-         [](const std::string& dir) {
-             return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
-         }},
+        {"plan records, before the run", writePlanRecords, {"12345.01V"}, BeforeTheRun, noFileOpened},
+        {"plan records, between the passes", writePlanRecords, {"12345.01V"}, BetweenThePasses, noFileOpened},
+        {"plan records, one file of two during the first pass",
+         writeTwoPlanRecordFiles,
+         {"12345.02V"},
+         FirstPass,
+         cutShort},
+        {"plan records, both files during the first pass",
+         writeTwoPlanRecordFiles,
+         {"12345.01V", "12345.02V"},
+         FirstPass,
+         cutShort},
+        {"plan records, cancelled in the first pass", writeTwoPlanRecordFiles, {}, FirstPass, nothing, true},
         {"exchange 97, before the run",
          exchangeFolder(false, nullptr),
          {"PP.FST"},
-         false,
-         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+         BeforeTheRun,
+         standRecordsMissing},
         {"exchange 97, between the passes",
          exchangeFolder(false, nullptr),
          {"PP.FST"},
-         true,
-         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
-        {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, false, nullptr},
-        {"field data 98, between the passes", nullptr, {"ODDELENI.DB", "POROST.DB"}, true, nullptr},
+         BetweenThePasses,
+         standRecordsMissing},
+        {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, BeforeTheRun, nullptr},
+        {"field data 98, between the passes",
+         nullptr,
+         {"ODDELENI.DB", "POROST.DB"},
+         BetweenThePasses,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,28 +373,26 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNot
         const std::map<std::string, std::string> before = folderFiles(work);
 
         auto spoil = [&] {
+            if (c.cancel) windows->progressWindow->BitBtn1->click();
             for (const std::string& file : c.files) fs::remove(joinPath(source, file));
         };
         bool spoilt = false;
-        if (c.betweenPasses)
-            dialogs.onProcessMessages = [&] {
-                if (spoilt || windows->progressWindow->Edit1->text().toStdString() !=
-                                  compute_messages::SecondPhaseStatus())
-                    return;
+        int turns = 0;
+        if (c.when == BeforeTheRun) spoil();
+        const std::string during = c.when == FirstPass ? compute_messages::FirstPhaseStatus()
+                                                       : compute_messages::SecondPhaseStatus();
+        dialogs.onProcessMessages = [&] {
+            if (!spoilt && c.when != BeforeTheRun &&
+                windows->progressWindow->Edit1->text().toStdString() == during) {
                 spoilt = true;
                 spoil();
-            };
-        else
-            spoil();
-        int turns = 0;
-        std::function<void()> spoiling = dialogs.onProcessMessages;
-        // A walk that never ends is stopped as the planner would stop it, with "Zruš".
-        dialogs.onProcessMessages = [&] {
-            if (spoiling) spoiling();
+            }
+            // A walk that never ends is stopped as the planner would stop it, with "Zruš".
             if (++turns > 5000) glo().CancelRequested = true;
         };
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         EXPECT_LT(turns, 5000);
+        EXPECT_TRUE(spoilt || c.when == BeforeTheRun);
         const std::string folder = glo().ForestUnit->LesniCelek()->adresarObecnychDatLHP;
         const std::vector<std::string> expected = c.told ? c.told(folder) : std::vector<std::string>{};
         EXPECT_EQ(told, expected);
@@ -368,7 +403,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNot
             continue;
         }
         EXPECT_EQ(recorded, "");
-        if (!c.betweenPasses) {
+        if (!c.cancel) {
             std::map<std::string, std::string> after = folderFiles(work);
             after.erase("Ruxa.ini");
             std::map<std::string, std::string> kept = before;
@@ -378,6 +413,91 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNot
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
                   std::vector<std::string>{state_messages::NotComputed()});
+        test::closeShell(windows);
+    }
+}
+
+// What the windows left open from the computation before do when their buttons are clicked in the
+// turns of the message loop during each pass of the next run, while the main menu is closed:
+// "Výše těžeb a ukazatelé ZU" of the felling indicators shows the header the unit holds, their
+// "Tisk" and the title sheet's say the tables are not computed yet, and the header read of the
+// views (table 1 and the title sheet draw with it) reads the header. None moves the run's walk:
+// its tables equal those of the run before, left alone.
+TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
+    testing::application();
+    const std::vector<std::string> kinds = {"field data 98", "plan records", "exchange 98 of the generator",
+                                            "plan database on SQLite", "enterprise database on SQLite"};
+    for (Case c : cases()) {
+        if (std::find(kinds.begin(), kinds.end(), c.name) == kinds.end()) continue;
+        SCOPED_TRACE(c.name);
+        if (c.kind == DataKindPlanRecords) c.write = writeTwoPlanRecordFiles;
+        test::ShellSandbox box;
+        const std::string sample = test::writeSampleProgramFolder(box);
+        std::unique_ptr<testing::SqlFixture> sql;
+        std::string source = c.write(box.root + "/unit");
+        if (c.alias) {
+            sql = std::make_unique<testing::SqlFixture>(c.backend, c.alias);
+            ASSERT_TRUE(sql->skipReason().empty()) << sql->skipReason();
+            c.fill(*sql);
+            if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(source);
+        }
+        if (source.empty()) source = sample;
+        testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
+        testing::ScriptedUnitLists lists({c.pick});
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = source;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        TFRuxaMn& main = *windows->mainWindow;
+        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+        dialogs.events.clear();
+        const std::vector<std::string> byRun = openView(main, "Tabulka11", dialogs);
+        const std::string work = resolvePath(glo().WorkDir).value_or("");
+        const std::map<std::string, std::string> alone = test::resultTableRows(work);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_EQ(openView(main, "T1", dialogs), std::vector<std::string>{});
+        EXPECT_EQ(openView(main, "Tabulka03", dialogs), std::vector<std::string>{});
+        ASSERT_TRUE(FRuxaEt && FRuxaEt->isVisible() && FRuxa0 && FRuxa0->isVisible());
+
+        std::vector<std::string> done;
+        std::map<std::string, int> turns; // per pass
+        bool busy = false;
+        dialogs.onProcessMessages = [&] {
+            const std::string pass = windows->progressWindow->Edit1->text().toStdString();
+            if (busy || (pass != compute_messages::FirstPhaseStatus() &&
+                         pass != compute_messages::SecondPhaseStatus()))
+                return;
+            // In the second turn of a pass: its walk stands on a compartment past the first step.
+            if (++turns[pass] != 2) return;
+            busy = true;
+            EXPECT_FALSE(main.menuBar()->isEnabled());
+            QTimer::singleShot(0, [&, pass] {
+                if (auto* shown = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget())) {
+                    done.push_back(pass + ": dialog " + shown->Edit3->text().toStdString());
+                    shown->reject();
+                }
+            });
+            FRuxaEt->ZaznEtat->click();
+            FRuxaEt->Tisk->click();
+            FRuxa0->BBTisk->click();
+            const std::optional<std::array<int, 3>> felling = ReadUnitMaxFelling();
+            done.push_back(pass + ": header " + (felling ? "read" : "not read"));
+            busy = false;
+        };
+        const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
+        dialogs.onProcessMessages = nullptr;
+        std::vector<std::string> expected(4, state_messages::NotComputed());
+        expected.insert(expected.end(), byRun.begin(), byRun.end());
+        EXPECT_EQ(told, expected);
+        const std::string first = compute_messages::FirstPhaseStatus(),
+                          second = compute_messages::SecondPhaseStatus();
+        EXPECT_EQ(done,
+                  (std::vector<std::string>{first + ": dialog " + c.unit.code, first + ": header read",
+                                            second + ": dialog " + c.unit.code, second + ": header read"}));
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.unit.code);
+        std::map<std::string, std::string> disturbed = test::resultTableRows(work);
+        EXPECT_EQ(disturbed.size(), alone.size());
+        for (const auto& [name, rows] : alone) EXPECT_EQ(disturbed[name], rows) << name;
         test::closeShell(windows);
     }
 }

@@ -36,8 +36,10 @@
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
+#include "compute/computation_ports.h"
 #include "compute/computation_run.h"
 #include "compute/computation_shell.h"
+#include "compute/compute_messages.h"
 #include "export/computation_outputs.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
@@ -67,6 +69,7 @@
 #include "views/forms/result_grid.h"
 #include "views/forms/result_views.h"
 #include "views/forms/table1_forms.h"
+#include "views/forms/table2_forms.h"
 #include "views/forms/table3_forms.h"
 #include "views/forms/table456_forms.h"
 #include "views/recording_device.h"
@@ -472,21 +475,96 @@ TEST(SampleUnit, TheOutlineTickedInTheMainWindowOutlivesAComputationAndARestart)
     glo().ForestUnit.reset();
 }
 
-// The language of a computation is the one qev.ini names: the run writes it to Ruxa.ini, and the
-// captions of the views keep the language the start read.
-TEST(SampleUnit, TheComputationTakesItsLanguageFromQevIniAndLeavesTheCaptionsAsTheStartSetThem) {
+// The language of a computation is the one qev.ini names: the run sets the shell's flag, writes
+// it to Ruxa.ini, and the drawn tables opened after it speak it with their species, also the tabs
+// of a table-2 form made before the run.
+TEST(SampleUnit, AGermanRunDrawsItsTablesInGerman) {
     application();
     test::ShellSandbox box;
     ScriptedDialogs dialogs;
     std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
-    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(showAndCompute(main, dialogs)) << ::testing::PrintToString(dialogs.texts());
     ASSERT_FALSE(glo().GermanCaptions);
+    main.menuItem(QStringLiteral("Tabulka23"))->trigger();
+    ASSERT_TRUE(FRuxa2);
+    EXPECT_EQ(FRuxa2->TabbedNotebook1->tabText(0).toStdString(), "Les hospodářský");
     IniFile(qevIniPathForWrite()).writeString("Sestavy", "Jazyk", " Nemecky ");
 
-    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
     ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(IniFile(RuxaIniPath()).readString("Sestavy", "jazyk"), "nemecky");
-    EXPECT_FALSE(glo().GermanCaptions);
+    EXPECT_TRUE(glo().GermanCaptions);
+    main.menuItem(QStringLiteral("Tabulka13"))->trigger();
+    ASSERT_TRUE(FRuxa1);
+    const std::vector<std::string> table1 =
+        testing::recordedTexts([](QPainter& c) { FRuxa1->DrawTable1(c); });
+    EXPECT_TRUE(testing::hasText(table1, "Tabelle: 1")) << ::testing::PrintToString(table1);
+    main.menuItem(QStringLiteral("SLHP"))->trigger();
+    ASSERT_TRUE(FRuxa3);
+    const std::vector<std::string> table3 =
+        testing::recordedTexts([](QPainter& c) { FRuxa3->DrawPage(c, 0); });
+    EXPECT_TRUE(testing::hasText(table3, "Bestandesfläche nach den Holzarten und Altesstufen"))
+        << ::testing::PrintToString(table3);
+    EXPECT_FALSE(testing::hasText(table3, "Porostní plocha podle dřevin a věkových stupňů"));
+    EXPECT_TRUE(testing::hasText(table3, "Fichte")) << ::testing::PrintToString(table3);
+    main.menuItem(QStringLiteral("Tabulka23"))->trigger();
+    ASSERT_TRUE(FRuxa2);
+    EXPECT_EQ(FRuxa2->TabbedNotebook1->tabText(0).toStdString(), "Wirtschaftswald");
+    EXPECT_EQ(FRuxa2->TabbedNotebook1->tabText(3).toStdString(), "gesamt");
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    windows.reset();
+    glo().ForestUnit.reset();
+}
+
+// A workbook that cannot be written once the last result table is: its own write fails on a full
+// disk at the last sheet. The run says the tables are complete and records nothing, and its tables
+// equal those of the run before, which wrote the workbook.
+TEST(SampleUnit, AWorkbookFailingAfterTheLastTableIsToldWithTheTablesComplete) {
+    application();
+    test::ShellSandbox box;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows = startProgramOnSample(box);
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+    glo().Options.CBDoExceku = true;
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    ASSERT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    const std::string work = resolvePath(glo().WorkDir).value_or("");
+    const std::map<std::string, std::string> written = test::resultTableRows(work);
+    ASSERT_FALSE(written.empty());
+
+    // The program's export, the disk full from the last sheet's hand-over on.
+    struct FullAtTheLastSheet : ComputationExport {
+        ComputationExport& real;
+        explicit FullAtTheLastSheet(ComputationExport& e) : real(e) {}
+        void WriteXlsTable2(const AgeDegreeSumBlocks& d) override { real.WriteXlsTable2(d); }
+        void WriteXlsTable3(const Table3Sums& d) override { real.WriteXlsTable3(d); }
+        void WriteXlsTable4(const RotationRowList& d) override { real.WriteXlsTable4(d); }
+        void WriteXlsTable5(const Table5Sums& d) override { real.WriteXlsTable5(d); }
+        void WriteXlsTable6(const CadastreRowList& d) override { real.WriteXlsTable6(d); }
+        void WriteXlsTable1(const CategoryRowList& d) override { real.WriteXlsTable1(d); }
+        void WriteXlsFellingIndicators(const EtatSumBlocks& d) override {
+            file_faults::failFromNth(file_faults::Op::Rename, 1, ENOSPC);
+            real.WriteXlsFellingIndicators(d);
+        }
+        void CloseXlsForm() override { real.CloseXlsForm(); }
+        void BuildRtfReports(const std::string& f, const std::string& n, const std::string& v) override {
+            real.BuildRtfReports(f, n, v);
+        }
+    };
+    ComputationExport* program = computationExport();
+    ASSERT_TRUE(program);
+    FullAtTheLastSheet full(*program);
+    setComputationExport(&full);
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    file_faults::reset();
+    setComputationExport(program);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{compute_messages::TablesCompleteNotRecorded(
+                                   platform_messages::WorkbookNotWritten(joinPath(work, "Tabulky.xlsx"),
+                                                                         platform_messages::DiskFull()))});
+    EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
+    EXPECT_EQ(test::resultTableRows(work), written);
     windows.reset();
     glo().ForestUnit.reset();
 }

@@ -373,12 +373,13 @@ TEST_F(ComputeTest, TheInductive32eChoiceOutlivesAFailedAndACancelledRun) {
 }
 
 // The box of a failed run says whether the result tables are complete: not when the walk fails,
-// yes when the workbook, an RTF file or the record fails after table 1 is written; the record is
-// not written either way.
+// yes when the workbook's last sheet (handed over after table 1 is written), an RTF file or the
+// record fails; the record is not written either way.
 TEST_F(ComputeTest, AFailedRunSaysWhetherTheTablesAreComplete) {
     struct Export : ComputationExport {
         std::function<void()> xls, rtf;
-        void CloseXlsForm() override { xls(); }
+        void WriteXlsFellingIndicators(const EtatSumBlocks&) override { xls(); }
+        void CloseXlsForm() override {}
         void BuildRtfReports(const std::string&, const std::string&, const std::string&) override { rtf(); }
     } out;
     const std::string full = fileWriteError(FileKind::Workbook, "Tabulky.xlsx", ENOSPC);
