@@ -191,6 +191,21 @@ std::vector<Case> cases() {
     return all;
 }
 
+// Writes the sample into the sandbox's program folder and the case's unit beside it, its database
+// into `sql`: what the start opens (a folder, "ALIAS", the enterprise database's name); empty when
+// the database's backend is not there.
+std::string writeUnit(const Case& c, test::ShellSandbox& box, std::unique_ptr<testing::SqlFixture>& sql) {
+    const std::string sample = test::writeSampleProgramFolder(box);
+    std::string source = c.write(box.root + "/unit");
+    if (c.alias) {
+        sql = std::make_unique<testing::SqlFixture>(c.backend, c.alias);
+        if (!sql->skipReason().empty()) return {};
+        c.fill(*sql);
+        if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(source);
+    }
+    return source.empty() ? sample : source;
+}
+
 // Opens a view from the main menu: the messages it gave.
 std::vector<std::string> openView(TFRuxaMn& main, const char* item, ScriptedDialogs& dialogs) {
     dialogs.events.clear();
@@ -204,16 +219,9 @@ TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputed
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox box;
-        const std::string sample = test::writeSampleProgramFolder(box);
         std::unique_ptr<testing::SqlFixture> sql;
-        std::string source = c.write(box.root + "/unit");
-        if (c.alias) {
-            sql = std::make_unique<testing::SqlFixture>(c.backend, c.alias);
-            if (!sql->skipReason().empty()) continue; // told by the fixture when it must run
-            c.fill(*sql);
-            if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(source);
-        }
-        if (source.empty()) source = sample;
+        const std::string source = writeUnit(c, box, sql);
+        if (source.empty()) continue; // told by the fixture when it must run
         testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}}, c.loginCancelledAtStart ? 1 : 0);
         testing::ScriptedUnitLists lists({c.pick});
         ScriptedDialogs dialogs;
@@ -425,23 +433,20 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
 // its tables equal those of the run before, left alone.
 TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
     testing::application();
-    const std::vector<std::string> kinds = {"field data 98", "plan records", "exchange 98 of the generator",
-                                            "plan database on SQLite", "enterprise database on SQLite"};
+    const std::vector<std::string> kinds = {"field data 98",
+                                            "plan records",
+                                            "exchange 98 of the generator",
+                                            "plan database on SQLite",
+                                            "plan database on PostgreSQL",
+                                            "enterprise database on SQLite"};
     for (Case c : cases()) {
         if (std::find(kinds.begin(), kinds.end(), c.name) == kinds.end()) continue;
         SCOPED_TRACE(c.name);
         if (c.kind == DataKindPlanRecords) c.write = writeTwoPlanRecordFiles;
         test::ShellSandbox box;
-        const std::string sample = test::writeSampleProgramFolder(box);
         std::unique_ptr<testing::SqlFixture> sql;
-        std::string source = c.write(box.root + "/unit");
-        if (c.alias) {
-            sql = std::make_unique<testing::SqlFixture>(c.backend, c.alias);
-            ASSERT_TRUE(sql->skipReason().empty()) << sql->skipReason();
-            c.fill(*sql);
-            if (c.kind == DataKindEnterpriseOracle) source = sql->dir().file(source);
-        }
-        if (source.empty()) source = sample;
+        const std::string source = writeUnit(c, box, sql);
+        if (source.empty()) continue; // told by the fixture when it must run
         testing::ScriptedLogin login({{"", "", sql ? sql->password() : ""}});
         testing::ScriptedUnitLists lists({c.pick});
         ScriptedDialogs dialogs;
