@@ -162,10 +162,6 @@ int FromDebarkedVolume(int volume, std::string_view code) {
     return roundToInt(volume / barkFactor(code));
 }
 
-bool HasGrowthCurve(int group) {
-    return group >= 0 && group <= 12 && kCurves[group].hasCoefficients;
-}
-
 bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest) {
     if (group < 0 || group > 12) return false;
     lowest = kCurves[group].lowest;

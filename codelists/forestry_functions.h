@@ -23,8 +23,6 @@ int FromDebarkedVolume(int volume, std::string_view code);
 // their own use the curve shape of SM (conifers) or BK (broadleaves). 0 with bestDifference
 // unchanged for ages below 16 and for species outside groups 0 ... 12.
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference);
-// True when the growth group has growth-curve coefficients of its own.
-bool HasGrowthCurve(int group);
 // The site-index range (bounds included) of growth group 0 ... 12; False for another group.
 bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest);
 

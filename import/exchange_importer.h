@@ -95,7 +95,8 @@ private:
     std::vector<std::string> outOfRange_; // "ZAL_P „6E63“" of the record
 };
 
-// Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8.
+// Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with
+// the files port they are given (exchange_source.cpp).
 void registerExchangeStandardImport();
 
 } // namespace ruxa

@@ -129,20 +129,18 @@ struct TemporaryAlias {
 };
 
 // The changes a table needs; empty when it is upgraded already.
-std::vector<db::ColumnChange> changesFor(Ovr98UpgradePass pass, const std::string& file,
-                                         const TableData& schema, const Ovr98Editions& editions) {
+// A table belongs to one pass.
+std::vector<db::ColumnChange> changesFor(const std::string& file, const TableData& schema,
+                                         const Ovr98Editions& editions) {
     std::vector<db::ColumnChange> out;
     TableData seen = schema;
-    for (const ColumnGroup& g : kColumnGroups) {
-        if (g.pass != pass || !sameText(g.file, file) || !inEdition(g.edition, editions)) continue;
-        for (const FieldDef& f : CompactFields(g.columns)) {
-            if (seen.fieldIndex(f.name) >= 0) continue;
-            seen.fields.push_back(f);
-            out.push_back(db::ColumnChange::add(f));
-            // The national-park edition takes the structure level from the ecological value.
-            if (sameText(f.name, "STR_VRS") && schema.fieldIndex("EKOL_HOD") >= 0)
-                out.push_back(db::ColumnChange::copy("EKOL_HOD", "STR_VRS"));
-        }
+    for (const FieldDef& f : UpgradeColumns(file, editions)) {
+        if (seen.fieldIndex(f.name) >= 0) continue;
+        seen.fields.push_back(f);
+        out.push_back(db::ColumnChange::add(f));
+        // The national-park edition takes the structure level from the ecological value.
+        if (sameText(f.name, "STR_VRS") && schema.fieldIndex("EKOL_HOD") >= 0)
+            out.push_back(db::ColumnChange::copy("EKOL_HOD", "STR_VRS"));
     }
     for (const auto& [table, column] : kWidened) {
         if (!sameText(table, file)) continue;
@@ -239,7 +237,7 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
         } catch (const std::exception&) {
             continue; // opening the table tells the user
         }
-        std::vector<db::ColumnChange> changes = changesFor(pass, file, info.schema, editions);
+        std::vector<db::ColumnChange> changes = changesFor(file, info.schema, editions);
         if (!changes.empty()) tables.push_back({file, std::move(changes)});
     }
     return AlterFieldDataTables(folder, tables);
