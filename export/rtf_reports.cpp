@@ -264,8 +264,8 @@ void TFSestRTF::BuildAfforestation(int Kind) {
     unitLine(t, false);
     title(titles[Kind]);
     RichEdit1.SetTabs({8, 30, 48, 70, 100, 170, 250, 350, 385, 420});
-    RichEdit1.Add(cells({"Odd", "Dil", "Por", "Skup", oldDesignation ? "Staré ozn." : "", "Druh zalesnění",
-                         "Plocha zalesnění", "Dřevina", "v %", "ha"}));
+    RichEdit1.AddCaptions({"Odd", "Dil", "Por", "Skup", oldDesignation ? "Staré ozn." : "", "Druh zalesnění",
+                           "Plocha zalesnění", "Dřevina", "v %", "ha"});
     RichEdit1.SetSize(8);
     RichEdit1.Add(underscores(100));
     RichEdit1.Add("");

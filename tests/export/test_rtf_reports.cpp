@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -487,33 +488,60 @@ std::vector<PdfWord> pdfWords(const std::string& pdf) {
     return words;
 }
 
-// As LibreOffice prints the phenotype classes, each bold caption starts over its own column
-// (between its stop and the next), though "L.úřad" is wider than its column.
-TEST_F(RtfReports, ThePhenotypeCaptionsEachStartOverTheirColumn) {
+// As LibreOffice prints them, each bold caption of the phenotype classes and of the afforestation
+// lists starts over its own column (from its stop to the next), though "L.úřad" and "Dřevina" are
+// wider than theirs.
+TEST_F(RtfReports, TheCaptionsEachStartOverTheirColumn) {
     if (!haveLibreOffice()) GTEST_SKIP() << "soffice is not installed";
     BuildAllRtfReports(box.work, "LHC Horka", "2012-2021");
-    const std::string out = convert("pdf", "pdf", {"SGenKl.rtf"});
-    const std::vector<PdfWord> words = pdfWords(out + "/SGenKl.pdf");
-    auto first =
-        std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "L.úřad"; });
-    ASSERT_NE(first, words.end());
-    std::vector<PdfWord> line;
-    for (const PdfWord& w : words)
-        if (std::abs(w.y - first->y) < 1) line.push_back(w);
-    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.x < b.x; });
-
-    const char* const captions[] = {"L.úřad",   "Majetek",     "lesObl", "Odd",      "Dil",    "Por",
-                                    "Skup",     "St.označení", "Dřev",   "Fenot.tř", "Věk",    "Pl.Skup",
-                                    "Pl.dřev.", "LVS",         "LT",     "HS",       "Zásoba", "OT"};
-    const double stops[] = {5,   29,  75,  103, 121, 139, 157, 205, 277, 305,
-                            343, 369, 401, 435, 453, 483, 513, 549, 785};
+    const std::vector<std::string> phenotype = {
+        "L.úřad",   "Majetek", "lesObl",  "Odd",      "Dil", "Por", "Skup", "St.označení", "Dřev",
+        "Fenot.tř", "Věk",     "Pl.Skup", "Pl.dřev.", "LVS", "LT",  "HS",   "Zásoba",      "OT"};
+    const std::vector<double> phenotypeStops = {5,   29,  75,  103, 121, 139, 157, 205, 277, 305,
+                                                343, 369, 401, 435, 453, 483, 513, 549, 785};
+    auto afforestation = [](const char* oldDesignation) {
+        return std::vector<std::string>{
+            "Odd",     "Dil", "Por", "Skup", oldDesignation, "Druh zalesnění", "Plocha zalesnění",
+            "Dřevina", "v %", "ha"};
+    };
+    const std::vector<double> afforestationStops = {8, 30, 48, 70, 100, 170, 250, 350, 385, 420, 538};
+    const struct {
+        const char* file;
+        std::vector<std::string> captions;
+        std::vector<double> stops; // the columns' stops and the end of the line
+    } cases[] = {
+        {"SGenKl", phenotype, phenotypeStops},
+        {"SZales", afforestation(""), afforestationStops},
+        {"SHolina", afforestation("Staré ozn."), afforestationStops},
+        {"SVyleps", afforestation("Staré ozn."), afforestationStops},
+        {"SZTezby", afforestation(""), afforestationStops},
+    };
+    const std::string out =
+        convert("pdf", "pdf", {"SGenKl.rtf", "SZales.rtf", "SHolina.rtf", "SVyleps.rtf", "SZTezby.rtf"});
     const double margin = 567 / 20.0;
-    ASSERT_EQ(line.size(), std::size(captions));
-    for (size_t i = 0; i < line.size(); ++i) {
-        SCOPED_TRACE(captions[i]);
-        EXPECT_EQ(line[i].text, captions[i]);
-        EXPECT_GE(line[i].x - margin, stops[i] - 0.5);
-        EXPECT_LT(line[i].x - margin, stops[i + 1]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<PdfWord> words = pdfWords(out + "/" + c.file + ".pdf");
+        auto first = std::find_if(words.begin(), words.end(),
+                                  [&](const PdfWord& w) { return w.text == c.captions[0]; });
+        ASSERT_NE(first, words.end());
+        std::vector<PdfWord> line;
+        for (const PdfWord& w : words)
+            if (std::abs(w.y - first->y) < 1) line.push_back(w);
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.x < b.x; });
+        size_t at = 0; // the caption's first word on the printed line
+        for (size_t i = 0; i < c.captions.size(); ++i) {
+            if (c.captions[i].empty()) continue;
+            SCOPED_TRACE(c.captions[i]);
+            std::istringstream split(c.captions[i]);
+            const std::vector<std::string> parts{std::istream_iterator<std::string>(split), {}};
+            ASSERT_LE(at + parts.size(), line.size());
+            for (size_t k = 0; k < parts.size(); ++k) EXPECT_EQ(line[at + k].text, parts[k]);
+            EXPECT_GE(line[at].x - margin, c.stops[i] - 0.5);
+            EXPECT_LT(line[at].x - margin, c.stops[i + 1]);
+            at += parts.size();
+        }
+        EXPECT_EQ(at, line.size());
     }
 }
 
