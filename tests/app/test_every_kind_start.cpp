@@ -283,7 +283,11 @@ std::map<std::string, std::string> folderFiles(const std::string& dir) {
 // run completes.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNothing) {
     testing::application();
-    const std::string stopped = compute_messages::FirstCompartmentNotLoaded();
+    auto stopped = [](const std::string& dir, const std::vector<std::string>& files) {
+        std::vector<std::string> paths;
+        for (const std::string& file : files) paths.push_back(dir + "/" + file);
+        return compute_messages::FirstCompartmentNotLoaded(paths);
+    };
     struct Case {
         std::string name;
         std::function<std::string(const std::string&)> write; // the unit's folder; nil: the sample's
@@ -307,16 +311,17 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrBetweenThePassesStopsTheRunAndRecordsNot
          [](const std::string& dir) {
              return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
          }},
+        // The file that held the compartments is named with its folder.
         {"exchange 97, before the run",
          exchangeFolder(false, nullptr),
          {"PP.FST"},
          false,
-         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+         [&](const std::string& dir) { return std::vector<std::string>{stopped(dir, {"PP.FST"})}; }},
         {"exchange 97, between the passes",
          exchangeFolder(false, nullptr),
          {"PP.FST"},
          true,
-         [&](const std::string&) { return std::vector<std::string>{stopped}; }},
+         [&](const std::string& dir) { return std::vector<std::string>{stopped(dir, {"PP.FST"})}; }},
         {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, false, nullptr},
         {"field data 98, between the passes", nullptr, {"ODDELENI.DB", "POROST.DB"}, true, nullptr},
     };
