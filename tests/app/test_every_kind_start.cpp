@@ -28,6 +28,7 @@
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/plan_record_files.h"
 #include "generators/exchange_file_generator.h"
+#include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
 #include "import/import_messages.h"
 #include "import/plan_records.h"
@@ -123,6 +124,22 @@ std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, 
     };
 }
 
+// A field-data unit of the 97 structure: two compartments, one stand each.
+const char* kUnit97 = R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
+odd 1
+  dil a
+    por 1
+      psk 1 PSK_P=2 PSK_P0=2 LT=5K1
+        etaz 1 ETAZ_PP=2 ETAZ_PS=2 VEK=50 HS=25 OBMYTI=100 ZAKM=8 PODIL_ET=100
+          drevina SM ZAST=100 DR_ZAS_CELK=300
+odd 2
+  dil a
+    por 1
+      psk 1 PSK_P=1 PSK_P0=1 LT=5K1
+        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=90 HS=25 OBMYTI=100 ZAKM=9 PODIL_ET=100
+          drevina BK ZAST=100 DR_ZAS_CELK=250
+)";
+
 std::vector<Case> cases() {
     const std::string thisYear = std::to_string(yearOf(today()));
     const std::string tenYears = std::to_string(yearOf(today()) + 9);
@@ -151,6 +168,21 @@ std::vector<Case> cases() {
              return dir;
          },
          {"123", "Syntetický celek", "2020", "2029"}},
+        // Its validity given as bare years. The program folder gets the code list of the 97 structure
+        // that the sample's lacks, the PHS folder the management-set files of the sample's.
+        {"field data 97 of the generator",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             const testing::FieldDataFolders f = testing::writeFieldDataSet(
+                 testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
+             fs::copy_file(joinPath(f.ciselnik, "CIS_NALE.DB"),
+                           joinPath(programDir(), "CISELNIK/CIS_NALE.DB"));
+             for (const auto& e : fs::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
+                 if (e.path().extension() == ".Kdx")
+                     fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
+             return f.data;
+         },
+         {"456", "Celek 97", "2020", "2029"}},
     };
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const std::string on = backend == Backend::SQLite ? " on SQLite" : " on PostgreSQL";
