@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "codelists/management_sets.h"
 #include "codelists/text_helpers.h"
@@ -255,11 +256,16 @@ void TOvr98::create(const std::string& programDir) {
     try {
         LoadMelDrvRules(phs, ReadMzdTable);
     } catch (const db::DbError& e) {
-        throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
+        if (!codeListsOnly_)
+            throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
+        // As a missing table: the built-in rules.
+        notUsed_.push_back("MelDRVyhl.DB (" + std::string(e.what()) + ")");
+        LoadMelDrvRules(phs, [](const std::string&) -> std::optional<std::vector<strlt_MZD>> { return {}; });
     }
 
     if (codeListsOnly_) {
         openCodeLists(programDir);
+        if (!notUsed_.empty()) loadMessages().add(sources_messages::CodeListTablesNotUsed(notUsed_));
         return;
     }
     size_t n = 0;
@@ -321,10 +327,36 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level) {
 void TOvr98::openOrCreateOrgLevel(const std::string& component, int level) {
     db::Table& t = table(component);
     try {
-        OpenOrgLevelTable(t, kPhs, level);
+        // The code-list module does not make an empty table over one that is there.
+        if (codeListsOnly_ && db::Table::tableExists(kPhs, t.tableName()))
+            t.open();
+        else
+            OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
-        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        if (!codeListsOnly_)
+            throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        dropCodeList(component, e.what());
     }
+}
+
+bool TOvr98::openCodeList(const std::string& component) {
+    db::Table& t = table(component);
+    if (!codeListsOnly_) {
+        openOrStop(t);
+        return true;
+    }
+    try {
+        t.open();
+        return true;
+    } catch (const db::DbError& e) {
+        dropCodeList(component, e.what());
+        return false;
+    }
+}
+
+void TOvr98::dropCodeList(const std::string& component, const std::string& why) {
+    notUsed_.push_back(table(component).tableName() + " (" + why + ")");
+    tables_.erase(component);
 }
 
 void TOvr98::openCodeLists(const std::string& programDir) {
@@ -340,8 +372,8 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         }
     }
     auto openList = [&](const CodeListSpec& s) {
-        openOrStop(add(s.component, s.alias, s.file));
-        codeListOrder_.push_back(s.component);
+        add(s.component, s.alias, s.file);
+        if (openCodeList(s.component)) codeListOrder_.push_back(s.component);
     };
     for (const CodeListSpec& s : kCodeListsHead) openList(s);
     openList(
@@ -376,8 +408,12 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         db::Table& t = add(s.component, s.alias, s.file);
         try {
             t.open();
-        } catch (const db::DbError&) {
-            if (CreateWorkTable(s.file)) openOrStop(t);
+        } catch (const db::DbError& e) {
+            // The code-list module makes a missing work table only, never one over a table there.
+            if (codeListsOnly_ && db::Table::tableExists(s.alias, s.file))
+                dropCodeList(s.component, e.what());
+            else if (CreateWorkTable(s.file))
+                openCodeList(s.component);
         }
     }
     for (const CodeListSpec& s : kCodeListsTail) openList(s);

@@ -112,6 +112,13 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
     return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
 }
 
+std::string CodeListTablesNotUsed(const std::vector<std::string>& tables) {
+    std::string text = tables.size() == 1 ? "Tabulku číselníku nelze otevřít, lesní celek se načte bez ní:"
+                                          : "Tabulky číselníků nelze otevřít, lesní celek se načte bez nich:";
+    for (const std::string& t : tables) text += "\n" + t;
+    return text;
+}
+
 std::string TablesWithSecondaryIndexes(const std::string& tables) {
     return "Tabulky " + tables +
            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
