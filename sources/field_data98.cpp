@@ -156,6 +156,15 @@ std::vector<FieldDef> workFields(const std::string& spec) {
     return CompactFields(spec);
 }
 
+// A table that did not open and why, as the code-list module tells it.
+std::string notOpened(const std::string& file, const db::DbError& e) {
+    using Fault = db::DbError::Fault;
+    const std::string why = e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
+                            : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
+                                                         : std::string(e.what());
+    return sources_messages::CodeListTableNotOpened(file, why);
+}
+
 // Opens a table and turns an engine failure into the message that stops the loading.
 void openOrStop(db::Table& t) {
     try {
@@ -259,7 +268,7 @@ void TOvr98::create(const std::string& programDir) {
         if (!codeListsOnly_)
             throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
         // As a missing table: the built-in rules.
-        notUsed_.push_back("MelDRVyhl.DB (" + std::string(e.what()) + ")");
+        notUsed_.push_back(notOpened("MelDRVyhl.DB", e));
         LoadMelDrvRules(phs, [](const std::string&) -> std::optional<std::vector<strlt_MZD>> { return {}; });
     }
 
@@ -335,7 +344,7 @@ void TOvr98::openOrCreateOrgLevel(const std::string& component, int level) {
     } catch (const db::DbError& e) {
         if (!codeListsOnly_)
             throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
-        dropCodeList(component, e.what());
+        dropCodeList(component, e);
     }
 }
 
@@ -349,13 +358,13 @@ bool TOvr98::openCodeList(const std::string& component) {
         t.open();
         return true;
     } catch (const db::DbError& e) {
-        dropCodeList(component, e.what());
+        dropCodeList(component, e);
         return false;
     }
 }
 
-void TOvr98::dropCodeList(const std::string& component, const std::string& why) {
-    notUsed_.push_back(table(component).tableName() + " (" + why + ")");
+void TOvr98::dropCodeList(const std::string& component, const db::DbError& why) {
+    notUsed_.push_back(notOpened(table(component).tableName(), why));
     tables_.erase(component);
 }
 
@@ -411,7 +420,7 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         } catch (const db::DbError& e) {
             // The code-list module makes a missing work table only, never one over a table there.
             if (codeListsOnly_ && db::Table::tableExists(s.alias, s.file))
-                dropCodeList(s.component, e.what());
+                dropCodeList(s.component, e);
             else if (CreateWorkTable(s.file))
                 openCodeList(s.component);
         }

@@ -147,7 +147,7 @@ private:
     // data module of a 98 unit throws Ovr98Error.
     bool openCodeList(const std::string& component);
     // Drops a table that the code-list module cannot open and notes why.
-    void dropCodeList(const std::string& component, const std::string& why);
+    void dropCodeList(const std::string& component, const db::DbError& why);
     // Upgrades the tables of one pass; the status line names the tables left unchanged.
     void UpgradeTables(Ovr98UpgradePass pass, const std::string& folder);
     bool findProposal(db::Table& view, const std::string& speciesCode, const char* kind);
@@ -156,7 +156,7 @@ private:
     bool codeListsOnly_ = false;
     std::map<std::string, std::unique_ptr<db::Table>> tables_;
     std::vector<std::string> codeListOrder_; // opened code lists, closed in this order
-    std::vector<std::string> notUsed_;       // the tables the code-list module dropped, with why
+    std::vector<std::string> notUsed_;       // why each table the code-list module dropped went
     std::map<std::string, TKSekvenFind> finders_;
     db::Table* data_[static_cast<size_t>(T98::Count)] = {};
 };

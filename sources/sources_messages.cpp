@@ -113,10 +113,21 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
 }
 
 std::string CodeListTablesNotUsed(const std::vector<std::string>& tables) {
-    std::string text = tables.size() == 1 ? "Tabulku číselníku nelze otevřít, lesní celek se načte bez ní:"
-                                          : "Tabulky číselníků nelze otevřít, lesní celek se načte bez nich:";
+    std::string text = "Tyto tabulky číselníků nelze otevřít, lesní celek se načte bez nich:";
     for (const std::string& t : tables) text += "\n" + t;
     return text;
+}
+
+std::string CodeListTableNotOpened(const std::string& file, const std::string& why) {
+    return file + " (" + why + ")";
+}
+
+std::string TableFileDamaged() {
+    return "soubor je poškozený";
+}
+
+std::string TableFileMissing() {
+    return "soubor chybí";
 }
 
 std::string TablesWithSecondaryIndexes(const std::string& tables) {

@@ -476,14 +476,16 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
         glo().DataDir = kAliasChosen;
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
-        // Each table told by its name, with why it did not open.
+        // The tables not used, each by its name and why, in one box.
         const std::vector<std::string> atStart = dialogs.texts();
         if (c.notUsed.empty()) {
             EXPECT_EQ(atStart, std::vector<std::string>{});
         } else {
-            ASSERT_EQ(atStart.size(), 1u) << ::testing::PrintToString(atStart);
-            const std::string head = sources_messages::CodeListTablesNotUsed({c.notUsed[0] + " ("});
-            EXPECT_EQ(atStart[0].rfind(head, 0), 0u) << atStart[0];
+            std::vector<std::string> tables;
+            for (const std::string& t : c.notUsed)
+                tables.push_back(
+                    sources_messages::CodeListTableNotOpened(t, sources_messages::TableFileDamaged()));
+            EXPECT_EQ(atStart, std::vector<std::string>{sources_messages::CodeListTablesNotUsed(tables)});
         }
         ASSERT_EQ(glo().ForestUnit->LesniCelek()->GetLHC()->LHC_KOD, 101);
 
