@@ -53,6 +53,10 @@ std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }
 
+std::string ConnectionBroken(const std::string& error) {
+    return "Spojení s databází se přerušilo, oddělení nebylo načteno. Ovladač databáze hlásí: " + error;
+}
+
 std::string HeaderNotRead(const std::string& error) {
     return "Hlavička LHC nebyla načtena: " + error;
 }

@@ -23,6 +23,9 @@ std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
+// The connection to the database broke while loading (the server ended it): a sentence of its
+// own, the driver's text after it.
+std::string ConnectionBroken(const std::string& error);
 // The unit header of a database could not be read (the driver's text follows).
 std::string HeaderNotRead(const std::string& error);
 // The plan database's unit list is empty.

@@ -106,6 +106,7 @@ void TLesniCelek::LoadFirstCompartment() {
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
     WalkRefused = false;
+    WalkLostFiles.clear();
     // A first step that gives nothing leaves no compartment current, not the last one of the walk
     // before: the set is cleared, its name kept as the one replaced.
     TOddeleniMN* set = GetLHC()->GetOddeleniMN();

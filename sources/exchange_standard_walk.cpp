@@ -75,6 +75,7 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     walkTold_ = false;
     if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
     const std::string folder = unit.AdresarStandardu;
+    folder_ = folder;
     if (!directoryExists(folder)) {
         dialogs().showMessage(sources_messages::FolderMissing(folder));
         failedUnit_ = unitHandle_;
@@ -180,6 +181,28 @@ void ExchangeStandardLoader::buildIndex() {
     for (const File& f : data_)
         for (const std::string& line : f.index) compartments_.push_back(line.substr(0, line.find('=')));
     SortCompartmentNumbers(compartments_);
+    noteFilesWithRecords();
+}
+
+void ExchangeStandardLoader::noteFilesWithRecords() {
+    if (recordsUnit_ != unitHandle_ || !sameText(recordsFolder_, folder_)) {
+        recordsUnit_ = unitHandle_;
+        recordsFolder_ = folder_;
+        filesWithRecords_.clear();
+    }
+    for (const File& f : data_)
+        if (!f.index.empty() &&
+            std::find(filesWithRecords_.begin(), filesWithRecords_.end(), f.name) == filesWithRecords_.end())
+            filesWithRecords_.push_back(f.name);
+}
+
+std::vector<std::string> ExchangeStandardLoader::lostFiles() const {
+    std::vector<std::string> lost;
+    for (const File& f : data_)
+        if (f.index.empty() &&
+            std::find(filesWithRecords_.begin(), filesWithRecords_.end(), f.name) != filesWithRecords_.end())
+            lost.push_back(joinPath(folder_, f.name));
+    return lost;
 }
 
 void ExchangeStandardLoader::walkEnded() {
@@ -372,6 +395,8 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     }
     freshIndex_ = false;
     if (!compartments_.empty()) first = position(unit);
+    // A run that finds nothing names the files that held the compartments.
+    if (!first) unit.WalkLostFiles = lostFiles();
     return first;
 }
 

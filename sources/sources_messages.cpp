@@ -112,6 +112,24 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
     return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
 }
 
+std::string CodeListTablesNotUsed(const std::vector<std::string>& tables) {
+    std::string text = "Tyto tabulky číselníků nelze otevřít, lesní celek se načte bez nich:";
+    for (const std::string& t : tables) text += "\n" + t;
+    return text;
+}
+
+std::string CodeListTableNotOpened(const std::string& file, const std::string& why) {
+    return file + " (" + why + ")";
+}
+
+std::string TableFileDamaged() {
+    return "soubor je poškozený";
+}
+
+std::string TableFileMissing() {
+    return "soubor chybí";
+}
+
 std::string TablesWithSecondaryIndexes(const std::string& tables) {
     return "Tabulky " + tables +
            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";

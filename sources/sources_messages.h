@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ruxa::sources_messages {
 
@@ -32,6 +33,13 @@ std::string UnknownLoadWay();
 std::string NoLoaderForKind(int kind);
 // A table of the field-data databases that must open did not: the loading of the unit stops.
 std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
+// The code-list tables of another kind's unit that cannot be opened, each as CodeListTableNotOpened
+// gives it: the unit loads without them.
+std::string CodeListTablesNotUsed(const std::vector<std::string>& tables);
+// A table's file and why it did not open: "MAJETKY.DB (soubor je poškozený)"; the reasons.
+std::string CodeListTableNotOpened(const std::string& file, const std::string& why);
+std::string TableFileDamaged();
+std::string TableFileMissing();
 // Tables of a field-data folder that carry secondary index files and so were left without the
 // columns they lack (the status line).
 std::string TablesWithSecondaryIndexes(const std::string& tables);
