@@ -480,6 +480,21 @@ std::string HeaderEndsBeforeColumns(int announced, int found) {
 std::string ColumnCountNotPositive(const std::string& text) {
     return "počet sloupců není kladné celé číslo („" + text + "“)";
 }
+namespace {
+std::string countNegative(const char* what, const std::string& text) {
+    return std::string("počet ") + what + " je záporný („" + text + "“)";
+}
+} // namespace
+std::string ColumnCountNegative(const std::string& text) {
+    return countNegative("sloupců", text);
+}
+std::string RecordCountNegative(const std::string& text) {
+    return countNegative("záznamů", text);
+}
+std::string ColumnsBeyondFile(int64_t count) {
+    return "hlavička ohlašuje " + std::to_string(count) +
+           " sloupců, ale zbytek souboru je na tolik názvů sloupců příliš krátký";
+}
 std::string DataFileNotLoaded(const std::string& file, const std::string& reason) {
     return "Soubor " + file + " nelze načíst: " + reason + ". Záznamy souboru nejsou načteny.";
 }
@@ -528,6 +543,11 @@ std::string CutLastRecord(const std::string& file, int line, int values, int of,
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": poslední záznam je zkrácený (" +
            std::to_string(values) + " z " + std::to_string(of) + " hodnot). " +
            (kept ? "Načteno je, co obsahuje." : "Záznam není načten.");
+}
+
+std::string LastRecordWithoutLineEnd(const std::string& file, int line) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) +
+           ": poslední záznam nekončí znaky CR LF, může tedy být zkrácený. Záznam není načten.";
 }
 
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number) {
