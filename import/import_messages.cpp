@@ -463,33 +463,29 @@ std::string BadValueEntry(const std::string& column, const std::string& value) {
     return column + " „" + StartOfValue(value) + "“";
 }
 namespace {
-std::string countNotInteger(const char* what, const std::string& text) {
-    return std::string("počet ") + what + " není celé číslo („" + text + "“)";
+// "počet sloupců není celé číslo („x“)": what the count counts, what is wrong with it, its line.
+std::string countIs(const char* what, const char* fault, const std::string& text) {
+    return std::string("počet ") + what + " " + fault + " („" + text + "“)";
 }
 } // namespace
 std::string ColumnCountNotInteger(const std::string& text) {
-    return countNotInteger("sloupců", text);
+    return countIs("sloupců", "není celé číslo", text);
 }
 std::string RecordCountNotInteger(const std::string& text) {
-    return countNotInteger("záznamů", text);
+    return countIs("záznamů", "není celé číslo", text);
 }
 std::string HeaderEndsBeforeColumns(int announced, int found) {
     return "soubor končí v hlavičce po " + std::to_string(found) + " z ohlášených " +
            std::to_string(announced) + " sloupců";
 }
 std::string ColumnCountNotPositive(const std::string& text) {
-    return "počet sloupců není kladné celé číslo („" + text + "“)";
+    return countIs("sloupců", "není kladné celé číslo", text);
 }
-namespace {
-std::string countNegative(const char* what, const std::string& text) {
-    return std::string("počet ") + what + " je záporný („" + text + "“)";
-}
-} // namespace
 std::string ColumnCountNegative(const std::string& text) {
-    return countNegative("sloupců", text);
+    return countIs("sloupců", "je záporný", text);
 }
 std::string RecordCountNegative(const std::string& text) {
-    return countNegative("záznamů", text);
+    return countIs("záznamů", "je záporný", text);
 }
 std::string ColumnsBeyondFile(int64_t count) {
     return "hlavička ohlašuje " + std::to_string(count) +
