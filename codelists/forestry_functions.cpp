@@ -144,8 +144,10 @@ int relativeSiteClassRow(int group, int age) {
     }
 }
 
+// A volume over bark can exceed every integer that its field holds (a stock read from a file near
+// the top of the range): such a value is refused, as an integer field refuses it.
 int roundToInt(double x) {
-    return static_cast<int>(roundHalfEvenInt(x));
+    return checkedInt32(roundHalfEvenInt(x));
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace db {
 class Table;
 }
 
-// Volume under bark: conifers x 0.90909, other species x 0.86956.
+// Volume under bark: conifers x 0.90909, other species x 0.86956. A volume that no integer holds
+// once converted throws IntegerRangeError.
 int ToDebarkedVolume(int volume, std::string_view code);
 double ToDebarkedVolumeFloat(std::string_view code, double volume);
 int FromDebarkedVolume(int volume, std::string_view code);

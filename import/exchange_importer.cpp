@@ -179,16 +179,27 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 
 // ---- Conversions ----
 
-bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
-    if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
-    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
+namespace {
+// Reads a value of the integer or digits form: one that is no integer is recorded in
+// `notIntegers`, one that no integer field holds in `outOfRange` (the lowest integer is what a
+// table's integer field stores for a blank one). True when the value is taken.
+bool integerTaken(const std::string& form, const std::string& raw, const char* column, int32_t& out,
+                  std::vector<std::string>& notIntegers, std::vector<std::string>& outOfRange) {
+    ExchangeInteger read = ReadExchangeInteger(form, out);
+    if (read == ExchangeInteger::Integer && out == INT32_MIN) read = ExchangeInteger::OutOfRange;
+    if (read == ExchangeInteger::Integer) return true;
+    (read == ExchangeInteger::OutOfRange ? outOfRange : notIntegers)
+        .push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
+}
+} // namespace
+
+bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
+    return integerTaken(RemoveBlanksOrZero(raw), raw, column, out, badValues_, outOfRange_);
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
-    if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
-    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
-    return false;
+    return integerTaken(DigitsOnly(raw), raw, column, out, badValues_, outOfRange_);
 }
 
 bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* column, double& out) {
@@ -637,10 +648,14 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         if (!numberInRange(raw, "ZAL_P", total)) return;
         TEtaz* e = storey();
         TZalesneniMN* rows = e->GetZalesneniMN();
+        // A list, which as a whole reads as no number, gives each row the area of its piece.
+        if (v.find(sep) != std::string::npos) {
+            rows->SetPropertyFromList("ZAL_P", RemoveBlanks(v), sep);
+            return;
+        }
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
-        if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1)
-            rows->SetPlochaZalesneni(total);
+        if (!v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
         return;
     }
     case cZAL_DR_P: {

@@ -92,12 +92,13 @@ bool isSecondaryIndex(const std::string& ext) {
     return (k == 'X' || k == 'Y') && (hex(ext[2]) || ext[2] == 'G' || ext[2] == 'g') && hex(ext[3]);
 }
 
-// Every file of a table in `folder`: the files whose name without extension is the table's.
+// Every file of a table in `folder` (spelt in any case, as the shell upper-cases the data folder):
+// the files whose name without extension is the table's.
 std::vector<fs::path> tableFiles(const std::string& folder, const std::string& table) {
     std::vector<fs::path> out;
     const std::string stem = upperCase(fs::path(table).stem().string());
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    for (const auto& entry : fs::directory_iterator(resolvePath(folder).value_or(folder), ec)) {
         if (!entry.is_regular_file(ec)) continue;
         if (upperCase(entry.path().stem().string()) == stem) out.push_back(entry.path());
     }
@@ -292,7 +293,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
                 return !sameText(a.extension().string(), ".DB") < !sameText(b.extension().string(), ".DB");
             });
             for (const fs::path& c : copies) {
-                fs::path target = fs::path(folder) / c.filename();
+                fs::path target = fs::path(p.path).parent_path() / c.filename();
                 for (const fs::path& o : p.originals)
                     if (sameText(o.filename().string(), c.filename().string())) target = o;
                 contents.push_back(readFile(c.string()));

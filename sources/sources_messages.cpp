@@ -364,6 +364,17 @@ std::string CompartmentOutOfRange(const std::string& file, int line, int number,
            ". Záznamy tohoto oddělení nejsou načteny.";
 }
 
+std::string CompartmentsOutOfRange(const std::string& file, int line, const std::vector<int32_t>& named,
+                                   size_t count, int limit) {
+    if (count == 1 && !named.empty()) return CompartmentOutOfRange(file, line, named.front(), limit);
+    std::string numbers;
+    for (int32_t n : named) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    if (count > named.size()) numbers += ", …";
+    return "Soubor " + file + ", od řádku " + std::to_string(line) + ": čísla " + std::to_string(count) +
+           " oddělení (" + numbers + ") nejsou menší než " + std::to_string(limit) +
+           ". Záznamy těchto oddělení nejsou načteny.";
+}
+
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier) {
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": oddělení " + std::to_string(number) +
            " následuje po oddělení " + std::to_string(earlier) +

@@ -4,6 +4,7 @@
 // functions.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,10 @@ std::string IndexCaption();
 std::string MergeCaption(int number);
 // A record whose compartment number the walk cannot take (`limit` and above): left out.
 std::string CompartmentOutOfRange(const std::string& file, int line, int number, int limit);
+// All such compartments of one file in one line: the line of the first, the first numbers met
+// (`named`) and how many there are (`count`); with one compartment, the line above.
+std::string CompartmentsOutOfRange(const std::string& file, int line, const std::vector<int32_t>& named,
+                                   size_t count, int limit);
 // A compartment below one met earlier in the same file (out of order, or a cut record).
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
 // The compartments in the index of a data file (an exchange-standard file, a record file) whose
