@@ -82,6 +82,13 @@ std::string InitialDataFolder() {
     return data;
 }
 
+namespace {
+// Takes the unit's header as the current unit: code, name and the validity years (repaired and
+// told when they do not read as dates), and shows it in the main window. A database unit not
+// picked yet leaves the current unit empty, with no validity to repair.
+void TakeCurrentUnit();
+} // namespace
+
 bool OpenForestUnit() {
     ShellState& g = glo();
     DebarkedVolumeMode() = true;
@@ -118,6 +125,7 @@ std::function<void()>& currentUnitViewer() {
     return viewer;
 }
 
+namespace {
 void TakeCurrentUnit() {
     ShellState& g = glo();
     if (!g.ForestUnit) return;
@@ -135,6 +143,7 @@ void TakeCurrentUnit() {
     }
     if (currentUnitViewer()) currentUnitViewer()();
 }
+} // namespace
 
 namespace {
 // The compartment filter file in the diagnostics folder of the per-user data folder.

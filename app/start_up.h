@@ -26,10 +26,6 @@ std::string InitialDataFolder();
 // no usable source was chosen: the program then ends. From here on a database unit whose login
 // or pick was cancelled at the start becomes the current unit when a later request picks it.
 bool OpenForestUnit();
-// Takes the unit's header as the current unit: code, name and the validity years (repaired and
-// told when they do not read as dates), and shows it in the main window. A database unit not
-// picked yet leaves the current unit empty, with no validity to repair.
-void TakeCurrentUnit();
 // Shows the current unit in the main window; set by the main window.
 std::function<void()>& currentUnitViewer();
 

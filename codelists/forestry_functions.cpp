@@ -144,8 +144,10 @@ int relativeSiteClassRow(int group, int age) {
     }
 }
 
+// A volume over bark can exceed every integer that its field holds (a stock read from a file near
+// the top of the range): such a value is refused, as an integer field refuses it.
 int roundToInt(double x) {
-    return static_cast<int>(roundHalfEvenInt(x));
+    return checkedInt32(roundHalfEvenInt(x));
 }
 
 } // namespace
@@ -160,10 +162,6 @@ double ToDebarkedVolumeFloat(std::string_view code, double volume) {
 
 int FromDebarkedVolume(int volume, std::string_view code) {
     return roundToInt(volume / barkFactor(code));
-}
-
-bool HasGrowthCurve(int group) {
-    return group >= 0 && group <= 12 && kCurves[group].hasCoefficients;
 }
 
 bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest) {

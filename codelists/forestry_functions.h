@@ -13,7 +13,8 @@ namespace db {
 class Table;
 }
 
-// Volume under bark: conifers x 0.90909, other species x 0.86956.
+// Volume under bark: conifers x 0.90909, other species x 0.86956. A volume that no integer holds
+// once converted throws IntegerRangeError.
 int ToDebarkedVolume(int volume, std::string_view code);
 double ToDebarkedVolumeFloat(std::string_view code, double volume);
 int FromDebarkedVolume(int volume, std::string_view code);
@@ -23,8 +24,6 @@ int FromDebarkedVolume(int volume, std::string_view code);
 // their own use the curve shape of SM (conifers) or BK (broadleaves). 0 with bestDifference
 // unchanged for ages below 16 and for species outside groups 0 ... 12.
 int AbsoluteSiteIndexFromHeight(std::string_view code, int age, int height, double& bestDifference);
-// True when the growth group has growth-curve coefficients of its own.
-bool HasGrowthCurve(int group);
 // The site-index range (bounds included) of growth group 0 ... 12; False for another group.
 bool SiteIndexRangeOfGroup(int group, int& lowest, int& highest);
 

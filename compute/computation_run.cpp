@@ -455,7 +455,7 @@ void TFVypoc::betweenPasses(int count) {
 void TFVypoc::stopWhenNothingLoaded(int count) {
     stopWhenWalkRefused(unit_);
     if (count > 0 && !unit_.GetLHC()->GetOddeleni()) {
-        Messages.addLead(compute_messages::FirstCompartmentNotLoaded());
+        Messages.addLead(compute_messages::FirstCompartmentNotLoaded(unit_.WalkLostFiles));
         throw WalkRefusedStop{};
     }
 }

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace ruxa::compute_messages {
 
 namespace {
@@ -74,9 +76,15 @@ std::string RecordNotCleared(const std::string& error) {
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";
 }
 
-std::string FirstCompartmentNotLoaded() {
-    return "Oddělení celku se nepodařilo načíst, jeho data zmizela nebo se změnila. Výpočet byl zastaven "
-           "a nezaznamenal se jako provedený.";
+std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles) {
+    std::vector<std::string> names;
+    for (const std::string& path : lostFiles) names.push_back(extractFileName(path));
+    const std::string which =
+        lostFiles.empty() ? std::string()
+                          : std::string(lostFiles.size() == 1 ? " (soubor " : " (soubory ") + joined(names) +
+                                " ve složce " + extractFileDir(lostFiles.front()) + ")";
+    return "Oddělení celku se nepodařilo načíst, jeho data zmizela nebo se změnila" + which +
+           ". Výpočet byl zastaven a nezaznamenal se jako provedený.";
 }
 
 std::string NoForestUnit() {

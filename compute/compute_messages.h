@@ -34,8 +34,9 @@ std::string TablesCompleteNotRecorded(const std::string& error);
 // tables stay.
 std::string RecordNotCleared(const std::string& error);
 // A walk of the run gave no compartment although the unit lists some: its data went or changed
-// during the run, which stopped and recorded nothing.
-std::string FirstCompartmentNotLoaded();
+// during the run, which stopped and recorded nothing. The data files that the walk found gone or
+// emptied (full paths, of one folder) are named with their folder.
+std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
 // There is no forest unit to compute.
 std::string NoForestUnit();
 // List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten

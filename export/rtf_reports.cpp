@@ -1,6 +1,7 @@
 #include "export/rtf_reports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/file_rewrite.h"
@@ -14,26 +15,36 @@ namespace ruxa {
 
 namespace {
 
-// A4 with side margins of 1 cm and top and bottom margins of 2 cm, in twentieths of a point.
+// A4 with side margins of 1 cm and top and bottom margins of 2 cm, in twentieths of a point: the
+// page whose line the lists' stops are measured against.
 constexpr int32_t kA4Short = 11906, kA4Long = 16838, kSideMargin = 567, kEndMargin = 1134;
 constexpr int32_t kPortraitLineWidth = kA4Short - 2 * kSideMargin;
 
-// The page of a list too wide for a portrait page: landscape A4, whose line of 785 pt holds the
-// widest list (stops to 549 pt, and its captions as they push past the stops).
-RichPage landscapeA4() {
+const char* const kTab = "\t";
+
+// Portrait, or landscape for a list too wide for a portrait page: the line of 785 pt holds the
+// widest list (stops to 549 pt).
+RichPage a4Page(bool landscape) {
     RichPage page;
-    page.width = kA4Long;
-    page.height = kA4Short;
+    page.width = landscape ? kA4Long : kA4Short;
+    page.height = landscape ? kA4Short : kA4Long;
     page.marginLeft = page.marginRight = kSideMargin;
     page.marginTop = page.marginBottom = kEndMargin;
-    page.landscape = true;
+    page.landscape = landscape;
     return page;
 }
 
 } // namespace
 
+RichEditLines::RichEditLines() {
+    Clear();
+}
+
 void RichEditLines::Clear() {
     doc_ = RichDocument{};
+    // A word processor lays a document without a page on its own default page, where the lines
+    // measured against A4 wrap.
+    doc_.page = a4Page(false);
     size_ = 10;
     bold_ = underline_ = centred_ = false;
     tabs_.clear();
@@ -55,7 +66,23 @@ void RichEditLines::Add(const std::string& text) {
     p.runs.push_back(run(text));
     // A line whose stops pass a portrait page would wrap there, its cells off their columns.
     if (!tabs_.empty() && *std::max_element(tabs_.begin(), tabs_.end()) * 20 > kPortraitLineWidth)
-        doc_.page = landscapeA4();
+        doc_.page = a4Page(true);
+}
+
+void RichEditLines::AddCaptions(const std::vector<std::string>& captions) {
+    const std::vector<int32_t> stops = tabs_;
+    const double gap = RichTextWidth(" ", size_, bold_);
+    double end = 0; // where the caption before ends
+    std::string line;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        if (i < tabs_.size()) {
+            if (i > 0 && end >= tabs_[i]) tabs_[i] = static_cast<int32_t>(std::ceil(end + gap));
+            end = tabs_[i] + RichTextWidth(captions[i], size_, bold_);
+        }
+        line += kTab + captions[i];
+    }
+    Add(line);
+    tabs_ = stops;
 }
 
 void RichEditLines::Append(const std::string& text) {
@@ -69,8 +96,6 @@ void RichEditLines::Append(const std::string& text) {
 // ---- the holder ----
 
 namespace {
-
-const char* const kTab = "\t";
 
 std::string fixed(const char* format, double v) {
     return Format(format, {v});
@@ -239,8 +264,8 @@ void TFSestRTF::BuildAfforestation(int Kind) {
     unitLine(t, false);
     title(titles[Kind]);
     RichEdit1.SetTabs({8, 30, 48, 70, 100, 170, 250, 350, 385, 420});
-    RichEdit1.Add(cells({"Odd", "Dil", "Por", "Skup", oldDesignation ? "Staré ozn." : "", "Druh zalesnění",
-                         "Plocha zalesnění", "Dřevina", "v %", "ha"}));
+    RichEdit1.AddCaptions({"Odd", "Dil", "Por", "Skup", oldDesignation ? "Staré ozn." : "", "Druh zalesnění",
+                           "Plocha zalesnění", "Dřevina", "v %", "ha"});
     RichEdit1.SetSize(8);
     RichEdit1.Add(underscores(100));
     RichEdit1.Add("");
@@ -322,8 +347,8 @@ void TFSestRTF::BuildPhenotypeClasses() {
         stops.push_back(stops.back() + step);
     RichEdit1.SetTabs(stops);
     RichEdit1.SetSize(8);
-    RichEdit1.Add(cells({"L.úřad", "Majetek", "lesObl", "Odd", "Dil", "Por", "Skup", "St.označení", "Dřev",
-                         "Fenot.tř", "Věk", "Pl.Skup", "Pl.dřev.", "LVS", "LT", "HS", "Zásoba", "OT"}));
+    RichEdit1.AddCaptions({"L.úřad", "Majetek", "lesObl", "Odd", "Dil", "Por", "Skup", "St.označení", "Dřev",
+                           "Fenot.tř", "Věk", "Pl.Skup", "Pl.dřev.", "LVS", "LT", "HS", "Zásoba", "OT"});
     RichEdit1.Add(underscores(127));
     RichEdit1.Add("");
     for (; !t.eof(); t.next()) {

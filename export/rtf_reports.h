@@ -2,7 +2,8 @@
 // The RTF list reports: a never-shown holder of the list tables (list_tables.h) that builds one
 // document at a time, line by line, from its table and saves it as RTF into a folder. A line
 // takes the alignment, tab stops, size and style last set, as in a rich-edit control; a document
-// with a line whose stops pass a portrait page asks for landscape A4. Failures of the table layer
+// asks for portrait A4 with margins of 1 cm at the sides and 2 cm at the top and bottom, and for
+// landscape A4 once a line's stops pass the portrait line. Failures of the table layer
 // (db::DbError) and of the file system (FileError) pass through to the caller.
 
 #include <string>
@@ -16,6 +17,7 @@ namespace ruxa {
 // The document being built, with the attributes the next line takes.
 class RichEditLines {
 public:
+    RichEditLines();
     // Empties the document; the attributes return to 10 pt regular, left, no tab stops.
     void Clear();
     void SetSize(int points) { size_ = points; }
@@ -29,6 +31,10 @@ public:
     std::vector<int32_t>& Tabs() { return tabs_; }
     // A new line with the current attributes.
     void Add(const std::string& text);
+    // A line of captions, each after a tab, over the columns of the current stops: a caption wider
+    // than its column moves the next one's stop to a space past its end (on this line only), where
+    // the tab would otherwise jump the next column and push every later caption along.
+    void AddCaptions(const std::vector<std::string>& captions);
     // Text at the end of the last line in the current character attributes.
     void Append(const std::string& text);
 

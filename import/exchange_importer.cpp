@@ -179,16 +179,27 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 
 // ---- Conversions ----
 
-bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
-    if (ParseExchangeInteger(RemoveBlanksOrZero(raw), out)) return true;
-    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
+namespace {
+// Reads a value of the integer or digits form: one that is no integer is recorded in
+// `notIntegers`, one that no integer field holds in `outOfRange` (the lowest integer is what a
+// table's integer field stores for a blank one). True when the value is taken.
+bool integerTaken(const std::string& form, const std::string& raw, const char* column, int32_t& out,
+                  std::vector<std::string>& notIntegers, std::vector<std::string>& outOfRange) {
+    ExchangeInteger read = ReadExchangeInteger(form, out);
+    if (read == ExchangeInteger::Integer && out == INT32_MIN) read = ExchangeInteger::OutOfRange;
+    if (read == ExchangeInteger::Integer) return true;
+    (read == ExchangeInteger::OutOfRange ? outOfRange : notIntegers)
+        .push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
+}
+} // namespace
+
+bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, int32_t& out) {
+    return integerTaken(RemoveBlanksOrZero(raw), raw, column, out, badValues_, outOfRange_);
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
-    if (ParseExchangeInteger(DigitsOnly(raw), out)) return true;
-    badValues_.push_back(import_messages::BadValueEntry(column, text(raw)));
-    return false;
+    return integerTaken(DigitsOnly(raw), raw, column, out, badValues_, outOfRange_);
 }
 
 bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* column, double& out) {
@@ -637,10 +648,14 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         if (!numberInRange(raw, "ZAL_P", total)) return;
         TEtaz* e = storey();
         TZalesneniMN* rows = e->GetZalesneniMN();
+        // A list, which as a whole reads as no number, gives each row the area of its piece.
+        if (v.find(sep) != std::string::npos) {
+            rows->SetPropertyFromList("ZAL_P", RemoveBlanks(v), sep);
+            return;
+        }
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
-        if (v.find(sep) == std::string::npos && !v.empty() && rows->GetCount() > 1)
-            rows->SetPlochaZalesneni(total);
+        if (!v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
         return;
     }
     case cZAL_DR_P: {
@@ -690,79 +705,6 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
     default:
         return;
     }
-}
-
-// ---- What the forest unit's loader is given ----
-
-namespace {
-class ImportExchangeFiles : public ExchangeStandardFiles {
-public:
-    std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
-        auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
-        // A file that is there but gives no records would load as nothing, unsaid; the walk files
-        // without ODD would put every record into compartment 0.
-        TellExchangeHeaderFault(*reader);
-        const std::string name = extractFileName(toNativeSeparators(path));
-        if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
-            (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
-            loadMessages().addLead(import_messages::DataFileWithoutCompartments(name));
-        return reader;
-    }
-
-    std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
-                                                           const std::string& fileName,
-                                                           const std::string& origin) override {
-        auto* data = dynamic_cast<TPrenasecZeStandarduData*>(&reader);
-        auto importer = std::make_unique<TImportStandardPP_FST>();
-        importer->SetUnit(&unit);
-        importer->SetInput(data);
-        importer->SetOddelovac(data ? data->GetOddelovacMeziNasobnymiHodnotami() : "$");
-        importer->JmenoTextFile = fileName;
-        importer->PUVOD_DAT_PP = origin;
-        return importer;
-    }
-
-    void LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
-        TCiselKadex* root = unit.GetCiselKadex();
-        struct List {
-            const char* file;
-            TLesniMnozina* set;
-        };
-        const List lists[] = {
-            {"Cis_051.FST", root->GetCisHsMN()},    {"Cis_052.FST", root->GetOrgUr1MN()},
-            {"Cis_053.FST", root->GetOrgUr2MN()},   {"Cis_054.FST", root->GetOLHMN()},
-            {"Cis_055.FST", root->GetkatastryMN()},
-        };
-        for (const List& l : lists) {
-            if (!l.set || l.set->GetCount() > 0) continue;
-            try {
-                LoadStandardCodeList(joinPath(folder, l.file), *l.set);
-            } catch (const std::exception& e) {
-                loadMessages().addLead(import_messages::CodeListUnreadable(l.file, e.what()));
-            }
-        }
-        TLesniMnozina* owners = root->GetmajetkyMN();
-        if (owners && fileExists(joinPath(folder, "Maj.FST")) && owners->GetCount() == 0)
-            LoadStandardOwners(joinPath(folder, "Maj.FST"), *owners);
-    }
-
-    std::string ChooseDirectory() override {
-        std::string folder;
-        ChooseStandardDirectory(folder);
-        return folder;
-    }
-};
-} // namespace
-
-void registerExchangeStandardImport() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerSourcesClasses();
-    RegisterKadexClass(TPrenasecZeStandarduData::StaticClass());
-    RegisterKadexClass(TPrenasecZeStandarduCiselnik::StaticClass());
-    RegisterKadexClass(TImportStandardPP_FST::StaticClass());
-    registerExchangeStandardLoaders(std::make_shared<ImportExchangeFiles>());
 }
 
 } // namespace ruxa

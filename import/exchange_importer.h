@@ -54,7 +54,7 @@ private:
     void setting(int column, const std::string& raw);
     void loading(int column, const std::string& raw);
     void multiValued(int column, const std::string& raw);
-    // Records a value that is no integer; false then.
+    // Records a value that is no integer, or one that the integer fields cannot hold; false then.
     bool integer(const std::string& raw, const char* column, int32_t& out);
     bool digits(const std::string& raw, const char* column, int32_t& out);
     // A value in the number form; false (and recorded) when it is out of the range of an area or
@@ -95,7 +95,8 @@ private:
     std::vector<std::string> outOfRange_; // "ZAL_P „6E63“" of the record
 };
 
-// Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8.
+// Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with
+// the files port they are given (exchange_source.cpp).
 void registerExchangeStandardImport();
 
 } // namespace ruxa

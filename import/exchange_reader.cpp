@@ -43,14 +43,17 @@ TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
     return list;
 }
 
-// A count line of a data file's header: its digits taken in order; false when it holds no digit or
-// they do not fit.
-bool headerCount(const std::string& line, int32_t& n) {
-    if (line.find_first_of("0123456789") == std::string::npos) return false;
+// A count line of a data file's header: its digits taken in order. No count is read when the line
+// holds no digit or they do not fit, and a minus sign before the digits makes it negative.
+enum class Count { Read, NoNumber, Negative };
+Count headerCount(const std::string& line, int32_t& n) {
+    const size_t digit = line.find_first_of("0123456789");
+    if (digit == std::string::npos) return Count::NoNumber;
+    if (line.find('-') < digit) return Count::Negative;
     const std::optional<int32_t> v = parseInt(DigitsOnly(line));
-    if (!v) return false;
+    if (!v) return Count::NoNumber;
     n = *v;
-    return true;
+    return Count::Read;
 }
 
 // The start of a text read from a file, as a message quotes it: a long one cut, with "…" behind.
@@ -63,22 +66,27 @@ std::string ExchangeLettersToUtf8(const std::string& bytes) {
     return Cp852LettersToCp1250(cp1250ToUtf8(bytes));
 }
 
-bool ParseExchangeInteger(std::string_view s, int32_t& out) {
+ExchangeInteger ReadExchangeInteger(std::string_view s, int32_t& out) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if (i >= s.size()) return false;
+    if (i >= s.size()) return ExchangeInteger::NotInteger;
+    // Every character is looked at, so that a long text with a letter is no integer; the value
+    // stops growing once it cannot fit.
     int64_t v = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
+        if (s[i] < '0' || s[i] > '9') return ExchangeInteger::NotInteger;
+        if (v <= int64_t(INT32_MAX) + 1) v = v * 10 + (s[i] - '0');
     }
     v = neg ? -v : v;
-    if (v > INT32_MAX || v < INT32_MIN) return false;
+    if (v > INT32_MAX || v < INT32_MIN) return ExchangeInteger::OutOfRange;
     out = static_cast<int32_t>(v);
-    return true;
+    return ExchangeInteger::Integer;
+}
+
+bool ParseExchangeInteger(std::string_view s, int32_t& out) {
+    return ReadExchangeInteger(s, out) == ExchangeInteger::Integer;
 }
 
 const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames = {
@@ -183,19 +191,24 @@ bool TPrenasecZeStandarduData::readHeader() {
     multiSeparator_ = line2[0];
     ReadLine(line3);
     int32_t n = 0;
+    const Count columns = headerCount(line3, n);
+    faultyLine_ = line3;
+    announcedColumns_ = n;
     // A count above the bound is refused before anything is kept of the columns, however many
     // names follow.
-    if (headerCount(line3, n) && n > kExchangeMaxColumns) {
+    if (columns == Count::Read && n > kExchangeMaxColumns) {
         fault_ = ExchangeHeaderFault::TooManyColumns;
-        announcedColumns_ = n;
-        faultyLine_ = line3;
+        return false;
+    }
+    if (columns != Count::Read || n <= 0) {
+        fault_ = columns == Count::Negative ? ExchangeHeaderFault::ColumnCountNegative
+                                            : ExchangeHeaderFault::NoColumns;
         return false;
     }
     // Each column name takes a line of its own, CR LF at least: a count that the rest of the file
     // cannot hold is refused before the names are read.
-    if (!headerCount(line3, n) || n <= 0 || int64_t{n} * 2 > fileSize_ - ReadPosition()) {
-        fault_ = ExchangeHeaderFault::NoColumns;
-        faultyLine_ = line3;
+    if (int64_t{n} * 2 > fileSize_ - ReadPosition()) {
+        fault_ = ExchangeHeaderFault::ColumnsBeyondFile;
         return false;
     }
     std::vector<std::string> names;
@@ -210,8 +223,9 @@ bool TPrenasecZeStandarduData::readHeader() {
     ReadLine(count);
     CtenyStr = count;
     int32_t records = 0;
-    if (!headerCount(count, records)) {
-        fault_ = ExchangeHeaderFault::RecordCountUnreadable;
+    if (const Count read = headerCount(count, records); read != Count::Read) {
+        fault_ = read == Count::Negative ? ExchangeHeaderFault::RecordCountNegative
+                                         : ExchangeHeaderFault::RecordCountUnreadable;
         faultyLine_ = count;
         return false;
     }
@@ -311,8 +325,7 @@ void TPrenasecZeStandarduData::Next() {
         if (!toldBeyondCount_ && headerRead_ && CisloNactenehoRadku == PocetDatovychRadku + 1 &&
             ReadPosition() <= fileSize_ && dataFollows()) {
             toldBeyondCount_ = true;
-            loadMessages().addLead(import_messages::RecordsBeyondCount(
-                extractFileName(toNativeSeparators(fileName_)), PocetDatovychRadku));
+            loadMessages().addLead(import_messages::RecordsBeyondCount(shortName(), PocetDatovychRadku));
         }
         return;
     }
@@ -374,28 +387,47 @@ void TPrenasecZeStandarduData::Next() {
                 ++bufferIndex_;
                 return;
             }
-            if (i < n - 1) {
-                // The file ends before the record's last value: the record is cut and is not
-                // used (told once per reader, the index and the walk read it alike).
-                if (!toldCut_) {
-                    toldCut_ = true;
-                    loadMessages().addLead(
-                        import_messages::CutLastRecord(extractFileName(toNativeSeparators(fileName_)),
-                                                       recordLine_, i + (v.empty() ? 0 : 1), n, false));
-                }
-                ++bufferIndex_;
-                return;
-            }
-            // A last value ended by the end of the file ends its record, which is used.
-            for (int32_t k = i; k <= kept; ++k) {
-                if (k > i) values_[static_cast<size_t>(k)].clear();
-                items_[static_cast<size_t>(k)]->SetAsString(values_[static_cast<size_t>(k)]);
-            }
+            // The file ends inside the record: before its last value the record is cut, inside
+            // it (or just behind the separator before it) it may be.
+            if (i < n - 1)
+                endWithUnusedRecord(import_messages::CutLastRecord(shortName(), recordLine_,
+                                                                   i + (v.empty() ? 0 : 1), n, false));
+            else
+                endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(shortName(), recordLine_));
             return;
         }
         if (i <= kept) items_[static_cast<size_t>(i)]->SetAsString(v);
-        if (byCR) ReadChar(); // the LF behind the CR
+        if (byCR) {
+            if (atEndOfFile()) break;
+            ReadChar(); // the LF behind the CR
+            return;
+        }
     }
+    // A record whose last value its separator ends is whole only when its line end follows: at
+    // the end of the file (end-of-text marks aside) it may be cut like any other.
+    if (atEndOfFile() || (buffer_[static_cast<size_t>(bufferIndex_)] == kEndOfText && !dataFollows()))
+        endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(shortName(), recordLine_));
+}
+
+bool TPrenasecZeStandarduData::atEndOfFile() {
+    if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
+    return bufferIndex_ >= blockCount_;
+}
+
+void TPrenasecZeStandarduData::endWithUnusedRecord(const std::string& text) {
+    // Told once per reader: the index and the walk read the same record.
+    if (!toldCut_) {
+        toldCut_ = true;
+        loadMessages().addLead(text);
+    }
+    // Past the end, so that the reader is at its end and the record is not used.
+    SetFilePositionToEnd();
+    ReadBlock();
+    ++bufferIndex_;
+}
+
+std::string TPrenasecZeStandarduData::shortName() const {
+    return extractFileName(toNativeSeparators(fileName_));
 }
 
 int32_t TPrenasecZeStandarduData::CisloOddeleni() const {
@@ -454,8 +486,10 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
         return n;
     };
     const int32_t n = count(import_messages::ColumnCountNotInteger);
-    // Records without columns would consume nothing, each told as a bad line, as many as announced.
+    // Records without columns would consume nothing, each told as a bad line, as many as announced;
+    // a count above the bound is refused before a name is kept, as a data file's is.
     if (n <= 0) throw EConvertError(import_messages::ColumnCountNotPositive(std::to_string(n)));
+    if (n > kExchangeMaxColumns) throw EConvertError(import_messages::TooManyColumns(n, kExchangeMaxColumns));
     TStringListElement* list = GetNosicHlavicka();
     // The announced count is only believed as far as the file goes.
     for (int32_t i = 0; i < n; ++i) {
@@ -561,12 +595,22 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
     case ExchangeHeaderFault::NoColumns:
         loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
         return;
+    case ExchangeHeaderFault::ColumnCountNegative:
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNegative(line)));
+        return;
     case ExchangeHeaderFault::TooManyColumns:
         loadMessages().addLead(msg::DataFileNotLoaded(
             file, msg::TooManyColumns(reader.AnnouncedColumns(), kExchangeMaxColumns)));
         return;
+    case ExchangeHeaderFault::ColumnsBeyondFile:
+        loadMessages().addLead(
+            msg::DataFileNotLoaded(file, msg::ColumnsBeyondFile(reader.AnnouncedColumns())));
+        return;
     case ExchangeHeaderFault::RecordCountUnreadable:
         loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
+        return;
+    case ExchangeHeaderFault::RecordCountNegative:
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNegative(line)));
         return;
     }
 }

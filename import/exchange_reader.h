@@ -6,9 +6,10 @@
 // the column names are cp1250 read and upper-cased. A missing or unreadable file, a cut header, a
 // header without columns or with more than kExchangeMaxColumns, or with a record count that cannot
 // be read gives a reader without columns that is at its end: no reader throws, except the
-// code-list reader on a count line that is no number, a header without columns or one that ends
-// before its columns (EConvertError). A last record that the file cuts before its last value is
-// not used. What the readers tell goes to the loaders' collection (loadMessages).
+// code-list reader on a count line that is no number, a header without columns or with more than
+// kExchangeMaxColumns, or one that ends before its columns (EConvertError). A last record that
+// the file ends without its CR LF is not used. What the readers tell goes to the loaders'
+// collection (loadMessages).
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,9 @@ inline constexpr int32_t kExchangeMaxColumns = 1000;
 // An integer as the standard writes it: leading blanks, an optional sign, digits to the end;
 // false for any other text and for a number that does not fit.
 bool ParseExchangeInteger(std::string_view text, int32_t& value);
+// The same telling the two apart: a text of that form whose number does not fit is out of range.
+enum class ExchangeInteger { Integer, NotInteger, OutOfRange };
+ExchangeInteger ReadExchangeInteger(std::string_view text, int32_t& value);
 // A text of the standard's files (cp852 bytes read as cp1250) as UTF-8 with its Czech letters in place.
 std::string ExchangeLettersToUtf8(const std::string& bytes);
 // The names of the known column slots, by slot number.
@@ -43,12 +47,15 @@ extern const std::array<const char*, kExchangeKnownColumns> kExchangeColumnNames
 // Why a data file's header gave no columns.
 enum class ExchangeHeaderFault {
     None,
-    Missing,              // no such file
-    Unreadable,           // the file cannot be opened or read
-    Cut,                  // empty, cut short, or its lines do not end with CR LF
-    NoColumns,            // the column count is 0, or holds no digit, or does not fit
-    TooManyColumns,       // the column count is above kExchangeMaxColumns
-    RecordCountUnreadable // the record count holds no digit or does not fit
+    Missing,               // no such file
+    Unreadable,            // the file cannot be opened or read
+    Cut,                   // empty, cut short, or its lines do not end with CR LF
+    NoColumns,             // the column count is 0, or holds no digit, or does not fit
+    ColumnCountNegative,   // a minus sign stands before the column count's digits
+    TooManyColumns,        // the column count is above kExchangeMaxColumns
+    ColumnsBeyondFile,     // the rest of the file cannot hold as many column names
+    RecordCountUnreadable, // the record count holds no digit or does not fit
+    RecordCountNegative    // a minus sign stands before the record count's digits
 };
 
 class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
@@ -110,6 +117,11 @@ private:
     bool readHeader();
     // Whether anything but line ends and end-of-text marks follows the read position.
     bool dataFollows();
+    // Whether the read position is at the end of the file (the next block read when due).
+    bool atEndOfFile();
+    // Tells why the record being read is not used and puts the reader at its end.
+    void endWithUnusedRecord(const std::string& text);
+    std::string shortName() const; // the file's name without its folder
 
     std::string fileName_;
     std::FILE* file_ = nullptr;
@@ -141,7 +153,8 @@ private:
 class TPrenasecZeStandarduCiselnik : public TOwnerEntity {
     RUXA_CLASS(TPrenasecZeStandarduCiselnik)
     TPrenasecZeStandarduCiselnik();
-    // Throws EConvertError when a count line is no number.
+    // Throws EConvertError when a count line is no number, or the column count is not from 1 to
+    // kExchangeMaxColumns, or the header ends before its column names.
     explicit TPrenasecZeStandarduCiselnik(const std::string& fileName);
 
     TStringListElement* GetNosicHlavicka();

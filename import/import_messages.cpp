@@ -53,6 +53,10 @@ std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }
 
+std::string ConnectionBroken(const std::string& error) {
+    return "Spojení s databází se přerušilo, oddělení nebylo načteno. Ovladač databáze hlásí: " + error;
+}
+
 std::string HeaderNotRead(const std::string& error) {
     return "Hlavička LHC nebyla načtena: " + error;
 }
@@ -467,22 +471,33 @@ std::string BadValueEntry(const std::string& column, const std::string& value) {
     return column + " „" + StartOfValue(value) + "“";
 }
 namespace {
-std::string countNotInteger(const char* what, const std::string& text) {
-    return std::string("počet ") + what + " není celé číslo („" + text + "“)";
+// "počet sloupců není celé číslo („x“)": what the count counts, what is wrong with it, its line.
+std::string countIs(const char* what, const char* fault, const std::string& text) {
+    return std::string("počet ") + what + " " + fault + " („" + text + "“)";
 }
 } // namespace
 std::string ColumnCountNotInteger(const std::string& text) {
-    return countNotInteger("sloupců", text);
+    return countIs("sloupců", "není celé číslo", text);
 }
 std::string RecordCountNotInteger(const std::string& text) {
-    return countNotInteger("záznamů", text);
+    return countIs("záznamů", "není celé číslo", text);
 }
 std::string HeaderEndsBeforeColumns(int announced, int found) {
     return "soubor končí v hlavičce po " + std::to_string(found) + " z ohlášených " +
            std::to_string(announced) + " sloupců";
 }
 std::string ColumnCountNotPositive(const std::string& text) {
-    return "počet sloupců není kladné celé číslo („" + text + "“)";
+    return countIs("sloupců", "není kladné celé číslo", text);
+}
+std::string ColumnCountNegative(const std::string& text) {
+    return countIs("sloupců", "je záporný", text);
+}
+std::string RecordCountNegative(const std::string& text) {
+    return countIs("záznamů", "je záporný", text);
+}
+std::string ColumnsBeyondFile(int64_t count) {
+    return "hlavička ohlašuje " + std::to_string(count) +
+           " sloupců, ale zbytek souboru je na tolik názvů sloupců příliš krátký";
 }
 std::string DataFileNotLoaded(const std::string& file, const std::string& reason) {
     return "Soubor " + file + " nelze načíst: " + reason + ". Záznamy souboru nejsou načteny.";
@@ -532,6 +547,11 @@ std::string CutLastRecord(const std::string& file, int line, int values, int of,
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": poslední záznam je zkrácený (" +
            std::to_string(values) + " z " + std::to_string(of) + " hodnot). " +
            (kept ? "Načteno je, co obsahuje." : "Záznam není načten.");
+}
+
+std::string LastRecordWithoutLineEnd(const std::string& file, int line) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) +
+           ": poslední záznam nekončí znaky CR LF, může tedy být zkrácený. Záznam není načten.";
 }
 
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number) {

@@ -23,6 +23,9 @@ std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
+// The connection to the database broke while loading (the server ended it): a sentence of its
+// own, the driver's text after it.
+std::string ConnectionBroken(const std::string& error);
 // The unit header of a database could not be read (the driver's text follows).
 std::string HeaderNotRead(const std::string& error);
 // The plan database's unit list is empty.
@@ -181,6 +184,11 @@ std::string RecordCountNotInteger(const std::string& text);
 std::string HeaderEndsBeforeColumns(int announced, int found);
 // A column count that gives no column (0, no digit, too large), with the count line.
 std::string ColumnCountNotPositive(const std::string& text);
+// A count line whose digits a minus sign stands before: the columns' count, the records' count.
+std::string ColumnCountNegative(const std::string& text);
+std::string RecordCountNegative(const std::string& text);
+// A column count whose names the rest of the file is too short to hold.
+std::string ColumnsBeyondFile(int64_t count);
 // A data file whose records are not read for `reason` (RecordCountNotInteger, ColumnCountNotPositive).
 std::string DataFileNotLoaded(const std::string& file, const std::string& reason);
 // A data file whose header cannot be read (empty, cut, or lines not ended by CR LF).
@@ -208,6 +216,9 @@ std::string TooManyColumns(int64_t count, int32_t most);
 // The last record of a file that ends before its record does: `values` of `of` values are there;
 // the record is loaded with what it holds (`kept`) or not at all.
 std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept);
+// The last record of a file that ends inside its last value or behind it without the record's
+// CR LF: it may be cut there, and it is not loaded.
+std::string LastRecordWithoutLineEnd(const std::string& file, int line);
 // A record whose compartment number holds no digit, so that it goes to compartment 0: a plan
 // record's field (`number` as read), an exchange record's empty ODD.
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number);

@@ -28,13 +28,16 @@ EnterpriseUnitChooser& enterpriseChooser() {
     return chooser;
 }
 
-// A failure while a compartment is loaded is told; the compartment is not added and `stop` ends
-// the walk, which could not go on from a row in the middle of a compartment.
-template <class F, class Stop> std::unique_ptr<TOddeleni> guarded(F&& load, Stop&& stop) {
+// A failure while a compartment is loaded is told (a connection that `connected` finds gone after
+// it as a broken connection); the compartment is not added and `stop` ends the walk, which could
+// not go on from a row in the middle of a compartment.
+template <class F, class Connected, class Stop>
+std::unique_ptr<TOddeleni> guarded(F&& load, Connected&& connected, Stop&& stop) {
     try {
         return load();
     } catch (const std::exception& e) {
-        dialogs().showMessage(import_messages::LoadFailed(e.what()));
+        dialogs().showMessage(connected() ? import_messages::LoadFailed(e.what())
+                                          : import_messages::ConnectionBroken(e.what()));
         stop();
         return nullptr;
     }
@@ -121,14 +124,14 @@ public:
                 db->OpenStandRows(key);
                 return LoadDatabaseCompartment(*db, key);
             },
-            [&] { dropConnection(unit); });
+            [&] { return db->IsConnected(); }, [&] { dropConnection(unit); });
     }
 
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
         PlanDatabaseWalk& walk = *static_cast<PlanDatabaseWalk*>(unit.WalkState());
         return guarded([&] { return LoadDatabaseCompartment(*walk.db, pickedKey(unit)); },
-                       [&] { dropConnection(unit); });
+                       [&] { return walk.db->IsConnected(); }, [&] { dropConnection(unit); });
     }
 
     bool isEndOfData(TLesniCelek& unit) override {
@@ -247,7 +250,7 @@ public:
                 OpenOracleCompartmentRows(form->Qu_ODD, *form->Qst_Database(), form->LHC_ID);
                 return loadAndMove(*form);
             },
-            [&] { form->Qu_ODD.close(); });
+            [&] { return form->connected(); }, [&] { form->Qu_ODD.close(); });
         if (!first) return refuse();
         return first;
     }
@@ -255,7 +258,7 @@ public:
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool) override {
         if (isEndOfData(unit)) return nullptr;
         TFOraQst& form = *OraQstForm(unit);
-        return guarded([&] { return loadAndMove(form); },
+        return guarded([&] { return loadAndMove(form); }, [&] { return form.connected(); },
                        [&] {
                            // A computation under way stops.
                            unit.WalkRefused = true;

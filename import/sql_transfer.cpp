@@ -82,16 +82,6 @@ std::string SelectionSql(SelectionKind kind) {
 }
 } // namespace
 
-SelectionKind KindOfRecord(const QSqlRecord& record) {
-    auto has = [&](const char* c) { return record.indexOf(QString::fromLatin1(c)) >= 0; };
-    if (has("JP")) return SelectionKind::OtherLand;
-    if (has("BZL")) return SelectionKind::NonForest;
-    if (has("PSK")) return SelectionKind::StandGroup;
-    if (has("POR")) return SelectionKind::Stand;
-    if (has("ODD")) return SelectionKind::Compartment;
-    return SelectionKind::None;
-}
-
 SqlCondition BuildSelectionCondition(SqlUnit unit, SelectionKind kind, const QSqlRecord& row,
                                      const QVariant& oddId) {
     SqlCondition c{"LHC_KOD = ? AND LHC_KOD_ID = ?", keyValues(unit)};

@@ -28,9 +28,6 @@ enum class SelectionKind {
     OtherLand = 5
 };
 
-// The kind that a selection's columns show: JP, BZL, PSK, POR, ODD in this order; None otherwise.
-SelectionKind KindOfRecord(const QSqlRecord& record);
-
 // A condition over the program's own column names with its values to bind.
 struct SqlCondition {
     std::string text; // "LHC_KOD = ? AND LHC_KOD_ID = ? AND ..."

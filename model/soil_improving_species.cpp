@@ -1,6 +1,7 @@
 // The soil-improving (MZD) species of a storey's management set from the code-list table
 // TB_Mel_Drev, matched to the stand group's forest type in three passes; the forest-type rule of
-// the management-set tables stands in when the table is missing, cannot be opened or is empty.
+// the management-set tables stands in when the table is missing, cannot be opened, is empty or
+// cannot be ranged by its key.
 
 #include <array>
 #include <string>
@@ -18,14 +19,21 @@ namespace ruxa {
 
 namespace {
 
+// The range of one management set's rows in TB_Mel_Drev, keyed by the set and the first species.
+void rangeOfSet(db::Table& table, int64_t set) {
+    table.setRange({Value(set), Value(std::string("AAA"))}, {Value(set), Value(std::string("ZZZ"))});
+}
+
 // The table TB_Mel_Drev of the code-list tables, opened and restricted to its whole key range,
-// with its cursor on the first row; nil when there is none, it cannot be opened or it has no rows.
+// with its cursor on the first row; nil when there is none, it cannot be opened, it has no rows
+// or it cannot be ranged by its key (no key, or another one): it gives no set's rows.
 db::Table* soilImprovingTable(const TEtaz& storey) {
     tciselnik* lists = storey.GetCiselnik();
     db::Table* table = lists ? lists->Table(CodeTable::TB_Mel_Drev) : nullptr;
     if (!table) return nullptr;
     try {
         if (!table->active()) table->open();
+        rangeOfSet(*table, storey.HS);
         table->cancelRange();
         table->first();
         return table->isEmpty() ? nullptr : table;
@@ -59,8 +67,7 @@ void forEachSoilImprovingRow(db::Table& table, const SoilImprovingColumns& colum
     TPorostniSkupina* group = storey.OwnerPorostniSkupina();
     const std::string lt = group ? group->LT : std::string();
     try {
-        table.setRange({Value(static_cast<int64_t>(storey.HS)), Value(std::string("AAA"))},
-                       {Value(static_cast<int64_t>(storey.HS)), Value(std::string("ZZZ"))});
+        rangeOfSet(table, storey.HS);
         for (table.first(); !table.eof(); table.next()) {
             const std::string rowLt = fieldText(table, columns.lt);
             const std::string bare = RemoveBlanks(rowLt);

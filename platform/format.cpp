@@ -459,6 +459,12 @@ int64_t roundHalfAwayFromZeroInt(double x) {
     return wholeToInt64(std::round(x));
 }
 
+int32_t checkedInt32(int64_t whole) {
+    if (whole < INT32_MIN || whole > INT32_MAX)
+        throw IntegerRangeError(std::to_string(whole) + " is out of the range of an integer");
+    return static_cast<int32_t>(whole);
+}
+
 double roundToDecimalsHalfEven(double x, int decimals) {
     if (!std::isfinite(x)) return x;
     return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::ToEven));

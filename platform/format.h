@@ -70,6 +70,8 @@ int64_t roundHalfAwayFromZeroInt(double x);
 struct IntegerRangeError : std::range_error {
     using std::range_error::range_error;
 };
+// A whole number as a 32-bit integer; one that does not fit throws IntegerRangeError.
+int32_t checkedInt32(int64_t whole);
 // Rounding to a number of decimals (decimals may be negative: tens, hundreds ...).
 double roundToDecimalsHalfEven(double x, int decimals);
 double roundToDecimalsHalfAwayFromZero(double x, int decimals);

@@ -97,6 +97,53 @@ bool LooksLikeRtf(std::string_view text) {
     return text.substr(0, 5) == "{\\rtf";
 }
 
+namespace {
+
+// Advance widths of the font in its units of 2048 to the em: the printable ASCII characters from
+// the space on, regular and bold, then the Czech letters and the section sign.
+constexpr int32_t kUnitsPerEm = 2048;
+constexpr uint16_t kAsciiRegular[95] = {
+    569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 569,  569,  1196, 1196, 1196, 1139,
+    2079, 1366, 1366, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1024, 1366, 1139, 1706, 1479, 1593,
+    1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 569,  569,  569,  961,  1139,
+    682,  1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024, 455,  1706, 1139, 1139,
+    1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196};
+constexpr uint16_t kAsciiBold[95] = {
+    569,  682,  971,  1139, 1139, 1821, 1479, 487,  682,  682,  797,  1196, 569,  682,  569,  569,
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 682,  682,  1196, 1196, 1196, 1251,
+    1997, 1479, 1479, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1139, 1479, 1251, 1706, 1479, 1593,
+    1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 682,  569,  682,  1196, 1139,
+    682,  1139, 1251, 1139, 1251, 1139, 682,  1251, 1251, 569,  569,  1139, 569,  1821, 1251, 1251,
+    1251, 1251, 797,  1139, 682,  1251, 1139, 1593, 1139, 1139, 1024, 797,  573,  797,  1196};
+struct LetterWidth {
+    char32_t c;
+    uint16_t regular, bold;
+};
+constexpr LetterWidth kCzechWidths[] = {
+    {U'Á', 1366, 1479}, {U'Č', 1479, 1479}, {U'Ď', 1479, 1479}, {U'É', 1366, 1366}, {U'Ě', 1366, 1366},
+    {U'Í', 569, 569},   {U'Ň', 1479, 1479}, {U'Ó', 1593, 1593}, {U'Ř', 1479, 1479}, {U'Š', 1366, 1366},
+    {U'Ť', 1251, 1251}, {U'Ú', 1479, 1479}, {U'Ů', 1479, 1479}, {U'Ý', 1366, 1366}, {U'Ž', 1251, 1251},
+    {U'á', 1139, 1139}, {U'č', 1024, 1139}, {U'ď', 1259, 1472}, {U'é', 1139, 1139}, {U'ě', 1139, 1139},
+    {U'í', 569, 569},   {U'ň', 1139, 1251}, {U'ó', 1139, 1251}, {U'ř', 682, 797},   {U'š', 1024, 1139},
+    {U'ť', 768, 981},   {U'ú', 1139, 1251}, {U'ů', 1139, 1251}, {U'ý', 1024, 1139}, {U'ž', 1024, 1024},
+    {U'§', 1139, 1139}};
+
+int32_t advance(char32_t c, bool bold) {
+    if (c >= 0x20 && c < 0x7F) return (bold ? kAsciiBold : kAsciiRegular)[c - 0x20];
+    for (const LetterWidth& w : kCzechWidths)
+        if (w.c == c) return bold ? w.bold : w.regular;
+    return kUnitsPerEm;
+}
+
+} // namespace
+
+double RichTextWidth(std::string_view utf8, int32_t fontSize, bool bold) {
+    int64_t units = 0;
+    for (char32_t c : toUtf32(utf8)) units += advance(c, bold);
+    return static_cast<double>(units) * fontSize / kUnitsPerEm;
+}
+
 std::string WriteRtf(const RichDocument& document) {
     std::vector<int32_t> colors;
     std::string body;

@@ -58,4 +58,9 @@ bool ReadOwnRtf(std::string_view rtf, RichDocument& document);
 // The text starts as an RTF file does ("{\rtf").
 bool LooksLikeRtf(std::string_view text);
 
+// The width in points of a text set in the documents' font at `fontSize` points, regular or bold,
+// from the font's advance widths (the letters of ASCII and of Czech); any other character counts
+// as a full em, wider than every letter, so that a measure never falls short.
+double RichTextWidth(std::string_view utf8, int32_t fontSize, bool bold);
+
 } // namespace ruxa

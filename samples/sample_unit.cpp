@@ -61,11 +61,12 @@ void save(TLesniMnozina& set, const std::string& folder, const char* file) {
 
 // The forest-type columns of the management-set grid and, in its one row, the management set of
 // each column: the pairs the sample's storeys stand on.
-struct GridColumn {
+struct ForestTypeSet {
     const char* forestType;
     const char* managementSet;
 };
-constexpr GridColumn kGridColumns[] = {{"3S1", "4"}, {"4B3", "3"}, {"5K1", "2"}, {"5S4", "5"}, {"6K2", "2"}};
+constexpr ForestTypeSet kForestTypeSets[] = {
+    {"3S1", "4"}, {"4B3", "3"}, {"5K1", "2"}, {"5S4", "5"}, {"6K2", "2"}};
 
 // The five management-set model files of the PHS folder. The management sets are those of the
 // folder's TAB_HS.DB, so that the sets read from the files and from the table agree.
@@ -77,9 +78,9 @@ void writeManagementSetFiles(const std::string& phs) {
     TLesTypPhsMN columns;
     columns.SetNovyPrvek("1");
     auto* types = static_cast<TLesTypPhs*>(columns.AktualniPrvek());
-    for (size_t i = 0; i < std::size(kGridColumns); ++i) {
-        row->SlHospSoub[i] = kGridColumns[i].managementSet;
-        types->SlLesTyp[i] = kGridColumns[i].forestType;
+    for (size_t i = 0; i < std::size(kForestTypeSets); ++i) {
+        row->SlHospSoub[i] = kForestTypeSets[i].managementSet;
+        types->SlLesTyp[i] = kForestTypeSets[i].forestType;
     }
     save(grid, phs, "HsPhs.Kdx");
     save(columns, phs, "LTPhs.Kdx");

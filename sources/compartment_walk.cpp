@@ -116,6 +116,7 @@ void TLesniCelek::LoadFirstCompartment() {
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
     WalkRefused = false;
+    WalkLostFiles.clear();
     // A first step that gives nothing leaves no compartment current, not the last one of the walk
     // before.
     dropCurrentCompartment();

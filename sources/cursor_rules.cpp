@@ -222,10 +222,6 @@ std::string& stopwatchText() {
     static std::string text;
     return text;
 }
-std::function<void(const std::string&)>& stopwatchDisplay() {
-    static std::function<void(const std::string&)> display;
-    return display;
-}
 } // namespace
 
 void StopwatchStart() {
@@ -246,15 +242,10 @@ void StopwatchShow() {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopwatchStart());
     stopwatchText() = StopwatchFormat(elapsed.count());
-    if (stopwatchDisplay()) stopwatchDisplay()(stopwatchText());
 }
 
 const std::string& StopwatchText() {
     return stopwatchText();
-}
-
-void SetStopwatchDisplay(std::function<void(const std::string&)> display) {
-    stopwatchDisplay() = std::move(display);
 }
 
 } // namespace ruxa

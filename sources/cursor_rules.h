@@ -87,9 +87,6 @@ void RunImmediateEnterActions(const std::string& field, bool& ran, bool& refresh
 void StopwatchStart();
 void StopwatchShow();
 const std::string& StopwatchText();
-// Where each StopwatchShow also shows the text, a timing aid that shows how long the rules of an
-// Enter took; no form of the program sets one (the text stays in StopwatchText); nullptr for none.
-void SetStopwatchDisplay(std::function<void(const std::string&)> display);
 // The text of an elapsed time in milliseconds.
 std::string StopwatchFormat(int64_t milliseconds);
 

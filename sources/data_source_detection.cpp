@@ -45,7 +45,8 @@ void TLesniCelek::DetectDataSource(bool ShowNewDirButton, const std::string& Dat
 
     SetDataKind(static_cast<uint8_t>(kind));
     if (kind != DataKindNone) {
-        ini.writeString("DATABASE", "DATA_OBECNE", DataDir);
+        // The chooser opens at the last folder: a database's name ("ALIAS") keeps the one before.
+        if (directoryExists(DataDir)) ini.writeString("DATABASE", "DATA_OBECNE", DataDir);
         adresarObecnychDatLHP = DataDir;
     }
     if (kind == DataKindFieldData97 || kind == DataKindFieldData98)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "codelists/environment_helpers.h"
@@ -75,6 +76,7 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
     walkTold_ = false;
     if (unit.AdresarStandardu == kChooseYourself) unit.AdresarStandardu = files_->ChooseDirectory();
     const std::string folder = unit.AdresarStandardu;
+    folder_ = folder;
     if (!directoryExists(folder)) {
         dialogs().showMessage(sources_messages::FolderMissing(folder));
         failedUnit_ = unitHandle_;
@@ -133,6 +135,15 @@ void ExchangeStandardLoader::buildIndex() {
     // reads each file in order, may miss compartments.
     std::vector<std::optional<int32_t>> lastSeen(data_.size());
     std::vector<std::optional<int32_t>> highest(data_.size());
+    // The refused compartments of each file, told in one line once the file is indexed: the line
+    // of the first, the first few numbers and how many (a box must not grow with them).
+    struct Refused {
+        int32_t line = 0;
+        std::vector<int32_t> named;
+        std::set<int32_t> numbers;
+    };
+    constexpr size_t kNamed = 5;
+    std::vector<Refused> refused(data_.size());
     std::unique_ptr<ProgressWindow> progress = ShowProgressWindow(
         {sources_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
@@ -152,8 +163,9 @@ void ExchangeStandardLoader::buildIndex() {
             if (odd != lastSeen[i]) {
                 lastSeen[i] = odd;
                 if (odd >= kEnded) {
-                    loadMessages().addLead(
-                        sources_messages::CompartmentOutOfRange(f.name, r.LineOfRecord(), odd, kEnded));
+                    Refused& out = refused[i];
+                    if (out.numbers.empty()) out.line = r.LineOfRecord();
+                    if (out.numbers.insert(odd).second && out.named.size() < kNamed) out.named.push_back(odd);
                 } else {
                     if (highest[i] && odd < *highest[i])
                         loadMessages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
@@ -174,12 +186,38 @@ void ExchangeStandardLoader::buildIndex() {
         }
     }
     for (File& f : data_) f.reader->SetFastScan(false);
+    for (size_t i = 0; i < data_.size(); ++i)
+        if (const Refused& out = refused[i]; !out.numbers.empty())
+            loadMessages().addLead(sources_messages::CompartmentsOutOfRange(
+                data_[i].name, out.line, out.named, out.numbers.size(), kEnded));
     progress.reset();
     // The compartments of the three indexes, each once, sorted by their numbers.
     compartments_.clear();
     for (const File& f : data_)
         for (const std::string& line : f.index) compartments_.push_back(line.substr(0, line.find('=')));
     SortCompartmentNumbers(compartments_);
+    noteFilesWithRecords();
+}
+
+void ExchangeStandardLoader::noteFilesWithRecords() {
+    if (recordsUnit_ != unitHandle_ || !sameText(recordsFolder_, folder_)) {
+        recordsUnit_ = unitHandle_;
+        recordsFolder_ = folder_;
+        filesWithRecords_.clear();
+    }
+    for (const File& f : data_)
+        if (!f.index.empty() &&
+            std::find(filesWithRecords_.begin(), filesWithRecords_.end(), f.name) == filesWithRecords_.end())
+            filesWithRecords_.push_back(f.name);
+}
+
+std::vector<std::string> ExchangeStandardLoader::lostFiles() const {
+    std::vector<std::string> lost;
+    for (const File& f : data_)
+        if (f.index.empty() &&
+            std::find(filesWithRecords_.begin(), filesWithRecords_.end(), f.name) != filesWithRecords_.end())
+            lost.push_back(joinPath(folder_, f.name));
+    return lost;
 }
 
 void ExchangeStandardLoader::walkEnded() {
@@ -395,6 +433,8 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     }
     freshIndex_ = false;
     if (!compartments_.empty()) first = position(unit);
+    // A run that finds nothing names the files that held the compartments.
+    if (!first) unit.WalkLostFiles = lostFiles();
     return first;
 }
 

@@ -136,6 +136,10 @@ private:
     void walkEnded();
     // The unit header from the first record of LHC.FST, on a reader of its own.
     void readHeaderApart(TLesniCelek& unit);
+    // After an index: notes the data files that hold records. The data files noted since the
+    // unit's folder was first indexed whose index is empty now (full paths).
+    void noteFilesWithRecords();
+    std::vector<std::string> lostFiles() const;
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);
     File* file(const char* name);
@@ -150,6 +154,12 @@ private:
     std::vector<std::string> compartments_;
     bool walkTold_ = false; // the end of the walk since the last opening was looked at
     std::string lastError_;
+    std::string folder_; // the standard folder of the last opening
+    // The data files in which an index of this unit's folder found records: one among them that
+    // an index finds empty went or changed under the unit.
+    int32_t recordsUnit_ = 0;
+    std::string recordsFolder_;
+    std::vector<std::string> filesWithRecords_;
 };
 
 // Registers the loaders of kinds 3, 4 and 8 over the files that import/ gives.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "codelists/management_sets.h"
 #include "codelists/text_helpers.h"
@@ -155,6 +156,15 @@ std::vector<FieldDef> workFields(const std::string& spec) {
     return CompactFields(spec);
 }
 
+// A table that did not open and why, as the code-list module tells it.
+std::string notOpened(const std::string& file, const db::DbError& e) {
+    using Fault = db::DbError::Fault;
+    const std::string why = e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
+                            : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
+                                                         : std::string(e.what());
+    return sources_messages::CodeListTableNotOpened(file, why);
+}
+
 // Opens a table and turns an engine failure into the message that stops the loading.
 void openOrStop(db::Table& t) {
     try {
@@ -255,11 +265,16 @@ void TOvr98::create(const std::string& programDir) {
     try {
         LoadMelDrvRules(phs, ReadMzdTable);
     } catch (const db::DbError& e) {
-        throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
+        if (!codeListsOnly_)
+            throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
+        // As a missing table: the built-in rules.
+        notUsed_.push_back(notOpened("MelDRVyhl.DB", e));
+        LoadMelDrvRules(phs, [](const std::string&) -> std::optional<std::vector<strlt_MZD>> { return {}; });
     }
 
     if (codeListsOnly_) {
         openCodeLists(programDir);
+        if (!notUsed_.empty()) loadMessages().add(sources_messages::CodeListTablesNotUsed(notUsed_));
         return;
     }
     size_t n = 0;
@@ -321,10 +336,36 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level) {
 void TOvr98::openOrCreateOrgLevel(const std::string& component, int level) {
     db::Table& t = table(component);
     try {
-        OpenOrgLevelTable(t, kPhs, level);
+        // The code-list module does not make an empty table over one that is there.
+        if (codeListsOnly_ && db::Table::tableExists(kPhs, t.tableName()))
+            t.open();
+        else
+            OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
-        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        if (!codeListsOnly_)
+            throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        dropCodeList(component, e);
     }
+}
+
+bool TOvr98::openCodeList(const std::string& component) {
+    db::Table& t = table(component);
+    if (!codeListsOnly_) {
+        openOrStop(t);
+        return true;
+    }
+    try {
+        t.open();
+        return true;
+    } catch (const db::DbError& e) {
+        dropCodeList(component, e);
+        return false;
+    }
+}
+
+void TOvr98::dropCodeList(const std::string& component, const db::DbError& why) {
+    notUsed_.push_back(notOpened(table(component).tableName(), why));
+    tables_.erase(component);
 }
 
 void TOvr98::openCodeLists(const std::string& programDir) {
@@ -340,8 +381,8 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         }
     }
     auto openList = [&](const CodeListSpec& s) {
-        openOrStop(add(s.component, s.alias, s.file));
-        codeListOrder_.push_back(s.component);
+        add(s.component, s.alias, s.file);
+        if (openCodeList(s.component)) codeListOrder_.push_back(s.component);
     };
     for (const CodeListSpec& s : kCodeListsHead) openList(s);
     openList(
@@ -376,8 +417,12 @@ void TOvr98::openCodeLists(const std::string& programDir) {
         db::Table& t = add(s.component, s.alias, s.file);
         try {
             t.open();
-        } catch (const db::DbError&) {
-            if (CreateWorkTable(s.file)) openOrStop(t);
+        } catch (const db::DbError& e) {
+            // The code-list module makes a missing work table only, never one over a table there.
+            if (codeListsOnly_ && db::Table::tableExists(s.alias, s.file))
+                dropCodeList(s.component, e);
+            else if (CreateWorkTable(s.file))
+                openCodeList(s.component);
         }
     }
     for (const CodeListSpec& s : kCodeListsTail) openList(s);

@@ -96,7 +96,9 @@ public:
     // detected the source, and the tests).
     TOvr98(const std::string& dataFolder, const std::string& programDir);
     // Only the code lists and the PHS tables of the data folder's PHS folder, none of its data
-    // tables: the code lists of a unit of another kind.
+    // tables: the code lists of a unit of another kind. A table of them that cannot be opened is
+    // not used (its lookups stay empty); the tables not used are told in one message of the
+    // loaders' collection.
     struct CodeListsOnly {};
     TOvr98(const std::string& dataFolder, const std::string& programDir, CodeListsOnly);
     ~TOvr98(); // code lists, then data tables closed
@@ -141,6 +143,11 @@ private:
     db::Table& add(const std::string& component, const std::string& alias, const std::string& file);
     void openCodeLists(const std::string& programDir);
     void openOrCreateOrgLevel(const std::string& component, int level);
+    // Opens a code-list table: false when the code-list module drops it (see CodeListsOnly); the
+    // data module of a 98 unit throws Ovr98Error.
+    bool openCodeList(const std::string& component);
+    // Drops a table that the code-list module cannot open and notes why.
+    void dropCodeList(const std::string& component, const db::DbError& why);
     // Upgrades the tables of one pass; the status line names the tables left unchanged.
     void UpgradeTables(Ovr98UpgradePass pass, const std::string& folder);
     bool findProposal(db::Table& view, const std::string& speciesCode, const char* kind);
@@ -149,6 +156,7 @@ private:
     bool codeListsOnly_ = false;
     std::map<std::string, std::unique_ptr<db::Table>> tables_;
     std::vector<std::string> codeListOrder_; // opened code lists, closed in this order
+    std::vector<std::string> notUsed_;       // why each table the code-list module dropped went
     std::map<std::string, TKSekvenFind> finders_;
     db::Table* data_[static_cast<size_t>(T98::Count)] = {};
 };

@@ -92,12 +92,13 @@ bool isSecondaryIndex(const std::string& ext) {
     return (k == 'X' || k == 'Y') && (hex(ext[2]) || ext[2] == 'G' || ext[2] == 'g') && hex(ext[3]);
 }
 
-// Every file of a table in `folder`: the files whose name without extension is the table's.
+// Every file of a table in `folder` (spelt in any case, as the shell upper-cases the data folder):
+// the files whose name without extension is the table's.
 std::vector<fs::path> tableFiles(const std::string& folder, const std::string& table) {
     std::vector<fs::path> out;
     const std::string stem = upperCase(fs::path(table).stem().string());
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    for (const auto& entry : fs::directory_iterator(resolvePath(folder).value_or(folder), ec)) {
         if (!entry.is_regular_file(ec)) continue;
         if (upperCase(entry.path().stem().string()) == stem) out.push_back(entry.path());
     }
@@ -129,20 +130,18 @@ struct TemporaryAlias {
 };
 
 // The changes a table needs; empty when it is upgraded already.
-std::vector<db::ColumnChange> changesFor(Ovr98UpgradePass pass, const std::string& file,
-                                         const TableData& schema, const Ovr98Editions& editions) {
+// A table belongs to one pass.
+std::vector<db::ColumnChange> changesFor(const std::string& file, const TableData& schema,
+                                         const Ovr98Editions& editions) {
     std::vector<db::ColumnChange> out;
     TableData seen = schema;
-    for (const ColumnGroup& g : kColumnGroups) {
-        if (g.pass != pass || !sameText(g.file, file) || !inEdition(g.edition, editions)) continue;
-        for (const FieldDef& f : CompactFields(g.columns)) {
-            if (seen.fieldIndex(f.name) >= 0) continue;
-            seen.fields.push_back(f);
-            out.push_back(db::ColumnChange::add(f));
-            // The national-park edition takes the structure level from the ecological value.
-            if (sameText(f.name, "STR_VRS") && schema.fieldIndex("EKOL_HOD") >= 0)
-                out.push_back(db::ColumnChange::copy("EKOL_HOD", "STR_VRS"));
-        }
+    for (const FieldDef& f : UpgradeColumns(file, editions)) {
+        if (seen.fieldIndex(f.name) >= 0) continue;
+        seen.fields.push_back(f);
+        out.push_back(db::ColumnChange::add(f));
+        // The national-park edition takes the structure level from the ecological value.
+        if (sameText(f.name, "STR_VRS") && schema.fieldIndex("EKOL_HOD") >= 0)
+            out.push_back(db::ColumnChange::copy("EKOL_HOD", "STR_VRS"));
     }
     for (const auto& [table, column] : kWidened) {
         if (!sameText(table, file)) continue;
@@ -239,7 +238,7 @@ Ovr98UpgradeResult UpgradeFieldDataTables(Ovr98UpgradePass pass, const std::stri
         } catch (const std::exception&) {
             continue; // opening the table tells the user
         }
-        std::vector<db::ColumnChange> changes = changesFor(pass, file, info.schema, editions);
+        std::vector<db::ColumnChange> changes = changesFor(file, info.schema, editions);
         if (!changes.empty()) tables.push_back({file, std::move(changes)});
     }
     return AlterFieldDataTables(folder, tables);
@@ -294,7 +293,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
                 return !sameText(a.extension().string(), ".DB") < !sameText(b.extension().string(), ".DB");
             });
             for (const fs::path& c : copies) {
-                fs::path target = fs::path(folder) / c.filename();
+                fs::path target = fs::path(p.path).parent_path() / c.filename();
                 for (const fs::path& o : p.originals)
                     if (sameText(o.filename().string(), c.filename().string())) target = o;
                 contents.push_back(readFile(c.string()));

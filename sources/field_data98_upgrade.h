@@ -53,7 +53,7 @@ Ovr98UpgradeResult AlterFieldDataTables(const std::string& folder,
 // True when the table `table` of `folder` carries secondary index files of the field-data program.
 bool HasSecondaryIndexFiles(const std::string& folder, const std::string& table);
 
-// The columns an upgrade of `file` would add under these editions (tests and the loaders' checks).
+// The columns an upgrade of `file` adds under these editions, in the order it adds them.
 std::vector<FieldDef> UpgradeColumns(const std::string& file, const Ovr98Editions& editions);
 
 } // namespace ruxa

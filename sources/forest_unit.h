@@ -133,6 +133,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // database, no connection) or a step of the walk failed (the connection dropped): the walk is
     // not whole, and a computation stops. Cleared at every first step.
     bool WalkRefused = false;
+    // Set by the loader when a walk's first step gave no compartment because data files that an
+    // earlier opening read records from went or hold none now: their full paths. Cleared at every
+    // first step.
+    std::vector<std::string> WalkLostFiles;
 
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;

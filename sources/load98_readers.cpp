@@ -17,6 +17,7 @@
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "sources/field_data98.h"
 #include "sources/field_data_columns.h"
@@ -84,8 +85,9 @@ void protectionCodes(TNasobny_LongIntMN* set, const std::string& text) {
 
 // A volume the field-data program stored under bark: back over bark, less the processing state
 // and plus 5, as that program rounded it.
+// A total that no integer holds is refused, as the conversion refuses it.
 int32_t overBarkTotal(int32_t volume, const std::string& code, int32_t state) {
-    return FromDebarkedVolume(volume, code) - state + 5;
+    return checkedInt32(int64_t{FromDebarkedVolume(volume, code)} - state + 5);
 }
 
 // Gathers the species rows of the storey (the rows of TB_DR that the FindDrZkr finder counts

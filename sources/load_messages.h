@@ -15,9 +15,16 @@
 //   so that every flush of its walks keeps the messages; mutes it for the second walk, which reads
 //   what the first read; and at its end releases it, with its own messages (which it collects in
 //   a collection of its own) before the loaders'.
-// Apart from the collection, a few messages show in boxes of their own at once: a failure that
-// ends a load, and some a load carries on after (a repair of a 97 table, a 98 table that could not
-// be opened or made, an unreadable catalogue of an exchange-standard folder).
+// Apart from the collection, some messages show in boxes of their own at once:
+// - a failure that ends a load: a missing exchange-standard folder, field-data tables that cannot
+//   be read or are not compatible, no 97 folder chosen, a compartment the field-data loader cannot
+//   read at all, no compartment list, no loader for the unit's kind, a header the reader did not
+//   load, a header column missing when the header is written back;
+// - messages a load carries on after: a repair of a 97 table, a 98 table that could not be opened
+//   or made, the code lists of a 98 folder not read, an unreadable catalogue of an
+//   exchange-standard folder, two units' codes in one folder of plan records, map-block stand
+//   groups not merged, a compartment in two map blocks, an unreadable block table, a standard-field
+//   list asked of a unit loaded in no known way.
 
 #include <cstddef>
 #include <cstdint>

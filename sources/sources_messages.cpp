@@ -112,6 +112,24 @@ std::string FieldDataTableNotOpened(const std::string& table, const std::string&
     return "Nelze otevřít tabulku " + table + " (" + error + "). Lesní celek se nenačte.";
 }
 
+std::string CodeListTablesNotUsed(const std::vector<std::string>& tables) {
+    std::string text = "Tyto tabulky číselníků nelze otevřít, lesní celek se načte bez nich:";
+    for (const std::string& t : tables) text += "\n" + t;
+    return text;
+}
+
+std::string CodeListTableNotOpened(const std::string& file, const std::string& why) {
+    return file + " (" + why + ")";
+}
+
+std::string TableFileDamaged() {
+    return "soubor je poškozený";
+}
+
+std::string TableFileMissing() {
+    return "soubor chybí";
+}
+
 std::string TablesWithSecondaryIndexes(const std::string& tables) {
     return "Tabulky " + tables +
            " mají vedlejší indexy programu Vantor a zůstaly beze změny; chybějící sloupce se nenačtou.";
@@ -348,6 +366,17 @@ std::string CompartmentOutOfRange(const std::string& file, int line, int number,
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": číslo oddělení " +
            std::to_string(number) + " není menší než " + std::to_string(limit) +
            ". Záznamy tohoto oddělení nejsou načteny.";
+}
+
+std::string CompartmentsOutOfRange(const std::string& file, int line, const std::vector<int32_t>& named,
+                                   size_t count, int limit) {
+    if (count == 1 && !named.empty()) return CompartmentOutOfRange(file, line, named.front(), limit);
+    std::string numbers;
+    for (int32_t n : named) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    if (count > named.size()) numbers += ", …";
+    return "Soubor " + file + ", od řádku " + std::to_string(line) + ": čísla " + std::to_string(count) +
+           " oddělení (" + numbers + ") nejsou menší než " + std::to_string(limit) +
+           ". Záznamy těchto oddělení nejsou načteny.";
 }
 
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier) {

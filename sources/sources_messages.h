@@ -4,8 +4,10 @@
 // functions.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ruxa::sources_messages {
 
@@ -32,6 +34,13 @@ std::string UnknownLoadWay();
 std::string NoLoaderForKind(int kind);
 // A table of the field-data databases that must open did not: the loading of the unit stops.
 std::string FieldDataTableNotOpened(const std::string& table, const std::string& error);
+// The code-list tables of another kind's unit that cannot be opened, each as CodeListTableNotOpened
+// gives it: the unit loads without them.
+std::string CodeListTablesNotUsed(const std::vector<std::string>& tables);
+// A table's file and why it did not open: "MAJETKY.DB (soubor je poškozený)"; the reasons.
+std::string CodeListTableNotOpened(const std::string& file, const std::string& why);
+std::string TableFileDamaged();
+std::string TableFileMissing();
 // Tables of a field-data folder that carry secondary index files and so were left without the
 // columns they lack (the status line).
 std::string TablesWithSecondaryIndexes(const std::string& tables);
@@ -155,6 +164,10 @@ std::string IndexCaption();
 std::string MergeCaption(int number);
 // A record whose compartment number the walk cannot take (`limit` and above): left out.
 std::string CompartmentOutOfRange(const std::string& file, int line, int number, int limit);
+// All such compartments of one file in one line: the line of the first, the first numbers met
+// (`named`) and how many there are (`count`); with one compartment, the line above.
+std::string CompartmentsOutOfRange(const std::string& file, int line, const std::vector<int32_t>& named,
+                                   size_t count, int limit);
 // A compartment below one met earlier in the same file (out of order, or a cut record).
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
 // The compartments in the index of a data file (an exchange-standard file, a record file) whose

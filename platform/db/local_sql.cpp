@@ -417,6 +417,8 @@ void updateTable(std::string_view databaseName, Statement& st) {
                       [&](int x, int y) { return rows[size_t(x)] < rows[size_t(y)]; });
         }
     }
+    // A statement that assigns no row leaves the file as it is, its update time too.
+    if (noted.rows.empty()) return;
     // SQLite's copy is gone: its memory goes back to the system before the table file is made.
     malloc_trim(0);
     PackedTable out;

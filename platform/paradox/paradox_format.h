@@ -1,5 +1,7 @@
 #pragma once
-// Internal layout of the Paradox files shared by the reader and the writer.
+// Internal layout of the Paradox files shared by the reader and the writer: the header, the field
+// types and the record values (paradox_format.cpp), the encryption (paradox_encryption.cpp), the
+// companion files and the graphic header (paradox_companions.cpp).
 
 #include "platform/paradox/paradox.h"
 

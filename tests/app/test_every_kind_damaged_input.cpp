@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "fixtures/plan_record_files.h"
 #include "forms_application.h"
 #include "generators/exchange_file_generator.h"
+#include "generators/field_data_generator.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
 #include "model/storey_rows.h"
@@ -28,6 +31,7 @@
 #include "platform/format.h"
 #include "platform/text.h"
 #include "shell_wiring.h"
+#include "sources/sources_messages.h"
 #include "state/shell_state.h"
 
 namespace ruxa {
@@ -38,6 +42,7 @@ namespace msg = import_messages;
 using testing::exchangeDataFile;
 using testing::ExchangeRow;
 using testing::writeBytes;
+using testing::writeFieldDataFolders;
 
 std::vector<std::string> linesOf(const std::string& box) {
     std::istringstream in(box);
@@ -50,7 +55,10 @@ std::vector<std::string> linesOf(const std::string& box) {
 // row (with its area) and damage row (with its stored degree) in the order of the tree.
 void rowsOf(const TElement& e, std::string& out) {
     if (dynamic_cast<const TEtaz*>(&e)) out += " |";
-    if (auto* d = dynamic_cast<const TDrevina*>(&e)) out += " " + d->GetDR_ZKR();
+    if (auto* d = dynamic_cast<const TDrevina*>(&e)) {
+        out += " " + d->GetDR_ZKR();
+        if (d->GetDR_ZAS_CEL() != 0) out += " zas" + std::to_string(d->GetDR_ZAS_CEL());
+    }
     if (auto* z = dynamic_cast<const TZalesneni*>(&e))
         out += " zal " + z->GetZAL_DR() + "/" + FloatToStr(z->ZAL_P);
     if (auto* p = dynamic_cast<const TPoskozeni*>(&e)) out += " r" + std::to_string(p->POSKOZ_R);
@@ -87,11 +95,13 @@ struct Case {
     std::function<void(const std::string&)> write;
     Box atStart, byRun;
     std::string rows;
+    const char* dataFolder = ""; // below the folder written, the folder the unit is started on
 };
 
-const std::vector<std::string> kStandColumns = {"ODD",   "DIL",    "POR",  "PSK",      "PSK_P",
-                                                "ETAZ",  "VEK",    "HS",   "OBMYTI",   "ZAL_DR",
-                                                "ZAL_P", "DR_ZKR", "ZAST", "POSKOZ_D", "POSKOZ_R"};
+const std::vector<std::string> kStandColumns = {
+    "ODD",    "DIL",    "POR",   "PSK",    "PSK_P", "ETAZ",       "VEK",      "HS",
+    "OBMYTI", "ZAL_DR", "ZAL_P", "DR_ZKR", "ZAST",  "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
+constexpr size_t kVEK = 6, kZAST = 12, kDR_ZAS_CEL = 13;
 // A stand record of compartment `odd`: a species row, or (species empty) an afforestation.
 ExchangeRow standRow(const std::string& odd, const std::string& por, const std::string& species,
                      const std::string& afforested = "", const std::string& area = "",
@@ -109,8 +119,14 @@ ExchangeRow standRow(const std::string& odd, const std::string& por, const std::
             area,
             species,
             species.empty() ? "" : "100",
+            "",
             damages,
             degrees};
+}
+// The same with one value changed.
+ExchangeRow standRowWith(ExchangeRow row, size_t column, const std::string& value) {
+    row[column] = value;
+    return row;
 }
 // The line of a stand record in PP.FST (the header's lines before it).
 int standLine(int record) {
@@ -146,6 +162,41 @@ std::string announcedColumns(const std::string& count, int names) {
     return bytes + "0\r\n";
 }
 
+// A stand file whose last record (compartment 1, stand 2, damage degrees 2 and 4) ends with
+// `tail` in place of its degrees and CR LF.
+std::string standFileEndingWith(const std::string& tail) {
+    const std::string whole = exchangeDataFile(
+        kStandColumns, {standRow("1", "1", "SM"), standRow("1", "2", "BK", "", "", "1$3", "2$4")});
+    return whole.substr(0, whole.size() - std::string("2$4\r\n").size()) + tail;
+}
+
+// A unit of field-data tables: compartment 1 with a species row of the stock `stock` stored under
+// bark (the processing state 1 says so), compartment 2 with one of 1000 m3 over bark (870 under it).
+void writeFieldData(const std::string& dir, const std::string& stock) {
+    writeFieldDataFolders(
+        "lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
+        "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+        "          drevina SM ZAST=100 STAV_ZPRAC=1 DR_ZAS_CELK=" +
+            stock +
+            "\n"
+            "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+            "          drevina BK ZAST=100 DR_ZAS_CELK=1000\n",
+        dir);
+    // The management-set files of the sample's unit, beside the program folder.
+    const fs::path sample = fs::path(dir).parent_path() / "prog/ukazka/DATA/PHS";
+    for (const auto& e : fs::directory_iterator(sample))
+        if (e.path().extension() == ".Kdx")
+            fs::copy_file(e.path(), fs::path(dir) / "DATA/PHS" / e.path().filename());
+}
+
+// A code list whose header announces `columns` columns and names as many.
+std::string codeListAnnouncing(int columns) {
+    std::string bytes = "HS\r\n" + std::to_string(columns) + "\r\n";
+    bytes.reserve(bytes.size() + 3 * static_cast<size_t>(columns) + 8);
+    for (int i = 0; i < columns; ++i) bytes += "A\r\n";
+    return bytes + ";\r\n0\r\n";
+}
+
 std::string planRecord(const std::string& d7, const std::string& group, const std::string& species) {
     return testing::planRecordLine(test::unit12345Record(d7, group, species));
 }
@@ -163,7 +214,118 @@ std::vector<Case> cases() {
     const std::string cutStand =
         exchangeDataFile(kStandColumns, {standRow("1", "1", "SM"), standRow("1", "2", "BK")});
     const std::string cutAfterFour = cutStand.substr(0, cutStand.rfind("\r\n1;a;2;1;2;") + 10);
+    // Compartments 30000 to 32999, which the walk cannot take, behind compartment 1.
+    std::vector<ExchangeRow> beyondTheLimit = {standRow("1", "1", "SM")};
+    for (int odd = 30000; odd < 33000; ++odd)
+        beyondTheLimit.push_back(standRow(std::to_string(odd), "1", "BK"));
+    const std::string unloaded =
+        msg::LastRecordWithoutLineEnd("PP.FST", standLine(1)); // the stand record of damage degrees 2 and 4
+    const std::string outOfRangeIntegers =
+        msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „-2147483648“, ZAST „-2147483648“");
+    const std::string unreadableSpecies =
+        std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
     return {
+        {"a stock that no integer holds over bark, beside one that fits",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRowWith(standRow("1", "1", "SM"), kDR_ZAS_CEL, "2147483647"),
+                                   standRowWith(standRow("2", "1", "BK"), kDR_ZAS_CEL, "1000")});
+         },
+         {msg::ValuesOutOfRange("PP.FST", standLine(0), "DR_ZAS_CEL „2147483647“")},
+         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "DR_ZAS_CEL „2147483647“")}},
+         "1: | SM; 2: | BK zas1000"},
+        {"a field-data stock that no integer holds over bark",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldData(dir, "2147483647"); },
+         {},
+         {unreadableSpecies},
+         "1: | SM zas1952255909; 2: | BK zas870",
+         "/DATA/ZDROJ"},
+        {"a field-data stock of 6E63, told alike",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldData(dir, "6E63"); },
+         {},
+         {unreadableSpecies},
+         "1: | SM; 2: | BK zas870",
+         "/DATA/ZDROJ"},
+        {"a last record cut inside its last value",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {});
+             writeBytes(dir, "PP.FST", standFileEndingWith("2$"));
+         },
+         {unloaded},
+         {unloaded},
+         "1: | SM"},
+        {"a last record cut just behind the separator before its last value",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {});
+             writeBytes(dir, "PP.FST", standFileEndingWith(""));
+         },
+         {unloaded},
+         {unloaded},
+         "1: | SM"},
+        {"a whole last record without CR LF",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {});
+             writeBytes(dir, "PP.FST", standFileEndingWith("2$4"));
+         },
+         {unloaded},
+         {unloaded},
+         "1: | SM"},
+        {"a whole last record ended by a separator without CR LF",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {});
+             writeBytes(dir, "PP.FST", standFileEndingWith("2$4;"));
+         },
+         {unloaded},
+         {unloaded},
+         "1: | SM"},
+        {"the same record with its CR LF",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {});
+             writeBytes(dir, "PP.FST", standFileEndingWith("2$4;\r\n"));
+         },
+         {},
+         {},
+         "1: | SM | BK r20 r40"},
+        {"two afforestation areas for two species",
+         DataKindExchange1,
+         [](const std::string& dir) { writeExchange97(dir, {standRow("1", "1", "", "SM$BK", "0.4$0.3")}); },
+         {},
+         {},
+         "1: | zal SM/0,4 zal BK/0,3"},
+        {"the lowest integer in an integer column and in a digits column",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRowWith(standRowWith(standRow("1", "1", "SM"), kVEK, "-2147483648"),
+                                                kZAST, "-2147483648"),
+                                   standRow("2", "1", "BK")});
+         },
+         {outOfRangeIntegers},
+         {{}, {outOfRangeIntegers}},
+         "1: | SM; 2: | BK"},
+        {"three thousand compartments at the limit and above",
+         DataKindExchange1,
+         [beyondTheLimit](const std::string& dir) { writeExchange97(dir, beyondTheLimit); },
+         {sources_messages::CompartmentsOutOfRange("PP.FST", standLine(1),
+                                                   {30000, 30001, 30002, 30003, 30004}, 3000, 30000)},
+         {sources_messages::CompartmentsOutOfRange("PP.FST", standLine(1),
+                                                   {30000, 30001, 30002, 30003, 30004}, 3000, 30000)},
+         "1: | SM"},
+        {"a code list announcing ten million columns",
+         DataKindExchange2,
+         [](const std::string& dir) {
+             writeExchange98(dir, "", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+             writeBytes(dir, "Cis_052.FST", codeListAnnouncing(10000000));
+         },
+         {msg::CodeListUnreadable("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns))},
+         {msg::CodeListUnreadable("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns))},
+         "1: | SM; 2: | BK"},
         {"an afforestation area out of range in the first compartment",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -269,6 +431,8 @@ std::vector<std::string> messagesOf(std::vector<std::string> texts) {
 void expectBox(const std::vector<std::string>& texts, const Box& box, const char* when) {
     SCOPED_TRACE(when);
     const std::vector<std::string> lines = messagesOf(texts);
+    // A box that fits the screen: the lines of what was not loaded and the first ten others.
+    EXPECT_LE(lines.size(), 20u) << ::testing::PrintToString(texts);
     if (box.lead.empty() && box.others.empty()) {
         EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(texts);
         return;
@@ -283,17 +447,26 @@ void expectBox(const std::vector<std::string>& texts, const Box& box, const char
             << ::testing::PrintToString(texts);
 }
 
+// The most memory the process has held so far, in bytes.
+int64_t peakMemory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
+
 TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
     testing::application();
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
+        // No damage makes a reader hold more than a few times what the folder holds.
+        const int64_t peakBefore = peakMemory();
         test::ShellSandbox box;
         test::writeSampleProgramFolder(box);
         const std::string dir = box.root + "/unit";
         c.write(dir);
         ScriptedDialogs dialogs;
         test::wireShellAsTheProgramDoes();
-        glo().DataDir = upperCase(dir);
+        glo().DataDir = upperCase(dir + c.dataFolder);
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         TFRuxaMn& main = *windows->mainWindow;
 
@@ -311,6 +484,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
 
         EXPECT_EQ(loadedRows(unit), c.rows);
         test::closeShell(windows);
+        EXPECT_LT(peakMemory() - peakBefore, int64_t{200} << 20);
     }
 }
 

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/app_messages.h"
 #include "app/forms/computation_forms.h"
@@ -31,6 +33,7 @@
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/plan_record_files.h"
 #include "generators/exchange_file_generator.h"
+#include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
 #include "import/import_messages.h"
 #include "import/plan_records.h"
@@ -130,6 +133,22 @@ std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, 
     };
 }
 
+// A field-data unit of the 97 structure: two compartments, one stand each.
+const char* kUnit97 = R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
+odd 1
+  dil a
+    por 1
+      psk 1 PSK_P=2 PSK_P0=2 LT=5K1
+        etaz 1 ETAZ_PP=2 ETAZ_PS=2 VEK=50 HS=25 OBMYTI=100 ZAKM=8 PODIL_ET=100
+          drevina SM ZAST=100 DR_ZAS_CELK=300
+odd 2
+  dil a
+    por 1
+      psk 1 PSK_P=1 PSK_P0=1 LT=5K1
+        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=90 HS=25 OBMYTI=100 ZAKM=9 PODIL_ET=100
+          drevina BK ZAST=100 DR_ZAS_CELK=250
+)";
+
 std::vector<Case> cases() {
     const std::string thisYear = std::to_string(yearOf(today()));
     const std::string tenYears = std::to_string(yearOf(today()) + 9);
@@ -158,6 +177,21 @@ std::vector<Case> cases() {
              return dir;
          },
          {"123", "Syntetický celek", "2020", "2029"}},
+        // Its validity given as bare years. The program folder gets the code list of the 97 structure
+        // that the sample's lacks, the PHS folder the management-set files of the sample's.
+        {"field data 97 of the generator",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             const testing::FieldDataFolders f = testing::writeFieldDataSet(
+                 testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
+             fs::copy_file(joinPath(f.ciselnik, "CIS_NALE.DB"),
+                           joinPath(programDir(), "CISELNIK/CIS_NALE.DB"));
+             for (const auto& e : fs::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
+                 if (e.path().extension() == ".Kdx")
+                     fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
+             return f.data;
+         },
+         {"456", "Celek 97", "2020", "2029"}},
     };
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         const std::string on = backend == Backend::SQLite ? " on SQLite" : " on PostgreSQL";
@@ -311,8 +345,12 @@ std::string writeTwoPlanRecordFiles(const std::string& dir) {
 // under it changes nothing, and the run completes.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
     testing::application();
-    const std::string stopped = compute_messages::FirstCompartmentNotLoaded();
     enum When { BeforeTheRun, FirstPass, BetweenThePasses };
+    auto stopped = [](const std::string& dir, const std::vector<std::string>& files) {
+        std::vector<std::string> paths;
+        for (const std::string& file : files) paths.push_back(dir + "/" + file);
+        return compute_messages::FirstCompartmentNotLoaded(paths);
+    };
     struct Case {
         std::string name;
         std::function<std::string(const std::string&)> write; // the unit's folder; nil: the sample's
@@ -321,14 +359,16 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         // The run's messages, from the unit's folder; nil: the run completes.
         std::function<std::vector<std::string>(const std::string&)> told;
         bool cancel = false; // "Zruš" instead of the files removed
+        // Rewrites the files instead of removing them.
+        std::function<void(const std::string&)> rewrite = nullptr;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
     };
     auto cutShort = [&](const std::string&) {
         return std::vector<std::string>{
-            sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 2, 2) + "\n" + stopped + "\n" +
-            sources_messages::CompartmentsNotLoadedFromFile("12345.02V", "7")};
+            sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 2, 2) + "\n" + stopped("", {}) +
+            "\n" + sources_messages::CompartmentsNotLoadedFromFile("12345.02V", "7")};
     };
     auto nothing = [](const std::string&) { return std::vector<std::string>{}; };
     auto standRecordsMissing = [](const std::string& dir) {
@@ -358,6 +398,16 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          {"PP.FST"},
          BetweenThePasses,
          standRecordsMissing},
+        // Records gone from a file that still stands: the file is named with its folder.
+        {"exchange 97, its stands emptied before the run",
+         exchangeFolder(false, nullptr),
+         {"PP.FST"},
+         BeforeTheRun,
+         [&](const std::string& dir) { return std::vector<std::string>{stopped(dir, {"PP.FST"})}; },
+         false,
+         [](const std::string& dir) {
+             testing::writeBytes(dir, "PP.FST", testing::exchangeDataFile({"ODD", "DIL", "POR", "PSK"}, {}));
+         }},
         {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, BeforeTheRun, nullptr},
         {"field data 98, between the passes",
          nullptr,
@@ -382,7 +432,10 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
 
         auto spoil = [&] {
             if (c.cancel) windows->progressWindow->BitBtn1->click();
-            for (const std::string& file : c.files) fs::remove(joinPath(source, file));
+            if (c.rewrite)
+                c.rewrite(source);
+            else
+                for (const std::string& file : c.files) fs::remove(joinPath(source, file));
         };
         bool spoilt = false;
         int turns = 0;
@@ -509,56 +562,199 @@ TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
 
 // A plan-database unit reads the PHS tables of the PHS folder beside qev.ini's data folder: the
 // owner names of MAJETKY.DB and the required share of MEL_DREV.DB, while its storeys, which the
-// database gives no share, have none.
-TEST(EveryKindStart, APlanDatabaseUnitReadsTheOwnersAndTheRequiredSharesOfItsPhsTables) {
+// database gives no share, have none. A PHS table that cannot be opened is told once at the start
+// and not used, the others are, and the unit loads; a MEL_DREV.DB without its key is no table of
+// the shares, so that the rule of the forest types gives them.
+TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutTheOthers) {
+    testing::application();
+    struct Case {
+        std::string name;
+        int melDrevKeys;    // the key fields of MEL_DREV.DB
+        bool majetkySpoilt; // MAJETKY.DB holds no table
+        std::vector<std::string> owners, shares;
+        std::vector<std::string> notUsed; // the tables told at the start
+    };
+    const std::vector<Case> cases = {
+        {"as the field-data program keeps them", 2, false, {"Lesy Pětka"}, {"45: 25 -1"}, {}},
+        {"an unreadable MAJETKY.DB", 2, true, {"*zz1*5"}, {"45: 25 -1"}, {"MAJETKY.DB"}},
+        {"an unkeyed MEL_DREV.DB", 0, false, {"Lesy Pětka"}, {"45: 30 -1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellSandbox box;
+        const std::string sample =
+            test::writeSampleProgramFolder(box, "phs MAJETKY MAJ_KOD=5 MAJ_DRUH=1 MAJ_NAZ=\"Lesy Pětka\"\n");
+        const std::string phs = joinPath(fs::path(sample).parent_path().string(), "PHS");
+        std::vector<FieldDef> fields{{"Cislo_HS", FieldType::Long, 0}};
+        for (int i = 1; i <= 10; ++i) fields.push_back({"Mel_dr" + std::to_string(i), FieldType::Alpha, 3});
+        fields.push_back({"MZD", FieldType::Short, 0});
+        fields.push_back({"LT", FieldType::Alpha, 80});
+        Record row(13);
+        row[0] = int64_t{45};
+        row[1] = std::string("BK");
+        row[11] = int64_t{25};
+        row[12] = std::string("X");
+        testing::writeTable(phs, "MEL_DREV.DB", fields, c.melDrevKeys, {row});
+        // The rule of the storey's forest type, which stands in for the table.
+        testing::writeTable(
+            phs, "MelDRVyhl.DB",
+            {{"oHS", FieldType::Long, 0},
+             {"LT", FieldType::Alpha, 20},
+             {"hDR", FieldType::Alpha, 20},
+             {"p", FieldType::Long, 0},
+             {"DR", FieldType::Alpha, 40}},
+            0, {{int64_t{45}, std::string("k"), std::string(), int64_t{30}, std::string(",BK,")}});
+        if (c.majetkySpoilt) testing::writeBytes(phs, "MAJETKY.DB", std::string(3000, 'x'));
+        testing::SqlFixture sql(Backend::SQLite, SqlPlanDatabase::kAlias);
+        ASSERT_TRUE(sql.skipReason().empty()) << sql.skipReason();
+        testing::fillPlanUnit(sql);
+        testing::ScriptedLogin login({{"", "", sql.password()}});
+        testing::ScriptedUnitLists lists(std::vector<SqlUnitKey>{{"101", "1"}});
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = kAliasChosen;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+        // The tables not used, each by its name and why, in one box.
+        const std::vector<std::string> atStart = dialogs.texts();
+        if (c.notUsed.empty()) {
+            EXPECT_EQ(atStart, std::vector<std::string>{});
+        } else {
+            std::vector<std::string> tables;
+            for (const std::string& t : c.notUsed)
+                tables.push_back(
+                    sources_messages::CodeListTableNotOpened(t, sources_messages::TableFileDamaged()));
+            EXPECT_EQ(atStart, std::vector<std::string>{sources_messages::CodeListTablesNotUsed(tables)});
+        }
+        ASSERT_EQ(glo().ForestUnit->LesniCelek()->GetLHC()->LHC_KOD, 101);
+
+        TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
+        std::vector<std::string> owners, shares;
+        unit.RestartLoading();
+        for (bool end = false; !end; unit.LoadNextCompartment(false)) {
+            end = unit.IsEndOfData();
+            TOddeleni* odd = unit.GetLHC()->GetOddeleni();
+            ASSERT_NE(odd, nullptr);
+            for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN()))
+                for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
+                    if (por->MAJ_KOD == "5") owners.push_back(por->GetMAJ_NAZ());
+                    for (TPorostniSkupina* psk : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
+                        for (TEtaz* e : RowsOf<TEtaz>(psk->GetEtazMN()))
+                            shares.push_back(std::to_string(e->HS) + ": " + std::to_string(e->GetMZDDleHS()) +
+                                             " " + std::to_string(e->MZD));
+                }
+        }
+        EXPECT_EQ(owners, c.owners);
+        EXPECT_EQ(shares, c.shares);
+        EXPECT_EQ(dialogs.texts(), atStart);
+        test::closeShell(windows);
+    }
+}
+
+// The server ends a database unit's connection during the second pass of a run: the run stops,
+// says that the connection broke in a sentence of its own (the driver's text after it) and
+// records nothing.
+TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
+    testing::application();
+    struct Case {
+        std::string name;
+        int kind;
+        const char* alias;
+        void (*fill)(testing::SqlFixture&);
+        SqlUnitKey pick;
+    };
+    const std::vector<Case> cases = {
+        {"plan database",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"}},
+        {"enterprise database",
+         DataKindEnterpriseOracle,
+         kEnterpriseAlias,
+         [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
+         {"201", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellSandbox box;
+        test::writeSampleProgramFolder(box);
+        testing::SqlFixture sql(Backend::PostgreSQL, c.alias);
+        if (!sql.skipReason().empty()) continue; // told by the fixture when it must run
+        c.fill(sql);
+        testing::ScriptedLogin login({{"", "", sql.password()}});
+        testing::ScriptedUnitLists lists({c.pick});
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = c.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        TFRuxaMn& main = *windows->mainWindow;
+        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+
+        // Once the second pass has loaded its first compartment (another than the first pass left).
+        std::optional<int32_t> lastOfFirstPass;
+        bool ended = false;
+        dialogs.onProcessMessages = [&] {
+            if (ended ||
+                windows->progressWindow->Edit1->text().toStdString() != compute_messages::SecondPhaseStatus())
+                return;
+            TOddeleni* odd = glo().ForestUnit->LesniCelek()->GetLHC()->GetOddeleni();
+            const int32_t now = odd ? odd->GetODD() : -1;
+            if (!lastOfFirstPass) lastOfFirstPass = now;
+            if (now == *lastOfFirstPass) return;
+            ended = true;
+            testing::dropOtherConnections(sql);
+        };
+        const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
+        EXPECT_TRUE(ended);
+        // Then the messages the run had collected (the enterprise unit's rotation).
+        const std::string head = import_messages::ConnectionBroken("");
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
+        EXPECT_GT(told[0].size(), head.size());
+        EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                                [&](const std::string& t) {
+                                    return t.find(import_messages::LoadFailed("")) != std::string::npos ||
+                                           t.rfind(head, 0) == 0;
+                                }),
+                  1)
+            << ::testing::PrintToString(told);
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
+        dialogs.onProcessMessages = nullptr;
+        test::closeShell(windows);
+    }
+}
+
+// The start's folder dialog opens at the folder last used, also after a start that picked the
+// plan database ("ALIAS") there.
+TEST(EveryKindStart, TheStartsFolderDialogOpensAtTheLastFolderAlsoAfterTheDatabaseWasPicked) {
     testing::application();
     test::ShellSandbox box;
-    const std::string sample =
-        test::writeSampleProgramFolder(box, "phs MAJETKY MAJ_KOD=5 MAJ_DRUH=1 MAJ_NAZ=\"Lesy Pětka\"\n");
-    // Keyed by the management set and the first species, as the field-data program keeps it.
-    std::vector<FieldDef> fields{{"Cislo_HS", FieldType::Long, 0}};
-    for (int i = 1; i <= 10; ++i) fields.push_back({"Mel_dr" + std::to_string(i), FieldType::Alpha, 3});
-    fields.push_back({"MZD", FieldType::Short, 0});
-    fields.push_back({"LT", FieldType::Alpha, 80});
-    Record row(13);
-    row[0] = int64_t{45};
-    row[1] = std::string("BK");
-    row[11] = int64_t{25};
-    row[12] = std::string("X");
-    testing::writeTable(joinPath(fs::path(sample).parent_path().string(), "PHS"), "MEL_DREV.DB", fields, 2,
-                        {row});
+    const std::string sample = test::writeSampleProgramFolder(box);
     testing::SqlFixture sql(Backend::SQLite, SqlPlanDatabase::kAlias);
     ASSERT_TRUE(sql.skipReason().empty()) << sql.skipReason();
     testing::fillPlanUnit(sql);
-    testing::ScriptedLogin login({{"", "", sql.password()}});
-    testing::ScriptedUnitLists lists(std::vector<SqlUnitKey>{{"101", "1"}});
-    ScriptedDialogs dialogs;
-    test::wireShellAsTheProgramDoes();
-    glo().DataDir = kAliasChosen;
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-    ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
-
-    TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
-    std::vector<std::string> owners, shares;
-    unit.RestartLoading();
-    for (bool end = false; !end; unit.LoadNextCompartment(false)) {
-        end = unit.IsEndOfData();
-        TOddeleni* odd = unit.GetLHC()->GetOddeleni();
-        ASSERT_NE(odd, nullptr);
-        for (TDilec* dil : RowsOf<TDilec>(odd->GetDilecMN()))
-            for (TPorost* por : RowsOf<TPorost>(dil->GetPorostMN())) {
-                if (por->MAJ_KOD == "5") owners.push_back(por->GetMAJ_NAZ());
-                for (TPorostniSkupina* psk : RowsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
-                    for (TEtaz* e : RowsOf<TEtaz>(psk->GetEtazMN()))
-                        shares.push_back(std::to_string(e->HS) + ": " + std::to_string(e->GetMZDDleHS()) +
-                                         " " + std::to_string(e->MZD));
-            }
+    std::vector<std::string> openedAt;
+    for (const std::string& answer : {sample, std::string(kAliasChosen), sample}) {
+        SCOPED_TRACE(answer);
+        testing::ScriptedLogin login({{"", "", sql.password()}});
+        testing::ScriptedUnitLists lists(std::vector<SqlUnitKey>{{"101", "1"}});
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        setDirectoryChooser([&](const DirectoryChoice& choice) {
+            openedAt.push_back(choice.startDir);
+            return answer;
+        });
+        glo().DataDir.clear();
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(glo().ForestUnit->LesniCelek()->adresarObecnychDatLHP, answer);
+        test::closeShell(windows);
     }
-    EXPECT_EQ(owners, std::vector<std::string>{"Lesy Pětka"});
-    EXPECT_EQ(shares, std::vector<std::string>{"45: 25 -1"});
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
-    test::closeShell(windows);
+    setDirectoryChooser(nullptr);
+    ASSERT_EQ(openedAt.size(), 3u);
+    EXPECT_EQ(openedAt[1], sample);
+    EXPECT_EQ(openedAt[2], sample);
 }
 
 } // namespace

@@ -76,8 +76,6 @@ TEST(ForestryFunctions, AbsoluteSiteIndexFromGrowthCurves) {
     EXPECT_EQ(best, -5); // left as the caller set it
     EXPECT_EQ(AbsoluteSiteIndexFromHeight("KR", 50, 10, best), 0);
     EXPECT_EQ(best, -5);
-    EXPECT_TRUE(HasGrowthCurve(GroupSM));
-    EXPECT_FALSE(HasGrowthCurve(GroupBO));
 
     // Every group 0 ... 12 has a curve within its own site-index range, also those that borrow
     // the shape of SM or BK: through S at age 100, below S before, and higher for a taller stand.

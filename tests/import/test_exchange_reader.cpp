@@ -107,8 +107,15 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xy|500xz odd=1\nend odd=32000"},
         {"a value of exactly 2,000 characters", header3("1;" + v2000 + ";a\r\n", 1),
          "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xx|a odd=1\nend odd=32000"},
-        {"the last record without a line end is used", header3("1;a;b\r\n2;c;d", 2),
-         head + "1@27:1|a|b odd=1\n2@34:2|c|d odd=2\nend odd=32000"},
+        // A last record without its CR LF may be cut anywhere: it is not used.
+        {"the last record without a line end", header3("1;a;b\r\n2;c;d", 2),
+         head + "1@27:1|a|b odd=1\nend odd=32000"},
+        {"the last record ended by a separator without a line end", header3("1;a;b\r\n2;c;d;", 2),
+         head + "1@27:1|a|b odd=1\nend odd=32000"},
+        {"the last record ended by a CR without its LF", header3("1;a;b\r\n2;c;d\r", 2),
+         head + "1@27:1|a|b odd=1\nend odd=32000"},
+        {"the last record behind a separator and an end-of-text mark", header3("1;a;b\r\n2;c;d;\x1a", 2),
+         head + "1@27:1|a|b odd=1\nend odd=32000"},
         {"a last record cut before its last value is not used", header3("1;a;b\r\n2;c", 2),
          head + "1@27:1|a|b odd=1\nend odd=32000"},
         {"more records than announced end at the count", header3("1;a;b\r\n2;c;d\r\n3;e;f\r\n", 2),
@@ -245,12 +252,14 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     loadMessages().clear();
 
     // A count that is no number, one that gives no columns (whose records would consume nothing),
-    // and one far beyond the names that the file holds.
+    // one above the most columns a file may have, and one beyond the names that the file holds.
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"Zly\r\ntri\r\n", "počet sloupců není celé číslo („tri“)"},
         {"Nula\r\n0\r\n;\r\n2000000000\r\nx\r\n", "počet sloupců není kladné celé číslo („0“)"},
         {"Zaporny\r\n-3\r\n;\r\n5\r\n", "počet sloupců není kladné celé číslo („-3“)"},
-        {"Velky\r\n2000000000\r\nA\r\nB\r\n", "soubor končí v hlavičce po 2 z ohlášených 2000000000 sloupců"},
+        {"Velky\r\n2000000000\r\nA\r\nB\r\n",
+         "hlavička ohlašuje 2000000000 sloupců, soubor jich smí mít nejvýše 1000"},
+        {"Kratky\r\n1000\r\nA\r\nB\r\n", "soubor končí v hlavičce po 2 z ohlášených 1000 sloupců"},
     };
     for (const auto& [bytes, reason] : bad) {
         writeBytes(dir, "Cis_054.FST", bytes);
@@ -294,6 +303,16 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
          msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("99999999999"))},
+        {"a negative column count",
+         "PP.FST",
+         ";\r\n$\r\n-5\r\nODD\r\nDIL\r\nPOR\r\nPSK\r\nETAZ\r\n1\r\n4;a;1;1;1\r\n",
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNegative("-5"))},
+        {"a column count whose names the file cannot hold",
+         "PP.FST",
+         ";\r\n$\r\n1000\r\nODD\r\n1\r\n4\r\n",
+         {5, 6},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnsBeyondFile(1000))},
         {"more columns than a file may have",
          "PP.FST",
          ";\r\n$\r\n2000000000\r\n" + repeated("\r\n", 100),
@@ -304,6 +323,11 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\nx\r\n5;a;1;1\r\n",
          {4, 6},
          msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNotInteger("x"))},
+        {"a negative record count",
+         "BZL.FST",
+         ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n-5\r\n5;a;1;1\r\n",
+         {4, 6},
+         msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNegative("-5"))},
         {"a file that cannot be read", "BZL.FST", "", {4, 6}, msg::DataFileUnreadable("BZL.FST")},
         {"other land without ODD",
          "JP.FST",

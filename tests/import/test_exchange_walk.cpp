@@ -177,7 +177,7 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
 
 TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
     writeBytes(dir, "Cis_051.FST", "HS\r\nx\r\n");
-    writeBytes(dir, "Cis_053.FST", "OU2\r\n2000000000\r\nKOD\r\n");
+    writeBytes(dir, "Cis_053.FST", "OU2\r\n1000\r\nKOD\r\n");
     writeBytes(
         dir, "PP.FST",
         exchangeDataFile({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "POSKOZ_D", "POSKOZ_R", "ZAST"},
@@ -191,7 +191,7 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
                                    "Při načítání dat se vyskytlo 3 hlášení:\n"
                                    "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
                                    "Číselník Cis_053.FST nelze načíst: soubor končí v hlavičce po 1 z "
-                                   "ohlášených 2000000000 sloupců\n"
+                                   "ohlášených 1000 sloupců\n"
                                    "Chyba při načítání POSKOZ_R10.=\"3$x\""}));
     EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
     TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());

@@ -231,8 +231,6 @@ TEST(PartTransferConditions, EachKindAddsItsColumnsAndBindsEveryValue) {
         EXPECT_EQ(c.values[3].toInt(), -1); // the given ODD_ID
         EXPECT_EQ(c.values[2].toString().toStdString(), "odd'; DROP TABLE LHC; --");
     }
-    EXPECT_EQ(KindOfRecord(row), SelectionKind::OtherLand);
-    EXPECT_EQ(KindOfRecord(QSqlRecord()), SelectionKind::None);
 }
 
 } // namespace

@@ -216,13 +216,9 @@ TEST(Stopwatch, TextOfTheElapsedTime) {
     EXPECT_EQ(StopwatchFormat(0), "0:00:00,000");
     EXPECT_EQ(StopwatchFormat(3723456), "1:02:03,456");
     EXPECT_EQ(StopwatchFormat(59999), "0:00:59,999");
-    std::string shown;
-    SetStopwatchDisplay([&](const std::string& text) { shown = text; });
     StopwatchStart();
     StopwatchShow();
-    EXPECT_EQ(shown, StopwatchText());
-    EXPECT_EQ(shown.substr(0, 6), "0:00:0");
-    SetStopwatchDisplay(nullptr);
+    EXPECT_EQ(StopwatchText().substr(0, 6), "0:00:0");
 }
 
 } // namespace

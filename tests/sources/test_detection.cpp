@@ -174,8 +174,8 @@ TEST_F(Detection, TheTestsAreTheRegisteredLoadersInTheirOrderEachOnce) {
 }
 
 TEST_F(Detection, AliasTrailingSeparatorsAndTheChooser) {
-    // "ALIAS": kind 5, recorded as the last folder, DATA untouched.
-    EXPECT_EQ(detect("", "ALIAS"), "kind=5 LHC_KOD=0 DATA=- DATA_OBECNE=ALIAS dir=ALIAS standard=-");
+    // "ALIAS": kind 5, no folder, so the last folder and DATA stay.
+    EXPECT_EQ(detect("", "ALIAS"), "kind=5 LHC_KOD=0 DATA=- DATA_OBECNE=- dir=ALIAS standard=-");
 
     // A trailing separator of either kind is dropped once.
     std::string dir = folder("data");

@@ -1,8 +1,7 @@
 // The loaders' shared state: the messages a load collects for its one message box, and the
-// forest unit's factory, the directory chooser, the progress windows, the table window and the
-// stopwatch's display that a form or a test set.
+// forest unit's factory, the directory chooser, the progress windows and the table window that a
+// form or a test set.
 
-#include "sources/cursor_rules.h"
 #include "sources/directory_chooser.h"
 #include "sources/forest_unit_services.h"
 #include "sources/load_messages.h"
@@ -19,7 +18,6 @@ namespace {
     setDirectoryChooser(nullptr);
     setProgressWindowMaker(nullptr);
     setTableWindowShower(nullptr);
-    SetStopwatchDisplay(nullptr);
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "views/forms/result_views.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "state/result_view_registry.h"
@@ -72,10 +74,13 @@ void registerResultViews() {
         {V::TendingGrid, {.show = ShowTendingGrid, .close = CloseTendingForms}},
         {V::Tending, {.show = ShowTendingReport}},
     };
+    // A key that has a view already is a fault of the wiring: the menu would open the other view.
     for (const auto& [key, actions] : views)
-        registerResultView(key, {.show = reported(actions.show),
-                                 .print = reported(actions.print),
-                                 .close = reported(actions.close)});
+        if (!registerResultView(key, {.show = reported(actions.show),
+                                      .print = reported(actions.print),
+                                      .close = reported(actions.close)}))
+            throw std::logic_error("result view " + std::to_string(static_cast<int>(key)) +
+                                   " is registered already");
 }
 
 } // namespace ruxa

@@ -4,7 +4,8 @@
 
 namespace ruxa {
 
-// Registers every view of this library under its key (idempotent).
+// Registers every view of this library under its key, once: a key that has a view already throws
+// std::logic_error.
 void registerResultViews();
 
 } // namespace ruxa

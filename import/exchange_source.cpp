@@ -1,0 +1,95 @@
+// The exchange-standard source as the forest unit's loader is given it: the files port that opens
+// a data file, makes its importer, loads the code lists and chooses the folder, and its
+// registration.
+
+#include <memory>
+#include <string>
+
+#include "framework/kadex_classes.h"
+#include "import/exchange_importer.h"
+#include "import/exchange_reader.h"
+#include "import/import_messages.h"
+#include "model/code_list_elements.h"
+#include "model/owner_register.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "sources/forest_unit.h"
+#include "sources/known_sources.h"
+#include "sources/load_messages.h"
+
+namespace ruxa {
+
+// ---- What the forest unit's loader is given ----
+
+namespace {
+class ImportExchangeFiles : public ExchangeStandardFiles {
+public:
+    std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
+        auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
+        // A file that is there but gives no records would load as nothing, unsaid; the walk files
+        // without ODD would put every record into compartment 0.
+        TellExchangeHeaderFault(*reader);
+        const std::string name = extractFileName(toNativeSeparators(path));
+        if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
+            (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
+            loadMessages().addLead(import_messages::DataFileWithoutCompartments(name));
+        return reader;
+    }
+
+    std::unique_ptr<ExchangeRecordImporter> CreateImporter(TLesniCelek& unit, ExchangeDataFile& reader,
+                                                           const std::string& fileName,
+                                                           const std::string& origin) override {
+        auto* data = dynamic_cast<TPrenasecZeStandarduData*>(&reader);
+        auto importer = std::make_unique<TImportStandardPP_FST>();
+        importer->SetUnit(&unit);
+        importer->SetInput(data);
+        importer->SetOddelovac(data ? data->GetOddelovacMeziNasobnymiHodnotami() : "$");
+        importer->JmenoTextFile = fileName;
+        importer->PUVOD_DAT_PP = origin;
+        return importer;
+    }
+
+    void LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
+        TCiselKadex* root = unit.GetCiselKadex();
+        struct List {
+            const char* file;
+            TLesniMnozina* set;
+        };
+        const List lists[] = {
+            {"Cis_051.FST", root->GetCisHsMN()},    {"Cis_052.FST", root->GetOrgUr1MN()},
+            {"Cis_053.FST", root->GetOrgUr2MN()},   {"Cis_054.FST", root->GetOLHMN()},
+            {"Cis_055.FST", root->GetkatastryMN()},
+        };
+        for (const List& l : lists) {
+            if (!l.set || l.set->GetCount() > 0) continue;
+            try {
+                LoadStandardCodeList(joinPath(folder, l.file), *l.set);
+            } catch (const std::exception& e) {
+                loadMessages().addLead(import_messages::CodeListUnreadable(l.file, e.what()));
+            }
+        }
+        TLesniMnozina* owners = root->GetmajetkyMN();
+        if (owners && fileExists(joinPath(folder, "Maj.FST")) && owners->GetCount() == 0)
+            LoadStandardOwners(joinPath(folder, "Maj.FST"), *owners);
+    }
+
+    std::string ChooseDirectory() override {
+        std::string folder;
+        ChooseStandardDirectory(folder);
+        return folder;
+    }
+};
+} // namespace
+
+void registerExchangeStandardImport() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerSourcesClasses();
+    RegisterKadexClass(TPrenasecZeStandarduData::StaticClass());
+    RegisterKadexClass(TPrenasecZeStandarduCiselnik::StaticClass());
+    RegisterKadexClass(TImportStandardPP_FST::StaticClass());
+    registerExchangeStandardLoaders(std::make_shared<ImportExchangeFiles>());
+}
+
+} // namespace ruxa
