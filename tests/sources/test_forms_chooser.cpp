@@ -567,7 +567,8 @@ TEST_F(Chooser, RandomKeysInTheTableWindowNeverLoseOrCorruptARecord) {
         ~InMemory() { db::session().setStorage(".DB", previous); }
     } memory;
     const std::string path = "/pamet/ORGUR1.DB";
-    TTabulkaForm window; // shown again for each sequence
+    TTabulkaForm window;                      // shown again for each sequence
+    window.DBGrid1->setUpdatesEnabled(false); // nothing to paint: the keys are what is tested
     for (int s = 0; s < sequences; ++s) {
         std::mt19937 random(seed + uint32_t(s));
         // Every other sequence stays off the keys that may leave the empty row.
