@@ -1,5 +1,7 @@
 #include "platform/platform_messages.h"
 
+#include <filesystem>
+
 namespace ruxa::platform_messages {
 
 std::string FileUnreadable(const std::string& path) {
@@ -71,7 +73,9 @@ std::string FileReadOnly(const std::string& path) {
 }
 
 std::string TableReadOnly(const std::string& path) {
-    return "Tabulka " + path + " je jen pro čtení, nelze ji změnit.";
+    return "Tabulka " + std::filesystem::path(path).filename().string() +
+           " je jen pro čtení, změna se neuložila. Zrušte u souboru tabulky atribut jen pro čtení (nebo "
+           "si vyžádejte právo zápisu do její složky) a změnu zadejte znovu.";
 }
 
 std::string TableKeyViolation(const std::string& file) {
@@ -103,6 +107,12 @@ std::string TableMissing(const std::string& file) {
     return "Tabulka " + file +
            " neexistuje. Proveďte výpočet znovu, nebo zkontrolujte nastavení "
            "složek.";
+}
+
+std::string ValueOutOfFieldRange(const std::string& value, const std::string& field, const std::string& file,
+                                 int64_t limit) {
+    return "Hodnotu " + value + " nelze uložit do pole " + field + " tabulky " + file +
+           ": pole pojme jen celá čísla od " + std::to_string(-limit) + " do " + std::to_string(limit) + ".";
 }
 
 std::string TableFailed(const std::string& file, const std::string& detail) {

@@ -3,6 +3,7 @@
 // assert them (the table layer's engine texts stay English where they are raised, and reach the
 // user only as the detail of a Czech sentence).
 
+#include <cstdint>
 #include <string>
 
 namespace ruxa::platform_messages {
@@ -30,7 +31,7 @@ std::string FileNotWritten(const std::string& path, const std::string& reason);
 std::string TableNotWritten(const std::string& path, const std::string& reason);
 std::string WorkbookNotWritten(const std::string& path, const std::string& reason);
 std::string FileReadOnly(const std::string& path);
-std::string TableReadOnly(const std::string& path);
+std::string TableReadOnly(const std::string& path); // by the table's file name, with what to do
 std::string WorkbookReadOnly(const std::string& path);
 // What a table's failed write left on disk: the changes kept for the next open to complete, or
 // not saved.
@@ -54,6 +55,9 @@ std::string TableChangedElsewhere(const std::string& file);
 std::string TableDamaged(const std::string& file, const std::string& detail);
 std::string TableMissing(const std::string& file);
 std::string TableFailed(const std::string& file, const std::string& detail);
+// An integer that field `field` of table `file` cannot hold: it holds -limit to limit.
+std::string ValueOutOfFieldRange(const std::string& value, const std::string& field, const std::string& file,
+                                 int64_t limit);
 
 // The caption of the table layer's warnings; a table read without its memo file, a table of an
 // unknown language driver, and the refusal to write the table while its memo file is missing.

@@ -311,32 +311,38 @@ void RecordStore::rebuild(size_t fieldCount, const std::function<void(int id, Bu
 
 namespace {
 
-// A total order of records, for finding equal ones (doubles by their bits).
-bool recordLess(const Record& a, const Record& b) {
+// A total order of values, for finding equal ones (doubles by their bits).
+int valueCompare(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return a.index() < b.index() ? -1 : 1;
+    return std::visit(
+        [&](const auto& x) -> int {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, Null>) {
+                return 0;
+            } else if constexpr (std::is_same_v<T, double>) {
+                const uint64_t p = std::bit_cast<uint64_t>(x), q = std::bit_cast<uint64_t>(y);
+                return p < q ? -1 : p > q ? 1 : 0;
+            } else {
+                return x < y ? -1 : y < x ? 1 : 0;
+            }
+        },
+        a);
+}
+
+// The same over what identifies a kept BCD cell: the record's key (every field of a table without
+// a key) and the cell's own value in field `field`.
+bool cellLess(const Record& a, const Record& b, size_t keys, size_t field) {
     if (a.size() != b.size()) return a.size() < b.size();
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].index() != b[i].index()) return a[i].index() < b[i].index();
-        const int c = std::visit(
-            [&](const auto& x) -> int {
-                using T = std::decay_t<decltype(x)>;
-                const T& y = std::get<T>(b[i]);
-                if constexpr (std::is_same_v<T, Null>) {
-                    return 0;
-                } else if constexpr (std::is_same_v<T, double>) {
-                    const uint64_t p = std::bit_cast<uint64_t>(x), q = std::bit_cast<uint64_t>(y);
-                    return p < q ? -1 : p > q ? 1 : 0;
-                } else {
-                    return x < y ? -1 : y < x ? 1 : 0;
-                }
-            },
-            a[i]);
-        if (c != 0) return c < 0;
-    }
-    return false;
+    const size_t n = keys == 0 ? a.size() : std::min(keys, a.size());
+    for (size_t i = 0; i < n; ++i)
+        if (const int c = valueCompare(a[i], b[i]); c != 0) return c < 0;
+    return field < a.size() && valueCompare(a[field], b[field]) < 0;
 }
 
 // The kept BCD bytes of an unpacked table go to the records they were read in, wherever these
-// stand now; equal records read with other digits keep none.
+// stand now and whatever their other fields became, as long as the key and the cell's own value
+// are unchanged; cells that agree on these but were read with other digits keep none.
 void settleBcdDigits(TableData& d) {
     if (d.bcdRecords.empty()) return;
     struct Read {
@@ -348,12 +354,13 @@ void settleBcdDigits(TableData& d) {
     for (const auto& [at, bytes] : d.bcdDigits)
         if (auto r = d.bcdRecords.find(at); r != d.bcdRecords.end())
             read.push_back({at.second, &r->second, &bytes});
-    auto less = [](const Read& x, const Read& y) {
+    const size_t keys = size_t(std::max(d.keyFieldCount, 0));
+    auto less = [keys](const Read& x, const Read& y) {
         if (x.field != y.field) return x.field < y.field;
-        return recordLess(*x.record, *y.record);
+        return cellLess(*x.record, *y.record, keys, size_t(x.field));
     };
     std::sort(read.begin(), read.end(), less);
-    // Equal records of one field: one entry when their bytes agree, none when they differ.
+    // Equal cells of one field: one entry when their bytes agree, none when they differ.
     std::vector<Read> unique;
     for (size_t i = 0; i < read.size();) {
         size_t j = i + 1;

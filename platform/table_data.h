@@ -230,8 +230,9 @@ struct TableData {
     // that still holds the double they read as.
     std::map<std::pair<int, int>, std::string> bcdDigits;
     // In the unpacked form, the record each of those cells was read in: packing gives the bytes
-    // to the record that is still that record wherever it stands now, so that a record erased,
-    // inserted or moved before it takes no other record's digits (equal records whose cells were
+    // to the record that has that record's key (all its fields, in a table without a key) and the
+    // cell's value wherever it stands now, whatever its other fields became, so that a record
+    // erased, inserted or moved before it takes no other record's digits (cells equal on these but
     // read with other digits keep none). Without it, `bcdDigits` stand as given.
     std::map<std::pair<int, int>, Record> bcdRecords;
 

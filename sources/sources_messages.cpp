@@ -207,6 +207,12 @@ std::string TableRowIncomplete(const std::string& fields) {
     return "Řádek bez vyplněného pole " + fields + " zatím není uložen; uloží se, až pole vyplníte.";
 }
 
+std::string TableRowsNotStoredChangedElsewhere(const std::string& file) {
+    return "Tabulku " + file +
+           " mezitím změnil jiný program. Řádky zapsané v tomto okně se do ní neuložily, seznam zůstává "
+           "tak, jak jej zapsal ten program.";
+}
+
 std::string TempFolderNotCreated(const std::string& pattern) {
     return "Nelze vytvořit dočasnou složku " + pattern;
 }

@@ -91,6 +91,8 @@ std::string TableValueRefused(const std::string& value, const std::string& field
 std::string TableKeyTaken(const std::string& key);
 std::string TableRowWithoutKey(const std::string& fields);
 std::string TableRowIncomplete(const std::string& fields);
+// The table window could not write its table `file` because another program wrote it meanwhile.
+std::string TableRowsNotStoredChangedElsewhere(const std::string& file);
 // The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
 // the failure that leaves the tables unchanged.
 std::string TempFolderNotCreated(const std::string& pattern);

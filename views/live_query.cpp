@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/format.h"
+#include "platform/platform_messages.h"
 #include "views/result_tables.h"
 
 namespace ruxa {
@@ -54,8 +56,17 @@ Value LiveQuery::value(int row, int column) {
     return table_->field(fields_[column]).value();
 }
 
+// A table whose file is read-only is refused before anything changes, so that the grid goes on
+// showing what the file holds.
+void LiveQuery::requireWritable() const {
+    if (table_ && isReadOnlyFile(table_->path()))
+        throw db::DbError::naming(platform_messages::TableReadOnly(table_->path()), table_->path(),
+                                  db::DbError::Fault::Stated);
+}
+
 void LiveQuery::setValue(int row, int column, const Value& v) {
     go(row);
+    requireWritable();
     table_->edit();
     try {
         table_->field(fields_[column]).setValue(v);
@@ -69,6 +80,7 @@ void LiveQuery::setValue(int row, int column, const Value& v) {
 
 void LiveQuery::insertRow(int row) {
     if (!table_) throw db::DbError("No current record", tableFile_);
+    requireWritable();
     table_->append();
     table_->post();
     table_->flush();
@@ -78,6 +90,7 @@ void LiveQuery::insertRow(int row) {
 
 void LiveQuery::deleteRow(int row) {
     go(row);
+    requireWritable();
     table_->deleteRecord();
     table_->flush();
     rows_.erase(rows_.begin() + row);

@@ -41,6 +41,7 @@ public:
 
 private:
     void go(int row);
+    void requireWritable() const; // throws the Czech sentence for a read-only table file
 
     std::string tableFile_;
     std::vector<std::string> fields_;

@@ -509,6 +509,14 @@ int fieldDataSize(const FieldDef& def);
 // Helpers over values, shared with the readers and writers.
 std::string valueText(const Value& v, FieldType type);   // the engine's text form
 Value convertValue(const Value& v, const FieldDef& def); // to the field's type; throws std::invalid_argument
+// What convertValue throws for an integer its field is too narrow for: the integer, and the
+// widest value of either sign the field holds.
+struct IntegerFieldRangeError : std::invalid_argument {
+    IntegerFieldRangeError(const std::string& message, int64_t v, int64_t widest)
+        : std::invalid_argument(message), value(v), limit(widest) {}
+    int64_t value;
+    int64_t limit;
+};
 // Key order: Null (and empty text) first, numbers and dates numerically, text by the table's
 // collation (the Czech one when null; case-insensitive when asked). Distinct texts never compare
 // equal unless `caseInsensitive`.

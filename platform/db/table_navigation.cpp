@@ -2,8 +2,10 @@
 // and finding by key.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/db/table_file.h"
+#include "platform/platform_messages.h"
 
 namespace ruxa::db {
 
@@ -118,6 +120,13 @@ void Table::writeField(int index, Value v) {
         throw DbError("Dataset not in edit or insert mode", file_->name);
     try {
         buffer_.at(index) = convertValue(v, fieldDefs()[index]);
+    } catch (const IntegerFieldRangeError& e) {
+        // Told as it stands: the value, the field and the table.
+        const std::string file = file_ ? file_->name : tableName_;
+        throw DbError::naming(
+            platform_messages::ValueOutOfFieldRange(std::to_string(e.value), fieldDefs()[size_t(index)].name,
+                                                    std::filesystem::path(file).filename().string(), e.limit),
+            file, DbError::Fault::Stated);
     } catch (const std::invalid_argument& e) {
         if (state_ == TableState::Edit && file_->rows.alive(editRow_) &&
             isOwnBcdValue(v, file_->rows.ref(editRow_, size_t(index)), fieldDefs()[size_t(index)])) {

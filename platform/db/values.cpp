@@ -122,10 +122,10 @@ int64_t checkedInteger(double d) {
 // field, so it would read back as Null (the writer refuses it too).
 int64_t rangeChecked(int64_t v, FieldType type) {
     if (type == FieldType::Short && (v < -32767 || v > 32767))
-        throw std::invalid_argument(std::to_string(v) + " is out of the range of a short integer");
-    if ((type == FieldType::Long || type == FieldType::AutoInc) &&
-        (v < -std::numeric_limits<int32_t>::max() || v > std::numeric_limits<int32_t>::max()))
-        throw std::invalid_argument(std::to_string(v) + " is out of the range of an integer");
+        throw IntegerFieldRangeError(std::to_string(v) + " is out of the range of a short integer", v, 32767);
+    constexpr int64_t widest = std::numeric_limits<int32_t>::max();
+    if ((type == FieldType::Long || type == FieldType::AutoInc) && (v < -widest || v > widest))
+        throw IntegerFieldRangeError(std::to_string(v) + " is out of the range of an integer", v, widest);
     return v;
 }
 

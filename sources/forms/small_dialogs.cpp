@@ -1,6 +1,8 @@
 #include "sources/forms/small_dialogs.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,6 +31,8 @@
 
 namespace ruxa {
 
+namespace fs = std::filesystem;
+
 namespace {
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -41,114 +46,217 @@ void boldFont(QWidget* w) {
 
 } // namespace
 
-// The rows of an open table as a grid; an edited cell is posted at once, a refusal is a message.
-// Below the rows of a table that may be written stands an empty row: what is entered there is held
-// until every field has a value (the window fills code lists, whose fields are all required), then
-// appended as a record, and a new empty row follows. A record that a store moves in the table's
-// order takes the grid's current cell with it.
+// The rows of an open table as a grid. Each row is bound to the record it was loaded or stored as
+// (by the record's key), or is the empty last row, in which a new record is typed; the rows keep
+// their places while the grid is open, whatever order the table keeps. Values typed into a row are
+// held by the row until it is committed (when it is left, on Enter, or as the window closes), and
+// a committed row is written to its own record, never to the record at its place in the table. A
+// new row is stored only once every field has a value (the window fills code lists, whose fields
+// are all required); a row whose every value is empty is no row.
 class TabulkaGridModel : public QAbstractTableModel {
 public:
-    explicit TabulkaGridModel(db::Table* table) : table_(table) {}
+    // What committing a row did.
+    enum class Commit {
+        Unchanged,  // nothing was typed into it (or a new row was emptied again): nothing written
+        Stored,     // written to its record (a new row: appended, and a new empty row follows)
+        Incomplete, // a new row without a value in some field: held, nothing written
+        Refused,    // the table refused it and the planner was told; a stored row shows its record again
+    };
+
+    explicit TabulkaGridModel(db::Table* table) : table_(table) {
+        if (!open()) return;
+        for (table_->first(); !table_->eof(); table_->next()) rows_.push_back(currentRecord());
+        if (!table_->readOnly()) rows_.push_back(emptyRow());
+    }
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() || !open() ? 0 : records() + (table_->readOnly() ? 0 : 1);
+        return parent.isValid() || !open() ? 0 : int(rows_.size());
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() || !open() ? 0 : table_->fieldCount();
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole || !open()) return {};
         if (o == Qt::Vertical)
-            return section < records() ? QVariant(section + 1) : QVariant(QStringLiteral("*"));
+            return size_t(section) < rows_.size() && rows_[size_t(section)].bound
+                       ? QVariant(section + 1)
+                       : QVariant(QStringLiteral("*"));
         return q(table_->fieldDefs()[static_cast<size_t>(section)].name);
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-        if (open() && index.row() == records())
-            return size_t(index.column()) < held_.size() ? held_[size_t(index.column())] : QString();
-        if (!moveTo(index.row())) return {};
-        return q(table_->fieldAt(index.column()).asString());
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !valid(index)) return {};
+        return rows_[size_t(index.row())].values[size_t(index.column())];
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
         return table_->readOnly() ? f : f | Qt::ItemIsEditable;
     }
+    // Holds a typed value in its row; a value of blanks only fills no field, a code is written in
+    // decimal digits, and a field of a stored record keeps a value.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || !open()) return false;
-        const int count = records();
-        const bool append = index.row() == count;
+        if (role != Qt::EditRole || !valid(index) || table_->readOnly()) return false;
         const QString text = value.toString();
         const size_t column = size_t(index.column());
-        // A value of blanks only fills no field, and a code is written in decimal digits.
+        Row& row = rows_[size_t(index.row())];
+        if (text == row.values[column]) return true;
         if (!text.isEmpty() && !acceptable(column, text)) {
             dialogs().showMessage(
                 sources_messages::TableValueRefused(text.toStdString(), table_->fieldDefs()[column].name));
             return false;
         }
-        if (append) {
-            held_.resize(size_t(columnCount({})));
-            if (text.isEmpty() && held_[column].isEmpty()) return false; // nothing entered: no record
-            held_[column] = text;
-            if (!missingFields().empty()) {
-                emit dataChanged(index, index);
-                return true;
-            }
-        } else if (!moveTo(index.row())) {
-            return false;
-        } else if (text.isEmpty()) {
-            // A record keeps a value in every field.
-            if (!table_->fieldAt(int(column)).isNull())
-                dialogs().showMessage(
-                    sources_messages::TableValueRefused("", table_->fieldDefs()[column].name));
+        if (text.isEmpty() && row.bound) {
+            dialogs().showMessage(sources_messages::TableValueRefused("", table_->fieldDefs()[column].name));
             return false;
         }
-        if (!store(append, append ? held_ : std::vector<QString>{}, column, text)) {
-            if (append) emit dataChanged(this->index(count, 0), this->index(count, columnCount({}) - 1));
-            return false;
-        }
-        const int row = table_->recNo() - 1; // where the stored record now stands
-        if (append) {
-            held_.clear();
-            // The empty row moves down, and the new record takes its place in the table's order.
-            beginInsertRows({}, count + 1, count + 1);
-            endInsertRows();
-            moveRow(count, row);
-            emit dataChanged(this->index(0, 0), this->index(count, columnCount({}) - 1));
-        } else {
-            moveRow(index.row(), row);
-            emit dataChanged(this->index(std::min(index.row(), row), 0),
-                             this->index(std::max(index.row(), row), columnCount({}) - 1));
-        }
+        row.values[column] = text;
+        emit dataChanged(index, index);
         return true;
     }
-    // The row that is being entered and is not stored yet.
-    int heldRow() const { return open() ? records() : -1; }
-    // The first field of that row without a value, -1 when none is missing or nothing was entered.
-    int firstMissingField() const {
-        if (missingFields().empty()) return -1;
-        for (int f = 0; f < table_->fieldCount(); ++f)
-            if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty()) return f;
+    // Commits every row that holds typed values (the window closes, or the model is used alone);
+    // stored rows before a new one, so that a new row cannot take a key a stored row gives up.
+    bool submit() override {
+        bool all = true;
+        for (int r = 0; r < int(rows_.size()); ++r)
+            if (commitRow(r) == Commit::Refused) all = false;
+        return all;
+    }
+    // Writes the typed values of `row` to its record, or appends them as a new record.
+    Commit commitRow(int r) {
+        if (!open() || r < 0 || size_t(r) >= rows_.size()) return Commit::Unchanged;
+        Row& row = rows_[size_t(r)];
+        if (row.values == row.saved) return Commit::Unchanged;
+        if (!row.bound &&
+            std::all_of(row.values.begin(), row.values.end(), [](const QString& v) { return v.isEmpty(); })) {
+            row.saved = row.values;
+            return Commit::Unchanged;
+        }
+        if (!missingFields(r).empty()) return Commit::Incomplete;
+        int refused = -1; // the field being set
+        try {
+            if (row.bound) {
+                if (!locate(row)) throw db::DbError("Record not found", table_->tableName());
+                table_->edit();
+            } else {
+                table_->append();
+            }
+            for (size_t f = 0; f < row.values.size(); ++f) {
+                if (row.bound && row.values[f] == row.saved[f]) continue;
+                refused = int(f);
+                table_->fieldAt(int(f)).setString(row.values[f].toStdString());
+            }
+            refused = -1;
+            table_->post();
+        } catch (const db::DbError& e) {
+            table_->cancel();
+            tellRefusal(e, row, refused);
+            emit dataChanged(index(r, 0), index(r, columnCount({}) - 1));
+            return Commit::Refused;
+        }
+        const bool appended = !row.bound;
+        row = currentRecord(); // the values as the table holds them ("+5" is 5)
+        emit dataChanged(index(r, 0), index(r, columnCount({}) - 1));
+        emit headerDataChanged(Qt::Vertical, r, r);
+        if (appended) {
+            const int next = int(rows_.size());
+            beginInsertRows({}, next, next);
+            rows_.push_back(emptyRow());
+            endInsertRows();
+        }
+        return Commit::Stored;
+    }
+    bool changed(int r) const {
+        return r >= 0 && size_t(r) < rows_.size() && rows_[size_t(r)].values != rows_[size_t(r)].saved;
+    }
+    // Whether `r` is a new row (not bound to a record).
+    bool isNew(int r) const { return r >= 0 && size_t(r) < rows_.size() && !rows_[size_t(r)].bound; }
+    // The empty last row, where a new record is typed; -1 for a table that cannot be written.
+    int newRow() const {
+        return open() && !rows_.empty() && !rows_.back().bound ? int(rows_.size()) - 1 : -1;
+    }
+    // The first field of row `r` without a value, -1 when none is missing or nothing was typed.
+    int firstMissingField(int r) const {
+        if (missingFields(r).empty()) return -1;
+        const Row& row = rows_[size_t(r)];
+        for (size_t f = 0; f < row.values.size(); ++f)
+            if (row.values[f].isEmpty()) return int(f);
         return -1;
     }
-    // The fields of the row being entered that have no value yet, ", "-separated; empty when
-    // nothing was entered there.
-    std::string missingFields() const {
+    // The fields of new row `r` that have no value yet, ", "-separated; empty when nothing was
+    // typed there.
+    std::string missingFields(int r) const {
         std::string missing;
-        if (!open() || std::all_of(held_.begin(), held_.end(), [](const QString& v) { return v.isEmpty(); }))
+        if (!isNew(r)) return missing;
+        const Row& row = rows_[size_t(r)];
+        if (std::all_of(row.values.begin(), row.values.end(), [](const QString& v) { return v.isEmpty(); }))
             return missing;
-        for (int f = 0; f < table_->fieldCount(); ++f)
-            if (size_t(f) >= held_.size() || held_[size_t(f)].isEmpty())
-                missing += (missing.empty() ? "" : ", ") + table_->fieldDefs()[size_t(f)].name;
+        for (size_t f = 0; f < row.values.size(); ++f)
+            if (row.values[f].isEmpty())
+                missing += (missing.empty() ? "" : ", ") + table_->fieldDefs()[f].name;
         return missing;
     }
-    // Names the fields of a row that was begun but not stored for want of them (and forgets it);
-    // empty when there is none.
-    std::string dropHeldRow() {
-        std::string missing = missingFields();
-        held_.clear();
+    // Names the fields of new rows that were begun but not stored for want of them (and empties
+    // those rows); empty when there is none.
+    std::string dropHeldRows() {
+        std::string missing;
+        for (int r = 0; r < int(rows_.size()); ++r) {
+            if (!isNew(r)) continue;
+            if (missing.empty()) missing = missingFields(r);
+            Row& row = rows_[size_t(r)];
+            if (row.values == row.saved) continue;
+            row.values = row.saved;
+            emit dataChanged(index(r, 0), index(r, columnCount({}) - 1));
+        }
         return missing;
     }
 
+    // Writes what was stored, as the window closes.
+    void write() {
+        if (!open() || table_->readOnly()) return;
+        try {
+            table_->flush();
+        } catch (const db::DbError& e) {
+            dialogs().showMessage(e.fault == db::DbError::Fault::ChangedElsewhere
+                                      ? sources_messages::TableRowsNotStoredChangedElsewhere(
+                                            fs::path(e.table).filename().string())
+                                      : db::userMessage(e));
+        }
+    }
+
 private:
+    struct Row {
+        bool bound = false;          // shows a record of the table
+        std::vector<Value> key;      // the key of that record (keyed tables)
+        db::Bookmark bookmark = -1;  // that record (tables without a key)
+        std::vector<QString> values; // as the grid shows them, typed values included
+        std::vector<QString> saved;  // as the record holds them (all empty for a new row)
+    };
+    bool open() const { return table_ && table_->active(); }
+    bool valid(const QModelIndex& index) const {
+        return open() && index.isValid() && size_t(index.row()) < rows_.size() &&
+               index.column() < table_->fieldCount();
+    }
+    Row emptyRow() const {
+        Row row;
+        row.values.resize(size_t(table_->fieldCount()));
+        row.saved = row.values;
+        return row;
+    }
+    // The table's current record as a bound row.
+    Row currentRecord() const {
+        Row row;
+        row.bound = true;
+        for (int f = 0; f < table_->keyFieldCount(); ++f) row.key.push_back(table_->fieldAt(f).value());
+        row.bookmark = table_->bookmark();
+        for (int f = 0; f < table_->fieldCount(); ++f) row.values.push_back(q(table_->fieldAt(f).asString()));
+        row.saved = row.values;
+        return row;
+    }
+    // Makes the record of `row` current.
+    bool locate(const Row& row) const {
+        if (!row.key.empty()) return table_->findKey(row.key);
+        if (!table_->bookmarkValid(row.bookmark)) return false;
+        table_->gotoBookmark(row.bookmark);
+        return true;
+    }
     bool acceptable(size_t column, const QString& text) const {
         const QString value = text.trimmed();
         if (value.isEmpty()) return false;
@@ -166,78 +274,69 @@ private:
             return true;
         }
     }
-    // Tells the views that the record at row `from` stands at row `to` now.
-    void moveRow(int from, int to) {
-        if (to < 0 || to == from) return;
-        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-        endMoveRows();
-    }
-    // Appends a record of the values `row`, or sets `column` of the current one to `text`; a
-    // refused value or a key already in the table is told and forgotten (of a new row, the other
-    // values stay held).
-    bool store(bool append, const std::vector<QString>& row, size_t column, const QString& text) {
-        int refused = -1; // the field being set
-        auto set = [&](size_t f, const QString& value) {
-            refused = int(f);
-            table_->fieldAt(int(f)).setString(value.toStdString());
-            refused = -1;
-        };
-        try {
-            if (append) {
-                table_->append();
-                for (size_t f = 0; f < row.size(); ++f)
-                    if (!row[f].isEmpty()) set(f, row[f]);
-            } else {
-                table_->edit();
-                set(column, text);
-            }
-            table_->post();
-            return true;
-        } catch (const db::DbError& e) {
-            table_->cancel();
-            const int keys = table_->keyFieldCount();
-            if (refused >= 0) {
-                const size_t f = size_t(refused);
-                dialogs().showMessage(sources_messages::TableValueRefused(
-                    (append ? row[f] : text).toStdString(), table_->fieldDefs()[f].name));
-                if (append) held_[f].clear();
-            } else if (keys > 0 && e.fault == db::DbError::Fault::KeyViolation) {
-                std::string key;
-                for (int f = 0; f < keys; ++f)
-                    key += (f ? ", " : "") + (append || size_t(f) == column
-                                                  ? (append ? row[size_t(f)] : text).toStdString()
-                                                  : table_->fieldAt(f).asString());
-                dialogs().showMessage(sources_messages::TableKeyTaken(key));
-                if (append)
-                    for (int f = 0; f < keys; ++f) held_[size_t(f)].clear();
-            } else {
-                dialogs().showMessage(db::userMessage(e));
-            }
-            return false;
-        }
-    }
-
-public:
-    // Writes what was entered, as the window closes.
-    void write() {
-        if (!open() || table_->readOnly()) return;
-        try {
-            table_->flush();
-        } catch (const db::DbError& e) {
+    // Tells why the table refused `row`: a value its field refuses (of a new row, that value is
+    // forgotten), a key another record has (of a new row, the key is forgotten), or the table's
+    // own error. A stored row shows its record again.
+    void tellRefusal(const db::DbError& e, Row& row, int refused) {
+        const int keys = table_->keyFieldCount();
+        if (refused >= 0) {
+            const size_t f = size_t(refused);
+            dialogs().showMessage(sources_messages::TableValueRefused(row.values[f].toStdString(),
+                                                                      table_->fieldDefs()[f].name));
+            if (!row.bound) row.values[f].clear();
+        } else if (keys > 0 && e.fault == db::DbError::Fault::KeyViolation) {
+            std::string key;
+            for (int f = 0; f < keys; ++f) key += (f ? ", " : "") + row.values[size_t(f)].toStdString();
+            dialogs().showMessage(sources_messages::TableKeyTaken(key));
+            if (!row.bound)
+                for (int f = 0; f < keys; ++f) row.values[size_t(f)].clear();
+        } else {
             dialogs().showMessage(db::userMessage(e));
         }
+        if (row.bound) row.values = row.saved;
+    }
+    db::Table* table_;
+    std::vector<Row> rows_;
+};
+
+// The table window's grid: Tab in a row's last field and Enter finish the row (the window commits
+// it and says where the current cell goes), so that neither wraps to the first row nor walks into
+// the next stored record.
+class TabulkaGrid : public QTableView {
+public:
+    TabulkaGrid(QWidget* parent, std::function<QModelIndex(int row, bool tab)> finishRow)
+        : QTableView(parent), finishRow_(std::move(finishRow)) {}
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = currentIndex();
+        if (action == MoveNext && current.isValid() && model() &&
+            current.column() == model()->columnCount() - 1)
+            return finishRow_(current.row(), true);
+        return QTableView::moveCursor(action, modifiers);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (hint != QAbstractItemDelegate::SubmitModelCache) return QTableView::closeEditor(editor, hint);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        enter();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
+            currentIndex().isValid()) {
+            enter();
+            return;
+        }
+        QTableView::keyPressEvent(event);
     }
 
 private:
-    bool open() const { return table_ && table_->active(); }
-    int records() const { return table_->recordCount(); }
-    bool moveTo(int row) const {
-        if (!open()) return false;
-        table_->first();
-        return table_->moveBy(row) == row && !table_->eof();
+    void enter() {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) return;
+        const QModelIndex next = finishRow_(current.row(), false);
+        if (next.isValid() && next != current) setCurrentIndex(next);
     }
-    db::Table* table_;
-    std::vector<QString> held_; // the values entered into the empty row, by field
+    std::function<QModelIndex(int row, bool tab)> finishRow_;
 };
 
 // ---- Progress window ----
@@ -400,7 +499,7 @@ TTabulkaForm::TTabulkaForm(QWidget* parent) : QDialog(parent) {
     resize(420, 320);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
-    DBGrid1 = new QTableView(this);
+    DBGrid1 = new TabulkaGrid(this, [this](int row, bool tab) { return FinishRow(row, tab); });
     layout->addWidget(Label1);
     layout->addWidget(DBGrid1);
 }
@@ -410,44 +509,71 @@ TTabulkaForm::~TTabulkaForm() {
 }
 
 void TTabulkaForm::SetTable(db::Table* table) {
+    // The view leaves the selection model of the old model to its owner.
+    std::unique_ptr<QItemSelectionModel> oldSelection(DBGrid1->selectionModel());
     DBGrid1->setModel(nullptr);
     model_ = std::make_unique<TabulkaGridModel>(table);
     DBGrid1->setModel(model_.get());
-    // Leaving the row being entered before it is whole stores nothing yet: the planner hears so,
-    // and the current cell goes back to the row's first empty field, so that what is typed next
-    // goes there and not into a stored record (Tab from the last field wraps to the first row).
+    // A row left (by an arrow, Shift+Tab, Page Up, Home or a click) is committed. A new row left
+    // before it is whole stores nothing yet: the planner hears so, and the current cell goes back
+    // to the row's first empty field, so that what is typed next goes there.
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (!previous.isValid() || previous.row() != model_->heldRow() ||
-                    current.row() == previous.row() || model_->firstMissingField() < 0)
-                    return;
+                if (!previous.isValid() || current.row() == previous.row()) return;
+                const int row = previous.row();
+                const TabulkaGridModel::Commit done = model_->commitRow(row);
+                if (!model_->isNew(row) || model_->firstMissingField(row) < 0) return;
+                const bool tell = done == TabulkaGridModel::Commit::Incomplete;
                 // After the view has finished its move (it may open an editor on the new cell).
-                QTimer::singleShot(0, this, [this] { ReturnToHeldRow(); });
+                QTimer::singleShot(0, this, [this, row, tell] { ReturnToHeldRow(row, tell); });
             });
 }
 
-void TTabulkaForm::ReturnToHeldRow() {
-    const int field = model_ ? model_->firstMissingField() : -1;
+QModelIndex TTabulkaForm::FinishRow(int row, bool tab) {
+    const QModelIndex current = DBGrid1->currentIndex();
+    switch (model_->commitRow(row)) {
+    case TabulkaGridModel::Commit::Incomplete:
+        dialogs().showMessage(sources_messages::TableRowIncomplete(model_->missingFields(row)));
+        return model_->index(row, model_->firstMissingField(row));
+    case TabulkaGridModel::Commit::Refused:
+        // A new row goes to the value it has to be given again; a stored row shows its record.
+        return model_->isNew(row) && model_->firstMissingField(row) >= 0
+                   ? model_->index(row, model_->firstMissingField(row))
+                   : current;
+    case TabulkaGridModel::Commit::Unchanged:
+        // Enter on a row without typed values, and Tab in the empty row, stay where they are.
+        if (!tab || row == model_->newRow()) return current;
+        [[fallthrough]];
+    case TabulkaGridModel::Commit::Stored:
+        break;
+    }
+    return model_->index(model_->newRow(), 0);
+}
+
+void TTabulkaForm::ReturnToHeldRow(int row, bool tell) {
+    const int field = model_ ? model_->firstMissingField(row) : -1;
     if (field < 0) return;
     // An editor opened on the cell left to: closed without storing what it holds.
     const QModelIndex current = DBGrid1->currentIndex();
     if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr)
         emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    DBGrid1->setCurrentIndex(model_->index(model_->heldRow(), field));
-    dialogs().showMessage(sources_messages::TableRowIncomplete(model_->missingFields()));
+    DBGrid1->setCurrentIndex(model_->index(row, field));
+    if (tell) dialogs().showMessage(sources_messages::TableRowIncomplete(model_->missingFields(row)));
 }
 
 void TTabulkaForm::done(int result) {
-    // A cell still being edited is stored as the grid stores a cell left.
+    // A cell still being edited is kept as the grid keeps a cell left.
     const QModelIndex current = DBGrid1->currentIndex();
     if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr) {
         emit DBGrid1->itemDelegateForIndex(current)->commitData(editor);
         emit DBGrid1->itemDelegateForIndex(current)->closeEditor(editor);
     }
     if (model_) {
-        // A row begun but not whole is not stored, and the user is told so; the rest is written
-        // now, not only when the table is closed.
-        if (std::string missing = model_->dropHeldRow(); !missing.empty())
+        // The rows still holding typed values are committed; a row begun but not whole is not
+        // stored, and the user is told so; the rest is written now, not only when the table is
+        // closed.
+        model_->submit();
+        if (std::string missing = model_->dropHeldRows(); !missing.empty())
             dialogs().showMessage(sources_messages::TableRowWithoutKey(missing));
         model_->write();
     }

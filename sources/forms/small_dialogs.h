@@ -4,6 +4,7 @@
 // owns its controls; callers create, fill, show and free them.
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QWidget>
 
 #include <memory>
@@ -104,11 +105,13 @@ public:
 class TabulkaGridModel;
 
 // "Tabulka": a label over an editable grid of one open table (not owned; it must outlive the
-// window). Values entered in the empty last row append a record once every field has a value (the
-// planner leaving the row before is told so and brought back to its first empty field); a value
-// of blanks only, or a code not in decimal digits, is refused; every entry is posted at once, a
-// cell still being edited when the window closes too, and the table is written when the window
-// closes.
+// window). The rows keep their places while the window is open. Values typed into a row are
+// committed to that row's own record when the row is left, on Enter or as the window closes; the
+// empty last row appends a record once every field has a value (the planner leaving it before is
+// told so and brought back to its first empty field), and after a row is stored the current cell
+// goes to the empty row's first field. Tab and Enter never take the current cell into another
+// stored row. A value of blanks only, or a code not in decimal digits, is refused; the table is
+// written when the window closes.
 class TTabulkaForm : public QDialog {
     Q_OBJECT
 public:
@@ -120,9 +123,13 @@ public:
     QTableView* DBGrid1 = nullptr;
 
 private:
-    // The current cell left the row being entered before it was whole: back to its first empty
-    // field, and the planner is told.
-    void ReturnToHeldRow();
+    // Tab in the last field of `row` (`tab`), or Enter: commits the row and gives the cell to go
+    // to: the empty row's first field once the row is stored (or, by Tab, left unchanged), a
+    // new row's first empty field while it is not whole, else the current cell.
+    QModelIndex FinishRow(int row, bool tab);
+    // The current cell left new row `row` before it was whole: back to its first empty field,
+    // and the planner is told when `tell`.
+    void ReturnToHeldRow(int row, bool tell);
     std::unique_ptr<TabulkaGridModel> model_;
 };
 

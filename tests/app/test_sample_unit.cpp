@@ -61,6 +61,7 @@
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/known_sources.h"
+#include "sources/sources_messages.h"
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
@@ -946,23 +947,54 @@ TEST_F(ComputedSample, TheTableLayersErrorsAreToldInCzechByTheTablesName) {
              EXPECT_FALSE(FRuxa1D);
              return platform_messages::TableDamaged(fs::path(file).filename().string(), problem);
          }},
+        // The typed rows are not stored, and the file stays as the other program wrote it.
         {"a code list written by another program meanwhile",
          [&] {
              const std::string file = work + "/ORGUR1.DB";
              db::Table::createTable(
                  "", file, {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
-             db::Table t("", file);
-             t.open();
-             TTabulkaForm form;
-             form.SetTable(&t);
-             QAbstractItemModel& m = *form.DBGrid1->model();
-             m.setData(m.index(0, 0), QStringLiteral("5"), Qt::EditRole);
-             m.setData(m.index(0, 1), QStringLiteral("Správa Jih"), Qt::EditRole);
-             TableData theirs = readParadoxTable(file);
-             theirs.records = {{int64_t(1), std::string("Cizí")}};
-             writeParadoxTable(file, theirs);
-             form.accept();
-             return platform_messages::TableChangedElsewhere("ORGUR1.DB");
+             TableData theirs;
+             {
+                 db::Table t("", file);
+                 t.open();
+                 TTabulkaForm form;
+                 form.SetTable(&t);
+                 QAbstractItemModel& m = *form.DBGrid1->model();
+                 m.setData(m.index(0, 0), QStringLiteral("5"), Qt::EditRole);
+                 m.setData(m.index(0, 1), QStringLiteral("Správa Jih"), Qt::EditRole);
+                 theirs = readParadoxTable(file);
+                 theirs.records = {{int64_t(1), std::string("Cizí")}};
+                 writeParadoxTable(file, theirs);
+                 form.accept();
+             }
+             EXPECT_EQ(readParadoxTable(file).records, theirs.records);
+             return sources_messages::TableRowsNotStoredChangedElsewhere("ORGUR1.DB");
+         }},
+        // Told by the table's file name with what to do, and the cell shows the stored value.
+        {"a read-only table edited in a grid",
+         [&] {
+             open("Do80let2");
+             if (!FDuvTez) return std::string("no form");
+             auto* grid = FDuvTez->findChild<QTableView*>(QStringLiteral("DB_DuvTezb"));
+             auto* model = grid ? qobject_cast<ResultGridModel*>(grid->model()) : nullptr;
+             if (!model || model->rowCount() < 1) return std::string("no row");
+             int column = -1;
+             for (int c = 0; c < model->columnCount() && column < 0; ++c)
+                 if (model->flags(model->index(0, c)) & Qt::ItemIsEditable &&
+                     model->query().fieldDef(c)->type == FieldType::Alpha)
+                     column = c;
+             if (column < 0) return std::string("no text column");
+             const std::string file = tableFileIn(work, "TBDuvTO.DB");
+             const std::string before = readFile(file);
+             const QModelIndex cell = model->index(0, column);
+             const QVariant stored = model->data(cell, Qt::EditRole);
+             const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+             fs::permissions(file, write, fs::perm_options::remove);
+             EXPECT_FALSE(model->setData(cell, stored.toString() + "X", Qt::EditRole));
+             fs::permissions(file, write, fs::perm_options::add);
+             EXPECT_EQ(model->data(cell, Qt::EditRole), stored);
+             EXPECT_EQ(readFile(file), before);
+             return platform_messages::TableReadOnly(file);
          }},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "compute/computation_run.h"
@@ -16,6 +17,7 @@
 #include "model/model_settings.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/paradox/paradox.h"
 #include "platform/platform_messages.h"
 #include "sources/load98.h"
 
@@ -118,10 +120,13 @@ protected:
         ComputeTest::SetUp();
         registerFieldData98Loader();
     }
-    // The unit of the description, written by the generator and opened through the 98 loader.
-    void open(const std::string& description) {
+    // The unit of the description, written by the generator (and changed by `alter`, when given)
+    // and opened through the 98 loader.
+    void open(const std::string& description,
+              const std::function<void(const FieldDataFolders&)>& alter = nullptr) {
         folders = writeFieldDataFolders(description, (root / "unit").string());
         const FieldDataFolders& f = folders;
+        if (alter) alter(f);
         setProgramDir(f.programDir);
         std::ofstream(f.programDir + "/qev.ini", std::ios::binary)
             << "[DATABASE]\r\nDATA=PATH=" + f.data + "\r\n";
@@ -210,4 +215,24 @@ TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
     EXPECT_EQ(d.texts(), std::vector<std::string>{sources_messages::HeaderWriteFailed(
                              platform_messages::TableReadOnly(lhc).c_str())});
     EXPECT_FALSE(loadMessages().held());
+}
+
+// A header value that its column cannot hold, in a LHC.DB whose LHC_IND another program made a
+// short integer, is told in Czech by the column and the value when the header is written back.
+TEST_F(Vun98Small, AHeaderValueItsColumnCannotHoldIsToldInCzech) {
+    open("lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n", [](const FieldDataFolders& f) {
+        TableData lhc = readParadoxTable(f.data + "/LHC.DB");
+        const int ind = lhc.fieldIndex("LHC_IND");
+        ASSERT_GE(ind, 0);
+        EXPECT_EQ(lhc.fields[size_t(ind)].type, FieldType::Long); // as the field-data program declares it
+        lhc.fields[size_t(ind)].type = FieldType::Short;
+        writeParadoxTable(f.data + "/LHC.DB", lhc);
+    });
+    ScriptedDialogs d;
+    unit->GetLHC()->LHC_IND = 148000;
+    unit->SaveLHCHeader();
+    const std::string told = sources_messages::HeaderWriteFailed(
+        platform_messages::ValueOutOfFieldRange("148000", "LHC_IND", "LHC.DB", 32767).c_str());
+    ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
+    EXPECT_NE(d.texts()[0].find(told), std::string::npos) << d.texts()[0];
 }

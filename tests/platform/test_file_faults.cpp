@@ -11,6 +11,7 @@
 #include "fixtures/temp_dir.h"
 #include "platform/file_rewrite.h"
 #include "platform/files.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 
 using namespace ruxa;
@@ -171,7 +172,7 @@ TEST(FileFaults, ReadOnlyFilesAreRefusedAndOthersKeepTheirPermissions) {
         {[&] {
              replaceFileGroup({{db, "db2"}, {px, "px2"}}, FileKind::Table);
          },
-         "Tabulka " + db + " je jen pro čtení, nelze ji změnit."},
+         platform_messages::TableReadOnly(db)},
     };
     for (const Case& c : cases) {
         try {

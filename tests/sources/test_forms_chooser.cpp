@@ -12,6 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
 #include "forms_test_support.h"
 #include "model/field_status.h"
 #include "model/unit_levels.h"
@@ -211,23 +216,37 @@ TEST_F(Chooser, BesideTheNarrowListsTheSourceGridShowsTheUnitCodeAndNameWhole) {
     w.close();
 }
 
-// The table window over a level code list made empty at `path`: cells set as the grid sets
-// them, and the rows as the grid shows them ("[KOD|POPIS]" each).
+// The table window over a level code list at `path`, made empty or with the records `before`
+// ("KOD=POPIS" each): cells set as the grid sets them, rows committed as Enter commits them, and
+// the rows as the grid shows them ("[KOD|POPIS]" each).
 struct OrgLevelWindow {
     std::string path;
     db::Table t;
-    TTabulkaForm form;
+    std::unique_ptr<TTabulkaForm> own;
+    TTabulkaForm& form;
     QAbstractItemModel* m = nullptr;
-    explicit OrgLevelWindow(std::string file) : path(std::move(file)), t("", path) {
+    // `shown`: a window to show the table in instead of a new one.
+    explicit OrgLevelWindow(std::string file, const std::vector<std::string>& before = {},
+                            TTabulkaForm* shown = nullptr)
+        : path(std::move(file)), t("", path), own(shown ? nullptr : std::make_unique<TTabulkaForm>()),
+          form(shown ? *shown : *own) {
         db::Table::createTable(
             "", path, {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
         t.open();
+        for (const std::string& entered : before) {
+            const size_t eq = entered.find('=');
+            t.append();
+            t.field("KOD").setString(entered.substr(0, eq));
+            t.field("POPIS").setString(entered.substr(eq + 1));
+            t.post();
+        }
         form.SetTable(&t);
         m = form.DBGrid1->model();
     }
     bool set(int row, int column, const char* text) {
         return m->setData(m->index(row, column), QString::fromUtf8(text), Qt::EditRole);
     }
+    bool enter() { return m->submit(); }
     std::string rows() const {
         std::string out;
         for (int r = 0; r < m->rowCount(); ++r) {
@@ -238,15 +257,37 @@ struct OrgLevelWindow {
         }
         return out;
     }
+    // The records of the table file in the order of the code (the table closed first).
+    std::vector<Record> records() {
+        t.close();
+        db::Table file("", path);
+        file.open();
+        std::vector<Record> out;
+        for (file.first(); !file.eof(); file.next())
+            out.push_back({file.fieldAt(0).value(), file.fieldAt(1).value()});
+        file.close();
+        return out;
+    }
+    // The same as "KOD=POPIS;" each.
+    std::string stored() {
+        std::string out;
+        for (const Record& r : records()) {
+            for (size_t f = 0; f < r.size(); ++f) {
+                if (const auto* i = std::get_if<int64_t>(&r[f])) out += std::to_string(*i);
+                if (const auto* text = std::get_if<std::string>(&r[f])) out += *text;
+                out += f ? ";" : "=";
+            }
+        }
+        return out;
+    }
 };
 
 // The table window over a code list made empty: a code and a name in the empty last row append a
-// record and a new empty row follows; a cell of a record is edited in place; a refused value is a
-// message and stores nothing; a cell still open when the window closes is stored.
+// record when the row is committed, and a new empty row follows; a cell of a record is edited in
+// place and the rows keep their places; a refused value is a message and stores nothing; a cell
+// still open when the window closes is stored.
 TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     OrgLevelWindow w(folder("phs") + "/ORGUR1.DB");
-    const std::string& path = w.path;
-    db::Table& t = w.t;
     TTabulkaForm& form = w.form;
     QAbstractItemModel& m = *w.m;
     auto set = [&](int row, int column, const char* text) { return w.set(row, column, text); };
@@ -254,17 +295,21 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     EXPECT_EQ(m.rowCount(), 1); // the empty row alone
     EXPECT_TRUE(set(0, 0, "5"));
     EXPECT_TRUE(set(0, 1, "Správa Jih"));
+    EXPECT_EQ(w.t.recordCount(), 0); // held until the row is committed
+    EXPECT_TRUE(w.enter());
     EXPECT_TRUE(set(1, 0, "2"));
     EXPECT_EQ(rows(), "[5|Správa Jih][2|]"); // held until its name comes
     EXPECT_TRUE(set(1, 1, "Správa Sever"));
-    EXPECT_EQ(rows(), "[2|Správa Sever][5|Správa Jih][|]"); // in the order of the key
-    EXPECT_TRUE(set(0, 1, "Správa Západ"));
-    EXPECT_FALSE(set(1, 1, "")); // a record's name is not cleared
+    EXPECT_TRUE(w.enter());
+    EXPECT_EQ(rows(), "[5|Správa Jih][2|Správa Sever][|]"); // where the planner typed them
+    EXPECT_TRUE(set(1, 1, "Správa Západ"));
+    EXPECT_TRUE(w.enter());
+    EXPECT_FALSE(set(0, 1, "")); // a record's name is not cleared
     EXPECT_TRUE(set(2, 1, "Sedmá"));
     EXPECT_FALSE(set(2, 0, "dvě"));
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::TableValueRefused("", "POPIS"),
                                                          sources_messages::TableValueRefused("dvě", "KOD")}));
-    EXPECT_EQ(rows(), "[2|Správa Západ][5|Správa Jih][|Sedmá]");
+    EXPECT_EQ(rows(), "[5|Správa Jih][2|Správa Západ][|Sedmá]");
 
     // Typed into the empty row, and the window closed before the cell was left.
     form.show();
@@ -275,14 +320,7 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     ASSERT_NE(editor, nullptr);
     editor->setText("7");
     form.accept();
-    t.close();
-
-    db::Table stored("", path);
-    stored.open();
-    std::string out;
-    for (stored.first(); !stored.eof(); stored.next())
-        out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
-    EXPECT_EQ(out, "2=Správa Západ;5=Správa Jih;7=Sedmá;");
+    EXPECT_EQ(w.stored(), "2=Správa Západ;5=Správa Jih;7=Sedmá;");
 }
 
 // A new row of the table window waits for its code and its name: a name typed first is held (and
@@ -294,17 +332,21 @@ TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeAndNameAreTyped) {
     auto set = [&](int row, int column, const char* text) { return w.set(row, column, text); };
     auto rows = [&] { return w.rows(); };
     EXPECT_TRUE(set(0, 1, "Správa Jih"));
+    EXPECT_FALSE(w.enter() && w.t.recordCount() > 0);
     EXPECT_EQ(rows(), "[|Správa Jih]");
-    EXPECT_EQ(w.t.recordCount(), 0);
     EXPECT_TRUE(set(0, 0, "5"));
+    EXPECT_TRUE(w.enter());
     EXPECT_EQ(rows(), "[5|Správa Jih][|]");
 
     EXPECT_TRUE(set(1, 1, "Sever"));
-    EXPECT_FALSE(set(1, 0, "5"));
+    EXPECT_TRUE(set(1, 0, "5"));
+    EXPECT_FALSE(w.enter());
     EXPECT_FALSE(set(1, 0, "dvě"));
     EXPECT_EQ(rows(), "[5|Správa Jih][|Sever]");
     EXPECT_TRUE(set(1, 0, "6"));
-    EXPECT_FALSE(set(0, 0, "6")); // a record's code changed to a taken one
+    EXPECT_TRUE(w.enter());
+    EXPECT_TRUE(set(0, 0, "6")); // a record's code changed to a taken one
+    EXPECT_FALSE(w.enter());
     EXPECT_EQ(rows(), "[5|Správa Jih][6|Sever][|]");
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::TableKeyTaken("5"),
                                                          sources_messages::TableValueRefused("dvě", "KOD"),
@@ -328,51 +370,111 @@ TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeAndNameAreTyped) {
     EXPECT_TRUE(readParadoxTable(code.path).records.empty());
 }
 
-// Typed through the grid as the planner types, with Tab and Enter: the current cell follows the
-// record that a store moves in the order of the code, whether the codes come in falling or rising
-// order, the name before the code, or a record's code is changed; leaving a new row without its
-// name or its code is told at once and brings the current cell back to the missing field, and
-// closing the window tells that it was not stored; a name of blanks and a hexadecimal code are
-// refused.
-TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
+// Keys as the planner presses them in the table window: "<Tab>", "<Enter>" ... are keys, the rest
+// is typed. Keys go to the editor of the current cell while there is one, else to the grid.
+void pressKeys(QTableView& view, const std::vector<std::string>& keys) {
+    static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named = {
+        {"<Tab>", {Qt::Key_Tab, Qt::NoModifier}},
+        {"<Backtab>", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"<Enter>", {Qt::Key_Return, Qt::NoModifier}},
+        {"<Escape>", {Qt::Key_Escape, Qt::NoModifier}},
+        {"<Down>", {Qt::Key_Down, Qt::NoModifier}},
+        {"<Up>", {Qt::Key_Up, Qt::NoModifier}},
+        {"<Left>", {Qt::Key_Left, Qt::NoModifier}},
+        {"<Right>", {Qt::Key_Right, Qt::NoModifier}},
+        {"<Home>", {Qt::Key_Home, Qt::NoModifier}},
+        {"<PageUp>", {Qt::Key_PageUp, Qt::NoModifier}},
+        {"<F2>", {Qt::Key_F2, Qt::NoModifier}},
+        {"<CtrlA>", {Qt::Key_A, Qt::ControlModifier}},
+        {"<Backspace>", {Qt::Key_Backspace, Qt::NoModifier}}};
+    auto target = [&]() -> QWidget* {
+        QWidget* editor = view.indexWidget(view.currentIndex());
+        return editor ? editor : &view;
+    };
+    for (const std::string& key : keys) {
+        if (!view.isVisible()) return; // the window closed
+        if (auto k = named.find(key); k != named.end()) {
+            QTest::keyClick(target(), k->second.first, k->second.second);
+        } else {
+            for (QChar ch : QString::fromStdString(key))
+                QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    }
+}
+
+// Typed through the grid as the planner types, with Tab and Enter: the rows keep their places, a
+// stored row sends the current cell to the empty row's first field, Tab and Enter in the empty
+// row never wrap to a stored record, and a record changes only through its own row; leaving a
+// new row without its name or its code is told at once and brings the current cell back to the
+// missing field, and closing the window tells that it was not stored; a row emptied again is no
+// row; a name of blanks and a hexadecimal code are refused.
+TEST_F(Chooser, TheTableWindowKeepsItsRowsAndEditsARecordOnlyThroughItsRow) {
     struct Case {
         const char* name;
-        std::vector<const char*> before; // "KOD=POPIS" rows entered first, through the model
+        std::vector<std::string> before; // the records of the table, "KOD=POPIS"
         int start;                       // the row of the first current cell; -1 the empty row
-        std::vector<const char*> keys;   // "<Tab>", "<Enter>" ... are keys, the rest is typed
-        const char* stored;              // the file once the window is closed
-        std::pair<int, int> current;     // the row and column of the current cell then
+        std::vector<std::string> keys;
+        const char* stored;          // the file once the window is closed
+        std::pair<int, int> current; // the row and column of the current cell then
         std::vector<std::string> told;
     };
     const std::string noName = sources_messages::TableRowWithoutKey("POPIS");
+    const std::string noCode = sources_messages::TableRowWithoutKey("KOD");
+    const std::string nameMissing = sources_messages::TableRowIncomplete("POPIS");
+    const std::string codeMissing = sources_messages::TableRowIncomplete("KOD");
     const std::vector<Case> cases = {
         {"falling codes",
          {},
          -1,
          {"4", "<Tab>", "LZ Horní", "<Enter>", "<Down>", "<Home>", "2", "<Tab>", "LZ Dolní", "<Enter>"},
          "2=LZ Dolní;4=LZ Horní;",
-         {0, 1},
+         {2, 0},
          {}},
         {"rising codes",
          {},
          -1,
-         {"2", "<Tab>", "LZ Dolní", "<Enter>", "<Down>", "<Home>", "4", "<Tab>", "LZ Horní", "<Enter>"},
+         {"2", "<Tab>", "LZ Dolní", "<Enter>", "4", "<Tab>", "LZ Horní", "<Enter>"},
          "2=LZ Dolní;4=LZ Horní;",
-         {1, 1},
+         {2, 0},
          {}},
-        {"the name first",
-         {"5=Pátá"},
+        // A code that sorts before a record: Tab from the stored row goes to the empty row, not
+        // to the record below it.
+        {"Tab after a stored row",
+         {"2=Dva", "7=Sedm"},
          -1,
-         {"<Right>", "Třetí", "<Backtab>", "3", "<Tab>", "Třetina", "<Enter>"},
-         "3=Třetina;5=Pátá;",
-         {0, 1},
+         {"5", "<Tab>", "Pět", "<Tab>", "6", "<Tab>", "Šest", "<Enter>", "<Escape>"},
+         "2=Dva;5=Pět;6=Šest;7=Sedm;",
+         {4, 0},
          {}},
+        // Tab from the code goes to the name of the same row, which is not finished yet.
+        {"the name first",
+         {"2=Dva", "7=Sedm"},
+         -1,
+         {"<Right>", "Pět", "<Backtab>", "5", "<Tab>", "Šest", "<Enter>", "<Escape>"},
+         "2=Dva;5=Šest;7=Sedm;",
+         {3, 0},
+         {}},
+        {"Tab from the empty row's name stays in the row",
+         {"2=Dva"},
+         -1,
+         {"<Right>", "<Tab>", "9", "1", "<Tab>", "9", "1"},
+         "2=Dva;91=91;",
+         {1, 0},
+         {codeMissing}},
+        {"an editor left by Tab in the empty row's name",
+         {"2=Dva"},
+         -1,
+         {"<Right>", "<F2>", "<Tab>", "9", "2", "<Enter>"},
+         "2=Dva;",
+         {1, 0},
+         {codeMissing, noCode}},
         {"a changed code",
          {"1=První", "2=Druhá"},
          0,
          {"9", "<Tab>", "Devátá", "<Enter>"},
          "2=Druhá;9=Devátá;",
-         {1, 1},
+         {2, 0},
          {}},
         {"a code left without its name goes back to the name",
          {"1=První"},
@@ -380,30 +482,42 @@ TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
          {"8", "<Enter>", "<Up>"},
          "1=První;",
          {1, 1},
-         {sources_messages::TableRowIncomplete("POPIS"), noName}},
-        // Tab from the last field wraps to the first record's code: the next code typed is the
-        // new row's, not a new code of the first record.
+         {nameMissing, nameMissing, noName}},
         {"the name first, then Tab",
          {"2=Nový název", "7=Sedmá"},
          -1,
          {"<Right>", "X", "<Tab>", "8", "<Enter>"},
          "2=Nový název;7=Sedmá;8=X;",
-         {2, 0},
-         {sources_messages::TableRowIncomplete("KOD")}},
+         {3, 0},
+         {codeMissing}},
+        {"a name emptied again",
+         {},
+         -1,
+         {"<Right>", "Y", "<Enter>", "<Right>", "<F2>", "<CtrlA>", "<Backspace>", "<Enter>"},
+         "",
+         {0, 1},
+         {codeMissing}},
+        {"a code emptied again",
+         {"1=První"},
+         -1,
+         {"5", "<Enter>", "<Left>", "<F2>", "<CtrlA>", "<Backspace>", "<Enter>", "<Escape>"},
+         "1=První;",
+         {1, 0},
+         {nameMissing}},
         {"a name of blanks",
          {},
          -1,
          {"5", "<Tab>", "   ", "<Enter>"},
          "",
          {0, 1},
-         {sources_messages::TableValueRefused("   ", "POPIS"), noName}},
+         {sources_messages::TableValueRefused("   ", "POPIS"), nameMissing, noName}},
         {"a hexadecimal code",
          {"1=První"},
          -1,
          {"<Right>", "Šestnáct", "<Backtab>", "0x10", "<Enter>"},
          "1=První;",
          {1, 0},
-         {sources_messages::TableValueRefused("0x10", "KOD"), sources_messages::TableRowWithoutKey("KOD")}},
+         {sources_messages::TableValueRefused("0x10", "KOD"), codeMissing, noCode}},
         {"a record's name of blanks",
          {"1=První"},
          0,
@@ -416,51 +530,108 @@ TEST_F(Chooser, TheTableWindowsCurrentCellFollowsTheRecordItStores) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         dialogs.events.clear();
-        OrgLevelWindow w(folder("phs" + std::to_string(i)) + "/ORGUR1.DB");
-        int row = 0;
-        for (std::string entered : c.before) {
-            const size_t eq = entered.find('=');
-            ASSERT_TRUE(w.set(row, 0, entered.substr(0, eq).c_str()));
-            ASSERT_TRUE(w.set(row++, 1, entered.substr(eq + 1).c_str()));
-        }
+        OrgLevelWindow w(folder("phs" + std::to_string(i)) + "/ORGUR1.DB", c.before);
         QTableView& view = *w.form.DBGrid1;
         w.form.show();
         view.setFocus();
         // The planner starts on a cell of the grid (a click).
-        view.setCurrentIndex(w.m->index(c.start < 0 ? row : c.start, 0));
+        view.setCurrentIndex(w.m->index(c.start < 0 ? int(c.before.size()) : c.start, 0));
         QApplication::processEvents();
-        const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named = {
-            {"<Tab>", {Qt::Key_Tab, Qt::NoModifier}},
-            {"<Backtab>", {Qt::Key_Backtab, Qt::ShiftModifier}},
-            {"<Enter>", {Qt::Key_Return, Qt::NoModifier}},
-            {"<Down>", {Qt::Key_Down, Qt::NoModifier}},
-            {"<Up>", {Qt::Key_Up, Qt::NoModifier}},
-            {"<Home>", {Qt::Key_Home, Qt::NoModifier}},
-            {"<Right>", {Qt::Key_Right, Qt::NoModifier}}};
-        // Keys go to the editor of the current cell while there is one, else to the grid.
-        auto target = [&]() -> QWidget* {
-            QWidget* editor = view.indexWidget(view.currentIndex());
-            return editor ? editor : &view;
-        };
-        for (const char* key : c.keys) {
-            if (auto k = named.find(key); k != named.end()) {
-                QTest::keyClick(target(), k->second.first, k->second.second);
-            } else {
-                for (QChar ch : QString::fromUtf8(key))
-                    QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            }
-            QApplication::processEvents();
-        }
+        pressKeys(view, c.keys);
         EXPECT_EQ(std::make_pair(view.currentIndex().row(), view.currentIndex().column()), c.current);
-        w.form.accept();
-        w.t.close();
-        db::Table stored("", w.path);
-        stored.open();
-        std::string out;
-        for (stored.first(); !stored.eof(); stored.next())
-            out += stored.field("KOD").asString() + "=" + stored.field("POPIS").asString() + ";";
-        EXPECT_EQ(out, c.stored);
+        if (w.form.isVisible()) w.form.accept();
+        EXPECT_EQ(w.stored(), c.stored);
         EXPECT_EQ(dialogs.texts(), c.told);
+    }
+}
+
+// Random keys pressed in the table window over a small code list, in short sequences from the
+// empty row or from a record: whatever they are, every record on disk has its code and its name;
+// from the empty row, keys without an arrow, Shift+Tab, Page Up or Home leave every record as it
+// was; a record changes only through its own row, which the current cell was on; and once the
+// window is closed the disk holds the rows the grid shows.
+TEST_F(Chooser, RandomKeysInTheTableWindowNeverLoseOrCorruptARecord) {
+    const uint32_t seed = 99017;
+    const int sequences = 1500;
+    const std::vector<std::string> keys = {
+        "1",      "2",       "5",      "7",         "9",       "0",        "A",          "x",
+        "Š",      " ",       "<Tab>",  "<Backtab>", "<Enter>", "<Escape>", "<Up>",       "<Down>",
+        "<Left>", "<Right>", "<Home>", "<PageUp>",  "<F2>",    "<CtrlA>",  "<Backspace>"};
+    const std::set<std::string> intoRecords = {"<Backtab>", "<Up>",   "<Down>",  "<Left>",
+                                               "<Right>",   "<Home>", "<PageUp>"};
+    const std::vector<std::string> records = {"2=Dva", "7=Sedm"};
+    // The table in memory, which spares the disk's syncs of thousands of writes.
+    struct InMemory {
+        std::shared_ptr<db::TableStorage> previous = db::session().storageFor("x.DB");
+        InMemory() { db::session().setStorage(".DB", std::make_shared<db::MemoryStorage>()); }
+        ~InMemory() { db::session().setStorage(".DB", previous); }
+    } memory;
+    const std::string path = "/pamet/ORGUR1.DB";
+    TTabulkaForm window;                      // shown again for each sequence
+    window.DBGrid1->setUpdatesEnabled(false); // nothing to paint: the keys are what is tested
+    for (int s = 0; s < sequences; ++s) {
+        std::mt19937 random(seed + uint32_t(s));
+        // Every other sequence stays off the keys that may leave the empty row.
+        const bool anyKey = s % 2 == 0;
+        const int start = anyKey && random() % 4 == 0 ? int(random() % records.size()) : -1;
+        std::vector<std::string> pressed(1 + random() % 8);
+        for (std::string& key : pressed) {
+            do key = keys[random() % keys.size()];
+            while (!anyKey && intoRecords.count(key));
+        }
+        std::string trace =
+            "seed " + std::to_string(seed + uint32_t(s)) + ", from row " + std::to_string(start) + ":";
+        for (const std::string& key : pressed) trace += " " + key;
+        SCOPED_TRACE(trace);
+        dialogs.events.clear();
+        OrgLevelWindow w(path, records, &window);
+        QTableView& view = *w.form.DBGrid1;
+        w.form.show();
+        view.setFocus();
+        view.setCurrentIndex(w.m->index(start < 0 ? int(records.size()) : start, 0));
+        QApplication::processEvents();
+        // The rows the current cell was on, and whether it could leave the empty row.
+        std::set<int> visited = {view.currentIndex().row()};
+        bool navigated = start >= 0;
+        for (const std::string& key : pressed) {
+            pressKeys(view, {key});
+            visited.insert(view.currentIndex().row());
+            navigated = navigated || intoRecords.count(key);
+        }
+        if (w.form.isVisible()) w.form.accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editors closed
+        const std::string shown = w.rows();
+        bool fine = true;
+        std::multiset<std::string> diskRows, gridRows;
+        for (int r = 0; r < w.m->rowCount(); ++r) {
+            const QString code = w.m->data(w.m->index(r, 0)).toString();
+            const QString name = w.m->data(w.m->index(r, 1)).toString();
+            if (!code.isEmpty() || !name.isEmpty())
+                gridRows.insert("[" + code.toStdString() + "|" + name.toStdString() + "]");
+            // The records stay in their rows, and one changes only through its own row.
+            if (size_t(r) < records.size()) {
+                const std::string was =
+                    "[" + records[size_t(r)].substr(0, 1) + "|" + records[size_t(r)].substr(2) + "]";
+                const std::string now = "[" + code.toStdString() + "|" + name.toStdString() + "]";
+                fine = fine && (now == was || (visited.count(r) && navigated));
+            }
+        }
+        const std::vector<Record> written = w.records();
+        const std::string onDisk = w.stored();
+        // Every record has both fields, and the disk holds what the grid shows.
+        for (const Record& r : written) {
+            fine = fine && !std::holds_alternative<Null>(r[0]) && !std::holds_alternative<Null>(r[1]);
+            diskRows.insert(
+                "[" + std::to_string(std::holds_alternative<int64_t>(r[0]) ? std::get<int64_t>(r[0]) : -1) +
+                "|" + (std::holds_alternative<std::string>(r[1]) ? std::get<std::string>(r[1]) : "") + "]");
+        }
+        fine = fine && diskRows == gridRows;
+        if (!navigated) fine = fine && diskRows.count("[2|Dva]") && diskRows.count("[7|Sedm]");
+        if (!fine) {
+            ADD_FAILURE() << "grid " << shown << ", disk " << onDisk << ", told "
+                          << ::testing::PrintToString(dialogs.texts());
+            break;
+        }
     }
 }
 

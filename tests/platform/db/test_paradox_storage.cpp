@@ -901,6 +901,12 @@ TEST_F(ParadoxFolder, BcdDigitsBeyondADoubleSurviveRewrites) {
     whole.records.erase(whole.records.begin());
     Table::writeTable("RuxaPracovni", "K", whole);
     EXPECT_EQ(digits(), "12345678901234567.88|999999999999999999999999999999.99|");
+    // Read whole and written back with another field of every record changed: the digits go by
+    // the record's key and the cell's own value, not by the whole record.
+    whole = readParadoxTable(file);
+    for (Record& r : whole.records) r[2] = std::string("jiny");
+    Table::writeTable("RuxaPracovni", "K", whole);
+    EXPECT_EQ(digits(), "12345678901234567.88|999999999999999999999999999999.99|");
     whole = readParadoxTable(file);
     std::reverse(whole.records.begin(), whole.records.end());
     whole.keyFieldCount = 0;

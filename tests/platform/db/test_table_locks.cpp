@@ -16,6 +16,7 @@
 #include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 
 using namespace ruxa;
 using namespace ruxa::db;
@@ -289,7 +290,9 @@ TEST_F(SharedFolder, AReadOnlyTableIsRefusedInCzech) {
     ::chmod(table.c_str(), 0444);
     Table t("Sdilena", "VYKONY");
     t.open(); // reading is allowed
-    EXPECT_EQ(postRefusal(t, 1), "Tabulka " + table + " je jen pro čtení, nelze ji změnit.");
+    // Named by its file name, with what to do.
+    EXPECT_EQ(postRefusal(t, 1), platform_messages::TableReadOnly(table));
+    EXPECT_EQ(platform_messages::TableReadOnly(table).rfind("Tabulka VYKONY.DB je jen pro čtení", 0), 0u);
     t.close();
     EXPECT_THROW(execSql("Sdilena", "ALTER TABLE VYKONY ADD X CHAR(2)"), DbError);
     EXPECT_THROW(Table::deleteTable("Sdilena", "VYKONY"), DbError);
