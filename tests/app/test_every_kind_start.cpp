@@ -735,12 +735,12 @@ TEST(EveryKindStart, TheStartsFolderDialogOpensAtTheLastFolderAlsoAfterTheDataba
     ASSERT_TRUE(sql.skipReason().empty()) << sql.skipReason();
     testing::fillPlanUnit(sql);
     std::vector<std::string> openedAt;
+    test::wireShellAsTheProgramDoes();
     for (const std::string& answer : {sample, std::string(kAliasChosen), sample}) {
         SCOPED_TRACE(answer);
         testing::ScriptedLogin login({{"", "", sql.password()}});
         testing::ScriptedUnitLists lists(std::vector<SqlUnitKey>{{"101", "1"}});
         ScriptedDialogs dialogs;
-        test::wireShellAsTheProgramDoes();
         setDirectoryChooser([&](const DirectoryChoice& choice) {
             openedAt.push_back(choice.startDir);
             return answer;
