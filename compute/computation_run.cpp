@@ -448,13 +448,14 @@ void TFVypoc::betweenPasses(int count) {
     stopWhenNothingLoaded(count);
 }
 
-// A pass whose first step gave no compartment although the unit lists some (its data went or
-// changed under the run) would run on with nothing, or with the compartment of the pass before:
-// the run stops, tells it once and records nothing. A refused step was told by the loader (in a
-// box of its own, or as a notice that a muted walk keeps).
+// A pass whose first step gave no compartment although the unit lists some, or although files
+// that held its records hold none now (its data went or changed under the run), would run on with
+// nothing, or with the compartment of the pass before: the run stops, tells it once and records
+// nothing. A refused step was told by the loader (in a box of its own, or as a notice that a muted
+// walk keeps).
 void TFVypoc::stopWhenNothingLoaded(int count) {
     stopWhenWalkRefused(unit_);
-    if (count > 0 && !unit_.GetLHC()->GetOddeleni()) {
+    if ((count > 0 || !unit_.WalkLostFiles.empty()) && !unit_.GetLHC()->GetOddeleni()) {
         Messages.addLead(compute_messages::FirstCompartmentNotLoaded(unit_.WalkLostFiles));
         throw WalkRefusedStop{};
     }
