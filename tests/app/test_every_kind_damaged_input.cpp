@@ -447,6 +447,15 @@ void expectBox(const std::vector<std::string>& texts, const Box& box, const char
             << ::testing::PrintToString(texts);
 }
 
+// What a damaged row may add to the process's peak. AddressSanitizer holds freed memory in its
+// quarantine (256 MB) besides its shadow, so the bound there measures the readers less sharply;
+// an unbounded reader still passes it many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kPeakGrowthBound = int64_t{600} << 20;
+#else
+constexpr int64_t kPeakGrowthBound = int64_t{200} << 20;
+#endif
+
 // The most memory the process has held so far, in bytes.
 int64_t peakMemory() {
     rusage usage{};
@@ -484,7 +493,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
 
         EXPECT_EQ(loadedRows(unit), c.rows);
         test::closeShell(windows);
-        EXPECT_LT(peakMemory() - peakBefore, int64_t{200} << 20);
+        EXPECT_LT(peakMemory() - peakBefore, kPeakGrowthBound);
     }
 }
 
