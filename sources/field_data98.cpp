@@ -156,12 +156,13 @@ std::vector<FieldDef> workFields(const std::string& spec) {
     return CompactFields(spec);
 }
 
-// A table that did not open and why, as the code-list module tells it.
+// A table that did not open and why, as the code-list module tells it: a damaged or missing file
+// in a word, any other failure in the table layer's Czech sentence.
 std::string notOpened(const std::string& file, const db::DbError& e) {
     using Fault = db::DbError::Fault;
     const std::string why = e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
                             : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
-                                                         : std::string(e.what());
+                                                         : db::userMessage(e);
     return sources_messages::CodeListTableNotOpened(file, why);
 }
 
