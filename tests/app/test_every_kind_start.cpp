@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "app/app_messages.h"
 #include "app/forms/computation_forms.h"
@@ -552,10 +553,53 @@ TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
         EXPECT_EQ(done,
                   (std::vector<std::string>{first + ": dialog " + c.unit.code, first + ": header read",
                                             second + ": dialog " + c.unit.code, second + ": header read"}));
-        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.unit.code);
-        std::map<std::string, std::string> disturbed = test::resultTableRows(work);
-        EXPECT_EQ(disturbed.size(), alone.size());
-        for (const auto& [name, rows] : alone) EXPECT_EQ(disturbed[name], rows) << name;
+        auto expectAsAlone = [&] {
+            EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.unit.code);
+            std::map<std::string, std::string> disturbed = test::resultTableRows(work);
+            EXPECT_EQ(disturbed.size(), alone.size());
+            for (const auto& [name, rows] : alone) EXPECT_EQ(disturbed[name], rows) << name;
+        };
+        expectAsAlone();
+
+        // The same windows at random turns of either pass and in a random order (seeded; the seed
+        // is in the trace): whatever the order, the run tells only its own and its tables are
+        // those of the run alone.
+        const uint32_t seed = 9601;
+        SCOPED_TRACE("random turns, seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        int used = 0;
+        dialogs.onProcessMessages = [&] {
+            const std::string pass = windows->progressWindow->Edit1->text().toStdString();
+            if (busy || (pass != first && pass != second) || random() % 2 != 0) return;
+            busy = true;
+            ++used;
+            switch (random() % 4) {
+            case 0:
+                QTimer::singleShot(0, [] {
+                    if (auto* shown = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget()))
+                        shown->reject();
+                });
+                FRuxaEt->ZaznEtat->click();
+                break;
+            case 1:
+                FRuxaEt->Tisk->click();
+                break;
+            case 2:
+                FRuxa0->BBTisk->click();
+                break;
+            default:
+                ReadUnitMaxFelling();
+                break;
+            }
+            busy = false;
+        };
+        std::vector<std::string> ownBoxes; // without what the "Tisk" buttons said
+        for (const std::string& t : openView(main, "Tabulka11", dialogs))
+            if (t != state_messages::NotComputed()) ownBoxes.push_back(t);
+        dialogs.onProcessMessages = nullptr;
+        EXPECT_GT(used, 0);
+        EXPECT_EQ(ownBoxes, byRun);
+        expectAsAlone();
         test::closeShell(windows);
     }
 }
