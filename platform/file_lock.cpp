@@ -38,7 +38,7 @@ void FileLock::setWaitLimit(std::chrono::milliseconds wait) {
 std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range, Mode mode,
                                             std::chrono::milliseconds wait, FileKind kind, bool create) {
     const bool exclusive = mode == Mode::Exclusive;
-    if (exclusive && isReadOnlyFile(path)) throw FileError(fileReadOnlyError(kind, path), path);
+    if (exclusive && isReadOnlyFile(path)) throw fileReadOnlyFailure(kind, path);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(1);
     // Open-file-description locks conflict only with exclusive ones, and an exclusive one needs a
@@ -51,8 +51,8 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
             // A reader that cannot open the file is told so by its own read.
             if ((err == ENOENT && !create) || !exclusive) return std::unique_ptr<FileLock>(new FileLock(-1));
             if (err == EACCES && exclusive && ::access(path.c_str(), F_OK) == 0)
-                throw FileError(fileReadOnlyError(kind, path), path);
-            throw FileError(fileWriteError(kind, path, err), path);
+                throw fileReadOnlyFailure(kind, path);
+            throw fileWriteFailure(kind, path, err);
         }
         struct flock fl {};
         fl.l_type = exclusive ? F_WRLCK : F_RDLCK;

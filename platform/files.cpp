@@ -402,6 +402,14 @@ std::string fileReadOnlyError(FileKind kind, const std::string& path) {
     return platform_messages::FileReadOnly(path);
 }
 
+FileError fileWriteFailure(FileKind kind, const std::string& path, int error) {
+    return FileError(fileWriteError(kind, path, error), path, systemErrorText(error));
+}
+
+FileError fileReadOnlyFailure(FileKind kind, const std::string& path) {
+    return FileError(fileReadOnlyError(kind, path), path, platform_messages::FileIsReadOnly());
+}
+
 bool isReadOnlyFile(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

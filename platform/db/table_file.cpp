@@ -57,6 +57,7 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     }
     orders.push_back(std::move(def));
     sortInto(*orders.front(), std::move(live));
+    markStored();
 }
 
 bool Table::File::inOrder(const Order& o, const std::vector<int>& ids) const {
@@ -351,6 +352,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
     holdChanges();
+    keepStored(-1);
     int id = rows.add(r);
     for (auto& o : orders) {
         size_t pos;
@@ -379,6 +381,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
         if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
     if (before.front() >= 0) checkKey(r, row);
     holdChanges();
+    keepStored(row);
     rows.replace(row, r);
     bool moved = false;
     for (size_t i = 0; i < orders.size(); ++i) {
@@ -401,6 +404,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 void Table::File::eraseRow(int row) {
     beforeChange();
     holdChanges();
+    keepStored(row);
     for (auto& o : orders) {
         int p = positionOf(*o, row);
         if (p >= 0) o->rows.eraseAt(size_t(p));
@@ -410,13 +414,57 @@ void Table::File::eraseRow(int row) {
     dirty = true;
 }
 
+void Table::File::keepStored(int row) {
+    if (!changedSinceStored) {
+        changedSinceStored = true;
+        if (orders.front()->stored) storedOrder = orders.front()->rows.ids();
+    }
+    if (row >= 0 && size_t(row) < storedIds && !storedAt.count(row))
+        storedAt.emplace(row, stored.addPacked(rows.packed(row)));
+}
+
+void Table::File::markStored() {
+    storedIds = rows.idCount();
+    stored = RecordStore(meta.fields.size());
+    storedAt.clear();
+    storedOrder = {};
+    changedSinceStored = false;
+}
+
+bool Table::File::revertToStored() {
+    if (!changedSinceStored) return false;
+    beforeChange();
+    for (size_t id = storedIds; id < rows.idCount(); ++id) rows.erase(int(id));
+    for (const auto& [id, at] : storedAt) rows.putPacked(id, stored.packed(at));
+    std::vector<int> live;
+    live.reserve(rows.size());
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) live.push_back(int(id));
+    // Every order anew: a revert follows a failed write, seldom enough to sort.
+    for (auto& o : orders) {
+        if (o->stored)
+            o->rows.assign(storedOrder);
+        else
+            sortInto(*o, live);
+    }
+    ++version;
+    markStored();
+    // Nothing is left to write, unless a write's files wait for the next open to be put in place.
+    if (!changesKept) {
+        dirty = false;
+        changes.reset();
+    }
+    return true;
+}
+
 namespace {
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path) {
     if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
-    if (dynamic_cast<const FileError*>(&e)) {
+    if (auto f = dynamic_cast<const FileError*>(&e)) {
         DbError err(e.what(), "", DbError::Fault::Stated);
         err.table = path;
+        err.writeReason = f->reason;
         return err;
     }
     return DbError(e.what(), path);
@@ -430,6 +478,7 @@ DbError keptChangesError(const DbError& e, bool kept) {
     failed.table = e.table;
     failed.reason = e.reason;
     failed.onDisk = onDisk;
+    failed.writeReason = e.writeReason;
     return failed;
 }
 
@@ -493,6 +542,7 @@ void Table::File::save() {
         if (!kept.empty()) {
             stamp = kept; // the file as the next open completes it is this file's own write
             changesKept = true;
+            markStored();
         } else if (changesKept) {
             changesKept = fileGroupInterrupted(path);
         }
@@ -501,6 +551,7 @@ void Table::File::save() {
     changesKept = false;
     dirty = false;
     changes.reset();
+    markStored();
 }
 
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {

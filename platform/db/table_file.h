@@ -59,6 +59,21 @@ struct Table::File {
     // The last save failed with its files left for the next open to put in place: the changes
     // are on disk, and `stamp` is the stamp the file has once they are.
     bool changesKept = false;
+    // What the file holds as this program last read or wrote it, so that the changes made since
+    // can be undone (revertToStored): the ids below `storedIds` were its records then; `stored`
+    // keeps, once each, those of them changed or removed since (`storedAt`: id to its place in
+    // `stored`), and `storedOrder` the stored order of a table without a key. A failed write whose
+    // files the next open puts in place counts as written.
+    size_t storedIds = 0;
+    RecordStore stored;
+    std::unordered_map<int, int> storedAt;
+    std::vector<int> storedOrder;
+    bool changedSinceStored = false;
+    void keepStored(int row); // before a change of `row` (-1: a new record)
+    void markStored();        // memory holds what the file does
+    // Undoes every change since the file was last read or written, in every order; false when
+    // there was none.
+    bool revertToStored();
     // Cursors that have not yet followed a master's move and whose rows depend on this file: they
     // catch up before it changes (beforeChange), as they would have followed before the change.
     std::vector<Table*> staleCursors;
