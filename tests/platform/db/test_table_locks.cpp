@@ -330,25 +330,28 @@ TEST_F(SharedFolder, ARevertAfterAFailedWriteLeavesTheTableAsItsFileHoldsIt) {
                          (op == file_faults::Op::Write ? ", write" : ", rename"));
             const std::string name = keyed ? "VYKONY" : "PORADI";
             const std::string file = keyed ? table : unkeyed;
-            {
-                Table t("Sdilena", name);
-                t.open();
-                while (!t.isEmpty()) t.deleteRecord();
-                for (int64_t id : {30, 10, 20}) {
-                    t.append();
-                    t.field("ID").setInteger(id);
-                    t.field("KOLO").setInteger(id / 10);
-                    t.post();
-                }
-                t.close();
-            }
+            // Written by the same cursors, so that the stored order is not the order of the
+            // records in memory: 30 is put before the others.
             Table t("Sdilena", name), byRound("Sdilena", name);
             t.open();
             byRound.addIndex({"podle kola", "KOLO", false});
             byRound.setIndexName("podle kola");
             byRound.open();
+            while (!t.isEmpty()) t.deleteRecord();
+            for (int64_t id : {10, 20, 30}) {
+                t.first();
+                if (id == 30)
+                    t.insert();
+                else
+                    t.append();
+                t.field("ID").setInteger(id);
+                t.field("KOLO").setInteger(id / 10);
+                t.post();
+            }
+            t.flush();
             const std::string stored = rowsOf(t), storedByRound = rowsOf(byRound);
             ASSERT_EQ(rowsOnDisk(file), keyed ? "10:1 20:2 30:3" : "30:3 10:1 20:2");
+            ASSERT_EQ(stored, rowsOnDisk(file));
             // A changed, a removed, a new and an inserted record.
             goTo(t, 20);
             t.edit();
