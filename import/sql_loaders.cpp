@@ -28,6 +28,13 @@ EnterpriseUnitChooser& enterpriseChooser() {
     return chooser;
 }
 
+// The state of a database unit's data as its walk's queries tell it: its compartment list.
+SourceDataState CompartmentsOfDatabase(const char* database, const std::vector<std::string>& compartments) {
+    std::string list;
+    for (const std::string& c : compartments) list += c + "\n";
+    return {{{database, true, list}}};
+}
+
 // A failure while a compartment is loaded is told (a connection that `connected` finds gone after
 // it as a broken connection); the compartment is not added and `stop` ends the walk, which could
 // not go on from a row in the middle of a compartment.
@@ -138,6 +145,19 @@ public:
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         return !walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit ||
                walk->db->QuPorost().atEnd();
+    }
+
+    // What the walk's queries tell of the unit: the compartments the database lists for it now.
+    // A compartment added or gone shows; rows changed within the compartments do not.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
+        try {
+            return CompartmentsOfDatabase(SqlPlanDatabase::kAlias,
+                                          walk->db->CompartmentNumbers(pickedKey(unit)));
+        } catch (const SqlError&) {
+            return {}; // a connection the server dropped refuses the walk
+        }
     }
 
 private:
@@ -269,6 +289,19 @@ public:
     bool isEndOfData(TLesniCelek& unit) override {
         TFOraQst* form = OraQstForm(unit);
         return !form || !form->connected() || !form->Qu_ODD.isOpen() || form->Qu_ODD.atEnd();
+    }
+
+    // As the plan database's: the compartments the database lists for the unit now.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        TFOraQst* form = OraQstForm(unit);
+        if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
+        try {
+            return CompartmentsOfDatabase(
+                kEnterpriseAlias,
+                OracleCompartmentNumbers(*form->Qst_Database(), unit.PickedDatabaseUnit->lhcKodId));
+        } catch (const SqlError&) {
+            return {};
+        }
     }
 
 private:
