@@ -446,7 +446,10 @@ void TFVypoc::stopWhenWalkCutShort(int count) {
 // The run records its unit only when it read the unit's data as they stood when it started: a data
 // file or the database that changed since (as its loader tells) stops it, named once.
 void TFVypoc::stopWhenDataChanged() {
-    if (const std::optional<SourceDataState::Entry> changed = unit_.ChangedData()) {
+    const std::optional<SourceDataState::Entry> changed = unit_.ChangedData();
+    // Asking may find the source gone (a connection that broke), which the loader told.
+    stopWhenWalkRefused(unit_);
+    if (changed) {
         Messages.addLead(compute_messages::DataChanged(changed->name, changed->database));
         throw WalkRefusedStop{};
     }

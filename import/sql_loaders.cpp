@@ -35,18 +35,18 @@ SourceDataState CompartmentsOfDatabase(const char* database, const std::vector<s
     return {{{database, true, list}}};
 }
 
-// A failure while a compartment is loaded is told (a connection that `connected` finds gone after
-// it as a broken connection); the compartment is not added and `stop` ends the walk, which could
-// not go on from a row in the middle of a compartment.
+// A failure while a compartment or the state of the unit's data is read is told (a connection that
+// `connected` finds gone after it as a broken connection); nothing is given and `stop` ends the
+// walk, which could not go on from a row in the middle of a compartment.
 template <class F, class Connected, class Stop>
-std::unique_ptr<TOddeleni> guarded(F&& load, Connected&& connected, Stop&& stop) {
+auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
     try {
         return load();
     } catch (const std::exception& e) {
         dialogs().showMessage(connected() ? import_messages::LoadFailed(e.what())
                                           : import_messages::ConnectionBroken(e.what()));
         stop();
-        return nullptr;
+        return {};
     }
 }
 
@@ -152,12 +152,13 @@ public:
     SourceDataState dataState(TLesniCelek& unit) override {
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
-        try {
-            return CompartmentsOfDatabase(SqlPlanDatabase::kAlias,
-                                          walk->db->CompartmentNumbers(pickedKey(unit)));
-        } catch (const SqlError&) {
-            return {}; // a connection the server dropped refuses the walk
-        }
+        SqlPlanDatabase& db = *walk->db;
+        return guarded(
+            [&] {
+                return CompartmentsOfDatabase(SqlPlanDatabase::kAlias,
+                                              db.CompartmentNumbers(pickedKey(unit)));
+            },
+            [&] { return db.IsConnected(); }, [&] { dropConnection(unit); });
     }
 
 private:
@@ -295,13 +296,17 @@ public:
     SourceDataState dataState(TLesniCelek& unit) override {
         TFOraQst* form = OraQstForm(unit);
         if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
-        try {
-            return CompartmentsOfDatabase(
-                kEnterpriseAlias,
-                OracleCompartmentNumbers(*form->Qst_Database(), unit.PickedDatabaseUnit->lhcKodId));
-        } catch (const SqlError&) {
-            return {};
-        }
+        const std::string lhcId = unit.PickedDatabaseUnit->lhcKodId;
+        return guarded(
+            [&] {
+                return CompartmentsOfDatabase(kEnterpriseAlias,
+                                              OracleCompartmentNumbers(*form->Qst_Database(), lhcId));
+            },
+            [&] { return form->connected(); },
+            [&] {
+                unit.WalkRefused = true;
+                form->Qu_ODD.close();
+            });
     }
 
 private:

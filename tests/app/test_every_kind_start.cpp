@@ -625,52 +625,6 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
     }
 }
 
-// A plan-database unit whose compartments change between the passes of a run: what its walk's
-// query tells (the compartments the database lists for the unit) stops the run, naming the
-// database; nothing is recorded and the tables of the run before stay. On PostgreSQL, which takes
-// another program's write while the walk's query is open (SQLite refuses it as locked).
-TEST(EveryKindStart, ADatabaseUnitWhoseCompartmentsChangeDuringARunIsNotRecorded) {
-    testing::application();
-    for (const Case& c : cases()) {
-        if (c.kind != DataKindAliasDatabase || c.backend != Backend::PostgreSQL || c.loginCancelledAtStart)
-            continue;
-        SCOPED_TRACE(c.name);
-        test::ShellSandbox box;
-        std::unique_ptr<testing::SqlFixture> sql;
-        const std::string source = writeUnit(c, box, sql);
-        if (source.empty()) continue; // told by the fixture when it must run
-        testing::ScriptedLogin login({{"", "", sql->password()}});
-        testing::ScriptedUnitLists lists({c.pick});
-        ScriptedDialogs dialogs;
-        test::wireShellAsTheProgramDoes();
-        glo().DataDir = source;
-        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-        TFRuxaMn& main = *windows->mainWindow;
-        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-        EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
-        const std::string work = resolvePath(glo().WorkDir).value_or("");
-        std::map<std::string, std::string> before = folderFiles(work);
-        bool changed = false;
-        dialogs.onProcessMessages = [&] {
-            if (changed ||
-                windows->progressWindow->Edit1->text().toStdString() != compute_messages::SecondPhaseStatus())
-                return;
-            changed = true;
-            sql->row("POROST", testing::standKey(9, 0, "a", "1"));
-        };
-        EXPECT_EQ(openView(main, "Tabulka11", dialogs),
-                  std::vector<std::string>{compute_messages::DataChanged(SqlPlanDatabase::kAlias, true)});
-        dialogs.onProcessMessages = nullptr;
-        EXPECT_TRUE(changed);
-        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
-        std::map<std::string, std::string> after = folderFiles(work);
-        after.erase("Ruxa.ini");
-        before.erase("Ruxa.ini");
-        EXPECT_TRUE(after == before);
-        test::closeShell(windows);
-    }
-}
-
 // What the windows left open from the computation before do when their buttons are clicked in the
 // turns of the message loop during each pass of the next run, while the main menu is closed:
 // "Výše těžeb a ukazatelé ZU" of the felling indicators shows the header the unit holds, their
@@ -889,7 +843,8 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
 
 // The server ends a database unit's connection during the second pass of a run: the run stops,
 // says that the connection broke in a sentence of its own (the driver's text after it) and
-// records nothing.
+// records nothing. The database lists one more compartment for the unit then: what the walk's
+// query tells of the unit (the compartments listed) stops the run too, naming the database.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
@@ -898,6 +853,7 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
         const char* alias;
         void (*fill)(testing::SqlFixture&);
         SqlUnitKey pick;
+        bool compartmentAdded = false; // instead of the connection ended
     };
     const std::vector<Case> cases = {
         {"plan database",
@@ -910,6 +866,12 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
          kEnterpriseAlias,
          [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
          {"201", "7"}},
+        {"plan database, a compartment added",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -939,10 +901,21 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
             if (!lastOfFirstPass) lastOfFirstPass = now;
             if (now == *lastOfFirstPass) return;
             ended = true;
-            testing::dropOtherConnections(sql);
+            if (c.compartmentAdded)
+                sql.row("POROST", testing::standKey(9, 0, "a", "1"));
+            else
+                testing::dropOtherConnections(sql);
         };
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         EXPECT_TRUE(ended);
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
+        dialogs.onProcessMessages = nullptr;
+        if (c.compartmentAdded) {
+            EXPECT_EQ(told,
+                      std::vector<std::string>{compute_messages::DataChanged(SqlPlanDatabase::kAlias, true)});
+            test::closeShell(windows);
+            continue;
+        }
         // Then the messages the run had collected (the enterprise unit's rotation).
         const std::string head = import_messages::ConnectionBroken("");
         ASSERT_FALSE(told.empty());
@@ -955,8 +928,6 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                                 }),
                   1)
             << ::testing::PrintToString(told);
-        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
-        dialogs.onProcessMessages = nullptr;
         test::closeShell(windows);
     }
 }
