@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -226,6 +227,9 @@ void stopWhenWalkRefused(const TLesniCelek& unit) {
 struct RecordRefusedStop {
     std::string error;
 };
+
+// Ends a run cancelled before its second pass: no table is written.
+struct CancelledStop {};
 } // namespace
 
 void TFVypoc::Run() {
@@ -261,6 +265,11 @@ void TFVypoc::Run() {
         finish();
     } catch (const WalkRefusedStop&) {
         failed_ = true;
+        cleanUp();
+        tell();
+        return;
+    } catch (const CancelledStop&) {
+        cancelled_ = true;
         cleanUp();
         tell();
         return;
@@ -325,6 +334,8 @@ void TFVypoc::setUp(int& count) {
     stopWhenWalkRefused(unit_);
     count = static_cast<int>(unit_.GetCompartmentList().size());
     stopWhenNothingLoaded(count);
+    // What the run reads is the unit's data as they stand now: the passes check it.
+    unit_.KeepDataState();
 
     BuildSpeciesLists();
 
@@ -370,7 +381,7 @@ void TFVypoc::logPhase(const char* label) {
 void TFVypoc::firstPass(int count) {
     ShellState& g = glo();
     bool end = count < 1;
-    // "Zruš" stops this pass too: the run then ends as after a cancel in the second.
+    // "Zruš" stops this pass too: the run then ends without writing a table.
     while (!end && !g.CancelRequested) {
         TOddeleni* odd = unit_.GetLHC()->GetOddeleni();
         ++CompartmentsDone;
@@ -420,32 +431,49 @@ bool TFVypoc::step() {
 }
 
 // A walk that ended before it reached every compartment the unit lists (a step gave nothing: its
-// data went or changed under the run) stops the run as a pass that starts with nothing does. A
-// cancel ends the walk early on purpose.
+// data went or changed under the run), or that did not feed a compartment all its records, or over
+// data that changed since the run started, stops the run as a pass that starts with nothing does.
+// A cancel ends the walk early on purpose.
 void TFVypoc::stopWhenWalkCutShort(int count) {
     stopWhenWalkRefused(unit_);
-    if (glo().CancelRequested || CompartmentsDone >= count) return;
+    if (glo().CancelRequested) return;
+    stopWhenDataChanged();
+    if (CompartmentsDone >= count && !unit_.WalkIncomplete) return;
     Messages.addLead(compute_messages::FirstCompartmentNotLoaded());
     throw WalkRefusedStop{};
+}
+
+// The run records its unit only when it read the unit's data as they stood when it started: a data
+// file or the database that changed since (as its loader tells) stops it, named once.
+void TFVypoc::stopWhenDataChanged() {
+    const std::optional<SourceDataState::Entry> changed = unit_.ChangedData();
+    // Asking may find the source gone (a connection that broke), which the loader told.
+    stopWhenWalkRefused(unit_);
+    if (changed) {
+        Messages.addLead(compute_messages::DataChanged(changed->name, changed->database));
+        throw WalkRefusedStop{};
+    }
 }
 
 void TFVypoc::betweenPasses(int count) {
     ShellState& g = glo();
     CompartmentsDone = 0;
     dialogs().processMessages();
-    if (!g.CancelRequested) Stocking.WritePrumZakm(PrumZakmSpeciesList, diagnostics_, ComputedCode);
+    // A run cancelled before its second pass writes no table: those of the run before stay.
+    if (g.CancelRequested) throw CancelledStop{};
+    Stocking.WritePrumZakm(PrumZakmSpeciesList, diagnostics_, ComputedCode);
     computationProgress().SetStatus(compute_messages::SecondPhaseStatus());
     dialogs().processMessages();
+    if (g.CancelRequested) throw CancelledStop{};
     if (!diagnostics_.empty()) {
         openProbProc();
         logPhase(" Po 1. fazi : ");
     }
-    // After a cancel there is nothing more to walk.
-    if (g.CancelRequested) return;
     // The second walk reads what the first read: the loader's messages are collected already.
     loadMessages().mute(true);
     unit_.RestartLoading();
     stopWhenNothingLoaded(count);
+    stopWhenDataChanged();
 }
 
 // A pass whose first step gave no compartment although the unit lists some, or although files

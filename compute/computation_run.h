@@ -166,6 +166,7 @@ private:
     // One step of a pass's walk: true when the walk is at its end (or the step gave nothing).
     bool step();
     void stopWhenWalkCutShort(int count);
+    void stopWhenDataChanged();
     void secondPass(int count);
     void finish();
     void cleanUp();

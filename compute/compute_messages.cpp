@@ -87,6 +87,14 @@ std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles)
            ". Výpočet byl zastaven a nezaznamenal se jako provedený.";
 }
 
+std::string DataChanged(const std::string& name, bool database) {
+    const std::string which = database
+                                  ? "databáze " + name
+                                  : "soubor " + extractFileName(name) + " ve složce " + extractFileDir(name);
+    return "Data celku se během výpočtu změnila (" + which +
+           "). Výpočet byl zastaven a nezaznamenal se jako provedený.";
+}
+
 std::string NoForestUnit() {
     return "Není načten žádný lesní celek, výpočet nelze provést.";
 }

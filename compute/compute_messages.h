@@ -37,6 +37,9 @@ std::string RecordNotCleared(const std::string& error);
 // during the run, which stopped and recorded nothing. The data files that the walk found gone or
 // emptied (full paths, of one folder) are named with their folder.
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
+// The unit's data changed during the run (a data file, full path, named with its folder; or the
+// database, by its name): the run stopped and recorded nothing.
+std::string DataChanged(const std::string& name, bool database);
 // There is no forest unit to compute.
 std::string NoForestUnit();
 // List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten

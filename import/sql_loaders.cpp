@@ -28,11 +28,18 @@ EnterpriseUnitChooser& enterpriseChooser() {
     return chooser;
 }
 
-// A failure while a compartment is loaded is told (a connection that `connected` finds gone after
-// it as a broken connection); the compartment is not added and `stop` ends the walk, which could
-// not go on from a row in the middle of a compartment.
+// The state of a database unit's data as its walk's queries tell it: its compartment list.
+SourceDataState CompartmentsOfDatabase(const char* database, const std::vector<std::string>& compartments) {
+    std::string list;
+    for (const std::string& c : compartments) list += c + "\n";
+    return {{{database, true, list}}};
+}
+
+// A failure while a compartment or the state of the unit's data is read is told (a connection that
+// `connected` finds gone after it as a broken connection); nothing is given and `stop` ends the
+// walk, which could not go on from a row in the middle of a compartment.
 template <class F, class Connected, class Stop>
-std::unique_ptr<TOddeleni> guarded(F&& load, Connected&& connected, Stop&& stop) {
+auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
     try {
         return load();
     } catch (const std::exception& e) {
@@ -41,7 +48,7 @@ std::unique_ptr<TOddeleni> guarded(F&& load, Connected&& connected, Stop&& stop)
             connected() ? import_messages::LoadFailed(e.what())
                         : import_messages::ConnectionBroken(sql && sql->driverGaveNoText ? "" : e.what()));
         stop();
-        return nullptr;
+        return {};
     }
 }
 
@@ -140,6 +147,20 @@ public:
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         return !walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit ||
                walk->db->QuPorost().atEnd();
+    }
+
+    // What the walk's queries tell of the unit: the compartments the database lists for it now.
+    // A compartment added or gone shows; rows changed within the compartments do not.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
+        SqlPlanDatabase& db = *walk->db;
+        return guarded(
+            [&] {
+                return CompartmentsOfDatabase(SqlPlanDatabase::kAlias,
+                                              db.CompartmentNumbers(pickedKey(unit)));
+            },
+            [&] { return db.IsConnected(); }, [&] { dropConnection(unit); });
     }
 
 private:
@@ -271,6 +292,23 @@ public:
     bool isEndOfData(TLesniCelek& unit) override {
         TFOraQst* form = OraQstForm(unit);
         return !form || !form->connected() || !form->Qu_ODD.isOpen() || form->Qu_ODD.atEnd();
+    }
+
+    // As the plan database's: the compartments the database lists for the unit now.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        TFOraQst* form = OraQstForm(unit);
+        if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
+        const std::string lhcId = unit.PickedDatabaseUnit->lhcKodId;
+        return guarded(
+            [&] {
+                return CompartmentsOfDatabase(kEnterpriseAlias,
+                                              OracleCompartmentNumbers(*form->Qst_Database(), lhcId));
+            },
+            [&] { return form->connected(); },
+            [&] {
+                unit.WalkRefused = true;
+                form->Qu_ODD.close();
+            });
     }
 
 private:

@@ -123,6 +123,11 @@ void WriteSampleUnit(const std::string& description, const std::string& programD
     const std::string root = joinPath(programDir, kSampleUnitFolder);
     fs::remove_all(root);
     testing::FieldDataSet set = testing::parseFieldDataDescription(description);
+    // The urgency list that plans of the 97 structure read from the program's CISELNIK: the codes
+    // of the 98 one, so that such a plan opens on a new installation.
+    std::map<std::string, TableData>& lists = set.folders["CISELNIK"];
+    if (auto urgency = lists.find("CIS_NALEKomb.DB"); urgency != lists.end())
+        lists["CIS_NALE.DB"] = urgency->second;
     testing::FieldDataFolders written = testing::writeFieldDataSet(set, root);
     // The columns that an opening would add are added now, so that the first opening of the
     // sample finds nothing to change (and a read-only copy opens as well).

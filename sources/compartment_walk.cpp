@@ -117,6 +117,7 @@ void TLesniCelek::LoadFirstCompartment() {
     if (!reader) return;
     WalkRefused = false;
     WalkLostFiles.clear();
+    WalkIncomplete = false;
     // A first step that gives nothing leaves no compartment current, not the last one of the walk
     // before.
     dropCurrentCompartment();
@@ -147,6 +148,16 @@ void TLesniCelek::LoadNextCompartment(bool ShowProgress) {
     }
     addCompartment(std::move(next));
     afterStep(false);
+}
+
+void TLesniCelek::KeepDataState() {
+    SourceReader* reader = Reader();
+    keptData_ = reader ? reader->dataState(*this) : SourceDataState{};
+}
+
+std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {
+    SourceReader* reader = Reader();
+    return FirstDataChange(keptData_, reader ? reader->dataState(*this) : SourceDataState{});
 }
 
 bool TLesniCelek::IsEndOfData() {

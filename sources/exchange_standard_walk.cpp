@@ -220,13 +220,27 @@ std::vector<std::string> ExchangeStandardLoader::lostFiles() const {
     return lost;
 }
 
-void ExchangeStandardLoader::walkEnded() {
+void ExchangeStandardLoader::walkEnded(TLesniCelek& unit) {
     // Per file, the compartments of its index of which the walk fed fewer records than the index
-    // met (a file changed under the walk), told once per walk at the head of its box: another file
-    // may have loaded the compartment.
+    // met (a file changed under the walk), told once per walk at the head of its box: the walk did
+    // not read the unit whole, though another file may have loaded the compartment.
     if (walkTold_ || !endOfData()) return;
     walkTold_ = true;
-    for (const File& f : data_) TellCompartmentsNotFed(f.name, f.indexed, f.fed);
+    for (const File& f : data_)
+        if (TellCompartmentsNotFed(joinPath(folder_, f.name), f.indexed, f.fed)) unit.WalkIncomplete = true;
+}
+
+SourceDataState ExchangeStandardLoader::dataState(TLesniCelek& unit) {
+    SourceDataState state;
+    if (unitHandle_ != ObjectHandle(&unit)) return state;
+    std::vector<const File*> files;
+    for (const File& f : data_) files.push_back(&f);
+    if (lhc_.reader) files.push_back(&lhc_);
+    for (const File* f : files) {
+        const std::string path = joinPath(folder_, f->name);
+        state.entries.push_back({path, false, DataFileStamp(path)});
+    }
+    return state;
 }
 
 int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
@@ -260,7 +274,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit) {
         lhc_.importer->ImportRecord(true);
     }
     if (endOfData()) {
-        walkEnded();
+        walkEnded(unit);
         return nullptr;
     }
     return merge(unit, true);
@@ -358,7 +372,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     if (saved) set->SetNextElement(saved);
     progress.reset();
     if (result) TLesniMnozina::SetFirstCurrentRecursive(result.get());
-    walkEnded();
+    walkEnded(unit);
     return result;
 }
 

@@ -104,6 +104,9 @@ public:
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
     std::string lastError() const override { return lastError_; }
+    // The data files and LHC.FST of the standard folder the unit's walk reads, by their sizes and
+    // modification times; nothing before the folder was opened for the unit.
+    SourceDataState dataState(TLesniCelek& unit) override;
 
     // The index of a file after the last opening: padded compartment -> byte offset (tests).
     const std::vector<std::string>& Index(const std::string& fileName) const;
@@ -132,8 +135,8 @@ private:
     std::unique_ptr<TOddeleni> position(TLesniCelek& unit);
     std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);
     // At the end of a walk: tells, per file, the compartments whose records it fed not at all or
-    // only in part.
-    void walkEnded();
+    // only in part; such a walk is not whole.
+    void walkEnded(TLesniCelek& unit);
     // The unit header from the first record of LHC.FST, on a reader of its own.
     void readHeaderApart(TLesniCelek& unit);
     // After an index: notes the data files that hold records. The data files noted since the

@@ -160,7 +160,7 @@ void openOrStop(db::Table& t) {
     try {
         t.open();
     } catch (const db::DbError& e) {
-        throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), TableNotOpenedReason(e)));
     }
 }
 
@@ -216,6 +216,13 @@ void TOvr::GetPhsFolder(std::string& folder) const {
     folder = PhsFolderOf(dataFolder_);
 }
 
+std::vector<const db::Table*> TOvr::WalkTables() const {
+    std::vector<const db::Table*> out;
+    for (const DataTable97& t : kDataTables)
+        if (auto it = tables_.find(t.component); it != tables_.end()) out.push_back(it->second.get());
+    return out;
+}
+
 db::Table& TOvr::table(const std::string& component) {
     return *tables_.at(component);
 }
@@ -267,7 +274,7 @@ void TOvr::openOrgLevel(const std::string& component, int level) {
     try {
         OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
-        throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        throw Ovr97Error(sources_messages::FieldDataTableNotOpened(t.tableName(), TableNotOpenedReason(e)));
     }
 }
 

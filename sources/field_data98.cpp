@@ -159,11 +159,7 @@ std::vector<FieldDef> workFields(const std::string& spec) {
 // A table that did not open and why, as the code-list module tells it: a damaged or missing file
 // in a word, any other failure in the table layer's Czech sentence.
 std::string notOpened(const std::string& file, const db::DbError& e) {
-    using Fault = db::DbError::Fault;
-    const std::string why = e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
-                            : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
-                                                         : db::userMessage(e);
-    return sources_messages::CodeListTableNotOpened(file, why);
+    return sources_messages::CodeListTableNotOpened(file, TableNotOpenedReason(e));
 }
 
 // Opens a table and turns an engine failure into the message that stops the loading.
@@ -171,7 +167,7 @@ void openOrStop(db::Table& t) {
     try {
         t.open();
     } catch (const db::DbError& e) {
-        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+        throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), TableNotOpenedReason(e)));
     }
 }
 
@@ -207,6 +203,13 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
     return e;
 }
 } // namespace
+
+std::string TableNotOpenedReason(const db::DbError& e) {
+    using Fault = db::DbError::Fault;
+    return e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
+           : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
+                                        : db::userMessage(e);
+}
 
 void UseProtectedTablePassword() {
     IniFile qev(qevIniPathForRead());
@@ -246,6 +249,13 @@ TOvr98::~TOvr98() {
     }
 }
 
+std::vector<const db::Table*> TOvr98::WalkTables() const {
+    std::vector<const db::Table*> out;
+    for (size_t i = 0; i < std::size(data_); ++i)
+        if (data_[i] && i != static_cast<size_t>(T98::LHC)) out.push_back(data_[i]);
+    return out;
+}
+
 db::Table& TOvr98::table(const std::string& component) {
     return *tables_.at(component);
 }
@@ -267,7 +277,8 @@ void TOvr98::create(const std::string& programDir) {
         LoadMelDrvRules(phs, ReadMzdTable);
     } catch (const db::DbError& e) {
         if (!codeListsOnly_)
-            throw Ovr98Error(sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", e.what()));
+            throw Ovr98Error(
+                sources_messages::FieldDataTableNotOpened("MelDRVyhl.DB", TableNotOpenedReason(e)));
         // As a missing table: the built-in rules.
         notUsed_.push_back(notOpened("MelDRVyhl.DB", e));
         LoadMelDrvRules(phs, [](const std::string&) -> std::optional<std::vector<strlt_MZD>> { return {}; });
@@ -344,7 +355,8 @@ void TOvr98::openOrCreateOrgLevel(const std::string& component, int level) {
             OpenOrgLevelTable(t, kPhs, level);
     } catch (const db::DbError& e) {
         if (!codeListsOnly_)
-            throw Ovr98Error(sources_messages::FieldDataTableNotOpened(t.tableName(), e.what()));
+            throw Ovr98Error(
+                sources_messages::FieldDataTableNotOpened(t.tableName(), TableNotOpenedReason(e)));
         dropCodeList(component, e);
     }
 }

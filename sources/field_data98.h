@@ -53,6 +53,10 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level);
 // HesloChranenychTabulek) to the database session.
 void UseProtectedTablePassword();
 
+// Why a table of the field-data modules did not open, in Czech: a damaged or missing file in a
+// word, any other failure in the table layer's sentence (never the engine's text or a full path).
+std::string TableNotOpenedReason(const db::DbError& e);
+
 // Restricts the proposal views of NAVRH.DB to the rows of the current row of `storey` (ETAZ.DB):
 // cleaning (kind 12), regeneration felling (10), tending felling (11) and afforestation (0 to 7),
 // each by its key range over Vazba;N_Druh_vykonu;ID (IDs up to 900000). Views not open are left.
@@ -113,6 +117,9 @@ public:
     bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
     // A data table of the plan (the same object as table() gives for its component).
     db::Table& data(T98 t) { return *data_[static_cast<size_t>(t)]; }
+    // The data tables a walk reads its compartments from: all but the header, which the program
+    // writes back itself (none before the module made them).
+    std::vector<const db::Table*> WalkTables() const;
     // The finder of that name (FindNavrhDrev, FindDrZkr ...); throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
 

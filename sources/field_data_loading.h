@@ -5,6 +5,7 @@
 // of a unit behind the forest unit's loader interface. Messages go to the collection of the load
 // (loadMessages), which shows them once.
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -165,7 +166,12 @@ public:
 
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
         Module* m = module(unit);
-        if (!m) return nullptr;
+        // A unit whose module cannot be made (a table that does not open; the header's load told
+        // why) refuses the walk, so that a computation stops instead of computing an empty unit.
+        if (!m) {
+            unit.WalkRefused = true;
+            return nullptr;
+        }
         walk_ = Walk::of(unit);
         m->table("TB_ODD").first();
         return load(*m, unit);
@@ -184,6 +190,19 @@ public:
 
     std::string lastError() const override { return error_; }
     const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
+
+    // The module holds the tables of the unit's walk as it read them: their files' sizes and
+    // modification times as read. A module made again reads the files again.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        SourceDataState state;
+        if (!module_ || !walk_.sameAs(unit)) return state;
+        for (const db::Table* t : module_->WalkTables())
+            if (t->active() &&
+                std::none_of(state.entries.begin(), state.entries.end(),
+                             [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
+                state.entries.push_back({t->path(), false, t->fileStamp()});
+        return state;
+    }
 
 protected:
     // The module over the data folder (the 97 structure's may ask for the folder first).

@@ -17,6 +17,7 @@
 #include "model/forest_set.h"
 #include "sources/map_blocks.h"
 #include "sources/source_kinds.h"
+#include "sources/source_reader.h"
 
 namespace ruxa {
 
@@ -141,6 +142,15 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // earlier opening read records from went or hold none now: their full paths. Cleared at every
     // first step.
     std::vector<std::string> WalkLostFiles;
+    // Set by the loader at the end of a walk that did not feed a compartment of its list all the
+    // records its files held (told by the loader): the walk is not whole, and a computation stops.
+    // Cleared at every first step.
+    bool WalkIncomplete = false;
+    // The state of the unit's data as its loader reads them, kept at the start of a run; the first
+    // entry that differs now (a data file changed, gone or added, or the database), nullopt when
+    // none does or the loader can tell nothing.
+    void KeepDataState();
+    std::optional<SourceDataState::Entry> ChangedData();
 
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;
@@ -171,6 +181,7 @@ private:
     std::unique_ptr<SourceWalkState> walkState_;
     std::unique_ptr<SourceDataForm> oraQstForm_;
     bool toldMissingLoader_ = false;
+    SourceDataState keptData_;
 
     std::optional<MapBlockLink> mapLink_;
     bool blockListLoaded_ = false;

@@ -72,17 +72,32 @@ LoadMessages& loadMessages() {
     return messages;
 }
 
-void TellCompartmentsNotFed(const std::string& file, const RecordsByCompartment& indexed,
+bool TellCompartmentsNotFed(const std::string& path, const RecordsByCompartment& indexed,
                             const RecordsByCompartment& fed) {
-    std::string missing, inPart;
+    // The first few numbers of each kind and how many: a box must not grow with them.
+    constexpr size_t kNamed = 5;
+    struct Numbers {
+        std::vector<int32_t> named;
+        size_t count = 0;
+        void add(int32_t n) {
+            if (named.size() < kNamed) named.push_back(n);
+            ++count;
+        }
+    } missing, inPart;
     for (const auto& [n, records] : indexed) {
         const auto f = fed.find(n);
-        std::string& list = f == fed.end() ? missing : inPart;
-        if (f == fed.end() || f->second < records) list += (list.empty() ? "" : ", ") + std::to_string(n);
+        if (f == fed.end())
+            missing.add(n);
+        else if (f->second < records)
+            inPart.add(n);
     }
-    if (!missing.empty())
-        loadMessages().addLead(sources_messages::CompartmentsNotLoadedFromFile(file, missing));
-    if (!inPart.empty()) loadMessages().addLead(sources_messages::CompartmentsLoadedInPart(file, inPart));
+    if (missing.count)
+        loadMessages().addLeadNotice(
+            sources_messages::CompartmentsNotLoadedFromFile(path, missing.named, missing.count));
+    if (inPart.count)
+        loadMessages().addLeadNotice(
+            sources_messages::CompartmentsLoadedInPart(path, inPart.named, inPart.count));
+    return missing.count || inPart.count;
 }
 
 } // namespace ruxa

@@ -96,9 +96,10 @@ LoadMessages& loadMessages();
 
 // Records per compartment number.
 using RecordsByCompartment = std::map<int32_t, int64_t>;
-// At the end of a walk, for one file: leads the collection with the compartments of which the walk
-// fed no record, and those of which it fed fewer records than the file's index met.
-void TellCompartmentsNotFed(const std::string& file, const RecordsByCompartment& indexed,
+// At the end of a walk, for one file (its full path): leads the collection with the compartments of
+// which the walk fed no record, and those of which it fed fewer records than the file's index met,
+// also while it is muted (a computation's second walk stops on them); true when there were any.
+bool TellCompartmentsNotFed(const std::string& path, const RecordsByCompartment& indexed,
                             const RecordsByCompartment& fed);
 
 } // namespace ruxa

@@ -213,7 +213,9 @@ void tellEndOfWalk(PlanRecordReader& reader, TLesniCelek& unit, PlanRecordWalk& 
     if (walk.endTold || !reader.isEndOfData(unit)) return;
     walk.endTold = true;
     for (const std::string& file : walk.files)
-        TellCompartmentsNotFed(file, walk.indexed[upperCase(file)], walk.fed[upperCase(file)]);
+        if (TellCompartmentsNotFed(joinPath(unit.adresarObecnychDatLHP, file), walk.indexed[upperCase(file)],
+                                   walk.fed[upperCase(file)]))
+            unit.WalkIncomplete = true;
 }
 } // namespace
 
@@ -301,6 +303,17 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& un
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
     PlanRecordWalk* walk = walkOf(unit);
     return !walk || !walk->cursor || !walk->fileOpen || RecordFiles(unit, *walk).atLastRecord();
+}
+
+SourceDataState PlanRecordReader::dataState(TLesniCelek& unit) {
+    SourceDataState state;
+    PlanRecordWalk* walk = walkOf(unit);
+    if (!walk) return state;
+    for (const std::string& name : RecordFiles(unit, *walk).names()) {
+        const std::string path = joinPath(unit.adresarObecnychDatLHP, name);
+        state.entries.push_back({path, false, DataFileStamp(path)});
+    }
+    return state;
 }
 
 namespace {

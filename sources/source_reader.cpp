@@ -1,8 +1,39 @@
 #include "sources/source_reader.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
 
 namespace ruxa {
+
+std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kept,
+                                                      const SourceDataState& now) {
+    auto find = [](const SourceDataState& state, const SourceDataState::Entry& e) {
+        return std::find_if(state.entries.begin(), state.entries.end(), [&](const SourceDataState::Entry& o) {
+            return o.database == e.database && o.name == e.name;
+        });
+    };
+    for (const SourceDataState::Entry& e : kept.entries) {
+        auto it = find(now, e);
+        if (it == now.entries.end() || it->stamp != e.stamp) return e;
+    }
+    for (const SourceDataState::Entry& e : now.entries)
+        if (find(kept, e) == kept.entries.end()) return e;
+    return std::nullopt;
+}
+
+std::string DataFileStamp(const std::string& path) {
+    const std::optional<std::string> found = resolvePath(path);
+    if (!found) return {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*found, error);
+    if (error) return {};
+    const auto written = std::filesystem::last_write_time(*found, error);
+    if (error) return {};
+    return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count());
+}
 
 bool SourceReaderRegistry::add(std::unique_ptr<SourceReader> reader) {
     if (!reader) return false;

@@ -54,6 +54,27 @@ enum DetectionOrder : int {
     DetectFieldData = 50,
 };
 
+// The state of a unit's data as its loader reads them, to tell later whether they changed under a
+// walk: one entry per data file (its full path, its size and modification time as read) or per
+// database (its name, what the walk's query tells of the unit).
+struct SourceDataState {
+    struct Entry {
+        std::string name;
+        bool database = false;
+        std::string stamp;
+    };
+    std::vector<Entry> entries;
+};
+
+// The first entry that differs between two states of a unit's data: one kept whose stamp changed
+// or that is gone, else one added; nullopt when they agree.
+std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kept,
+                                                      const SourceDataState& now);
+
+// The stamp of a data file (found case-insensitively): its size and modification time; empty when
+// it does not exist.
+std::string DataFileStamp(const std::string& path);
+
 class SourceReader {
 public:
     virtual ~SourceReader() = default;
@@ -80,6 +101,12 @@ public:
     virtual bool isEndOfData(TLesniCelek& unit) = 0;
     // The reason of the last failure, as a sentence; empty when there was none.
     virtual std::string lastError() const { return {}; }
+    // The state of the unit's data as this loader reads them now, the program's own writes
+    // excepted; no entry when it can tell nothing.
+    virtual SourceDataState dataState(TLesniCelek& unit) {
+        (void)unit;
+        return {};
+    }
 };
 
 // What a loader keeps of one unit's walk between its steps. The unit owns it (it goes with the
@@ -141,6 +168,8 @@ public:
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
+    // The unit's record files in its folder, by their sizes and modification times.
+    SourceDataState dataState(TLesniCelek& unit) override;
     // Record files <digits>.<digits>V; the first file's code is the unit's.
     const SourceDetection* detection() const override;
 };

@@ -1,5 +1,7 @@
 #include "sources/sources_messages.h"
 
+#include "platform/files.h"
+
 namespace ruxa::sources_messages {
 
 std::string TwoUnitCodes(const std::string& folder, int reference, int other) {
@@ -395,12 +397,26 @@ std::string CompartmentOutOfOrder(const std::string& file, int line, int number,
            "část oddělení se nemusí načíst.";
 }
 
-std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments) {
-    return "Soubor " + file + ": záznamy těchto oddělení nebyly načteny: " + compartments + ".";
+namespace {
+// "Soubor X ve složce Y: <what>: 7, 9." with the first numbers and, past them, the count.
+std::string compartmentsOfFile(const std::string& path, const char* what, const std::vector<int32_t>& named,
+                               size_t count) {
+    std::string numbers;
+    for (int32_t n : named) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    if (count > named.size()) numbers += ", … (celkem " + std::to_string(count) + ")";
+    return "Soubor " + extractFileName(path) + " ve složce " + extractFileDir(path) + ": " + what + ": " +
+           numbers + ".";
+}
+} // namespace
+
+std::string CompartmentsNotLoadedFromFile(const std::string& path, const std::vector<int32_t>& named,
+                                          size_t count) {
+    return compartmentsOfFile(path, "záznamy těchto oddělení nebyly načteny", named, count);
 }
 
-std::string CompartmentsLoadedInPart(const std::string& file, const std::string& compartments) {
-    return "Soubor " + file + ": záznamy těchto oddělení byly načteny jen zčásti: " + compartments + ".";
+std::string CompartmentsLoadedInPart(const std::string& path, const std::vector<int32_t>& named,
+                                     size_t count) {
+    return compartmentsOfFile(path, "záznamy těchto oddělení byly načteny jen zčásti", named, count);
 }
 
 std::string SettingPP(const std::string& values) {

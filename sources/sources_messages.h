@@ -174,11 +174,13 @@ std::string CompartmentsOutOfRange(const std::string& file, int line, const std:
                                    size_t count, int limit);
 // A compartment below one met earlier in the same file (out of order, or a cut record).
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
-// The compartments in the index of a data file (an exchange-standard file, a record file) whose
-// records a whole walk did not load, and those of which it loaded fewer records than the index
-// met; joined by ", ".
-std::string CompartmentsNotLoadedFromFile(const std::string& file, const std::string& compartments);
-std::string CompartmentsLoadedInPart(const std::string& file, const std::string& compartments);
+// The compartments in the index of a data file (an exchange-standard file, a record file; its full
+// path, named with its folder) whose records a whole walk did not load, and those of which it
+// loaded fewer records than the index met: the first numbers (`named`) and how many there are.
+std::string CompartmentsNotLoadedFromFile(const std::string& path, const std::vector<int32_t>& named,
+                                          size_t count);
+std::string CompartmentsLoadedInPart(const std::string& path, const std::vector<int32_t>& named,
+                                     size_t count);
 // The status texts of one record; `values` is the part after the first quote.
 std::string SettingPP(const std::string& values);
 std::string LoadingPP(const std::string& values);

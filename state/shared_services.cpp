@@ -19,7 +19,8 @@ std::string DiagnosticsFolderPath() {
 }
 
 void ShowNotComputedMessage() {
-    dialogs().showMessage(state_messages::NotComputed());
+    dialogs().showMessage(glo().ComputationRunning ? state_messages::ComputationRunning()
+                                                   : state_messages::NotComputed());
 }
 
 void FillCategoryLabels() {

@@ -93,7 +93,8 @@ std::string RuxaIniPath();
 // The folder "prumzakm" in the per-user data folder (whether or not it exists): the computation's
 // diagnostics are written there and the compartment filter of the start is read from there.
 std::string DiagnosticsFolderPath();
-// "Dosud nebyl proveden výpočet !!!": what every view and export says of a table not computed.
+// "Dosud nebyl proveden výpočet !!!": what every view and export says of a table not computed;
+// while a computation runs, that it is running.
 void ShowNotComputedMessage();
 // The 17 forest-category labels into CategoryLabels, in the language of GermanCaptions.
 void FillCategoryLabels();

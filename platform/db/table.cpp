@@ -223,6 +223,10 @@ std::string Table::path() const {
     return file_ ? file_->path : std::string();
 }
 
+std::string Table::fileStamp() const {
+    return file_ ? file_->stamp : std::string();
+}
+
 bool Table::readOnly() const {
     return readOnly_ || dbReadOnly_ || (file_ && file_->readOnlyData);
 }

@@ -54,6 +54,9 @@
 #include "sources/directory_chooser.h"
 #include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
+#include "sources/load97.h"
+#include "sources/load98.h"
+#include "sources/source_reader.h"
 #include "sources/sources_messages.h"
 #include "state/shell_state.h"
 #include "state/state_messages.h"
@@ -150,6 +153,17 @@ odd 2
           drevina BK ZAST=100 DR_ZAS_CELK=250
 )";
 
+// The unit of kUnit97 below `dir`, its PHS folder given the management-set files of the sample's:
+// its data folder. The build's code lists hold the urgency list of the 97 structure.
+std::string writeFieldData97(const std::string& dir) {
+    const testing::FieldDataFolders f = testing::writeFieldDataSet(
+        testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
+    for (const auto& e : fs::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
+        if (e.path().extension() == ".Kdx")
+            fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
+    return f.data;
+}
+
 std::vector<Case> cases() {
     const std::string thisYear = std::to_string(yearOf(today()));
     const std::string tenYears = std::to_string(yearOf(today()) + 9);
@@ -178,20 +192,10 @@ std::vector<Case> cases() {
              return dir;
          },
          {"123", "Syntetický celek", "2020", "2029"}},
-        // Its validity given as bare years. The program folder gets the code list of the 97 structure
-        // that the sample's lacks, the PHS folder the management-set files of the sample's.
+        // Its validity given as bare years; it opens with the code lists of the build.
         {"field data 97 of the generator",
          DataKindFieldData97,
-         [](const std::string& dir) {
-             const testing::FieldDataFolders f = testing::writeFieldDataSet(
-                 testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
-             fs::copy_file(joinPath(f.ciselnik, "CIS_NALE.DB"),
-                           joinPath(programDir(), "CISELNIK/CIS_NALE.DB"));
-             for (const auto& e : fs::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
-                 if (e.path().extension() == ".Kdx")
-                     fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
-             return f.data;
-         },
+         writeFieldData97,
          {"456", "Celek 97", "2020", "2029"}},
     };
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
@@ -338,20 +342,44 @@ std::string writeTwoPlanRecordFiles(const std::string& dir) {
     return dir;
 }
 
-// A unit whose data file goes after its first computation, before the next, during its first pass
-// or between its two passes: the run stops, says why once, records no computed unit, so that
-// table 1 refuses, and leaves the tables of the run before as they were (the list tables too,
-// which the second pass makes). A run cancelled with "Zruš" in its first pass ends at once and
-// records nothing either. The 98 field-data module holds the tables it opened: a file removed
-// under it changes nothing, and the run completes.
+// Plan records of unit 12345 in two files: compartments 5 and 6 in the first, the 450
+// compartments 451 to 900 in the second.
+std::string writePlanRecordsOf450MoreCompartments(const std::string& dir) {
+    fs::create_directories(dir);
+    auto line = [](const std::string& d7) {
+        return testing::planRecordLine(test::unit12345Record(d7, " 1", "SM ")) + "\r\n";
+    };
+    testing::writeBytes(dir, "12345.01V", line("  5") + line("  6"));
+    std::string second;
+    for (int n = 451; n <= 900; ++n) second += line(std::to_string(n));
+    testing::writeBytes(dir, "12345.02V", second);
+    test::writeUnitList12345();
+    return dir;
+}
+
+// The exchange-standard data file cut to its header lines (separators, columns and record count).
+std::string headerLinesOf(const std::string& bytes) {
+    size_t at = 0;
+    auto skipLine = [&] { at = bytes.find("\r\n", at) + 2; };
+    skipLine();
+    skipLine();
+    const size_t countAt = at;
+    skipLine();
+    const int columns = std::stoi(bytes.substr(countAt, at - countAt - 2));
+    for (int i = 0; i <= columns; ++i) skipLine();
+    return bytes.substr(0, at);
+}
+
+// A unit whose data file goes, changes or is damaged after its first computation, before the next,
+// during its first pass or between its two passes: the run stops, says why once (the file named
+// with its folder), records no computed unit, so that table 1 refuses, and leaves the tables of the
+// run before as they were (the list tables too, which the second pass makes). A run cancelled with
+// "Zruš" in its first pass ends at once, writes no table and records nothing either. The 98
+// field-data module holds the tables it opened: a file removed under it changes nothing, and the
+// run completes; a table it cannot open at the next start stops the run at its first step.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
     testing::application();
     enum When { BeforeTheRun, FirstPass, BetweenThePasses };
-    auto stopped = [](const std::string& dir, const std::vector<std::string>& files) {
-        std::vector<std::string> paths;
-        for (const std::string& file : files) paths.push_back(dir + "/" + file);
-        return compute_messages::FirstCompartmentNotLoaded(paths);
-    };
     struct Case {
         std::string name;
         std::function<std::string(const std::string&)> write; // the unit's folder; nil: the sample's
@@ -362,18 +390,47 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         bool cancel = false; // "Zruš" instead of the files removed
         // Rewrites the files instead of removing them.
         std::function<void(const std::string&)> rewrite = nullptr;
+        // The program starts again after the files are spoilt, saying first what `told` says.
+        bool restart = false;
+        // Instead of `told`: the run's one box is led by this line, the loader's lines after it.
+        std::function<std::string(const std::string&)> lead = nullptr;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
     };
-    auto cutShort = [&](const std::string&) {
-        return std::vector<std::string>{
-            sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 2, 2) + "\n" + stopped("", {}) +
-            "\n" + sources_messages::CompartmentsNotLoadedFromFile("12345.02V", "7")};
+    auto changed = [](const std::string& dir, const std::string& file) {
+        return compute_messages::DataChanged(joinPath(dir, file), false);
+    };
+    // The record file removed first, then the compartments of the second file the walk did not read.
+    auto cutShort = [&](const std::string& removed, std::vector<int32_t> named, size_t count) {
+        return [=](const std::string& dir) {
+            return std::vector<std::string>{
+                sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 2, 2) + "\n" +
+                changed(dir, removed) + "\n" +
+                sources_messages::CompartmentsNotLoadedFromFile(joinPath(dir, "12345.02V"), named, count)};
+        };
     };
     auto nothing = [](const std::string&) { return std::vector<std::string>{}; };
     auto standRecordsMissing = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::StandRecordsMissing(dir)};
+    };
+    auto notOpened = [](const char* table) {
+        return [=](const std::string&) {
+            return std::vector<std::string>{
+                sources_messages::FieldDataTableNotOpened(table, sources_messages::TableFileDamaged())};
+        };
+    };
+    // The first bytes of a table overwritten, or the table cut short.
+    auto damaged = [](const char* table, size_t keep) {
+        return [=](const std::string& dir) {
+            const std::string path = *resolvePath(joinPath(dir, table));
+            std::string bytes = readFile(path);
+            if (keep)
+                bytes.resize(keep);
+            else
+                std::fill_n(bytes.begin(), 64, 'x');
+            testing::writeBytes(dir, extractFileName(path), bytes);
+        };
     };
     const std::vector<Case> cases = {
         {"plan records, before the run", writePlanRecords, {"12345.01V"}, BeforeTheRun, noFileOpened},
@@ -382,12 +439,30 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          writeTwoPlanRecordFiles,
          {"12345.02V"},
          FirstPass,
-         cutShort},
+         cutShort("12345.02V", {7}, 1)},
         {"plan records, both files during the first pass",
          writeTwoPlanRecordFiles,
          {"12345.01V", "12345.02V"},
          FirstPass,
-         cutShort},
+         cutShort("12345.01V", {7}, 1)},
+        // The box names the first few compartments and how many.
+        {"plan records, a file of 450 compartments during the first pass",
+         writePlanRecordsOf450MoreCompartments,
+         {"12345.02V"},
+         FirstPass,
+         cutShort("12345.02V", {451, 452, 453, 454, 455}, 450)},
+        {"plan records, a file changed between the passes",
+         writeTwoPlanRecordFiles,
+         {},
+         BetweenThePasses,
+         [&](const std::string& dir) { return std::vector<std::string>{changed(dir, "12345.01V")}; },
+         false,
+         [](const std::string& dir) {
+             testing::writeBytes(dir, "12345.01V",
+                                 readFile(joinPath(dir, "12345.01V")) +
+                                     testing::planRecordLine(test::unit12345Record("  6", " 2", "BK ")) +
+                                     "\r\n");
+         }},
         {"plan records, cancelled in the first pass", writeTwoPlanRecordFiles, {}, FirstPass, nothing, true},
         {"exchange 97, before the run",
          exchangeFolder(false, nullptr),
@@ -404,17 +479,67 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          exchangeFolder(false, nullptr),
          {"PP.FST"},
          BeforeTheRun,
-         [&](const std::string& dir) { return std::vector<std::string>{stopped(dir, {"PP.FST"})}; },
+         [&](const std::string& dir) {
+             return std::vector<std::string>{
+                 compute_messages::FirstCompartmentNotLoaded(std::vector<std::string>{dir + "/PP.FST"})};
+         },
          false,
          [](const std::string& dir) {
              testing::writeBytes(dir, "PP.FST", testing::exchangeDataFile({"ODD", "DIL", "POR", "PSK"}, {}));
          }},
+        // The stand file emptied, or cut to its header lines, while the first pass reads the unit:
+        // the other files still give compartments, but not those the run read at its start.
+        {"exchange 98, its stands emptied during the first pass",
+         exchangeFolder(true, "1998"),
+         {},
+         FirstPass,
+         nullptr,
+         false,
+         [](const std::string& dir) { testing::writeBytes(dir, "PP.FST", ""); },
+         false,
+         [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
+        {"exchange 98, its stands cut to the header during the first pass",
+         exchangeFolder(true, "1998"),
+         {},
+         FirstPass,
+         nullptr,
+         false,
+         [](const std::string& dir) {
+             testing::writeBytes(dir, "PP.FST", headerLinesOf(readFile(joinPath(dir, "PP.FST"))));
+         },
+         false,
+         [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
         {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, BeforeTheRun, nullptr},
         {"field data 98, between the passes",
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
          BetweenThePasses,
          nullptr},
+        // A table the module cannot open at the next start: the unit is not computed empty.
+        {"field data 98, a cut ODDELENI.DB at the next start",
+         nullptr,
+         {},
+         BeforeTheRun,
+         notOpened("ODDELENI.DB"),
+         false,
+         damaged("ODDELENI.DB", 600),
+         true},
+        {"field data 98, a damaged DILEC.DB at the next start",
+         nullptr,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0),
+         true},
+        {"field data 97, a damaged DILEC.DB at the next start",
+         writeFieldData97,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,10 +550,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         test::wireShellAsTheProgramDoes();
         glo().DataDir = source;
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-        TFRuxaMn& main = *windows->mainWindow;
-        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-        EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
-        const std::string work = sample + "/Tabulky";
+        ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+        EXPECT_EQ(openView(*windows->mainWindow, "Tabulka11", dialogs), std::vector<std::string>{});
+        const std::string work = resolvePath(glo().WorkDir).value_or("");
         const std::map<std::string, std::string> before = folderFiles(work);
 
         auto spoil = [&] {
@@ -441,6 +565,24 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         bool spoilt = false;
         int turns = 0;
         if (c.when == BeforeTheRun) spoil();
+        const std::string folder = glo().ForestUnit->LesniCelek()->adresarObecnychDatLHP;
+        std::vector<std::string> expected = c.told ? c.told(folder) : std::vector<std::string>{};
+        if (c.restart) {
+            test::closeShell(windows);
+            // A new program: the field-data loaders hold no module of the unit's tables.
+            sourceReaders().remove(DataKindFieldData98);
+            sourceReaders().remove(DataKindFieldData97);
+            registerFieldData98Loader();
+            registerFieldData97Loader();
+            dialogs.events.clear();
+            windows = CreateShellWindows();
+            windows->mainWindow->FormShow();
+            // The start says it first (then what a unit without its header lacks).
+            ASSERT_FALSE(dialogs.texts().empty());
+            EXPECT_EQ(dialogs.texts().front(), expected.front());
+            dialogs.events.clear();
+        }
+        TFRuxaMn& main = *windows->mainWindow;
         const std::string during = c.when == FirstPass ? compute_messages::FirstPhaseStatus()
                                                        : compute_messages::SecondPhaseStatus();
         dialogs.onProcessMessages = [&] {
@@ -455,23 +597,27 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         EXPECT_LT(turns, 5000);
         EXPECT_TRUE(spoilt || c.when == BeforeTheRun);
-        const std::string folder = glo().ForestUnit->LesniCelek()->adresarObecnychDatLHP;
-        const std::vector<std::string> expected = c.told ? c.told(folder) : std::vector<std::string>{};
-        EXPECT_EQ(told, expected);
+        if (c.lead) {
+            // One box: the lead line alone, or the count of its lines and then the lead line.
+            ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+            const size_t head = told[0].find('\n');
+            const size_t from = head == std::string::npos ? 0 : head + 1;
+            EXPECT_EQ(told[0].substr(from, told[0].find('\n', from) - from), c.lead(folder)) << told[0];
+        } else {
+            EXPECT_EQ(told, expected);
+        }
         const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
-        if (!c.told) {
+        if (!c.told && !c.lead) {
             EXPECT_EQ(recorded, "999");
             test::closeShell(windows);
             continue;
         }
         EXPECT_EQ(recorded, "");
-        if (!c.cancel) {
-            std::map<std::string, std::string> after = folderFiles(work);
-            after.erase("Ruxa.ini");
-            std::map<std::string, std::string> kept = before;
-            kept.erase("Ruxa.ini");
-            EXPECT_TRUE(after == kept);
-        }
+        std::map<std::string, std::string> after = folderFiles(work);
+        after.erase("Ruxa.ini");
+        std::map<std::string, std::string> kept = before;
+        kept.erase("Ruxa.ini");
+        EXPECT_TRUE(after == kept);
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
                   std::vector<std::string>{state_messages::NotComputed()});
@@ -482,7 +628,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
 // What the windows left open from the computation before do when their buttons are clicked in the
 // turns of the message loop during each pass of the next run, while the main menu is closed:
 // "Výše těžeb a ukazatelé ZU" of the felling indicators shows the header the unit holds, their
-// "Tisk" and the title sheet's say the tables are not computed yet, and the header read of the
+// "Tisk" and the title sheet's say that a computation is running, and the header read of the
 // views (table 1 and the title sheet draw with it) reads the header. None moves the run's walk:
 // its tables equal those of the run before, left alone.
 TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
@@ -545,7 +691,7 @@ TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
         };
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         dialogs.onProcessMessages = nullptr;
-        std::vector<std::string> expected(4, state_messages::NotComputed());
+        std::vector<std::string> expected(4, state_messages::ComputationRunning());
         expected.insert(expected.end(), byRun.begin(), byRun.end());
         EXPECT_EQ(told, expected);
         const std::string first = compute_messages::FirstPhaseStatus(),
@@ -595,7 +741,7 @@ TEST(EveryKindStart, WindowsUsedDuringARunLeaveItsWalkAsItWas) {
         };
         std::vector<std::string> ownBoxes; // without what the "Tisk" buttons said
         for (const std::string& t : openView(main, "Tabulka11", dialogs))
-            if (t != state_messages::NotComputed()) ownBoxes.push_back(t);
+            if (t != state_messages::ComputationRunning()) ownBoxes.push_back(t);
         dialogs.onProcessMessages = nullptr;
         EXPECT_GT(used, 0);
         EXPECT_EQ(ownBoxes, byRun);
@@ -697,7 +843,9 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
 
 // The server ends a database unit's connection during the second pass of a run: the run stops,
 // says that the connection broke in a sentence of its own (the driver's text after it, none where
-// the driver gives none) and records nothing.
+// the driver gives none) and records nothing. The database lists one more compartment for the unit
+// then: what the walk's query tells of the unit (the compartments listed) stops the run too, naming
+// the database.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
@@ -706,6 +854,7 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
         const char* alias;
         void (*fill)(testing::SqlFixture&);
         SqlUnitKey pick;
+        bool compartmentAdded = false; // instead of the connection ended
     };
     const std::vector<Case> cases = {
         {"plan database",
@@ -718,6 +867,12 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
          kEnterpriseAlias,
          [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
          {"201", "7"}},
+        {"plan database, a compartment added",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,10 +902,21 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
             if (!lastOfFirstPass) lastOfFirstPass = now;
             if (now == *lastOfFirstPass) return;
             ended = true;
-            testing::dropOtherConnections(sql);
+            if (c.compartmentAdded)
+                sql.row("POROST", testing::standKey(9, 0, "a", "1"));
+            else
+                testing::dropOtherConnections(sql);
         };
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         EXPECT_TRUE(ended);
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
+        dialogs.onProcessMessages = nullptr;
+        if (c.compartmentAdded) {
+            EXPECT_EQ(told,
+                      std::vector<std::string>{compute_messages::DataChanged(SqlPlanDatabase::kAlias, true)});
+            test::closeShell(windows);
+            continue;
+        }
         // Then the messages the run had collected (the enterprise unit's rotation).
         const std::string head = import_messages::ConnectionBroken("");
         ASSERT_FALSE(told.empty());
@@ -763,8 +929,6 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                                 }),
                   1)
             << ::testing::PrintToString(told);
-        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
-        dialogs.onProcessMessages = nullptr;
         test::closeShell(windows);
     }
 }

@@ -738,8 +738,8 @@ TEST_F(SourcesTest, ACompartmentFedOnlyInPartIsToldAtTheEndOfTheWalk) {
         walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
     }
     EXPECT_EQ(walked, (std::vector<int>{2, 8}));
-    EXPECT_EQ(dialogs.texts(),
-              std::vector<std::string>{sources_messages::CompartmentsLoadedInPart("PP.FST", "2")});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::CompartmentsLoadedInPart(
+                                   joinPath(dir, "PP.FST"), {2}, 1)});
 }
 
 // The lines that say what was not loaded stand at the head of the box, however many other

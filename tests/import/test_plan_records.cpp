@@ -445,5 +445,6 @@ TEST_F(PlanRecords, ACompartmentLoadedOnlyInPartIsToldWithItsFile) {
     }
     EXPECT_EQ(walked, (std::vector<int>{7, 8}));
     ASSERT_FALSE(dialogs.texts().empty());
-    EXPECT_EQ(dialogs.texts().back(), sources_messages::CompartmentsLoadedInPart("12345.02V", "7"));
+    EXPECT_EQ(dialogs.texts().back(),
+              sources_messages::CompartmentsLoadedInPart(joinPath(dir, "12345.02V"), {7}, 1));
 }

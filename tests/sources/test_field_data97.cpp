@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
@@ -191,6 +192,37 @@ TEST_F(FieldData97, ATableWithoutADeclaredFieldIsRefusedAndLeftAsItIs) {
         EXPECT_EQ(before, slurp(joinPath(f.data, c.file))) << c.file;
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// A table that does not open stops the loading, told by its file name with the reason in Czech:
+// a code list missing from the program's CISELNIK, a damaged data table.
+TEST_F(FieldData97, ATableThatDoesNotOpenIsToldByItsNameWithTheReasonInCzech) {
+    const struct {
+        bool codeList;
+        const char* file;
+        std::string (*why)();
+    } cases[] = {
+        {true, "CIS_NALE.DB", sources_messages::TableFileMissing},
+        {false, "DILEC.DB", sources_messages::TableFileDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FieldDataFolders f = write(set97());
+        const std::string path = joinPath(c.codeList ? f.ciselnik : f.data, c.file);
+        if (c.codeList) {
+            std::filesystem::remove(path);
+        } else {
+            std::string bytes = slurp(path);
+            std::fill_n(bytes.begin(), 64, 'x');
+            writeFileAtomic(path, bytes);
+        }
+        try {
+            TOvr m(f.data, f.programDir);
+            ADD_FAILURE() << c.file << " opened";
+        } catch (const Ovr97Error& e) {
+            EXPECT_EQ(std::string(e.what()), sources_messages::FieldDataTableNotOpened(c.file, c.why()));
+        }
+    }
 }
 
 TEST_F(FieldData97, ATableWithSecondaryIndexFilesOpensWithoutTheColumn) {

@@ -25,6 +25,7 @@
 #include "sources/load98.h"
 #include "sources/load_messages.h"
 #include "sources/source_kinds.h"
+#include "sources/sources_messages.h"
 #include "sources/table_window.h"
 
 namespace ruxa::testing {
@@ -276,9 +277,10 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
             TOvr98 m(f.data, f.programDir);
             ADD_FAILURE();
         } catch (const Ovr98Error& e) {
+            // The table by its file name, the reason in Czech (no engine text, no path).
             std::string name = std::filesystem::path(file).filename().string();
-            EXPECT_EQ(0u, std::string(e.what()).find("Nelze otevřít tabulku " + name)) << e.what();
-            EXPECT_NE(std::string::npos, std::string(e.what()).find("Lesní celek se nenačte."));
+            EXPECT_EQ(std::string(e.what()),
+                      sources_messages::FieldDataTableNotOpened(name, sources_messages::TableFileMissing()));
         }
     }
 }
