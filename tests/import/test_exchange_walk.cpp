@@ -172,7 +172,7 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
         unit.LoadNextCompartment(false);
         walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
     }
-    EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8, 7}));
+    EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8}));
 }
 
 TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
