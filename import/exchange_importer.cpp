@@ -194,13 +194,18 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 // ---- Conversions ----
 
 namespace {
+// An integer for an integer field: the lowest integer, which a table's integer field stores for a
+// blank one, is out of its range.
+ExchangeInteger readFieldInteger(std::string_view form, int32_t& out) {
+    const ExchangeInteger read = ReadExchangeInteger(form, out);
+    return read == ExchangeInteger::Integer && out == INT32_MIN ? ExchangeInteger::OutOfRange : read;
+}
+
 // Reads a value of the integer or digits form: one that is no integer is recorded in
-// `notIntegers`, one that no integer field holds in `outOfRange` (the lowest integer is what a
-// table's integer field stores for a blank one). True when the value is taken.
+// `notIntegers`, one that no integer field holds in `outOfRange`. True when the value is taken.
 bool integerTaken(const std::string& form, const std::string& raw, const char* column, int32_t& out,
                   std::vector<std::string>& notIntegers, std::vector<std::string>& outOfRange) {
-    ExchangeInteger read = ReadExchangeInteger(form, out);
-    if (read == ExchangeInteger::Integer && out == INT32_MIN) read = ExchangeInteger::OutOfRange;
+    const ExchangeInteger read = readFieldInteger(form, out);
     if (read == ExchangeInteger::Integer) return true;
     (read == ExchangeInteger::OutOfRange ? outOfRange : notIntegers)
         .push_back(import_messages::BadValueEntry(column, text(raw)));
@@ -239,7 +244,7 @@ std::string TImportStandardPP_FST::integerPieces(const std::string& list, const 
         if (!first) checked += oddelovac_;
         first = false;
         int32_t n = 0;
-        const ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : ReadExchangeInteger(piece, n);
+        const ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
         if (read == ExchangeInteger::Integer) {
             checked += piece;
             continue;
