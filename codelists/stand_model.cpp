@@ -293,12 +293,13 @@ bool inList(std::string_view code, std::initializer_list<std::string_view> list)
 int RegenerationFellingPercent(int age, int rotation, int regenerationPeriod) {
     int column = static_cast<int>(roundHalfEvenInt(regenerationPeriod / 10.0));
     if (column < 1 || column > 6) return 0;
-    int row = std::clamp((age - rotation + 49) / 10, 0, 7);
+    int row = static_cast<int>(std::clamp<int64_t>((int64_t{age} - rotation + 49) / 10, 0, 7));
     return kRegenerationFelling[row][column - 1];
 }
 
 int AgeDecade(int age) {
-    return age > 0 ? (age + 9) / 10 : 0;
+    // (age + 9) / 10 without the sum, which the highest ages would overflow.
+    return age > 0 ? age / 10 + (age % 10 != 0 ? 1 : 0) : 0;
 }
 
 double FellingPercentByDecade(int age, int rotation, int decade) {

@@ -2,6 +2,7 @@
 // The tabular stand model (mean-tree volume, table stock and basal area from height and diameter)
 // and the percentage tables of regeneration felling, felling by decade and thinning.
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ int RegenerationFellingPercent(int age, int rotation, int regenerationPeriod);
 double FellingPercentByDecade(int age, int rotation, int decade);
 // 1 for ages 1 ... 10, 2 for 11 ... 20 ...; 0 for ages of 0 or less.
 int AgeDecade(int age);
+// The highest age whose decade the plan's rule, (age + 9) div 10, computes in an integer: a higher
+// one is refused where it is read.
+inline constexpr int kHighestAgeWithDecade = INT32_MAX - 9;
 // The calendar year of a date-time value (day number).
 int YearOfDate(double date);
 

@@ -129,47 +129,57 @@ std::string GetPropertyTextByName(const TElement& object, std::string_view name)
     return p ? GetPropertyText(object, *p) : std::string();
 }
 
-bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text) {
-    if (!prop.canWrite()) return false;
+TextFill FillPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text) {
+    if (!prop.canWrite()) return TextFill::Ignored;
     const PropAccess& a = *prop.access;
     try {
         switch (prop.kind) {
         case TypeKind::tkInteger:
             a.setOrd(object, parseInt(text).value_or(0));
-            return true;
+            return TextFill::Filled;
         case TypeKind::tkInt64:
             a.setOrd(object, parseInt64(text).value_or(0));
-            return true;
+            return TextFill::Filled;
         case TypeKind::tkChar:
         case TypeKind::tkWChar:
             a.setOrd(object, cp1250CharOf(text));
-            return true;
+            return TextFill::Filled;
         case TypeKind::tkEnumeration:
         case TypeKind::tkSet: {
             int64_t v = 0;
-            if (!ordinalFromText(prop, text, v)) return refuse(prop, text);
+            if (!ordinalFromText(prop, text, v)) return TextFill::Refused;
             a.setOrd(object, v);
-            return true;
+            return TextFill::Filled;
         }
         case TypeKind::tkFloat:
             a.setFloat(object, text.empty() ? 0.0 : ParseFloatAnySep(text));
-            return true;
+            return TextFill::Filled;
         case TypeKind::tkString:
         case TypeKind::tkLString:
         case TypeKind::tkWString:
             a.setStr(object, text);
-            return true;
+            return TextFill::Filled;
         case TypeKind::tkClass: {
             std::optional<int32_t> h = parseInt(text);
             TElement* target = h ? ObjectFromHandle(*h) : nullptr;
-            if (!a.setObj(object, target)) return refuse(prop, text);
-            return true;
+            return a.setObj(object, target) ? TextFill::Filled : TextFill::Refused;
         }
         default:
-            return false;
+            return TextFill::Ignored;
         }
     } catch (const std::exception&) {
+        return TextFill::Refused;
+    }
+}
+
+bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text) {
+    switch (FillPropertyFromText(object, prop, text)) {
+    case TextFill::Filled:
+        return true;
+    case TextFill::Refused:
         return refuse(prop, text);
+    default:
+        return false;
     }
 }
 

@@ -32,6 +32,11 @@ std::string GetPropertyTextByName(const TElement& object, std::string_view name)
 // "Error filling property <name> by string <text>", the value stays and the result is False.
 // A property that cannot be written is left alone (False).
 bool SetPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text);
+// The same without a box, for a caller that tells the refusal itself (an importer, with the
+// file and line of its record): Refused where SetPropertyFromText shows its message, Ignored where
+// it leaves the property alone.
+enum class TextFill { Filled, Ignored, Refused };
+TextFill FillPropertyFromText(TElement& object, const PropInfo& prop, const std::string& text);
 bool SetPropertyTextByIndex(TElement& object, int index, const std::string& text);
 // False when there is no such property or the text was refused.
 bool SetPropertyTextByName(TElement& object, std::string_view name, const std::string& text);

@@ -1,11 +1,14 @@
 #include "import/exchange_importer.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "codelists/designations.h"
 #include "codelists/number_helpers.h"
+#include "codelists/stand_model.h"
 #include "codelists/text_helpers.h"
 #include "framework/class_info.h"
 #include "framework/kadex_classes.h"
@@ -87,8 +90,17 @@ bool isAscii(const std::string& s) {
 std::string text(const std::string& raw) {
     return isAscii(raw) ? raw : cp1250ToUtf8(raw);
 }
-double number(const std::string& raw) {
-    return ParseFloatAnySep(RemoveBlanksOrZero(raw));
+// A text in a number's form whose value is too large for any number ("1e309"), which the number
+// form cannot read.
+bool numberTooLarge(std::string text) {
+    for (char& c : text) {
+        if (c == ',') c = '.';
+        if ((c < '0' || c > '9') && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isinf(v) && errno == ERANGE;
 }
 int32_t unitDigits(const std::string& raw) {
     return DigitsToInt(RemoveBlanksOrZero(raw));
@@ -115,6 +127,7 @@ void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
     } catch (const std::exception& e) {
         badValues_.clear();
         outOfRange_.clear();
+        notNumbers_.clear();
         loadMessages().add(import_messages::RecordNotImported(JmenoTextFile, recordLine(), e.what()));
     }
 }
@@ -123,6 +136,7 @@ void TImportStandardPP_FST::Execute() {
     if (Nastavuj) {
         badValues_.clear();
         outOfRange_.clear();
+        notNumbers_.clear();
     }
     TRecursor::Execute();
     // The values a record could not take are told when its handling ends: after the loading
@@ -180,13 +194,18 @@ bool TImportStandardPP_FST::isFile(const char* name) const {
 // ---- Conversions ----
 
 namespace {
+// An integer for an integer field: the lowest integer, which a table's integer field stores for a
+// blank one, is out of its range.
+ExchangeInteger readFieldInteger(std::string_view form, int32_t& out) {
+    const ExchangeInteger read = ReadExchangeInteger(form, out);
+    return read == ExchangeInteger::Integer && out == INT32_MIN ? ExchangeInteger::OutOfRange : read;
+}
+
 // Reads a value of the integer or digits form: one that is no integer is recorded in
-// `notIntegers`, one that no integer field holds in `outOfRange` (the lowest integer is what a
-// table's integer field stores for a blank one). True when the value is taken.
+// `notIntegers`, one that no integer field holds in `outOfRange`. True when the value is taken.
 bool integerTaken(const std::string& form, const std::string& raw, const char* column, int32_t& out,
                   std::vector<std::string>& notIntegers, std::vector<std::string>& outOfRange) {
-    ExchangeInteger read = ReadExchangeInteger(form, out);
-    if (read == ExchangeInteger::Integer && out == INT32_MIN) read = ExchangeInteger::OutOfRange;
+    const ExchangeInteger read = readFieldInteger(form, out);
     if (read == ExchangeInteger::Integer) return true;
     (read == ExchangeInteger::OutOfRange ? outOfRange : notIntegers)
         .push_back(import_messages::BadValueEntry(column, text(raw)));
@@ -203,21 +222,48 @@ bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, i
 }
 
 bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* column, double& out) {
-    out = number(raw);
-    if (std::fabs(out) * 100 < 2147483647.0) return true;
+    const std::string form = RemoveBlanksOrZero(raw);
+    out = 0;
+    if (!TryParseFloatAnySep(form, out)) {
+        out = 0;
+        if (!numberTooLarge(form)) {
+            notNumbers_.push_back(import_messages::BadValueEntry(column, text(raw)));
+            return true;
+        }
+    } else if (std::fabs(out) * 100 < 2147483647.0) {
+        return true;
+    }
     outOfRange_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
+}
+
+std::string TImportStandardPP_FST::integerPieces(const std::string& list, const char* column) {
+    std::string checked;
+    bool first = true;
+    for (const std::string& piece : splitString(list, oddelovac_)) {
+        if (!first) checked += oddelovac_;
+        first = false;
+        int32_t n = 0;
+        const ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
+        if (read == ExchangeInteger::Integer) {
+            checked += piece;
+            continue;
+        }
+        const std::string entry =
+            import_messages::StoredAsZero(import_messages::BadValueEntry(column, piece));
+        (read == ExchangeInteger::OutOfRange ? outOfRange_ : badValues_).push_back(entry);
+        checked += "0";
+    }
+    return checked;
 }
 
 void TImportStandardPP_FST::set(TElement* target, const char* property, const std::string& value) {
     if (!target) return;
     const PropInfo* p = target->ClassType()->FindProperty(property);
     if (!p || !p->canWrite()) return;
-    try {
-        SetPropertyFromText(*target, *p, value);
-    } catch (const std::exception&) {
+    // A text the property refuses is told with the record, never in a box of the property's own.
+    if (FillPropertyFromText(*target, *p, value) == TextFill::Refused)
         badValues_.push_back(import_messages::BadValueEntry(property, value));
-    }
 }
 
 void TImportStandardPP_FST::set(TElement* target, const char* property, int32_t value) {
@@ -258,8 +304,11 @@ void TImportStandardPP_FST::reportBadValues() {
     if (!outOfRange_.empty())
         loadMessages().add(
             import_messages::ValuesOutOfRange(JmenoTextFile, recordLine(), joined(outOfRange_)));
+    if (!notNumbers_.empty())
+        loadMessages().add(import_messages::NotNumbers(JmenoTextFile, recordLine(), joined(notNumbers_)));
     badValues_.clear();
     outOfRange_.clear();
+    notNumbers_.clear();
 }
 
 // ---- Targets ----
@@ -511,11 +560,19 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cTVYB_P:
         if (double x = 0; numberInRange(raw, name, x)) set(storey(), name, x);
         return;
+    case cVEK:
+        // An age whose decade, (age + 9) div 10, no integer holds is out of range.
+        if (!integer(raw, name, n)) return;
+        if (n > kHighestAgeWithDecade) {
+            outOfRange_.push_back(import_messages::BadValueEntry(name, text(raw)));
+            return;
+        }
+        set(storey(), name, n);
+        return;
     case cHS:
     case cOBMYTI:
     case cOBN_DOBA:
     case cPOC_OBNOVY:
-    case cVEK:
     case cZAKM:
     case cM_Z_ZASOBY:
     case cM_TEZ_PROC:
@@ -536,7 +593,11 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
         set(storey(), name, text(raw));
         return;
     case cMZD:
-        set(storey(), "MZDs", RemoveBlanks(text(raw)));
+        // An empty share is none (-1); any other must be an integer, as the other integer columns.
+        if (RemoveBlanks(raw).empty())
+            set(storey(), "MZDs", std::string());
+        else if (integer(raw, name, n))
+            set(storey(), "MZDs", std::to_string(n));
         return;
     // Other land and non-forest land.
     case cJP_PUPFL:
@@ -615,7 +676,9 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         TLesniMnozina* entries = column == cKATEGORIE ? static_cast<TLesniMnozina*>(p->GetKategorie1MN())
                                                       : static_cast<TLesniMnozina*>(p->GetOrg_UrovenMN());
         entries->SetNamesFromList(v, sep);
-        entries->SetPropertyFromList(columnName(column), v, sep);
+        // The categories are codes; the organisation levels are integers.
+        entries->SetPropertyFromList(columnName(column),
+                                     column == cKATEGORIE ? v : integerPieces(v, "ORG_UROVEN"), sep);
         return;
     }
     case cZAL_DR: {
@@ -641,18 +704,23 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         return;
     }
     case cZAL_P: {
-        // Each area of the list must fit, as the total does: an area out of range sets none.
-        double total = 0;
-        for (const std::string& piece : splitString(v, sep))
-            if (double x = 0; !numberInRange(piece, "ZAL_P", x)) return;
-        if (!numberInRange(raw, "ZAL_P", total)) return;
         TEtaz* e = storey();
         TZalesneniMN* rows = e->GetZalesneniMN();
-        // A list, which as a whole reads as no number, gives each row the area of its piece.
+        // A list, which as a whole reads as no number, gives each row the area of its piece. Each
+        // area of the list must fit, as the total does: an area out of range sets none; a piece that
+        // is no number is an area of 0.
         if (v.find(sep) != std::string::npos) {
+            const size_t told = notNumbers_.size();
+            for (const std::string& piece : splitString(raw, sep))
+                if (double x = 0; !numberInRange(piece, "ZAL_P", x)) {
+                    notNumbers_.resize(told);
+                    return;
+                }
             rows->SetPropertyFromList("ZAL_P", RemoveBlanks(v), sep);
             return;
         }
+        double total = 0;
+        if (!numberInRange(raw, "ZAL_P", total)) return;
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
         if (!v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
@@ -662,7 +730,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         const std::string shares = RemoveBlanks(v);
         if (shares == "0") return;
         TZalesneniMN* rows = storey()->GetZalesneniMN();
-        rows->SetPropertyFromList("ZAL_DR_P", shares, sep);
+        rows->SetPropertyFromList("ZAL_DR_P", integerPieces(shares, "ZAL_DR_P"), sep);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
         return;
     }
@@ -671,7 +739,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         if (v.empty() || !d) return;
         TPoskozeniMN* rows = d->GetPoskozeniMN();
         rows->SetNamesFromList(v, sep);
-        rows->SetPropertyFromList("POSKOZ_D", v, sep);
+        rows->SetPropertyFromList("POSKOZ_D", integerPieces(v, "POSKOZ_D"), sep);
         return;
     }
     case cPOSKOZ_R: {

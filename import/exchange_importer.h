@@ -5,8 +5,9 @@
 // make the elements; the loading pass fills them from the attribute columns. It owns nothing:
 // the unit and the reader are the forest unit's. A value that is no integer is left out and the
 // rest of the record is imported; the record is then reported once, with file, line and columns.
-// So is a value out of the range of its field. An error that still escapes a record's import is
-// told with file and line, and the next record is imported.
+// So is a value out of the range of its field, and a number or a piece of a list that is stored
+// as 0 because it is none: the importer shows no box of its own. An error that still escapes a
+// record's import is told with file and line, and the next record is imported.
 
 #include <string>
 #include <vector>
@@ -58,8 +59,12 @@ private:
     bool integer(const std::string& raw, const char* column, int32_t& out);
     bool digits(const std::string& raw, const char* column, int32_t& out);
     // A value in the number form; false (and recorded) when it is out of the range of an area or
-    // a volume, whose hundredths must fit an integer.
+    // a volume, whose hundredths must fit an integer. A value that is no number reads as 0 and is
+    // recorded.
     bool numberInRange(const std::string& raw, const char* column, double& out);
+    // The pieces of a list for an integer field: a piece that is no integer, or one that the field
+    // cannot hold, is recorded and becomes "0", as the field takes it.
+    std::string integerPieces(const std::string& list, const char* column);
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);
@@ -93,6 +98,7 @@ private:
     TBezlesi* nonForest_ = nullptr;
     std::vector<std::string> badValues_;  // "VEK „x“" of the record
     std::vector<std::string> outOfRange_; // "ZAL_P „6E63“" of the record
+    std::vector<std::string> notNumbers_; // "PSK_P „10,1x“" of the record, read as 0
 };
 
 // Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with

@@ -44,14 +44,15 @@ TStringListElement* headerList(TOwnerEntity& owner, int32_t& handle) {
 }
 
 // A count line of a data file's header: its digits taken in order. No count is read when the line
-// holds no digit or they do not fit, and a minus sign before the digits makes it negative.
-enum class Count { Read, NoNumber, Negative };
+// holds no digit or they do not fit an integer, and a minus sign before the digits makes it
+// negative.
+enum class Count { Read, NoNumber, Negative, TooLarge };
 Count headerCount(const std::string& line, int32_t& n) {
     const size_t digit = line.find_first_of("0123456789");
     if (digit == std::string::npos) return Count::NoNumber;
     if (line.find('-') < digit) return Count::Negative;
     const std::optional<int32_t> v = parseInt(DigitsOnly(line));
-    if (!v) return Count::NoNumber;
+    if (!v) return Count::TooLarge;
     n = *v;
     return Count::Read;
 }
@@ -201,8 +202,9 @@ bool TPrenasecZeStandarduData::readHeader() {
         return false;
     }
     if (columns != Count::Read || n <= 0) {
-        fault_ = columns == Count::Negative ? ExchangeHeaderFault::ColumnCountNegative
-                                            : ExchangeHeaderFault::NoColumns;
+        fault_ = columns == Count::Negative   ? ExchangeHeaderFault::ColumnCountNegative
+                 : columns == Count::TooLarge ? ExchangeHeaderFault::ColumnCountTooLarge
+                                              : ExchangeHeaderFault::NoColumns;
         return false;
     }
     // Each column name takes a line of its own, CR LF at least: a count that the rest of the file
@@ -224,8 +226,9 @@ bool TPrenasecZeStandarduData::readHeader() {
     CtenyStr = count;
     int32_t records = 0;
     if (const Count read = headerCount(count, records); read != Count::Read) {
-        fault_ = read == Count::Negative ? ExchangeHeaderFault::RecordCountNegative
-                                         : ExchangeHeaderFault::RecordCountUnreadable;
+        fault_ = read == Count::Negative   ? ExchangeHeaderFault::RecordCountNegative
+                 : read == Count::TooLarge ? ExchangeHeaderFault::RecordCountTooLarge
+                                           : ExchangeHeaderFault::RecordCountUnreadable;
         faultyLine_ = count;
         return false;
     }
@@ -598,6 +601,9 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
     case ExchangeHeaderFault::ColumnCountNegative:
         loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNegative(line)));
         return;
+    case ExchangeHeaderFault::ColumnCountTooLarge:
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountTooLarge(line)));
+        return;
     case ExchangeHeaderFault::TooManyColumns:
         loadMessages().addLead(msg::DataFileNotLoaded(
             file, msg::TooManyColumns(reader.AnnouncedColumns(), kExchangeMaxColumns)));
@@ -608,6 +614,9 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
         return;
     case ExchangeHeaderFault::RecordCountUnreadable:
         loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
+        return;
+    case ExchangeHeaderFault::RecordCountTooLarge:
+        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountTooLarge(line)));
         return;
     case ExchangeHeaderFault::RecordCountNegative:
         loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNegative(line)));

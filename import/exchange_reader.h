@@ -50,11 +50,13 @@ enum class ExchangeHeaderFault {
     Missing,               // no such file
     Unreadable,            // the file cannot be opened or read
     Cut,                   // empty, cut short, or its lines do not end with CR LF
-    NoColumns,             // the column count is 0, or holds no digit, or does not fit
+    NoColumns,             // the column count is 0, or holds no digit
     ColumnCountNegative,   // a minus sign stands before the column count's digits
+    ColumnCountTooLarge,   // the column count's digits do not fit an integer
     TooManyColumns,        // the column count is above kExchangeMaxColumns
     ColumnsBeyondFile,     // the rest of the file cannot hold as many column names
-    RecordCountUnreadable, // the record count holds no digit or does not fit
+    RecordCountUnreadable, // the record count holds no digit
+    RecordCountTooLarge,   // the record count's digits do not fit an integer
     RecordCountNegative    // a minus sign stands before the record count's digits
 };
 

@@ -501,6 +501,12 @@ std::string HeaderEndsBeforeColumns(int announced, int found) {
 std::string ColumnCountNotPositive(const std::string& text) {
     return countIs("sloupců", "není kladné celé číslo", text);
 }
+std::string ColumnCountTooLarge(const std::string& text) {
+    return countIs("sloupců", "je příliš velký", text);
+}
+std::string RecordCountTooLarge(const std::string& text) {
+    return countIs("záznamů", "je příliš velký", text);
+}
 std::string ColumnCountNegative(const std::string& text) {
     return countIs("sloupců", "je záporný", text);
 }
@@ -543,6 +549,15 @@ std::string DamageDegreeFailed(const std::string& value) {
 std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values) {
     return "Soubor " + file + ", řádek " + std::to_string(line) +
            ": hodnota je mimo rozsah svého údaje: " + values + ". Ostatní hodnoty záznamu jsou načteny.";
+}
+
+std::string NotNumbers(const std::string& file, int line, const std::string& values) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) +
+           ": hodnota není číslo, načtena je jako 0: " + values + ".";
+}
+
+std::string StoredAsZero(const std::string& entry) {
+    return entry + " (uložena je 0)";
 }
 
 std::string RecordNotImported(const std::string& file, int line, const std::string& error) {

@@ -184,8 +184,11 @@ std::string ColumnCountNotInteger(const std::string& text);
 std::string RecordCountNotInteger(const std::string& text);
 // A code-list header that ends before the column names it announces.
 std::string HeaderEndsBeforeColumns(int announced, int found);
-// A column count that gives no column (0, no digit, too large), with the count line.
+// A column count that gives no column (0, no digit), with the count line.
 std::string ColumnCountNotPositive(const std::string& text);
+// A count line whose number is too large for a count: the columns' count, the records' count.
+std::string ColumnCountTooLarge(const std::string& text);
+std::string RecordCountTooLarge(const std::string& text);
 // A count line whose digits a minus sign stands before: the columns' count, the records' count.
 std::string ColumnCountNegative(const std::string& text);
 std::string RecordCountNegative(const std::string& text);
@@ -211,6 +214,11 @@ std::string DamageDegreeFailed(const std::string& value);
 std::string NotIntegers(const std::string& file, int line, const std::string& values);
 // The values of one record that are out of the range of their fields ("ZAL_P „6E63“"), left out.
 std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values);
+// The values of one record that are no numbers ("PSK_P „10,1x“"), read as 0.
+std::string NotNumbers(const std::string& file, int line, const std::string& values);
+// An entry of NotIntegers or ValuesOutOfRange that is not left out but stored as 0 (a piece of a
+// list, which its field takes as 0).
+std::string StoredAsZero(const std::string& entry);
 // A record whose import failed part way with `error`; the load goes on with the next record.
 std::string RecordNotImported(const std::string& file, int line, const std::string& error);
 // A column count above the most columns a data file may have.

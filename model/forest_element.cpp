@@ -192,7 +192,7 @@ int32_t TObecnyLesniPrvek::SumProperty(const std::string& propertyName) {
     sum.PropertaStr = propertyName;
     sum.SetInput(this);
     sum.Execute();
-    return static_cast<int32_t>(roundHalfEvenInt(sum.Suma));
+    return checkedInt32(roundHalfEvenInt(sum.Suma));
 }
 
 std::unique_ptr<TObecnyLesniPrvek> TObecnyLesniPrvek::CloneAsNew() const {

@@ -68,7 +68,7 @@ class TObecnyLesniPrvek : public TOwnerEntity {
     // Frees every child of the class, from the last to the first.
     void FreeChildrenOfClass(ClassRef cls);
     // The property summed over the element's whole tree, rounded (halves to even); a value that
-    // is no number raises EConvertError.
+    // is no number raises EConvertError, a sum that no integer holds IntegerRangeError.
     int32_t SumProperty(const std::string& propertyName);
 
     // Field status (field_status.h): the list or nil, the list built when missing, and the colour

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the stand model's computed values: the two roundings, the guard that keeps the
 // debarked-volume mode off for one computation, the mean stem volume from the volume equations
-// and the management-set look-up. Nothing here raises.
+// and the management-set look-up. Only the rounding to an integer raises, for a value out of range.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +16,10 @@ namespace db {
 class Table;
 }
 
-// Nearest integer, halves to the even neighbour; and R(x x 100) / 100.
+// Nearest integer, halves to the even neighbour (one that no integer holds throws
+// IntegerRangeError, as the sum of several volumes may); and R(x x 100) / 100.
 inline int32_t RoundEven(double x) {
-    return static_cast<int32_t>(roundHalfEvenInt(x));
+    return checkedInt32(roundHalfEvenInt(x));
 }
 inline double RoundEvenHundredths(double x) {
     return roundHalfEven(x * 100) / 100;

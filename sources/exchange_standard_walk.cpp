@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -129,10 +130,10 @@ bool ExchangeStandardLoader::endOfData() const {
 void ExchangeStandardLoader::buildIndex() {
     // Each file once, of each record only the values up to its ODD kept (the rest is still read
     // value by value, so that a value over a line end does not start a record): the first record
-    // of every run of one compartment is noted, and only the first run of a compartment is indexed.
-    // A compartment at or above the limit is refused, and one below a compartment met earlier in
-    // the same file is told: the file is out of order or a record was cut, and the walk, which
-    // reads each file in order, may miss compartments.
+    // of every run of one compartment is noted, and the first run of a compartment is its index
+    // entry; the merge reads its later runs with it. A compartment at or above the limit is
+    // refused, and one below a compartment met earlier in the same file is told: the file is out
+    // of order or a record was cut.
     std::vector<std::optional<int32_t>> lastSeen(data_.size());
     std::vector<std::optional<int32_t>> highest(data_.size());
     // The refused compartments of each file, told in one line once the file is indexed: the line
@@ -148,7 +149,9 @@ void ExchangeStandardLoader::buildIndex() {
         {sources_messages::IndexCaption(), data_.empty() ? 0 : data_[0].reader->GetPocetDatovychRadku()});
     for (File& f : data_) {
         f.index.clear();
-        f.lineAt.clear();
+        f.runs.clear();
+        f.runsOf.clear();
+        f.fedRuns.clear();
         f.indexed.clear();
         f.fed.clear();
         f.reader->SetFastScan(true);
@@ -171,11 +174,11 @@ void ExchangeStandardLoader::buildIndex() {
                         loadMessages().add(sources_messages::CompartmentOutOfOrder(f.name, r.LineOfRecord(),
                                                                                    odd, *highest[i]));
                     highest[i] = std::max(highest[i].value_or(odd), odd);
-                    if (!f.indexed.count(odd)) {
+                    if (!f.indexed.count(odd))
                         f.index.push_back(PaddedCompartment(std::to_string(odd)) + "=" +
                                           std::to_string(r.SeekRadku()));
-                        f.lineAt[r.SeekRadku()] = r.LineOfRecord();
-                    }
+                    f.runs[r.SeekRadku()] = Run{odd, r.LineOfRecord(), r.GetCisloNactenehoRadku()};
+                    f.runsOf[odd].push_back(r.SeekRadku());
                 }
             }
             if (odd < kEnded) ++f.indexed[odd];
@@ -251,6 +254,44 @@ int32_t ExchangeStandardLoader::LowestStandardCompartment() const {
 
 // ---- Positioning ----
 
+void ExchangeStandardLoader::stepOver(File& f) {
+    ExchangeDataFile& r = *f.reader;
+    for (;;) {
+        skipOutOfRange(r);
+        if (r.Konec() || !f.fedRuns.count(r.SeekRadku())) return;
+        // A run that was fed with its compartment: up to the next run.
+        do r.Next();
+        while (!r.Konec() && !f.runs.count(r.SeekRadku()));
+    }
+}
+
+bool ExchangeStandardLoader::moveToRun(File& f, int64_t offset) {
+    ExchangeDataFile& r = *f.reader;
+    const Run& run = f.runs.at(offset);
+    if (!r.SetFilePosition(offset, run.line)) return false;
+    // The walk counts the records from the first one of the file's index, where it began.
+    r.SetCisloNactenehoRadku(run.record - f.runs.at(offsetOf(f.index.front())).record);
+    r.ReadBlock();
+    r.Next();
+    return true;
+}
+
+ExchangeStandardLoader::Place ExchangeStandardLoader::placeOf(const File& f) {
+    const ExchangeDataFile& r = *f.reader;
+    return {r.Konec(), r.SeekRadku(), r.LineOfRecord(), r.GetCisloNactenehoRadku()};
+}
+
+void ExchangeStandardLoader::moveBack(File& f, const Place& place) {
+    ExchangeDataFile& r = *f.reader;
+    if (place.ended || !r.SetFilePosition(place.offset, place.line))
+        r.SetFilePositionToEnd();
+    else
+        r.SetCisloNactenehoRadku(place.count - 1);
+    r.ReadBlock();
+    r.Next();
+    stepOver(f);
+}
+
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit) {
     // Each reader starts at the first record its index met, the start of its data: the merge then
     // takes the lowest current compartment, so that a compartment the list sorts first (one whose
@@ -258,16 +299,17 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::position(TLesniCelek& unit) {
     for (File& f : data_) {
         ExchangeDataFile& r = *f.reader;
         const int64_t offset = f.index.empty() ? -1 : offsetOf(f.index.front());
+        f.fedRuns.clear();
         bool moved = false;
         if (offset >= 0) {
-            auto it = f.lineAt.find(offset);
-            moved = r.SetFilePosition(offset, it == f.lineAt.end() ? 0 : it->second);
+            auto it = f.runs.find(offset);
+            moved = r.SetFilePosition(offset, it == f.runs.end() ? 0 : it->second.line);
             if (moved) r.SetCisloNactenehoRadku(0);
         }
         if (!moved) r.SetFilePositionToEnd();
         r.ReadBlock();
         r.Next();
-        skipOutOfRange(r);
+        stepOver(f);
     }
     if (lhc_.reader) {
         lhc_.reader->Next();
@@ -288,7 +330,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
     TOddeleni* saved = header->GetOddeleni();
     for (File& f : data_) {
         f.importer->SetNevytvaretNoveOddeleni(true);
-        skipOutOfRange(*f.reader);
+        stepOver(f);
     }
     if (saved) {
         set->SetElementToRemove(saved);
@@ -321,16 +363,47 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         for (int s : slots) t += (t.empty() ? "" : ",") + f.reader->GetValueText(s);
         return t;
     };
+    // One record of a file, both passes; the reader then stands on the next record.
     auto feed = [&](File& f, const std::string& text, std::string (*setting)(const std::string&),
                     std::string (*loading)(const std::string&)) {
+        ExchangeDataFile& r = *f.reader;
+        if (f.runs.count(r.SeekRadku())) f.fedRuns.insert(r.SeekRadku());
         // The number the index knows the record by, whatever the compartment's ODD reads.
-        ++f.fed[f.reader->CisloOddeleni()];
+        ++f.fed[r.CisloOddeleni()];
         ShowStatusText(setting(text));
         f.importer->ImportRecord(true);
         ShowStatusText(loading(text));
         f.importer->ImportRecord(false);
-        f.reader->Next();
-        skipOutOfRange(*f.reader);
+        r.Next();
+    };
+    auto feedPP = [&] {
+        const std::string t = values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
+        feed(pp, t, sources_messages::SettingPP, sources_messages::LoadingPP);
+    };
+    auto feedBZL = [&] {
+        const std::string t = values(bzl, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi \"" +
+                              bzl.reader->GetValueText(SlotBZL) + "\"";
+        feed(bzl, t, sources_messages::SettingBZL, sources_messages::LoadingBZL);
+    };
+    auto feedJP = [&] {
+        const std::string t =
+            values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" + jp.reader->GetValueText(SlotJP) + "\"";
+        feed(jp, t, sources_messages::SettingJP, sources_messages::LoadingJP);
+    };
+    // The compartment's runs that stand elsewhere in a file not sorted by compartment join it too:
+    // each is read from its first record, and the reader goes back to where it stood.
+    auto feedOtherRuns = [&](File& f, const std::function<void()>& feedOne) {
+        auto runs = f.runsOf.find(n);
+        if (runs == f.runsOf.end()) return;
+        std::optional<Place> back;
+        for (const int64_t offset : runs->second) {
+            if (f.fedRuns.count(offset)) continue;
+            if (!back) back = placeOf(f);
+            if (!moveToRun(f, offset)) break;
+            do feedOne();
+            while (!ended(f) && odd(f) == n && !f.runs.count(f.reader->SeekRadku()));
+        }
+        if (back) moveBack(f, *back);
     };
 
     // Stand records, then non-forest land, then other land; ties go to the stand records.
@@ -338,29 +411,29 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
         const int32_t p = odd(pp);
         ShowStatusText(sources_messages::LoadingCompartment(p));
         do {
-            const std::string t =
-                values(pp, {SlotODD, SlotDIL, SlotPOR, SlotPSK, SlotETAZ, SlotDR_ZKR}) + "\"";
-            feed(pp, t, sources_messages::SettingPP, sources_messages::LoadingPP);
+            feedPP();
+            stepOver(pp);
             if (progress && pp.reader->GetCisloNactenehoRadku() % 10 == 0)
                 progress->SetProgress(pp.reader->GetCisloNactenehoRadku());
         } while (!ended(pp) && currentOdd() == odd(pp));
     }
+    feedOtherRuns(pp, feedPP);
     if (!ended(bzl) && (ended(pp) || odd(bzl) < odd(pp)) && (ended(jp) || odd(bzl) <= odd(jp)) &&
         joins(odd(bzl))) {
         do {
-            const std::string t = values(bzl, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi \"" +
-                                  bzl.reader->GetValueText(SlotBZL) + "\"";
-            feed(bzl, t, sources_messages::SettingBZL, sources_messages::LoadingBZL);
+            feedBZL();
+            stepOver(bzl);
         } while (!ended(bzl) && currentOdd() == odd(bzl));
     }
+    feedOtherRuns(bzl, feedBZL);
     if (!ended(jp) && (ended(pp) || odd(jp) < odd(pp)) && (ended(bzl) || odd(jp) < odd(bzl)) &&
         joins(odd(jp))) {
         do {
-            const std::string t =
-                values(jp, {SlotODD, SlotDIL, SlotPOR}) + ",JINY \"" + jp.reader->GetValueText(SlotJP) + "\"";
-            feed(jp, t, sources_messages::SettingJP, sources_messages::LoadingJP);
+            feedJP();
+            stepOver(jp);
         } while (!ended(jp) && currentOdd() == odd(jp));
     }
+    feedOtherRuns(jp, feedJP);
 
     auto* loaded = dynamic_cast<TOddeleni*>(set->AktualniPrvek());
     std::unique_ptr<TOddeleni> result;

@@ -1,16 +1,19 @@
 #pragma once
 // The exchange-standard sources (kinds 3, 4 and 8): the loader that opens the files of the
 // standard folder, indexes PP.FST, BZL.FST and JP.FST by compartment with the byte offset of each
-// compartment's first record, positions the readers on a compartment and merges the records of the
-// three files into one compartment. The readers and importers themselves live in import/, which
-// gives them through ExchangeStandardFiles when it registers the loaders; the loader owns the
-// readers and importers it opened, until it opens the folder again or serves another unit.
+// compartment's first record (and of each further run of its records, in a file not sorted by
+// compartment), positions the readers on a compartment and merges the records of the three files
+// into one compartment: every record of it, wherever it stands in its file, once per walk. The
+// readers and importers themselves live in import/, which gives them through ExchangeStandardFiles
+// when it registers the loaders; the loader owns the readers and importers it opened, until it
+// opens the folder again or serves another unit.
 // Failures are messages (the loaders' collection, loadMessages(), one box per load; a missing
 // folder at once), never exceptions out of the walk.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,14 +117,31 @@ public:
     int32_t LowestStandardCompartment() const;
 
 private:
+    // A run of one compartment's records in a file: where its first record stands.
+    struct Run {
+        int32_t compartment = 0;
+        int32_t line = 0;   // the file line of its first record
+        int32_t record = 0; // the number of its first record, counted by the index
+    };
     struct File {
         std::string name; // "PP.FST"
         std::unique_ptr<ExchangeDataFile> reader;
         std::unique_ptr<ExchangeRecordImporter> importer;
-        std::vector<std::string> index;    // "  7=1234" in the order found
-        std::map<int64_t, int32_t> lineAt; // the line of each indexed offset
-        RecordsByCompartment indexed;      // the records of each compartment that the index met
-        RecordsByCompartment fed;          // the records of each compartment that the walk fed
+        std::vector<std::string> index; // "  7=1234" in the order found
+        std::map<int64_t, Run> runs;    // every run, by the byte offset of its first record
+        // The offsets of each compartment's runs, in the order of the file; more than one when the
+        // file is not sorted by compartment.
+        std::map<int32_t, std::vector<int64_t>> runsOf;
+        std::set<int64_t> fedRuns;    // the runs the walk has fed (or begun to)
+        RecordsByCompartment indexed; // the records of each compartment that the index met
+        RecordsByCompartment fed;     // the records of each compartment that the walk fed
+    };
+    // Where a reader stands, to come back to after it read a run elsewhere in its file.
+    struct Place {
+        bool ended = false;
+        int64_t offset = 0;
+        int32_t line = 0;
+        int32_t count = 0;
     };
 
     bool isIS98() const { return kind_ != DataKindExchange1; }
@@ -134,6 +154,13 @@ private:
     // nothing is left.
     std::unique_ptr<TOddeleni> position(TLesniCelek& unit);
     std::unique_ptr<TOddeleni> merge(TLesniCelek& unit, bool showProgress);
+    // Moves a reader past the records it must not feed where it stands: those of compartments at
+    // or above the limit, and the runs already fed with their compartment.
+    static void stepOver(File& f);
+    // Puts a reader on the first record of one of its runs; false when its file is not open.
+    static bool moveToRun(File& f, int64_t offset);
+    static Place placeOf(const File& f);
+    static void moveBack(File& f, const Place& place);
     // At the end of a walk: tells, per file, the compartments whose records it fed not at all or
     // only in part; such a walk is not whole.
     void walkEnded(TLesniCelek& unit);

@@ -394,7 +394,7 @@ std::string CompartmentOutOfOrder(const std::string& file, int line, int number,
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": oddělení " + std::to_string(number) +
            " následuje po oddělení " + std::to_string(earlier) +
            ". Záznamy souboru nejsou seřazeny podle oddělení nebo je některý záznam zkrácený; "
-           "část oddělení se nemusí načíst.";
+           "každé oddělení se přesto načte jednou, se všemi svými záznamy.";
 }
 
 namespace {

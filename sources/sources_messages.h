@@ -172,7 +172,8 @@ std::string CompartmentOutOfRange(const std::string& file, int line, int number,
 // (`named`) and how many there are (`count`); with one compartment, the line above.
 std::string CompartmentsOutOfRange(const std::string& file, int line, const std::vector<int32_t>& named,
                                    size_t count, int limit);
-// A compartment below one met earlier in the same file (out of order, or a cut record).
+// A compartment below one met earlier in the same file (out of order, or a cut record); the walk
+// still loads each compartment once, with its records from everywhere in the file.
 std::string CompartmentOutOfOrder(const std::string& file, int line, int number, int earlier);
 // The compartments in the index of a data file (an exchange-standard file, a record file; its full
 // path, named with its folder) whose records a whole walk did not load, and those of which it

@@ -21,6 +21,7 @@
 #include "every_kind_support.h"
 #include "fixtures/plan_record_files.h"
 #include "forms_application.h"
+#include "framework/property_access.h"
 #include "generators/exchange_file_generator.h"
 #include "generators/field_data_generator.h"
 #include "import/exchange_reader.h"
@@ -52,8 +53,10 @@ std::vector<std::string> linesOf(const std::string& box) {
 }
 
 // The rows of the loaded compartments: "<ODD>:" then each storey ("|"), species row, afforestation
-// row (with its area) and damage row (with its stored degree) in the order of the tree.
-void rowsOf(const TElement& e, std::string& out) {
+// row (with its area) and damage row (with its stored degree) in the order of the tree, each
+// followed by the properties of `shown` that it has ("VEK=80"), read as a planner's expression reads
+// them.
+void rowsOf(const TElement& e, std::string& out, const std::vector<std::string>& shown) {
     if (dynamic_cast<const TEtaz*>(&e)) out += " |";
     if (auto* d = dynamic_cast<const TDrevina*>(&e)) {
         out += " " + d->GetDR_ZKR();
@@ -62,15 +65,17 @@ void rowsOf(const TElement& e, std::string& out) {
     if (auto* z = dynamic_cast<const TZalesneni*>(&e))
         out += " zal " + z->GetZAL_DR() + "/" + FloatToStr(z->ZAL_P);
     if (auto* p = dynamic_cast<const TPoskozeni*>(&e)) out += " r" + std::to_string(p->POSKOZ_R);
+    for (const std::string& property : shown)
+        if (e.HasProperty(property)) out += " " + property + "=" + GetPropertyTextByName(e, property);
     if (auto* entity = dynamic_cast<const TEntity*>(&e))
-        for (const TElement* child : entity->Elements()) rowsOf(*child, out);
+        for (const TElement* child : entity->Elements()) rowsOf(*child, out, shown);
 }
-std::string loadedRows(TLesniCelek& unit) {
+std::string loadedRows(TLesniCelek& unit, const std::vector<std::string>& shown) {
     std::string out;
     auto current = [&] {
         if (TOddeleni* c = unit.GetLHC()->GetOddeleni()) {
             out += (out.empty() ? "" : "; ") + std::to_string(c->GetODD()) + ":";
-            rowsOf(*c, out);
+            rowsOf(*c, out, shown);
         }
     };
     ScriptedDialogs quiet;
@@ -95,13 +100,14 @@ struct Case {
     std::function<void(const std::string&)> write;
     Box atStart, byRun;
     std::string rows;
-    const char* dataFolder = ""; // below the folder written, the folder the unit is started on
+    const char* dataFolder = "";         // below the folder written, the folder the unit is started on
+    std::vector<std::string> shown = {}; // properties shown with the rows (rowsOf)
 };
 
 const std::vector<std::string> kStandColumns = {
     "ODD",    "DIL",    "POR",   "PSK",    "PSK_P", "ETAZ",       "VEK",      "HS",
     "OBMYTI", "ZAL_DR", "ZAL_P", "DR_ZKR", "ZAST",  "DR_ZAS_CEL", "POSKOZ_D", "POSKOZ_R"};
-constexpr size_t kVEK = 6, kZAST = 12, kDR_ZAS_CEL = 13;
+constexpr size_t kPSK_P = 4, kVEK = 6, kZAST = 12, kDR_ZAS_CEL = 13;
 // A stand record of compartment `odd`: a species row, or (species empty) an afforestation.
 ExchangeRow standRow(const std::string& odd, const std::string& por, const std::string& species,
                      const std::string& afforested = "", const std::string& area = "",
@@ -128,14 +134,19 @@ ExchangeRow standRowWith(ExchangeRow row, size_t column, const std::string& valu
     row[column] = value;
     return row;
 }
-// The line of a stand record in PP.FST (the header's lines before it).
+// The line of a record in a data file of these columns (the header's lines before it), and of a
+// stand record in PP.FST.
+int recordLine(const std::vector<std::string>& columns, int record) {
+    return 5 + static_cast<int>(columns.size()) + record;
+}
 int standLine(int record) {
-    return 5 + static_cast<int>(kStandColumns.size()) + record;
+    return recordLine(kStandColumns, record);
 }
 
-void writeExchange97(const std::string& dir, const std::vector<ExchangeRow>& rows) {
+void writeExchange97(const std::string& dir, const std::vector<ExchangeRow>& rows,
+                     const std::vector<std::string>& columns = kStandColumns) {
     fs::create_directories(dir);
-    writeBytes(dir, "PP.FST", exchangeDataFile(kStandColumns, rows));
+    writeBytes(dir, "PP.FST", exchangeDataFile(columns, rows));
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP"}, {}));
 }
 
@@ -205,6 +216,36 @@ void writePlanRecords(const std::string& dir, const std::string& records) {
     fs::create_directories(dir);
     writeBytes(dir, "12345.01V", records);
     test::writeUnitList12345();
+}
+
+// Three hundred stand records of one storey whose soil-improving share is no integer, the last one
+// of 5: the stand columns with the share behind them, and the records.
+std::vector<std::string> standColumnsAndShare() {
+    std::vector<std::string> columns = kStandColumns;
+    columns.push_back("MZD");
+    return columns;
+}
+std::vector<ExchangeRow> sharesOfThreeHundred() {
+    std::vector<ExchangeRow> rows;
+    for (int i = 0; i < 300; ++i) {
+        ExchangeRow row = standRow("1", "1", "SM");
+        row.push_back(i < 299 ? "x" : " 5");
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The list columns of a stand record, each with a piece of letters and one that no integer holds.
+const std::vector<std::string> kListColumns = {"ODD",    "DIL",        "POR",     "PSK",   "PSK_P",
+                                               "ETAZ",   "ORG_UROVEN", "ZAL_DR",  "ZAL_P", "ZAL_DR_P",
+                                               "DR_ZKR", "POSKOZ_D",   "POSKOZ_R"};
+int listLine(int record) {
+    return recordLine(kListColumns, record);
+}
+ExchangeRow listRow(const std::string& por, const std::string& levels, const std::string& afforested,
+                    const std::string& areas, const std::string& shares, const std::string& species,
+                    const std::string& damages, const std::string& degrees) {
+    return {"1", "a", por, "1", "2", "1", levels, afforested, areas, shares, species, damages, degrees};
 }
 
 std::vector<Case> cases() {
@@ -388,6 +429,113 @@ std::vector<Case> cases() {
          {msg::DamageDegreeFailed("3$x")},
          {msg::DamageDegreeFailed("3$x")},
          "1: | SM r30 r0"},
+        {"three hundred records whose soil-improving share is no integer",
+         DataKindExchange1,
+         [](const std::string& dir) { writeExchange97(dir, sharesOfThreeHundred(), standColumnsAndShare()); },
+         {{},
+          {msg::NotIntegers("PP.FST", recordLine(standColumnsAndShare(), 0), "MZD „x“"),
+           msg::NotIntegers("PP.FST", recordLine(standColumnsAndShare(), 9), "MZD „x“")}},
+         {{}, {msg::NotIntegers("PP.FST", recordLine(standColumnsAndShare(), 0), "MZD „x“")}},
+         "1: | MZDs=5" +
+             [] {
+                 std::string species;
+                 for (int i = 0; i < 300; ++i) species += " SM";
+                 return species;
+             }(),
+         "",
+         {"MZDs"}},
+        {"list pieces of letters and out of range",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir,
+                             {listRow("1", "2147483648$x$3", "", "", "0", "SM", "2147483648$5$x", "1$2$3"),
+                              listRow("2", "", "SM$BK", "0.4$x", "0", "", "", ""),
+                              listRow("3", "", "SM$BK", "NaN$0.3", "0", "", "", ""),
+                              listRow("4", "", "SM$BK$JD", "1", "2147483648$x$40", "", "", "")},
+                             kListColumns);
+         },
+         {{},
+          {msg::NotIntegers("PP.FST", listLine(0),
+                            msg::StoredAsZero("ORG_UROVEN „x“") + ", " + msg::StoredAsZero("POSKOZ_D „x“")),
+           msg::ValuesOutOfRange("PP.FST", listLine(0),
+                                 msg::StoredAsZero("ORG_UROVEN „2147483648“") + ", " +
+                                     msg::StoredAsZero("POSKOZ_D „2147483648“")),
+           msg::NotNumbers("PP.FST", listLine(1), "ZAL_P „x“"),
+           msg::NotNumbers("PP.FST", listLine(2), "ZAL_P „NaN“"),
+           msg::NotIntegers("PP.FST", listLine(3), msg::StoredAsZero("ZAL_DR_P „x“")),
+           msg::ValuesOutOfRange("PP.FST", listLine(3), msg::StoredAsZero("ZAL_DR_P „2147483648“"))}},
+         {{},
+          {msg::NotIntegers("PP.FST", listLine(0),
+                            msg::StoredAsZero("ORG_UROVEN „x“") + ", " + msg::StoredAsZero("POSKOZ_D „x“")),
+           msg::NotNumbers("PP.FST", listLine(2), "ZAL_P „NaN“")}},
+         // The stand's levels, its species row's damages (the stored degree, then the code), and
+         // three storeys of afforestation rows (area, then share).
+         "1: ORG_UROVEN=0$0$3 | SM r10 POSKOZ_D=0 r20 POSKOZ_D=5 r30 POSKOZ_D=0 ORG_UROVEN=0 ORG_UROVEN=0 "
+         "ORG_UROVEN=3 ORG_UROVEN= | zal SM/0,4 ZAL_DR_P=0 zal BK/0 ZAL_DR_P=0 ORG_UROVEN= | zal SM/0 "
+         "ZAL_DR_P=0 zal BK/0,3 ZAL_DR_P=0 ORG_UROVEN= | zal SM/0 ZAL_DR_P=0 zal BK/0 ZAL_DR_P=0 zal JD/1 "
+         "ZAL_DR_P=40",
+         "",
+         {"ORG_UROVEN", "POSKOZ_D", "ZAL_DR_P"}},
+        {"compartments 1, 2, 1, 2",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRow("1", "1", "SM"), standRow("2", "1", "BK"),
+                                   standRow("1", "2", "JD"), standRow("2", "2", "DB")});
+         },
+         {{}, {sources_messages::CompartmentOutOfOrder("PP.FST", standLine(2), 1, 2)}},
+         {{}, {sources_messages::CompartmentOutOfOrder("PP.FST", standLine(2), 1, 2)}},
+         "1: | SM | JD; 2: | BK | DB"},
+        {"three volumes of a storey whose sum no integer holds",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             std::vector<ExchangeRow> rows;
+             for (const char* species : {"SM", "BK", "JD"})
+                 rows.push_back(standRowWith(standRow("1", "1", species), kDR_ZAS_CEL, "1000000000"));
+             writeExchange97(dir, rows);
+         },
+         {},
+         {},
+         "1: | Etaz_ZAS_CELK=Err Ord Value SM zas1000000000 BK zas1000000000 JD zas1000000000",
+         "",
+         {"Etaz_ZAS_CELK"}},
+        {"an age whose decade no integer holds",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(
+                 dir, {standRowWith(standRow("1", "1", "SM"), kVEK, "2147483647"), standRow("2", "1", "BK")});
+         },
+         {msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „2147483647“")},
+         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „2147483647“")}},
+         "1: | VEK=0 SM; 2: | VEK=80 BK",
+         "",
+         {"VEK"}},
+        {"a stand group area that is no number",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRowWith(standRow("1", "1", "SM"), kPSK_P, "10,1x"),
+                                   standRowWith(standRow("2", "1", "BK"), kPSK_P, "0"),
+                                   standRowWith(standRow("3", "1", "JD"), kPSK_P, "1e2")});
+         },
+         {{}, {msg::NotNumbers("PP.FST", standLine(0), "PSK_P „10,1x“")}},
+         {{}, {msg::NotNumbers("PP.FST", standLine(0), "PSK_P „10,1x“")}},
+         // An area of 0 sets none: the group keeps the area it was made with.
+         "1: PSK_P=1 | SM; 2: PSK_P=1 | BK; 3: PSK_P=100 | JD",
+         "",
+         {"PSK_P"}},
+        {"a non-forest file whose column count no integer holds",
+         DataKindExchange2,
+         [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("2147483648", 3)); },
+         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountTooLarge("2147483648"))},
+         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountTooLarge("2147483648"))},
+         "1: | SM; 2: | BK"},
+        {"a non-forest file whose record count no integer holds",
+         DataKindExchange2,
+         [](const std::string& dir) {
+             writeExchange98(dir, "", ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n99999999999\r\n");
+         },
+         {msg::DataFileNotLoaded("BZL.FST", msg::RecordCountTooLarge("99999999999"))},
+         {msg::DataFileNotLoaded("BZL.FST", msg::RecordCountTooLarge("99999999999"))},
+         "1: | SM; 2: | BK"},
         {"plan records whose last line is cut before the compartment number",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -418,10 +566,15 @@ std::vector<Case> cases() {
     };
 }
 
-// The box's lines after its head (a box of one message is that message); the repair of the
-// validity that an IS 97 folder lacks is a box of its own.
-std::vector<std::string> messagesOf(std::vector<std::string> texts) {
+// The boxes shown, but for the repair of the validity that an IS 97 folder lacks, a box of its own.
+std::vector<std::string> boxesOf(std::vector<std::string> texts) {
     std::erase_if(texts, [](const std::string& t) { return t.rfind("Chybná platnost !", 0) == 0; });
+    return texts;
+}
+
+// The box's lines after its head (a box of one message is that message).
+std::vector<std::string> messagesOf(std::vector<std::string> texts) {
+    texts = boxesOf(std::move(texts));
     if (texts.empty()) return {};
     std::vector<std::string> lines = linesOf(texts.back());
     if (lines.size() > 1) lines.erase(lines.begin());
@@ -430,6 +583,8 @@ std::vector<std::string> messagesOf(std::vector<std::string> texts) {
 
 void expectBox(const std::vector<std::string>& texts, const Box& box, const char* when) {
     SCOPED_TRACE(when);
+    // What the start or the run tells is one box.
+    EXPECT_LE(boxesOf(texts).size(), 1u) << ::testing::PrintToString(texts);
     const std::vector<std::string> lines = messagesOf(texts);
     // A box that fits the screen: the lines of what was not loaded and the first ten others.
     EXPECT_LE(lines.size(), 20u) << ::testing::PrintToString(texts);
@@ -491,7 +646,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         for (const std::string& t : dialogs.texts())
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
 
-        EXPECT_EQ(loadedRows(unit), c.rows);
+        EXPECT_EQ(loadedRows(unit, c.shown), c.rows);
         test::closeShell(windows);
         EXPECT_LT(peakMemory() - peakBefore, kPeakGrowthBound);
     }

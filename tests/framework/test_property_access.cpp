@@ -85,6 +85,11 @@ TEST_F(PropertyAccess, RefusesATextThatNamesNoValue) {
         EXPECT_EQ(s.GetPropertyAsString(c.name), c.kept) << c.name << " " << c.text;
         ASSERT_EQ(dialogs.texts().size(), 1u) << c.name << " " << c.text;
         EXPECT_EQ(dialogs.lastText(), framework_messages::PropertyNotFilled(c.name, c.text));
+        // The quiet form refuses alike and leaves the telling to its caller.
+        dialogs.events.clear();
+        EXPECT_EQ(FillPropertyFromText(s, *s.ClassType()->FindProperty(c.name), c.text), TextFill::Refused);
+        EXPECT_EQ(s.GetPropertyAsString(c.name), c.kept) << c.name << " " << c.text;
+        EXPECT_TRUE(dialogs.events.empty()) << c.name << " " << c.text;
     }
     s.Flag = false;
     EXPECT_FALSE(s.SetPropertyAsString("Flag", "ne"));

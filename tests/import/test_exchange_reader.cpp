@@ -302,7 +302,7 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          "PP.FST",
          ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("99999999999"))},
+         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountTooLarge("99999999999"))},
         {"a negative column count",
          "PP.FST",
          ";\r\n$\r\n-5\r\nODD\r\nDIL\r\nPOR\r\nPSK\r\nETAZ\r\n1\r\n4;a;1;1;1\r\n",

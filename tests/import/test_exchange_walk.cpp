@@ -172,7 +172,7 @@ TEST_F(ExchangeWalkTest, ARestartRereadsTheFilesAndStartsAtTheFirstCompartment) 
         unit.LoadNextCompartment(false);
         walked.push_back(unit.GetLHC()->GetOddeleni()->GetODD());
     }
-    EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8, 7}));
+    EXPECT_EQ(walked, (std::vector<int>{3, 4, 5, 7, 8}));
 }
 
 TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) {
@@ -444,8 +444,8 @@ TEST_F(SourcesTest, ACompartmentAtTheLimitIsRefusedAndTheWalkEnds) {
 
 // A file whose compartment number falls below an earlier one (a cut record runs into the next
 // ones, or the file is not sorted) is told with the line; the walk, which starts at each file's
-// first record, still loads every record. Compartment numbers are compared with their sign, as
-// the reader reads them.
+// first record, still loads every record, each compartment once with all its records. Compartment
+// numbers are compared with their sign, as the reader reads them.
 TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
     registerExchangeStandardImport();
     const std::vector<std::string> columns = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
@@ -464,8 +464,13 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         {"compartment 7 again after 8",
          {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
          {},
-         {7, 8, 7},
+         {7, 8},
          {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 7, 8)}},
+        {"compartment 2 after 3 in the stand records, whose non-forest land is in order",
+         {{"1", "a", "1", "1", "1", "SM"}, {"3", "a", "1", "1", "1", "SM"}, {"2", "a", "1", "1", "1", "SM"}},
+         {{"2", "a", "1", "1"}},
+         {1, 2, 3},
+         {sources_messages::CompartmentOutOfOrder("PP.FST", 13, 2, 3)}},
         {"compartment -7 first, before 7",
          {{"-7", "a", "1", "1", "1", "SM"}, {"7", "a", "1", "1", "1", "SM"}},
          {},
@@ -643,8 +648,8 @@ TEST_F(SourcesTest, CompartmentsPastATenfoldLoadAsTheSameUnitNumberedFromOne) {
 }
 
 // A compartment number that reads as 0 (letters behind its digits, a NUL byte) takes no records
-// of the compartments before it: the walk loads every record, the records behind it as a further
-// compartment of the same number. Records behind the header's record count are told by the
+// of the compartments before it: the walk loads every record, the records behind it with the
+// compartment of their number. Records behind the header's record count are told by the
 // file's name, unless only line ends and an end-of-text mark follow.
 TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSilently) {
     registerExchangeStandardImport();
@@ -665,7 +670,7 @@ TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSi
     const std::vector<Case> cases = {
         {"letters behind the number inside compartment 3",
          pp({"1", "2", "3", "3x", "3", "4"}, 6),
-         {1, 2, 3, 0, 3, 4},
+         {1, 2, 3, 0, 4},
          6,
          {sources_messages::CompartmentOutOfOrder("PP.FST", 14, 0, 3),
           import_messages::NotIntegers("PP.FST", 14, import_messages::BadValueEntry("ODD", "3x"))}},
