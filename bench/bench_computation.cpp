@@ -1,8 +1,8 @@
 // The whole computation run (both passes over every compartment, loaded one at a time by the 98
-// loader, and the finish) on a synthetic 98 unit of about 20,000 ha (2,000 compartments, made by
-// the field-data generator from a seed) and on a 1/10 unit of 200 compartments. The reference
-// reads the records of the unit's table files twice through the table layer's storage (its
-// fastest path, whole files), as the two passes read the unit twice.
+// loader, and the finish) on the synthetic 98 unit of bench_units.h (800 compartments, 20,000 stand
+// groups, about 40,000 ha, made by the field-data generator from a seed) and on its 1/10 unit of
+// 80 compartments. The reference reads the records of the unit's table files twice through the
+// table layer's storage (its fastest path, whole files), as the two passes read the unit twice.
 //
 // Printed: the run / reading the input twice (what the loader, the model and the sums cost on top
 // of reading; goal at most 3), the run's peak resident memory (goal at most 300 MB), and the full
@@ -81,7 +81,7 @@ void prepare(const testing::FieldDataFolders& f) {
 
 // The loader's part of the run: the unit walked twice with nothing computed.
 void BM_LoadTwice(benchmark::State& state) {
-    const auto& f = unit(2000);
+    const auto& f = unit(bench::kFullUnitCompartments);
     prepare(f);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -108,7 +108,7 @@ void BM_LoadTwice(benchmark::State& state) {
 }
 
 void BM_ReadInputTwice(benchmark::State& state) {
-    const auto& f = unit(2000);
+    const auto& f = unit(bench::kFullUnitCompartments);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench::readFieldDataTableFiles(f));
@@ -149,8 +149,8 @@ void BM_ComputationRun(benchmark::State& state) {
 BENCHMARK(BM_ReadInputTwice)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTwice)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputationRun)
-    ->Arg(200)
-    ->Arg(2000)
+    ->Arg(bench::kTenthUnitCompartments)
+    ->Arg(bench::kFullUnitCompartments)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)
@@ -164,17 +164,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     auto& b = best();
-    if (b.count("read") && b.count("run2000") && b["read"] > 0)
+    const std::string full = std::to_string(bench::kFullUnitCompartments);
+    const std::string runFull = "run" + full,
+                      runTenth = "run" + std::to_string(bench::kTenthUnitCompartments);
+    const std::string peakFull = "peak" + full;
+    if (b.count("read") && b.count(runFull) && b["read"] > 0)
         std::printf("computation run / reading the input twice: %.2f (goal at most 3)\n",
-                    b["run2000"] / b["read"]);
-    if (b.count("load") && b.count("run2000") && b["load"] > 0)
+                    b[runFull] / b["read"]);
+    if (b.count("load") && b.count(runFull) && b["load"] > 0)
         std::printf(
             "  of it, the run / the loader walking the unit twice: %.2f (what the sums and tables add)\n",
-            b["run2000"] / b["load"]);
-    if (b.count("peak2000"))
-        std::printf("peak resident memory of the run: %.0f MB (goal at most 300)\n", b["peak2000"]);
-    if (b.count("run200") && b.count("run2000") && b["run200"] > 0)
-        std::printf("full unit / 1/10 unit: %.2f (goal at most 12)\n", b["run2000"] / b["run200"]);
+            b[runFull] / b["load"]);
+    if (b.count(peakFull))
+        std::printf("peak resident memory of the run: %.0f MB (goal at most 300)\n", b[peakFull]);
+    if (b.count(runTenth) && b.count(runFull) && b[runTenth] > 0)
+        std::printf("full unit / 1/10 unit: %.2f (goal at most 12)\n", b[runFull] / b[runTenth]);
     std::error_code ec;
     std::filesystem::remove_all(benchRoot(), ec);
     benchmark::Shutdown();

@@ -1,8 +1,8 @@
-// Indexing and loading an exchange-standard folder of a synthetic unit of about 20,000 ha (2,000
-// compartments, 20,000 stand groups, 30,000 storeys and 60,000 species records in PP.FST, one
-// non-forest and one other-land record per compartment), written by the generator of the import
-// tests: detection, the header load with the index pass, and the walk over every compartment
-// through the forest unit, each record run into the model twice. The reference reads the same
+// Indexing and loading an exchange-standard folder of the synthetic unit of bench_units.h (800
+// compartments, 20,000 stand groups of about 10.5 ha, 30,000 storeys and 60,000 species records in
+// PP.FST, one non-forest and one other-land record per compartment), written by the generator of
+// the import tests: detection, the header load with the index pass, and the walk over every
+// compartment through the forest unit, each record run into the model twice. The reference reads the same
 // files' bytes once into memory with one read call per file, the least any loading can do. The
 // printed ratio is index and load over that reading.
 
@@ -13,6 +13,7 @@
 #include "sources/forest_unit.h"
 
 #include "bench_timing.h"
+#include "bench_units.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,8 @@ const std::string& unitFolder() {
         std::filesystem::create_directories(root / "user");
         ::setenv("XDG_DATA_HOME", (root / "user").c_str(), 1);
         setProgramDir((root / "user").string());
-        testing::writeSyntheticExchangeUnit((root / "ishul").string(), 20271216, 2000);
+        testing::writeSyntheticExchangeUnit((root / "ishul").string(), 20271216, bench::kFullUnitCompartments,
+                                            bench::kSubCompartments);
         return (root / "ishul").string();
     }();
     return dir;

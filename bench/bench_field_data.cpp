@@ -1,7 +1,7 @@
-// Opening the 98 data module over a synthetic unit of about 20,000 ha (2,000 compartments, 20,000
-// stand groups, about 30,000 storeys and 60,000 species rows, made by the field-data generator
-// from a seed) and walking every stand group through the linked tables. The reference reads the
-// same table files whole through the Paradox storage, the fastest way to get their records. The
+// Opening the 98 data module over the synthetic unit of bench_units.h (800 compartments, 20,000
+// stand groups, about 30,000 storeys and 60,000 species rows, about 40,000 ha, made by the
+// field-data generator from a seed) and walking every stand group through the linked tables. The reference
+// reads the same table files whole through the Paradox storage, the fastest way to get their records. The
 // printed ratio is module open and walk over that reading: what the cursors, key orders and
 // master links cost on top of reading the files.
 
@@ -12,6 +12,7 @@
 #include "sources/field_data98.h"
 
 #include "bench_timing.h"
+#include "bench_units.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +30,10 @@ const testing::FieldDataFolders& unit() {
     static const testing::FieldDataFolders f = [] {
         auto root =
             std::filesystem::temp_directory_path() / ("ruxa_bench_field_data_" + std::to_string(::getpid()));
-        testing::FieldDataFolders written =
-            testing::writeFieldDataFolders(testing::syntheticUnitDescription(20271216, 2000), root.string());
+        testing::FieldDataFolders written = testing::writeFieldDataFolders(
+            testing::syntheticUnitDescription(20271216, bench::kFullUnitCompartments,
+                                              bench::kSubCompartments),
+            root.string());
         // The first opening adds the columns of the newer versions; both measures read the
         // upgraded tables, so the one-time upgrade is in neither.
         { TOvr98 upgrade(written.data, written.programDir); }

@@ -1,8 +1,9 @@
-// Loading a synthetic 98 unit of about 20,000 ha (2,000 compartments, made by the field-data
-// generator from a seed) compartment by compartment: the data module opened, then every
-// compartment built into the model with all its readers and freed before the next, as the
-// computation walks a unit. The reference reads the records of the same table files once through
-// the table layer's storage (its fastest path, the whole file at a time).
+// Loading the synthetic 98 unit of bench_units.h (800 compartments, 20,000 stand groups, about
+// 40,000 ha, made by the field-data generator from a seed) and its 1/10 unit of 80 compartments
+// compartment by compartment: the data module opened, then every compartment built into the model
+// with all its readers and freed before the next, as the computation walks a unit. The reference reads the
+// records of the same table files once through the table layer's storage (its fastest path, the whole file at
+// a time).
 //
 // Printed: load / reading the files (the cost of the cursors, the links and the model on top of
 // reading; goal at most 3), the part of it that opening the data module takes, the peak resident memory of
@@ -57,7 +58,7 @@ void record(const std::string& name, double v) {
 }
 
 void BM_ReadTableFiles(benchmark::State& state) {
-    const auto& f = unit(2000);
+    const auto& f = unit(bench::kFullUnitCompartments);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench::readFieldDataTableFiles(f));
@@ -96,7 +97,7 @@ void BM_LoadUnit(benchmark::State& state) {
 // The data module opened and closed without loading anything: how much of the load is the
 // module's own opening (its tables, orders and links).
 void BM_OpenModule(benchmark::State& state) {
-    const auto& f = unit(2000);
+    const auto& f = unit(bench::kFullUnitCompartments);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         {
@@ -112,8 +113,8 @@ void BM_OpenModule(benchmark::State& state) {
 BENCHMARK(BM_ReadTableFiles)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenModule)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadUnit)
-    ->Arg(200)
-    ->Arg(2000)
+    ->Arg(bench::kTenthUnitCompartments)
+    ->Arg(bench::kFullUnitCompartments)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)
@@ -125,15 +126,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     auto& b = best();
-    if (b.count("read") && b.count("load2000") && b["read"] > 0)
+    const std::string full = std::to_string(bench::kFullUnitCompartments);
+    const std::string loadFull = "load" + full,
+                      loadTenth = "load" + std::to_string(bench::kTenthUnitCompartments);
+    const std::string peakFull = "peak" + full;
+    if (b.count("read") && b.count(loadFull) && b["read"] > 0)
         std::printf("loading the unit compartment by compartment / reading the files: %.2f (goal <= 3)\n",
-                    b["load2000"] / b["read"]);
+                    b[loadFull] / b["read"]);
     if (b.count("read") && b.count("open") && b["read"] > 0)
         std::printf("of which opening the data module / reading the files: %.2f\n", b["open"] / b["read"]);
-    if (b.count("peak2000")) std::printf("peak resident memory of the load: %.1f MB\n", b["peak2000"] / 1e6);
-    if (b.count("load200") && b.count("load2000") && b["load200"] > 0)
+    if (b.count(peakFull)) std::printf("peak resident memory of the load: %.1f MB\n", b[peakFull] / 1e6);
+    if (b.count(loadTenth) && b.count(loadFull) && b[loadTenth] > 0)
         std::printf("full unit / 1/10 unit: %.2f (linear about 10, goal <= 12)\n",
-                    b["load2000"] / b["load200"]);
+                    b[loadFull] / b[loadTenth]);
     std::error_code ec;
     std::filesystem::remove_all(benchRoot(), ec);
     benchmark::Shutdown();

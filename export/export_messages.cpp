@@ -4,6 +4,34 @@
 
 namespace ruxa::export_messages {
 
+namespace {
+
+// The captions and progress texts of the output items, in item order.
+const char* const kWordItemTexts[][2] = {
+    {"Tabulka 0    Titulní list", "Zapisuji tabulku 0."},
+    {"Tabulka 1    Základní údaje podle kategorií lesa", "Zapisuji tabulku 1."},
+    {"Tabulka 2    Základní údaje podle kategorií a věkových stupňů", "Zapisuji tabulku 2."},
+    {"Tabulka 3    Základní údaje podle dřevin", "Zapisuji tabulku 3."},
+    {"Tabulka 4    Základní údaje dle kategorie lesa a obmýtí", "Zapisuji tabulku 4."},
+    {"Tabulka 5    Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa",
+     "Zapisuji tabulku 5."},
+    {"Tabulka 6    Výčet zaujatých katastrálních území", "Zapisuji tabulku 6."},
+    {"Tabulka 7    Těžební ukazatelé", "Zapisuji tabulku 7."},
+    {"Sestava 8    Meliorační dřeviny - podíl MZD nedodržen", "Zapisuji sestavu 8."},
+    {"Sestava 9    Meliorační dřeviny - podíl MZD překročen", "Zapisuji sestavu 9."},
+    {"Sestava 10   Odchylky těžby obnovní - jen umístěná těžba", "Zapisuji sestavu 10."},
+    {"Sestava 11  Odchylky těžby obnovní - včetně neumístěné těžby", "Zapisuji sestavu 11."},
+    {"Sestava 12  Plánované zalesnění", "Zapisuji sestavu 12."},
+    {"Sestava 13  Zalesnění holin", "Zapisuji sestavu 13."},
+    {"Sestava 14  Vylepšení", "Zapisuji sestavu 14."},
+    {"Sestava 15  Zalesnění z těžby", "Zapisuji sestavu 15."},
+    {"Sestava 16  Zalesnění po dřevinách", "Zapisuji sestavu 16."},
+    {"Sestava 17  Fenotypové třídy", "Zapisuji sestavu 17."},
+    {"Sestava 18  Minimální rozsah výchovy do 40 let", "Zapisuji sestavu 18."},
+};
+
+} // namespace
+
 std::string WritingDocuments() {
     return "Probíhá zápis do dokumentu Word.";
 }
@@ -24,6 +52,13 @@ std::string ProgressCaption() {
 }
 std::string VersionLabelPrefix() {
     return "Veze Wordu: ";
+}
+
+std::string WordItemCaption(int item) {
+    return kWordItemTexts[item][0];
+}
+std::string WordItemProgress(int item) {
+    return kWordItemTexts[item][1];
 }
 
 std::string RecordProgress(int record, int count) {

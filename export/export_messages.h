@@ -13,6 +13,10 @@ std::string CancelNotice();     // after "Přeruš"
 std::string CancelButton();
 std::string ProgressCaption();
 std::string VersionLabelPrefix();
+// The output items by number (0 to 18): the check list's caption, which is also the item's key in
+// Ruxa.ini "Word seznam", and the progress text while the item is written.
+std::string WordItemCaption(int item);
+std::string WordItemProgress(int item);
 // The list writers: the record progress after the item's text, the end of a cancelled report,
 // a template of the afforestation list without its summary table, a phenotype table that cannot
 // be opened.

@@ -12,35 +12,16 @@
 namespace ruxa {
 
 const std::array<WordOutputItem, kWordItemCount> WordOutputItems = {{
-    {"Tabulka 0    Titulní list", "ftab0.docx", "Tabulka0.docx", "Zapisuji tabulku 0.", false},
-    {"Tabulka 1    Základní údaje podle kategorií lesa", "ftab1.docx", "Tabulka1.docx", "Zapisuji tabulku 1.",
-     false},
-    {"Tabulka 2    Základní údaje podle kategorií a věkových stupňů", "ftab2.docx", "Tabulka2.docx",
-     "Zapisuji tabulku 2.", true},
-    {"Tabulka 3    Základní údaje podle dřevin", "ftab3.docx", "Tabulka3.docx", "Zapisuji tabulku 3.", true},
-    {"Tabulka 4    Základní údaje dle kategorie lesa a obmýtí", "ftab4.docx", "Tabulka4.docx",
-     "Zapisuji tabulku 4.", true},
-    {"Tabulka 5    Základní údaje podle hospodářských způsobů, kategorií a tvarů lesa", "ftab5.docx",
-     "Tabulka5.docx", "Zapisuji tabulku 5.", true},
-    {"Tabulka 6    Výčet zaujatých katastrálních území", "ftab6.docx", "Tabulka6.docx", "Zapisuji tabulku 6.",
-     false},
-    {"Tabulka 7    Těžební ukazatelé", "ftab7.docx", "Tabulka7.docx", "Zapisuji tabulku 7.", true},
-    {"Sestava 8    Meliorační dřeviny - podíl MZD nedodržen", "fMelDr.docx", "SMelDr.docx",
-     "Zapisuji sestavu 8.", false},
-    {"Sestava 9    Meliorační dřeviny - podíl MZD překročen", "fMelDr.docx", "SMelDr_h.docx",
-     "Zapisuji sestavu 9.", false},
-    {"Sestava 10   Odchylky těžby obnovní - jen umístěná těžba", "fDuvTO.docx", "SDuvTO.docx",
-     "Zapisuji sestavu 10.", false},
-    {"Sestava 11  Odchylky těžby obnovní - včetně neumístěné těžby", "fDuvTO.docx", "SDuvTO_N.docx",
-     "Zapisuji sestavu 11.", false},
-    {"Sestava 12  Plánované zalesnění", "fZales.docx", "SZales.docx", "Zapisuji sestavu 12.", false},
-    {"Sestava 13  Zalesnění holin", "fZales.docx", "SHolina.docx", "Zapisuji sestavu 13.", false},
-    {"Sestava 14  Vylepšení", "fZales.docx", "SVyleps.docx", "Zapisuji sestavu 14.", false},
-    {"Sestava 15  Zalesnění z těžby", "fZales.docx", "SZTezby.docx", "Zapisuji sestavu 15.", false},
-    {"Sestava 16  Zalesnění po dřevinách", "fZalDr.docx", "SZalDr.docx", "Zapisuji sestavu 16.", false},
-    {"Sestava 17  Fenotypové třídy", "fGenKl.docx", "SGenKl.docx", "Zapisuji sestavu 17.", false},
-    {"Sestava 18  Minimální rozsah výchovy do 40 let", "fVychova.docx", "SVychova.docx",
-     "Zapisuji sestavu 18.", false},
+    {"ftab0.docx", "Tabulka0.docx", false},    {"ftab1.docx", "Tabulka1.docx", false},
+    {"ftab2.docx", "Tabulka2.docx", true},     {"ftab3.docx", "Tabulka3.docx", true},
+    {"ftab4.docx", "Tabulka4.docx", true},     {"ftab5.docx", "Tabulka5.docx", true},
+    {"ftab6.docx", "Tabulka6.docx", false},    {"ftab7.docx", "Tabulka7.docx", true},
+    {"fMelDr.docx", "SMelDr.docx", false},     {"fMelDr.docx", "SMelDr_h.docx", false},
+    {"fDuvTO.docx", "SDuvTO.docx", false},     {"fDuvTO.docx", "SDuvTO_N.docx", false},
+    {"fZales.docx", "SZales.docx", false},     {"fZales.docx", "SHolina.docx", false},
+    {"fZales.docx", "SVyleps.docx", false},    {"fZales.docx", "SZTezby.docx", false},
+    {"fZalDr.docx", "SZalDr.docx", false},     {"fGenKl.docx", "SGenKl.docx", false},
+    {"fVychova.docx", "SVychova.docx", false},
 }};
 
 bool WordExportCancelled = false;
@@ -68,7 +49,8 @@ void SaveWordSettings(const WordSettings& s) {
     ini.writeString(kSettingsSection, "Generovani dokumentu", s.visible ? "Viditelne" : "Skryte");
     if (ini.sectionExists(kListSection)) ini.eraseSection(kListSection);
     for (int i = 0; i < kWordItemCount; ++i)
-        if (s.checked[i]) ini.writeString(kListSection, WordOutputItems[i].caption, std::to_string(i));
+        if (s.checked[i])
+            ini.writeString(kListSection, export_messages::WordItemCaption(i), std::to_string(i));
 }
 
 void LoadWordSettings(WordSettings& s) {
@@ -78,7 +60,7 @@ void LoadWordSettings(WordSettings& s) {
     std::vector<std::string> keys = ini.keys(kListSection);
     if (keys.empty()) return;
     for (int i = 0; i < kWordItemCount; ++i) {
-        std::string caption = trim(WordOutputItems[i].caption);
+        std::string caption = trim(export_messages::WordItemCaption(i));
         s.checked[i] = false;
         for (const std::string& k : keys)
             if (sameText(trim(k), caption)) s.checked[i] = true;
@@ -215,7 +197,7 @@ void WordExport::WriteDocuments(const WordProgressFactory& progress) {
         try {
             for (int i = 0; i < kWordItemCount; ++i) {
                 if (!settings.checked[i] || WordExportCancelled) continue;
-                setProgressText(WordOutputItems[i].progressText);
+                setProgressText(export_messages::WordItemProgress(i));
                 dialogs().processMessages();
                 writeItem(i);
             }

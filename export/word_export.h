@@ -18,12 +18,12 @@ class DocxDocument;
 
 inline constexpr int kWordItemCount = 19;
 
+// An output item's files; its caption and progress text are export_messages::WordItemCaption and
+// WordItemProgress of its number.
 struct WordOutputItem {
-    const char* caption;      // the check list's caption, also the key in "Word seznam"
     const char* templateName; // in the program folder
     const char* outputName;   // in the working folder
-    const char* progressText;
-    bool actualAreaVariant; // written twice, the second time as the "sk" variant
+    bool actualAreaVariant;   // written twice, the second time as the "sk" variant
 };
 extern const std::array<WordOutputItem, kWordItemCount> WordOutputItems;
 

@@ -32,24 +32,6 @@ template <typename Data> void forBothBooks(void (TFTabExc::*write)(const Data&),
     }
 }
 
-// The category labels in Czech while the sheet is written, whatever the drawn views show.
-class CzechCategoryLabels {
-public:
-    CzechCategoryLabels() : german_(glo().GermanCaptions) {
-        glo().GermanCaptions = false;
-        FillCategoryLabels();
-    }
-    ~CzechCategoryLabels() {
-        glo().GermanCaptions = german_;
-        FillCategoryLabels();
-    }
-    CzechCategoryLabels(const CzechCategoryLabels&) = delete;
-    CzechCategoryLabels& operator=(const CzechCategoryLabels&) = delete;
-
-private:
-    bool german_;
-};
-
 } // namespace
 
 TFTabExc::TFTabExc() = default;
@@ -113,8 +95,8 @@ void TFTabExc::writeBook() {
 }
 
 void TFTabExc::WriteTable1Sheet(const std::vector<XlsTable1Category>& List) {
-    CzechCategoryLabels czech;
-    const std::vector<std::string>& labels = *glo().CategoryLabels;
+    // The category labels in Czech, whatever the drawn views show.
+    const std::vector<std::string> labels = CategoryLabelTexts(false);
     size_t nextLabel = 0;
     auto label = [&]() { return nextLabel < labels.size() ? labels[nextLabel++] : std::string(); };
 

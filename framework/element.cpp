@@ -222,35 +222,35 @@ bool TElement::SetPropertyAsBoolean(std::string_view name, bool value) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TNameElement
+// The name part, TNameElement
+
+template <class Base> std::string WithName<Base>::GetName() const {
+    return name_.empty() ? this->ClassName() : name_;
+}
+
+template <class Base> int32_t WithName<Base>::GetSize() const {
+    int32_t size = Base::GetSize();
+    if (!name_.empty()) size += static_cast<int32_t>(name_.size()) + 1;
+    return size;
+}
+
+template <class Base> void WithName<Base>::WriteData(TWriter& writer) {
+    Base::WriteData(writer);
+    writer.WriteString(name_);
+}
+
+template <class Base> void WithName<Base>::ReadData(TReader& reader, TEntity& loaded) {
+    Base::ReadData(reader, loaded);
+    this->SetName(reader.ReadString());
+}
+
+template class WithName<TElement>;
+template class WithName<TEntity>;
 
 RUXA_DEFINE_CLASS(TNameElement, TElement, kUnit)
 void TNameElement::DeclareProperties(ClassBuilder&) {}
 
 TNameElement::~TNameElement() = default;
-
-std::string TNameElement::GetName() const {
-    return name_.empty() ? ClassName() : name_;
-}
-void TNameElement::SetName(const std::string& name) {
-    name_ = name;
-}
-
-int32_t TNameElement::GetSize() const {
-    int32_t size = TElement::GetSize();
-    if (!name_.empty()) size += static_cast<int32_t>(name_.size()) + 1;
-    return size;
-}
-
-void TNameElement::WriteData(TWriter& writer) {
-    TElement::WriteData(writer);
-    writer.WriteString(name_);
-}
-
-void TNameElement::ReadData(TReader& reader, TEntity& loaded) {
-    TElement::ReadData(reader, loaded);
-    SetName(reader.ReadString());
-}
 
 // ---------------------------------------------------------------------------------------------
 // Owner lists
@@ -352,19 +352,13 @@ RUXA_DEFINE_CLASS(TOwnerElement, TNameElement, kUnit)
 void TOwnerElement::DeclareProperties(ClassBuilder&) {}
 
 TOwnerElement::~TOwnerElement() {
-    // Leave every owner's list, from the last owner to the first.
-    for (int i = owners_.count() - 1; i >= 0; --i) {
-        if (i >= owners_.count()) {
-            i = owners_.count();
-            continue;
-        }
-        TElement* owner = owners_.at(i);
+    owners_.leaveAll([this](TElement* owner) {
         if (TEntity* e = asEntity(owner))
             e->SetElementToRemove(this);
         else
             owners_.remove(owner);
-    }
-    owners_.clear();
+        return true;
+    });
 }
 
 TElement* TOwnerElement::OwnerOfClass(ClassRef cls) const {
@@ -750,46 +744,19 @@ TElement* TEnvelopeEntity::OwnerOfClass(ClassRef cls) const {
 RUXA_DEFINE_CLASS(TNameEntity, TEntity, kUnit)
 void TNameEntity::DeclareProperties(ClassBuilder&) {}
 
-TNameEntity::~TNameEntity() {
-    name_.clear();
-}
-
-std::string TNameEntity::GetName() const {
-    return name_.empty() ? ClassName() : name_;
-}
-
-int32_t TNameEntity::GetSize() const {
-    int32_t size = TEntity::GetSize();
-    if (!name_.empty()) size += static_cast<int32_t>(name_.size()) + 1;
-    return size;
-}
-
-void TNameEntity::WriteData(TWriter& writer) {
-    TEntity::WriteData(writer);
-    writer.WriteString(name_);
-}
-
-void TNameEntity::ReadData(TReader& reader, TEntity& loaded) {
-    TEntity::ReadData(reader, loaded);
-    SetName(reader.ReadString());
-}
+TNameEntity::~TNameEntity() = default;
 
 RUXA_DEFINE_CLASS(TOwnerEntity, TNameEntity, kUnit)
 void TOwnerEntity::DeclareProperties(ClassBuilder&) {}
 
 TOwnerEntity::~TOwnerEntity() {
-    // First leave the owners (from the last to the first), then the entity part releases what it holds.
-    for (int i = owners_.count() - 1; i >= 0; --i) {
-        if (i >= owners_.count()) {
-            i = owners_.count();
-            continue;
-        }
-        TElement* owner = owners_.at(i);
+    // First leave the owners, then the entity part releases what it holds.
+    owners_.leaveAll([this](TElement* owner) {
         TEntity* entity = asEntity(owner);
         if (!entity) {
             showError(framework_messages::OwnerDestroyBadOwner());
             owners_.remove(owner);
-            continue;
+            return true;
         }
         try {
             if (entity->GetCount() > 0)
@@ -798,10 +765,10 @@ TOwnerEntity::~TOwnerEntity() {
                 owners_.remove(owner);
         } catch (const std::exception&) {
             showError(framework_messages::OwnerDestroyFailed(entity->ClassName(), entity->GetName()));
-            break;
+            return false;
         }
-    }
-    owners_.clear();
+        return true;
+    });
 }
 
 TElement* TOwnerEntity::GetOwner(int index) const {

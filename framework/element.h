@@ -122,11 +122,12 @@ template <class T> const T* ElementAs(const TElement* e) {
     return ElementAs<T>(const_cast<TElement*>(e));
 }
 
-class TNameElement : public TElement {
-    RUXA_CLASS(TNameElement)
-    ~TNameElement() override;
+// The name that TNameElement and TNameEntity add to their base: the class name while none is set,
+// stored after the base's data.
+template <class Base> class WithName : public Base {
+public:
     std::string GetName() const override;
-    void SetName(const std::string& name) override;
+    void SetName(const std::string& name) override { name_ = name; }
     bool IsNameStored() const override { return !name_.empty(); }
     int32_t GetSize() const override;
     void WriteData(TWriter& writer) override;
@@ -134,6 +135,12 @@ class TNameElement : public TElement {
 
 protected:
     std::string name_;
+};
+extern template class WithName<TElement>;
+
+class TNameElement : public WithName<TElement> {
+    RUXA_CLASS(TNameElement)
+    ~TNameElement() override;
 };
 
 // The owner list shared by the two owner classes. Nearly every element has one owner, so the
@@ -171,6 +178,19 @@ public:
     std::span<TElement* const> items() const {
         if (many_) return many_->items();
         return {&one_, hasOne_ ? size_t(1) : size_t(0)};
+    }
+    // Calls leave(owner) for each owner from the last to the first, as an element being destroyed
+    // leaves its owners; leave may take owners off the list meanwhile, and stops the walk by
+    // returning false. The list is empty afterwards.
+    template <class Leave> void leaveAll(Leave leave) {
+        for (int i = count() - 1; i >= 0; --i) {
+            if (i >= count()) {
+                i = count();
+                continue;
+            }
+            if (!leave(at(i))) break;
+        }
+        clear();
     }
     void clear() {
         one_ = nullptr;
@@ -213,21 +233,26 @@ private:
     std::unique_ptr<Many> many_;
 };
 
-class TOwnerElement : public TNameElement {
-    RUXA_CLASS(TOwnerElement)
-    ~TOwnerElement() override;
-    TElement* GetOwner(int index) const override { return owners_.at(index); }
+// The owner list that TOwnerElement and TOwnerEntity add to their base.
+template <class Base> class WithOwnerList : public Base {
+public:
     void InsertOwner(int index, TElement* owner) override { owners_.insert(index, owner); }
     int32_t GetOwnersCount() const override { return owners_.count(); }
     void AddOwner(TElement* owner) override { owners_.add(owner); }
     void RemoveOwner(TElement* owner) override { owners_.remove(owner); }
     bool HasOwner(const TElement* owner) const override { return owners_.has(owner); }
     bool HasNoOwners() const override { return owners_.count() == 0; }
-    TElement* OwnerOfClass(ClassRef cls) const override;
-    TElement* OwnerByName(std::string_view name) const override;
 
 protected:
     OwnerList owners_;
+};
+
+class TOwnerElement : public WithOwnerList<TNameElement> {
+    RUXA_CLASS(TOwnerElement)
+    ~TOwnerElement() override;
+    TElement* GetOwner(int index) const override { return owners_.at(index); }
+    TElement* OwnerOfClass(ClassRef cls) const override;
+    TElement* OwnerByName(std::string_view name) const override;
 };
 
 // An alias: its name stands for another element (not owned).
@@ -324,36 +349,20 @@ private:
     TElement* holder_ = nullptr;
 };
 
-class TNameEntity : public TEntity {
+extern template class WithName<TEntity>;
+
+class TNameEntity : public WithName<TEntity> {
     RUXA_CLASS(TNameEntity)
     ~TNameEntity() override;
-    std::string GetName() const override;
-    void SetName(const std::string& name) override { name_ = name; }
-    bool IsNameStored() const override { return !name_.empty(); }
-    int32_t GetSize() const override;
-    void WriteData(TWriter& writer) override;
-    void ReadData(TReader& reader, TEntity& loaded) override;
-
-protected:
-    std::string name_;
 };
 
 // The base of nearly every data class: a named entity with an owner list.
-class TOwnerEntity : public TNameEntity {
+class TOwnerEntity : public WithOwnerList<TNameEntity> {
     RUXA_CLASS(TOwnerEntity)
     ~TOwnerEntity() override;
     TElement* GetOwner(int index) const override;
-    void InsertOwner(int index, TElement* owner) override { owners_.insert(index, owner); }
-    int32_t GetOwnersCount() const override { return owners_.count(); }
-    void AddOwner(TElement* owner) override { owners_.add(owner); }
-    void RemoveOwner(TElement* owner) override { owners_.remove(owner); }
-    bool HasOwner(const TElement* owner) const override { return owners_.has(owner); }
-    bool HasNoOwners() const override { return owners_.count() == 0; }
     TElement* OwnerOfClass(ClassRef cls) const override;
     TElement* OwnerByName(std::string_view name) const override;
-
-protected:
-    OwnerList owners_;
 };
 
 // A table of aliases held by an entity: its TAliasElement items map names to elements.

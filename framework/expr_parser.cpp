@@ -193,19 +193,19 @@ TOperator* TExpressionCreator::parseText(std::string_view text) {
 TOperator* TExpressionCreator::parse(const Span& s) {
     const SplitIndex& ix = *s.index;
     const int p = ix.firstNonBlank(s.first, s.last);
-    if (p == 0) fail("Ocekavam vyraz", s.first);
+    if (p == 0) fail(framework_messages::ExprExpected(), s.first);
     struct Level {
         int& depth;
         explicit Level(int& d) : depth(++d) {}
         ~Level() { --depth; }
     } level(depth_);
-    if (depth_ > MaxExpressionNesting) fail("Vyraz je vnoren prilis hluboko", p);
+    if (depth_ > MaxExpressionNesting) fail(framework_messages::ExprNestedTooDeep(), p);
 
     std::unique_ptr<TOperator> node;
     if (SplitIndex::Split f = ix.find(s.first, s.last, s.walk); f.length > 0) {
         const int after = f.start + f.length;
-        if (ix.firstNonBlank(after, s.last) == 0) fail("Ocekavam vyraz", s.last + 1);
-        if (f.start == s.first) fail("Ocekavam vyraz", s.first);
+        if (ix.firstNonBlank(after, s.last) == 0) fail(framework_messages::ExprExpected(), s.last + 1);
+        if (f.start == s.first) fail(framework_messages::ExprExpected(), s.first);
         node.reset(binaryOperator(
             ParseKeyword(ix.text().substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length)))));
         node->SetOperand1(parse({s.index, s.first, f.start - 1, s.walk}));
@@ -221,7 +221,7 @@ TOperator* TExpressionCreator::parse(const Span& s) {
 TOperator* TExpressionCreator::parseGroup(const Span& s, int open) {
     const SplitIndex& ix = *s.index;
     const int end = ix.groupEnd(open);
-    if (end == 0 || end > s.last) fail("Ocekavam: )", s.last + 1);
+    if (end == 0 || end > s.last) fail(framework_messages::ExprClosingParenthesisExpected(), s.last + 1);
     if (int walk = ix.groupWalk(open); walk >= 0) return parse({s.index, open + 1, end - 1, walk});
     // A group no scan reached (never the case for the groups the compiler opens): its own index.
     std::string inner(ix.text().substr(static_cast<size_t>(open), static_cast<size_t>(end - open - 1)));
@@ -255,8 +255,8 @@ TOperator* TExpressionCreator::parsePrefix(const Span& s) {
     }
     if (c == '+' || c == '-') {
         const int q = ix.firstNonBlank(p + 1, s.last);
-        if (q == 0) fail("Ocekavam vyraz", s.last + 1);
-        if (at(text, q) == '\'') fail("Vyraz nema smysl", q);
+        if (q == 0) fail(framework_messages::ExprExpected(), s.last + 1);
+        if (at(text, q) == '\'') fail(framework_messages::ExprMeaningless(), q);
         if (c == '-' && isDigit(at(text, q))) return parseNumber(s, q, true);
         TOperator* rest = parse({s.index, p + 1, s.last, s.walk});
         if (c == '+') return rest; // unary plus has no operator of its own
@@ -266,7 +266,7 @@ TOperator* TExpressionCreator::parsePrefix(const Span& s) {
     }
     if (isDigit(c)) return parseNumber(s, p, false);
     if (isLetter(c) || c == '_') return parseWord(s, p);
-    fail("Nesmyslny znak", p);
+    fail(framework_messages::ExprNonsenseCharacter(), p);
 }
 
 TOperator* TExpressionCreator::parseNumber(const Span& s, int pos, bool negative) {
@@ -303,11 +303,11 @@ TOperator* TExpressionCreator::parseWord(const Span& s, int pos) {
 
     if (std::unique_ptr<TOperator> fn{functionOperator(code)}) {
         // The argument follows the word directly in parentheses.
-        if (q == 0) fail("Ocekavam: (", s.first - 1);
-        if (at(text, q) != '(') fail("Ocekavam: (", q);
+        if (q == 0) fail(framework_messages::ExprOpeningParenthesisExpected(), s.first - 1);
+        if (at(text, q) != '(') fail(framework_messages::ExprOpeningParenthesisExpected(), q);
         const int paren = q;
         const int end = ix.groupEnd(paren);
-        if (end == 0 || end > s.last) fail("Ocekavam: )", s.last + 1);
+        if (end == 0 || end > s.last) fail(framework_messages::ExprClosingParenthesisExpected(), s.last + 1);
         requireRestBlank(end + 1 > s.last ? 0 : end + 1);
         if (code == kwClass || code == kwAncestor || code == kwExistsProp) {
             // A plain name, taken as text.
@@ -326,7 +326,7 @@ TOperator* TExpressionCreator::parseWord(const Span& s, int pos) {
         return fn.release();
     }
     if (code == kwNot) {
-        if (q == 0 || ix.firstNonBlank(q, s.last) == 0) fail("Ocekavam vyraz", s.last + 1);
+        if (q == 0 || ix.firstNonBlank(q, s.last) == 0) fail(framework_messages::ExprExpected(), s.last + 1);
         auto node = std::make_unique<TNotOperator>();
         node->SetOperand1(parse({s.index, q, s.last, s.walk}));
         return node.release();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/framework_messages.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -138,25 +139,6 @@ std::string ReadQuoted(std::string_view text, int& pos) {
     return std::string(text.substr(from, close - from));
 }
 
-std::string ReadGroup(std::string_view text, int& pos) {
-    int started = pos;
-    SkipBlanks(text, pos);
-    if (pos == 0) throw SyntaxExcept("Ocekavam: (", started > 0 ? started : len(text) + 1);
-    if (at(text, pos) != '(') throw SyntaxExcept("Ocekavam: (", pos);
-    int open = pos;
-    int depth = 0;
-    for (int i = open; i <= len(text); ++i) {
-        char c = at(text, i);
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            pos = i + 1 > len(text) ? 0 : i + 1;
-            return std::string(text.substr(static_cast<size_t>(open), static_cast<size_t>(i - open - 1)));
-        }
-    }
-    throw SyntaxExcept("Ocekavam: )", len(text) + 1);
-}
-
 SplitIndex::SplitIndex(std::string_view text) : text_(text) {
     const int n = len(text);
     const size_t size = static_cast<size_t>(n) + 2;
@@ -263,9 +245,11 @@ SplitIndex::Split SplitIndex::find(int first, int last, int walk) const {
     // The scans of the word groups stop before the last character; the others reach it.
     const int unclosed = unclosed_[static_cast<size_t>(walk)];
     const bool meetsUnclosed = unclosed >= first && unclosed <= last;
-    if (meetsUnclosed && unclosed < last) throw SyntaxExcept("Ocekavam: )", last + 1);
+    if (meetsUnclosed && unclosed < last)
+        throw SyntaxExcept(framework_messages::ExprClosingParenthesisExpected(), last + 1);
     for (int group = 0; group < 5; ++group) {
-        if (group == 1 && meetsUnclosed) throw SyntaxExcept("Ocekavam: )", last + 1);
+        if (group == 1 && meetsUnclosed)
+            throw SyntaxExcept(framework_messages::ExprClosingParenthesisExpected(), last + 1);
         if (const Candidate* c = lastIn(group, walk, first, last)) return {c->pos, c->length};
     }
     return {};
@@ -275,17 +259,6 @@ int SplitIndex::firstNonBlank(int pos, int last) const {
     if (pos < 1 || pos > last) return 0;
     int p = nextNonBlank_[static_cast<size_t>(pos)];
     return p != 0 && p <= last ? p : 0;
-}
-
-bool FindSplitOperator(std::string_view text, int& pos, std::string& op, int& start) {
-    SplitIndex index(text);
-    SplitIndex::Split f = index.find(1, len(text), 0);
-    if (f.length == 0) return false;
-    op = upperAscii(text.substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length)));
-    start = f.start;
-    pos = f.start + f.length;
-    if (pos > len(text)) pos = 0;
-    return true;
 }
 
 } // namespace ruxa

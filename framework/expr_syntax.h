@@ -82,9 +82,6 @@ std::string ReadNumberText(std::string_view text, int& pos);
 // Skips blanks, expects an apostrophe and takes everything up to the next one; Pos goes past the
 // closing apostrophe. Without one the literal runs to the end of the text.
 std::string ReadQuoted(std::string_view text, int& pos);
-// Skips blanks, expects '(' and returns the text up to the matching ')'; Pos goes past it (0 at the
-// end). Raises "Ocekavam: (" when no '(' is there and "Ocekavam: )" when it is not closed.
-std::string ReadGroup(std::string_view text, int& pos);
 
 // The operators, groups and literals of one text, found in one pass over it, so that compiling a
 // text costs about its length however deeply it nests. A walk is what one scan of the text sees:
@@ -126,10 +123,5 @@ private:
     std::vector<Candidate> groups_[5]; // AND OR; comparisons; word operators; + -; * /
     int comparisonSkip_ = 0;
 };
-
-// Finds the loosest two-operand operator outside literals and parentheses, the last of its group.
-// Operator is its text upper-cased, Start its first position, Pos the position just after it (0
-// past the end).
-bool FindSplitOperator(std::string_view text, int& pos, std::string& op, int& start);
 
 } // namespace ruxa

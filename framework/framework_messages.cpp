@@ -66,6 +66,34 @@ const char* ExprBadValue() {
     return "Chybna hodnota";
 }
 
+const char* ExprExpected() {
+    return "Ocekavam vyraz";
+}
+
+const char* ExprNestedTooDeep() {
+    return "Vyraz je vnoren prilis hluboko";
+}
+
+const char* ExprOpeningParenthesisExpected() {
+    return "Ocekavam: (";
+}
+
+const char* ExprClosingParenthesisExpected() {
+    return "Ocekavam: )";
+}
+
+const char* ExprMeaningless() {
+    return "Vyraz nema smysl";
+}
+
+const char* ExprNonsenseCharacter() {
+    return "Nesmyslny znak";
+}
+
+const char* ExprIdentifierExpected() {
+    return "Ocekavam indentifikator";
+}
+
 std::string ClassNotFound(std::string_view name) {
     return "Kadex nenašel třídu " + std::string(name);
 }

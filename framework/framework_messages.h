@@ -101,10 +101,17 @@ std::string PathNotSearchable(int position);
 std::string PathLastNotEntity();
 std::string PathBadEnd(char delimiter);
 
-// Expressions.
+// Expressions: what the parser says of a text it cannot compile.
 const char* ExprSyntaxError();
 const char* ExprNumberSyntaxError(); // worded "sytaxi", as the program always had it
 const char* ExprBadValue();
+const char* ExprExpected();
+const char* ExprNestedTooDeep();
+const char* ExprOpeningParenthesisExpected();
+const char* ExprClosingParenthesisExpected();
+const char* ExprMeaningless();
+const char* ExprNonsenseCharacter();
+const char* ExprIdentifierExpected(); // worded "indentifikator", as the program always had it
 
 // Classes, owner lists and data sources.
 std::string ClassNotFound(std::string_view name);

@@ -290,10 +290,6 @@ ClassRef GetKadexClass(std::string_view name) {
     return c;
 }
 
-bool SameElementName(const TElement& element, std::string_view text) {
-    return sameText(element.GetName(), text);
-}
-
 TElement* CloneByProperties(const TElement& object) {
     TKadexInstance view;
     view.Bind(const_cast<TElement*>(&object));

@@ -125,8 +125,6 @@ void RegisterKadexClass(ClassRef cls);
 ClassRef FindKadexClass(std::string_view name);
 // The same; throws EClassNotFound "Kadex nenašel třídu " + Name when none.
 ClassRef GetKadexClass(std::string_view name);
-// The element's name equals Text ignoring case.
-bool SameElementName(const TElement& element, std::string_view text);
 // A new object of the same class with every stored, writable published property copied.
 TElement* CloneByProperties(const TElement& object);
 

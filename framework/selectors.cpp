@@ -1,5 +1,6 @@
 #include "framework/selectors.h"
 
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 
 namespace ruxa {
@@ -52,7 +53,7 @@ void TSelector::SetCompiledCondition(TCondition* condition) {
 
 void TSelector::BeginWalk() {
     GetSelected();
-    if (IsRestBlank(Condition, 1)) throw SyntaxExcept("Ocekavam indentifikator", 1);
+    if (IsRestBlank(Condition, 1)) throw SyntaxExcept(framework_messages::ExprIdentifierExpected(), 1);
     TCondCreator* creator = GetCondCreator();
     creator->Command = Condition;
     creator->Execute();

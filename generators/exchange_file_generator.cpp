@@ -51,14 +51,15 @@ const std::vector<std::string>& syntheticPPColumns() {
 }
 } // namespace
 
-void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments) {
+void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments,
+                                int subCompartments) {
     std::mt19937 rnd(seed);
     auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
     const char* species[] = {"SM", "BK", "BO", "DB", "MD", "JD", "BR", "LP"};
     std::vector<ExchangeRow> pp, bzl, jp;
     for (int odd = 1; odd <= compartments; ++odd) {
         const std::string o = std::to_string(odd);
-        for (int g = 0; g < 10; ++g) {
+        for (int g = 0; g < 5 * subCompartments; ++g) {
             const std::string dil(1, static_cast<char>('a' + g / 5));
             const std::string por = std::to_string(1 + g % 5);
             const std::string psk = std::to_string(1 + g % 2);

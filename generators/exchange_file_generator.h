@@ -23,9 +23,11 @@ std::string exchangeCodeList(const std::string& name, const std::vector<std::str
 // Writes the bytes to dir/name as they stand.
 void writeBytes(const std::string& dir, const std::string& name, const std::string& bytes);
 
-// A unit of `compartments` compartments in the order the files are sorted: each with ten stand
-// groups over five stands, 1.5 storeys per group and two species per storey; one non-forest and
-// one other-land record per compartment. 2,000 compartments make about 20,000 ha.
-void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments);
+// A unit of `compartments` compartments in the order the files are sorted: each with
+// `subCompartments` sub-compartments (at least two, at most 26) of five stands with one stand group
+// of 9 to 12 ha each, 1.5 storeys per group and two species per storey; one non-forest record in
+// sub-compartment a and one other-land record in b per compartment.
+void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compartments,
+                                int subCompartments = 2);
 
 } // namespace ruxa::testing

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Checks that every C++ file of the project is formatted as .clang-format says, with the
 # clang-format major version that scripts/install-deps.sh installs; lists the files that are not.
-# Checks too that every path MAP.md names is a file or folder of the repository; names those that
-# are not.
+# Checks too that every path MAP.md and docs/ARCHITECTURE.md name is a file or folder of the
+# repository; names those that are not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 failed=0
 
-# MAP.md's paths. A word is a path when it holds a slash and ends in one, starts at a top-level
-# folder or "./", or ends in a source file's extension; or, without a slash, ends in such an
-# extension. Words with a placeholder (<dir>) are skipped, a * matches within one folder. A path
-# that starts at a top-level folder (or "./", or a file name at the top) is looked up from the
-# top; the others (db/, forms/, files.cpp: named within their folder's row or sentence) must end a
-# path of the repository.
+# The paths that MAP.md and docs/ARCHITECTURE.md name. A word is a path when it holds a slash and
+# ends in one, starts at a top-level folder or "./", or ends in a source file's extension; or,
+# without a slash, ends in such an extension. Words with a placeholder (<dir>) are skipped, a *
+# matches within one folder. A path that starts at a top-level folder or "./" is looked up from the
+# top. The others are looked up in the folder they are named in. A path with a slash (db/,
+# forms/main.cpp) stands in the folder of a table row (its first cell) or, in a paragraph or list
+# item, in the folder of the path from the top named last before it. A bare file name stands in
+# the folder named last before it in its row or paragraph (in a row, the row's folder when none
+# is; in a paragraph, the top).
+map_docs=(MAP.md docs/ARCHITECTURE.md)
 map_missing=$(git ls-files --cached --others --exclude-standard | awk '
     function known(t) { return t ~ /\.(cpp|h|hpp|c|cc|md|sh|txt|supp|cmake|py)$/ }
     function globRe(t,   r) {
@@ -21,18 +25,16 @@ map_missing=$(git ls-files --cached --others --exclude-standard | awk '
         gsub(/\*/, "[^/]*", r)
         return r
     }
-    function exists(t, rooted,   p, re, d) {
+    function exists(t,   p, re, d) {
         if (t ~ /\*/) {
-            re = globRe(t)
-            for (p in file) if (p ~ ("^" re "$") || (!rooted && p ~ ("/" re "$"))) return 1
+            re = "^" globRe(t) "$"
+            for (p in file) if (p ~ re) return 1
             return 0
         }
         d = t ~ /\/$/ ? t : t "/"
-        if (rooted) return (t in file) || (d in dir)
-        for (p in file) if (substr(p, length(p) - length(t)) == "/" t) return 1
-        for (p in dir) if (substr(p, length(p) - length(d)) == "/" d) return 1
         return (t in file) || (d in dir)
     }
+    function folderOf(t) { return t ~ /\/$/ ? t : (t ~ /\// ? substr(t, 1, match(t, /[^\/]*$/) - 1) : "") }
     FNR == NR {
         file[$0] = 1
         n = split($0, part, "/")
@@ -44,8 +46,21 @@ map_missing=$(git ls-files --cached --others --exclude-standard | awk '
         if (n > 1) top[part[1]] = 1
         next
     }
+    FNR == 1 { where = base = "" }
     {
         line = $0
+        row = line ~ /^\|/
+        if (row) {
+            if (line ~ /^\|[-| :]*$/) next
+            # The row: its folder, the first cell.
+            cell = line
+            sub(/^\| */, "", cell)
+            sub(/ *\|.*/, "", cell)
+            gsub(/`/, "", cell)
+            where = base = cell ~ /\/$/ ? cell : ""
+        } else if (line ~ /^ *$/ || line ~ /^(- |#|[0-9]+\. )/) {
+            where = base = ""
+        }
         gsub(/[^A-Za-z0-9_.\/*<>+-]+/, " ", line)
         k = split(line, word, " ")
         for (i = 1; i <= k; i++) {
@@ -62,12 +77,25 @@ map_missing=$(git ls-files --cached --others --exclude-standard | awk '
                 if (!known(t)) continue
                 rooted = dotted
             }
-            if (!exists(t, rooted)) printf "  MAP.md:%d names %s, which the repository does not hold\n", FNR, word[i]
+            path = rooted ? t : (t ~ /\// ? base : where) t
+            if (!exists(path)) {
+                printf "  %s:%d names %s, which the repository does not hold", FILENAME, FNR, word[i]
+                if (path != t) printf " (as %s)", path
+                printf "\n"
+            }
+            # A folder named in a row is where the bare names after it stand; in a paragraph,
+            # the folder of any path named.
+            if (row) {
+                if (t ~ /\/$/) where = path
+            } else {
+                if (path ~ /\//) where = folderOf(path)
+                if (rooted) base = where
+            }
         }
     }
-' - MAP.md)
+' - "${map_docs[@]}")
 if [ -n "$map_missing" ]; then
-  echo "check-format: MAP.md names paths that do not exist (mend the map or the path):" >&2
+  echo "check-format: MAP.md or docs/ARCHITECTURE.md names paths that do not exist (mend the text or the path):" >&2
   echo "$map_missing" >&2
   failed=1
 fi
@@ -89,4 +117,4 @@ if [ ${#bad[@]} -ne 0 ]; then
   failed=1
 fi
 [ "$failed" = 0 ] || exit 1
-echo "check-format: ${#files[@]} files formatted, every path in MAP.md exists"
+echo "check-format: ${#files[@]} files formatted, every path in MAP.md and docs/ARCHITECTURE.md exists"

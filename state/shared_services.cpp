@@ -23,36 +23,39 @@ void ShowNotComputedMessage() {
                                                    : state_messages::NotComputed());
 }
 
-void FillCategoryLabels() {
-    static const char* const czech[17] = {"Les hospodářský",
-                                          "§7 odst.1 písm.a)",
-                                          "§7 odst.1 písm.b)",
-                                          "§7 odst.1 písm.c)",
-                                          "Celkem",
-                                          "§8 odst.1 písm.a)",
-                                          "§8 odst.1 písm.b)",
-                                          "§8 odst.1 písm.c)",
-                                          "§8 odst.2 písm.a)",
-                                          "§8 odst.2 písm.b)",
-                                          "§8 odst.2 písm.c)",
-                                          "§8 odst.2 písm.d)",
-                                          "§8 odst.2 písm.e)",
-                                          "§8 odst.2 písm.f)",
-                                          "§8 odst.2 písm.g)",
-                                          "§8 odst.2 písm.h)",
-                                          "Celkem"};
-    static const char* const german[17] = {
+std::vector<std::string> CategoryLabelTexts(bool german) {
+    static const char* const kCzech[17] = {"Les hospodářský",
+                                           "§7 odst.1 písm.a)",
+                                           "§7 odst.1 písm.b)",
+                                           "§7 odst.1 písm.c)",
+                                           "Celkem",
+                                           "§8 odst.1 písm.a)",
+                                           "§8 odst.1 písm.b)",
+                                           "§8 odst.1 písm.c)",
+                                           "§8 odst.2 písm.a)",
+                                           "§8 odst.2 písm.b)",
+                                           "§8 odst.2 písm.c)",
+                                           "§8 odst.2 písm.d)",
+                                           "§8 odst.2 písm.e)",
+                                           "§8 odst.2 písm.f)",
+                                           "§8 odst.2 písm.g)",
+                                           "§8 odst.2 písm.h)",
+                                           "Celkem"};
+    static const char* const kGerman[17] = {
         "Wirtschaftswald", "§7 Abs.1 bst.a)", "§7 Abs.1 bst.b)", "§7 Abs.1 bst.c)", "Gesamt",
         "§8 Abs.1 bst.a)", "§8 Abs.1 bst.b)", "§8 Abs.1 bst.c)", "§8 Abs.2 bst.a)", "§8 Abs.2 bst.b)",
         "§8 Abs.2 bst.c)", "§8 Abs.2 bst.d)", "§8 Abs.2 bst.e)", "§8 Abs.2 bst.f)", "§8 Abs.2 bst.g)",
         "§8 Abs.2 bst.h)", "Gesamt"};
+    const char* const* labels = german ? kGerman : kCzech;
+    return std::vector<std::string>(labels, labels + 17);
+}
+
+void FillCategoryLabels() {
     ShellState& g = glo();
     if (!g.CategoryLabels)
-        g.CategoryLabels = std::make_unique<std::vector<std::string>>();
+        g.CategoryLabels = std::make_unique<std::vector<std::string>>(CategoryLabelTexts(g.GermanCaptions));
     else
-        g.CategoryLabels->clear();
-    const char* const* labels = g.GermanCaptions ? german : czech;
-    g.CategoryLabels->assign(labels, labels + 17);
+        *g.CategoryLabels = CategoryLabelTexts(g.GermanCaptions);
 }
 
 void StandCategoryCode(const std::vector<std::string>& categoryEntries, std::string& Code) {

@@ -96,7 +96,9 @@ std::string DiagnosticsFolderPath();
 // "Dosud nebyl proveden výpočet !!!": what every view and export says of a table not computed;
 // while a computation runs, that it is running.
 void ShowNotComputedMessage();
-// The 17 forest-category labels into CategoryLabels, in the language of GermanCaptions.
+// The 17 forest-category labels in German or in Czech.
+std::vector<std::string> CategoryLabelTexts(bool german);
+// The labels into CategoryLabels, in the language of GermanCaptions.
 void FillCategoryLabels();
 // The forest-category code under which the tables count a stand, from the KATEGORIE texts of its
 // forest-category entries in set order.

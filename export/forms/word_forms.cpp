@@ -132,8 +132,9 @@ TFWordOle::TFWordOle(WordExport& exportRun, QWidget* parent) : QDialog(parent), 
     LabWVersion = new QLabel(this);
     CBVisible = new QCheckBox(QStringLiteral("Zviditelnit zápis do  MS Word"), this);
     BBSave = new QPushButton(QStringLiteral("Uložit nastavení"), this);
-    for (const WordOutputItem& item : WordOutputItems) {
-        auto* it = new QListWidgetItem(QString::fromUtf8(item.caption), CheckListBox1);
+    for (int i = 0; i < kWordItemCount; ++i) {
+        auto* it =
+            new QListWidgetItem(QString::fromStdString(export_messages::WordItemCaption(i)), CheckListBox1);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
     }
 

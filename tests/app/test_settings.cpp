@@ -254,6 +254,11 @@ TEST(Settings, CategoryLabelsInBothLanguages) {
     EXPECT_EQ(de[5], "§8 Abs.1 bst.a)");
     EXPECT_EQ(de[4], "Gesamt");
     EXPECT_EQ(de[16], "Gesamt");
+
+    // Asked by language, the labels leave the shell's list as it is.
+    EXPECT_EQ(CategoryLabelTexts(false).at(0), "Les hospodářský");
+    EXPECT_EQ(CategoryLabelTexts(true), de);
+    EXPECT_EQ(glo().CategoryLabels->at(0), "Wirtschaftswald");
 }
 
 TEST(Settings, EndOfRunDeletesExactlyTheWorkingFiles) {

@@ -412,6 +412,16 @@ TEST_F(Workbooks, Table1IsCzechUnderGermanCaptionsAndTheViewsKeepTheirLabels) {
     EXPECT_EQ(glo().CategoryLabels->front(), "Wirtschaftswald");
 }
 
+TEST_F(Workbooks, Table1ChangesNoSharedStateForItsLabels) {
+    // The views have filled no labels yet: the workbook fills none for them either.
+    glo().GermanCaptions = true;
+    glo().CategoryLabels.reset();
+    in.run();
+    EXPECT_EQ(XlsxFile(stand()).cells("Tabulka_1")["A4"], "'Les hospodářský");
+    EXPECT_TRUE(glo().GermanCaptions);
+    EXPECT_EQ(glo().CategoryLabels, nullptr);
+}
+
 TEST_F(Workbooks, AWorkbookThatCannotBeWrittenRaisesAFileError) {
     glo().WorkDir = box.dir.file("missing/");
     EXPECT_THROW(WriteXlsTable1(in.table1), FileError);

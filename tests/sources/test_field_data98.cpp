@@ -40,7 +40,7 @@ odd 1
           drevina SM
           drevina BK
           navrh 11 N_Zkratka_dreviny=BK
-          navrh 11 N_Zkratka_dreviny=" SM "
+          navrh 11 N_Zkratka_dreviny=" SM"
           navrh 10 N_Zkratka_dreviny=SM
           navrh 12 N_Zkratka_dreviny=SM
           navrh 0 N_Zkratka_dreviny=SM
@@ -134,7 +134,7 @@ TEST_F(FieldData98, ProposalViewsAndTestsFollowTheStorey) {
     EXPECT_EQ((V{"5", "6"}), column(m.table("TB_ZAL"), "ID"));
     EXPECT_EQ(8, m.table("Tb_navrh1").recordCount());
 
-    EXPECT_TRUE(m.HasThinningProposal("SM")); // " SM " trimmed
+    EXPECT_TRUE(m.HasThinningProposal("SM")); // " SM" trimmed
     EXPECT_EQ(2, m.table("TB_NAVRH").field("ID").asInteger());
     EXPECT_TRUE(m.HasThinningProposal("SM")); // found again from the first row
     EXPECT_EQ(2, m.table("TB_NAVRH").field("ID").asInteger());

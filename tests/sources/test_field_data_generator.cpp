@@ -103,6 +103,10 @@ TEST(FieldDataGenerator, BadDescriptionsNameTheLine) {
         {"odd 1\n dil a\n  por 1\n   psk 1 PSK_P=hodně", "line 4:"},
         {"cis NENI Kod=1", "line 1: unknown table NENI"},
         {"lhc LHC_NAZ=\"bez konce", "line 1: unclosed quote"},
+        // A text column keeps only its width: the value is refused, not cut to another one.
+        {"odd 2080", "line 1: value 2080 is longer than column ODD:A3"},
+        {"odd 1\n dil ab", "line 2: value ab is longer than column DIL:A1"},
+        {"cis CIS_DREV CKOD=SMŘK", "line 1: value SMŘK is longer than column CKOD:A3"},
     };
     for (const auto& c : cases) {
         try {
@@ -152,6 +156,23 @@ TEST(FieldDataGenerator, WrittenFoldersReadBackByPxlibEqualTheDescription) {
               text.str());
 }
 
+TEST(FieldDataGenerator, ATextAsWideAsItsColumnIsKeptWhole) {
+    // Widths count characters: three Czech letters fill an A3 column.
+    FieldDataSet s = parseFieldDataDescription("odd 999\n dil z\ncis CIS_DREV CKOD=ŘŽČ");
+    EXPECT_EQ(Value(std::string("999")), table(s, "DATA", "ODDELENI.DB").records.at(0).at(1));
+    EXPECT_EQ(Value(std::string("ŘŽČ")), table(s, "CISELNIK", "CIS_DREV.DB").records.at(0).at(0));
+}
+
+TEST(FieldDataGenerator, ASyntheticUnitBeyondTheCompartmentColumnIsRefused) {
+    try {
+        parseFieldDataDescription(syntheticUnitDescription(7, 1000));
+        ADD_FAILURE() << "a unit of 1,000 compartments was written";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("value 1000 is longer than column ODD:A3"))
+            << e.what();
+    }
+}
+
 TEST(FieldDataGenerator, SyntheticUnitHasTheAskedShape) {
     std::string text = syntheticUnitDescription(7, 3);
     EXPECT_EQ(text, syntheticUnitDescription(7, 3));
@@ -165,6 +186,12 @@ TEST(FieldDataGenerator, SyntheticUnitHasTheAskedShape) {
     EXPECT_LE(storeys, 60u);
     EXPECT_EQ(2 * storeys, table(s, "DATA", "DREVINA.DB").records.size());
     EXPECT_EQ(8u, table(s, "CISELNIK", "CIS_DREV.DB").records.size());
+
+    // Larger compartments: five sub-compartments of five stand groups each.
+    FieldDataSet larger = parseFieldDataDescription(syntheticUnitDescription(7, 3, 5));
+    EXPECT_EQ(3u, table(larger, "DATA", "ODDELENI.DB").records.size());
+    EXPECT_EQ(15u, table(larger, "DATA", "DILEC.DB").records.size());
+    EXPECT_EQ(75u, table(larger, "DATA", "PS.DB").records.size());
 }
 
 } // namespace
