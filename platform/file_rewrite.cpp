@@ -294,8 +294,7 @@ void checkWritable(std::string_view path, FileKind kind) {
     const std::string target = resolvePathForWrite(path);
     if (exists(target) && isReadOnlyFile(target)) throw FileError(fileReadOnlyError(kind, target), target);
     // A rewrite puts a temporary beside the file and renames it.
-    if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0)
-        throw FileError(fileWriteError(kind, target, errno), target);
+    if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) throw fileWriteFailure(kind, target, errno);
 }
 
 // ---- replacing files -----------------------------------------------------------------------
@@ -319,9 +318,7 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
     auto subject = [&](const GroupEntry& e) {
         return kind == FileKind::Table ? group.front().target : e.target;
     };
-    auto fail = [&](const GroupEntry& e, int err) {
-        throw FileError(fileWriteError(kind, subject(e), err), subject(e));
-    };
+    auto fail = [&](const GroupEntry& e, int err) { throw fileWriteFailure(kind, subject(e), err); };
     for (const GroupEntry& e : group) {
         if (folderOf(e.target) != dir) throw std::invalid_argument("files of a group share one folder");
         if (e.existed && isReadOnlyFile(e.target))
@@ -422,8 +419,7 @@ bool recoverFileGroup(const std::string& path, FileKind kind) {
         return true;
     }
     auto newFirst = undoing ? nullptr : lockNewFirst(*group);
-    if (int err = undoing ? rollBack(*group) : rollForward(*group))
-        throw FileError(fileWriteError(kind, path, err), path);
+    if (int err = undoing ? rollBack(*group) : rollForward(*group)) throw fileWriteFailure(kind, path, err);
     syncDir(dir);
     removeLeftovers(*group);
     ::unlink(used.c_str());
@@ -482,7 +478,7 @@ StagedFile::StagedFile(std::string_view target, FileKind kind)
     removeUnlockedTemporaries({target_});
     std::string name = target_ + ".tmp-XXXXXX";
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) throw FileError(fileWriteError(kind_, target_, errno), target_);
+    if (fd < 0) throw fileWriteFailure(kind_, target_, errno);
     struct stat st;
     ::fchmod(fd, ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     ::close(fd);
@@ -503,7 +499,7 @@ StagedFile::~StagedFile() {
 void StagedFile::write(std::string_view content) {
     int fd = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     int err = fd < 0 ? errno : writeSyncClose(fd, content);
-    if (err) throw FileError(fileWriteError(kind_, target_, err), target_);
+    if (err) throw fileWriteFailure(kind_, target_, err);
     synced_ = true;
 }
 
@@ -522,7 +518,7 @@ void StagedFile::commit() {
         }
     }
     if (!err && sysRename(temporary_, target_) != 0) err = errno;
-    if (err) throw FileError(fileWriteError(kind_, target_, err), target_);
+    if (err) throw fileWriteFailure(kind_, target_, err);
     committed_ = true;
     lock_.reset();
     syncDir(folderOf(target_));

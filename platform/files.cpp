@@ -390,6 +390,10 @@ std::string fileWriteError(FileKind kind, const std::string& path, int error) {
     return platform_messages::FileNotWritten(path, reason);
 }
 
+FileError fileWriteFailure(FileKind kind, const std::string& path, int error) {
+    return FileError(fileWriteError(kind, path, error), path, systemErrorText(error));
+}
+
 std::string fileReadOnlyError(FileKind kind, const std::string& path) {
     switch (kind) {
     case FileKind::Table:

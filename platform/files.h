@@ -13,7 +13,9 @@ namespace ruxa {
 
 struct FileError : std::runtime_error {
     std::string path;
-    FileError(const std::string& message, std::string p) : std::runtime_error(message), path(std::move(p)) {}
+    std::string reason; // why, without the file (in Czech where known); empty when the message alone says
+    FileError(const std::string& message, std::string p, std::string why = {})
+        : std::runtime_error(message), path(std::move(p)), reason(std::move(why)) {}
 };
 
 // "\" and "/" both separate; a drive letter ("C:") is kept as a component.
@@ -64,6 +66,8 @@ std::optional<std::string> tryReadFile(std::string_view path);
 // How messages name a file being written: "Soubor <path>", "Tabulka <path>" or "Sešit <path>".
 enum class FileKind { File, Table, Workbook };
 std::string fileWriteError(FileKind kind, const std::string& path, int error); // with the system's reason
+// The FileError of that message, with the system's reason on its own.
+FileError fileWriteFailure(FileKind kind, const std::string& path, int error);
 std::string fileReadOnlyError(FileKind kind, const std::string& path);
 // The reason of an error number as the messages give it (in Czech where known), without a full stop.
 std::string systemErrorReason(int error);

@@ -245,6 +245,10 @@ public:
     void open();  // throws DbError (missing file, busy, unreadable)
     void close(); // posts a pending edit, writes the file when this was the last user
     void flush(); // writes pending changes of the file now
+    // Drops the changes of the file that were not written (this cursor's pending edit too): every
+    // cursor over it shows the file as the disk holds it. DbError when the file cannot be read
+    // again, or has other fields now; the table then shows no records, and writes none later.
+    void discardChanges();
     bool active() const { return file_ != nullptr; }
     std::string path() const; // the file as found on disk (empty for a query result)
     // Grows with every record added, changed or removed in the file, by any cursor; 0 when closed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <numeric>
 
@@ -33,21 +34,10 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     : path(std::move(p)), name(std::move(n)), storage(std::move(s)), collation(textOrder) {
     meta = std::move(data.schema);
     meta.records.clear();
-    rows = std::move(data.records);
-    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
-        RecordStore fitted(meta.fields.size());
-        for (size_t id = 0; id < rows.idCount(); ++id)
-            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
-        rows = std::move(fitted);
-    }
     if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
         meta.keyFieldCount = 0;
     fieldByName_.reserve(meta.fields.size());
     for (size_t i = 0; i < meta.fields.size(); ++i) fieldByName_.try_emplace(meta.fields[i].name, int(i));
-    std::vector<int> live;
-    live.reserve(rows.size());
-    for (size_t id = 0; id < rows.idCount(); ++id)
-        if (rows.alive(int(id))) live.push_back(int(id));
     auto def = std::make_unique<Order>();
     if (keyCount() > 0) {
         def->fields.resize(keyCount());
@@ -56,7 +46,53 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
         def->stored = true;
     }
     orders.push_back(std::move(def));
-    sortInto(*orders.front(), std::move(live));
+    takeRows(std::move(data.records));
+}
+
+void Table::File::takeRows(RecordStore records) {
+    rows = std::move(records);
+    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
+        RecordStore fitted(meta.fields.size());
+        for (size_t id = 0; id < rows.idCount(); ++id)
+            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
+        rows = std::move(fitted);
+    }
+    std::vector<int> live;
+    live.reserve(rows.size());
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) live.push_back(int(id));
+    for (size_t i = 0; i < orders.size(); ++i)
+        sortInto(*orders[i], i + 1 == orders.size() ? std::move(live) : live);
+}
+
+void Table::File::reload() {
+    if (!storage) return;
+    beforeChange();
+    RecordStore records(meta.fields.size());
+    std::exception_ptr failed;
+    try {
+        LoadedTable loaded = loadTableFile(*storage, path);
+        const TableData& schema = loaded.data.schema;
+        bool same = schema.fields.size() == meta.fields.size() && schema.keyFieldCount == meta.keyFieldCount;
+        for (size_t f = 0; same && f < meta.fields.size(); ++f)
+            same = sameText(schema.fields[f].name, meta.fields[f].name) &&
+                   schema.fields[f].type == meta.fields[f].type &&
+                   schema.fields[f].size == meta.fields[f].size;
+        if (!same) throw DbError("Table structure has changed", path);
+        // The cursors hold the fields as they are.
+        std::vector<FieldDef> fields = std::move(meta.fields);
+        meta = std::move(loaded.data.schema);
+        meta.records.clear();
+        meta.fields = std::move(fields);
+        records = std::move(loaded.data.records);
+        stamp = loaded.stamp;
+    } catch (...) {
+        failed = std::current_exception(); // what cannot be read again is not shown, nor written later
+    }
+    takeRows(std::move(records));
+    ++version;
+    dirty = changesKept = false;
+    if (failed) std::rethrow_exception(failed);
 }
 
 bool Table::File::inOrder(const Order& o, const std::vector<int>& ids) const {
@@ -350,7 +386,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     r.resize(meta.fields.size());
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
-    holdChanges();
+    refuseUnwritable();
     int id = rows.add(r);
     for (auto& o : orders) {
         size_t pos;
@@ -378,7 +414,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
     for (size_t i = 0; i < orders.size(); ++i)
         if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
     if (before.front() >= 0) checkKey(r, row);
-    holdChanges();
+    refuseUnwritable();
     rows.replace(row, r);
     bool moved = false;
     for (size_t i = 0; i < orders.size(); ++i) {
@@ -400,7 +436,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 
 void Table::File::eraseRow(int row) {
     beforeChange();
-    holdChanges();
+    refuseUnwritable();
     for (auto& o : orders) {
         int p = positionOf(*o, row);
         if (p >= 0) o->rows.eraseAt(size_t(p));
@@ -414,9 +450,10 @@ namespace {
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path) {
     if (auto d = dynamic_cast<const DbError*>(&e)) return *d;
-    if (dynamic_cast<const FileError*>(&e)) {
+    if (auto f = dynamic_cast<const FileError*>(&e)) {
         DbError err(e.what(), "", DbError::Fault::Stated);
         err.table = path;
+        err.reason = f->reason; // without the file, where the system said why
         return err;
     }
     return DbError(e.what(), path);
@@ -478,17 +515,22 @@ void tidyAfterCrash(const std::string& given) {
     }
 }
 
-void Table::File::holdChanges() {
-    if (dirty || changes || !storage || !storage->onDisk()) return;
-    changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+void Table::File::refuseUnwritable() const {
+    if (dirty || !storage || !storage->onDisk()) return;
+    try {
+        FileLock::requireWritable(path, FileKind::Table);
+    } catch (const FileError& e) {
+        throw tableError(e, path);
+    }
 }
 
 void Table::File::save() {
     if (!dirty || !storage) return;
-    // A file that another program replaced or removed meanwhile is not overwritten.
+    // A file that another program replaced or removed meanwhile is not overwritten. The changes
+    // lock is held only while the file is written: changing the rows in memory waits for nobody.
     std::string kept;
     try {
-        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get(), &kept);
+        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, &kept);
     } catch (...) {
         if (!kept.empty()) {
             stamp = kept; // the file as the next open completes it is this file's own write
@@ -500,7 +542,6 @@ void Table::File::save() {
     }
     changesKept = false;
     dirty = false;
-    changes.reset();
 }
 
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
@@ -516,16 +557,16 @@ LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
 
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp, const FileLock* held, std::string* keptStamp) {
+                          const std::string* expectedStamp, std::string* keptStamp) {
     try {
         Lock changes, content;
         if (storage.onDisk()) {
-            if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
             content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
             recoverFileGroup(path, FileKind::Table);
             // Under the changes lock no other writer of the table is at work: what is left of a
             // killed one goes (a table created anew is never opened before it is written).
-            if (held ? held->held() : changes && changes->held())
+            if (changes->held())
                 removeLeftoverTemporaries(tableGroup(path));
             else if (!fileExists(path))
                 removeUnlockedTemporaries(tableGroup(path));
@@ -575,7 +616,7 @@ void writeWholeTable(TableStorage& storage, const std::string& path, const Table
                      const std::string* expectedStamp) {
     std::string kept;
     try {
-        saveTableFile(storage, path, schema, records, ids, expectedStamp, nullptr, &kept);
+        saveTableFile(storage, path, schema, records, ids, expectedStamp, &kept);
     } catch (const DbError& e) {
         if (kept.empty()) throw;
         throw keptChangesError(e, true);
