@@ -134,7 +134,7 @@ void TFVypoc::SaveLHCHeader() {
     lhc.LHC_IND_TO = HeaderTotals.LHC_IND_TO;
     lhc.ETAT_TVYB = HeaderTotals.ETAT_TVYB;
     lhc.NOR_PAS = HeaderTotals.NOR_PAS;
-    unit_.SaveLHCHeader();
+    unit_.SaveLHCHeader(HeaderWrite::ComputedTotals);
 }
 
 double TFVypoc::ComputePlanYears(const std::string& from, const std::string& to) {

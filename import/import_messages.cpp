@@ -53,8 +53,20 @@ std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }
 
-std::string ConnectionBroken(const std::string& error) {
-    return "Spojení s databází se přerušilo, oddělení nebylo načteno. Ovladač databáze hlásí: " + error;
+namespace {
+std::string withDriverText(std::string text, const std::string& driverText) {
+    return driverText.empty() ? text : text + " Ovladač databáze hlásí: " + driverText;
+}
+} // namespace
+
+std::string ConnectionBroken(const std::string& driverText) {
+    return withDriverText("Spojení s databází se přerušilo, oddělení nebylo načteno.", driverText);
+}
+
+std::string TransferConnectionLost(const std::string& driverText) {
+    return withDriverText("Spojení okna s databází se přerušilo. Nedokončené výběry a přenosy tohoto okna "
+                          "(jeho neukončená transakce) se neuložily. Okno zavřete.",
+                          driverText);
 }
 
 std::string HeaderNotRead(const std::string& error) {

@@ -24,8 +24,10 @@ std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
 // The connection to the database broke while loading (the server ended it): a sentence of its
-// own, the driver's text after it.
-std::string ConnectionBroken(const std::string& error);
+// own, the driver's text after it (none when `driverText` is empty: the driver gave none).
+std::string ConnectionBroken(const std::string& driverText);
+// The transfer window's connection broke; `driverText` as above.
+std::string TransferConnectionLost(const std::string& driverText);
 // The unit header of a database could not be read (the driver's text follows).
 std::string HeaderNotRead(const std::string& error);
 // The plan database's unit list is empty.

@@ -28,9 +28,9 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::string driverText(const QSqlError& e) {
+SqlError driverError(const QSqlError& e) {
     std::string text = trim(e.text().toStdString());
-    return text.empty() ? import_messages::UnknownDatabaseError() : text;
+    return text.empty() ? SqlError::unexplained(import_messages::UnknownDatabaseError()) : SqlError(text);
 }
 
 } // namespace
@@ -108,11 +108,11 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
         if (!alias.hostName.empty()) db.setHostName(qs(alias.hostName));
         if (alias.port > 0) db.setPort(alias.port);
         if (!db.open(qs(userName), qs(password))) {
-            std::string error = driverText(db.lastError());
+            SqlError error = driverError(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(qs(c->name_));
             c->name_.clear();
-            throw SqlError(error);
+            throw error;
         }
     }
     return c;
@@ -138,7 +138,7 @@ bool SqlConnection::isOpen() const {
 void SqlConnection::beginTransaction() {
     if (inTransaction_) return;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
-    if (!db.transaction()) throw SqlError(driverText(db.lastError()));
+    if (!db.transaction()) throw driverError(db.lastError());
     inTransaction_ = true;
 }
 
@@ -148,7 +148,7 @@ void SqlConnection::commit() {
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.commit();
     failed_.clear(); // the transaction has ended either way
-    if (!ok) throw SqlError(driverText(db.lastError()));
+    if (!ok) throw driverError(db.lastError());
 }
 
 void SqlConnection::rollback() {
@@ -157,12 +157,12 @@ void SqlConnection::rollback() {
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.rollback();
     failed_.clear();
-    if (!ok) throw SqlError(driverText(db.lastError()));
+    if (!ok) throw driverError(db.lastError());
 }
 
-// Keeps the query of a failed statement (see failed_) and gives the driver's text.
-std::string SqlConnection::failed(QSqlQuery query) {
-    std::string error = driverText(query.lastError());
+// Keeps the query of a failed statement (see failed_) and gives the driver's error.
+SqlError SqlConnection::failed(QSqlQuery query) {
+    SqlError error = driverError(query.lastError());
     failed_.push_back(std::move(query));
     return error;
 }
@@ -175,9 +175,9 @@ void SqlConnection::statementDone() {
 
 QSqlQuery SqlConnection::runBound(const std::string& sql, const QVariantList& values) {
     QSqlQuery q(QSqlDatabase::database(qs(name_), false));
-    if (!q.prepare(qs(sql))) throw SqlError(failed(std::move(q)));
+    if (!q.prepare(qs(sql))) throw failed(std::move(q));
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw SqlError(failed(std::move(q)));
+    if (!q.exec()) throw failed(std::move(q));
     statementDone();
     return q;
 }
@@ -188,11 +188,11 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
     QSqlQuery q(QSqlDatabase::database(qs(name_), false));
     // A statement without values runs as it is: some servers cannot prepare statements such as DDL.
     if (values.empty()) {
-        if (!q.exec(qs(sql))) throw SqlError(failed(std::move(q)));
+        if (!q.exec(qs(sql))) throw failed(std::move(q));
         statementDone();
         return q;
     }
-    if (!q.prepare(qs(sql))) throw SqlError(failed(std::move(q)));
+    if (!q.prepare(qs(sql))) throw failed(std::move(q));
     for (const SqlValue& v : values) {
         if (std::holds_alternative<int64_t>(v))
             q.addBindValue(QVariant::fromValue<qlonglong>(std::get<int64_t>(v)));
@@ -203,7 +203,7 @@ QSqlQuery SqlConnection::run(const std::string& sql, const std::vector<SqlValue>
         else
             q.addBindValue(QVariant());
     }
-    if (!q.exec()) throw SqlError(failed(std::move(q)));
+    if (!q.exec()) throw failed(std::move(q));
     statementDone();
     return q;
 }

@@ -23,6 +23,13 @@ namespace ruxa {
 class SqlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // A failure the driver reported with no text: what() is the program's stand-in for it.
+    static SqlError unexplained(const std::string& standIn) {
+        SqlError e(standIn);
+        e.driverGaveNoText = true;
+        return e;
+    }
+    bool driverGaveNoText = false;
 };
 
 // One section of the alias file.
@@ -98,7 +105,7 @@ public:
 
 private:
     SqlConnection() = default;
-    std::string failed(QSqlQuery query);
+    SqlError failed(QSqlQuery query);
     void statementDone();
 
     // The queries of statements that failed since the last statement that ran. The driver frees

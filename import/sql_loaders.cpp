@@ -36,8 +36,10 @@ std::unique_ptr<TOddeleni> guarded(F&& load, Connected&& connected, Stop&& stop)
     try {
         return load();
     } catch (const std::exception& e) {
-        dialogs().showMessage(connected() ? import_messages::LoadFailed(e.what())
-                                          : import_messages::ConnectionBroken(e.what()));
+        const auto* sql = dynamic_cast<const SqlError*>(&e);
+        dialogs().showMessage(
+            connected() ? import_messages::LoadFailed(e.what())
+                        : import_messages::ConnectionBroken(sql && sql->driverGaveNoText ? "" : e.what()));
         stop();
         return nullptr;
     }

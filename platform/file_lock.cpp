@@ -22,8 +22,7 @@ std::chrono::milliseconds& configuredWait() {
 
 // The error of an existing file that cannot be opened for writing.
 FileError notWritable(FileKind kind, const std::string& path, int err) {
-    if (err == EACCES && ::access(path.c_str(), F_OK) == 0)
-        return FileError(fileReadOnlyError(kind, path), path);
+    if (err == EACCES && ::access(path.c_str(), F_OK) == 0) return fileReadOnlyFailure(kind, path);
     return fileWriteFailure(kind, path, err);
 }
 
@@ -45,7 +44,7 @@ void FileLock::setWaitLimit(std::chrono::milliseconds wait) {
 std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range, Mode mode,
                                             std::chrono::milliseconds wait, FileKind kind, bool create) {
     const bool exclusive = mode == Mode::Exclusive;
-    if (exclusive && isReadOnlyFile(path)) throw FileError(fileReadOnlyError(kind, path), path);
+    if (exclusive && isReadOnlyFile(path)) throw fileReadOnlyFailure(kind, path);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(1);
     // Open-file-description locks conflict only with exclusive ones, and an exclusive one needs a
@@ -88,7 +87,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
 }
 
 void FileLock::requireWritable(const std::string& path, FileKind kind) {
-    if (isReadOnlyFile(path)) throw FileError(fileReadOnlyError(kind, path), path);
+    if (isReadOnlyFile(path)) throw fileReadOnlyFailure(kind, path);
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     const int err = errno;
     if (fd >= 0)

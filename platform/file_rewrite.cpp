@@ -292,7 +292,7 @@ void removeLeftovers(const std::vector<GroupEntry>& group) {
 
 void checkWritable(std::string_view path, FileKind kind) {
     const std::string target = resolvePathForWrite(path);
-    if (exists(target) && isReadOnlyFile(target)) throw FileError(fileReadOnlyError(kind, target), target);
+    if (exists(target) && isReadOnlyFile(target)) throw fileReadOnlyFailure(kind, target);
     // A rewrite puts a temporary beside the file and renames it.
     if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) throw fileWriteFailure(kind, target, errno);
 }
@@ -321,8 +321,7 @@ void replaceFileGroup(const std::vector<FileReplacement>& files, FileKind kind) 
     auto fail = [&](const GroupEntry& e, int err) { throw fileWriteFailure(kind, subject(e), err); };
     for (const GroupEntry& e : group) {
         if (folderOf(e.target) != dir) throw std::invalid_argument("files of a group share one folder");
-        if (e.existed && isReadOnlyFile(e.target))
-            throw FileError(fileReadOnlyError(kind, subject(e)), subject(e));
+        if (e.existed && isReadOnlyFile(e.target)) throw fileReadOnlyFailure(kind, subject(e));
     }
 
     for (size_t i = 0; i < group.size(); ++i) {
@@ -472,8 +471,7 @@ int removeLeftoverTemporaries(const std::vector<std::string>& paths) {
 
 StagedFile::StagedFile(std::string_view target, FileKind kind)
     : target_(resolvePathForWrite(target)), kind_(kind) {
-    if (exists(target_) && isReadOnlyFile(target_))
-        throw FileError(fileReadOnlyError(kind_, target_), target_);
+    if (exists(target_) && isReadOnlyFile(target_)) throw fileReadOnlyFailure(kind_, target_);
     // A temporary whose lock can be taken has no writer any more.
     removeUnlockedTemporaries({target_});
     std::string name = target_ + ".tmp-XXXXXX";

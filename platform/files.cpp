@@ -390,10 +390,6 @@ std::string fileWriteError(FileKind kind, const std::string& path, int error) {
     return platform_messages::FileNotWritten(path, reason);
 }
 
-FileError fileWriteFailure(FileKind kind, const std::string& path, int error) {
-    return FileError(fileWriteError(kind, path, error), path, systemErrorText(error));
-}
-
 std::string fileReadOnlyError(FileKind kind, const std::string& path) {
     switch (kind) {
     case FileKind::Table:
@@ -404,6 +400,14 @@ std::string fileReadOnlyError(FileKind kind, const std::string& path) {
         break;
     }
     return platform_messages::FileReadOnly(path);
+}
+
+FileError fileWriteFailure(FileKind kind, const std::string& path, int error) {
+    return FileError(fileWriteError(kind, path, error), path, systemErrorText(error));
+}
+
+FileError fileReadOnlyFailure(FileKind kind, const std::string& path) {
+    return FileError(fileReadOnlyError(kind, path), path, platform_messages::FileIsReadOnly());
 }
 
 bool isReadOnlyFile(const std::string& path) {

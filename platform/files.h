@@ -13,7 +13,9 @@ namespace ruxa {
 
 struct FileError : std::runtime_error {
     std::string path;
-    std::string reason; // why, without the file (in Czech where known); empty when the message alone says
+    // Why the file could not be written, without its name ("na disku není dost místa", "soubor je
+    // jen pro čtení"); empty for other failures.
+    std::string reason;
     FileError(const std::string& message, std::string p, std::string why = {})
         : std::runtime_error(message), path(std::move(p)), reason(std::move(why)) {}
 };
@@ -66,11 +68,13 @@ std::optional<std::string> tryReadFile(std::string_view path);
 // How messages name a file being written: "Soubor <path>", "Tabulka <path>" or "Sešit <path>".
 enum class FileKind { File, Table, Workbook };
 std::string fileWriteError(FileKind kind, const std::string& path, int error); // with the system's reason
-// The FileError of that message, with the system's reason on its own.
-FileError fileWriteFailure(FileKind kind, const std::string& path, int error);
 std::string fileReadOnlyError(FileKind kind, const std::string& path);
 // The reason of an error number as the messages give it (in Czech where known), without a full stop.
 std::string systemErrorReason(int error);
+// The FileError of a write that the system refused with `error`, and of a read-only file: the
+// messages above, with their reasons.
+FileError fileWriteFailure(FileKind kind, const std::string& path, int error);
+FileError fileReadOnlyFailure(FileKind kind, const std::string& path);
 // An existing file that must not be written: no write permission for anyone (the read-only
 // attribute), or none for this user.
 bool isReadOnlyFile(const std::string& path);

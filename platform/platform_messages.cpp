@@ -36,6 +36,10 @@ std::string DiskReadOnly() {
     return "disk je jen pro čtení";
 }
 
+std::string FileIsReadOnly() {
+    return "soubor je jen pro čtení";
+}
+
 std::string DiskIoError() {
     return "chyba čtení nebo zápisu na disk";
 }

@@ -21,6 +21,7 @@ std::string DiskFull();
 std::string DiskQuotaExceeded();
 std::string AccessDenied();
 std::string DiskReadOnly();
+std::string FileIsReadOnly(); // a write refused for a read-only file, without its name
 std::string DiskIoError();
 std::string FolderMissing();
 std::string FileNameTooLong();

@@ -201,6 +201,20 @@ int RecordStore::addPacked(std::string_view packed) {
     return id;
 }
 
+void RecordStore::putPacked(int id, std::string_view packed) {
+    if (id < 0 || size_t(id) >= slots_.size()) return;
+    Slot& slot = slots_[size_t(id)];
+    if (slot.len != kErased) {
+        wasted_ += slot.len;
+        liveBytes_ -= slot.len;
+    } else {
+        ++live_;
+    }
+    slots_[size_t(id)] = place(reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
+    liveBytes_ += packed.size();
+    compactIfWasteful();
+}
+
 int RecordStore::add(const Builder& b) {
     return addPacked(std::string_view(reinterpret_cast<const char*>(b.buf_.data()), b.buf_.size()));
 }

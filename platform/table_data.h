@@ -143,6 +143,9 @@ public:
     // Decodes the value at `p` into `out` (which must be Null) and gives where the next one starts.
     static const uint8_t* decodeNext(const uint8_t* p, ValueRef& out) { return decodeOne(p, out); }
     int addPacked(std::string_view packed);
+    // Puts a record's stored values (as packed() gives them) under an id given out before, whether
+    // that record is present or erased.
+    void putPacked(int id, std::string_view packed);
 
     size_t memoryBytes() const; // chunks and the record directory
 

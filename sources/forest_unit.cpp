@@ -281,11 +281,11 @@ void TLesniCelek::LoadLHCHeader() {
     if (k == DataKindFieldData97 || k == DataKindFieldData98) AdresarStandardu = GetZdrojNazev();
 }
 
-void TLesniCelek::SaveLHCHeader() {
+void TLesniCelek::SaveLHCHeader(HeaderWrite what) {
     // Only the 98 structure takes the header back; its loader does the writing.
     if (StoredDataKind() != DataKindFieldData98) return;
     if (SourceReader* reader = Reader())
-        if (!reader->saveHeader(*this) && !reader->lastError().empty())
+        if (!reader->saveHeader(*this, what) && !reader->lastError().empty())
             loadMessages().addNotice(reader->lastError());
     // The write's messages, with what the load left; kept to the end of a computation under way.
     loadMessages().flush();

@@ -20,6 +20,10 @@
 
 namespace ruxa {
 
+// What a write of the unit header back into its source carries: what the planner entered, or the
+// totals a computation worked out (a failure is told in words of its own for each).
+enum class HeaderWrite { Entered, ComputedTotals };
+
 class TLHC;
 class TLHCMoje;
 class TOddeleni;
@@ -42,7 +46,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
 
     // Loading by source kind.
     void LoadLHCHeader();
-    void SaveLHCHeader();
+    void SaveLHCHeader(HeaderWrite what = HeaderWrite::Entered);
 
     // The walk (compartment_walk.cpp).
     const std::vector<std::string>& GetCompartmentList();

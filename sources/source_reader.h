@@ -20,6 +20,7 @@ namespace ruxa {
 class TLesniCelek;
 class IniFile;
 class SourceDetection;
+enum class HeaderWrite; // forest_unit.h
 
 // The folder being detected and what detection has found of it so far.
 struct DetectedFolder {
@@ -64,8 +65,9 @@ public:
     // Reads the unit header of the detected source into the unit's TLHC; false after a failure,
     // whose sentence lastError() gives.
     virtual bool loadHeader(TLesniCelek& unit) = 0;
-    // Writes the unit header back into the source (the 98 structure only); false after a failure.
-    virtual bool saveHeader(TLesniCelek&) { return true; }
+    // Writes the unit header back into the source (the 98 structure only); false after a failure,
+    // whose sentence lastError() gives in the words of what was written.
+    virtual bool saveHeader(TLesniCelek&, HeaderWrite) { return true; }
     // The compartment numbers of the unit, in the order the walk yields them (each as text; the
     // unit pads them to 3 characters).
     virtual std::vector<std::string> compartmentNumbers(TLesniCelek& unit) = 0;

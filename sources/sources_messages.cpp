@@ -240,6 +240,9 @@ std::string HeaderReadFailed(const char* error) {
 std::string HeaderWriteFailed(const char* error) {
     return std::string("Chyba při ukládání hlavičky LHC : ") + error;
 }
+std::string HeaderTotalsNotWritten(const std::string& why) {
+    return "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. " + why;
+}
 std::string LhoNotAddedForIndexes() {
     return "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.";
 }

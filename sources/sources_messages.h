@@ -106,6 +106,8 @@ std::string UpgradeFailed(const std::string& tables, const char* error);
 // The unit header could not be read or written.
 std::string HeaderReadFailed(const char* error);
 std::string HeaderWriteFailed(const char* error);
+// The totals of a computation not written back into the header; `why` is a sentence.
+std::string HeaderTotalsNotWritten(const std::string& why);
 // The 98 header table LHC: its column LHO and a column the header needs.
 std::string LhoNotAddedForIndexes();
 std::string LhoNotAdded(const std::string& reason);

@@ -1,11 +1,14 @@
 #include "views/live_query.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/platform_messages.h"
+#include "platform/text.h"
 #include "views/result_tables.h"
+#include "views/views_messages.h"
 
 namespace ruxa {
 
@@ -64,6 +67,28 @@ void LiveQuery::requireWritable() const {
                                   db::DbError::Fault::Stated);
 }
 
+// A change that cannot be written is undone in the table (in its memory too, so that no later
+// write carries it) and the grid goes on showing what the file holds; the message names the table
+// by its file name and says what became of the change.
+void LiveQuery::store() {
+    try {
+        table_->flush();
+    } catch (const db::DbError& e) {
+        const bool undone = table_->revertToFile();
+        const std::string file = std::filesystem::path(table_->path()).filename().string();
+        std::string text;
+        if (!e.writeReason.empty())
+            text = platform_messages::TableNotWritten(file, e.writeReason) + " " +
+                   (undone ? views_messages::ChangeNotStoredText()
+                           : platform_messages::ChangesKeptForNextOpen());
+        else if (!undone)
+            text = db::userMessage(e);
+        else
+            text = db::userMessage(e) + " " + views_messages::ChangeNotStoredText();
+        throw db::DbError::naming(text, table_->path(), db::DbError::Fault::Stated);
+    }
+}
+
 void LiveQuery::setValue(int row, int column, const Value& v) {
     go(row);
     requireWritable();
@@ -75,7 +100,7 @@ void LiveQuery::setValue(int row, int column, const Value& v) {
         table_->cancel();
         throw;
     }
-    table_->flush();
+    store();
 }
 
 void LiveQuery::insertRow(int row) {
@@ -83,7 +108,7 @@ void LiveQuery::insertRow(int row) {
     requireWritable();
     table_->append();
     table_->post();
-    table_->flush();
+    store();
     if (row < 0 || row > rowCount()) row = rowCount();
     rows_.insert(rows_.begin() + row, table_->bookmark());
 }
@@ -92,7 +117,7 @@ void LiveQuery::deleteRow(int row) {
     go(row);
     requireWritable();
     table_->deleteRecord();
-    table_->flush();
+    store();
     rows_.erase(rows_.begin() + row);
 }
 
@@ -127,8 +152,15 @@ std::string CellText(const Value& v, const FieldDef& def, int decimals) {
     return db::valueText(v, def.type);
 }
 
+int CellTextLimit(const FieldDef& def) {
+    return def.type == FieldType::Alpha && def.size > 0 ? def.size : 0;
+}
+
 std::optional<Value> CellValue(const std::string& text, const FieldDef& def) {
     if (!IsTypedField(def)) return std::nullopt;
+    // A text is never cut to its field: the planner would not see what is stored.
+    if (const int limit = CellTextLimit(def); limit > 0 && charLength(text) > size_t(limit))
+        return std::nullopt;
     try {
         return db::convertValue(Value(text), def);
     } catch (const std::invalid_argument&) {

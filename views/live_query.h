@@ -1,7 +1,8 @@
 #pragma once
 // An editable view of chosen fields of one result table, limited to the records that pass a
 // filter when it opens (as a live query over one table is): edits, inserted and deleted rows go
-// to the table at once and are written to its file after each change. A row inserted here stays
+// to the table at once and are written to its file after each change; a change whose write fails
+// is undone, so that the table holds what its file does. A row inserted here stays
 // in the view until it is opened again, whatever its values. Errors are the table layer's.
 // A cell's text and the value of a typed text follow the type of the cell's field.
 
@@ -42,6 +43,7 @@ public:
 private:
     void go(int row);
     void requireWritable() const; // throws the Czech sentence for a read-only table file
+    void store();                 // writes the change just made; undoes it when that fails
 
     std::string tableFile_;
     std::vector<std::string> fields_;
@@ -59,8 +61,11 @@ private:
 std::string CellText(const Value& v, const FieldDef& def, int decimals = -1);
 // Whether a grid cell of the field can be typed into (binary fields cannot).
 bool IsTypedField(const FieldDef& def);
+// How many characters a cell of the field takes: a text field's width; 0 for no limit.
+int CellTextLimit(const FieldDef& def);
 // The value a text typed into a cell gives its field (Null for a blank text); nullopt when the
-// text is no value of the field's type or lies outside the field's range.
+// text is no value of the field's type, lies outside the field's range or is longer than the
+// field.
 std::optional<Value> CellValue(const std::string& text, const FieldDef& def);
 
 } // namespace ruxa

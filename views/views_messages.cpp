@@ -47,4 +47,8 @@ std::string DeleteRecordQuestionText() {
     return "Zrušit záznam?";
 }
 
+std::string ChangeNotStoredText() {
+    return "Změna se neuložila.";
+}
+
 } // namespace ruxa::views_messages

@@ -20,5 +20,7 @@ std::string CannotStoreMaxFellingsText();
 std::string ReportNeedsNewFieldsText();
 // The question of a grid's delete button.
 std::string DeleteRecordQuestionText();
+// A grid's change whose write failed: the table holds what its file does.
+std::string ChangeNotStoredText();
 
 } // namespace ruxa::views_messages

@@ -178,13 +178,26 @@ template <typename Work> void TFDtbVyb::runCommand(Work&& work) {
     try {
         work();
     } catch (const SqlError& e) {
-        dialogs().showMessage(e.what());
+        commandFailed(e);
     }
     // A new destination or the end of the transaction closes the control window shown before.
     if (transfer_->Destination != destination && Control == control) closeControl();
-    for (QPushButton* b : enabled) b->setEnabled(true);
+    if (!connectionLost_)
+        for (QPushButton* b : enabled) b->setEnabled(true);
     running_ = false;
     showState();
+}
+
+void TFDtbVyb::commandFailed(const SqlError& e) {
+    if (transfer_->connection().isOpen()) {
+        dialogs().showMessage(e.what());
+        return;
+    }
+    // The server ended the connection and with it the transaction: nothing of it is stored, and
+    // the window cannot connect again.
+    connectionLost_ = true;
+    for (QPushButton* b : commands()) b->setEnabled(false);
+    dialogs().showMessage(import_messages::TransferConnectionLost(e.driverGaveNoText ? "" : e.what()));
 }
 
 void TFDtbVyb::SetCurrentRow(int row) {
@@ -282,9 +295,9 @@ void TFDtbVyb::closeEvent(QCloseEvent* event) {
     }
     if (!Opener) {
         try {
-            transfer_->EndTransaction();
+            if (!connectionLost_) transfer_->EndTransaction();
         } catch (const SqlError& e) {
-            dialogs().showMessage(e.what());
+            commandFailed(e);
         }
         closeControl();
     }
@@ -293,7 +306,7 @@ void TFDtbVyb::closeEvent(QCloseEvent* event) {
 
 void TFDtbVyb::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !running_) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !running_ && !connectionLost_) {
         try {
             transfer_->RefreshSelection();
         } catch (const SqlError&) {

@@ -3,7 +3,8 @@
 // (compartments, stands, stand groups, non-forest and other land) into another unit of the same
 // database, all in one transaction of the window's own connection that the user commits or rolls
 // back at its end. Its control window shows the destination inside that same transaction. While
-// a command runs, the window's commands are disabled.
+// a command runs, the window's commands are disabled; once the connection has broken they stay so,
+// and the window only tells that it is to be closed.
 
 #include <QWidget>
 
@@ -70,10 +71,14 @@ private:
     void showState();
     void closeControl();
     std::vector<QPushButton*> commands() const;
+    // A command's failure: told as it is, or, when the connection is gone with it, as the end of
+    // what the window can do.
+    void commandFailed(const SqlError& e);
 
     std::unique_ptr<PartTransfer> transfer_;
     std::unique_ptr<QStandardItemModel> model_;
     bool running_ = false;
+    bool connectionLost_ = false;
 };
 
 } // namespace ruxa

@@ -45,7 +45,8 @@ struct DbError : std::runtime_error {
     std::string table;
     std::string reason; // the message without the table's name
     Fault fault = Fault::Other;
-    std::string onDisk; // what a failed write left on disk, when it says (a Czech sentence)
+    std::string onDisk;      // what a failed write left on disk, when it says (a Czech sentence)
+    std::string writeReason; // why the file could not be written, without its name; else empty
     DbError(const std::string& message, std::string tableName, Fault kind = Fault::Other);
     // An error of a reader whose message already names the file: it stands as it is; `problem`
     // is the message without the file.
@@ -245,10 +246,12 @@ public:
     void open();  // throws DbError (missing file, busy, unreadable)
     void close(); // posts a pending edit, writes the file when this was the last user
     void flush(); // writes pending changes of the file now
-    // Drops the changes of the file that were not written (this cursor's pending edit too): every
-    // cursor over it shows the file as the disk holds it. DbError when the file cannot be read
-    // again, or has other fields now; the table then shows no records, and writes none later.
-    void discardChanges();
+    // Undoes every change to the file that no write has stored, by any cursor over it, so that its
+    // records are those of the file as this program last read or wrote it (changes that a failed
+    // write left for the next open to put in place count as stored): after a failed write, no
+    // later one carries what the user was told was not stored. A pending edit of this cursor is
+    // cancelled; cursors stay on their records where those remain. False when nothing was undone.
+    bool revertToFile();
     bool active() const { return file_ != nullptr; }
     std::string path() const; // the file as found on disk (empty for a query result)
     // Grows with every record added, changed or removed in the file, by any cursor; 0 when closed.

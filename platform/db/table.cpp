@@ -217,12 +217,6 @@ void Table::flush() {
     }
 }
 
-void Table::discardChanges() {
-    requireActive();
-    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
-    file_->reload();
-}
-
 std::string Table::path() const {
     return file_ ? file_->path : std::string();
 }

@@ -1,4 +1,4 @@
-// Editing through a cursor: append, insert, edit, post, cancel and delete.
+// Editing through a cursor: append, insert, edit, post, cancel, delete and the revert to the file.
 
 #include "platform/db/table_file.h"
 
@@ -64,6 +64,12 @@ void Table::post() {
 
 void Table::cancel() {
     if (state_ == TableState::Edit || state_ == TableState::Insert) state_ = TableState::Browse;
+}
+
+bool Table::revertToFile() {
+    requireActive();
+    cancel();
+    return file_->revertToStored();
 }
 
 void Table::deleteRecord() {

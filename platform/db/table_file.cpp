@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <numeric>
 
@@ -34,10 +33,21 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
     : path(std::move(p)), name(std::move(n)), storage(std::move(s)), collation(textOrder) {
     meta = std::move(data.schema);
     meta.records.clear();
+    rows = std::move(data.records);
+    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
+        RecordStore fitted(meta.fields.size());
+        for (size_t id = 0; id < rows.idCount(); ++id)
+            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
+        rows = std::move(fitted);
+    }
     if (meta.keyFieldCount < 0 || meta.keyFieldCount > static_cast<int>(meta.fields.size()))
         meta.keyFieldCount = 0;
     fieldByName_.reserve(meta.fields.size());
     for (size_t i = 0; i < meta.fields.size(); ++i) fieldByName_.try_emplace(meta.fields[i].name, int(i));
+    std::vector<int> live;
+    live.reserve(rows.size());
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) live.push_back(int(id));
     auto def = std::make_unique<Order>();
     if (keyCount() > 0) {
         def->fields.resize(keyCount());
@@ -46,53 +56,8 @@ Table::File::File(std::string p, std::string n, std::shared_ptr<TableStorage> s,
         def->stored = true;
     }
     orders.push_back(std::move(def));
-    takeRows(std::move(data.records));
-}
-
-void Table::File::takeRows(RecordStore records) {
-    rows = std::move(records);
-    if (rows.fieldCount() != meta.fields.size()) { // a storage that packed for other fields
-        RecordStore fitted(meta.fields.size());
-        for (size_t id = 0; id < rows.idCount(); ++id)
-            if (rows.alive(int(id))) fitted.add(rows.record(int(id)));
-        rows = std::move(fitted);
-    }
-    std::vector<int> live;
-    live.reserve(rows.size());
-    for (size_t id = 0; id < rows.idCount(); ++id)
-        if (rows.alive(int(id))) live.push_back(int(id));
-    for (size_t i = 0; i < orders.size(); ++i)
-        sortInto(*orders[i], i + 1 == orders.size() ? std::move(live) : live);
-}
-
-void Table::File::reload() {
-    if (!storage) return;
-    beforeChange();
-    RecordStore records(meta.fields.size());
-    std::exception_ptr failed;
-    try {
-        LoadedTable loaded = loadTableFile(*storage, path);
-        const TableData& schema = loaded.data.schema;
-        bool same = schema.fields.size() == meta.fields.size() && schema.keyFieldCount == meta.keyFieldCount;
-        for (size_t f = 0; same && f < meta.fields.size(); ++f)
-            same = sameText(schema.fields[f].name, meta.fields[f].name) &&
-                   schema.fields[f].type == meta.fields[f].type &&
-                   schema.fields[f].size == meta.fields[f].size;
-        if (!same) throw DbError("Table structure has changed", path);
-        // The cursors hold the fields as they are.
-        std::vector<FieldDef> fields = std::move(meta.fields);
-        meta = std::move(loaded.data.schema);
-        meta.records.clear();
-        meta.fields = std::move(fields);
-        records = std::move(loaded.data.records);
-        stamp = loaded.stamp;
-    } catch (...) {
-        failed = std::current_exception(); // what cannot be read again is not shown, nor written later
-    }
-    takeRows(std::move(records));
-    ++version;
-    dirty = changesKept = false;
-    if (failed) std::rethrow_exception(failed);
+    sortInto(*orders.front(), std::move(live));
+    markStored();
 }
 
 bool Table::File::inOrder(const Order& o, const std::vector<int>& ids) const {
@@ -387,6 +352,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
     refuseUnwritable();
+    keepStored(-1);
     int id = rows.add(r);
     for (auto& o : orders) {
         size_t pos;
@@ -415,6 +381,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
         if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
     if (before.front() >= 0) checkKey(r, row);
     refuseUnwritable();
+    keepStored(row);
     rows.replace(row, r);
     bool moved = false;
     for (size_t i = 0; i < orders.size(); ++i) {
@@ -437,6 +404,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 void Table::File::eraseRow(int row) {
     beforeChange();
     refuseUnwritable();
+    keepStored(row);
     for (auto& o : orders) {
         int p = positionOf(*o, row);
         if (p >= 0) o->rows.eraseAt(size_t(p));
@@ -446,6 +414,46 @@ void Table::File::eraseRow(int row) {
     dirty = true;
 }
 
+void Table::File::keepStored(int row) {
+    if (!changedSinceStored) {
+        changedSinceStored = true;
+        if (orders.front()->stored) storedOrder = orders.front()->rows.ids();
+    }
+    if (row >= 0 && size_t(row) < storedIds && !storedAt.count(row))
+        storedAt.emplace(row, stored.addPacked(rows.packed(row)));
+}
+
+void Table::File::markStored() {
+    storedIds = rows.idCount();
+    stored = RecordStore(meta.fields.size());
+    storedAt.clear();
+    storedOrder = {};
+    changedSinceStored = false;
+}
+
+bool Table::File::revertToStored() {
+    if (!changedSinceStored) return false;
+    beforeChange();
+    for (size_t id = storedIds; id < rows.idCount(); ++id) rows.erase(int(id));
+    for (const auto& [id, at] : storedAt) rows.putPacked(id, stored.packed(at));
+    std::vector<int> live;
+    live.reserve(rows.size());
+    for (size_t id = 0; id < rows.idCount(); ++id)
+        if (rows.alive(int(id))) live.push_back(int(id));
+    // Every order anew: a revert follows a failed write, seldom enough to sort.
+    for (auto& o : orders) {
+        if (o->stored)
+            o->rows.assign(storedOrder);
+        else
+            sortInto(*o, live);
+    }
+    ++version;
+    markStored();
+    // Nothing is left to write, unless a write's files wait for the next open to be put in place.
+    if (!changesKept) dirty = false;
+    return true;
+}
+
 namespace {
 // A failure of the storage as DbError naming the table (file errors keep their own sentence).
 DbError tableError(const std::exception& e, const std::string& path) {
@@ -453,7 +461,7 @@ DbError tableError(const std::exception& e, const std::string& path) {
     if (auto f = dynamic_cast<const FileError*>(&e)) {
         DbError err(e.what(), "", DbError::Fault::Stated);
         err.table = path;
-        err.reason = f->reason; // without the file, where the system said why
+        err.writeReason = f->reason;
         return err;
     }
     return DbError(e.what(), path);
@@ -467,6 +475,7 @@ DbError keptChangesError(const DbError& e, bool kept) {
     failed.table = e.table;
     failed.reason = e.reason;
     failed.onDisk = onDisk;
+    failed.writeReason = e.writeReason;
     return failed;
 }
 
@@ -535,6 +544,7 @@ void Table::File::save() {
         if (!kept.empty()) {
             stamp = kept; // the file as the next open completes it is this file's own write
             changesKept = true;
+            markStored();
         } else if (changesKept) {
             changesKept = fileGroupInterrupted(path);
         }
@@ -542,6 +552,7 @@ void Table::File::save() {
     }
     changesKept = false;
     dirty = false;
+    markStored();
 }
 
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {

@@ -58,6 +58,21 @@ struct Table::File {
     // The last save failed with its files left for the next open to put in place: the changes
     // are on disk, and `stamp` is the stamp the file has once they are.
     bool changesKept = false;
+    // What the file holds as this program last read or wrote it, so that the changes made since
+    // can be undone (revertToStored): the ids below `storedIds` were its records then; `stored`
+    // keeps, once each, those of them changed or removed since (`storedAt`: id to its place in
+    // `stored`), and `storedOrder` the stored order of a table without a key. A failed write whose
+    // files the next open puts in place counts as written.
+    size_t storedIds = 0;
+    RecordStore stored;
+    std::unordered_map<int, int> storedAt;
+    std::vector<int> storedOrder;
+    bool changedSinceStored = false;
+    void keepStored(int row); // before a change of `row` (-1: a new record)
+    void markStored();        // memory holds what the file does
+    // Undoes every change since the file was last read or written, in every order; false when
+    // there was none.
+    bool revertToStored();
     // Cursors that have not yet followed a master's move and whose rows depend on this file: they
     // catch up before it changes (beforeChange), as they would have followed before the change.
     std::vector<Table*> staleCursors;
@@ -111,9 +126,6 @@ struct Table::File {
 
     std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
     void save(); // writes when dirty
-    // Reads the file again in place of the rows held, which are no longer dirty: DbError when it
-    // cannot be read or its fields are no longer these, and the file then holds no rows.
-    void reload();
 
 private:
     struct NameHash : TextHashNoCase {
@@ -127,7 +139,6 @@ private:
     // lowerBound (upper false) or upperBound (upper true) over the first n fields of `key`.
     int bound(const Order& o, const Value* key, size_t n, bool upper) const;
     void makeRuns(const Order& o) const;
-    void takeRows(RecordStore records); // the rows in every order, fitted to the fields
     bool keepsPlace(const Order& o, int row, const Record& r) const; // r leaves o's fields as they are
     void sortInto(Order& o, std::vector<int> ids);
     bool inOrder(const Order& o, const std::vector<int>& ids) const; // as sortInto would put them
@@ -137,9 +148,9 @@ private:
 // first finishes a group rewrite that a crash interrupted and removes temporaries that killed
 // writers left. Saving holds the file's `Changes` lock and its exclusive `Content` lock while it
 // writes, and refuses with "Table has been changed by another program" when `expectedStamp` is
-// given and the file no longer has it; it returns the new stamp. The records
-// `ids` of `records` are written in that order. A failed write whose files stay to be put in place
-// by the next open (a folder without hard links) sets `keptStamp` to the stamp the file has then.
+// given and the file no longer has it; it returns the new stamp. The records `ids` of `records`
+// are written in that order. A failed write whose files stay to be put in place by the next open
+// (a folder without hard links) sets `keptStamp` to the stamp the file has then.
 struct LoadedTable {
     PackedTable data;
     std::string stamp;

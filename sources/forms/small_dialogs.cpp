@@ -218,31 +218,24 @@ public:
         return missing;
     }
 
-    // Writes what was stored, as the window closes. When the write fails, the rows stored in the
-    // table and not written are dropped from it (the grid shows the table as it is on disk), so
+    // Writes what was stored, as the window closes. When the write fails, the changes it did not
+    // store are undone in the table (the grid shows the table as it was last read or written), so
     // that no later close of the table writes them without a word; a write whose files the next
-    // open of the table completes keeps them.
+    // open of the table completes stored them.
     void write() {
         if (!open() || table_->readOnly()) return;
         try {
             table_->flush();
-            return;
         } catch (const db::DbError& e) {
-            const std::string file = fs::path(table_->path()).filename().string();
-            if (e.onDisk.empty()) {
+            if (table_->revertToFile()) {
                 beginResetModel();
-                try {
-                    table_->discardChanges();
-                } catch (const db::DbError&) {
-                    // Nor can the table be read again: it shows no rows.
-                }
                 load();
                 endResetModel();
             }
             using Fault = db::DbError::Fault;
-            const std::string reason = e.fault == Fault::Busy ? sources_messages::TableWrittenElsewhereNow()
-                                       : e.fault == Fault::Stated ? e.reason
-                                                                  : std::string();
+            const std::string file = fs::path(table_->path()).filename().string();
+            const std::string reason =
+                e.fault == Fault::Busy ? sources_messages::TableWrittenElsewhereNow() : e.writeReason;
             dialogs().showMessage(e.fault == Fault::ChangedElsewhere
                                       ? sources_messages::TableRowsNotStoredChangedElsewhere(file)
                                       : sources_messages::TableRowsNotStored(file, reason, e.onDisk));

@@ -696,8 +696,8 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
 }
 
 // The server ends a database unit's connection during the second pass of a run: the run stops,
-// says that the connection broke in a sentence of its own (the driver's text after it) and
-// records nothing.
+// says that the connection broke in a sentence of its own (the driver's text after it, none where
+// the driver gives none) and records nothing.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
@@ -755,7 +755,7 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
         const std::string head = import_messages::ConnectionBroken("");
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
-        EXPECT_GT(told[0].size(), head.size());
+        EXPECT_EQ(told[0].find(import_messages::UnknownDatabaseError()), std::string::npos) << told[0];
         EXPECT_EQ(std::count_if(told.begin(), told.end(),
                                 [&](const std::string& t) {
                                     return t.find(import_messages::LoadFailed("")) != std::string::npos ||

@@ -16,12 +16,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -981,8 +983,9 @@ TEST_F(ComputedSample, TheTableLayersErrorsAreToldInCzechByTheTablesName) {
              int column = -1;
              for (int c = 0; c < model->columnCount() && column < 0; ++c)
                  if (model->flags(model->index(0, c)) & Qt::ItemIsEditable &&
-                     model->query().fieldDef(c)->type == FieldType::Alpha)
-                     column = c;
+                     model->query().fieldDef(c)->type == FieldType::Alpha &&
+                     model->query().fieldDef(c)->size >= 2)
+                     column = c; // wide enough for the text changed
              if (column < 0) return std::string("no text column");
              const std::string file = tableFileIn(work, "TBDuvTO.DB");
              const std::string before = readFile(file);
@@ -1006,6 +1009,133 @@ TEST_F(ComputedSample, TheTableLayersErrorsAreToldInCzechByTheTablesName) {
         EXPECT_EQ(dialogs.texts()[0].substr(0, told.size()), told);
         closeAll(before);
     }
+}
+
+// The grid of the felling reasons (TBDuvTO.DB) of the "Databáze" menu, opened from the menu, and
+// the column of `field` in it (-1 when it has none).
+ResultGridModel* openFellingReasonsGrid(TFRuxaMn& main) {
+    main.menuItem(QStringLiteral("Do80let2"))->trigger();
+    QApplication::processEvents();
+    if (!FDuvTez) return nullptr;
+    auto* grid = FDuvTez->findChild<QTableView*>(QStringLiteral("DB_DuvTezb"));
+    return grid ? qobject_cast<ResultGridModel*>(grid->model()) : nullptr;
+}
+int columnOf(ResultGridModel& model, const std::string& field) {
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (upperCase(model.query().fieldDef(c)->name) == upperCase(field)) return c;
+    return -1;
+}
+// How many records of the table file hold `text` in some field.
+int recordsHolding(const std::string& file, const std::string& text) {
+    int n = 0;
+    for (const Record& r : readParadoxTable(file).records)
+        n += std::any_of(r.begin(), r.end(), [&](const Value& v) {
+            return std::holds_alternative<std::string>(v) && std::get<std::string>(v) == text;
+        });
+    return n;
+}
+
+// A grid edit whose write fails (no space at the write of the file or at its rename, or the file
+// written by another program meanwhile) is told by the table's file name with the change not
+// stored; the grid and the disk show the stored value, and neither a later edit of another row nor
+// the grid's close writes the refused one (after another program's write, the later edit is
+// refused too).
+TEST_F(ComputedSample, AGridEditWhoseWriteFailsIsUndoneAndNeverWrittenLater) {
+    TFRuxaMn& main = *windows->mainWindow;
+    const std::string work = resolvePath(glo().WorkDir).value_or(glo().WorkDir);
+    const std::string file = tableFileIn(work, "TBDuvTO.DB");
+    const std::string noSpace =
+        platform_messages::TableNotWritten("TBDuvTO.DB", platform_messages::DiskFull()) + " " +
+        views_messages::ChangeNotStoredText();
+    struct Case {
+        const char* name;
+        std::function<void()> provoke;
+        std::string told;
+        bool laterEditStored;
+    };
+    const std::vector<Case> cases = {
+        {"no space at the write", [] { file_faults::failNth(file_faults::Op::Write, 1, ENOSPC); }, noSpace,
+         true},
+        {"no space at the rename", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); }, noSpace,
+         true},
+        {"another program wrote the table", [&] { writeParadoxTable(file, readParadoxTable(file)); },
+         platform_messages::TableChangedElsewhere("TBDuvTO.DB") + " " + views_messages::ChangeNotStoredText(),
+         false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString refused = QStringLiteral("F%1").arg(++round), later = QStringLiteral("G%1").arg(round);
+        ResultGridModel* model = openFellingReasonsGrid(main);
+        ASSERT_TRUE(model);
+        ASSERT_GE(model->rowCount(), 2);
+        // A text column outside the key, wide enough for the typed texts.
+        int column = -1;
+        for (int col = model->query().columnCount() - 1; col >= 0 && column < 0; --col) {
+            const FieldDef& def = *model->query().fieldDef(col);
+            if (def.type == FieldType::Alpha && def.size >= 2 &&
+                (model->flags(model->index(0, col)) & Qt::ItemIsEditable))
+                column = col;
+        }
+        ASSERT_GE(column, 0);
+        const QModelIndex cell = model->index(0, column), other = model->index(1, column);
+        const QVariant stored = model->data(cell, Qt::EditRole);
+        dialogs.events.clear();
+        c.provoke();
+        const std::string before = readFile(file);
+        EXPECT_FALSE(model->setData(cell, refused, Qt::EditRole));
+        file_faults::reset();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(model->data(cell, Qt::EditRole), stored);
+        EXPECT_EQ(readFile(file), before);
+
+        EXPECT_EQ(model->setData(other, later, Qt::EditRole), c.laterEditStored);
+        EXPECT_EQ(model->data(cell, Qt::EditRole), stored);
+        EXPECT_EQ(recordsHolding(file, later.toStdString()), c.laterEditStored ? 1 : 0);
+        FDuvTez->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(recordsHolding(file, refused.toStdString()), 0);
+        EXPECT_EQ(recordsHolding(file, later.toStdString()), c.laterEditStored ? 1 : 0);
+        EXPECT_EQ(dialogs.texts().size(), c.laterEditStored ? 1u : 2u)
+            << ::testing::PrintToString(dialogs.texts());
+    }
+}
+
+// A one-letter field of a grid (Dil) takes one letter in its editor: typed eleven digits, the
+// editor holds the first and the table stores it; a longer text given the grid is refused, not cut.
+TEST_F(ComputedSample, AGridsTextEditorTakesNoMoreLettersThanItsFieldHolds) {
+    TFRuxaMn& main = *windows->mainWindow;
+    ResultGridModel* model = openFellingReasonsGrid(main);
+    ASSERT_TRUE(model);
+    auto* grid = FDuvTez->findChild<QTableView*>(QStringLiteral("DB_DuvTezb"));
+    const int dil = columnOf(*model, "Dil");
+    ASSERT_GE(dil, 0);
+    ASSERT_EQ(model->query().fieldDef(dil)->size, 1);
+    const QModelIndex cell = model->index(0, dil);
+    const QVariant stored = model->data(cell, Qt::EditRole);
+
+    EXPECT_FALSE(model->setData(cell, QStringLiteral("99999999999"), Qt::EditRole));
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{views_messages::RefusedCellText("99999999999", FieldType::Alpha)});
+    EXPECT_EQ(model->data(cell, Qt::EditRole), stored);
+
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    for (int i = 0; i < 11; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9"));
+        QApplication::sendEvent(editor, &key);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("9"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString(), QStringLiteral("9"));
+    EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    FDuvTez->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A printer that cannot start a job, as on a machine without one: each print says so and leaves

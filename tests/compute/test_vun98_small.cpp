@@ -196,8 +196,9 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     EXPECT_EQ(loadMessages().count(), 0u);
 }
 
-// A read-only LHC.DB is told once in the run's one box at its end, by the failed write of the
-// header, and not also by the LHO column it could not take for the same reason.
+// A read-only LHC.DB is told once in the run's one box at its end, as the run's totals not written
+// into the header (with no advice to enter a change again: the planner made none), and not also
+// by the LHO column it could not take for the same reason.
 TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
     open("lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n"
          "odd 1\n  dil a\n    por 1 MAJ_DRUH=1\n      psk 1 PSK_P=2\n"
@@ -212,8 +213,12 @@ TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
     run.Run();
     fs::permissions(lhc, write, fs::perm_options::add);
     ASSERT_TRUE(run.Completed());
-    EXPECT_EQ(d.texts(), std::vector<std::string>{sources_messages::HeaderWriteFailed(
-                             platform_messages::TableReadOnly(lhc).c_str())});
+    EXPECT_EQ(d.texts(),
+              std::vector<std::string>{sources_messages::HeaderTotalsNotWritten(
+                  platform_messages::TableNotWritten("LHC.DB", platform_messages::FileIsReadOnly()))});
+    EXPECT_EQ(d.texts()[0],
+              "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. Tabulku LHC.DB nelze zapsat: "
+              "soubor je jen pro čtení.");
     EXPECT_FALSE(loadMessages().held());
 }
 

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include <functional>
+
 #include "import/forms/maintenance_dialogs.h"
 #include "import/forms/transfer_window.h"
 #include "import/forms/unit_list_window.h"
@@ -24,6 +26,17 @@ namespace {
 namespace msg = import_messages;
 
 const SqlUnit kSource{101000, 0};
+
+// The transfer's dialogs answered: the destination unit 202000-0, the ODD_ID offered, `commit` at
+// the end.
+void answerToDestination(PartTransfer& t, std::function<bool()> commit) {
+    t.AskKey = [](SqlUnit& key) {
+        key = {202000, 0};
+        return true;
+    };
+    t.AskOddId = [](const std::string&, const std::vector<std::string>&, std::string&) {};
+    t.AskCommit = std::move(commit);
+}
 
 class MaintenanceWindow : public ::testing::Test {
 protected:
@@ -146,14 +159,8 @@ TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControl
     window->LHCVybery->click();
     EXPECT_EQ(dialogs.texts().back(), msg::CannotConnectUnit());
 
-    PartTransfer& t = transfer->Transfer();
-    t.AskKey = [](SqlUnit& key) {
-        key = {202000, 0};
-        return true;
-    };
-    t.AskOddId = [](const std::string&, const std::vector<std::string>&, std::string&) {};
     bool committed = true;
-    t.AskCommit = [&] { return committed; };
+    answerToDestination(transfer->Transfer(), [&] { return committed; });
     transfer->ButPORClick();
     transfer->SetCurrentRow(1); // a/2
     // While a computation walks the database, the copy waits for its end.
@@ -186,6 +193,43 @@ TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControl
     EXPECT_EQ(unitRowCount(f.writer(), {202000, 0}), 2); // its LHC row and c/1
     transfer->close();
     QApplication::processEvents();
+}
+
+// The transfer window's connection ended by the PostgreSQL server while a copy waits in its
+// transaction: the next command tells, without the driver's empty text, that the connection broke,
+// that the window's unfinished work was not stored and that the window is to be closed; its
+// commands stay off, and its close asks and tells nothing more. The copy is not in the database.
+TEST(TransferWindowConnection, ACommandAfterTheServerEndedTheConnectionTellsThatTheWindowIsToClose) {
+    SqlFixture f(Backend::PostgreSQL, SqlPlanDatabase::kAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    createMaintenanceSchema(f);
+    fillMaintenanceUnits(f);
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    TFDtbVyb* transfer = TFDtbVyb::Open(f.writer(), kSource, "Zdroj", nullptr);
+    ASSERT_NE(transfer, nullptr);
+    bool asked = false;
+    answerToDestination(transfer->Transfer(), [&] { return asked = true; });
+    transfer->ButPORClick();
+    transfer->SetCurrentRow(1);
+    transfer->ButCopy->click();
+    ASSERT_EQ(transfer->InfoEdit->text().toStdString(), msg::CopyDone(2));
+    const int destinationRows = unitRowCount(f.writer(), {202000, 0});
+
+    dropOtherConnections(f);
+    dialogs.events.clear();
+    transfer->ButODD->click();
+    ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    const std::string told = dialogs.texts()[0];
+    EXPECT_EQ(told.rfind(msg::TransferConnectionLost(""), 0), 0u) << told;
+    EXPECT_EQ(told.find(msg::UnknownDatabaseError()), std::string::npos) << told;
+    for (QPushButton* b : {transfer->ButODD, transfer->ButCopy, transfer->ButTrans, transfer->ButDelete})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    transfer->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(unitRowCount(f.writer(), {202000, 0}), destinationRows);
 }
 
 TEST(MaintenanceDialogs, TheKeyDialogTrimsItsEditsAndClosesOnlyOnTwoWholeNumbers) {

@@ -175,7 +175,7 @@ ListGridForm::ListGridForm(const char* className, FormSlot slot, const char* cap
 QTableView* ListGridForm::AddPage(const char* page, const char* gridName, ResultGridModel* m) {
     auto* grid = new QTableView;
     grid->setObjectName(QString::fromUtf8(gridName));
-    grid->setModel(m);
+    ShowGridModel(*grid, m);
     TabbedNotebook1->addTab(grid, QString::fromUtf8(page));
     Opened.push_back(m);
     // A table another program holds open goes to the error box and the page stays without data;

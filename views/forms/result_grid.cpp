@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -18,7 +20,27 @@ std::vector<std::string> fieldsOf(const GridColumns& columns) {
     for (const GridColumn& c : columns) fields.push_back(c.field);
     return fields;
 }
+
+// The editor of a text cell takes no more characters than the cell's field holds.
+class ResultGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        auto* model = qobject_cast<const ResultGridModel*>(index.model());
+        if (line && model)
+            if (const int limit = model->textLimit(index.column()); limit > 0) line->setMaxLength(limit);
+        return editor;
+    }
+};
 } // namespace
+
+void ShowGridModel(QTableView& grid, ResultGridModel* model) {
+    grid.setModel(model);
+    grid.setItemDelegate(new ResultGridDelegate(&grid));
+}
 
 ResultGridModel::ResultGridModel(std::string tableFile, GridColumns columns, LiveQuery::Filter filter,
                                  QObject* parent)
@@ -75,6 +97,11 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+int ResultGridModel::textLimit(int column) const {
+    const FieldDef* def = query_.fieldDef(column);
+    return def ? CellTextLimit(*def) : 0;
+}
+
 Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const FieldDef* def = query_.fieldDef(index.column());
@@ -100,7 +127,8 @@ bool ResultGridModel::setData(const QModelIndex& index, const QVariant& value, i
         query_.setValue(index.row(), index.column(), *v);
         ok = true;
     });
-    if (ok) emit dataChanged(index, index);
+    // Also after a failure: the cell shows again what the table holds.
+    emit dataChanged(index, index);
     return ok;
 }
 

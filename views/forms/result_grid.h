@@ -3,7 +3,8 @@
 // cell shown and edited by the type of its field in the table (numbers with their column's display
 // decimals), and the data navigator with its ten buttons. Edits go to the table at once; an edit
 // that leaves a cell's text as it was writes nothing, a text that is no value of the field's type
-// is refused with a message, and errors of the table layer are shown in the error box.
+// (or longer than the field) is refused with a message, and errors of the table layer are shown
+// in the error box.
 
 #include <functional>
 #include <string>
@@ -45,6 +46,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // How many characters a cell of the column takes (CellTextLimit); 0 for no limit.
+    int textLimit(int column) const;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
@@ -61,6 +64,9 @@ private:
     GridColumns columns_;
     mutable LiveQuery query_;
 };
+
+// Shows the model in the grid, with editors that take no longer texts than their fields hold.
+void ShowGridModel(QTableView& grid, ResultGridModel* model);
 
 // The navigator's buttons, in the order of their hints.
 enum class NavigatorButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };

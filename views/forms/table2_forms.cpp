@@ -68,7 +68,7 @@ TFRuxa2D::TFRuxa2D() : ViewForm("TFRuxa2D", FRuxa2D) {
         DBGrids[i] = new QTableView;
         DBGrids[i]->setObjectName(QString::fromUtf8(gridNames[i]));
         DBGrids[i]->horizontalHeader()->setFont(titleFont);
-        DBGrids[i]->setModel(GridModels[i]);
+        ShowGridModel(*DBGrids[i], GridModels[i]);
         TabbedNotebook1->addTab(DBGrids[i], QString::fromStdString(captions[i]));
     }
     layout->addWidget(TabbedNotebook1, 1);

@@ -35,7 +35,7 @@ TableGridForm::TableGridForm(const char* className, FormSlot slot, ResultGridMod
     layout->addWidget(Panel2, 1);
     GridModel = model;
     GridModel->setParent(this);
-    DBGrid1->setModel(GridModel);
+    ShowGridModel(*DBGrid1, GridModel);
     resize(800, 500);
 }
 

@@ -192,66 +192,6 @@ TEST_F(CursorTest, ChangesReachTheStorageOnFlushOrLastCloseOnly) {
     EXPECT_EQ(std::get<int64_t>(d.records[4][0]), 5); // stored in key order
 }
 
-// Changes dropped before they were written: every cursor over the file, in every order, shows the
-// file as written, a pending edit goes, and nothing is written at the close. A file that cannot be
-// read again, or whose fields changed, leaves the table without records and without a write.
-TEST_F(CursorTest, DiscardedChangesLeaveEveryCursorOnTheFileAsWritten) {
-    t.flush();
-    Table second("Test", "PLOCHY");
-    second.addIndex({"INaz", "NAZ", true});
-    second.setIndexName("INaz");
-    second.open();
-    auto byName = [&] {
-        std::string s;
-        for (second.first(); !second.eof(); second.next())
-            s += second.field("ODD").asString() + second.field("DIL").asString() + " ";
-        return s;
-    };
-    const std::string names = byName();
-    t.append();
-    t.field("ODD").setInteger(5);
-    t.field("DIL").setString("a");
-    t.field("NAZ").setString("AA");
-    t.post();
-    ASSERT_TRUE(t.findKey({int64_t(10), std::string("b")}));
-    t.deleteRecord();
-    ASSERT_TRUE(t.findKey({int64_t(1), std::string("a")}));
-    t.edit();
-    t.field("NAZ").setString("zz");
-    t.post();
-    t.edit();
-    t.field("NAZ").setString("yy");
-    ASSERT_NE(byName(), names);
-    const size_t saves = mem.storage->saveCount();
-    t.discardChanges();
-    EXPECT_EQ(t.state(), TableState::Browse);
-    EXPECT_EQ(walk(), "1a 1b 2a 2c 10a 10b ");
-    EXPECT_EQ(byName(), names);
-    second.close();
-    t.close();
-    EXPECT_EQ(mem.storage->saveCount(), saves);
-
-    for (const char* change : {"removed", "other fields"}) {
-        SCOPED_TRACE(change);
-        Table u("Test", "PLOCHY");
-        u.open();
-        u.append();
-        u.field("ODD").setInteger(7);
-        u.post();
-        if (std::string(change) == "removed")
-            mem.storage->remove(mem.path("PLOCHY.DB"));
-        else
-            mem.put("PLOCHY.DB", TableData{{longField("ODD")}, {{int64_t(3)}}, 1});
-        const size_t before = mem.storage->saveCount();
-        EXPECT_THROW(u.discardChanges(), DbError);
-        EXPECT_EQ(u.recordCount(), 0);
-        u.close();
-        EXPECT_EQ(mem.storage->saveCount(), before);
-        mem.put("PLOCHY.DB",
-                TableData{{longField("ODD"), alpha("DIL", 2), number("PLO"), alpha("NAZ", 10)}, {}, 2});
-    }
-}
-
 TEST_F(CursorTest, SecondaryIndexesCaseInsensitiveAndByFieldNames) {
     t.addIndex({"INaz", "NAZ", true});
     t.setIndexName("INaz");

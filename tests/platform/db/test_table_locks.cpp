@@ -324,4 +324,91 @@ TEST_F(SharedFolder, AReadOnlyTableIsRefusedInCzech) {
     EXPECT_EQ(readParadoxTable(table).fields.size(), 3u);
 }
 
+// The rows of a cursor in its order ("ID:KOLO ..."), and those of the table file on disk.
+std::string rowsOf(Table& t) {
+    std::string out;
+    for (t.first(); !t.eof(); t.next())
+        out += (out.empty() ? "" : " ") + t.fieldAt(0).asString() + ":" + t.fieldAt(1).asString();
+    return out;
+}
+void goTo(Table& t, int64_t id) {
+    for (t.first(); !t.eof() && t.field("ID").asInteger() != id;) t.next();
+    ASSERT_FALSE(t.eof()) << id;
+}
+std::string rowsOnDisk(const std::string& file) {
+    std::string out;
+    for (const Record& r : readParadoxTable(file).records)
+        out += (out.empty() ? "" : " ") + valueText(r[0], FieldType::Long) + ":" +
+               valueText(r[1], FieldType::Long);
+    return out;
+}
+
+// A write that fails (at the write of a file or at the rename) and is reverted: every cursor over
+// the table, in each of its orders, reads the file's records again, and neither a later write nor
+// the close carries the changes; in a table without a key the records keep their stored order.
+TEST_F(SharedFolder, ARevertAfterAFailedWriteLeavesTheTableAsItsFileHoldsIt) {
+    Table::createTable("Sdilena", "PORADI", {longField("ID"), longField("KOLO")}, 0);
+    const std::string unkeyed = dir.file("PORADI.DB");
+    for (const bool keyed : {true, false}) {
+        for (const file_faults::Op op : {file_faults::Op::Write, file_faults::Op::Rename}) {
+            SCOPED_TRACE(std::string(keyed ? "keyed" : "without a key") +
+                         (op == file_faults::Op::Write ? ", write" : ", rename"));
+            const std::string name = keyed ? "VYKONY" : "PORADI";
+            const std::string file = keyed ? table : unkeyed;
+            // Written by the same cursors, so that the stored order is not the order of the
+            // records in memory: 30 is put before the others.
+            Table t("Sdilena", name), byRound("Sdilena", name);
+            t.open();
+            byRound.addIndex({"podle kola", "KOLO", false});
+            byRound.setIndexName("podle kola");
+            byRound.open();
+            while (!t.isEmpty()) t.deleteRecord();
+            for (int64_t id : {10, 20, 30}) {
+                t.first();
+                if (id == 30)
+                    t.insert();
+                else
+                    t.append();
+                t.field("ID").setInteger(id);
+                t.field("KOLO").setInteger(id / 10);
+                t.post();
+            }
+            t.flush();
+            const std::string stored = rowsOf(t), storedByRound = rowsOf(byRound);
+            ASSERT_EQ(rowsOnDisk(file), keyed ? "10:1 20:2 30:3" : "30:3 10:1 20:2");
+            ASSERT_EQ(stored, rowsOnDisk(file));
+            // A changed, a removed, a new and an inserted record.
+            goTo(t, 20);
+            t.edit();
+            t.field("KOLO").setInteger(9);
+            t.post();
+            t.first();
+            t.deleteRecord();
+            t.append();
+            t.field("ID").setInteger(40);
+            t.post();
+            t.first();
+            t.insert();
+            t.field("ID").setInteger(5);
+            t.post();
+            file_faults::failNth(op, 1, ENOSPC);
+            EXPECT_THROW(t.flush(), DbError);
+            file_faults::reset();
+            EXPECT_TRUE(t.revertToFile());
+            EXPECT_FALSE(t.revertToFile()); // nothing left to undo
+            EXPECT_EQ(rowsOf(t), stored);
+            EXPECT_EQ(rowsOf(byRound), storedByRound);
+            // A later change writes itself alone, and the close nothing more.
+            goTo(t, 10);
+            t.edit();
+            t.field("KOLO").setInteger(7);
+            t.post();
+            t.flush();
+            byRound.close();
+            t.close();
+            EXPECT_EQ(rowsOnDisk(file), keyed ? "10:7 20:2 30:3" : "30:3 10:7 20:2");
+        }
+    }
+}
+
 } // namespace
