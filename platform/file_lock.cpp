@@ -20,6 +20,12 @@ std::chrono::milliseconds& configuredWait() {
     return wait;
 }
 
+// The error of an existing file that cannot be opened for writing.
+FileError notWritable(FileKind kind, const std::string& path, int err) {
+    if (err == EACCES && ::access(path.c_str(), F_OK) == 0) return fileReadOnlyFailure(kind, path);
+    return fileWriteFailure(kind, path, err);
+}
+
 bool sameFile(int fd, const std::string& path) {
     struct stat a, b;
     return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -50,9 +56,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
             int err = errno;
             // A reader that cannot open the file is told so by its own read.
             if ((err == ENOENT && !create) || !exclusive) return std::unique_ptr<FileLock>(new FileLock(-1));
-            if (err == EACCES && exclusive && ::access(path.c_str(), F_OK) == 0)
-                throw fileReadOnlyFailure(kind, path);
-            throw fileWriteFailure(kind, path, err);
+            throw notWritable(kind, path, err);
         }
         struct flock fl {};
         fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -80,6 +84,16 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
         if (!create && ::access(path.c_str(), F_OK) != 0) return std::unique_ptr<FileLock>(new FileLock(-1));
     }
     return nullptr;
+}
+
+void FileLock::requireWritable(const std::string& path, FileKind kind) {
+    if (isReadOnlyFile(path)) throw fileReadOnlyFailure(kind, path);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int err = errno;
+    if (fd >= 0)
+        ::close(fd); // closing it releases none of the open-file-description locks
+    else if (err != ENOENT)
+        throw notWritable(kind, path, err);
 }
 
 FileLock::~FileLock() {

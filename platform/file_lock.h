@@ -2,9 +2,10 @@
 // Advisory locks between this program's processes on one file: open-file-description locks on two
 // byte ranges far beyond any content, so they never block reading or writing the file itself.
 // `Content` is taken shared while a file (or a table's group of files) is read and exclusively
-// while it is replaced; `Changes` is held exclusively by the one process that may change it. The
-// file is replaced by rename, so a lock that turns out to sit on a file no longer at its path is
-// taken again on the new file. Other programs neither see these locks nor are seen by them.
+// while it is replaced; `Changes` is held exclusively by the one process that checks and writes it
+// (a table only while it is written). The file is replaced by rename, so a lock that turns out to
+// sit on a file no longer at its path is taken again on the new file. Other programs neither see
+// these locks nor are seen by them.
 
 #include <chrono>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     static std::unique_ptr<FileLock> acquire(const std::string& path, Range range, Mode mode,
                                              std::chrono::milliseconds wait, FileKind kind = FileKind::File,
                                              bool create = false);
+    // Throws the FileError that an exclusive lock on the file would give when the file cannot be
+    // written (read-only, or not to be opened for writing); a missing file passes.
+    static void requireWritable(const std::string& path, FileKind kind);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -215,6 +215,16 @@ std::string TableRowsNotStoredChangedElsewhere(const std::string& file) {
            "tak, jak jej zapsal ten program.";
 }
 
+std::string TableRowsNotStored(const std::string& file, const std::string& reason,
+                               const std::string& onDisk) {
+    return "Tabulku " + file + " nelze zapsat" + (reason.empty() ? "." : ": " + reason + ".") + " " +
+           (onDisk.empty() ? "Řádky zapsané v tomto okně se do ní neuložily a program je zahodil." : onDisk);
+}
+
+std::string TableWrittenElsewhereNow() {
+    return "právě do ní zapisuje jiný program";
+}
+
 std::string TempFolderNotCreated(const std::string& pattern) {
     return "Nelze vytvořit dočasnou složku " + pattern;
 }

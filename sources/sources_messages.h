@@ -93,6 +93,11 @@ std::string TableRowWithoutKey(const std::string& fields);
 std::string TableRowIncomplete(const std::string& fields);
 // The table window could not write its table `file` because another program wrote it meanwhile.
 std::string TableRowsNotStoredChangedElsewhere(const std::string& file);
+// The table window could not write its table `file` for `reason` (empty: none known): its rows
+// were dropped, or, where `onDisk` says so, they are kept on disk for the table's next open.
+std::string TableRowsNotStored(const std::string& file, const std::string& reason, const std::string& onDisk);
+// The reason of a write that waited in vain for another program's write of the table.
+std::string TableWrittenElsewhereNow();
 // The upgrade of the 98 tables: the private copy's folder, a table held by another program, and
 // the failure that leaves the tables unchanged.
 std::string TempFolderNotCreated(const std::string& pattern);

@@ -164,9 +164,7 @@ void Table::close() {
             // Later opens read the file as it is on disk, not this cursor's unsaved rows.
             auto open = openFiles().find({file_->storage.get(), file_->key});
             if (open != openFiles().end() && open->second == file_) openFiles().erase(open);
-            // Nor are their changes held off: a retried close takes the lock again, and the stamp
-            // check keeps it from overwriting a later change.
-            file_->changes.reset();
+            // A retried close checks the stamp again, so it cannot overwrite a later change.
             throw keptChangesError(e, file_->changesKept);
         }
     }

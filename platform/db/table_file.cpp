@@ -351,7 +351,7 @@ int Table::File::insertRow(Record r, int beforeRow, const Order* watch, int* at)
     r.resize(meta.fields.size());
     // No record has the new key: where its key would go is where the record goes in key order.
     int keyPos = checkKey(r, -1);
-    holdChanges();
+    refuseUnwritable();
     keepStored(-1);
     int id = rows.add(r);
     for (auto& o : orders) {
@@ -380,7 +380,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
     for (size_t i = 0; i < orders.size(); ++i)
         if (!keepsPlace(*orders[i], row, r)) before[i] = positionOf(*orders[i], row);
     if (before.front() >= 0) checkKey(r, row);
-    holdChanges();
+    refuseUnwritable();
     keepStored(row);
     rows.replace(row, r);
     bool moved = false;
@@ -403,7 +403,7 @@ bool Table::File::updateRow(int row, Record r, const Order* watch) {
 
 void Table::File::eraseRow(int row) {
     beforeChange();
-    holdChanges();
+    refuseUnwritable();
     keepStored(row);
     for (auto& o : orders) {
         int p = positionOf(*o, row);
@@ -450,10 +450,7 @@ bool Table::File::revertToStored() {
     ++version;
     markStored();
     // Nothing is left to write, unless a write's files wait for the next open to be put in place.
-    if (!changesKept) {
-        dirty = false;
-        changes.reset();
-    }
+    if (!changesKept) dirty = false;
     return true;
 }
 
@@ -527,17 +524,22 @@ void tidyAfterCrash(const std::string& given) {
     }
 }
 
-void Table::File::holdChanges() {
-    if (dirty || changes || !storage || !storage->onDisk()) return;
-    changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+void Table::File::refuseUnwritable() const {
+    if (dirty || !storage || !storage->onDisk()) return;
+    try {
+        FileLock::requireWritable(path, FileKind::Table);
+    } catch (const FileError& e) {
+        throw tableError(e, path);
+    }
 }
 
 void Table::File::save() {
     if (!dirty || !storage) return;
-    // A file that another program replaced or removed meanwhile is not overwritten.
+    // A file that another program replaced or removed meanwhile is not overwritten. The changes
+    // lock is held only while the file is written: changing the rows in memory waits for nobody.
     std::string kept;
     try {
-        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, changes.get(), &kept);
+        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, &kept);
     } catch (...) {
         if (!kept.empty()) {
             stamp = kept; // the file as the next open completes it is this file's own write
@@ -550,7 +552,6 @@ void Table::File::save() {
     }
     changesKept = false;
     dirty = false;
-    changes.reset();
     markStored();
 }
 
@@ -567,16 +568,16 @@ LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
 
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp, const FileLock* held, std::string* keptStamp) {
+                          const std::string* expectedStamp, std::string* keptStamp) {
     try {
         Lock changes, content;
         if (storage.onDisk()) {
-            if (!held) changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
             content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
             recoverFileGroup(path, FileKind::Table);
             // Under the changes lock no other writer of the table is at work: what is left of a
             // killed one goes (a table created anew is never opened before it is written).
-            if (held ? held->held() : changes && changes->held())
+            if (changes->held())
                 removeLeftoverTemporaries(tableGroup(path));
             else if (!fileExists(path))
                 removeUnlockedTemporaries(tableGroup(path));
@@ -626,7 +627,7 @@ void writeWholeTable(TableStorage& storage, const std::string& path, const Table
                      const std::string* expectedStamp) {
     std::string kept;
     try {
-        saveTableFile(storage, path, schema, records, ids, expectedStamp, nullptr, &kept);
+        saveTableFile(storage, path, schema, records, ids, expectedStamp, &kept);
     } catch (const DbError& e) {
         if (kept.empty()) throw;
         throw keptChangesError(e, true);

@@ -53,9 +53,8 @@ struct Table::File {
     std::string readOnlyReason;               // why the storage refuses to write the table
     int users = 0;
     bool exclusive = false;
-    std::string key;                   // of the table of open files
-    std::string stamp;                 // the storage's stamp of the file as loaded or last written
-    std::unique_ptr<FileLock> changes; // held from the first change until the file is written
+    std::string key;   // of the table of open files
+    std::string stamp; // the storage's stamp of the file as loaded or last written
     // The last save failed with its files left for the next open to put in place: the changes
     // are on disk, and `stamp` is the stamp the file has once they are.
     bool changesKept = false;
@@ -120,9 +119,10 @@ struct Table::File {
     bool updateRow(int row, Record r, const Order* watch = nullptr);
     void eraseRow(int row);
     int checkKey(const Record& r, int self) const; // where r's key goes in key order (-1 unkeyed)
-    void requireUniqueKeys() const;
-    void holdChanges(); // before the first change: DbError when another process holds the file // DbError
-                        // "Key violation" when two records share a key
+    void requireUniqueKeys() const;                // DbError "Key violation" when two records share a key
+    // Before the first change since the file was read or written: DbError when the file cannot be
+    // written, so that the change is refused now rather than at the write.
+    void refuseUnwritable() const;
 
     std::vector<int> defaultOrder() const { return orders.front()->rows.ids(); }
     void save(); // writes when dirty
@@ -146,11 +146,11 @@ private:
 
 // Reading and writing a table file under the locks between this program's processes. Loading
 // first finishes a group rewrite that a crash interrupted and removes temporaries that killed
-// writers left. Saving holds the file's `Changes` lock (`held` when the caller has it already) and
-// its exclusive `Content` lock, and refuses with "Table has been changed by another program" when
-// `expectedStamp` is given and the file no longer has it; it returns the new stamp. The records
-// `ids` of `records` are written in that order. A failed write whose files stay to be put in place
-// by the next open (a folder without hard links) sets `keptStamp` to the stamp the file has then.
+// writers left. Saving holds the file's `Changes` lock and its exclusive `Content` lock while it
+// writes, and refuses with "Table has been changed by another program" when `expectedStamp` is
+// given and the file no longer has it; it returns the new stamp. The records `ids` of `records`
+// are written in that order. A failed write whose files stay to be put in place by the next open
+// (a folder without hard links) sets `keptStamp` to the stamp the file has then.
 struct LoadedTable {
     PackedTable data;
     std::string stamp;
@@ -158,8 +158,7 @@ struct LoadedTable {
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp = nullptr, const FileLock* held = nullptr,
-                          std::string* keptStamp = nullptr);
+                          const std::string* expectedStamp = nullptr, std::string* keptStamp = nullptr);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
 // Deletes the table's files under the same locks (what a crashed writer left goes too).
 bool removeTableFile(TableStorage& storage, const std::string& path);

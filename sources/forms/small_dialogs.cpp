@@ -49,10 +49,11 @@ void boldFont(QWidget* w) {
 // The rows of an open table as a grid. Each row is bound to the record it was loaded or stored as
 // (by the record's key), or is the empty last row, in which a new record is typed; the rows keep
 // their places while the grid is open, whatever order the table keeps. Values typed into a row are
-// held by the row until it is committed (when it is left, on Enter, or as the window closes), and
-// a committed row is written to its own record, never to the record at its place in the table. A
-// new row is stored only once every field has a value (the window fills code lists, whose fields
-// are all required); a row whose every value is empty is no row.
+// held by the row until it is committed (when it is left, on Enter, or as the window closes) or
+// dropped (Escape), and a committed row is written to its own record, never to the record at its
+// place in the table. A new row is stored only once every field has a value (the window fills code
+// lists, whose fields are all required); a row whose every value is empty is no row. No value
+// longer than its text field is taken.
 class TabulkaGridModel : public QAbstractTableModel {
 public:
     // What committing a row did.
@@ -63,11 +64,7 @@ public:
         Refused,    // the table refused it and the planner was told; a stored row shows its record again
     };
 
-    explicit TabulkaGridModel(db::Table* table) : table_(table) {
-        if (!open()) return;
-        for (table_->first(); !table_->eof(); table_->next()) rows_.push_back(currentRecord());
-        if (!table_->readOnly()) rows_.push_back(emptyRow());
-    }
+    explicit TabulkaGridModel(db::Table* table) : table_(table) { load(); }
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() || !open() ? 0 : int(rows_.size());
     }
@@ -166,6 +163,19 @@ public:
     bool changed(int r) const {
         return r >= 0 && size_t(r) < rows_.size() && rows_[size_t(r)].values != rows_[size_t(r)].saved;
     }
+    // Drops the values typed into row `r` and not committed; false when it holds none.
+    bool dropRow(int r) {
+        if (!changed(r)) return false;
+        rows_[size_t(r)].values = rows_[size_t(r)].saved;
+        emit dataChanged(index(r, 0), index(r, columnCount({}) - 1));
+        return true;
+    }
+    // The most characters field `column` holds; 0 for a field not of text.
+    int width(int column) const {
+        if (!open() || column < 0 || column >= table_->fieldCount()) return 0;
+        const FieldDef& def = table_->fieldDefs()[size_t(column)];
+        return def.type == FieldType::Alpha ? def.size : 0;
+    }
     // Whether `r` is a new row (not bound to a record).
     bool isNew(int r) const { return r >= 0 && size_t(r) < rows_.size() && !rows_[size_t(r)].bound; }
     // The empty last row, where a new record is typed; -1 for a table that cannot be written.
@@ -208,16 +218,27 @@ public:
         return missing;
     }
 
-    // Writes what was stored, as the window closes.
+    // Writes what was stored, as the window closes. When the write fails, the changes it did not
+    // store are undone in the table (the grid shows the table as it was last read or written), so
+    // that no later close of the table writes them without a word; a write whose files the next
+    // open of the table completes stored them.
     void write() {
         if (!open() || table_->readOnly()) return;
         try {
             table_->flush();
         } catch (const db::DbError& e) {
-            dialogs().showMessage(e.fault == db::DbError::Fault::ChangedElsewhere
-                                      ? sources_messages::TableRowsNotStoredChangedElsewhere(
-                                            fs::path(e.table).filename().string())
-                                      : db::userMessage(e));
+            if (table_->revertToFile()) {
+                beginResetModel();
+                load();
+                endResetModel();
+            }
+            using Fault = db::DbError::Fault;
+            const std::string file = fs::path(table_->path()).filename().string();
+            const std::string reason =
+                e.fault == Fault::Busy ? sources_messages::TableWrittenElsewhereNow() : e.writeReason;
+            dialogs().showMessage(e.fault == Fault::ChangedElsewhere
+                                      ? sources_messages::TableRowsNotStoredChangedElsewhere(file)
+                                      : sources_messages::TableRowsNotStored(file, reason, e.onDisk));
         }
     }
 
@@ -230,6 +251,13 @@ private:
         std::vector<QString> saved;  // as the record holds them (all empty for a new row)
     };
     bool open() const { return table_ && table_->active(); }
+    // The rows of the table's records, and the empty row where the table can be written.
+    void load() {
+        rows_.clear();
+        if (!open()) return;
+        for (table_->first(); !table_->eof(); table_->next()) rows_.push_back(currentRecord());
+        if (!table_->readOnly()) rows_.push_back(emptyRow());
+    }
     bool valid(const QModelIndex& index) const {
         return open() && index.isValid() && size_t(index.row()) < rows_.size() &&
                index.column() < table_->fieldCount();
@@ -260,6 +288,7 @@ private:
     bool acceptable(size_t column, const QString& text) const {
         const QString value = text.trimmed();
         if (value.isEmpty()) return false;
+        if (const int most = width(int(column)); most > 0 && text.toUcs4().size() > most) return false;
         switch (table_->fieldDefs()[column].type) {
         case FieldType::Short:
         case FieldType::Long:
@@ -299,13 +328,30 @@ private:
     std::vector<Row> rows_;
 };
 
+// Editors of the table window that take no more characters than their field holds.
+class TabulkaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const auto* rows = dynamic_cast<const TabulkaGridModel*>(index.model());
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && rows && rows->width(index.column()) > 0)
+            line->setMaxLength(rows->width(index.column()));
+        return editor;
+    }
+};
+
 // The table window's grid: Tab in a row's last field and Enter finish the row (the window commits
 // it and says where the current cell goes), so that neither wraps to the first row nor walks into
-// the next stored record.
+// the next stored record. Escape drops the values typed into the current row and not committed, in
+// its editor or in the row; with none, it is the window's own (which closes).
 class TabulkaGrid : public QTableView {
 public:
     TabulkaGrid(QWidget* parent, std::function<QModelIndex(int row, bool tab)> finishRow)
-        : QTableView(parent), finishRow_(std::move(finishRow)) {}
+        : QTableView(parent), finishRow_(std::move(finishRow)) {
+        setItemDelegate(new TabulkaDelegate(this));
+    }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
@@ -316,6 +362,11 @@ protected:
         return QTableView::moveCursor(action, modifiers);
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (hint == QAbstractItemDelegate::RevertModelCache) { // Escape in the editor
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (TabulkaGridModel* m = rows()) m->dropRow(currentIndex().row());
+            return;
+        }
         if (hint != QAbstractItemDelegate::SubmitModelCache) return QTableView::closeEditor(editor, hint);
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         enter();
@@ -326,10 +377,14 @@ protected:
             enter();
             return;
         }
+        if (event->key() == Qt::Key_Escape && state() != EditingState && rows() &&
+            rows()->dropRow(currentIndex().row()))
+            return;
         QTableView::keyPressEvent(event);
     }
 
 private:
+    TabulkaGridModel* rows() const { return dynamic_cast<TabulkaGridModel*>(model()); }
     void enter() {
         const QModelIndex current = currentIndex();
         if (!current.isValid()) return;
@@ -562,7 +617,8 @@ void TTabulkaForm::ReturnToHeldRow(int row, bool tell) {
 }
 
 void TTabulkaForm::done(int result) {
-    // A cell still being edited is kept as the grid keeps a cell left.
+    // A cell still being edited (the window closed otherwise than by Escape, which the grid takes
+    // first) is kept as the grid keeps a cell left.
     const QModelIndex current = DBGrid1->currentIndex();
     if (QWidget* editor = current.isValid() ? DBGrid1->indexWidget(current) : nullptr) {
         emit DBGrid1->itemDelegateForIndex(current)->commitData(editor);

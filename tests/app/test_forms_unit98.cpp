@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include <filesystem>
@@ -47,6 +48,7 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/file_rewrite.h"
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
@@ -259,6 +261,34 @@ TEST_F(Unit98StartUp, AMissingLevelCodeListIsFilledInTheTableWindowAtTheStart) {
     ASSERT_EQ(stored.recordCount(), 1);
     EXPECT_EQ(stored.field("KOD").asInteger(), 4);
     stored.close();
+}
+
+// The level-1 code list filled at the start on a full disk: the box says that the rows were not
+// stored, naming the file, and they are gone from the unit, from the table and from the disk, also
+// once the unit, and its module with the table, are released.
+TEST_F(Unit98StartUp, ALevelCodeListThatCannotBeWrittenAtTheStartKeepsNoRow) {
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TTabulkaForm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        QAbstractItemModel& m = *form->DBGrid1->model();
+        m.setData(m.index(0, 0), QStringLiteral("4"), Qt::EditRole);
+        m.setData(m.index(0, 1), QStringLiteral("LZ Horní"), Qt::EditRole);
+        file_faults::failNth(file_faults::Op::Write, 1, ENOSPC);
+        form->accept();
+        file_faults::reset();
+    });
+    user.start(10);
+    testing::FieldDataFolders f = startOnUnit(
+        {}, [](const testing::FieldDataFolders& unit) { std::filesystem::remove(unit.phs + "/ORGUR1.DB"); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Tabulku ORGUR1.DB nelze zapsat: na disku není dost "
+                                                        "místa. Řádky zapsané v tomto okně se do ní "
+                                                        "neuložily a program je zahodil."});
+    EXPECT_EQ(glo().ForestUnit->LesniCelek()->GetciselKadexOwnEnt()->GetOrgUr1MN()->GetPocetPrvku(), 0);
+    EXPECT_TRUE(readParadoxTable(f.phs + "/ORGUR1.DB").records.empty());
+    glo().ForestUnit.reset();
+    EXPECT_TRUE(readParadoxTable(f.phs + "/ORGUR1.DB").records.empty());
 }
 
 TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {

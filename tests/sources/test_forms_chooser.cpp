@@ -12,15 +12,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 
+#include "fixtures/processes.h"
 #include "forms_test_support.h"
 #include "model/field_status.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
+#include "platform/file_rewrite.h"
 #include "platform/format.h"
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
@@ -307,8 +311,11 @@ TEST_F(Chooser, TheTableWindowAppendsAndEditsTheRowsOfItsTable) {
     EXPECT_FALSE(set(0, 1, "")); // a record's name is not cleared
     EXPECT_TRUE(set(2, 1, "Sedmá"));
     EXPECT_FALSE(set(2, 0, "dvě"));
+    EXPECT_FALSE(set(1, 1, "Správa Západ a Severozápad")); // 26 letters into POPIS (A20)
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{sources_messages::TableValueRefused("", "POPIS"),
-                                                         sources_messages::TableValueRefused("dvě", "KOD")}));
+                                                         sources_messages::TableValueRefused("dvě", "KOD"),
+                                                         sources_messages::TableValueRefused(
+                                                             "Správa Západ a Severozápad", "POPIS")}));
     EXPECT_EQ(rows(), "[5|Správa Jih][2|Správa Západ][|Sedmá]");
 
     // Typed into the empty row, and the window closed before the cell was left.
@@ -368,6 +375,102 @@ TEST_F(Chooser, TheTableWindowHoldsANewRowUntilItsCodeAndNameAreTyped) {
     code.form.accept();
     EXPECT_EQ(dialogs.lastText(), sources_messages::TableRowWithoutKey("POPIS"));
     EXPECT_TRUE(readParadoxTable(code.path).records.empty());
+}
+
+// A write that fails as the table window closes: the box names the table by its file name, says
+// why and that the rows of the window were dropped, and the grid, the table and its later close
+// keep to what the disk holds; a write whose files the next open of the table completes says that
+// the changes are kept, and they are.
+TEST_F(Chooser, AFailedWriteOfTheTableWindowSaysWhatBecameOfItsRows) {
+    using file_faults::Op;
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::string told;
+        const char* shown;  // the rows of the grid then
+        const char* stored; // the file once the table is closed too
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", [] { file_faults::failNth(Op::Write, 1, ENOSPC); },
+         "Tabulku ORGUR1.DB nelze zapsat: na disku není dost místa. Řádky zapsané v tomto okně se do ní "
+         "neuložily a program je zahodil.",
+         "[2|Dva][7|Sedm][|]", "2=Dva;7=Sedm;"},
+        {"a failed rename", [] { file_faults::failNth(Op::Rename, 1, EIO); },
+         "Tabulku ORGUR1.DB nelze zapsat: chyba čtení nebo zápisu na disk. Řádky zapsané v tomto okně se do "
+         "ní neuložily a program je zahodil.",
+         "[2|Dva][7|Sedm][|]", "2=Dva;7=Sedm;"},
+        // Without hard links, every rename from the table's on failing.
+        {"kept for the next open",
+         [] {
+             file_faults::failFromNth(Op::Link, 1, EPERM);
+             file_faults::failFromNth(Op::Rename, 3, EIO);
+         },
+         "Tabulku ORGUR1.DB nelze zapsat: chyba čtení nebo zápisu na disk. Změny jsou zachovány a dokončí se "
+         "při příštím otevření tabulky.",
+         "[2|Dvě][7|Sedm][5|Pět][|]", "2=Dvě;5=Pět;7=Sedm;"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        dialogs.events.clear();
+        OrgLevelWindow w(folder("zapis" + std::to_string(i)) + "/ORGUR1.DB", {"2=Dva", "7=Sedm"});
+        w.t.flush(); // the records on disk before the window is used
+        EXPECT_TRUE(w.set(2, 0, "5"));
+        EXPECT_TRUE(w.set(2, 1, "Pět"));
+        EXPECT_TRUE(w.enter());
+        EXPECT_TRUE(w.set(0, 1, "Dvě"));
+        EXPECT_TRUE(w.enter());
+        c.fault();
+        w.form.accept();
+        file_faults::reset();
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(w.rows(), c.shown);
+        EXPECT_EQ(w.stored(), c.stored);
+    }
+}
+
+// Two programs with the table window open on one code list: the rows the other committed hold up
+// no commit of this one, which is stored at once; the window closed first writes its rows, and
+// the other program is told that the table changed.
+TEST_F(Chooser, TwoProgramsCommitInTheTableWindowsOfOneTableWithoutWaiting) {
+    const std::string path = folder("phs") + "/ORGUR1.DB";
+    Flag ready, committed, written;
+    // The other program, which has not opened the table yet.
+    const pid_t other = spawn([&] {
+        ready.wait();
+        db::Table t("", path);
+        t.open();
+        t.append();
+        t.field("KOD").setInteger(3);
+        t.field("POPIS").setString("Tři");
+        t.post();
+        committed.raise();
+        written.wait();
+        try {
+            t.close();
+            return 1;
+        } catch (const db::DbError& e) {
+            return e.fault == db::DbError::Fault::ChangedElsewhere ? 0 : 2;
+        }
+    });
+    OrgLevelWindow w(path, {"2=Dva"});
+    w.t.flush();
+    ready.raise();
+    committed.wait();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(w.set(1, 0, "5"));
+    EXPECT_TRUE(w.set(1, 1, "Pět"));
+    EXPECT_TRUE(w.enter());
+    EXPECT_TRUE(w.set(2, 0, "6"));
+    EXPECT_TRUE(w.set(2, 1, "Šest"));
+    EXPECT_TRUE(w.enter());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(w.rows(), "[2|Dva][5|Pět][6|Šest][|]");
+    w.form.accept();
+    written.raise();
+    EXPECT_EQ(exitCode(other), 0);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
+    EXPECT_EQ(w.stored(), "2=Dva;5=Pět;6=Šest;");
 }
 
 // Keys as the planner presses them in the table window: "<Tab>", "<Enter>" ... are keys, the rest
@@ -525,6 +628,37 @@ TEST_F(Chooser, TheTableWindowKeepsItsRowsAndEditsARecordOnlyThroughItsRow) {
          "1=První;",
          {0, 1},
          {sources_messages::TableValueRefused("  ", "POPIS")}},
+        // Escape drops what the current row holds uncommitted, in the row or in its editor; the
+        // rows committed before are stored.
+        {"Escape in a stored row",
+         {"2=Dva", "7=Sedm"},
+         -1,
+         {"<Up>", "<Up>", "5", "<Tab>", "<Escape>"},
+         "2=Dva;7=Sedm;",
+         {0, 1},
+         {}},
+        {"Escape in a stored row's editor",
+         {"2=Dva", "7=Sedm"},
+         -1,
+         {"<Up>", "<Up>", "5", "<Tab>", "Pět", "<Escape>"},
+         "2=Dva;7=Sedm;",
+         {0, 1},
+         {}},
+        {"Escape in a new row held for its name",
+         {"2=Dva"},
+         -1,
+         {"3", "<Tab>", "Tři", "<Enter>", "4", "<Enter>", "<Escape>"},
+         "2=Dva;3=Tři;",
+         {2, 1},
+         {nameMissing}},
+        // The editor takes the first 20 letters of 26, and the disk holds what it shows.
+        {"a name longer than its field",
+         {},
+         -1,
+         {"5", "<Tab>", "Abcdefghijklmnopqrstuvwxyz", "<Enter>"},
+         "5=Abcdefghijklmnopqrst;",
+         {1, 0},
+         {}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -548,8 +682,9 @@ TEST_F(Chooser, TheTableWindowKeepsItsRowsAndEditsARecordOnlyThroughItsRow) {
 // Random keys pressed in the table window over a small code list, in short sequences from the
 // empty row or from a record: whatever they are, every record on disk has its code and its name;
 // from the empty row, keys without an arrow, Shift+Tab, Page Up or Home leave every record as it
-// was; a record changes only through its own row, which the current cell was on; and once the
-// window is closed the disk holds the rows the grid shows.
+// was; a record changes only through its own row, which the current cell was on; after Escape the
+// row the current cell was on shows its record as the table holds it (a new row: nothing); and
+// once the window is closed the disk holds the rows the grid shows.
 TEST_F(Chooser, RandomKeysInTheTableWindowNeverLoseOrCorruptARecord) {
     const uint32_t seed = 99017;
     const int sequences = 1500;
@@ -590,18 +725,29 @@ TEST_F(Chooser, RandomKeysInTheTableWindowNeverLoseOrCorruptARecord) {
         view.setFocus();
         view.setCurrentIndex(w.m->index(start < 0 ? int(records.size()) : start, 0));
         QApplication::processEvents();
+        // Whether row `r` shows what the table holds for it.
+        auto showsItsRecord = [&](int r) {
+            const QString code = w.m->data(w.m->index(r, 0)).toString();
+            const QString name = w.m->data(w.m->index(r, 1)).toString();
+            if (w.m->headerData(r, Qt::Vertical).toString() == "*") return code.isEmpty() && name.isEmpty();
+            return w.t.findKey({int64_t(code.toLongLong())}) &&
+                   w.t.field("POPIS").asString() == name.toStdString();
+        };
         // The rows the current cell was on, and whether it could leave the empty row.
         std::set<int> visited = {view.currentIndex().row()};
         bool navigated = start >= 0;
+        bool escaped = true; // every Escape left its row as the table holds it
         for (const std::string& key : pressed) {
+            const int row = view.currentIndex().row();
             pressKeys(view, {key});
+            if (key == "<Escape>") escaped = escaped && showsItsRecord(row);
             visited.insert(view.currentIndex().row());
             navigated = navigated || intoRecords.count(key);
         }
         if (w.form.isVisible()) w.form.accept();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editors closed
         const std::string shown = w.rows();
-        bool fine = true;
+        bool fine = escaped;
         std::multiset<std::string> diskRows, gridRows;
         for (int r = 0; r < w.m->rowCount(); ++r) {
             const QString code = w.m->data(w.m->index(r, 0)).toString();

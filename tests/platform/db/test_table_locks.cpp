@@ -201,25 +201,50 @@ TEST_F(SharedFolder, ReadersNeverSeeHalfAWrittenTable) {
     EXPECT_EQ(contents(), "20 x 30");
 }
 
-TEST_F(SharedFolder, AChangeWaitsForTheProcessHoldingChangesAndIsRefusedAsBusy) {
-    ruxa::testing::Flag holding, done;
+// A process's changes not yet written hold up no other process: a change is taken at once, and
+// the later write of the two is told that the table changed. Only a write in progress (its
+// changes lock) holds a write up, which gives up as busy after the wait limit.
+TEST_F(SharedFolder, UnwrittenChangesHoldUpNoOtherProcessAndTheLaterWriteIsToldTheTableChanged) {
+    ruxa::testing::Flag changed, written, writing, finish;
     pid_t child = spawn([&] {
         Table t("Sdilena", "VYKONY");
         t.open();
-        fill(t, 1, 7); // holds the table's changes until it is written
-        holding.raise();
-        done.wait();
+        fill(t, 1, 7);
+        changed.raise();
+        written.wait();
         t.close();
-        return 0;
+        // A writer at work on the table, as long as the parent needs.
+        auto lock = FileLock::acquire(table, FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                      std::chrono::milliseconds(1000), FileKind::Table);
+        writing.raise();
+        finish.wait();
+        return lock && lock->held() ? 0 : 1;
     });
-    holding.wait();
-    FileLock::setWaitLimit(std::chrono::milliseconds(100));
+    changed.wait();
     Table t("Sdilena", "VYKONY");
-    t.open(); // reading is not held up
-    EXPECT_EQ(postRefusal(t, 2), "Table is busy: " + table);
-    t.close();
-    done.raise();
+    t.open();
+    const auto start = std::chrono::steady_clock::now();
+    t.append();
+    t.field("ID").setInteger(2);
+    t.post();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    written.raise();
+    writing.wait();
+    FileLock::setWaitLimit(std::chrono::milliseconds(100));
+    try {
+        t.flush();
+        ADD_FAILURE() << "written while another process writes";
+    } catch (const DbError& e) {
+        EXPECT_EQ(std::string(e.what()), "Table is busy: " + table);
+    }
+    finish.raise();
     EXPECT_EQ(exitCode(child), 0);
+    try {
+        t.close();
+        ADD_FAILURE() << "written over the other process's rows";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(toldChanged(e)) << e.what();
+    }
     EXPECT_EQ(contents(), "1 x 7");
 }
 
