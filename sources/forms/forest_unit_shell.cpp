@@ -15,6 +15,7 @@
 #include "sources/forest_unit_services.h"
 #include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/small_dialogs.h"
+#include "sources/forms/table_window_form.h"
 #include "sources/load98.h"
 #include "sources/load_messages.h"
 #include "sources/sources_messages.h"

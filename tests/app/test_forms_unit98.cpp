@@ -52,7 +52,7 @@
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
 #include "sources/forms/forest_unit_shell.h"
-#include "sources/forms/small_dialogs.h"
+#include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
 #include "sources/sources_messages.h"
 #include "state/shell_state.h"

@@ -32,6 +32,7 @@
 #include "sources/forms/enter_tab_edits.h"
 #include "sources/forms/entry_grid.h"
 #include "sources/forms/small_dialogs.h"
+#include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
 #include "sources/source_paths.h"
 #include "sources/sources_messages.h"
