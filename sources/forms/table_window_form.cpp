@@ -11,14 +11,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "sources/forms/text_limit_delegate.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {
@@ -313,20 +312,6 @@ private:
     std::vector<Row> rows_;
 };
 
-// Editors of the table window that take no more characters than their field holds.
-class TabulkaDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        const auto* rows = dynamic_cast<const TabulkaGridModel*>(index.model());
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && rows && rows->width(index.column()) > 0)
-            line->setMaxLength(rows->width(index.column()));
-        return editor;
-    }
-};
-
 // The table window's grid: Tab in a row's last field and Enter finish the row (the window commits
 // it and says where the current cell goes), so that neither wraps to the first row nor walks into
 // the next stored record. Escape drops the values typed into the current row and not committed, in
@@ -335,7 +320,13 @@ class TabulkaGrid : public QTableView {
 public:
     TabulkaGrid(QWidget* parent, std::function<QModelIndex(int row, bool tab)> finishRow)
         : QTableView(parent), finishRow_(std::move(finishRow)) {
-        setItemDelegate(new TabulkaDelegate(this));
+        // Editors that take no more characters than their field holds.
+        setItemDelegate(new TextLimitDelegate(
+            [](const QModelIndex& index) {
+                const auto* rows = dynamic_cast<const TabulkaGridModel*>(index.model());
+                return rows ? rows->width(index.column()) : 0;
+            },
+            this));
     }
 
 protected:

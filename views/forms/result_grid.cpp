@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
 #include "platform/dialogs.h"
+#include "sources/forms/text_limit_delegate.h"
 #include "views/forms/view_errors.h"
 #include "views/views_messages.h"
 
@@ -20,26 +19,17 @@ std::vector<std::string> fieldsOf(const GridColumns& columns) {
     for (const GridColumn& c : columns) fields.push_back(c.field);
     return fields;
 }
-
-// The editor of a text cell takes no more characters than the cell's field holds.
-class ResultGridDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        auto* model = qobject_cast<const ResultGridModel*>(index.model());
-        if (line && model)
-            if (const int limit = model->textLimit(index.column()); limit > 0) line->setMaxLength(limit);
-        return editor;
-    }
-};
 } // namespace
 
 void ShowGridModel(QTableView& grid, ResultGridModel* model) {
     grid.setModel(model);
-    grid.setItemDelegate(new ResultGridDelegate(&grid));
+    // The editor of a text cell takes no more characters than the cell's field holds.
+    grid.setItemDelegate(new TextLimitDelegate(
+        [](const QModelIndex& index) {
+            const auto* shown = qobject_cast<const ResultGridModel*>(index.model());
+            return shown ? shown->textLimit(index.column()) : 0;
+        },
+        &grid));
 }
 
 ResultGridModel::ResultGridModel(std::string tableFile, GridColumns columns, LiveQuery::Filter filter,
