@@ -410,6 +410,13 @@ FileError fileReadOnlyFailure(FileKind kind, const std::string& path) {
     return FileError(fileReadOnlyError(kind, path), path, platform_messages::FileIsReadOnly());
 }
 
+std::string fileStamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+           ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool isReadOnlyFile(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

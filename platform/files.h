@@ -78,6 +78,9 @@ FileError fileReadOnlyFailure(FileKind kind, const std::string& path);
 // An existing file that must not be written: no write permission for anyone (the read-only
 // attribute), or none for this user.
 bool isReadOnlyFile(const std::string& path);
+// What identifies the present state of a file (device, inode, size, modification time), to tell
+// later whether it was changed or replaced; empty when there is none.
+std::string fileStamp(const std::string& path);
 
 // Deletes a file if it exists (case-insensitively found); true when something was deleted.
 bool deleteFileIfExists(std::string_view path);

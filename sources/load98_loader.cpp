@@ -2,10 +2,8 @@
 // (field_data_loading.h): the header with its write-back and the walk of the 98 structure.
 
 #include <exception>
-#include <filesystem>
 
 #include "platform/db/db.h"
-#include "platform/platform_messages.h"
 #include "sources/field_data98.h"
 #include "sources/field_data_loading.h"
 #include "sources/load98.h"
@@ -13,14 +11,6 @@
 namespace ruxa {
 
 namespace {
-
-// Why the header table was not written, as a sentence that names the table by its file name.
-std::string whyNotWritten(const std::exception& e) {
-    const auto* d = dynamic_cast<const db::DbError*>(&e);
-    if (!d || d->writeReason.empty()) return db::userMessage(e);
-    return platform_messages::TableNotWritten(std::filesystem::path(d->table).filename().string(),
-                                              d->writeReason);
-}
 
 class FieldData98Reader : public field_data::FieldDataReader<TOvr98> {
 public:
@@ -34,7 +24,7 @@ public:
             WriteLHCHeaderOvr98(*unit.GetLHC(), *m, columns_);
         } catch (const std::exception& e) {
             error_ = what == HeaderWrite::ComputedTotals
-                         ? sources_messages::HeaderTotalsNotWritten(whyNotWritten(e))
+                         ? sources_messages::HeaderTotalsNotWritten(db::writeFailureMessage(e))
                          : sources_messages::HeaderWriteFailed(e.what());
             return false;
         }

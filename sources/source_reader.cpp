@@ -1,8 +1,6 @@
 #include "sources/source_reader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 
@@ -26,13 +24,7 @@ std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kep
 
 std::string DataFileStamp(const std::string& path) {
     const std::optional<std::string> found = resolvePath(path);
-    if (!found) return {};
-    std::error_code error;
-    const auto size = std::filesystem::file_size(*found, error);
-    if (error) return {};
-    const auto written = std::filesystem::last_write_time(*found, error);
-    if (error) return {};
-    return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count());
+    return found ? fileStamp(*found) : std::string();
 }
 
 bool SourceReaderRegistry::add(std::unique_ptr<SourceReader> reader) {

@@ -71,8 +71,8 @@ struct SourceDataState {
 std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kept,
                                                       const SourceDataState& now);
 
-// The stamp of a data file (found case-insensitively): its size and modification time; empty when
-// it does not exist.
+// The stamp of a data file (found case-insensitively): fileStamp's device, inode, size and
+// modification time; empty when it does not exist.
 std::string DataFileStamp(const std::string& path);
 
 class SourceReader {

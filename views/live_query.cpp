@@ -1,6 +1,5 @@
 #include "views/live_query.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/files.h"
@@ -75,16 +74,11 @@ void LiveQuery::store() {
         table_->flush();
     } catch (const db::DbError& e) {
         const bool undone = table_->revertToFile();
-        const std::string file = std::filesystem::path(table_->path()).filename().string();
-        std::string text;
-        if (!e.writeReason.empty())
-            text = platform_messages::TableNotWritten(file, e.writeReason) + " " +
-                   (undone ? views_messages::ChangeNotStoredText()
-                           : platform_messages::ChangesKeptForNextOpen());
-        else if (!undone)
-            text = db::userMessage(e);
-        else
-            text = db::userMessage(e) + " " + views_messages::ChangeNotStoredText();
+        std::string text = db::writeFailureMessage(e);
+        if (undone)
+            text += " " + views_messages::ChangeNotStoredText();
+        else if (!e.writeReason.empty()) // the write's files wait for the next open
+            text += " " + platform_messages::ChangesKeptForNextOpen();
         throw db::DbError::naming(text, table_->path(), db::DbError::Fault::Stated);
     }
 }

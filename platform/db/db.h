@@ -57,6 +57,9 @@ struct DbError : std::runtime_error {
 // The Czech sentence that tells the user what failed with which table (by its file name) and what
 // to do; the engine's own text stays at most as a detail. Any other exception gives its text.
 std::string userMessage(const std::exception& e);
+// A write that the system refused (DbError::writeReason) as the sentence that names the table by
+// its file name with why; any other failure as userMessage gives it.
+std::string writeFailureMessage(const std::exception& e);
 
 // Where a table's contents live. Paths are those of the table file (with its extension).
 class TableStorage {

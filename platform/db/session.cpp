@@ -1,7 +1,5 @@
 // Aliases, passwords, storages by extension, and the storages of memory and dBase files.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -24,10 +22,7 @@ std::optional<std::string> TableStorage::locate(const std::string& path) {
 }
 
 std::string TableStorage::stamp(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
-           ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return fileStamp(path);
 }
 
 void TableStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,

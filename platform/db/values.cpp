@@ -54,6 +54,13 @@ std::string userMessage(const std::exception& e) {
     return d->onDisk.empty() ? text : text + " " + d->onDisk;
 }
 
+std::string writeFailureMessage(const std::exception& e) {
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || d->writeReason.empty()) return userMessage(e);
+    return platform_messages::TableNotWritten(std::filesystem::path(d->table).filename().string(),
+                                              d->writeReason);
+}
+
 namespace {
 
 // Days between 1.1.0001, day 1 of a table file's dates, and day 0 of the table layer.
