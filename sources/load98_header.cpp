@@ -210,6 +210,9 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     try {
         writeHeaderRow(h, t, columns);
     } catch (const std::exception& e) {
+        // A row the file did not take is not written later either (by the module's close): the
+        // table goes back to what its file holds.
+        t.revertToFile();
         if (std::string(e.what()).find(lhoRefused) == std::string::npos) tellLhoRefused();
         throw;
     }

@@ -419,6 +419,38 @@ TEST_F(Load98, AnLhoColumnNotAddedIsToldWithItsReasonAndTheRowIsWritten) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+// A header row whose write fails is undone in the module's table: neither the table nor the
+// module's later close carries the value the file did not take.
+TEST_F(Load98, AHeaderWriteThatFailsLeavesTheTableAsItsFileHoldsIt) {
+    FieldDataFolders f = write(parseFieldDataDescription(kUnit));
+    const std::string lhcPath = f.data + "/LHC.DB";
+    auto storedEtat = [&] {
+        const TableData stored = db::session().storageFor(lhcPath)->load(lhcPath);
+        const int etat = stored.fieldIndex("ETAT");
+        EXPECT_EQ(stored.records.size(), 1u);
+        return etat < 0 || stored.records.empty()
+                   ? std::string("?")
+                   : db::valueText(stored.records[0][size_t(etat)], stored.fields[size_t(etat)].type);
+    };
+    {
+        TOvr98 m(f.data, f.programDir);
+        loadMessages().clear();
+        TLHCMoje header;
+        Lhc98Columns columns;
+        ReadLHCHeaderOvr98(header, m, columns);
+        header.ETAT = 1;
+        WriteLHCHeaderOvr98(header, m, columns); // adds LHO and stores 1
+        ASSERT_EQ(storedEtat(), "1");
+        header.ETAT = 2;
+        file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC);
+        EXPECT_THROW(WriteLHCHeaderOvr98(header, m, columns), std::exception);
+        file_faults::reset();
+        EXPECT_EQ(m.table("TB_LHC").field("ETAT").asInteger(), 1);
+        EXPECT_EQ(storedEtat(), "1");
+    } // the module closes its tables
+    EXPECT_EQ(storedEtat(), "1");
+}
+
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     FieldDataSet set = parseFieldDataDescription(
         "odd 1\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=7 ZAKM_ET=9 PODIL_ET=40\n"
