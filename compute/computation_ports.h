@@ -1,8 +1,9 @@
 #pragma once
 // What the computation run needs of the layers above it, each behind a small port that the program
-// sets at start (not owned; nullptr restores the stand-in): the progress window with its timer and
-// the main menu (the shell's forms), and the spreadsheet and RTF hand-offs (the document export).
-// Without the export registered, a run that asks for those outputs writes none and says so once.
+// sets at start (not owned): the progress window with its timer and the main menu (the shell's
+// forms; nullptr restores the stand-in), and the spreadsheet and RTF hand-offs (the document
+// export, which has no stand-in). Without the export registered, a run that asks for those outputs
+// writes none and says so once.
 
 #include <functional>
 #include <string>
