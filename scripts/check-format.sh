@@ -2,9 +2,13 @@
 # Checks that every C++ file of the project is formatted as .clang-format says, with the
 # clang-format major version that scripts/install-deps.sh installs; lists the files that are not.
 # Checks too that every path MAP.md and docs/ARCHITECTURE.md name is a file or folder of the
-# repository; names those that are not.
+# repository; names those that are not. Needs a git checkout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "check-format: needs a git checkout of the project (it lists the files through git); a source archive has none" >&2
+  exit 1
+fi
 failed=0
 
 # The paths that MAP.md and docs/ARCHITECTURE.md name. A word is a path when it holds a slash and
