@@ -39,6 +39,17 @@ bool isNumberChar(char c) {
     return isDigit(c) || c == '.';
 }
 
+// Moves Pos over blanks (code 32 only); Pos := 0 when nothing but blanks is left or Pos was 0 or
+// past the end.
+void SkipBlanks(std::string_view text, int& pos) {
+    if (pos <= 0 || pos > len(text)) {
+        pos = 0;
+        return;
+    }
+    while (pos <= len(text) && at(text, pos) == ' ') ++pos;
+    if (pos > len(text)) pos = 0;
+}
+
 template <class Pred> std::string readRun(std::string_view text, int& pos, Pred pred) {
     SkipBlanks(text, pos);
     if (pos == 0) return {};
@@ -94,15 +105,6 @@ int ParseKeyword(std::string_view word) {
     for (size_t k = 0; k < kKeywords.size(); ++k)
         if (kKeywords[k] == upper) return static_cast<int>(k) + 1;
     return kwNone;
-}
-
-void SkipBlanks(std::string_view text, int& pos) {
-    if (pos <= 0 || pos > len(text)) {
-        pos = 0;
-        return;
-    }
-    while (pos <= len(text) && at(text, pos) == ' ') ++pos;
-    if (pos > len(text)) pos = 0;
 }
 
 namespace {

@@ -69,9 +69,6 @@ enum KeywordCode : int {
 // The number of Word (upper-cased) in the keyword table; 0 when it is none.
 int ParseKeyword(std::string_view word);
 
-// Moves Pos over blanks (code 32 only); Pos := 0 when nothing but blanks is left or Pos was 0 or
-// past the end.
-void SkipBlanks(std::string_view text, int& pos);
 // Only blanks (or nothing) from Pos on.
 bool IsRestBlank(std::string_view text, int pos);
 // Skips blanks, then takes the longest run of A-Z, a-z, 0-9, '_' and '.'; Pos stops on the first

@@ -92,6 +92,15 @@ void addRegenerationFelling(TEtaz& storey, const TUnivStareLHP& r) {
     if (!SameAtDecimals(3, storey.PRO_P, 0)) interventionUrgency(storey.PRO_NAL, storey.PRO_POC, r.Field(46));
 }
 
+// The nested steps of a compartment's load; each acts on the current elements of the compartment's
+// chain.
+void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
+
 } // namespace
 
 // ---- Compartment and sub-compartment ----
@@ -109,6 +118,8 @@ std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader) {
     }
     return compartment;
 }
+
+namespace {
 
 void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     TDilecMN* set = compartment.GetDilecMN();
@@ -400,5 +411,7 @@ void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         damage->POSKOZ_R = num(reader, kPairs[p][1]) * 10;
     }
 }
+
+} // namespace
 
 } // namespace ruxa

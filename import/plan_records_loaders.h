@@ -19,13 +19,6 @@ class TDilec;
 
 // A new compartment from the reader's current record and every following record of the same D7.
 std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader);
-// The nested steps; each acts on the current elements of the compartment's chain.
-void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
-void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
-void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader);
-void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader);
-void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
-void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 
 // The unit header from the reader's current record, completed from the unit list SEZLHC00.DB
 // of the program's "ciselnik" folder; false when that table cannot be read, which is told with

@@ -195,6 +195,11 @@ EntryGridDelegate* delegateOf(const TStringGridMuj* grid) {
     return static_cast<EntryGridDelegate*>(grid->itemDelegate());
 }
 
+// Focuses the form's first widget named as the target's control part (letter case ignored); an
+// entry grid also moves to the row of its set's current element and the column of the target's
+// part after "#"; a combo box opens its list with DropDown. Ends with StopwatchShow.
+void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown);
+
 } // namespace
 
 // ---- The grid ----
@@ -790,6 +795,8 @@ void TStringGridMuj::onExit() {
 
 // ---- Focus by name ----
 
+namespace {
+
 void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown) {
     const size_t hash = target.find('#');
     const std::string control = target.substr(0, hash);
@@ -818,5 +825,7 @@ void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown) 
     }
     StopwatchShow();
 }
+
+} // namespace
 
 } // namespace ruxa

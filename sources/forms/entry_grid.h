@@ -45,11 +45,6 @@ inline constexpr TColor clRed = 0x000000FF;
 // A font of the names the forms use, in the family DrawnFontFamily gives; the size in points.
 QFont MappedFont(const std::string& name, int pointSize, bool bold = false);
 
-// Focuses the form's first widget named as the target's control part (letter case ignored); an
-// entry grid also moves to the row of its set's current element and the column of the target's
-// part after "#"; a combo box opens its list with DropDown. Ends with StopwatchShow.
-void FocusNamedControl(QWidget* form, const std::string& target, bool dropDown);
-
 class TStringGridMuj : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(bool VybiraloSe MEMBER VybiraloSe)

@@ -39,10 +39,6 @@ TFRuxa0::TFRuxa0() : PageViewForm("TFRuxa0", FRuxa0) {
     resize(850, 900);
 }
 
-void TFRuxa0::BBTiskClick() {
-    PrintTitleSheet();
-}
-
 namespace {
 
 // The total row's values the sheet shows; zero where the row or a value is missing.
@@ -242,6 +238,8 @@ void ShowTitleSheet() {
     });
 }
 
+namespace {
+
 void PrintTitleSheet() {
     if (!ComputedOrSay(IsTable1Computed())) return;
     const bool existed = FormOfClassExists("TFRuxa0") && FRuxa0;
@@ -253,6 +251,12 @@ void PrintTitleSheet() {
             QPageLayout::Portrait, [form](QPainter& canvas) { form->DrawTitleSheet(canvas); }, true, form);
     });
     if (!existed && form && !form->closed()) form->close();
+}
+
+} // namespace
+
+void TFRuxa0::BBTiskClick() {
+    PrintTitleSheet();
 }
 
 } // namespace ruxa

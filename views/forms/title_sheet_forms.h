@@ -30,6 +30,5 @@ public:
 extern TFRuxa0* FRuxa0;
 
 void ShowTitleSheet();
-void PrintTitleSheet();
 
 } // namespace ruxa
