@@ -28,6 +28,19 @@ void showError(const std::string& text) {
 TEntity* asEntity(TElement* e) {
     return ElementAs<TEntity>(e);
 }
+
+// An element that `holder` no longer lists is freed, or, while it has other owners, only loses
+// `holder` as its owner; an error is shown, not passed on.
+void freeOrRelease(TElement* holder, TElement* element) {
+    try {
+        if (element->CanBeFreed())
+            delete element;
+        else
+            element->RemoveOwner(holder);
+    } catch (const std::exception& ex) {
+        showError(std::string("TEntity.FreeElement\n") + ex.what());
+    }
+}
 } // namespace
 
 int32_t CurrentVisitMark() {
@@ -534,16 +547,9 @@ void TEntity::RemoveAt(int index) {
 
 void TEntity::FreeElement(TElement* element) {
     if (!element || !hasList_) return;
-    try {
-        // Only an element this entity holds is released.
-        if (!removeFirst(element)) return;
-        if (element->CanBeFreed())
-            delete element;
-        else
-            element->RemoveOwner(this);
-    } catch (const std::exception& ex) {
-        showError(std::string("TEntity.FreeElement\n") + ex.what());
-    }
+    // Only an element this entity holds is released.
+    if (!removeFirst(element)) return;
+    freeOrRelease(this, element);
 }
 
 void TEntity::FreeAt(int index) {
@@ -551,14 +557,7 @@ void TEntity::FreeAt(int index) {
     TElement* element = list_[static_cast<size_t>(index)];
     list_.erase(list_.begin() + index);
     if (!element) return;
-    try {
-        if (element->CanBeFreed())
-            delete element;
-        else
-            element->RemoveOwner(this);
-    } catch (const std::exception& ex) {
-        showError(std::string("TEntity.FreeElement\n") + ex.what());
-    }
+    freeOrRelease(this, element);
 }
 
 TElement* TEntity::FirstOfClass(ClassRef cls) const {

@@ -498,6 +498,20 @@ std::vector<std::string> tableGroup(const std::string& path) {
     return {path, changeFileExt(path, ".PX"), changeFileExt(path, ".MB")};
 }
 
+// Both locks of a table, exclusive, for as long as its files are replaced or removed (none for a
+// storage that is not on disk); a group rewrite that a killed writer left is finished first.
+struct WriteLocks {
+    Lock changes, content;
+};
+WriteLocks lockForWrite(TableStorage& storage, const std::string& path) {
+    WriteLocks locks;
+    if (!storage.onDisk()) return locks;
+    locks.changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
+    locks.content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
+    recoverFileGroup(path, FileKind::Table);
+    return locks;
+}
+
 } // namespace
 
 // Temporaries are only removed while no process holds the table's changes, as a live writer's are
@@ -570,14 +584,11 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
                           const RecordStore& records, const std::vector<int>& ids,
                           const std::string* expectedStamp, std::string* keptStamp) {
     try {
-        Lock changes, content;
+        const WriteLocks locks = lockForWrite(storage, path);
         if (storage.onDisk()) {
-            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
-            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
-            recoverFileGroup(path, FileKind::Table);
             // Under the changes lock no other writer of the table is at work: what is left of a
             // killed one goes (a table created anew is never opened before it is written).
-            if (changes->held())
+            if (locks.changes->held())
                 removeLeftoverTemporaries(tableGroup(path));
             else if (!fileExists(path))
                 removeUnlockedTemporaries(tableGroup(path));
@@ -602,13 +613,8 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
 
 bool removeTableFile(TableStorage& storage, const std::string& path) {
     try {
-        Lock changes, content;
-        if (storage.onDisk()) {
-            changes = lockTable(path, FileLock::Range::Changes, FileLock::Mode::Exclusive);
-            content = lockTable(path, FileLock::Range::Content, FileLock::Mode::Exclusive);
-            recoverFileGroup(path, FileKind::Table);
-            removeLeftoverTemporaries(tableGroup(path));
-        }
+        const WriteLocks locks = lockForWrite(storage, path);
+        if (storage.onDisk()) removeLeftoverTemporaries(tableGroup(path));
         return storage.remove(path);
     } catch (const std::exception& e) {
         throw tableError(e, path);
