@@ -488,7 +488,10 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
 void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
     if (!isIS98()) return; // the 97 standard has no header file
     const char* name = "LHC.FST";
-    std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(joinPath(unit.AdresarStandardu, name));
+    const std::string path = joinPath(unit.AdresarStandardu, name);
+    std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(path);
+    if (std::string reason = reader->OpenFailure(); !reason.empty())
+        loadMessages().addLead(sources_messages::DataFileNotRead(path, reason));
     std::unique_ptr<ExchangeRecordImporter> importer =
         files_->CreateImporter(unit, *reader, name, originOf(kind_));
     importer->SetNevytvaretNoveOddeleni(true);
