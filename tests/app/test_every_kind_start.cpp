@@ -140,6 +140,13 @@ std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, 
     };
 }
 
+// The generator's IS 98 unit of two compartments below `dir`.
+std::string writeGeneratedExchangeUnit(const std::string& dir) {
+    fs::create_directories(dir);
+    testing::writeSyntheticExchangeUnit(dir, 7, 2);
+    return dir;
+}
+
 // A field-data unit of the 97 structure: two compartments, one stand each.
 const char* kUnit97 = R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
 odd 1
@@ -189,11 +196,7 @@ std::vector<Case> cases() {
         {"exchange 2000", DataKindExchange3, exchangeFolder(true, "2000"), {"123", "Lesy", "2022", "2031"}},
         {"exchange 98 of the generator",
          DataKindExchange2,
-         [](const std::string& dir) {
-             fs::create_directories(dir);
-             testing::writeSyntheticExchangeUnit(dir, 7, 2);
-             return dir;
-         },
+         writeGeneratedExchangeUnit,
          {"123", "Syntetický celek", "2020", "2029"}},
         // Its validity given as bare years; it opens with the code lists of the build.
         {"field data 97 of the generator",
@@ -575,22 +578,14 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          failing(file_faults::ReadOp::Open, "PP.FST", EACCES)},
         {"exchange 98 of the generator, BZL.FST that does not open in the first pass",
-         [](const std::string& dir) {
-             fs::create_directories(dir);
-             testing::writeSyntheticExchangeUnit(dir, 7, 2);
-             return dir;
-         },
+         writeGeneratedExchangeUnit,
          {},
          FirstPass,
          notRead("BZL.FST", platform_messages::DiskIoError),
          false,
          failing(file_faults::ReadOp::Open, "BZL.FST", EIO)},
         {"exchange 98 of the generator, BZL.FST changed in place during the second pass",
-         [](const std::string& dir) {
-             fs::create_directories(dir);
-             testing::writeSyntheticExchangeUnit(dir, 7, 2);
-             return dir;
-         },
+         writeGeneratedExchangeUnit,
          {},
          BetweenThePasses,
          nullptr,
