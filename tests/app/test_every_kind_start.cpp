@@ -668,6 +668,21 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          damaged("DILEC.DB", 0),
          true},
+        // Damaged since the unit opened: the module made again at the run's start cannot be.
+        {"field data 98, a damaged DILEC.DB after the unit opened",
+         nullptr,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0)},
+        {"field data 97, a damaged DILEC.DB after the unit opened",
+         writeFieldData97,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
