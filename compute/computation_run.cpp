@@ -230,6 +230,13 @@ struct RecordRefusedStop {
 
 // Ends a run cancelled before its second pass: no table is written.
 struct CancelledStop {};
+
+// What stops a run over data that changed, or whose state could not be read.
+std::string DataChangeText(const SourceDataState::Entry& changed) {
+    return changed.unreadable.empty()
+               ? compute_messages::DataChanged(changed.name, changed.database)
+               : compute_messages::DataStateUnreadable(changed.name, changed.unreadable);
+}
 } // namespace
 
 void TFVypoc::Run() {
@@ -326,8 +333,10 @@ void TFVypoc::setUp(int& count) {
     ComputationProgress& progress = computationProgress();
     progress.SetStatus(compute_messages::RunStatus());
 
-    // The restart builds the list: the plan records list their compartments with the first step
-    // and the plan database once the unit is picked.
+    // The run reads the unit's data as they stand: a loader that holds them reads afresh what
+    // another program changed. The restart builds the list: the plan records list their
+    // compartments with the first step and the plan database once the unit is picked.
+    unit_.ReadDataAfresh();
     unit_.RestartLoading();
     // A refused first step (a database unit not picked or not found, every data file refused) told
     // why: nothing to compute.
@@ -335,7 +344,10 @@ void TFVypoc::setUp(int& count) {
     count = static_cast<int>(unit_.GetCompartmentList().size());
     stopWhenNothingLoaded(count);
     // What the run reads is the unit's data as they stand now: the passes check it.
-    unit_.KeepDataState();
+    if (const std::optional<SourceDataState::Entry> unreadable = unit_.KeepDataState()) {
+        Messages.addLead(DataChangeText(*unreadable));
+        throw WalkRefusedStop{};
+    }
 
     BuildSpeciesLists();
 
@@ -450,7 +462,7 @@ void TFVypoc::stopWhenDataChanged() {
     // Asking may find the source gone (a connection that broke), which the loader told.
     stopWhenWalkRefused(unit_);
     if (changed) {
-        Messages.addLead(compute_messages::DataChanged(changed->name, changed->database));
+        Messages.addLead(DataChangeText(*changed));
         throw WalkRefusedStop{};
     }
 }

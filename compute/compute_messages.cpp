@@ -109,4 +109,9 @@ std::string ListDuplicates(const std::vector<std::string>& duplicates) {
     return text.str();
 }
 
+std::string DataStateUnreadable(const std::string& path, const std::string& reason) {
+    return "Stav souboru " + extractFileName(path) + " ve složce " + extractFileDir(path) +
+           " nelze zjistit (" + reason + "). Výpočet byl zastaven a nezaznamenal se jako provedený.";
+}
+
 } // namespace ruxa::compute_messages

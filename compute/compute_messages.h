@@ -45,5 +45,8 @@ std::string NoForestUnit();
 // List rows of equal keys: all are kept, their tables sorted without a unique index; the first ten
 // keys are listed, then the count.
 std::string ListDuplicates(const std::vector<std::string>& duplicates);
+// The state of a data file of the unit (full path, named with its folder) could not be read, for
+// the system's reason: the run stopped and recorded nothing.
+std::string DataStateUnreadable(const std::string& path, const std::string& reason);
 
 } // namespace ruxa::compute_messages

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "codelists/code_page_letters.h"
@@ -159,18 +160,23 @@ void TPrenasecZeStandarduData::openFile(const std::string& fileName) {
     auto resolved = resolvePath(fileName);
     if (!resolved) return;
     fault_ = ExchangeHeaderFault::Unreadable;
-    file_ = std::fopen(resolved->c_str(), "rb");
+    file_ = openFileForRead(*resolved, openError_);
     if (!file_) return;
     struct stat st {};
     if (fstat(fileno(file_), &st) != 0) {
+        openError_ = errno;
         std::fclose(file_);
         file_ = nullptr;
         return;
     }
     fileSize_ = static_cast<int64_t>(st.st_size);
     buffer_.resize(kExchangeBlockSize);
+    errno = 0;
     ReadBlock();
-    if (std::ferror(file_)) return; // a folder of the name, or a read that failed
+    if (std::ferror(file_)) { // a folder of the name, or a read that failed
+        openError_ = errno ? errno : EIO;
+        return;
+    }
     // While the header is read only the end of the file ends it.
     PocetDatovychRadku = INT32_MAX;
     readingHeader_ = true;
@@ -251,6 +257,10 @@ bool TPrenasecZeStandarduData::readHeader() {
     oddColumn_ = slots_[7];
     CisloNactenehoRadku = 0;
     return true;
+}
+
+std::string TPrenasecZeStandarduData::OpenFailure() const {
+    return fault_ == ExchangeHeaderFault::Unreadable ? systemErrorReason(openError_) : std::string();
 }
 
 void TPrenasecZeStandarduData::ReadBlock() {

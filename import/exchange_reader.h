@@ -101,6 +101,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     bool Refused() const override {
         return fault_ != ExchangeHeaderFault::None && fault_ != ExchangeHeaderFault::Missing;
     }
+    std::string OpenFailure() const override;
     const std::string& FaultyCountLine() const { return faultyLine_; }
     int64_t AnnouncedColumns() const { return announcedColumns_; }
 
@@ -127,6 +128,7 @@ private:
 
     std::string fileName_;
     std::FILE* file_ = nullptr;
+    int openError_ = 0; // why the file did not open or read
     int64_t fileSize_ = 0;
     int64_t filePos_ = 0; // where the next block is read from
     std::vector<char> buffer_;

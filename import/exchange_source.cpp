@@ -27,8 +27,9 @@ public:
     std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
         auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
         // A file that is there but gives no records would load as nothing, unsaid; the walk files
-        // without ODD would put every record into compartment 0.
-        TellExchangeHeaderFault(*reader);
+        // without ODD would put every record into compartment 0. One that does not open the loader
+        // tells, with its folder and the reason.
+        if (reader->HeaderFault() != ExchangeHeaderFault::Unreadable) TellExchangeHeaderFault(*reader);
         const std::string name = extractFileName(toNativeSeparators(path));
         if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
             (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))

@@ -42,6 +42,7 @@ void failFromNth(Op op, int nth, int error) {
 void reset() {
     for (Fault& f : faults) f = Fault{};
     anyArmed.store(false, std::memory_order_relaxed);
+    resetReads();
 }
 
 bool pending() {

@@ -66,8 +66,8 @@ namespace file_faults {
 enum class Op { Write, Sync, Close, Rename, Link };
 void failNth(Op op, int nth, int error);
 void failFromNth(Op op, int nth, int error); // that call and every later one fail, until reset()
-void reset();
-bool pending(); // an armed fault has not fired yet
+void reset();                                // the read faults of platform/files.h too
+bool pending();                              // an armed fault has not fired yet
 } // namespace file_faults
 
 // A file that this program alone writes (a report, a workbook, a document), put in place as

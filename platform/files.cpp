@@ -249,7 +249,45 @@ bool wildcardMatch(std::string_view name, std::string_view pattern) {
     return j == p.size();
 }
 
-std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern, bool folders) {
+namespace file_faults {
+namespace {
+struct ReadFault {
+    ReadOp op;
+    std::string name; // upper-cased
+    int error;
+};
+std::vector<ReadFault>& readFaults() {
+    static std::vector<ReadFault> faults;
+    return faults;
+}
+} // namespace
+
+void failReadsOf(ReadOp op, std::string fileName, int error) {
+    readFaults().push_back({op, upperCase(fileName), error});
+}
+
+void resetReads() {
+    readFaults().clear();
+}
+} // namespace file_faults
+
+namespace {
+// The error an armed read fault gives this call on `path`, 0 when the call goes ahead.
+int readFault(file_faults::ReadOp op, const std::string& path) {
+    for (const auto& f : file_faults::readFaults())
+        if (f.op == op && upperCase(extractFileName(path)) == f.name) return f.error;
+    return 0;
+}
+
+// stat(2) through the read seam; the error number, 0 on success.
+int statOf(const std::string& path, struct stat& st) {
+    if (int e = readFault(file_faults::ReadOp::Stat, path)) return e;
+    return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+} // namespace
+
+std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern, bool folders,
+                                    std::vector<UnreadableEntry>* unreadable) {
     std::vector<std::string> out;
     auto dir = resolvePath(folder);
     if (!dir) return out;
@@ -259,13 +297,19 @@ std::vector<std::string> listFolder(std::string_view folder, std::string_view pa
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
-        if (::stat(joinPath(*dir, name).c_str(), &st) != 0) continue;
+        if (int error = statOf(joinPath(*dir, name), st)) {
+            if (unreadable && wildcardMatch(name, pattern)) unreadable->push_back({name, error});
+            continue;
+        }
         if (folders != S_ISDIR(st.st_mode)) continue;
         if (wildcardMatch(name, pattern)) out.push_back(name);
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(),
-              [](const std::string& a, const std::string& b) { return compareText(a, b) < 0; });
+    auto byName = [](const std::string& a, const std::string& b) { return compareText(a, b) < 0; };
+    std::sort(out.begin(), out.end(), byName);
+    if (unreadable)
+        std::sort(unreadable->begin(), unreadable->end(),
+                  [&](const UnreadableEntry& a, const UnreadableEntry& b) { return byName(a.name, b.name); });
     return out;
 }
 
@@ -410,11 +454,22 @@ FileError fileReadOnlyFailure(FileKind kind, const std::string& path) {
     return FileError(fileReadOnlyError(kind, path), path, platform_messages::FileIsReadOnly());
 }
 
-std::string fileStamp(const std::string& path) {
+std::string fileStamp(const std::string& path, int* error, bool changeTime) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return {};
+    if (int e = statOf(path, st)) {
+        if (error) *error = e;
+        return {};
+    }
+    auto time = [](const timespec& t) { return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec); };
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
-           ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+           ":" + time(st.st_mtim) + (changeTime ? ":" + time(st.st_ctim) : std::string());
+}
+
+std::FILE* openFileForRead(const std::string& path, int& error) {
+    if ((error = readFault(file_faults::ReadOp::Open, path)) != 0) return nullptr;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    error = f ? 0 : errno;
+    return f;
 }
 
 bool isReadOnlyFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // Files and folders. Paths stored by the Windows program use "\" and any letter case; on this side
 // paths are joined with "/" and existing names are found case-insensitively.
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -44,9 +45,15 @@ std::optional<std::string> resolvePath(std::string_view path, std::string_view b
 std::string resolvePathForWrite(std::string_view path, std::string_view base = {});
 bool fileExists(std::string_view path);      // case-insensitive, regular file
 bool directoryExists(std::string_view path); // case-insensitive, folder
-// Names in a folder matching a wildcard ("*.DB", "?" and "*"), case-insensitive, sorted.
+// A name of a folder whose state could not be read, and the system's error number.
+struct UnreadableEntry {
+    std::string name;
+    int error = 0;
+};
+// Names in a folder matching a wildcard ("*.DB", "?" and "*"), case-insensitive, sorted. A name
+// whose state cannot be read is left out; `unreadable`, when given, receives those that match.
 std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern = "*",
-                                    bool folders = false);
+                                    bool folders = false, std::vector<UnreadableEntry>* unreadable = nullptr);
 bool wildcardMatch(std::string_view name, std::string_view pattern); // case-insensitive
 
 // The folder of the running executable, with a trailing "/".
@@ -78,9 +85,23 @@ FileError fileReadOnlyFailure(FileKind kind, const std::string& path);
 // An existing file that must not be written: no write permission for anyone (the read-only
 // attribute), or none for this user.
 bool isReadOnlyFile(const std::string& path);
-// What identifies the present state of a file (device, inode, size, modification time), to tell
-// later whether it was changed or replaced; empty when there is none.
-std::string fileStamp(const std::string& path);
+// What identifies the present state of a file (device, inode, size, modification time and, with
+// `changeTime`, the change time, which an in-place change with the modification time set back
+// moves too, and so do links and renames of the file), to tell later whether it was changed or
+// replaced; empty when there is none or its state cannot be read, and then `error`, when given,
+// receives the system's error number (ENOENT for a file that is not there).
+std::string fileStamp(const std::string& path, int* error = nullptr, bool changeTime = true);
+// Opens an existing file for reading in binary; nil on failure, with the error number in `error`.
+std::FILE* openFileForRead(const std::string& path, int& error);
+
+// Test seam of reads: until file_faults::reset() (platform/file_rewrite.h), every state query
+// (fileStamp, listFolder) or every open for reading (openFileForRead) of a file of that name, in
+// any folder and letter case, fails with `error`.
+namespace file_faults {
+enum class ReadOp { Stat, Open };
+void failReadsOf(ReadOp op, std::string fileName, int error);
+void resetReads();
+} // namespace file_faults
 
 // Deletes a file if it exists (case-insensitively found); true when something was deleted.
 bool deleteFileIfExists(std::string_view path);

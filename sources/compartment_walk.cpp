@@ -150,9 +150,16 @@ void TLesniCelek::LoadNextCompartment(bool ShowProgress) {
     afterStep(false);
 }
 
-void TLesniCelek::KeepDataState() {
+void TLesniCelek::ReadDataAfresh() {
+    if (SourceReader* reader = Reader()) reader->readAfresh(*this);
+}
+
+std::optional<SourceDataState::Entry> TLesniCelek::KeepDataState() {
     SourceReader* reader = Reader();
     keptData_ = reader ? reader->dataState(*this) : SourceDataState{};
+    for (const SourceDataState::Entry& e : keptData_.entries)
+        if (!e.unreadable.empty()) return e;
+    return std::nullopt;
 }
 
 std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {

@@ -52,6 +52,13 @@ ExchangeStandardLoader::ExchangeStandardLoader(int kind, std::shared_ptr<Exchang
 
 ExchangeStandardLoader::~ExchangeStandardLoader() = default;
 
+std::vector<const ExchangeStandardLoader::File*> ExchangeStandardLoader::openedFiles() const {
+    std::vector<const File*> out;
+    for (const File& f : data_) out.push_back(&f);
+    if (lhc_.reader) out.push_back(&lhc_);
+    return out;
+}
+
 ExchangeStandardLoader::File* ExchangeStandardLoader::file(const char* name) {
     for (File& f : data_)
         if (f.name == name) return &f;
@@ -118,6 +125,13 @@ bool ExchangeStandardLoader::everyDataFileRefused() const {
         refused = refused || f.reader->Refused();
     }
     return refused;
+}
+
+std::optional<std::string> ExchangeStandardLoader::unopenedFile() const {
+    for (const File* f : openedFiles())
+        if (std::string reason = f->reader->OpenFailure(); !reason.empty())
+            return sources_messages::DataFileNotRead(joinPath(folder_, f->name), reason);
+    return std::nullopt;
 }
 
 bool ExchangeStandardLoader::endOfData() const {
@@ -236,12 +250,9 @@ void ExchangeStandardLoader::walkEnded(TLesniCelek& unit) {
 SourceDataState ExchangeStandardLoader::dataState(TLesniCelek& unit) {
     SourceDataState state;
     if (unitHandle_ != ObjectHandle(&unit)) return state;
-    std::vector<const File*> files;
-    for (const File& f : data_) files.push_back(&f);
-    if (lhc_.reader) files.push_back(&lhc_);
-    for (const File* f : files) {
+    for (const File* f : openedFiles()) {
         const std::string path = joinPath(folder_, f->name);
-        state.entries.push_back({path, false, DataFileStamp(path)});
+        state.entries.push_back(DataFileEntry(path));
     }
     return state;
 }
@@ -464,6 +475,7 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
     }
     const bool opened = ensureOpen(unit);
     if (opened) {
+        if (std::optional<std::string> unopened = unopenedFile()) loadMessages().addLead(*unopened);
         freshIndex_ = false;
         if (!compartments_.empty()) {
             std::unique_ptr<TOddeleni> first = position(unit);
@@ -476,7 +488,10 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
 void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
     if (!isIS98()) return; // the 97 standard has no header file
     const char* name = "LHC.FST";
-    std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(joinPath(unit.AdresarStandardu, name));
+    const std::string path = joinPath(unit.AdresarStandardu, name);
+    std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(path);
+    if (std::string reason = reader->OpenFailure(); !reason.empty())
+        loadMessages().addLead(sources_messages::DataFileNotRead(path, reason));
     std::unique_ptr<ExchangeRecordImporter> importer =
         files_->CreateImporter(unit, *reader, name, originOf(kind_));
     importer->SetNevytvaretNoveOddeleni(true);
@@ -505,6 +520,13 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
 std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
     std::unique_ptr<TOddeleni> first;
     if (!ensureOpen(unit)) return first;
+    // A file that is there but does not open would give a unit without its records. Told also by a
+    // walk whose messages are muted (a computation's second, which opens the files again).
+    if (std::optional<std::string> unopened = unopenedFile()) {
+        loadMessages().addLeadNotice(*unopened);
+        unit.WalkRefused = true;
+        return first;
+    }
     if (everyDataFileRefused()) {
         // Nothing of the folder can be read: the walk is refused, a computation stops. Told also by
         // a walk whose messages are muted (a computation's second), which reads nothing else.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     virtual std::string GetValueText(int slot) const = 0;
     // The file is there but was refused: its header could not be read (told when it was opened).
     virtual bool Refused() const { return false; }
+    // The file is there but did not open or could not be read: the system's reason; empty
+    // otherwise. The loader tells it.
+    virtual std::string OpenFailure() const { return {}; }
 };
 
 // The importer of one data file: runs the current record of its reader into the unit.
@@ -107,8 +111,8 @@ public:
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
     std::string lastError() const override { return lastError_; }
-    // The data files and LHC.FST of the standard folder the unit's walk reads, by their sizes and
-    // modification times; nothing before the folder was opened for the unit.
+    // The data files and LHC.FST of the standard folder the unit's walk reads, by their stamps on
+    // disk; nothing before the folder was opened for the unit.
     SourceDataState dataState(TLesniCelek& unit) override;
 
     // The index of a file after the last opening: padded compartment -> byte offset (tests).
@@ -173,6 +177,10 @@ private:
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);
     File* file(const char* name);
+    // The data files and LHC.FST of the last opening.
+    std::vector<const File*> openedFiles() const;
+    // The sentence of the first of them that is there but did not open; nullopt when none.
+    std::optional<std::string> unopenedFile() const;
 
     int kind_;
     std::shared_ptr<ExchangeStandardFiles> files_;

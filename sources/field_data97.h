@@ -57,6 +57,8 @@ public:
     bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
     // The data tables a walk reads, the header's with them (the 97 structure takes no header back).
     std::vector<const db::Table*> WalkTables() const;
+    // Every data table: those of the walk.
+    std::vector<const db::Table*> DataTables() const { return WalkTables(); }
     // FindNavrhDrev or FindTezobDrev; throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
 

@@ -250,9 +250,15 @@ TOvr98::~TOvr98() {
 }
 
 std::vector<const db::Table*> TOvr98::WalkTables() const {
+    std::vector<const db::Table*> out = DataTables();
+    std::erase(out, data_[static_cast<size_t>(T98::LHC)]);
+    return out;
+}
+
+std::vector<const db::Table*> TOvr98::DataTables() const {
     std::vector<const db::Table*> out;
-    for (size_t i = 0; i < std::size(data_); ++i)
-        if (data_[i] && i != static_cast<size_t>(T98::LHC)) out.push_back(data_[i]);
+    for (const db::Table* t : data_)
+        if (t) out.push_back(t);
     return out;
 }
 

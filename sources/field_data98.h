@@ -120,6 +120,8 @@ public:
     // The data tables a walk reads its compartments from: all but the header, which the program
     // writes back itself (none before the module made them).
     std::vector<const db::Table*> WalkTables() const;
+    // Every data table, the header's too.
+    std::vector<const db::Table*> DataTables() const;
     // The finder of that name (FindNavrhDrev, FindDrZkr ...); throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
 

@@ -191,8 +191,7 @@ public:
     std::string lastError() const override { return error_; }
     const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
-    // The module holds the tables of the unit's walk as it read them: their files' sizes and
-    // modification times as read. A module made again reads the files again.
+    // The files of the tables of the unit's walk as they stand on disk.
     SourceDataState dataState(TLesniCelek& unit) override {
         SourceDataState state;
         if (!module_ || !walk_.sameAs(unit)) return state;
@@ -200,8 +199,21 @@ public:
             if (t->active() &&
                 std::none_of(state.entries.begin(), state.entries.end(),
                              [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
-                state.entries.push_back({t->path(), false, t->fileStamp()});
+                state.entries.push_back(DataFileEntry(t->path()));
         return state;
+    }
+
+    // A module whose table files another program changed, replaced or removed since it read them
+    // goes, and the next look-up makes it again over the files as they stand; the program's own
+    // writes (the header write-back, the grids) leave it, as the table layer knows them.
+    void readAfresh(TLesniCelek&) override {
+        if (!module_) return;
+        const std::vector<const db::Table*> tables = module_->DataTables();
+        if (std::none_of(tables.begin(), tables.end(),
+                         [](const db::Table* t) { return t->active() && t->changedOnDisk(); }))
+            return;
+        walk_ = {};
+        module_.reset();
     }
 
 protected:

@@ -146,10 +146,14 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // records its files held (told by the loader): the walk is not whole, and a computation stops.
     // Cleared at every first step.
     bool WalkIncomplete = false;
-    // The state of the unit's data as its loader reads them, kept at the start of a run; the first
-    // entry that differs now (a data file changed, gone or added, or the database), nullopt when
-    // none does or the loader can tell nothing.
-    void KeepDataState();
+    // The state of the unit's data as its loader reads them, kept at the start of a run (the first
+    // entry whose state could not be read is returned); the first entry that differs now (a data
+    // file changed, gone, added or its state unreadable, or the database), nullopt when none does or
+    // the loader can tell nothing.
+    std::optional<SourceDataState::Entry> KeepDataState();
+    // Has the loader read afresh, at the next walk, the unit's data that another program changed
+    // since it read them: a computation asks it before its first walk.
+    void ReadDataAfresh();
     std::optional<SourceDataState::Entry> ChangedData();
 
     std::string JakBylNacten;

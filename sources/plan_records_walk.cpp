@@ -60,16 +60,23 @@ class RecordFiles {
 public:
     RecordFiles(TLesniCelek& unit, PlanRecordWalk& walk) : unit_(unit), walk_(walk) {}
 
-    // The unit's record files that parse, in the order of their numbers.
-    std::vector<std::string> names() const {
+    // The unit's record files that parse, in the order of their numbers; `unreadable`, when given,
+    // receives those whose state cannot be read (left out).
+    std::vector<std::string> names(std::vector<UnreadableEntry>* unreadable = nullptr) const {
         std::vector<std::string> files;
         const int unitCode = code();
-        for (const std::string& name : listFolder(unit_.adresarObecnychDatLHP, "*.*V")) {
+        // The detection's rule: a name part of digits whose value is the unit code, written with
+        // leading zeros or not.
+        auto ofUnit = [&](const std::string& name) {
             int fileCode = 0, number = 0;
-            // The detection's rule: a name part of digits whose value is the unit code, written
-            // with leading zeros or not.
-            if (ParseLHP160FileName(name, fileCode, number) && fileCode == unitCode) files.push_back(name);
-        }
+            return ParseLHP160FileName(name, fileCode, number) && fileCode == unitCode;
+        };
+        std::vector<UnreadableEntry> unstated;
+        for (const std::string& name : listFolder(unit_.adresarObecnychDatLHP, "*.*V", false, &unstated))
+            if (ofUnit(name)) files.push_back(name);
+        if (unreadable)
+            for (UnreadableEntry& e : unstated)
+                if (ofUnit(e.name)) unreadable->push_back(std::move(e));
         std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
             int ca, na, cb, nb;
             ParseLHP160FileName(a, ca, na);
@@ -273,6 +280,17 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     if (!walk->cursor) return nullptr;
     fixRecordFilesCode(*walk, *header);
     RecordFiles files(unit, *walk);
+    // A record file whose state cannot be read would be left out of the walk: the walk is refused,
+    // told also by a walk whose messages are muted.
+    std::vector<UnreadableEntry> unreadable;
+    files.names(&unreadable);
+    if (!unreadable.empty()) {
+        loadMessages().addLeadNotice(
+            sources_messages::DataFileNotRead(joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
+                                              systemErrorReason(unreadable.front().error)));
+        unit.WalkRefused = true;
+        return nullptr;
+    }
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
     walk->endTold = false;
     // Without a record file of the unit that opens there is nothing to walk: the walk is refused,
@@ -309,10 +327,12 @@ SourceDataState PlanRecordReader::dataState(TLesniCelek& unit) {
     SourceDataState state;
     PlanRecordWalk* walk = walkOf(unit);
     if (!walk) return state;
-    for (const std::string& name : RecordFiles(unit, *walk).names()) {
-        const std::string path = joinPath(unit.adresarObecnychDatLHP, name);
-        state.entries.push_back({path, false, DataFileStamp(path)});
-    }
+    std::vector<UnreadableEntry> unreadable;
+    for (const std::string& name : RecordFiles(unit, *walk).names(&unreadable))
+        state.entries.push_back(DataFileEntry(joinPath(unit.adresarObecnychDatLHP, name)));
+    for (const UnreadableEntry& e : unreadable)
+        state.entries.push_back(
+            {joinPath(unit.adresarObecnychDatLHP, e.name), false, {}, systemErrorReason(e.error)});
     return state;
 }
 

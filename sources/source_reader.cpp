@@ -1,6 +1,7 @@
 #include "sources/source_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/files.h"
 
@@ -13,6 +14,8 @@ std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kep
             return o.database == e.database && o.name == e.name;
         });
     };
+    for (const SourceDataState::Entry& e : now.entries)
+        if (!e.unreadable.empty()) return e;
     for (const SourceDataState::Entry& e : kept.entries) {
         auto it = find(now, e);
         if (it == now.entries.end() || it->stamp != e.stamp) return e;
@@ -22,9 +25,12 @@ std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kep
     return std::nullopt;
 }
 
-std::string DataFileStamp(const std::string& path) {
-    const std::optional<std::string> found = resolvePath(path);
-    return found ? fileStamp(*found) : std::string();
+SourceDataState::Entry DataFileEntry(const std::string& path) {
+    SourceDataState::Entry entry{path};
+    int error = 0;
+    entry.stamp = fileStamp(resolvePath(path).value_or(path), &error);
+    if (error && error != ENOENT && error != ENOTDIR) entry.unreadable = systemErrorReason(error);
+    return entry;
 }
 
 bool SourceReaderRegistry::add(std::unique_ptr<SourceReader> reader) {

@@ -55,25 +55,29 @@ enum DetectionOrder : int {
 };
 
 // The state of a unit's data as its loader reads them, to tell later whether they changed under a
-// walk: one entry per data file (its full path, its size and modification time as read) or per
-// database (its name, what the walk's query tells of the unit).
+// walk: one entry per data file (its full path, its stamp on disk) or per database (its name, what
+// the walk's query tells of the unit).
 struct SourceDataState {
     struct Entry {
         std::string name;
         bool database = false;
         std::string stamp;
+        // Why the file's state could not be read (the system's reason); empty when it could.
+        std::string unreadable;
     };
     std::vector<Entry> entries;
 };
 
-// The first entry that differs between two states of a unit's data: one kept whose stamp changed
-// or that is gone, else one added; nullopt when they agree.
+// The first entry of `now` whose state could not be read, else the first that differs between two
+// states of a unit's data: one kept whose stamp changed or that is gone, else one added; nullopt
+// when they agree.
 std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kept,
                                                       const SourceDataState& now);
 
-// The stamp of a data file (found case-insensitively): fileStamp's device, inode, size and
-// modification time; empty when it does not exist.
-std::string DataFileStamp(const std::string& path);
+// The entry of a data file (found case-insensitively): fileStamp's device, inode, size,
+// modification and change time; an empty stamp when it does not exist, and the reason when its
+// state cannot be read.
+SourceDataState::Entry DataFileEntry(const std::string& path);
 
 class SourceReader {
 public:
@@ -101,8 +105,11 @@ public:
     virtual bool isEndOfData(TLesniCelek& unit) = 0;
     // The reason of the last failure, as a sentence; empty when there was none.
     virtual std::string lastError() const { return {}; }
-    // The state of the unit's data as this loader reads them now, the program's own writes
-    // excepted; no entry when it can tell nothing.
+    // Drops what the loader holds of the unit's data where another program changed them since it
+    // read them, so that the next walk reads them as they stand (a computation's first walk).
+    virtual void readAfresh(TLesniCelek& unit) { (void)unit; }
+    // The state of the unit's data as this loader reads them now; no entry when it can tell
+    // nothing.
     virtual SourceDataState dataState(TLesniCelek& unit) {
         (void)unit;
         return {};
@@ -168,7 +175,7 @@ public:
     std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
-    // The unit's record files in its folder, by their sizes and modification times.
+    // The unit's record files in its folder, by their stamps on disk.
     SourceDataState dataState(TLesniCelek& unit) override;
     // Record files <digits>.<digits>V; the first file's code is the unit's.
     const SourceDetection* detection() const override;

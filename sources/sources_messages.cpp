@@ -15,6 +15,11 @@ std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode) {
            std::to_string(unitCode) + ", celek nelze načíst.";
 }
 
+std::string DataFileNotRead(const std::string& path, const std::string& reason) {
+    return "Soubor " + extractFileName(path) + " ve složce \"" + extractFileDir(path) + "\" nelze přečíst (" +
+           reason + "), celek se bez jeho záznamů nenačte.";
+}
+
 std::string NotCompatible() {
     return "Data nejsou kompatibilní s vun2011.";
 }

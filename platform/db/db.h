@@ -257,9 +257,9 @@ public:
     bool revertToFile();
     bool active() const { return file_ != nullptr; }
     std::string path() const; // the file as found on disk (empty for a query result)
-    // The storage's stamp of the file as this program last read or wrote it (its size and
-    // modification time on disk); empty when closed.
-    std::string fileStamp() const;
+    // The file on disk is no longer the one this program last read or wrote (another program
+    // changed, replaced or removed it, or its state cannot be read); false when closed.
+    bool changedOnDisk() const;
     // Grows with every record added, changed or removed in the file, by any cursor; 0 when closed.
     uint64_t fileVersion() const;
 

@@ -22,7 +22,8 @@ std::optional<std::string> TableStorage::locate(const std::string& path) {
 }
 
 std::string TableStorage::stamp(const std::string& path) {
-    return fileStamp(path);
+    // Without the change time, which the layer's own backup links and renames of the file move.
+    return fileStamp(path, nullptr, false);
 }
 
 void TableStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,

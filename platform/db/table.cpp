@@ -221,8 +221,8 @@ std::string Table::path() const {
     return file_ ? file_->path : std::string();
 }
 
-std::string Table::fileStamp() const {
-    return file_ ? file_->stamp : std::string();
+bool Table::changedOnDisk() const {
+    return file_ && file_->storage && file_->storage->stamp(file_->path) != file_->stamp;
 }
 
 bool Table::readOnly() const {

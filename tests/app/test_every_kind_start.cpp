@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -45,9 +46,11 @@
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
@@ -137,6 +140,13 @@ std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, 
     };
 }
 
+// The generator's IS 98 unit of two compartments below `dir`.
+std::string writeGeneratedExchangeUnit(const std::string& dir) {
+    fs::create_directories(dir);
+    testing::writeSyntheticExchangeUnit(dir, 7, 2);
+    return dir;
+}
+
 // A field-data unit of the 97 structure: two compartments, one stand each.
 const char* kUnit97 = R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
 odd 1
@@ -186,11 +196,7 @@ std::vector<Case> cases() {
         {"exchange 2000", DataKindExchange3, exchangeFolder(true, "2000"), {"123", "Lesy", "2022", "2031"}},
         {"exchange 98 of the generator",
          DataKindExchange2,
-         [](const std::string& dir) {
-             fs::create_directories(dir);
-             testing::writeSyntheticExchangeUnit(dir, 7, 2);
-             return dir;
-         },
+         writeGeneratedExchangeUnit,
          {"123", "Syntetický celek", "2020", "2029"}},
         // Its validity given as bare years; it opens with the code lists of the build.
         {"field data 97 of the generator",
@@ -370,15 +376,20 @@ std::string headerLinesOf(const std::string& bytes) {
     return bytes.substr(0, at);
 }
 
-// A unit whose data file goes, changes or is damaged after its first computation, before the next,
-// during its first pass or between its two passes: the run stops, says why once (the file named
-// with its folder), records no computed unit, so that table 1 refuses, and leaves the tables of the
-// run before as they were (the list tables too, which the second pass makes). A run cancelled with
-// "Zruš" in its first pass ends at once, writes no table and records nothing either. The 98
-// field-data module holds the tables it opened: a file removed under it changes nothing, and the
-// run completes; a table it cannot open at the next start stops the run at its first step.
+// A unit whose data file goes, changes, does not open, cannot be stat'ed or is damaged after its
+// first computation, before the next, during its first pass or between its two passes: the run
+// stops, says why once (the file named with its folder, and the system's reason), records no
+// computed unit, so that table 1 refuses, and leaves the tables of the run before as they were (the
+// list tables too, which the second pass makes). A run cancelled with "Zruš" in its first pass ends
+// at once, writes no table and records nothing either. The field-data module reads again at the
+// run's start a table that another program rewrote since the unit opened, and a table it then
+// cannot open stops the run at its first step; a table changed during the run stops it.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
     testing::application();
+    // The read faults a case arms go with it, and with the test.
+    struct Disarm {
+        ~Disarm() { file_faults::reset(); }
+    } disarm;
     enum When { BeforeTheRun, FirstPass, BetweenThePasses };
     struct Case {
         std::string name;
@@ -394,6 +405,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         bool restart = false;
         // Instead of `told`: the run's one box is led by this line, the loader's lines after it.
         std::function<std::string(const std::string&)> lead = nullptr;
+        // The area of table 1's total row after a run that completes; 0: not looked at.
+        double total = 0;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
@@ -418,6 +431,53 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         return [=](const std::string&) {
             return std::vector<std::string>{
                 sources_messages::FieldDataTableNotOpened(table, sources_messages::TableFileDamaged())};
+        };
+    };
+    // A field-data table as it stands on disk, named with its folder.
+    auto tableChanged = [](const char* table) {
+        return [=](const std::string& dir) {
+            return std::vector<std::string>{
+                compute_messages::DataChanged(resolvePath(joinPath(dir, table)).value_or(""), false)};
+        };
+    };
+    // Another program's PS.DB: a copy beside the unit's folder, written there with the first stand
+    // group 36 ha larger, then copied over the unit's table (the same file, new bytes).
+    auto otherProgramsGroups = [](const std::string& dir) {
+        const std::string other = joinPath(extractFileDir(dir), "JINY");
+        fs::create_directories(other);
+        auto copyAll = [](const std::string& from, const std::string& to) {
+            for (const std::string& name : listFolder(from, "PS.*"))
+                fs::copy_file(joinPath(from, name), joinPath(to, name), fs::copy_options::overwrite_existing);
+        };
+        copyAll(dir, other);
+        {
+            db::Table t("", joinPath(other, "PS.DB"));
+            t.open();
+            t.edit();
+            t.field("PSK_P").setFloat(t.field("PSK_P").asFloat() + 36);
+            t.post();
+            t.close();
+        }
+        copyAll(other, dir);
+    };
+    auto notRead = [](const char* file, std::string (*reason)()) {
+        return [=](const std::string& dir) {
+            return std::vector<std::string>{sources_messages::DataFileNotRead(joinPath(dir, file), reason())};
+        };
+    };
+    auto failing = [](file_faults::ReadOp op, const char* file, int error) {
+        return [=](const std::string&) { file_faults::failReadsOf(op, file, error); };
+    };
+    // One digit of a record changed in place, the file's size and modification time kept.
+    auto digitChangedInPlace = [](const char* file) {
+        return [=](const std::string& dir) {
+            const std::string path = *resolvePath(joinPath(dir, file));
+            const fs::file_time_type written = fs::last_write_time(path);
+            std::string bytes = readFile(path);
+            const size_t at = bytes.find_last_of("0123456789");
+            bytes[at] = bytes[at] == '1' ? '2' : '1';
+            testing::writeBytes(dir, extractFileName(path), bytes);
+            fs::last_write_time(path, written);
         };
     };
     // The first bytes of a table overwritten, or the table cut short.
@@ -509,12 +569,80 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          },
          false,
          [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
-        {"field data 98, before the run", nullptr, {"ODDELENI.DB", "POROST.DB"}, BeforeTheRun, nullptr},
+        // The exchange-standard files as the system cannot read them.
+        {"exchange 98, PP.FST that does not open before the run",
+         exchangeFolder(true, "1998"),
+         {},
+         BeforeTheRun,
+         notRead("PP.FST", platform_messages::AccessDenied),
+         false,
+         failing(file_faults::ReadOp::Open, "PP.FST", EACCES)},
+        {"exchange 98 of the generator, BZL.FST that does not open in the first pass",
+         writeGeneratedExchangeUnit,
+         {},
+         FirstPass,
+         notRead("BZL.FST", platform_messages::DiskIoError),
+         false,
+         failing(file_faults::ReadOp::Open, "BZL.FST", EIO)},
+        {"exchange 98 of the generator, BZL.FST changed in place during the second pass",
+         writeGeneratedExchangeUnit,
+         {},
+         BetweenThePasses,
+         nullptr,
+         false,
+         digitChangedInPlace("BZL.FST"),
+         false,
+         [&](const std::string& dir) { return changed(dir, "BZL.FST"); }},
+        // A state that cannot be read is not a change.
+        {"exchange 98, the state of PP.FST not read in the first pass",
+         exchangeFolder(true, "1998"),
+         {},
+         FirstPass,
+         [](const std::string& dir) {
+             return std::vector<std::string>{compute_messages::DataStateUnreadable(
+                 joinPath(dir, "PP.FST"), platform_messages::DiskIoError())};
+         },
+         false,
+         failing(file_faults::ReadOp::Stat, "PP.FST", EIO)},
+        // A record file that the folder's listing cannot stat is not left out unsaid.
+        {"plan records, the state of one file of two not read before the run",
+         writeTwoPlanRecordFiles,
+         {},
+         BeforeTheRun,
+         notRead("12345.02V", platform_messages::DiskIoError),
+         false,
+         failing(file_faults::ReadOp::Stat, "12345.02V", EIO)},
+        // The module read the tables at the start: they are read again, and a table gone is told.
+        {"field data 98, before the run",
+         nullptr,
+         {"ODDELENI.DB", "POROST.DB"},
+         BeforeTheRun,
+         [](const std::string&) {
+             return std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
+                 "ODDELENI.DB", sources_messages::TableFileMissing())};
+         }},
         {"field data 98, between the passes",
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
          BetweenThePasses,
-         nullptr},
+         tableChanged("ODDELENI.DB")},
+        {"field data 98, PS.DB of another program after the unit opened",
+         nullptr,
+         {},
+         BeforeTheRun,
+         nullptr,
+         false,
+         otherProgramsGroups,
+         false,
+         nullptr,
+         16.5 + 36},
+        {"field data 98, PS.DB of another program during the first pass",
+         nullptr,
+         {},
+         FirstPass,
+         tableChanged("PS.DB"),
+         false,
+         otherProgramsGroups},
         // A table the module cannot open at the next start: the unit is not computed empty.
         {"field data 98, a cut ODDELENI.DB at the next start",
          nullptr,
@@ -540,9 +668,25 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          damaged("DILEC.DB", 0),
          true},
+        // Damaged since the unit opened: the module made again at the run's start cannot be.
+        {"field data 98, a damaged DILEC.DB after the unit opened",
+         nullptr,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0)},
+        {"field data 97, a damaged DILEC.DB after the unit opened",
+         writeFieldData97,
+         {},
+         BeforeTheRun,
+         notOpened("DILEC.DB"),
+         false,
+         damaged("DILEC.DB", 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        file_faults::reset();
         test::ShellSandbox box;
         const std::string sample = test::writeSampleProgramFolder(box);
         const std::string source = c.write ? c.write(box.root + "/unit") : sample;
@@ -609,6 +753,14 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
         if (!c.told && !c.lead) {
             EXPECT_EQ(recorded, "999");
+            if (c.total) {
+                db::Table t1("RuxaPracovni", "TABULKA1.DB");
+                t1.open();
+                std::optional<double> total;
+                for (t1.first(); !t1.eof(); t1.next())
+                    if (trim(t1.field("Kateg").asString()) == "Cel") total = t1.field("Plocha").asFloat();
+                EXPECT_NEAR(total.value_or(0), c.total, 1e-9);
+            }
             test::closeShell(windows);
             continue;
         }

@@ -14,9 +14,11 @@
 #include "model/code_list_elements.h"
 #include "model/owner_register.h"
 #include "model/unit_levels.h"
+#include "platform/platform_messages.h"
 #include "sources/exchange_standard_walk.h"
 #include "sources/forest_unit.h"
 #include "sources/load_messages.h"
+#include "sources/sources_messages.h"
 #include "sources/sources_test_support.h"
 
 namespace ruxa::testing {
@@ -276,7 +278,8 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
 
 // Data files that are there but give no records, or no compartments, in an IS 98 folder walked
 // from the header load and again after a restart: each is told by its name, reads nothing (no
-// record that consumes no byte, however many the header announces), and the other files load.
+// record that consumes no byte, however many the header announces), and the other files load. A
+// file that does not read is told with its folder and the system's reason, and the walk is refused.
 TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
     namespace msg = import_messages;
     const std::string noColumns = ";\r\n$\r\n0\r\n2000000000\r\n";
@@ -328,7 +331,7 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n-5\r\n5;a;1;1\r\n",
          {4, 6},
          msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNegative("-5"))},
-        {"a file that cannot be read", "BZL.FST", "", {4, 6}, msg::DataFileUnreadable("BZL.FST")},
+        {"a file that cannot be read", "BZL.FST", "", {4, 6}, ""},
         {"other land without ODD",
          "JP.FST",
          exchangeDataFile({"DIL", "POR", "JP"}, {{"a", "1", "1"}}),
@@ -359,6 +362,10 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
             std::filesystem::create_symlink("/proc/self/mem", joinPath(dir, c.file));
         else
             writeBytes(dir, c.file, c.bytes);
+        const bool unread = c.bytes.empty();
+        const std::string told = unread ? sources_messages::DataFileNotRead(joinPath(dir, c.file),
+                                                                            platform_messages::DiskIoError())
+                                        : c.told;
         ScriptedDialogs dialogs;
         TLesniCelek unit;
         unit.DetectDataSource(false, dir, false, false);
@@ -376,10 +383,11 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
                 unit.LoadNextCompartment(false);
             }
             EXPECT_TRUE(unit.IsEndOfData());
-            EXPECT_EQ(loaded, c.loaded);
+            EXPECT_EQ(loaded, run && unread ? std::vector<int>{} : c.loaded);
+            EXPECT_EQ(unit.WalkRefused, run && unread);
         }
         // One box for the header load, one for the restart.
-        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{c.told, c.told}));
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{told, told}));
         EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetmajetkyMN()->GetCount(),
                   std::string(c.file) == "Maj.FST" ? 0 : 1);
     }

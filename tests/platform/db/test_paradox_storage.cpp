@@ -1070,6 +1070,31 @@ TEST_F(ParadoxFolder, AfterAFailedCloseLaterOpensReadTheFileOnDisk) {
     EXPECT_EQ(check.field("TXT").asString(), "jiny+sql");
 }
 
+// A cursor tells a table file that another program rewrote or removed since this program read it
+// from one this program wrote itself.
+TEST_F(ParadoxFolder, AnOpenTableTellsAnotherProgramsWriteFromItsOwn) {
+    TableData d;
+    d.fields = {longField("ID"), alpha("TXT", 10)};
+    d.keyFieldCount = 1;
+    d.records = {{int64_t(1), std::string("stary")}};
+    const std::string path = (dir / "CIZI.DB").string();
+    writeParadoxTable(path, d);
+    Table t("RuxaPracovni", "CIZI");
+    t.open();
+    EXPECT_FALSE(t.changedOnDisk());
+    t.edit();
+    t.field("TXT").setString("vlastni");
+    t.post();
+    t.flush();
+    EXPECT_FALSE(t.changedOnDisk());
+    d.records = {{int64_t(1), std::string("cizi")}};
+    writeParadoxTable(path, d);
+    EXPECT_TRUE(t.changedOnDisk());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(t.changedOnDisk());
+    EXPECT_NO_THROW(t.close()); // nothing left to write
+}
+
 // A write that fails once its files are to be put in place by the next open (no hard links, or no
 // undo journal) says so from UPDATE, writeTable and a flush as from a close, and the next open has
 // it.
