@@ -28,11 +28,11 @@
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ruxa"));
     // A first start is one that began before any start named a data folder in qev.ini, also when
     // another start, begun at the same moment, names its folder there first.
     ruxa::NoteDataFolderAtProgramStart();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ruxa"));
     // The world's Applic... properties read and write the Qt application from here on.
     ruxa::QtApplicationObject applicationObject;
     ruxa::QtDialogs qtDialogs;
