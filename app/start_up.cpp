@@ -54,6 +54,11 @@ bool copySampleUnit() {
     try {
         lock = FileLock::acquire(copy + ".zamek", FileLock::Range::Changes, FileLock::Mode::Exclusive,
                                  FileLock::waitLimit(), FileKind::File, true);
+        if (!lock) {
+            // Another start has been copying all that time: its copy is not taken half made.
+            dialogs().showMessage(app_messages::SampleNotCopied(copy));
+            return false;
+        }
     } catch (const std::exception&) {
         // A per-user folder that takes no lock file takes no copy either: the copy below tells.
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The keys of a dialog, one rule for every dialog of the program.
+// The keys of a dialog: what Enter and Escape press, one rule for the dialogs of the program.
 
 #include <initializer_list>
 

@@ -11,6 +11,7 @@
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/format.h"
 #include "platform/ini_file.h"
 #include "state/file_version.h"
@@ -190,6 +191,30 @@ TEST(StartUp, TwoProgramsStartedAtOnceBothOpenTheSample) {
         EXPECT_EQ(readFile(copy + "/T199.DB").size(), 50000u);
         EXPECT_FALSE(box.exists("user/ruxa/ukazka.kopie"));
     }
+}
+
+// A start that finds another one copying the sample for longer than a lock is waited for does not
+// take the copy half made: it says that the sample was not copied, and the planner chooses.
+TEST(StartUp, ASampleThatAnotherStartIsStillCopyingIsNotTaken) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    box.write("prog/ukazka/DATA/ZDROJ/LHC.DB", "lhc");
+    box.mkdir("user/ruxa");
+    const std::string copy = box.root + "/user/ruxa/ukazka";
+    auto other = FileLock::acquire(copy + ".zamek", FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                   std::chrono::milliseconds(0), FileKind::File, true);
+    ASSERT_TRUE(other && other->held());
+    const auto wait = FileLock::waitLimit();
+    FileLock::setWaitLimit(std::chrono::milliseconds(50));
+    EXPECT_EQ(InitialDataFolder(), "");
+    FileLock::setWaitLimit(wait);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{app_messages::SampleNotCopied(copy)});
+    EXPECT_FALSE(box.exists("user/ruxa/ukazka"));
+    // Once the other start is done, the copy is made.
+    other.reset();
+    dialogs.events.clear();
+    EXPECT_EQ(InitialDataFolder(), UserSampleUnitDataFolder());
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 // An error that escapes the unit's loading is told as a menu command's is, and the start goes on:
