@@ -1298,10 +1298,11 @@ template <typename Dialog, typename... Args> std::function<void()> shown(Args&&.
     };
 }
 
-// Enter and Escape in every dialog of the program: Enter presses the dialog's OK from its edits
+// Enter and Escape in the dialogs of the program: Enter presses the dialog's OK from its edits
 // and boxes, a focused button takes Enter itself but "TV umístěná", which takes only a click or
 // Space; Escape does what the dialog's Cancel does (in the Word export's progress box it
-// interrupts the export).
+// interrupts the export). The dialogs without an OK (the Word settings, the unit list, the area
+// table's preview) press only a focused button at Enter.
 TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
     TFRuxaMn& main = *windows->mainWindow;
     main.menuItem(QStringLiteral("T1"))->trigger();
@@ -1369,6 +1370,7 @@ TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
         {"Word settings", word, "&Všechno", Qt::Key_Escape, "closed"},
         {"unit list", unitList, "GU_LHC", Qt::Key_Return, "open"},
         {"unit list", unitList, "GU_LHC", Qt::Key_Escape, "closed"},
+        {"area table preview", areaPreview, "<", Qt::Key_Return, "<, open"},
         {"area table preview", areaPreview, "Tisk", Qt::Key_Escape, "closed"},
     };
     for (const auto& c : cases)
