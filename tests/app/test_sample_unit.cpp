@@ -1301,8 +1301,9 @@ template <typename Dialog, typename... Args> std::function<void()> shown(Args&&.
 // Enter and Escape in the dialogs of the program: Enter presses the dialog's OK from its edits
 // and boxes, a focused button takes Enter itself but "TV umístěná", which takes only a click or
 // Space; Escape does what the dialog's Cancel does (in the Word export's progress box it
-// interrupts the export). The dialogs without an OK (the Word settings, the unit list, the area
-// table's preview) press only a focused button at Enter.
+// interrupts the export). Of the dialogs without an OK, the Word settings and the area table's
+// preview are tried with Enter on a focused button, and the unit list, which has none, with Enter
+// in its grid.
 TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
     TFRuxaMn& main = *windows->mainWindow;
     main.menuItem(QStringLiteral("T1"))->trigger();
