@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "app/app_messages.h"
 #include "app/run_program.h"
@@ -9,6 +10,7 @@
 #include "model/model_settings.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
@@ -39,12 +41,28 @@ std::string UserSampleUnitDataFolder() {
 namespace {
 // Copies the program's sample into the per-user data folder: into a folder beside the copy, made
 // writable, then renamed into place, so that an interrupted copy is never taken for the sample.
+// A start running at the same moment copies under the same lock: it waits, and then finds the
+// copy made, rather than replacing the copy the other one opens.
 bool copySampleUnit() {
     namespace fs = std::filesystem;
     const std::string copy = UserSampleUnitFolder();
     const std::string temp = copy + ".kopie";
     const fs::path from = joinPath(programDir(), kSampleUnitFolder);
     std::error_code ec;
+    fs::create_directories(userDataDir(), ec);
+    std::unique_ptr<FileLock> lock;
+    try {
+        lock = FileLock::acquire(copy + ".zamek", FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                 FileLock::waitLimit(), FileKind::File, true);
+        if (!lock) {
+            // Another start has been copying all that time: its copy is not taken half made.
+            dialogs().showMessage(app_messages::SampleNotCopied(copy));
+            return false;
+        }
+    } catch (const std::exception&) {
+        // A per-user folder that takes no lock file takes no copy either: the copy below tells.
+    }
+    if (directoryExists(UserSampleUnitDataFolder())) return true;
     fs::remove_all(temp, ec);
     fs::create_directories(temp, ec);
     // Folder by folder and file by file: the copies are the user's, writable even where the
@@ -73,9 +91,24 @@ bool copySampleUnit() {
 }
 } // namespace
 
+namespace {
+bool qevIniNamesDataFolder() {
+    return !trim(IniFile(qevIniPathForRead()).readString("DATABASE", "DATA", "")).empty();
+}
+
+std::optional<bool>& dataFolderNamedAtStart() {
+    static std::optional<bool> named;
+    return named;
+}
+} // namespace
+
+void NoteDataFolderAtProgramStart() {
+    dataFolderNamedAtStart() = qevIniNamesDataFolder();
+}
+
 std::string InitialDataFolder() {
-    IniFile qev(qevIniPathForRead());
-    if (!trim(qev.readString("DATABASE", "DATA", "")).empty()) return {};
+    const std::optional<bool> noted = dataFolderNamedAtStart();
+    if (noted ? *noted : qevIniNamesDataFolder()) return {};
     if (!directoryExists(SampleUnitDataFolder())) return {};
     const std::string data = UserSampleUnitDataFolder();
     if (!directoryExists(data) && !copySampleUnit()) return {};

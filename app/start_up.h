@@ -19,8 +19,11 @@ std::string UserSampleUnitDataFolder();
 // The folder the detection of the unit is given at the first show: when qev.ini names no data
 // folder and the sample is beside the program, the data folder of the user's copy, which is made
 // from the program's sample when it is not there yet (a copy that fails is told, and the user
-// chooses); else empty, and the user chooses.
+// chooses); else empty, and the user chooses. Whether qev.ini names a data folder is taken as the
+// program found it at its start when that was noted: a start running at the same moment writes it.
 std::string InitialDataFolder();
+// Notes, as the program begins, whether qev.ini names a data folder, for `InitialDataFolder`.
+void NoteDataFolderAtProgramStart();
 
 // Opens the forest unit: detects its data source and loads its code lists and header. False when
 // no usable source was chosen: the program then ends. From here on a database unit whose login

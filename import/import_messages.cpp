@@ -63,10 +63,13 @@ std::string ConnectionBroken(const std::string& driverText) {
     return withDriverText("Spojení s databází se přerušilo, oddělení nebylo načteno.", driverText);
 }
 
-std::string TransferConnectionLost(const std::string& driverText) {
-    return withDriverText("Spojení okna s databází se přerušilo. Nedokončené výběry a přenosy tohoto okna "
-                          "(jeho neukončená transakce) se neuložily. Okno zavřete.",
-                          driverText);
+std::string TransferConnectionLost() {
+    return "Spojení okna s databází se přerušilo. Nedokončené výběry a přenosy tohoto okna (jeho neukončená "
+           "transakce) se neuložily. Okno zavřete.";
+}
+
+std::string StatusConnectionLost() {
+    return "Spojení s databází se přerušilo, nic z neukončené transakce okna se neuložilo.";
 }
 
 std::string HeaderNotRead(const std::string& error) {

@@ -26,8 +26,10 @@ std::string LoadFailed(const std::string& error);
 // The connection to the database broke while loading (the server ended it): a sentence of its
 // own, the driver's text after it (none when `driverText` is empty: the driver gave none).
 std::string ConnectionBroken(const std::string& driverText);
-// The transfer window's connection broke; `driverText` as above.
-std::string TransferConnectionLost(const std::string& driverText);
+// The transfer window's connection broke: its box, which says all that the driver's text would, and
+// its status line.
+std::string TransferConnectionLost();
+std::string StatusConnectionLost();
 // The unit header of a database could not be read (the driver's text follows).
 std::string HeaderNotRead(const std::string& error);
 // The plan database's unit list is empty.

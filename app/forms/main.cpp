@@ -7,6 +7,7 @@
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
+#include "app/start_up.h"
 #include "app/table_layer.h"
 #include "compute/computation_shell.h"
 #include "export/computation_outputs.h"
@@ -27,6 +28,9 @@
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
+    // A first start is one that began before any start named a data folder in qev.ini, also when
+    // another start, begun at the same moment, names its folder there first.
+    ruxa::NoteDataFolderAtProgramStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ruxa"));
     // The world's Applic... properties read and write the Qt application from here on.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/settings.h"
+#include "platform/forms/dialog_keys.h"
 #include "state/components.h"
 #include "state/shell_state.h"
 
@@ -86,7 +87,7 @@ TFRuxaVer::TFRuxaVer() : entry_("TFRuxaVer", this) {
     layout->addWidget(Label2, 1);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
+    setDialogKeys(this, BitBtn1);
     layout->addWidget(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     setClientSize(this, 287, 83);
@@ -118,7 +119,6 @@ TFNastVyp::TFNastVyp() : entry_("TFNastVyp", this) {
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("&Návrat"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(BitBtn1);
@@ -127,6 +127,7 @@ TFNastVyp::TFNastVyp() : entry_("TFNastVyp", this) {
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setDialogKeys(this, BitBtn1);
     loadBoxes();
     setClientSize(this, 341, 144);
 }

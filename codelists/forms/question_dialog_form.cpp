@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "platform/forms/dialog_keys.h"
+
 namespace ruxa {
 
 namespace {
@@ -52,7 +54,7 @@ TdotazF1Form::TdotazF1Form(TdotazF1& state, QWidget* parent) : QDialog(parent), 
     CancelBtn = button("CancelBtn", 1, 112, &TdotazF1::CancelBtnClick);
     ButAnoVsem = button("ButAnoVsem", 2, 283, &TdotazF1::ButAnoVsemClick);
     ButNeVsem = button("ButNeVsem", 3, 391, &TdotazF1::ButNeVsemClick);
-    OKBtn->setDefault(true);
+    setDialogKeys(this, OKBtn);
     ButAnoVsem->setVisible(state.ButAnoVsemVisible);
     ButNeVsem->setVisible(state.ButNeVsemVisible);
 

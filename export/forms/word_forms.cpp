@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "export/export_messages.h"
+#include "platform/forms/dialog_keys.h"
 #include "state/services.h"
 #include "views/forms/view_errors.h"
 
@@ -94,6 +95,8 @@ TFInfo::TFInfo(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(BitBtn1);
     layout->addLayout(bottom);
     connect(BitBtn1, &QPushButton::clicked, this, &TFInfo::BitBtn1Click);
+    // Escape interrupts the export as "Přeruš" does, rather than hiding the box of a run that goes on.
+    setDialogKeys(this, nullptr, BitBtn1);
     WordExportCancelled = false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "import/import_messages.h"
 #include "platform/dialogs.h"
+#include "platform/forms/dialog_keys.h"
 
 namespace ruxa {
 
@@ -41,6 +42,7 @@ TFVybLHCID::TFVybLHCID(QWidget* parent) : OkFlagDialog(parent) {
     grid->addWidget(ButStorno, 2, 1);
     connect(ButOK, &QPushButton::clicked, this, &TFVybLHCID::ButOKClick);
     connect(ButStorno, &QPushButton::clicked, this, [this] { leave(); });
+    setDialogKeys(this, ButOK);
 }
 
 void TFVybLHCID::ButOKClick() {
@@ -77,6 +79,7 @@ TFUkonTrans::TFUkonTrans(QWidget* parent) : OkFlagDialog(parent) {
     layout->addWidget(ButNe);
     connect(ButAno, &QPushButton::clicked, this, [this] { confirm(); });
     connect(ButNe, &QPushButton::clicked, this, [this] { leave(); });
+    setDialogKeys(this, ButAno);
 }
 
 bool TFUkonTrans::Ask(QWidget* parent) {
@@ -103,6 +106,7 @@ TFVyODDID::TFVyODDID(QWidget* parent) : QDialog(parent) {
     ButOK = new QPushButton(QStringLiteral("OK"), this);
     layout->addWidget(ButOK);
     connect(ButOK, &QPushButton::clicked, this, &TFVyODDID::ButOKClick);
+    setDialogKeys(this, ButOK);
 }
 
 void TFVyODDID::ButOKClick() {

@@ -197,7 +197,8 @@ void TFDtbVyb::commandFailed(const SqlError& e) {
     // the window cannot connect again.
     connectionLost_ = true;
     for (QPushButton* b : commands()) b->setEnabled(false);
-    dialogs().showMessage(import_messages::TransferConnectionLost(e.driverGaveNoText ? "" : e.what()));
+    transfer_->Status(import_messages::StatusConnectionLost());
+    dialogs().showMessage(import_messages::TransferConnectionLost());
 }
 
 void TFDtbVyb::SetCurrentRow(int row) {

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/forms/dialog_keys.h"
+
 namespace ruxa {
 
 TAnoNeDialog::TAnoNeDialog(QWidget* parent)
@@ -32,11 +34,11 @@ TAnoNeDialog::TAnoNeDialog(QWidget* parent)
 
     BitBtn1 = new QPushButton(QStringLiteral("&Ano"), this);
     BitBtn1->setGeometry(64, 140, 81, 25);
-    BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     BitBtn2 = new QPushButton(QStringLiteral("&Ne"), this);
     BitBtn2->setGeometry(165, 140, 81, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setDialogKeys(this, BitBtn1);
 }
 
 void TAnoNeDialog::AddLine(const std::string& text) {

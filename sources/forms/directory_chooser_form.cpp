@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms/dialog_keys.h"
 #include "platform/text.h"
 #include "sources/forms/entry_grid.h"
 #include "sources/forms/small_dialogs.h"
@@ -120,7 +121,7 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     CancelBtn = new QPushButton(QStringLiteral("Opustit"), Panel1);
     ButAlias = new QPushButton(QStringLiteral("ALIAS"), Panel1);
     ButUbRad = new QPushButton(QStringLiteral("Uber řádek"), Panel1);
-    OKBtn->setDefault(true);
+    setDialogKeys(this, OKBtn);
     ButAlias->setVisible(false);
     // The drive box gives way to the buttons: with every button shown the row still fits the
     // window's width.

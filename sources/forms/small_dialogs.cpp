@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs.h"
+#include "platform/forms/dialog_keys.h"
 #include "sources/sources_messages.h"
 
 namespace ruxa {
@@ -146,6 +147,7 @@ TFVybBase::TFVybBase(QWidget* parent) : OkFlagDialog(parent) {
     grid->addLayout(buttons, row, 0, 1, 2);
     connect(ButOK, &QPushButton::clicked, this, [this] { ButOKClick(); });
     connect(ButStorno, &QPushButton::clicked, this, [this] { ButStornoClick(); });
+    setDialogKeys(this, ButOK);
 }
 
 // ---- Input dialog ----
@@ -164,6 +166,8 @@ TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
     Label3 = new QLabel(Bevel1);
     Label4 = new QLabel(Bevel1);
     Edit2 = new QLineEdit(Bevel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2->setObjectName(QStringLiteral("Edit2"));
     CheckBox1 = new QCheckBox(Bevel1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Label1, Label2, Edit1, Label3, Label4, Edit2, CheckBox1})
@@ -176,7 +180,8 @@ TFdotazZad::TFdotazZad(QWidget* parent) : OkFlagDialog(parent) {
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     outer->addLayout(buttons);
-    CancelBtn->setDefault(true);
+    // Storno has the focus as the window opens and takes Enter there; from an edit Enter applies.
+    setDialogKeys(this, OKBtn);
     CancelBtn->setFocus();
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });

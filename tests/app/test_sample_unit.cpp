@@ -38,11 +38,16 @@
 #include "app/start_up.h"
 #include "app/table_layer.h"
 #include "app_test_support.h"
+#include "codelists/forms/question_dialog_form.h"
 #include "compute/computation_ports.h"
 #include "compute/computation_run.h"
 #include "compute/computation_shell.h"
 #include "compute/compute_messages.h"
 #include "export/computation_outputs.h"
+#include "export/forms/word_forms.h"
+#include "export/word_export.h"
+#include "import/forms/maintenance_dialogs.h"
+#include "import/forms/unit_list_window.h"
 #include "model/code_list_elements.h"
 #include "model/model_classes.h"
 #include "model/stand_parts.h"
@@ -57,16 +62,20 @@
 #include "platform/paradox/paradox.h"
 #include "platform/platform_messages.h"
 #include "platform/text.h"
+#include "render/forms/ano_ne_dialog.h"
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/forest_unit.h"
+#include "sources/forms/directory_chooser_form.h"
 #include "sources/forms/forest_unit_shell.h"
+#include "sources/forms/small_dialogs.h"
 #include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
 #include "sources/sources_messages.h"
 #include "state/shell_state.h"
 #include "views/forms/area_table_report.h"
 #include "views/forms/banded_report.h"
+#include "views/forms/felling_forms.h"
 #include "views/forms/list_grid_forms.h"
 #include "views/forms/print_frame.h"
 #include "views/forms/result_grid.h"
@@ -1233,6 +1242,173 @@ TEST(SampleUnit, TheWriterUpdatesItsOwnCodeListsAndKeepsThoseOfAPlanner) {
     EXPECT_EQ(readFile(codeLists + "KATEGORI.DB"), "planner");
     EXPECT_NE(types, "zmeneno");
     EXPECT_TRUE(fs::exists(codeLists + "CisDokum.DB"));
+}
+
+// What a key pressed in the dialog that `open` shows modally did, with the focus on the control
+// named `focus` (a button by its caption): the buttons it clicked, then whether the dialog stayed
+// open (it is closed then).
+std::string keyIn(const std::function<void()>& open, const std::string& focus, Qt::Key key) {
+    std::string seen;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            seen = "no dialog";
+            return;
+        }
+        QWidget* target = nullptr;
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (w->objectName().toStdString() == focus || (b && b->text().toStdString() == focus)) target = w;
+        }
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            QObject::connect(b, &QPushButton::clicked, &guard,
+                             [&seen, b] { seen += b->text().toStdString() + ", "; });
+        // The window takes the focus where it puts it first, as on the desktop, then the control is
+        // entered.
+        d->activateWindow();
+        QApplication::processEvents();
+        if (target) target->setFocus();
+        QApplication::processEvents();
+        if (!target || QApplication::focusWidget() != target) {
+            seen = "no focus on " + focus;
+        } else {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, key, Qt::NoModifier,
+                            key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+                QApplication::sendEvent(target, &e);
+            }
+            QApplication::processEvents();
+        }
+        if (d->isVisible()) {
+            seen += "open";
+            d->done(QDialog::Rejected);
+        } else {
+            seen += "closed";
+        }
+    });
+    open();
+    return seen;
+}
+
+template <typename Dialog, typename... Args> std::function<void()> shown(Args&&... args) {
+    return [&args...] {
+        Dialog d(std::forward<Args>(args)...);
+        d.exec();
+    };
+}
+
+// Enter and Escape in the dialogs of the program: Enter presses the dialog's OK from its edits
+// and boxes, a focused button takes Enter itself but "TV umístěná", which takes only a click or
+// Space; Escape does what the dialog's Cancel does (in the Word export's progress box it
+// interrupts the export). Of the dialogs without an OK, the Word settings and the area table's
+// preview are tried with Enter on a focused button, and the unit list, which has none, with Enter
+// in its grid.
+TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
+    TFRuxaMn& main = *windows->mainWindow;
+    main.menuItem(QStringLiteral("T1"))->trigger();
+    ASSERT_NE(FRuxaEt, nullptr);
+    TdotazF1 question;
+    question.ButAnoVsemVisible = question.ButNeVsemVisible = true;
+    const std::function<void()> felling = [] { FRuxaEt->ZaznEtat->click(); }, options = shown<TFNastVyp>(),
+                                version = shown<TFRuxaVer>(), yesNo = shown<TAnoNeDialog>(),
+                                chooser = shown<TS_VyhlSoub1>(), login = shown<TFVybBase>(),
+                                input = shown<TFdotazZad>(),
+                                ask =
+                                    [&question] {
+                                        TdotazF1Form d(question);
+                                        d.exec();
+                                    },
+                                key = shown<TFVybLHCID>(), commit = shown<TFUkonTrans>(),
+                                oddId = shown<TFVyODDID>(), wordProgress = shown<TFInfo>(),
+                                word =
+                                    [] {
+                                        TFWordOle d(wordExport());
+                                        d.exec();
+                                    },
+                                unitList = shown<UnitListDialog>(),
+                                areaPreview = [&main] { main.menuItem(QStringLiteral("Sum2"))->trigger(); };
+    const struct {
+        const char* dialog;
+        const std::function<void()>& open;
+        const char* focus;
+        Qt::Key key;
+        const char* did;
+    } cases[] = {
+        {"felling totals", felling, "Edit1", Qt::Key_Return, "OK, closed"},
+        {"felling totals", felling, "Edit2", Qt::Key_Enter, "OK, closed"},
+        {"felling totals", felling, "TV umístěná", Qt::Key_Return, "OK, closed"},
+        {"felling totals", felling, "TV umístěná", Qt::Key_Space, "TV umístěná, open"},
+        {"felling totals", felling, "Cancel", Qt::Key_Return, "Cancel, closed"},
+        {"felling totals", felling, "Edit1", Qt::Key_Escape, "closed"},
+        {"options", options, "CBOdkor", Qt::Key_Return, "OK, closed"},
+        {"options", options, "&Návrat", Qt::Key_Return, "&Návrat, closed"},
+        {"options", options, "CBOdkor", Qt::Key_Escape, "closed"},
+        {"version", version, "OK", Qt::Key_Return, "OK, closed"},
+        {"version", version, "OK", Qt::Key_Escape, "closed"},
+        {"yes or no", yesNo, "&Ne", Qt::Key_Return, "&Ne, closed"},
+        {"yes or no", yesNo, "&Ano", Qt::Key_Escape, "closed"},
+        {"data folder", chooser, "Opustit", Qt::Key_Return, "Opustit, closed"},
+        {"data folder", chooser, "Opustit", Qt::Key_Escape, "closed"},
+        {"login", login, "EPassword", Qt::Key_Return, "OK, closed"},
+        {"login", login, "Storno", Qt::Key_Return, "Storno, closed"},
+        {"login", login, "EPassword", Qt::Key_Escape, "closed"},
+        {"input", input, "Storno", Qt::Key_Return, "Storno, closed"},
+        {"input", input, "Edit1", Qt::Key_Return, "Aplikuj, closed"},
+        {"input", input, "Edit1", Qt::Key_Escape, "closed"},
+        {"question", ask, "CancelBtn", Qt::Key_Return, "Ne, closed"},
+        {"question", ask, "ButAnoVsem", Qt::Key_Return, "Ano všem, closed"},
+        {"question", ask, "CancelBtn", Qt::Key_Escape, "closed"},
+        {"unit key", key, "ELHC_KOD", Qt::Key_Return, "OK, open"}, // the empty key is refused
+        {"unit key", key, "ELHC_KOD", Qt::Key_Escape, "closed"},
+        {"end of transaction", commit, "NE - žádná ze změn nebude provedena", Qt::Key_Return,
+         "NE - žádná ze změn nebude provedena, closed"},
+        {"end of transaction", commit, "NE - žádná ze změn nebude provedena", Qt::Key_Escape, "closed"},
+        {"compartment id", oddId, "EODD_IDNove", Qt::Key_Return, "OK, open"}, // the empty id is refused
+        {"compartment id", oddId, "EODD_IDNove", Qt::Key_Escape, "closed"},
+        {"Word progress", wordProgress, "Přeruš", Qt::Key_Escape, "Přeruš, open"},
+        {"Word settings", word, "&Všechno", Qt::Key_Return, "&Všechno, open"},
+        {"Word settings", word, "&Všechno", Qt::Key_Escape, "closed"},
+        {"unit list", unitList, "GU_LHC", Qt::Key_Return, "open"},
+        {"unit list", unitList, "GU_LHC", Qt::Key_Escape, "closed"},
+        {"area table preview", areaPreview, "<", Qt::Key_Return, "<, open"},
+        {"area table preview", areaPreview, "Tisk", Qt::Key_Escape, "closed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyIn(c.open, c.focus, c.key), c.did)
+            << c.dialog << " " << c.focus << " " << QKeySequence(c.key).toString().toStdString();
+    FRuxaEt->close();
+}
+
+// The planner's entry in the felling-totals dialog, confirmed with Enter, is what is stored: the
+// placed tending felling does not replace the other entry.
+TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
+    windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
+    ASSERT_NE(FRuxaEt, nullptr);
+    auto stored = [] {
+        db::Table header("", UserSampleUnitDataFolder() + "/LHC.DB");
+        header.setReadOnly(true);
+        header.open();
+        header.first();
+        return header.field("ETAT_TO").asString() + " " + header.field("ETAT_TV").asString();
+    };
+    const std::string before = stored();
+    const std::string tending = before.substr(before.find(' ') + 1);
+    QObject guard;
+    QTimer::singleShot(0, &guard, [] {
+        auto* d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->activateWindow();
+        d->Edit1->setFocus();
+        d->Edit1->setText(QStringLiteral("4321"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(d->Edit1, &enter);
+        if (d->isVisible()) d->reject();
+    });
+    FRuxaEt->ZaznEtat->click();
+    EXPECT_EQ(stored(), "4321 " + tending);
+    EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    FRuxaEt->close();
 }
 
 } // namespace

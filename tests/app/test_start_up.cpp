@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <utility>
@@ -9,7 +11,9 @@
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "platform/dialogs.h"
+#include "platform/file_lock.h"
 #include "platform/format.h"
+#include "platform/ini_file.h"
 #include "state/file_version.h"
 
 namespace ruxa {
@@ -26,6 +30,9 @@ public:
                           bool SkipCompatCheck) override {
         log_.push_back("detect " + std::to_string(ShowNewDirButton) + " '" + DataDir + "' " +
                        std::to_string(WriteManagerNe) + " " + std::to_string(SkipCompatCheck));
+        // As the detection of a field-data folder names it in qev.ini.
+        if (writesDataFolder && !DataDir.empty())
+            IniFile(qevIniPathForWrite()).writeString("DATABASE", "DATA", "PATH=" + DataDir);
     }
     int GetDataKind() const override { return kind_; }
     LhcHeaderFields GetLHC() override { return lhc_; }
@@ -42,6 +49,7 @@ public:
 
     // An error that the header load throws (none when empty).
     static inline std::string headerError;
+    static inline bool writesDataFolder = false;
 
 private:
     std::vector<std::string>& log_;
@@ -119,6 +127,93 @@ TEST(StartUp, TheUsersCopyOfTheSampleIsMadeOnceAndKeptAfter) {
     box.write("user/ruxa/ukazka/DATA/ZDROJ/LHC.DB", "zmeneno");
     EXPECT_EQ(InitialDataFolder(), copy);
     EXPECT_EQ(readFile(copy + "/LHC.DB"), "zmeneno");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+// Two programs started at the same moment on one fresh program folder and per-user folder, each
+// start in a process of its own: the one whose detection names the sample in qev.ini first does
+// not turn the other into a later start, which would ask for a folder without a word, and the two
+// do not copy the sample over each other. Both open the user's copy, whole, and say nothing. In
+// turn: the second start reads qev.ini only after the first one's detection wrote it.
+TEST(StartUp, TwoProgramsStartedAtOnceBothOpenTheSample) {
+    ShellSandbox box;
+    box.mkdir("prog/Ciselnik");
+    box.write("prog/ukazka/DATA/ZDROJ/LHC.DB", "lhc");
+    // A copy that takes its time.
+    for (int i = 0; i < 200; ++i)
+        box.write("prog/ukazka/DATA/ZDROJ/T" + std::to_string(i) + ".DB", std::string(50000, 'x'));
+    const std::string copy = UserSampleUnitDataFolder();
+    for (bool inTurn : {true, false}) {
+        SCOPED_TRACE(inTurn ? "in turn" : "at once");
+        std::error_code ec;
+        std::filesystem::remove_all(box.root + "/user", ec);
+        std::filesystem::remove(box.programDir + "qev.ini", ec);
+        int go[2], first[2], told[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(first), 0);
+        ASSERT_EQ(::pipe(told), 0);
+        pid_t starts[2];
+        for (int n = 0; n < 2; ++n) {
+            starts[n] = ::fork();
+            ASSERT_GE(starts[n], 0);
+            if (starts[n] > 0) continue;
+            // The program begins, then both go on at once.
+            NoteDataFolderAtProgramStart();
+            char c;
+            if (::read(go[0], &c, 1) != 1) ::_exit(2);
+            if (inTurn && n == 1 && ::read(first[0], &c, 1) != 1) ::_exit(2);
+            ScriptedDialogs dialogs;
+            std::vector<std::string> log;
+            installUnit(log, DataKindFieldData98, {1234, "Lesy", "1.1.2012", "31.12.2021", "A"});
+            FakeForestUnit::writesDataFolder = true;
+            RunStartUp();
+            if (n == 0 && ::write(first[1], "1", 1) != 1) ::_exit(2);
+            std::string said = (log.empty() ? std::string("nothing") : log.front()) + "|";
+            for (const std::string& text : dialogs.texts()) said += text + "|";
+            said += "\n";
+            if (::write(told[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(2);
+            ::_exit(0);
+        }
+        ASSERT_EQ(::write(go[1], "11", 2), 2);
+        for (pid_t p : starts) {
+            int status = 0;
+            ::waitpid(p, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ::close(told[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+        for (int fd : {go[0], go[1], first[0], first[1], told[0]}) ::close(fd);
+        const std::string each = "detect 0 '" + copy + "' 0 0|\n";
+        EXPECT_EQ(said, each + each);
+        EXPECT_EQ(readFile(copy + "/LHC.DB"), "lhc");
+        EXPECT_EQ(readFile(copy + "/T199.DB").size(), 50000u);
+        EXPECT_FALSE(box.exists("user/ruxa/ukazka.kopie"));
+    }
+}
+
+// A start that finds another one copying the sample for longer than a lock is waited for does not
+// take the copy half made: it says that the sample was not copied, and the planner chooses.
+TEST(StartUp, ASampleThatAnotherStartIsStillCopyingIsNotTaken) {
+    ShellSandbox box;
+    ScriptedDialogs dialogs;
+    box.write("prog/ukazka/DATA/ZDROJ/LHC.DB", "lhc");
+    box.mkdir("user/ruxa");
+    const std::string copy = box.root + "/user/ruxa/ukazka";
+    auto other = FileLock::acquire(copy + ".zamek", FileLock::Range::Changes, FileLock::Mode::Exclusive,
+                                   std::chrono::milliseconds(0), FileKind::File, true);
+    ASSERT_TRUE(other && other->held());
+    const auto wait = FileLock::waitLimit();
+    FileLock::setWaitLimit(std::chrono::milliseconds(50));
+    EXPECT_EQ(InitialDataFolder(), "");
+    FileLock::setWaitLimit(wait);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{app_messages::SampleNotCopied(copy)});
+    EXPECT_FALSE(box.exists("user/ruxa/ukazka"));
+    // Once the other start is done, the copy is made.
+    other.reset();
+    dialogs.events.clear();
+    EXPECT_EQ(InitialDataFolder(), UserSampleUnitDataFolder());
     EXPECT_TRUE(dialogs.texts().empty());
 }
 

@@ -196,9 +196,10 @@ TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControl
 }
 
 // The transfer window's connection ended by the PostgreSQL server while a copy waits in its
-// transaction: the next command tells, without the driver's empty text, that the connection broke,
-// that the window's unfinished work was not stored and that the window is to be closed; its
-// commands stay off, and its close asks and tells nothing more. The copy is not in the database.
+// transaction: the next command tells, without the driver's text, that the connection broke, that
+// the window's unfinished work was not stored and that the window is to be closed; its status line
+// no longer says that the copy was done; its commands stay off, and its close asks and tells nothing
+// more. The copy is not in the database.
 TEST(TransferWindowConnection, ACommandAfterTheServerEndedTheConnectionTellsThatTheWindowIsToClose) {
     SqlFixture f(Backend::PostgreSQL, SqlPlanDatabase::kAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
@@ -221,8 +222,8 @@ TEST(TransferWindowConnection, ACommandAfterTheServerEndedTheConnectionTellsThat
     transfer->ButODD->click();
     ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
     const std::string told = dialogs.texts()[0];
-    EXPECT_EQ(told.rfind(msg::TransferConnectionLost(""), 0), 0u) << told;
-    EXPECT_EQ(told.find(msg::UnknownDatabaseError()), std::string::npos) << told;
+    EXPECT_EQ(told, msg::TransferConnectionLost());
+    EXPECT_EQ(transfer->InfoEdit->text().toStdString(), msg::StatusConnectionLost());
     for (QPushButton* b : {transfer->ButODD, transfer->ButCopy, transfer->ButTrans, transfer->ButDelete})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     transfer->close();

@@ -13,6 +13,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/format.h"
+#include "platform/forms/dialog_keys.h"
 #include "platform/text.h"
 #include "sources/forest_unit_services.h"
 #include "state/components.h"
@@ -133,6 +134,8 @@ TFRuxaTez::TFRuxaTez() {
     panel->addWidget(OKBtn);
     panel->addWidget(BitBtn1);
     layout->addLayout(panel);
+    // Enter confirms what was typed; "TV umístěná" replaces an entry, so it takes only a click or Space.
+    setDialogKeys(this, OKBtn, nullptr, {Button1});
     connect(Button1, &QPushButton::clicked, this, [this] { reportViewErrors([this] { Button1Click(); }); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { reportViewErrors([this] { OKBtnClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { reject(); });
