@@ -365,11 +365,11 @@ TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
     // Rotation 600: the felling table gives nothing within 49 decades, so all 50 weights are
     // 100; degrees 1..16 get 2 % each and degree 17 the other 34 weights, the last one included.
     RegenerationRecord r;
-    r.Key = 60020, r.Rotation = 600, r.Period = 20, r.s[0] = 1, r.s[51] = 2;
-    run.RegenerationRecords[r.Key] = r;
+    r.Rotation = 600, r.Period = 20, r.s[0] = 1, r.s[51] = 2;
+    run.RegenerationRecords[{600, 20}] = r;
     RegenerationRecord noPeriod = r;
-    noPeriod.Key = 10000, noPeriod.Rotation = 100, noPeriod.Period = 0;
-    run.RegenerationRecords[noPeriod.Key] = noPeriod; // skipped
+    noPeriod.Rotation = 100, noPeriod.Period = 0;
+    run.RegenerationRecords[{100, 0}] = noPeriod; // skipped
     run.WriteTable3();
     // No groups or species: the clearing row, the two totals and the normal row.
     EXPECT_EQ(
