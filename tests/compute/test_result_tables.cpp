@@ -13,6 +13,7 @@
 #include "fixtures/pxlib_reader.h"
 #include "generators/field_data_generator.h"
 #include "model/stand_parts.h"
+#include "model/storey_rows.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/load98.h"
@@ -356,6 +357,25 @@ TEST_F(ResultTablesTest, FellingIndicatorsFromGivenSums) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(valueOf(te, c.row, c.field), c.value) << c.row << " " << c.field;
+}
+
+// Rotation 100 with a period of 120 years and rotation 101 with one of 20 are two records, and so
+// are the longest rotation and period the storey takes.
+TEST_F(ResultTablesTest, RegenerationRecordsAreKeyedByRotationAndPeriod) {
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    run.AddRotationRecord(100, 120, 1, 2);
+    run.AddRotationRecord(101, 20, 3, 4);
+    run.AddRotationRecord(kMostRotationYears, kMostRotationYears, 5, 6);
+    run.AddRotationRecord(100, 120, 1, 1);
+    ASSERT_EQ(run.RegenerationRecords.size(), 3u);
+    const RegenerationRecord& first = run.RegenerationRecords.at({100, 120});
+    EXPECT_EQ(first.Period, 120);
+    EXPECT_DOUBLE_EQ(first.s[0], 2);
+    EXPECT_DOUBLE_EQ(first.s[51], 3);
+    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at({101, 20}).s[0], 3);
+    EXPECT_EQ(run.RegenerationRecords.at({kMostRotationYears, kMostRotationYears}).Rotation,
+              kMostRotationYears);
 }
 
 TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
