@@ -8,7 +8,6 @@
 
 #include "codelists/designations.h"
 #include "codelists/number_helpers.h"
-#include "codelists/stand_model.h"
 #include "codelists/text_helpers.h"
 #include "framework/class_info.h"
 #include "framework/framework_messages.h"
@@ -736,8 +735,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         TZalesneniMN* rows = e->GetZalesneniMN();
         // A list, which as a whole reads as no number, gives each row the area of its piece. Each
         // area of the list must fit, as the total does: an area out of range sets none; a piece that
-        // is no number is an area of 0.
-        // A negative area is stored as 0.
+        // is no number is an area of 0, and so is a negative one (told).
         if (v.find(sep) != std::string::npos) {
             const size_t told = notNumbers_.size();
             std::string areas;

@@ -363,6 +363,12 @@ std::vector<Case> cases() {
         rowTold("BEZLESI.DB", 1, "BZL_P", "-1", "0"), rowTold("PS.DB", 1, "PSK_P", "-5", "1"),
         rowTold("ETAZ.DB", 1, "ETAZ_PP", "-5", "0"),  rowTold("ETAZ.DB", 1, "VEK", "-1", "0"),
         rowTold("DREVINA.DB", 1, "ZAST", "250", "0"), rowTold("ETAZ.DB", 2, "OBMYTI", "32000", "0")};
+    // Each value left out for the model's default, in either structure.
+    const std::string rangeFieldDataRows = "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: "
+                                           "PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 SM "
+                                           "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=100";
+    const std::vector<std::string> rangeFieldDataShown = {"VEK",    "ZAST",    "PSK_P",
+                                                          "OBMYTI", "ETAZ_PP", "BZL_P"};
     const std::vector<std::string> rangePlanRecordsTold = {
         msg::PlanRecordValueOutOfRange("12345.01V", 1,
                                        StoredInstead(msg::PlanRecordFieldEntry(17, "PSK_P", "    "), "1")),
@@ -650,11 +656,9 @@ std::vector<Case> cases() {
          [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData()); },
          {},
          {{}, rangeFieldDataTold},
-         "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 "
-         "SM "
-         "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=100",
+         rangeFieldDataRows,
          "/DATA/ZDROJ",
-         {"VEK", "ZAST", "PSK_P", "OBMYTI", "ETAZ_PP", "BZL_P"},
+         rangeFieldDataShown,
          true},
         {"values outside their range in field data 97",
          DataKindFieldData97,
@@ -663,11 +667,9 @@ std::vector<Case> cases() {
          },
          {},
          {{}, rangeFieldDataTold},
-         "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 "
-         "SM "
-         "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=100",
+         rangeFieldDataRows,
          "/DATA/ZDROJ",
-         {"VEK", "ZAST", "PSK_P", "OBMYTI", "ETAZ_PP", "BZL_P"},
+         rangeFieldDataShown,
          true},
         {"values outside their range in plan records",
          DataKindPlanRecords,
