@@ -36,7 +36,7 @@ std::string CompartmentListCaption(int structure) {
 }
 
 std::string SpeciesSharesAboveHundred(const std::string& storey, int64_t sum) {
-    return "Etáž " + storey + ": součet zastoupení dřevin (ZAST) je " + std::to_string(sum) +
+    return storey + ": součet zastoupení dřevin (ZAST) je " + std::to_string(sum) +
            " %, víc než 100; plochy dřevin se počítají víckrát.";
 }
 std::string CompartmentLoaded(int structure, int number) {

@@ -28,7 +28,7 @@ std::string NoCompartmentList();
 std::string CompartmentListCaption(int structure);
 // The status text after a step of the walk: structure 97 or 98 and the compartment's number.
 std::string CompartmentLoaded(int structure, int number);
-// A storey whose species' shares (ZAST) sum above 100 %: its designation and the sum.
+// A storey whose species' shares (ZAST) sum above 100 %: its full designation and the sum.
 std::string SpeciesSharesAboveHundred(const std::string& storey, int64_t sum);
 // A standard-field list read while the source is not a Paradox one.
 std::string UnknownLoadWay();

@@ -249,7 +249,7 @@ std::string rangeFieldData(bool v97 = false) {
            "          drevina SM ZAST=100\n"
            "odd 3\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
            "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
-           "          drevina SM ZAST=100\n";
+           "          drevina SM ZAST=60\n          drevina BK ZAST=60\n";
 }
 
 // The values of the numeric fields of the result tables that are negative or beyond any area or
@@ -360,13 +360,18 @@ std::vector<Case> cases() {
             table, true, id, StoredInstead(sources_messages::ColumnValue(column, value), stored));
     };
     const std::vector<std::string> rangeFieldDataTold = {
-        rowTold("BEZLESI.DB", 1, "BZL_P", "-1", "0"), rowTold("PS.DB", 1, "PSK_P", "-5", "1"),
-        rowTold("ETAZ.DB", 1, "ETAZ_PP", "-5", "0"),  rowTold("ETAZ.DB", 1, "VEK", "-1", "0"),
-        rowTold("DREVINA.DB", 1, "ZAST", "250", "0"), rowTold("ETAZ.DB", 2, "OBMYTI", "32000", "0")};
+        rowTold("BEZLESI.DB", 1, "BZL_P", "-1", "0"),
+        rowTold("PS.DB", 1, "PSK_P", "-5", "1"),
+        rowTold("ETAZ.DB", 1, "ETAZ_PP", "-5", "0"),
+        rowTold("ETAZ.DB", 1, "VEK", "-1", "0"),
+        rowTold("DREVINA.DB", 1, "ZAST", "250", "0"),
+        rowTold("ETAZ.DB", 2, "OBMYTI", "32000", "0"),
+        sources_messages::SpeciesSharesAboveHundred("Porost: 3a1 Skup:  1  Etáž:  1 ", 120)};
     // Each value left out for the model's default, in either structure.
-    const std::string rangeFieldDataRows = "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: "
-                                           "PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 SM "
-                                           "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=100";
+    const std::string rangeFieldDataRows =
+        "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: "
+        "PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 SM "
+        "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=60 BK ZAST=60";
     const std::vector<std::string> rangeFieldDataShown = {"VEK",    "ZAST",    "PSK_P",
                                                           "OBMYTI", "ETAZ_PP", "BZL_P"};
     const std::vector<std::string> rangePlanRecordsTold = {
