@@ -219,12 +219,12 @@ const std::vector<std::string> kRangeColumns = [] {
 int rangeLine(int record) {
     return recordLine(kRangeColumns, record);
 }
+constexpr size_t kOBMYTI = 8, kETAZ_PP = 16;
 ExchangeRow rangeRow(const std::string& odd, size_t column, const std::string& value) {
-    ExchangeRow row = standRowWith(standRow(odd, "1", "SM"), 8, "100");
+    ExchangeRow row = standRowWith(standRow(odd, "1", "SM"), kOBMYTI, "100");
     for (const char* v : {"2", "20", "0"}) row.push_back(v);
     return standRowWith(row, column, value);
 }
-constexpr size_t kOBMYTI = 8, kETAZ_PP = 16;
 void writeRangeExchange(const std::string& dir) {
     ExchangeRow afforestation = standRow("7", "1", "", "SM$BK$JD", "1");
     for (const char* v : {"2", "20", "90$90$90"}) afforestation.push_back(v);
@@ -236,8 +236,8 @@ void writeRangeExchange(const std::string& dir) {
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "JP_P"}, {{"6", "a", "1", "-1"}}));
 }
 
-// The same in field-data tables (98 or 97), and in plan records, so far as their fields can hold it:
-// the records' digits hold no sign, and their rotation no more than three digits.
+// The same in field-data tables (98 or 97), whose storey table holds a rotation in a short integer,
+// and a storey whose species' shares sum to 120 %.
 std::string rangeFieldData(bool v97 = false) {
     return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
            (v97 ? "" : " LHC_PN_PRO=2026") +
@@ -291,6 +291,8 @@ void writePlanRecords(const std::string& dir, const std::string& records) {
     test::writeUnitList12345();
 }
 
+// The same in plan records, so far as their fields hold it (their digits hold no sign, their
+// rotation no more than three digits): a blank group area and a share of 250.
 void writeRangePlanRecords(const std::string& dir) {
     testing::PlanRecordFields blankArea = test::unit12345Record("  1", " 1", "SM ");
     blankArea[17] = "    ";
