@@ -106,6 +106,9 @@ struct Case {
     const char* dataFolder = "";         // below the folder written, the folder the unit is started on
     std::vector<std::string> shown = {}; // properties shown with the rows (rowsOf)
     bool tablesSound = false;            // every value of the result tables is 0 or more, and not huge
+    // The unit with the rotation that the case leaves out given as 100, whose tables 3 and 4 the
+    // case's run must give as well.
+    std::function<void(const std::string&)> rotationsAsIn = nullptr;
 };
 
 const std::vector<std::string> kStandColumns = {
@@ -225,12 +228,12 @@ ExchangeRow rangeRow(const std::string& odd, size_t column, const std::string& v
     for (const char* v : {"2", "20", "0"}) row.push_back(v);
     return standRowWith(row, column, value);
 }
-void writeRangeExchange(const std::string& dir) {
+void writeRangeExchange(const std::string& dir, const std::string& rotation) {
     ExchangeRow afforestation = standRow("7", "1", "", "SM$BK$JD", "1");
     for (const char* v : {"2", "20", "90$90$90"}) afforestation.push_back(v);
     writeExchange97(dir,
                     {rangeRow("1", kVEK, "-1"), rangeRow("2", kZAST, "250"), rangeRow("3", kPSK_P, "-5"),
-                     rangeRow("4", kOBMYTI, "1073741924"), rangeRow("5", kETAZ_PP, "-5"),
+                     rangeRow("4", kOBMYTI, rotation), rangeRow("5", kETAZ_PP, "-5"),
                      rangeRow("6", kVEK, "80"), afforestation},
                     kRangeColumns);
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "JP_P"}, {{"6", "a", "1", "-1"}}));
@@ -238,18 +241,54 @@ void writeRangeExchange(const std::string& dir) {
 
 // The same in field-data tables (98 or 97), whose storey table holds a rotation in a short integer,
 // and a storey whose species' shares sum to 120 %.
-std::string rangeFieldData(bool v97 = false) {
+std::string rangeFieldData(bool v97, const std::string& rotation) {
     return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
            (v97 ? "" : " LHC_PN_PRO=2026") +
            "\nodd 1\n  dil a\n    por 1\n      bzl 5 BZL_P=-1\n      psk 1 PSK_P=-5\n"
            "        etaz 1 VEK=-1 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=-5 ETAZ_PS=1\n"
            "          drevina SM ZAST=250\n"
            "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
-           "        etaz 1 VEK=80 OBMYTI=32000 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
+           "        etaz 1 VEK=80 OBMYTI=" +
+           rotation +
+           " OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
            "          drevina SM ZAST=100\n"
            "odd 3\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
            "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
            "          drevina SM ZAST=60\n          drevina BK ZAST=60\n";
+}
+
+// Tables 3 and 4 of the last run, a row a line.
+std::string rotationTables() {
+    std::string out;
+    for (const char* file : {"TABULKA3.DB", "TABULKA4.DB"}) {
+        db::Table t("RuxaPracovni", file);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            out += file;
+            for (int i = 0; i < static_cast<int>(t.fieldDefs().size()); ++i)
+                out += " " + db::Field(&t, i).asString();
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// Tables 3 and 4 of the unit that `write` makes, started and computed as a case is.
+std::string rotationTablesOf(const std::function<void(const std::string&)>& write, const char* dataFolder) {
+    test::ShellSandbox box;
+    test::writeSampleProgramFolder(box);
+    const std::string dir = box.root + "/unit";
+    write(dir);
+    ScriptedDialogs dialogs;
+    test::wireShellAsTheProgramDoes();
+    glo().DataDir = upperCase(dir + dataFolder);
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    windows->mainWindow->FormShow();
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    QApplication::processEvents();
+    const std::string tables = rotationTables();
+    test::closeShell(windows);
+    return tables;
 }
 
 // The values of the numeric fields of the result tables that are negative or beyond any area or
@@ -645,7 +684,7 @@ std::vector<Case> cases() {
          {"PSK_P"}},
         {"values outside their range in exchange files",
          DataKindExchange1,
-         writeRangeExchange,
+         [](const std::string& dir) { writeRangeExchange(dir, "1073741924"); },
          {rangeExchangeTold.front()},
          {{}, rangeExchangeTold},
          // Each value left out for the model's default; the afforestation area stays on one row.
@@ -657,20 +696,22 @@ std::vector<Case> cases() {
          "ZAL_DR_P=0 zal JD/0 ZAL_DR_P=0",
          "",
          {"VEK", "ZAST", "PSK_P", "OBMYTI", "ETAZ_PP", "ZAL_DR_P", "JP_P"},
-         true},
+         true,
+         [](const std::string& dir) { writeRangeExchange(dir, "100"); }},
         {"values outside their range in field data 98",
          DataKindFieldData98,
-         [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData()); },
+         [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData(false, "32000")); },
          {},
          {{}, rangeFieldDataTold},
          rangeFieldDataRows,
          "/DATA/ZDROJ",
          rangeFieldDataShown,
-         true},
+         true,
+         [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData(false, "100")); }},
         {"values outside their range in field data 97",
          DataKindFieldData97,
          [](const std::string& dir) {
-             writeFieldDataUnit(dir, rangeFieldData(true), testing::FieldDataStructure::V97);
+             writeFieldDataUnit(dir, rangeFieldData(true, "32000"), testing::FieldDataStructure::V97);
          },
          {},
          {{}, rangeFieldDataTold},
@@ -788,7 +829,11 @@ int64_t peakMemory() {
 
 TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
     testing::application();
-    for (const Case& c : cases()) {
+    const std::vector<Case> all = cases();
+    // The cases' tables 3 and 4 beside those of their units with the rotation given, computed once
+    // every case's shell is closed.
+    std::vector<std::pair<const Case*, std::string>> runsToCompare;
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         // No damage makes a reader hold more than a few times what the folder holds.
         const int64_t peakBefore = peakMemory();
@@ -814,10 +859,16 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         for (const std::string& t : dialogs.texts())
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
         if (c.tablesSound) EXPECT_EQ(unsoundResults(), std::vector<std::string>{});
+        const std::string tables = c.rotationsAsIn ? rotationTables() : std::string();
 
         EXPECT_EQ(loadedRows(unit, c.shown), c.rows);
         test::closeShell(windows);
+        if (c.rotationsAsIn) runsToCompare.push_back({&c, tables});
         EXPECT_LT(peakMemory() - peakBefore, kPeakGrowthBound);
+    }
+    for (const auto& [c, tables] : runsToCompare) {
+        SCOPED_TRACE(c->name);
+        EXPECT_EQ(tables, rotationTablesOf(c->rotationsAsIn, c->dataFolder));
     }
 }
 
