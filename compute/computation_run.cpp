@@ -200,10 +200,8 @@ void TFVypoc::ApplyStoreyOverride(TEtaz& storey, GroupClass& c) const {
 }
 
 void TFVypoc::AddRotationRecord(int rotation, int period, double PP, double PS) {
-    const int key = rotation * 100 + period;
-    auto [it, added] = RegenerationRecords.try_emplace(key);
+    auto [it, added] = RegenerationRecords.try_emplace({rotation, period});
     if (added) {
-        it->second.Key = key;
         it->second.Rotation = rotation;
         it->second.Period = period;
     }

@@ -108,7 +108,7 @@ public:
     void ClosePhenotypeTable();
     void WriteTable1();
 
-    // The regeneration record of rotation x 100 + period, created zero-filled on first use.
+    // The regeneration record of the rotation and period, created zero-filled on first use.
     void AddRotationRecord(int rotation, int period, double PP, double PS);
 
     // Derivations of a stand group (per stand: category code and MainCategory).

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ruxa {
@@ -104,12 +105,12 @@ struct Table3Sums {
     TUdajeDrevina& Ensure(int slot, const std::string& name);
 };
 
-// A record of the regeneration list, keyed rotation x 100 + regeneration period.
+// A record of the regeneration list, keyed by the rotation and the regeneration period.
 struct RegenerationRecord {
-    int Key = 0, Rotation = 0, Period = 0;
+    int Rotation = 0, Period = 0;
     std::array<double, 102> s{}; // s[0] PP, s[51] PS
 };
-using RegenerationRecordList = std::map<int, RegenerationRecord>;
+using RegenerationRecordList = std::map<std::pair<int, int>, RegenerationRecord>;
 
 // The table-5 sums: categories 1..3 (4 the total) x forms 1 high, 2 coppice, 3 coppice with
 // standards (4 the total) x sums 1 stand area, 2 actual area, 3 conifer, 4 broadleaf, 5 total

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -121,6 +123,14 @@ public:
 
 enum class StoredKind : uint8_t { Always, Never, Method };
 
+// The values a property's use holds (the fields of the result tables, the formulas that read it),
+// declared where the property is registered: every loader leaves out a value outside it.
+struct ValueRange {
+    double low = 0, high = 0;
+    bool lowOpen = false; // the low bound itself is outside
+    bool holds(double v) const { return (lowOpen ? v > low : v >= low) && v <= high; }
+};
+
 // One published property.
 struct PropInfo {
     std::string name;
@@ -138,6 +148,7 @@ struct PropInfo {
     bool (TElement::*storedFn)() const = nullptr;
     bool hasDefault = false;
     int64_t defaultOrd = 0;
+    std::optional<ValueRange> range; // what outside input may set, where the use bounds it
 
     bool canRead() const { return access && access->canRead(); }
     // The accessor whose value a model file holds.
@@ -337,6 +348,17 @@ public:
         p_.storedAccess = std::make_unique<detail::MemberAccess<G, std::nullptr_t>>(get, nullptr);
         return *this;
     }
+    // The values the property's use holds, bounds included (Above: the low bound excluded).
+    PropDecl& Range(double low, double high) {
+        p_.range = ValueRange{low, high, false};
+        return *this;
+    }
+    PropDecl& Above(double low, double high) {
+        p_.range = ValueRange{low, high, true};
+        return *this;
+    }
+    // An area or an amount: any finite value of 0 or more.
+    PropDecl& NotNegative() { return Range(0, std::numeric_limits<double>::max()); }
     PropDecl& Default(int64_t value) {
         p_.hasDefault = true;
         p_.defaultOrd = value;

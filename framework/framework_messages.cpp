@@ -209,6 +209,14 @@ std::string WorldLevelError(const std::string& what) {
            "program a spusťte jej znovu. (World Level Error)";
 }
 
+std::string StoredInstead(const std::string& entry, const std::string& stored) {
+    return entry + " (uložena je " + stored + ")";
+}
+
+std::string SharesAboveHundred(const std::string& entry, int64_t sum) {
+    return entry + " (součet podílů je " + std::to_string(sum) + " %, víc než 100; podíly nejsou uloženy)";
+}
+
 std::string SavedCount(int32_t count) {
     return "Uloženo " + std::to_string(count) + " elementů";
 }

@@ -146,6 +146,12 @@ std::string UnregisteredElement(const std::string& name);
 std::string PropertyNotFilled(const std::string& property, const std::string& text);
 std::string WorldLevelError(const std::string& what);
 
+// A value that a loader left out, listed with what its property keeps instead: "VEK „-1“ (uložena
+// je 0)".
+std::string StoredInstead(const std::string& entry, const std::string& stored);
+// Shares that sum above 100 %, left out: the entry and the sum.
+std::string SharesAboveHundred(const std::string& entry, int64_t sum);
+
 // Model files: writing.
 std::string CycleCut(const std::string& name);
 std::string SavingModel(const std::string& fileName, int32_t count);

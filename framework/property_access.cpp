@@ -193,6 +193,15 @@ bool SetPropertyTextByName(TElement& object, std::string_view name, const std::s
     return p ? SetPropertyFromText(object, *p, text) : false;
 }
 
+bool InDeclaredRange(ClassRef cls, std::string_view name, double value) {
+    const PropInfo* p = cls ? cls->FindProperty(name) : nullptr;
+    return !p || !p->range || p->range->holds(value);
+}
+
+bool InDeclaredRange(const TElement& object, std::string_view name, double value) {
+    return InDeclaredRange(object.ClassType(), name, value);
+}
+
 TElement* GetObjectProperty(const TElement& object, std::string_view name) {
     const PropInfo* p = object.ClassType()->FindProperty(name);
     if (!p || p->kind != TypeKind::tkClass || !p->canRead()) return nullptr;

@@ -41,6 +41,12 @@ bool SetPropertyTextByIndex(TElement& object, int index, const std::string& text
 // False when there is no such property or the text was refused.
 bool SetPropertyTextByName(TElement& object, std::string_view name, const std::string& text);
 
+// Whether outside input may give the property `name` of the class (of the object) this value: True
+// when the value lies in the range the property declares, or when it declares none or the class has
+// no such property.
+bool InDeclaredRange(ClassRef cls, std::string_view name, double value);
+bool InDeclaredRange(const TElement& object, std::string_view name, double value);
+
 // The object held by the readable object property of that name; nil when absent or not one.
 TElement* GetObjectProperty(const TElement& object, std::string_view name);
 // Sets the writable object property of that name; False when absent, not writable, not an object

@@ -8,9 +8,9 @@
 
 #include "codelists/designations.h"
 #include "codelists/number_helpers.h"
-#include "codelists/stand_model.h"
 #include "codelists/text_helpers.h"
 #include "framework/class_info.h"
+#include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
@@ -22,6 +22,7 @@
 #include "model/forest_entries.h"
 #include "model/model_classes.h"
 #include "model/owner_register.h"
+#include "model/storey_rows.h"
 #include "model/unit_navigation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -237,14 +238,48 @@ bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* co
     return false;
 }
 
-std::string TImportStandardPP_FST::integerPieces(const std::string& list, const char* column) {
+bool TImportStandardPP_FST::inDeclaredRange(TElement& target, const char* property, double value,
+                                            const std::string& raw) {
+    if (InDeclaredRange(target, property, value)) return true;
+    outOfRange_.push_back(framework_messages::StoredInstead(
+        import_messages::BadValueEntry(property, text(raw)), GetPropertyTextByName(target, property)));
+    return false;
+}
+
+void TImportStandardPP_FST::setNumber(TElement* target, const char* column, const std::string& raw) {
+    const size_t told = notNumbers_.size();
+    double x = 0;
+    if (!numberInRange(raw, column, x) || !target) return;
+    // A value that is no number reads as 0; where its property's range leaves 0 out, its entry
+    // says what the property keeps.
+    if (notNumbers_.size() > told && !InDeclaredRange(*target, column, x)) {
+        notNumbers_.back() =
+            framework_messages::StoredInstead(notNumbers_.back(), GetPropertyTextByName(*target, column));
+        return;
+    }
+    if (inDeclaredRange(*target, column, x, raw)) set(target, column, x);
+}
+
+void TImportStandardPP_FST::setInteger(TElement* target, const char* column, const std::string& raw) {
+    int32_t n = 0;
+    if (target && integer(raw, column, n) && inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+}
+
+void TImportStandardPP_FST::setDigits(TElement* target, const char* column, const std::string& raw) {
+    int32_t n = 0;
+    if (target && digits(raw, column, n) && inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+}
+
+std::string TImportStandardPP_FST::integerPieces(const std::string& list, const char* column, ClassRef rows) {
     std::string checked;
     bool first = true;
     for (const std::string& piece : splitString(list, oddelovac_)) {
         if (!first) checked += oddelovac_;
         first = false;
         int32_t n = 0;
-        const ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
+        ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
+        if (read == ExchangeInteger::Integer && !InDeclaredRange(rows, column, n))
+            read = ExchangeInteger::OutOfRange;
         if (read == ExchangeInteger::Integer) {
             checked += piece;
             continue;
@@ -532,7 +567,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPSK_P0:
     case cPSK_V:
     case cPSK_P:
-        if (double x = 0; numberInRange(raw, name, x)) set(group(), name, x);
+        setNumber(group(), name, raw);
         return;
     case cSLT:
     case cTER_TYP:
@@ -558,17 +593,9 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cTV_P:
     case cTO_P:
     case cTVYB_P:
-        if (double x = 0; numberInRange(raw, name, x)) set(storey(), name, x);
+        setNumber(storey(), name, raw);
         return;
     case cVEK:
-        // An age whose decade, (age + 9) div 10, no integer holds is out of range.
-        if (!integer(raw, name, n)) return;
-        if (n > kHighestAgeWithDecade) {
-            outOfRange_.push_back(import_messages::BadValueEntry(name, text(raw)));
-            return;
-        }
-        set(storey(), name, n);
-        return;
     case cHS:
     case cOBMYTI:
     case cOBN_DOBA:
@@ -576,7 +603,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cZAKM:
     case cM_Z_ZASOBY:
     case cM_TEZ_PROC:
-        if (integer(raw, name, n)) set(storey(), name, n);
+        setInteger(storey(), name, raw);
         return;
     case cPRO_POC:
     case cTV_POC:
@@ -606,7 +633,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cJP_P0:
     case cJP_P:
     case cJP_V:
-        if (double x = 0; numberInRange(raw, name, x)) set(otherLand(), name, x);
+        setNumber(otherLand(), name, raw);
         return;
     case cJP_VYUZ:
     case cJP_DRUH:
@@ -618,7 +645,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cBZL_P0:
     case cBZL_P:
     case cBZL_V:
-        if (double x = 0; numberInRange(raw, name, x)) set(nonForest(), name, x);
+        setNumber(nonForest(), name, raw);
         return;
     case cBZL_VYUZ:
     case cBZL_DRUH:
@@ -650,7 +677,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPROC_SOUS:
     case cDR_TV:
     case cDR_TO:
-        if (TDrevina* d = species(); d && digits(raw, name, n)) set(d, name, n);
+        setDigits(species(), name, raw);
         return;
     case cBON_R:
     case cDR_TVYB:
@@ -708,19 +735,28 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         TZalesneniMN* rows = e->GetZalesneniMN();
         // A list, which as a whole reads as no number, gives each row the area of its piece. Each
         // area of the list must fit, as the total does: an area out of range sets none; a piece that
-        // is no number is an area of 0.
+        // is no number is an area of 0, and so is a negative one (told).
         if (v.find(sep) != std::string::npos) {
             const size_t told = notNumbers_.size();
-            for (const std::string& piece : splitString(raw, sep))
-                if (double x = 0; !numberInRange(piece, "ZAL_P", x)) {
+            std::string areas;
+            for (const std::string& piece : splitString(RemoveBlanks(v), sep)) {
+                double x = 0;
+                if (!numberInRange(piece, "ZAL_P", x)) {
                     notNumbers_.resize(told);
                     return;
                 }
-            rows->SetPropertyFromList("ZAL_P", RemoveBlanks(v), sep);
+                const bool negative = !InDeclaredRange(TZalesneni::StaticClass(), "ZAL_P", x);
+                if (negative)
+                    outOfRange_.push_back(
+                        import_messages::StoredAsZero(import_messages::BadValueEntry("ZAL_P", piece)));
+                areas += (negative ? std::string("0") : piece) + sep;
+            }
+            areas.pop_back();
+            rows->SetPropertyFromList("ZAL_P", areas, sep);
             return;
         }
         double total = 0;
-        if (!numberInRange(raw, "ZAL_P", total)) return;
+        if (!numberInRange(raw, "ZAL_P", total) || !inDeclaredRange(*e, "ZAL_P", total, raw)) return;
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
         if (!v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
@@ -730,7 +766,16 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         const std::string shares = RemoveBlanks(v);
         if (shares == "0") return;
         TZalesneniMN* rows = storey()->GetZalesneniMN();
-        rows->SetPropertyFromList("ZAL_DR_P", integerPieces(shares, "ZAL_DR_P"), sep);
+        const std::string checked = integerPieces(shares, "ZAL_DR_P", TZalesneni::StaticClass());
+        // Shares that sum above 100 % would give a row a negative area in the split below.
+        int64_t sum = 0;
+        for (const std::string& piece : splitString(checked, sep)) sum += DigitsToInt(piece);
+        if (sum > 100) {
+            outOfRange_.push_back(
+                framework_messages::SharesAboveHundred(import_messages::BadValueEntry("ZAL_DR_P", v), sum));
+            return;
+        }
+        rows->SetPropertyFromList("ZAL_DR_P", checked, sep);
         rows->SetPlochaZalesneni(rows->GetPlochaZalesneni());
         return;
     }

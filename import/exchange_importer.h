@@ -64,7 +64,17 @@ private:
     bool numberInRange(const std::string& raw, const char* column, double& out);
     // The pieces of a list for an integer field: a piece that is no integer, or one that the field
     // cannot hold, is recorded and becomes "0", as the field takes it.
-    std::string integerPieces(const std::string& list, const char* column);
+    // A piece outside the range that the property of the column's name declares in `rows`, the class
+    // of the list's rows, is recorded and becomes "0" as well.
+    std::string integerPieces(const std::string& list, const char* column, ClassRef rows = nullptr);
+    // Sets the property of the column's name from a value of the number, integer or digits form
+    // that the column holds; a value that is none, that no field holds or that lies outside the
+    // range the property declares is recorded and left out.
+    void setNumber(TElement* target, const char* column, const std::string& raw);
+    void setInteger(TElement* target, const char* column, const std::string& raw);
+    void setDigits(TElement* target, const char* column, const std::string& raw);
+    // False, and recorded with what the property keeps, for a value outside the range it declares.
+    bool inDeclaredRange(TElement& target, const char* property, double value, const std::string& raw);
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);

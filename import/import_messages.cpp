@@ -1,5 +1,6 @@
 #include "import/import_messages.h"
 
+#include "framework/framework_messages.h"
 #include "platform/text.h"
 
 namespace ruxa::import_messages {
@@ -560,7 +561,16 @@ std::string NotNumbers(const std::string& file, int line, const std::string& val
 }
 
 std::string StoredAsZero(const std::string& entry) {
-    return entry + " (uložena je 0)";
+    return framework_messages::StoredInstead(entry, "0");
+}
+
+std::string PlanRecordValueOutOfRange(const std::string& file, long record, const std::string& entry) {
+    return "Soubor " + file + ", záznam " + std::to_string(record) +
+           ": hodnota je mimo rozsah svého údaje, není načtena: " + entry + ".";
+}
+
+std::string PlanRecordFieldEntry(int field, const std::string& property, const std::string& value) {
+    return "D" + std::to_string(field) + " (" + property + ") „" + value + "“";
 }
 
 std::string RecordNotImported(const std::string& file, int line, const std::string& error) {

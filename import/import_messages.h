@@ -221,6 +221,11 @@ std::string NotNumbers(const std::string& file, int line, const std::string& val
 // An entry of NotIntegers or ValuesOutOfRange that is not left out but stored as 0 (a piece of a
 // list, which its field takes as 0).
 std::string StoredAsZero(const std::string& entry);
+// A field of a plan record whose value is left out as outside the range of its property: the
+// file, the record's number in it and the entry (PlanRecordFieldEntry, with what is stored).
+std::string PlanRecordValueOutOfRange(const std::string& file, long record, const std::string& entry);
+// "D17 (PSK_P) „0000“": the field's number, the property it sets and the field's text.
+std::string PlanRecordFieldEntry(int field, const std::string& property, const std::string& value);
 // A record whose import failed part way with `error`; the load goes on with the next record.
 std::string RecordNotImported(const std::string& file, int line, const std::string& error);
 // A column count above the most columns a data file may have.

@@ -8,12 +8,15 @@
 #include "codelists/number_helpers.h"
 #include "codelists/species_tables.h"
 #include "codelists/text_helpers.h"
+#include "framework/framework_messages.h"
+#include "framework/property_access.h"
 #include "import/import_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/load_messages.h"
@@ -29,6 +32,17 @@ int num(const TUnivStareLHP& r, int field) {
 }
 double hundredths(const TUnivStareLHP& r, int field) {
     return num(r, field) / 100.0;
+}
+
+// False, and told with the file, the record and the field, for a value of field `field` outside the
+// range that `property` of the element's class declares; the property keeps its value.
+bool inRangeOrTold(const TElement& e, const char* property, double value, const TUnivStareLHP& r, int field) {
+    if (InDeclaredRange(e, property, value)) return true;
+    loadMessages().add(msg::PlanRecordValueOutOfRange(
+        extractFileName(toNativeSeparators(r.FileName)), r.RecordsPassed() + 1,
+        framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
+                                          GetPropertyTextByName(e, property))));
+    return false;
 }
 
 // The owner of a record: the key (D10 modulo 100, then D31 times 100, as decimal texts) and the
@@ -254,7 +268,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         group->PRIB_VZD = num(reader, 60);
         group->TER_TYP = reader.Field(38);
         group->Terenni_skupina = reader.Field(13);
-        group->SetPSK_P(hundredths(reader, 17));
+        if (inRangeOrTold(*group, "PSK_P", hundredths(reader, 17), reader, 17))
+            group->SetPSK_P(hundredths(reader, 17));
         group->Plocha0 = hundredths(reader, 17);
         group->Vymera = hundredths(reader, 17);
 
@@ -308,7 +323,7 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 4;
             ShowStatusText(msg::LoadingSpecies(row->GetCeleOznaceni()));
             stage = 5;
-            row->ZAST = num(reader, 24);
+            if (inRangeOrTold(*row, "ZAST", num(reader, 24), reader, 24)) row->ZAST = num(reader, 24);
             row->TLOUSTKA = num(reader, 27);
             row->VYSKA = num(reader, 26);
             row->SetBON_A(num(reader, 28));

@@ -20,6 +20,10 @@ class TZalesneniMN;
 class TPoskozeni;
 class TPoskozeniMN;
 
+// The longest rotation (and regeneration period) in years: table 4 holds a rotation in three
+// characters.
+inline constexpr int kMostRotationYears = 999;
+
 class TEtaz : public TLesniPrvek {
     RUXA_CLASS(TEtaz)
     TEtaz();

@@ -1,11 +1,13 @@
 // The walk over the compartments of a forest unit: the compartment list, the restart at the first
-// compartment, the step to the next, the end test, and the owner transformation after each step.
+// compartment, the step to the next, the end test, the check of each storey's species shares and
+// the owner transformation after each step.
 // Every kind walks through its loader; the plan records' loader (plan_records_walk.cpp) gives
 // the unit its compartment list with the first step.
 
 #include <algorithm>
 
 #include "codelists/environment_helpers.h"
+#include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
@@ -64,6 +66,27 @@ void TLesniCelek::buildCompartmentList() {
 }
 
 // ---- The walk ----
+
+namespace {
+// A storey whose species' shares sum above 100 % counts their areas more than once: told with the
+// storey, whatever loader read it.
+void tellSharesAboveHundred(TElement* element) {
+    auto* entity = dynamic_cast<TEntity*>(element);
+    if (!entity) return;
+    if (auto* storey = dynamic_cast<TEtaz*>(element)) {
+        // The species set as loaded, without making one where the storey has none.
+        int64_t sum = 0;
+        for (TElement* set : storey->Elements())
+            if (auto* rows = dynamic_cast<TDrevinaMN*>(set))
+                for (const TElement* e : rows->Elements())
+                    if (const auto* row = dynamic_cast<const TDrevina*>(e)) sum += row->ZAST;
+        if (sum > 100)
+            loadMessages().add(sources_messages::SpeciesSharesAboveHundred(storey->GetCeleOznaceni(), sum));
+        return;
+    }
+    for (TElement* child : entity->Elements()) tellSharesAboveHundred(child);
+}
+} // namespace
 
 void TLesniCelek::dropCurrentCompartment() {
     // The set is cleared, its name kept as the one replaced.
@@ -127,6 +150,7 @@ void TLesniCelek::LoadFirstCompartment() {
     // step told; after that at the walk's last step.
     loadMessages().flush();
     std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
+    tellSharesAboveHundred(first.get());
     loadMessages().flush();
     addCompartment(std::move(first));
     afterStep(true);
@@ -139,6 +163,7 @@ void TLesniCelek::LoadNextCompartment(bool ShowProgress) {
     SourceReader* reader = Reader();
     if (!reader) return;
     std::unique_ptr<TOddeleni> next = reader->loadNextCompartment(*this, ShowProgress);
+    tellSharesAboveHundred(next.get());
     if (reader->isEndOfData(*this)) loadMessages().flush();
     // A step that gives nothing leaves no compartment current either: a walker would take the one
     // before for the next.

@@ -5,13 +5,16 @@
 // structures read it. A reader applies a table in its order between its own steps (what one
 // structure alone does, or a rule more than a copy), so that a column both structures read is
 // named once. Reals are read as the field gives them in the 97 structure and rounded to 6 decimals
-// in the 98. The tables own nothing; a failed read throws what the row's read throws.
+// in the 98. A number outside the range that its property declares (the property of the column's
+// name, or the one a mapping names) is left out and told with the table, the row's ID and the
+// column. The tables own nothing; a failed read throws what the row's read throws.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -31,14 +34,28 @@ enum class Missing : uint8_t { Fails, Skipped };
 
 template <class E> struct ColumnMapping {
     const char* column;
-    void (*set)(E& e, load98::Row& row, const char* column, Structure structure);
+    void (*set)(E& e, load98::Row& row, const ColumnMapping& mapping, Structure structure);
     Missing missing = Missing::Fails;
     ReadIn in = ReadIn::Both;
+    const char* property = nullptr; // whose declared range the value must hold; nil: the column's name
+
+    // The same mapping checked against the range of `name`, a property other than the column's.
+    constexpr ColumnMapping RangeOf(const char* name) const {
+        ColumnMapping m = *this;
+        m.property = name;
+        return m;
+    }
+    const char* rangeProperty() const { return property ? property : column; }
 
     bool readIn(Structure s) const {
         return in == ReadIn::Both || (in == ReadIn::Vun97Only) == (s == Structure::Vun97);
     }
 };
+
+// False, and told with the table, the row and the column, for a value of the row outside the range
+// that `property` of the element's class declares.
+bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column, const char* property,
+                           double value);
 
 namespace columns_detail {
 
@@ -49,16 +66,18 @@ template <class E, auto Property, class V> void assign(E& e, V&& value) {
         e.*Property = std::forward<V>(value);
 }
 
-template <class E, auto Property> void integer(E& e, load98::Row& row, const char* column, Structure) {
-    assign<E, Property>(e, row.i(column));
+template <class E, auto Property> void integer(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
+    const int32_t value = row.i(m.column);
+    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), value)) assign<E, Property>(e, value);
 }
 
-template <class E, auto Property> void text(E& e, load98::Row& row, const char* column, Structure) {
-    assign<E, Property>(e, row.s(column));
+template <class E, auto Property> void text(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
+    assign<E, Property>(e, row.s(m.column));
 }
 
-template <class E, auto Property> void real(E& e, load98::Row& row, const char* column, Structure s) {
-    assign<E, Property>(e, s == Structure::Vun98 ? row.r6(column) : row.r(column));
+template <class E, auto Property> void real(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure s) {
+    const double value = s == Structure::Vun98 ? row.r6(m.column) : row.r(m.column);
+    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), value)) assign<E, Property>(e, value);
 }
 
 } // namespace columns_detail
@@ -92,7 +111,7 @@ void ReadColumns(E& e, load98::Row& row, const Mappings& columns, Structure stru
         if (!c.readIn(structure)) continue;
         step(++number);
         if (c.missing == Missing::Skipped && !row.has(c.column)) continue;
-        c.set(e, row, c.column, structure);
+        c.set(e, row, c, structure);
     }
 }
 
@@ -259,9 +278,9 @@ using AfforestationColumns = Columns<TZalesneni>;
 inline constexpr ColumnMapping<TZalesneni> kAfforestationColumns[] = {
     AfforestationColumns::text<&TZalesneni::ZAL_DRUH>("N_Druh_Vykonu"),
     AfforestationColumns::text<&TZalesneni::Puvodni_oznaceni>("N_Druh_Vykonu", kFails, kOnly98),
-    AfforestationColumns::real<&TZalesneni::ZAL_P>("N_Plocha"),
+    AfforestationColumns::real<&TZalesneni::ZAL_P>("N_Plocha").RangeOf("ZAL_P"),
     AfforestationColumns::text<&TZalesneni::SetZAL_DR>("N_Zkratka_dreviny"),
-    AfforestationColumns::integer<&TZalesneni::ZAL_DR_P>("N_Procento"),
+    AfforestationColumns::integer<&TZalesneni::ZAL_DR_P>("N_Procento").RangeOf("ZAL_DR_P"),
 };
 
 // After the identity: the code through its setter, shares, measures, stocks through their

@@ -2,15 +2,31 @@
 
 #include "codelists/ciselnik.h"
 #include "codelists/code_list_table_defs.h"
+#include "framework/framework_messages.h"
 #include "framework/property_access.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
+#include "sources/field_data_columns.h"
+#include "sources/load_messages.h"
 #include "sources/source_paths.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa::field_data {
+
+bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column, const char* property,
+                           double value) {
+    if (InDeclaredRange(e, property, value)) return true;
+    // The row by its ID where the table has one (the 98 tables), else by its number.
+    const bool byId = row.has("ID");
+    const std::string entry = framework_messages::StoredInstead(
+        sources_messages::ColumnValue(column, row.s(column)), GetPropertyTextByName(e, property));
+    loadMessages().add(sources_messages::ValueOutOfRange(row.t.tableName(), byId,
+                                                         byId ? row.i("ID") : row.t.recNo(), entry));
+    return false;
+}
 
 std::string DesignationOf(const TLesniPrvek& e) {
     try {

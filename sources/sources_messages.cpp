@@ -40,6 +40,10 @@ std::string CompartmentListCaption(int structure) {
     return "Načítám  seznam oddělení z vunu" + std::to_string(structure);
 }
 
+std::string SpeciesSharesAboveHundred(const std::string& storey, int64_t sum) {
+    return storey + ": součet zastoupení dřevin (ZAST) je " + std::to_string(sum) +
+           " %, víc než 100; plochy dřevin se počítají víckrát.";
+}
 std::string CompartmentLoaded(int structure, int number) {
     return "Z vunu " + std::to_string(structure) + " načteno oddělení " + std::to_string(number);
 }
@@ -307,6 +311,13 @@ std::string AfforestationMarkerFailed(const std::string& marker, const std::stri
            "; Chyba při načítání zalesnění : " + designation;
 }
 
+std::string ValueOutOfRange(const std::string& table, bool byId, int64_t row, const std::string& entry) {
+    return "Tabulka " + table + ", " + (byId ? "ID " : "záznam ") + std::to_string(row) +
+           ": hodnota je mimo rozsah svého údaje, není načtena: " + entry + ".";
+}
+std::string ColumnValue(const std::string& column, const std::string& value) {
+    return column + " „" + value + "“";
+}
 std::string IdUnreadable() {
     return "ID nelze přečíst";
 }

@@ -31,6 +31,8 @@ std::string NoCompartmentList();
 std::string CompartmentListCaption(int structure);
 // The status text after a step of the walk: structure 97 or 98 and the compartment's number.
 std::string CompartmentLoaded(int structure, int number);
+// A storey whose species' shares (ZAST) sum above 100 %: its full designation and the sum.
+std::string SpeciesSharesAboveHundred(const std::string& storey, int64_t sum);
 // A standard-field list read while the source is not a Paradox one.
 std::string UnknownLoadWay();
 // A detected kind whose loader this program does not have.
@@ -134,6 +136,11 @@ const char* DamageReadFailed();
 const char* SpecialStatusReadFailed();
 // An afforestation row whose marker fails, with the row's designation.
 std::string AfforestationMarkerFailed(const std::string& marker, const std::string& designation);
+// A value of a field-data row left out as outside the range of its property: the table, the row
+// (its ID, or its number in a table without IDs) and the entry (ColumnValue, with what is stored).
+std::string ValueOutOfRange(const std::string& table, bool byId, int64_t row, const std::string& entry);
+// A column and its value as ValueOutOfRange lists it: "VEK „-1“".
+std::string ColumnValue(const std::string& column, const std::string& value);
 // Rows of the 98 tables: an ID that cannot be read; a storey table older than the 2011 structure.
 std::string IdUnreadable();
 std::string NotCompatible2011();

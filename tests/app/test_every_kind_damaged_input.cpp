@@ -21,12 +21,14 @@
 #include "every_kind_support.h"
 #include "fixtures/plan_record_files.h"
 #include "forms_application.h"
+#include "framework/framework_messages.h"
 #include "framework/property_access.h"
 #include "generators/exchange_file_generator.h"
 #include "generators/field_data_generator.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
 #include "model/storey_rows.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -40,6 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace msg = import_messages;
+using framework_messages::StoredInstead;
 using testing::exchangeDataFile;
 using testing::ExchangeRow;
 using testing::writeBytes;
@@ -102,6 +105,10 @@ struct Case {
     std::string rows;
     const char* dataFolder = "";         // below the folder written, the folder the unit is started on
     std::vector<std::string> shown = {}; // properties shown with the rows (rowsOf)
+    bool tablesSound = false;            // every value of the result tables is 0 or more, and not huge
+    // The unit with the rotation that the case leaves out given as 100, whose tables 3 and 4 the
+    // case's run must give as well.
+    std::function<void(const std::string&)> rotationsAsIn = nullptr;
 };
 
 const std::vector<std::string> kStandColumns = {
@@ -181,23 +188,128 @@ std::string standFileEndingWith(const std::string& tail) {
     return whole.substr(0, whole.size() - std::string("2$4\r\n").size()) + tail;
 }
 
-// A unit of field-data tables: compartment 1 with a species row of the stock `stock` stored under
-// bark (the processing state 1 says so), compartment 2 with one of 1000 m3 over bark (870 under it).
-void writeFieldData(const std::string& dir, const std::string& stock) {
-    writeFieldDataFolders(
-        "lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
-        "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
-        "          drevina SM ZAST=100 STAV_ZPRAC=1 DR_ZAS_CELK=" +
-            stock +
-            "\n"
-            "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
-            "          drevina BK ZAST=100 DR_ZAS_CELK=1000\n",
-        dir);
-    // The management-set files of the sample's unit, beside the program folder.
+// A unit of field-data tables of the description, with the management-set files of the sample's
+// unit in its PHS folder; `structure` 97 or 98.
+void writeFieldDataUnit(const std::string& dir, const std::string& description,
+                        testing::FieldDataStructure structure = testing::FieldDataStructure::V98) {
+    testing::writeFieldDataSet(testing::parseFieldDataDescription(description, structure), dir);
     const fs::path sample = fs::path(dir).parent_path() / "prog/ukazka/DATA/PHS";
     for (const auto& e : fs::directory_iterator(sample))
         if (e.path().extension() == ".Kdx")
             fs::copy_file(e.path(), fs::path(dir) / "DATA/PHS" / e.path().filename());
+}
+
+// A unit of field-data tables: compartment 1 with a species row of the stock `stock` stored under
+// bark (the processing state 1 says so), compartment 2 with one of 1000 m3 over bark (870 under it).
+void writeFieldData(const std::string& dir, const std::string& stock) {
+    writeFieldDataUnit(
+        dir, "lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
+             "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+             "          drevina SM ZAST=100 STAV_ZPRAC=1 DR_ZAS_CELK=" +
+                 stock +
+                 "\n"
+                 "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+                 "          drevina BK ZAST=100 DR_ZAS_CELK=1000\n");
+}
+
+// Values outside the range of their use, one a compartment, beside compartments of rotation 100:
+// the stand columns with the storey's area, period and afforestation shares behind them.
+const std::vector<std::string> kRangeColumns = [] {
+    std::vector<std::string> columns = kStandColumns;
+    for (const char* c : {"ETAZ_PP", "OBN_DOBA", "ZAL_DR_P"}) columns.push_back(c);
+    return columns;
+}();
+int rangeLine(int record) {
+    return recordLine(kRangeColumns, record);
+}
+constexpr size_t kOBMYTI = 8, kETAZ_PP = 16;
+ExchangeRow rangeRow(const std::string& odd, size_t column, const std::string& value) {
+    ExchangeRow row = standRowWith(standRow(odd, "1", "SM"), kOBMYTI, "100");
+    for (const char* v : {"2", "20", "0"}) row.push_back(v);
+    return standRowWith(row, column, value);
+}
+void writeRangeExchange(const std::string& dir, const std::string& rotation) {
+    ExchangeRow afforestation = standRow("7", "1", "", "SM$BK$JD", "1");
+    for (const char* v : {"2", "20", "90$90$90"}) afforestation.push_back(v);
+    writeExchange97(dir,
+                    {rangeRow("1", kVEK, "-1"), rangeRow("2", kZAST, "250"), rangeRow("3", kPSK_P, "-5"),
+                     rangeRow("4", kOBMYTI, rotation), rangeRow("5", kETAZ_PP, "-5"),
+                     rangeRow("6", kVEK, "80"), afforestation},
+                    kRangeColumns);
+    writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "JP_P"}, {{"6", "a", "1", "-1"}}));
+}
+
+// The same in field-data tables (98 or 97), whose storey table holds a rotation in a short integer,
+// and a storey whose species' shares sum to 120 %.
+std::string rangeFieldData(bool v97, const std::string& rotation) {
+    return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
+           (v97 ? "" : " LHC_PN_PRO=2026") +
+           "\nodd 1\n  dil a\n    por 1\n      bzl 5 BZL_P=-1\n      psk 1 PSK_P=-5\n"
+           "        etaz 1 VEK=-1 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=-5 ETAZ_PS=1\n"
+           "          drevina SM ZAST=250\n"
+           "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=" +
+           rotation +
+           " OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
+           "          drevina SM ZAST=100\n"
+           "odd 3\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
+           "          drevina SM ZAST=60\n          drevina BK ZAST=60\n";
+}
+
+// Tables 3 and 4 of the last run, a row a line.
+std::string rotationTables() {
+    std::string out;
+    for (const char* file : {"TABULKA3.DB", "TABULKA4.DB"}) {
+        db::Table t("RuxaPracovni", file);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            out += file;
+            for (int i = 0; i < static_cast<int>(t.fieldDefs().size()); ++i)
+                out += " " + db::Field(&t, i).asString();
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// Tables 3 and 4 of the unit that `write` makes, started and computed as a case is.
+std::string rotationTablesOf(const std::function<void(const std::string&)>& write, const char* dataFolder) {
+    test::ShellSandbox box;
+    test::writeSampleProgramFolder(box);
+    const std::string dir = box.root + "/unit";
+    write(dir);
+    ScriptedDialogs dialogs;
+    test::wireShellAsTheProgramDoes();
+    glo().DataDir = upperCase(dir + dataFolder);
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    windows->mainWindow->FormShow();
+    windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+    QApplication::processEvents();
+    const std::string tables = rotationTables();
+    test::closeShell(windows);
+    return tables;
+}
+
+// The values of the numeric fields of the result tables that are negative or beyond any area or
+// stock of the cases (a wrapped sum, a huge rotation): "TABULKA1.DB Plocha -1".
+std::vector<std::string> unsoundResults() {
+    std::vector<std::string> out;
+    for (const char* file : {"TABULKA1.DB", "TABULKA2.DB", "TABULKA3.DB", "TABULKA4.DB", "TABULKA5.DB",
+                             "TABULKA6.DB", "TABULKAE.DB"}) {
+        db::Table t("RuxaPracovni", file);
+        t.open();
+        for (t.first(); !t.eof(); t.next())
+            for (int i = 0; i < static_cast<int>(t.fieldDefs().size()); ++i) {
+                const FieldType type = t.fieldDefs()[static_cast<size_t>(i)].type;
+                if (type == FieldType::Alpha) continue;
+                const double v = db::Field(&t, i).asFloat();
+                if (v < 0 || v > 1e6)
+                    out.push_back(std::string(file) + " " + t.fieldDefs()[static_cast<size_t>(i)].name + " " +
+                                  FloatToStr(v));
+            }
+    }
+    return out;
 }
 
 // A code list whose header announces `columns` columns and names as many.
@@ -216,6 +328,17 @@ void writePlanRecords(const std::string& dir, const std::string& records) {
     fs::create_directories(dir);
     writeBytes(dir, "12345.01V", records);
     test::writeUnitList12345();
+}
+
+// The same in plan records, so far as their fields hold it (their digits hold no sign, their
+// rotation no more than three digits): a blank group area and a share of 250.
+void writeRangePlanRecords(const std::string& dir) {
+    testing::PlanRecordFields blankArea = test::unit12345Record("  1", " 1", "SM ");
+    blankArea[17] = "    ";
+    testing::PlanRecordFields share = test::unit12345Record("  2", " 1", "SM ");
+    share[24] = "250";
+    writePlanRecords(dir, testing::planRecordLine(blankArea) + "\r\n" + testing::planRecordLine(share) +
+                              "\r\n" + planRecord("  3", " 1", "SM ") + "\r\n");
 }
 
 // Three hundred stand records of one storey whose soil-improving share is no integer, the last one
@@ -263,6 +386,40 @@ std::vector<Case> cases() {
         msg::LastRecordWithoutLineEnd("PP.FST", standLine(1)); // the stand record of damage degrees 2 and 4
     const std::string outOfRangeIntegers =
         msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „-2147483648“, ZAST „-2147483648“");
+    const std::vector<std::string> rangeExchangeTold = {
+        msg::ValuesOutOfRange("PP.FST", rangeLine(0), StoredInstead("VEK „-1“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(1), StoredInstead("ZAST „250“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(2), StoredInstead("PSK_P „-5“", "1")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(3), StoredInstead("OBMYTI „1073741924“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(4), StoredInstead("ETAZ_PP „-5“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(6),
+                              framework_messages::SharesAboveHundred("ZAL_DR_P „90$90$90“", 270)),
+        msg::ValuesOutOfRange("JP.FST", recordLine({"ODD", "DIL", "JP", "JP_P"}, 0),
+                              StoredInstead("JP_P „-1“", "0"))};
+    auto rowTold = [](const char* table, int id, const char* column, const char* value, const char* stored) {
+        return sources_messages::ValueOutOfRange(
+            table, true, id, StoredInstead(sources_messages::ColumnValue(column, value), stored));
+    };
+    const std::vector<std::string> rangeFieldDataTold = {
+        rowTold("BEZLESI.DB", 1, "BZL_P", "-1", "0"),
+        rowTold("PS.DB", 1, "PSK_P", "-5", "1"),
+        rowTold("ETAZ.DB", 1, "ETAZ_PP", "-5", "0"),
+        rowTold("ETAZ.DB", 1, "VEK", "-1", "0"),
+        rowTold("DREVINA.DB", 1, "ZAST", "250", "0"),
+        rowTold("ETAZ.DB", 2, "OBMYTI", "32000", "0"),
+        sources_messages::SpeciesSharesAboveHundred("Porost: 3a1 Skup:  1  Etáž:  1 ", 120)};
+    // Each value left out for the model's default, in either structure.
+    const std::string rangeFieldDataRows =
+        "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: "
+        "PSK_P=2 | VEK=80 OBMYTI=0 ETAZ_PP=2 SM "
+        "ZAST=100; 3: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=60 BK ZAST=60";
+    const std::vector<std::string> rangeFieldDataShown = {"VEK",    "ZAST",    "PSK_P",
+                                                          "OBMYTI", "ETAZ_PP", "BZL_P"};
+    const std::vector<std::string> rangePlanRecordsTold = {
+        msg::PlanRecordValueOutOfRange("12345.01V", 1,
+                                       StoredInstead(msg::PlanRecordFieldEntry(17, "PSK_P", "    "), "1")),
+        msg::PlanRecordValueOutOfRange("12345.01V", 2,
+                                       StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0"))};
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
     return {
@@ -490,7 +647,8 @@ std::vector<Case> cases() {
          [](const std::string& dir) {
              std::vector<ExchangeRow> rows;
              for (const char* species : {"SM", "BK", "JD"})
-                 rows.push_back(standRowWith(standRow("1", "1", species), kDR_ZAS_CEL, "1000000000"));
+                 rows.push_back(standRowWith(standRowWith(standRow("1", "1", species), kZAST, "30"),
+                                             kDR_ZAS_CEL, "1000000000"));
              writeExchange97(dir, rows);
          },
          {},
@@ -504,8 +662,8 @@ std::vector<Case> cases() {
              writeExchange97(
                  dir, {standRowWith(standRow("1", "1", "SM"), kVEK, "2147483647"), standRow("2", "1", "BK")});
          },
-         {msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „2147483647“")},
-         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „2147483647“")}},
+         {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("VEK „2147483647“", "0"))},
+         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("VEK „2147483647“", "0"))}},
          "1: | VEK=0 SM; 2: | VEK=80 BK",
          "",
          {"VEK"}},
@@ -516,12 +674,61 @@ std::vector<Case> cases() {
                                    standRowWith(standRow("2", "1", "BK"), kPSK_P, "0"),
                                    standRowWith(standRow("3", "1", "JD"), kPSK_P, "1e2")});
          },
-         {{}, {msg::NotNumbers("PP.FST", standLine(0), "PSK_P „10,1x“")}},
-         {{}, {msg::NotNumbers("PP.FST", standLine(0), "PSK_P „10,1x“")}},
-         // An area of 0 sets none: the group keeps the area it was made with.
+         {{}, {msg::NotNumbers("PP.FST", standLine(0), StoredInstead("PSK_P „10,1x“", "1"))}},
+         {{},
+          {msg::NotNumbers("PP.FST", standLine(0), StoredInstead("PSK_P „10,1x“", "1")),
+           msg::ValuesOutOfRange("PP.FST", standLine(1), StoredInstead("PSK_P „0“", "1"))}},
+         // An area of 0 sets none: the group keeps the area it was made with, and says so.
          "1: PSK_P=1 | SM; 2: PSK_P=1 | BK; 3: PSK_P=100 | JD",
          "",
          {"PSK_P"}},
+        {"values outside their range in exchange files",
+         DataKindExchange1,
+         [](const std::string& dir) { writeRangeExchange(dir, "1073741924"); },
+         {rangeExchangeTold.front()},
+         {{}, rangeExchangeTold},
+         // Each value left out for the model's default; the afforestation area stays on one row.
+         "1: PSK_P=2 | VEK=0 OBMYTI=100 ETAZ_PP=2 SM ZAST=100; 2: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM "
+         "ZAST=0; 3: PSK_P=1 | VEK=80 OBMYTI=100 ETAZ_PP=2 SM ZAST=100; 4: PSK_P=2 | VEK=80 OBMYTI=0 "
+         "ETAZ_PP=2 "
+         "SM ZAST=100; 5: PSK_P=2 | VEK=80 OBMYTI=100 ETAZ_PP=0 SM ZAST=100; 6: PSK_P=2 | VEK=80 OBMYTI=100 "
+         "ETAZ_PP=2 SM ZAST=100 JP_P=0; 7: PSK_P=2 | VEK=0 OBMYTI=120 ETAZ_PP=2 zal SM/1 ZAL_DR_P=0 zal BK/0 "
+         "ZAL_DR_P=0 zal JD/0 ZAL_DR_P=0",
+         "",
+         {"VEK", "ZAST", "PSK_P", "OBMYTI", "ETAZ_PP", "ZAL_DR_P", "JP_P"},
+         true,
+         [](const std::string& dir) { writeRangeExchange(dir, "100"); }},
+        {"values outside their range in field data 98",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData(false, "32000")); },
+         {},
+         {{}, rangeFieldDataTold},
+         rangeFieldDataRows,
+         "/DATA/ZDROJ",
+         rangeFieldDataShown,
+         true,
+         [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData(false, "100")); }},
+        {"values outside their range in field data 97",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             writeFieldDataUnit(dir, rangeFieldData(true, "32000"), testing::FieldDataStructure::V97);
+         },
+         {},
+         {{}, rangeFieldDataTold},
+         rangeFieldDataRows,
+         "/DATA/ZDROJ",
+         rangeFieldDataShown,
+         true},
+        {"values outside their range in plan records",
+         DataKindPlanRecords,
+         writeRangePlanRecords,
+         {},
+         {{}, rangePlanRecordsTold},
+         // A blank group area leaves the group the area it was made with, and says so.
+         "1: PSK_P=1 | SM ZAST=100; 2: PSK_P=2,5 | SM ZAST=0; 3: PSK_P=2,5 | SM ZAST=100",
+         "",
+         {"ZAST", "PSK_P"},
+         true},
         {"a non-forest file whose column count no integer holds",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("2147483648", 3)); },
@@ -581,7 +788,8 @@ std::vector<std::string> messagesOf(std::vector<std::string> texts) {
     return lines;
 }
 
-void expectBox(const std::vector<std::string>& texts, const Box& box, const char* when) {
+// `once`: each of the box's other lines stands in it once.
+void expectBox(const std::vector<std::string>& texts, const Box& box, const char* when, bool once) {
     SCOPED_TRACE(when);
     // What the start or the run tells is one box.
     EXPECT_LE(boxesOf(texts).size(), 1u) << ::testing::PrintToString(texts);
@@ -597,7 +805,8 @@ void expectBox(const std::vector<std::string>& texts, const Box& box, const char
         EXPECT_EQ(lines.front(), box.lead);
     }
     for (const std::string& line : box.others)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line),
+                  once ? 1 : std::max<long>(1, std::count(lines.begin(), lines.end(), line)))
             << line << "\n"
             << ::testing::PrintToString(texts);
 }
@@ -620,7 +829,11 @@ int64_t peakMemory() {
 
 TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
     testing::application();
-    for (const Case& c : cases()) {
+    const std::vector<Case> all = cases();
+    // The cases' tables 3 and 4 beside those of their units with the rotation given, computed once
+    // every case's shell is closed.
+    std::vector<std::pair<const Case*, std::string>> runsToCompare;
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         // No damage makes a reader hold more than a few times what the folder holds.
         const int64_t peakBefore = peakMemory();
@@ -637,18 +850,25 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
         TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
         ASSERT_EQ(unit.StoredDataKind(), c.kind);
-        expectBox(dialogs.texts(), c.atStart, "start");
+        expectBox(dialogs.texts(), c.atStart, "start", c.tablesSound);
 
         dialogs.events.clear();
         main.menuItem(QStringLiteral("Tabulka11"))->trigger();
         QApplication::processEvents();
-        expectBox(dialogs.texts(), c.byRun, "run");
+        expectBox(dialogs.texts(), c.byRun, "run", c.tablesSound);
         for (const std::string& t : dialogs.texts())
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
+        if (c.tablesSound) EXPECT_EQ(unsoundResults(), std::vector<std::string>{});
+        const std::string tables = c.rotationsAsIn ? rotationTables() : std::string();
 
         EXPECT_EQ(loadedRows(unit, c.shown), c.rows);
         test::closeShell(windows);
+        if (c.rotationsAsIn) runsToCompare.push_back({&c, tables});
         EXPECT_LT(peakMemory() - peakBefore, kPeakGrowthBound);
+    }
+    for (const auto& [c, tables] : runsToCompare) {
+        SCOPED_TRACE(c->name);
+        EXPECT_EQ(tables, rotationTablesOf(c->rotationsAsIn, c->dataFolder));
     }
 }
 

@@ -158,8 +158,8 @@ TEST_F(ComputeTest, BothPassesAddTheHandWorkedSums) {
     EXPECT_EQ(run.Udaje->Row(68)->Name, "buk lesní");
     EXPECT_EQ(run.Udaje->Row(10), nullptr); // the clearing's oak adds nothing to table 3
     EXPECT_DOUBLE_EQ(run.Udaje->ClearingPS, 1.0);
-    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at(10020).s[0], 3.0);
-    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at(10020).s[51], 2.6);
+    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at({100, 20}).s[0], 3.0);
+    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at({100, 20}).s[51], 2.6);
 
     // The rotation message, the phases and the record.
     EXPECT_EQ(d.texts(), std::vector<std::string>{compute_messages::BadRotation("11b 1  1 ", 0)});

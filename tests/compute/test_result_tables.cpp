@@ -13,6 +13,7 @@
 #include "fixtures/pxlib_reader.h"
 #include "generators/field_data_generator.h"
 #include "model/stand_parts.h"
+#include "model/storey_rows.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "sources/load98.h"
@@ -358,6 +359,25 @@ TEST_F(ResultTablesTest, FellingIndicatorsFromGivenSums) {
         EXPECT_DOUBLE_EQ(valueOf(te, c.row, c.field), c.value) << c.row << " " << c.field;
 }
 
+// Rotation 100 with a period of 120 years and rotation 101 with one of 20 are two records, and so
+// are the longest rotation and period the storey takes.
+TEST_F(ResultTablesTest, RegenerationRecordsAreKeyedByRotationAndPeriod) {
+    auto unit = unitOf({});
+    TFVypoc run(*unit);
+    run.AddRotationRecord(100, 120, 1, 2);
+    run.AddRotationRecord(101, 20, 3, 4);
+    run.AddRotationRecord(kMostRotationYears, kMostRotationYears, 5, 6);
+    run.AddRotationRecord(100, 120, 1, 1);
+    ASSERT_EQ(run.RegenerationRecords.size(), 3u);
+    const RegenerationRecord& first = run.RegenerationRecords.at({100, 120});
+    EXPECT_EQ(first.Period, 120);
+    EXPECT_DOUBLE_EQ(first.s[0], 2);
+    EXPECT_DOUBLE_EQ(first.s[51], 3);
+    EXPECT_DOUBLE_EQ(run.RegenerationRecords.at({101, 20}).s[0], 3);
+    EXPECT_EQ(run.RegenerationRecords.at({kMostRotationYears, kMostRotationYears}).Rotation,
+              kMostRotationYears);
+}
+
 TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
     auto unit = unitOf({});
     TFVypoc run(*unit);
@@ -365,11 +385,11 @@ TEST_F(ResultTablesTest, TheNormalDistributionSharesOutTheWholeArea) {
     // Rotation 600: the felling table gives nothing within 49 decades, so all 50 weights are
     // 100; degrees 1..16 get 2 % each and degree 17 the other 34 weights, the last one included.
     RegenerationRecord r;
-    r.Key = 60020, r.Rotation = 600, r.Period = 20, r.s[0] = 1, r.s[51] = 2;
-    run.RegenerationRecords[r.Key] = r;
+    r.Rotation = 600, r.Period = 20, r.s[0] = 1, r.s[51] = 2;
+    run.RegenerationRecords[{600, 20}] = r;
     RegenerationRecord noPeriod = r;
-    noPeriod.Key = 10000, noPeriod.Rotation = 100, noPeriod.Period = 0;
-    run.RegenerationRecords[noPeriod.Key] = noPeriod; // skipped
+    noPeriod.Rotation = 100, noPeriod.Period = 0;
+    run.RegenerationRecords[{100, 0}] = noPeriod; // skipped
     run.WriteTable3();
     // No groups or species: the clearing row, the two totals and the normal row.
     EXPECT_EQ(

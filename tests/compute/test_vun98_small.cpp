@@ -88,8 +88,10 @@ std::string describe(TFVypoc& run) {
     line("table3 clearing PP", run.Udaje->ClearingPP);
     line("table3 clearing PS", run.Udaje->ClearingPS);
     for (const auto& [key, rec] : run.RegenerationRecords) {
-        line("regeneration " + std::to_string(key) + " PP", rec.s[0]);
-        line("regeneration " + std::to_string(key) + " PS", rec.s[51]);
+        // Labelled rotation x 100 + period, as the dump has always been.
+        const std::string label = std::to_string(key.first * 100 + key.second);
+        line("regeneration " + label + " PP", rec.s[0]);
+        line("regeneration " + label + " PS", rec.s[51]);
     }
     for (const char* file : {"TabOkresy.DB", "TabOblasti.DB"}) {
         db::Table t("RuxaPracovni", file);

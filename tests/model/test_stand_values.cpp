@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "codelists/ciselnik.h"
+#include "codelists/stand_model.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
 
@@ -30,6 +32,37 @@
 
 namespace ruxa::testing {
 namespace {
+
+// The ranges that the properties outside input sets declare, at and beyond their bounds; a
+// property without a range and a name the class does not have take any value.
+TEST(DeclaredRanges, HoldTheValuesTheirUseTakesAndNoOthers) {
+    registerModelTestClasses();
+    const std::vector<std::tuple<ClassRef, const char*, double, bool>> cases = {
+        {TEtaz::StaticClass(), "VEK", 0, true},
+        {TEtaz::StaticClass(), "VEK", -1, false},
+        {TEtaz::StaticClass(), "VEK", kHighestAgeWithDecade + 1.0, false},
+        {TEtaz::StaticClass(), "ETAZ_PP", -5, false},
+        {TEtaz::StaticClass(), "ETAZ_PS", 0, true},
+        {TEtaz::StaticClass(), "OBMYTI", kMostRotationYears, true},
+        {TEtaz::StaticClass(), "OBMYTI", 1073741924, false},
+        {TEtaz::StaticClass(), "OBN_DOBA", kMostRotationYears + 1.0, false},
+        {TEtaz::StaticClass(), "ZAKM", -5, true},
+        {TPorostniSkupina::StaticClass(), "PSK_P", 0.001, false},
+        {TPorostniSkupina::StaticClass(), "PSK_P", 0.0011, true},
+        {TPorostniSkupina::StaticClass(), "PSK_P", -5, false},
+        {TBezlesi::StaticClass(), "BZL_P", -1, false},
+        {TJinyPozemek::StaticClass(), "JP_P", -1, false},
+        {TOstatni::StaticClass(), "OST_P", -0.01, false},
+        {TDrevina::StaticClass(), "ZAST", 100, true},
+        {TDrevina::StaticClass(), "ZAST", 250, false},
+        {TZalesneni::StaticClass(), "ZAL_DR_P", -50, false},
+        {TZalesneni::StaticClass(), "ZAL_P", std::nan(""), false},
+        {TZalesneni::StaticClass(), "NoSuchProperty", -1, true},
+    };
+    for (const auto& [cls, property, value, holds] : cases)
+        EXPECT_EQ(InDeclaredRange(cls, property, value), holds)
+            << cls->name << "." << property << " " << value;
+}
 
 class StandValues : public ::testing::Test {
 protected:

@@ -176,7 +176,7 @@ TEST_F(Load98, RowsAddedBetweenCompartmentsAreReadAndRowsOutsideTheProposalRange
 odd 1
   dil a
     por 1
-      psk 1
+      psk 1 PSK_P=1
         etaz 1
           drevina SM ZAST=100
           navrh 11 N_Zkratka_dreviny=SM N_Objem=7
@@ -453,8 +453,9 @@ TEST_F(Load98, AHeaderWriteThatFailsLeavesTheTableAsItsFileHoldsIt) {
 
 TEST_F(Load98, AStoreyTableWithoutPodilEtIsReadTheOldWay) {
     FieldDataSet set = parseFieldDataDescription(
-        "odd 1\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=7 ZAKM_ET=9 PODIL_ET=40\n"
-        "        etaz 2 ZAKM=6 ZAKM_ET=8\nodd 2\n  dil a\n    por 1\n      psk 1\n        etaz 1 ZAKM=5\n");
+        "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 ZAKM=7 ZAKM_ET=9 PODIL_ET=40\n"
+        "        etaz 2 ZAKM=6 ZAKM_ET=8\nodd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 "
+        "ZAKM=5\n");
     dropColumn(set, "ETAZ.DB", "PODIL_ET");
     FieldDataFolders f = write(set);
     TOvr98 m(f.data, f.programDir);
