@@ -19,6 +19,9 @@ class TDilec;
 
 // A new compartment from the reader's current record and every following record of the same D7.
 std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader);
+// The reader's current record and every following record of the compartment's number, into the
+// compartment (records of it in another record file).
+void NactiDalsiZaznamyOddeleni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 // The nested steps; each acts on the current elements of the compartment's chain.
 void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader);

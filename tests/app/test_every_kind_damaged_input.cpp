@@ -563,6 +563,25 @@ std::vector<Case> cases() {
          {},
          {{}, {msg::CompartmentNumberWithoutDigit("12345.01V", 2, "ab ")}},
          "5: | SM; 0: | BK"},
+        {"plan records of compartments 1, 2, 1",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+                                       "\r\n" + planRecord("  1", " 1", "JD ") + "\r\n");
+         },
+         {},
+         {},
+         "1: | SM JD; 2: | BK"},
+        {"plan records of compartment 1 in two files",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+                                       "\r\n");
+             writeBytes(dir, "12345.02V", planRecord("  1", " 1", "JD ") + "\r\n");
+         },
+         {},
+         {},
+         "1: | SM JD; 2: | BK"},
     };
 }
 
