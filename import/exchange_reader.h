@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/element.h"
@@ -143,6 +145,7 @@ private:
     bool readingHeader_ = false;
     bool toldBeyondCount_ = false;
     bool toldCut_ = false;
+    std::set<std::pair<int64_t, int32_t>> toldLong_; // the values told too long: record offset, column
     int64_t announcedColumns_ = 0;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
     std::string faultyLine_;

@@ -542,6 +542,12 @@ std::string RecordsBeyondCount(const std::string& file, int32_t announced) {
            ") následují další záznamy. Ty nejsou načteny.";
 }
 
+std::string ValueTooLong(const std::string& file, int line, const std::string& column, int most) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ", sloupec " + column +
+           ": hodnota je delší než " + std::to_string(most) + " znaků. Načteno je jejích prvních " +
+           std::to_string(most) + " znaků, zbytek hodnoty je vynechán.";
+}
+
 std::string DamageDegreeFailed(const std::string& value) {
     return "Chyba při načítání POSKOZ_R10.=\"" + StartOfValue(value) + "\"";
 }

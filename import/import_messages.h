@@ -208,6 +208,9 @@ std::string ExchangeFolderPrompt();
 std::string BadLineLength(const std::string& lastValue);
 // Records behind the number of records that the header of a data file announces.
 std::string RecordsBeyondCount(const std::string& file, int32_t announced);
+// A value longer than a value may be: its first `most` characters are kept, the rest of it up to
+// its separator is passed over.
+std::string ValueTooLong(const std::string& file, int line, const std::string& column, int most);
 // "Chyba při načítání POSKOZ_R10.="<value>"", the start of the value.
 std::string DamageDegreeFailed(const std::string& value);
 // The values of one record that are no integers ("VEK „x5“"), left out of the import.

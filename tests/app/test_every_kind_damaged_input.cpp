@@ -248,6 +248,13 @@ ExchangeRow listRow(const std::string& por, const std::string& levels, const std
     return {"1", "a", por, "1", "2", "1", levels, afforested, areas, shares, species, damages, degrees};
 }
 
+// Stand columns with a text before the numeric ones.
+const std::vector<std::string> kTextColumns = {"ODD",  "DIL", "POR",    "PSK",    "PSK_P", "PSK_TEXT",
+                                               "ETAZ", "VEK", "OBMYTI", "DR_ZKR", "ZAST",  "DR_ZAS_CEL"};
+ExchangeRow textRow(const std::string& odd, const std::string& text, const std::string& species) {
+    return {odd, "a", "1", "1", "2", text, "1", "60", "100", species, "100", "500"};
+}
+
 std::vector<Case> cases() {
     // Twenty-two records of a code list that end at a separator, not at their line end.
     std::string codeList = "HS\r\n2\r\nCISLO_HS\r\nNAZEV_HS\r\n;\r\n22\r\n";
@@ -265,7 +272,45 @@ std::vector<Case> cases() {
         msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „-2147483648“, ZAST „-2147483648“");
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
+    const std::string longSubCompartment =
+        msg::ValueTooLong("PP.FST", standLine(1), "DIL", kExchangeMaxValue);
+    const std::string longText =
+        msg::ValueTooLong("PP.FST", recordLine(kTextColumns, 0), "PSK_TEXT", kExchangeMaxValue);
+    const std::string longList = msg::ValueTooLong("PP.FST", listLine(0), "ORG_UROVEN", kExchangeMaxValue);
     return {
+        {"a value of 70,000 characters in the middle of a record",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRow("1", "1", "SM"),
+                                   standRowWith(standRow("2", "1", "BK"), 1, std::string(70000, 'x')),
+                                   standRow("3", "1", "JD")});
+         },
+         {{}, {longSubCompartment}},
+         {{}, {longSubCompartment}},
+         "1: | VEK=80 OBMYTI=120 SM; 2: | VEK=80 OBMYTI=120 BK; 3: | VEK=80 OBMYTI=120 JD",
+         "",
+         {"VEK", "OBMYTI"}},
+        {"a text of 2,500 characters before the numeric columns",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {textRow("1", std::string(2500, 't'), "SM"), textRow("2", "", "BK")},
+                             kTextColumns);
+         },
+         {{}, {longText}},
+         {{}, {longText}},
+         "1: | VEK=60 OBMYTI=100 SM zas500; 2: | VEK=60 OBMYTI=100 BK zas500",
+         "",
+         {"VEK", "OBMYTI"}},
+        {"a list of 2,100 characters",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             std::string levels;
+             while (levels.size() < 2100) levels += "1$";
+             writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
+         },
+         {{}, {longList}},
+         {{}, {longList}},
+         "1: | SM"},
         {"a stock that no integer holds over bark, beside one that fits",
          DataKindExchange1,
          [](const std::string& dir) {
