@@ -180,6 +180,9 @@ private:
 
     std::string text_;
     size_t pos_ = 0;
+    std::string file_;   // the file's name without its folder
+    int32_t line_ = 1;   // the line at `counted_`
+    size_t counted_ = 0; // the place in the text up to which the lines were counted
     bool opened_ = false;
     bool ended_ = false; // the file ended inside the data
     int32_t list_ = 0;

@@ -283,7 +283,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             reader.Next();
             return;
         }
-        if (std::optional<std::string> refused = group->TrySetPSK(psk)) loadMessages().add(*refused);
+        if (std::optional<std::string> refused = group->TrySetPSK(psk))
+            loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(), *refused));
         ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
         group->LT = upperCase(reader.Field(21));
         group->SLT = charLeft(group->LT, 2);

@@ -277,6 +277,7 @@ void TUnivStareLHP::Next() {
 
 void TUnivStareLHP::makeCurrent(size_t at) {
     const Record& r = order_[at];
+    currentLine_ = r.line;
     checkRecord(lines_[r.line], r.line);
     end_ = false;
     record_ = lines_[r.line];
@@ -296,8 +297,17 @@ bool TUnivStareLHP::SeekCompartment(int32_t number) {
     return true;
 }
 
+long TUnivStareLHP::RecordLine() const {
+    if (table_) return table_->recNo();
+    return static_cast<long>(currentLine_) + 1;
+}
+
+std::string TUnivStareLHP::ShortFileName() const {
+    return extractFileName(toNativeSeparators(FileName));
+}
+
 bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
-    auto file = [this] { return extractFileName(toNativeSeparators(FileName)); };
+    auto file = [this] { return ShortFileName(); };
     const int lineNumber = static_cast<int>(lineIndex) + 1;
     const bool last = lineIndex + 1 == lines_.size();
     size_t length = line.size();

@@ -69,6 +69,10 @@ class TUnivStareLHP : public TOwnerEntity {
     long Position() const;
     // The records before the current one since the first (all of them at the end).
     long RecordsPassed() const { return taken_ - (Eof() ? 0 : 1); }
+    // The line of the current record in its file (1-based; a table's record number); the file's
+    // name without its folder.
+    long RecordLine() const;
+    std::string ShortFileName() const;
     // Whether the data file (or table) could be opened.
     bool IsOpen() const { return textOpen_ || table_ != nullptr; }
     // True while a dBase table is read.
@@ -102,8 +106,9 @@ private:
     };
     std::vector<Record> order_;
     std::map<int32_t, size_t> compartmentStart_;
-    size_t next_ = 0;    // the place in order_ of the next record
-    std::string record_; // the current record, raw bytes
+    size_t next_ = 0;        // the place in order_ of the next record
+    size_t currentLine_ = 0; // the line index of the current record
+    std::string record_;     // the current record, raw bytes
     bool end_ = false;
     // The description file.
     std::string descriptionName_;

@@ -26,6 +26,7 @@
 #include "generators/field_data_generator.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
+#include "model/model_messages.h"
 #include "model/storey_rows.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -255,6 +256,13 @@ ExchangeRow textRow(const std::string& odd, const std::string& text, const std::
     return {odd, "a", "1", "1", "2", text, "1", "60", "100", species, "100", "500"};
 }
 
+// Stand columns with the category.
+const std::vector<std::string> kCategoryColumns = {"ODD",  "DIL", "POR",    "KATEGORIE", "PSK",
+                                                   "ETAZ", "VEK", "DR_ZKR", "ZAST"};
+ExchangeRow categoryRow(const std::string& odd, const std::string& category, const std::string& species) {
+    return {odd, "a", "1", category, "1", "1", "60", species, "100"};
+}
+
 std::vector<Case> cases() {
     // Twenty-two records of a code list that end at a separator, not at their line end.
     std::string codeList = "HS\r\n2\r\nCISLO_HS\r\nNAZEV_HS\r\n;\r\n22\r\n";
@@ -277,7 +285,45 @@ std::vector<Case> cases() {
     const std::string longText =
         msg::ValueTooLong("PP.FST", recordLine(kTextColumns, 0), "PSK_TEXT", kExchangeMaxValue);
     const std::string longList = msg::ValueTooLong("PP.FST", listLine(0), "ORG_UROVEN", kExchangeMaxValue);
+    const std::string manyLevels = [] {
+        const std::string entry = msg::StoredAsZero("ORG_UROVEN „x“");
+        std::string list = entry;
+        for (int i = 1; i < 5; ++i) list += ", " + entry;
+        return msg::NotIntegers("PP.FST", listLine(0), list + msg::AndMore(395));
+    }();
+    const std::string categoryWithoutRow =
+        msg::CategoryWithoutRow("PP.FST", recordLine(kCategoryColumns, 1), "xyz");
     return {
+        {"four hundred organisation levels that are no integers",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             std::string levels = "x";
+             for (int i = 1; i < 400; ++i) levels += "$x";
+             writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
+         },
+         {{}, {manyLevels}},
+         {{}, {manyLevels}},
+         "1: | SM"},
+        {"a stand category that table 1 has no row for, in two compartments",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir,
+                             {categoryRow("1", "21A", "SM"), categoryRow("2", "xyz", "BK"),
+                              categoryRow("3", "xyz", "JD")},
+                             kCategoryColumns);
+         },
+         {},
+         {{}, {categoryWithoutRow}},
+         "1: | SM; 2: | BK; 3: | JD"},
+        {"a plan record of a blank stand group",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  5", " 1", "SM ") + "\r\n" + planRecord("  5", "   ", "BK ") +
+                                       "\r\n");
+         },
+         {},
+         {msg::InRecord("12345.01V", 2, model_messages::DuplicateStandGroup("   "))},
+         "5: | SM | BK"},
         {"a value of 70,000 characters in the middle of a record",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -434,7 +480,8 @@ std::vector<Case> cases() {
          [codeList](const std::string& dir) {
              writeExchange98(dir, codeList, ";\r\n$\r\nx\r\nODD\r\nBZL\r\n0\r\n");
          },
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {msg::BadLineLength("Zivne")}},
+         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")),
+          {msg::BadLineLength("Zivne", "Cis_052.FST", 7)}},
          {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {}},
          "1: | SM; 2: | BK"},
         {"a non-forest file naming more columns than a file may have",

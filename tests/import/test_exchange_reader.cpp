@@ -245,7 +245,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN short_;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), short_);
     ASSERT_FALSE(loadMessages().examples().empty());
-    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\"");
+    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\" (soubor Cis_053.FST, řádek 8)");
     loadMessages().clear();
     // The value quoted is converted as the code list's values are.
     writeBytes(dir, "Cis_053.FST",
@@ -253,7 +253,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN village;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), village);
     ASSERT_FALSE(loadMessages().examples().empty());
-    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"Dolní Lhota\"");
+    EXPECT_EQ(loadMessages().examples().front(), msg::BadLineLength("Dolní Lhota", "Cis_053.FST", 8));
     loadMessages().clear();
 
     // A value that runs to the end of a long file is quoted by its start.
@@ -261,7 +261,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN longValue;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), longValue);
     EXPECT_EQ(loadMessages().examples(),
-              std::vector<std::string>{"Chybná délka řádku \"" + std::string(60, 'v') + "…\""});
+              std::vector<std::string>{msg::BadLineLength(std::string(60, 'v') + "…", "Cis_053.FST", 6)});
     loadMessages().clear();
 
     // A count that is no number, one that gives no columns (whose records would consume nothing),
