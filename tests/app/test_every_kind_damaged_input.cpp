@@ -256,6 +256,13 @@ ExchangeRow textRow(const std::string& odd, const std::string& text, const std::
     return {odd, "a", "1", "1", "2", text, "1", "60", "100", species, "100", "500"};
 }
 
+// A stand record of compartment 1 whose organisation levels are `count` pieces `piece`.
+void writeLevels(const std::string& dir, const std::string& piece, int count) {
+    std::string levels = piece;
+    for (int i = 1; i < count; ++i) levels += "$" + piece;
+    writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
+}
+
 // Stand columns with the category.
 const std::vector<std::string> kCategoryColumns = {"ODD",  "DIL", "POR",    "KATEGORIE", "PSK",
                                                    "ETAZ", "VEK", "DR_ZKR", "ZAST"};
@@ -296,11 +303,7 @@ std::vector<Case> cases() {
     return {
         {"four hundred organisation levels that are no integers",
          DataKindExchange1,
-         [](const std::string& dir) {
-             std::string levels = "x";
-             for (int i = 1; i < 400; ++i) levels += "$x";
-             writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
-         },
+         [](const std::string& dir) { writeLevels(dir, "x", 400); },
          {{}, {manyLevels}},
          {{}, {manyLevels}},
          "1: | SM"},
@@ -347,13 +350,9 @@ std::vector<Case> cases() {
          "1: | VEK=60 OBMYTI=100 SM zas500; 2: | VEK=60 OBMYTI=100 BK zas500",
          "",
          {"VEK", "OBMYTI"}},
-        {"a list of 2,100 characters",
+        {"a list of 2,101 characters",
          DataKindExchange1,
-         [](const std::string& dir) {
-             std::string levels;
-             while (levels.size() < 2100) levels += "1$";
-             writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
-         },
+         [](const std::string& dir) { writeLevels(dir, "1", 1051); },
          {{}, {longList}},
          {{}, {longList}},
          "1: | SM"},
