@@ -2,6 +2,8 @@
 
 #include "import/exchange_reader.h"
 
+#include <algorithm>
+
 #include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
@@ -43,6 +45,7 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fi
     if (!content) return;
     text_ = std::move(*content);
     opened_ = true;
+    file_ = extractFileName(toNativeSeparators(fileName));
     if (!readLine(JmenoCiselniku)) return;
     auto count = [&](std::string (*notInteger)(const std::string&)) {
         std::string line;
@@ -103,6 +106,10 @@ void TPrenasecZeStandarduCiselnik::Next() {
     }
     TStringListElement* list = GetNosicHlavicka();
     const char sep = OddelovacPropert.empty() ? '\0' : OddelovacPropert[0];
+    // The file line on which the record starts.
+    line_ += static_cast<int32_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                                             text_.begin() + static_cast<std::ptrdiff_t>(pos_), '\n'));
+    counted_ = pos_;
     char last = '\0';
     for (int32_t i = 0; i < PocetHodnotHlavicky; ++i) {
         std::string v;
@@ -121,8 +128,8 @@ void TPrenasecZeStandarduCiselnik::Next() {
     }
     // The value quoted as the code list's values are converted.
     if (last != '\n')
-        loadMessages().add(
-            import_messages::BadLineLength(import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr))));
+        loadMessages().add(import_messages::BadLineLength(
+            import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr)), file_, line_));
 }
 
 // ---- Loading code lists ----

@@ -9,6 +9,8 @@
 #include "codelists/designations.h"
 #include "codelists/number_helpers.h"
 #include "codelists/text_helpers.h"
+#include "compute/computation_run.h"
+#include "compute/run_accumulators.h"
 #include "framework/class_info.h"
 #include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
@@ -329,9 +331,14 @@ int TImportStandardPP_FST::recordLine() {
 }
 
 void TImportStandardPP_FST::reportBadValues() {
+    // The first few entries, and how many more: a record of hundreds keeps its box on the screen.
     auto joined = [](const std::vector<std::string>& entries) {
+        constexpr size_t kShown = 5;
         std::string list;
-        for (const std::string& b : entries) list += (list.empty() ? "" : ", ") + b;
+        for (size_t i = 0; i < entries.size() && i < kShown; ++i)
+            list += (list.empty() ? "" : ", ") + entries[i];
+        if (entries.size() > kShown)
+            list += import_messages::AndMore(static_cast<int64_t>(entries.size() - kShown));
         return list;
     };
     if (!badValues_.empty())
@@ -344,6 +351,17 @@ void TImportStandardPP_FST::reportBadValues() {
     badValues_.clear();
     outOfRange_.clear();
     notNumbers_.clear();
+}
+
+void TImportStandardPP_FST::tellCategoryWithoutRow(TPorost& stand) {
+    // The stand's category as the computation derives it: one that table 1 has no row for puts
+    // the stand's area in the row without a category. Told once a code per file.
+    GroupClass c;
+    TFVypoc::DeriveCategory(stand, c);
+    static const CategoryRowList rows;
+    if (trim(c.CategoryCode).empty() || rows.IndexOf(c.CategoryCode) != 0) return;
+    if (categoriesTold_.insert(c.CategoryCode).second)
+        loadMessages().add(import_messages::CategoryWithoutRow(JmenoTextFile, recordLine(), c.CategoryCode));
 }
 
 // ---- Targets ----
@@ -706,6 +724,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         // The categories are codes; the organisation levels are integers.
         entries->SetPropertyFromList(columnName(column),
                                      column == cKATEGORIE ? v : integerPieces(v, "ORG_UROVEN"), sep);
+        if (column == cKATEGORIE) tellCategoryWithoutRow(*p);
         return;
     }
     case cZAL_DR: {

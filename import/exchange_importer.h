@@ -9,6 +9,7 @@
 // as 0 because it is none: the importer shows no box of its own. An error that still escapes a
 // record's import is told with file and line, and the next record is imported.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ private:
     void set(TElement* target, const char* property, int32_t value);
     void set(TElement* target, const char* property, double value);
     void reportBadValues();
+    // Tells, once a code per file, a stand category that table 1 has no row for.
+    void tellCategoryWithoutRow(TPorost& stand);
     // The file's line of the current record.
     int recordLine();
 
@@ -106,9 +109,10 @@ private:
     TEtaz* storey_ = nullptr;
     TJinyPozemek* otherLand_ = nullptr;
     TBezlesi* nonForest_ = nullptr;
-    std::vector<std::string> badValues_;  // "VEK „x“" of the record
-    std::vector<std::string> outOfRange_; // "ZAL_P „6E63“" of the record
-    std::vector<std::string> notNumbers_; // "PSK_P „10,1x“" of the record, read as 0
+    std::vector<std::string> badValues_;   // "VEK „x“" of the record
+    std::vector<std::string> outOfRange_;  // "ZAL_P „6E63“" of the record
+    std::vector<std::string> notNumbers_;  // "PSK_P „10,1x“" of the record, read as 0
+    std::set<std::string> categoriesTold_; // the stands' categories without a table-1 row, told
 };
 
 // Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with

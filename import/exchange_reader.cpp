@@ -357,6 +357,8 @@ void TPrenasecZeStandarduData::Next() {
         v.clear();
         bool byCR = false;
         bool byEnd = false;
+        bool tooLong = false; // the value goes on past the longest that is kept
+        const int32_t valueLine = line_;
         for (;;) {
             if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
             if (bufferIndex_ >= blockCount_) {
@@ -380,22 +382,12 @@ void TPrenasecZeStandarduData::Next() {
                 continue;
             }
             if (c != kEndOfText) any = true;
-            v.push_back(c);
-            if (v.size() >= static_cast<size_t>(kExchangeMaxValue)) {
-                // A value of the full length that its separator (or the CR of the last column)
-                // follows ends there; only a longer one goes on into the next value.
-                if (bufferIndex_ >= blockCount_ && blockCount_ == kExchangeBlockSize) ReadBlock();
-                if (bufferIndex_ < blockCount_) {
-                    const char after = buffer_[static_cast<size_t>(bufferIndex_)];
-                    if (after == separator_)
-                        ++bufferIndex_;
-                    else if (after == '\r' && i == n - 1) {
-                        ++bufferIndex_;
-                        byCR = true;
-                    }
-                }
-                break;
-            }
+            // Of a longer value the first characters are kept and the rest up to its separator
+            // is passed over, so that the later values keep their columns.
+            if (v.size() < static_cast<size_t>(kExchangeMaxValue))
+                v.push_back(c);
+            else
+                tooLong = true;
         }
         if (byEnd) {
             if (!any) {
@@ -413,6 +405,9 @@ void TPrenasecZeStandarduData::Next() {
                 endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(shortName(), recordLine_));
             return;
         }
+        if (tooLong && toldLong_.insert({seekRadku_, i}).second)
+            loadMessages().add(import_messages::ValueTooLong(
+                shortName(), valueLine, cp1250ToUtf8(GetNosicHlavicka()->GetItemName(i)), kExchangeMaxValue));
         if (i <= kept) items_[static_cast<size_t>(i)]->SetAsString(v);
         if (byCR) {
             if (atEndOfFile()) break;

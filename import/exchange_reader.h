@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/element.h"
@@ -145,6 +147,7 @@ private:
     bool readingHeader_ = false;
     bool toldBeyondCount_ = false;
     bool toldCut_ = false;
+    std::set<std::pair<int64_t, int32_t>> toldLong_; // the values told too long: record offset, column
     int64_t announcedColumns_ = 0;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
     std::string faultyLine_;
@@ -179,6 +182,9 @@ private:
 
     std::string text_;
     size_t pos_ = 0;
+    std::string file_;   // the file's name without its folder
+    int32_t line_ = 1;   // the line at `counted_`
+    size_t counted_ = 0; // the place in the text up to which the lines were counted
     bool opened_ = false;
     bool ended_ = false; // the file ended inside the data
     int32_t list_ = 0;

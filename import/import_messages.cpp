@@ -537,13 +537,20 @@ std::string ExchangeFolderPrompt() {
     return "Vyhledej adresář IS HÚL .";
 }
 
-std::string BadLineLength(const std::string& lastValue) {
-    return "Chybná délka řádku \"" + lastValue + "\"";
+std::string BadLineLength(const std::string& lastValue, const std::string& file, int line) {
+    return "Chybná délka řádku \"" + lastValue + "\" (soubor " + file + ", řádek " + std::to_string(line) +
+           ")";
 }
 
 std::string RecordsBeyondCount(const std::string& file, int32_t announced) {
     return "Soubor " + file + ": za počtem záznamů z hlavičky (" + std::to_string(announced) +
            ") následují další záznamy. Ty nejsou načteny.";
+}
+
+std::string ValueTooLong(const std::string& file, int line, const std::string& column, int most) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ", sloupec " + column +
+           ": hodnota je delší než " + std::to_string(most) + " znaků. Načteno je jejích prvních " +
+           std::to_string(most) + " znaků, zbytek hodnoty je vynechán.";
 }
 
 std::string DamageDegreeFailed(const std::string& value) {
@@ -558,6 +565,16 @@ std::string ValuesOutOfRange(const std::string& file, int line, const std::strin
 std::string NotNumbers(const std::string& file, int line, const std::string& values) {
     return "Soubor " + file + ", řádek " + std::to_string(line) +
            ": hodnota není číslo, načtena je jako 0: " + values + ".";
+}
+
+std::string AndMore(int64_t more) {
+    return " a dalších " + std::to_string(more);
+}
+
+std::string CategoryWithoutRow(const std::string& file, int line, const std::string& code) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": kategorie lesa „" + code +
+           "“ není mezi kategoriemi tabulky 1. Plocha porostů s touto kategorií se počítá v řádku bez "
+           "kategorie.";
 }
 
 std::string StoredAsZero(const std::string& entry) {
@@ -581,6 +598,10 @@ std::string RecordNotImported(const std::string& file, int line, const std::stri
 std::string TooManyColumns(int64_t count, int32_t most) {
     return "hlavička ohlašuje " + std::to_string(count) + " sloupců, soubor jich smí mít nejvýše " +
            std::to_string(most);
+}
+
+std::string InRecord(const std::string& file, long line, const std::string& text) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": " + text;
 }
 
 std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept) {

@@ -87,6 +87,8 @@ std::string LoadingAfforestation(const std::string& designation);
 std::string LoadingDamage(int pair, const std::string& designation); // pair 1 or 2
 
 // Failures of the loaders.
+// A message about one record, behind the record's file and line.
+std::string InRecord(const std::string& file, long line, const std::string& text);
 std::string SubCompartmentFailed();   // " Bacha Bacha"
 std::string RepeatedSubCompartment(); // "nelze přidat stejný dílec"
 std::string StandNotCreated();        // " bacha tvorba dilec NactiPorost_LHP"
@@ -206,10 +208,14 @@ std::string DataFileUnreadable(const std::string& file);
 std::string DataFileWithoutCompartments(const std::string& file);
 // The prompt of the folder choice for the exchange files.
 std::string ExchangeFolderPrompt();
-// A record of a code-list file that did not end at its line end.
-std::string BadLineLength(const std::string& lastValue);
+// A record of a code-list file that did not end at its line end: the value read last, the file and
+// the line on which the record starts.
+std::string BadLineLength(const std::string& lastValue, const std::string& file, int line);
 // Records behind the number of records that the header of a data file announces.
 std::string RecordsBeyondCount(const std::string& file, int32_t announced);
+// A value longer than a value may be: its first `most` characters are kept, the rest of it up to
+// its separator is passed over.
+std::string ValueTooLong(const std::string& file, int line, const std::string& column, int most);
 // "Chyba při načítání POSKOZ_R10.="<value>"", the start of the value.
 std::string DamageDegreeFailed(const std::string& value);
 // The values of one record that are no integers ("VEK „x5“"), left out of the import.
@@ -218,6 +224,11 @@ std::string NotIntegers(const std::string& file, int line, const std::string& va
 std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values);
 // The values of one record that are no numbers ("PSK_P „10,1x“"), read as 0.
 std::string NotNumbers(const std::string& file, int line, const std::string& values);
+// Behind the first entries of a list of bad values: how many more the record holds (" a dalších 5").
+std::string AndMore(int64_t more);
+// A stand category (as the computation derives it from KATEGORIE) for which table 1 has no row,
+// with the line where it first came: the stands' areas count in the row without a category.
+std::string CategoryWithoutRow(const std::string& file, int line, const std::string& code);
 // An entry of NotIntegers or ValuesOutOfRange that is not left out but stored as 0 (a piece of a
 // list, which its field takes as 0).
 std::string StoredAsZero(const std::string& entry);

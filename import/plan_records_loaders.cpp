@@ -115,6 +115,57 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader);
 void NactiZalesneni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 void NactiPoskozeni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 
+// The records of the current stand group (the storey's species rows or afforestation records),
+// then the storey's afforestation shares from their areas.
+void groupRecords(TOddeleni& compartment, TEtaz& storey, TUnivStareLHP& reader) {
+    while (inCurrentGroup(reader, compartment)) {
+        const long step = reader.Position();
+        NactiDrevinaZalesneni(compartment, reader);
+        stepIfStuck(reader, step);
+    }
+    storey.GetZalesneniMN()->SharesFromAreas();
+}
+
+// When the record's owner is not the current stand's: the last stand of the sub-compartment that
+// is the record's owner's becomes current.
+void followOwner(TDilec& dil, const TUnivStareLHP& reader) {
+    TPorost* current = dil.GetPorost();
+    if (!current || sameOwner(reader, *current)) return;
+    TPorostMN* stands = dil.GetPorostMN();
+    for (TElement* e : stands->Elements())
+        if (auto* other = dynamic_cast<TPorost*>(e); other && sameOwner(reader, *other))
+            stands->SetAktualniPrvek(other);
+}
+
+// The stand groups of the current stand's owner, while the records stay in the sub-compartment.
+void standRecords(TOddeleni& compartment, TDilec& dil, TUnivStareLHP& reader) {
+    try {
+        for (;;) {
+            TPorost* current = dil.GetPorost();
+            if (reader.Eof() || !current || !sameOwner(reader, *current) || reader.Field(8) != dil.GetDIL() ||
+                num(reader, 7) != compartment.GetODD())
+                break;
+            NactiEtazSkupina(compartment, reader);
+            followOwner(dil, reader);
+        }
+    } catch (const std::exception&) {
+        loadMessages().add(msg::StandLoopFailed());
+    }
+}
+
+// The stands of the sub-compartment, one for each new owner, while the records stay in it.
+void subCompartmentRecords(TOddeleni& compartment, TDilec& dil, TUnivStareLHP& reader) {
+    try {
+        while (dil.GetDIL() == reader.Field(8) && inCompartment(reader, compartment)) {
+            const long before = reader.Position();
+            NactiPorost_LHP(compartment, reader);
+            stepIfStuck(reader, before);
+        }
+    } catch (const std::exception&) {
+        loadMessages().add(msg::SubCompartmentFailed());
+    }
+}
+
 } // namespace
 
 // ---- Compartment and sub-compartment ----
@@ -125,12 +176,31 @@ std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader) {
     compartment->SetName(d7);
     compartment->SetODD(num(reader, 7));
     ShowStatusText(msg::LoadingCompartment(d7));
-    while (inCompartment(reader, *compartment)) {
+    NactiDalsiZaznamyOddeleni_LHP(*compartment, reader);
+    return compartment;
+}
+
+void NactiDalsiZaznamyOddeleni_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
+    // Records that go on with the compartment's last sub-compartment, stand and stand group join
+    // them, as the same records would in one run.
+    TDilec* dil = currentSubCompartment(compartment);
+    if (dil && inCompartment(reader, compartment) && reader.Field(8) == dil->GetDIL()) {
+        if (TEtaz* storey = currentStorey(compartment); storey && inCurrentGroup(reader, compartment)) {
+            try {
+                groupRecords(compartment, *storey, reader);
+            } catch (const std::exception&) {
+                loadMessages().add(msg::StandGroupFailed());
+            }
+        }
+        followOwner(*dil, reader);
+        standRecords(compartment, *dil, reader);
+        subCompartmentRecords(compartment, *dil, reader);
+    }
+    while (inCompartment(reader, compartment)) {
         const long before = reader.Position();
-        NactiDilec_LHP(*compartment, reader);
+        NactiDilec_LHP(compartment, reader);
         stepIfStuck(reader, before);
     }
-    return compartment;
 }
 
 namespace {
@@ -148,15 +218,7 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         return;
     }
     dil->SetDIL(d8);
-    try {
-        while (dil->GetDIL() == reader.Field(8) && inCompartment(reader, compartment)) {
-            const long before = reader.Position();
-            NactiPorost_LHP(compartment, reader);
-            stepIfStuck(reader, before);
-        }
-    } catch (const std::exception&) {
-        loadMessages().add(msg::SubCompartmentFailed());
-    }
+    subCompartmentRecords(compartment, *dil, reader);
 }
 
 // ---- Stand ----
@@ -228,22 +290,7 @@ void NactiPorost_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
         loadMessages().add(msg::StandFailed());
     }
 
-    try {
-        for (;;) {
-            TPorost* current = dil->GetPorost();
-            if (reader.Eof() || !current || !sameOwner(reader, *current) ||
-                reader.Field(8) != dil->GetDIL() || num(reader, 7) != compartment.GetODD())
-                break;
-            NactiEtazSkupina(compartment, reader);
-            current = dil->GetPorost();
-            if (current && !sameOwner(reader, *current))
-                for (TElement* e : stands->Elements())
-                    if (auto* other = dynamic_cast<TPorost*>(e); other && sameOwner(reader, *other))
-                        stands->SetAktualniPrvek(other);
-        }
-    } catch (const std::exception&) {
-        loadMessages().add(msg::StandLoopFailed());
-    }
+    standRecords(compartment, *dil, reader);
 }
 
 // ---- Stand group and storey ----
@@ -261,7 +308,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             reader.Next();
             return;
         }
-        if (std::optional<std::string> refused = group->TrySetPSK(psk)) loadMessages().add(*refused);
+        if (std::optional<std::string> refused = group->TrySetPSK(psk))
+            loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(), *refused));
         ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
         group->LT = upperCase(reader.Field(21));
         group->SLT = charLeft(group->LT, 2);
@@ -291,12 +339,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->HOSP_TV = "V";
             // The records carry no required share of soil-improving species: not given.
             storey->MZD = -1;
-            while (inCurrentGroup(reader, compartment)) {
-                const long step = reader.Position();
-                NactiDrevinaZalesneni(compartment, reader);
-                stepIfStuck(reader, step);
-            }
-            storey->GetZalesneniMN()->SharesFromAreas();
+            groupRecords(compartment, *storey, reader);
         }
     } catch (const std::exception&) {
         loadMessages().add(msg::StandGroupFailed());

@@ -19,6 +19,9 @@ class TDilec;
 
 // A new compartment from the reader's current record and every following record of the same D7.
 std::unique_ptr<TOddeleni> NactiOddeleni_LHP(TUnivStareLHP& reader);
+// The reader's current record and every following record of the compartment's number, into the
+// compartment (records of it in another record file).
+void NactiDalsiZaznamyOddeleni_LHP(TOddeleni& compartment, TUnivStareLHP& reader);
 
 // The unit header from the reader's current record, completed from the unit list SEZLHC00.DB
 // of the program's "ciselnik" folder; false when that table cannot be read, which is told with

@@ -109,7 +109,6 @@ void TUnivStareLHP::Open() {
     Close();
     end_ = false;
     record_.clear();
-    lastKey_ = -1;
     taken_ = 0;
     if (containsDbf(FileName)) {
         table_ = std::make_unique<db::Table>("", FileName);
@@ -143,7 +142,6 @@ void TUnivStareLHP::tellCannotOpen() {
 
 bool TUnivStareLHP::openTextFile() {
     lines_.clear();
-    nextLine_ = 0;
     std::optional<std::string> bytes = tryReadFile(resolvePath(FileName).value_or(FileName));
     textOpen_ = bytes.has_value();
     lastLineCut_ = false;
@@ -151,13 +149,60 @@ bool TUnivStareLHP::openTextFile() {
         lines_ = splitLines(*bytes);
         lastLineCut_ = !bytes->empty() && bytes->back() != '\n';
     }
+    orderRecords();
     return textOpen_;
+}
+
+void TUnivStareLHP::orderRecords() {
+    order_.clear();
+    compartmentStart_.clear();
+    next_ = 0;
+    lastLineDropped_ = false;
+    // The records in the order of the file, each with its description record: the next one
+    // whenever the sub-compartment (the compartment number times 100 plus the letter's code)
+    // changes; a record too short to name its letter keeps the one before.
+    std::vector<Record> inFile;
+    std::vector<int32_t> compartments;
+    int key = -1;
+    int64_t description = -1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (blankLine(line)) continue;
+        if (i + 1 == lines_.size() && lastLineCut_ &&
+            line.size() < static_cast<size_t>(FieldStart(7) + FieldLength(7) - 1)) {
+            lastLineDropped_ = true;
+            break;
+        }
+        const int32_t number =
+            DigitsToInt(line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
+                                    static_cast<size_t>(FieldLength(7))));
+        if (line.size() >= static_cast<size_t>(FieldStart(8))) {
+            const int k = number * 100 + static_cast<unsigned char>(line[FieldStart(8) - 1]);
+            if (k != key) ++description;
+            key = k;
+        }
+        inFile.push_back({i, description});
+        compartments.push_back(number);
+    }
+    // Compartment by compartment, each where it first comes, its records in the order of the file.
+    std::map<int32_t, std::vector<size_t>> byCompartment;
+    std::vector<int32_t> firstComing;
+    for (size_t r = 0; r < inFile.size(); ++r) {
+        auto [it, added] = byCompartment.try_emplace(compartments[r]);
+        if (added) firstComing.push_back(compartments[r]);
+        it->second.push_back(r);
+    }
+    order_.reserve(inFile.size());
+    for (const int32_t number : firstComing) {
+        compartmentStart_[number] = order_.size();
+        for (const size_t r : byCompartment[number]) order_.push_back(inFile[r]);
+    }
 }
 
 void TUnivStareLHP::openDescriptionFile() {
     descriptionOpen_ = false;
     hasDescription_ = false;
-    nextDescription_ = 0;
+    shownDescription_ = -1;
     descriptionBytes_.clear();
     std::optional<std::string> found = resolvePath(descriptionName_);
     if (!found) return; // no description file: the stands get no texts
@@ -179,7 +224,6 @@ void TUnivStareLHP::First() {
         return;
     }
     taken_ = 0;
-    lastKey_ = -1;
     end_ = false;
     record_.clear();
     const bool wasOpen = descriptionOpen_;
@@ -202,7 +246,9 @@ void TUnivStareLHP::Close() {
     }
     textOpen_ = false;
     lines_.clear();
-    nextLine_ = 0;
+    order_.clear();
+    compartmentStart_.clear();
+    next_ = 0;
     descriptionOpen_ = false;
     hasDescription_ = false;
     descriptionBytes_.clear();
@@ -220,34 +266,48 @@ void TUnivStareLHP::Next() {
         end_ = true;
         return;
     }
-    while (nextLine_ < lines_.size() && blankLine(lines_[nextLine_])) ++nextLine_;
-    if (nextLine_ >= lines_.size()) {
+    if (next_ >= order_.size()) {
+        // A last line too short to be a record is told when the reader comes to the end.
+        if (lastLineDropped_) checkRecord(lines_.back(), lines_.size() - 1);
         end_ = true;
         return;
     }
-    if (!checkRecord(lines_[nextLine_], nextLine_)) {
-        // No further record: the cut line is dropped.
-        nextLine_ = lines_.size();
-        end_ = true;
-        return;
-    }
+    makeCurrent(next_++);
+}
+
+void TUnivStareLHP::makeCurrent(size_t at) {
+    const Record& r = order_[at];
+    currentLine_ = r.line;
+    checkRecord(lines_[r.line], r.line);
     end_ = false;
-    record_ = lines_[nextLine_++];
+    record_ = lines_[r.line];
     ++taken_;
     if (!descriptionOpen_) return;
-    // Key of the sub-compartment: the compartment number times 100 plus the letter's code.
-    if (record_.size() < static_cast<size_t>(FieldStart(8))) {
-        loadMessages().add(msg::ReaderStepFailed(10));
-        return;
-    }
-    const int key = DigitsToInt(Field(7)) * 100 + static_cast<unsigned char>(record_[FieldStart(8) - 1]);
-    if (key == lastKey_) return;
-    readDescriptionRecord();
-    lastKey_ = key;
+    if (record_.size() < static_cast<size_t>(FieldStart(8))) loadMessages().add(msg::ReaderStepFailed(10));
+    if (r.description != shownDescription_) readDescriptionRecord(r.description);
+}
+
+bool TUnivStareLHP::SeekCompartment(int32_t number) {
+    if (table_ || !textOpen_) return false;
+    auto it = compartmentStart_.find(number);
+    if (it == compartmentStart_.end()) return false;
+    next_ = it->second;
+    taken_ = static_cast<long>(next_);
+    makeCurrent(next_++);
+    return true;
+}
+
+long TUnivStareLHP::RecordLine() const {
+    if (table_) return table_->recNo();
+    return static_cast<long>(currentLine_) + 1;
+}
+
+std::string TUnivStareLHP::ShortFileName() const {
+    return extractFileName(toNativeSeparators(FileName));
 }
 
 bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
-    auto file = [this] { return extractFileName(toNativeSeparators(FileName)); };
+    auto file = [this] { return ShortFileName(); };
     const int lineNumber = static_cast<int>(lineIndex) + 1;
     const bool last = lineIndex + 1 == lines_.size();
     size_t length = line.size();
@@ -273,16 +333,17 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
     return true;
 }
 
-void TUnivStareLHP::readDescriptionRecord() {
-    const size_t at = nextDescription_ * kDescriptionRecord;
+void TUnivStareLHP::readDescriptionRecord(int64_t index) {
+    shownDescription_ = index;
+    hasDescription_ = false;
+    if (index < 0) return; // no sub-compartment named yet
+    const size_t at = static_cast<size_t>(index) * kDescriptionRecord;
     if (at + kDescriptionRecord > descriptionBytes_.size()) {
         // Past the last record: no texts for this sub-compartment, and the short file is told once.
-        hasDescription_ = false;
         if (told_.insert("short:" + descriptionName_).second)
             loadMessages().add(msg::ShortDescriptionFile(descriptionName_));
         return;
     }
-    ++nextDescription_;
     for (int k = 0; k < kDescriptionLines; ++k) {
         const size_t line = at + static_cast<size_t>(k) * 89;
         size_t length = static_cast<unsigned char>(descriptionBytes_[line]);
@@ -295,7 +356,7 @@ void TUnivStareLHP::readDescriptionRecord() {
 
 long TUnivStareLHP::Position() const {
     if (table_) return table_->recNo() * 2L + (table_->eof() ? 1 : 0);
-    return static_cast<long>(nextLine_) * 2L + (end_ ? 1 : 0);
+    return static_cast<long>(next_) * 2L + (end_ ? 1 : 0);
 }
 
 bool TUnivStareLHP::Eof() const {

@@ -3,10 +3,16 @@
 // a line, read record by record with its 65 fields D1..D65 as texts; beside it the optional
 // description file ".tlh" of the stand texts, read in step with the sub-compartments. A file
 // name holding ".DBF" is read as a dBase table with the fields D1..D65 instead.
+// A text file's records are given compartment by compartment, in the order in which each
+// compartment first comes: the records of a compartment that comes again further on (1, 2, 1)
+// follow its first ones, so that it loads once; each keeps the description record it has in the
+// order of the file. A dBase table is read in its own order.
 // Failures are messages collected for the load (loadMessages); the reader then stands at its
 // end and stays usable for another file. Record texts are cp1250 on disk and UTF-8 here.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +46,9 @@ class TUnivStareLHP : public TOwnerEntity {
     bool Eof() const;
     // Closes the data file and the description file (the forest unit does after indexing).
     void Close();
+    // Moves to the first record of the compartment (the number of D7) in a text file; false when
+    // it has none there (or a table is read), the reader then unmoved.
+    bool SeekCompartment(int32_t number);
 
     // Field n (1..65) of the current record; empty outside 1..65.
     std::string Field(int n) const;
@@ -60,6 +69,10 @@ class TUnivStareLHP : public TOwnerEntity {
     long Position() const;
     // The records before the current one since the first (all of them at the end).
     long RecordsPassed() const { return taken_ - (Eof() ? 0 : 1); }
+    // The line of the current record in its file (1-based; a table's record number); the file's
+    // name without its folder.
+    long RecordLine() const;
+    std::string ShortFileName() const;
     // Whether the data file (or table) could be opened.
     bool IsOpen() const { return textOpen_ || table_ != nullptr; }
     // True while a dBase table is read.
@@ -71,30 +84,41 @@ private:
     bool openTextFile();
     void tellCannotOpen();
     void openDescriptionFile();
-    void readDescriptionRecord();
+    void readDescriptionRecord(int64_t index);
     // Tells, once per file, a last line that the file cut short and a record whose compartment
     // number has no digit; false when the line is too short to name its compartment, and so is
     // no record.
     bool checkRecord(const std::string& line, size_t lineIndex);
+    // The records of the text file in the order given (lines, with their description records),
+    // and where each compartment's records begin in it.
+    void orderRecords();
+    void makeCurrent(size_t at);
 
     std::unique_ptr<db::Table> table_;
     // The text file: its raw lines (cp1250) and the position of the next line to read.
     bool textOpen_ = false;
     std::vector<std::string> lines_;
-    bool lastLineCut_ = false; // the file ends without the line end of its last line
-    size_t nextLine_ = 0;
-    std::string record_; // the current record, raw bytes
+    bool lastLineCut_ = false;     // the file ends without the line end of its last line
+    bool lastLineDropped_ = false; // ... and is too short to be a record
+    struct Record {
+        size_t line;
+        int64_t description; // the index of its description record, -1 before the first
+    };
+    std::vector<Record> order_;
+    std::map<int32_t, size_t> compartmentStart_;
+    size_t next_ = 0;        // the place in order_ of the next record
+    size_t currentLine_ = 0; // the line index of the current record
+    std::string record_;     // the current record, raw bytes
     bool end_ = false;
     // The description file.
     std::string descriptionName_;
     bool descriptionOpen_ = false;
     std::string descriptionBytes_;
-    size_t nextDescription_ = 0;
     std::array<std::string, kDescriptionLines> description_;
     bool hasDescription_ = false;
-    std::set<std::string> told_; // files already reported, with the fault
-    int lastKey_ = -1;
-    long taken_ = 0; // the records that became current since the first
+    int64_t shownDescription_ = -1; // the description record in description_
+    std::set<std::string> told_;    // files already reported, with the fault
+    long taken_ = 0;                // the records that became current since the first
 };
 
 } // namespace ruxa

@@ -29,6 +29,10 @@ public:
     std::string compartmentField() const override { return reader_.Field(7); }
     bool readHeader(TLHC& header, bool tell) override { return NactiLHC_LHP(header, reader_, tell); }
     std::unique_ptr<TOddeleni> readCompartment() override { return NactiOddeleni_LHP(reader_); }
+    bool seekCompartment(int32_t number) override { return reader_.SeekCompartment(number); }
+    void readMoreOfCompartment(TOddeleni& compartment) override {
+        NactiDalsiZaznamyOddeleni_LHP(compartment, reader_);
+    }
     void mergeMapBlockGroups(const std::string& p0110, TOddeleni& compartment) override {
         LoadMapBlockGroups(p0110, compartment);
     }

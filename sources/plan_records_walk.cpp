@@ -2,10 +2,13 @@
 // the walk over the unit's record files, one file at a time, with the index of the file in which
 // each compartment begins, over the record cursor of the concrete loader (import/). What the walk
 // keeps between its steps (the cursor, the index, the unit code of the file names) is the unit's
-// walk state.
+// walk state. A compartment loads once, with its records from every record file: where the walk
+// first meets it, the records of it in the other files join it through cursors of their own, and
+// the walk's cursor passes over them when it comes to them.
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "codelists/number_helpers.h"
 #include "framework/string_lists.h"
@@ -39,6 +42,10 @@ struct PlanRecordWalk : SourceWalkState {
     std::vector<std::string> index; // "  7=01", sorted
     std::unique_ptr<PlanRecordCursor> cursor;
     std::string cursorFile;
+    PlanRecordReader* reader = nullptr; // makes the cursors
+    // The cursors that read a compartment's records in the other files, by the upper-cased name.
+    std::map<std::string, std::unique_ptr<PlanRecordCursor>> otherFiles;
+    std::set<int32_t> loaded; // the compartments this walk loaded
     int recordFilesCode = -1; // the unit code of the record files, fixed when the walk starts
     int headerCode = -1;      // the unit code the last header read from the records gave
     // Per record file (in the order indexed; keyed by the upper-cased name, as the walk may reach a
@@ -108,9 +115,11 @@ public:
         return false;
     }
 
-    std::string nextName() const {
+    std::string nextName() const { return nameAfter(extractFileName(toNativeSeparators(walk_.cursorFile))); }
+
+    // The record file that the walk reads after the one named.
+    std::string nameAfter(const std::string& current) const {
         int fileCode = 0, n = 0;
-        const std::string current = extractFileName(toNativeSeparators(walk_.cursorFile));
         if (!ParseLHP160FileName(current, fileCode, n)) return {};
         const std::string following = current.substr(0, current.find('.')) + "." + pad2(n + 1) + "V";
         if (fileExists(joinPath(unit_.adresarObecnychDatLHP, following))) return following;
@@ -123,8 +132,18 @@ public:
     }
 
     // The cursor stands at the end of its file and the folder holds no record file of the unit
-    // after it (whatever files went since the walk started).
-    bool atLastRecord() const { return walk_.cursor->eof() && nextName().empty(); }
+    // after it (whatever files went since the walk started) with a compartment that the walk has
+    // not loaded (a file the index did not read may hold any).
+    bool atLastRecord() const {
+        if (!walk_.cursor->eof()) return false;
+        for (std::string name = nextName(); !name.empty(); name = nameAfter(name)) {
+            auto records = walk_.indexed.find(upperCase(name));
+            if (records == walk_.indexed.end()) return false;
+            for (const auto& entry : records->second)
+                if (!walk_.loaded.count(entry.first)) return false;
+        }
+        return true;
+    }
 
     // Indexes the files, counting the records of each compartment per file; the padded
     // compartments found, sorted by their numbers.
@@ -134,6 +153,8 @@ public:
         walk_.files.clear();
         walk_.indexed.clear();
         walk_.fed.clear();
+        walk_.otherFiles.clear();
+        walk_.loaded.clear();
         PlanRecordCursor& cursor = *walk_.cursor;
         for (const std::string& name : names()) {
             int fileCode, number;
@@ -171,26 +192,19 @@ public:
         return compartments;
     }
 
-    // The compartment at the cursor, from the next file when this one is read to its end.
+    // The compartment at the cursor, from the next file when this one is read to its end, with its
+    // records in the other files.
     std::unique_ptr<TOddeleni> compartment() {
         if (!walk_.cursor) return nullptr;
         PlanRecordCursor& cursor = *walk_.cursor;
-        // Past the end of a file, the next file of the unit that opens and holds records; without
-        // one the walk ends, with no file open.
-        while (!walk_.fileOpen || cursor.eof()) {
-            const std::string next = nextName();
-            if (next.empty()) {
-                cursor.close();
-                walk_.fileOpen = false;
-                return nullptr;
-            }
-            open(joinPath(unit_.adresarObecnychDatLHP, next));
-        }
+        if (!passLoaded(true)) return nullptr;
         const int32_t number = DigitsToInt(cursor.compartmentField());
+        const std::string file = upperCase(extractFileName(toNativeSeparators(walk_.cursorFile)));
         const long before = cursor.recordsPassed();
         std::unique_ptr<TOddeleni> compartment = cursor.readCompartment();
-        walk_.fed[upperCase(extractFileName(toNativeSeparators(walk_.cursorFile)))][number] +=
-            cursor.recordsPassed() - before;
+        walk_.fed[file][number] += cursor.recordsPassed() - before;
+        walk_.loaded.insert(number);
+        if (compartment) readOtherFiles(file, number, *compartment);
         // The map-block stand groups, for a unit linked to a unit-list item.
         if (compartment && unit_.HasMapBlockLink()) {
             const std::string block = unit_.BlockFolderOfCompartment(compartment->GetODD());
@@ -203,10 +217,53 @@ public:
                 }
             }
         }
+        passLoaded(false);
         return compartment;
     }
 
 private:
+    // Moves the cursor to the next compartment this walk has not loaded; with `nextFiles`, from
+    // the next file of the unit that opens and holds records when this one is read to its end.
+    // False, with no file open, when there is none.
+    bool passLoaded(bool nextFiles) {
+        PlanRecordCursor& cursor = *walk_.cursor;
+        for (;;) {
+            if (!walk_.fileOpen || cursor.eof()) {
+                if (!nextFiles) return false;
+                const std::string next = nextName();
+                if (next.empty()) {
+                    cursor.close();
+                    walk_.fileOpen = false;
+                    return false;
+                }
+                open(joinPath(unit_.adresarObecnychDatLHP, next));
+                continue;
+            }
+            const int32_t number = DigitsToInt(cursor.compartmentField());
+            if (!walk_.loaded.count(number)) return true;
+            // Fed with the compartment from the file that began it.
+            while (!cursor.eof() && DigitsToInt(cursor.compartmentField()) == number) cursor.next();
+        }
+    }
+
+    // The records of the compartment in the record files other than the one that began it.
+    void readOtherFiles(const std::string& begun, int32_t number, TOddeleni& compartment) {
+        for (const std::string& name : walk_.files) {
+            const std::string file = upperCase(name);
+            auto records = walk_.indexed.find(file);
+            if (file == begun || records == walk_.indexed.end() || !records->second.count(number)) continue;
+            std::unique_ptr<PlanRecordCursor>& other = walk_.otherFiles[file];
+            if (!other && walk_.reader) {
+                other = walk_.reader->createCursor();
+                if (other && !other->open(joinPath(unit_.adresarObecnychDatLHP, name))) other.reset();
+            }
+            if (!other || !other->seekCompartment(number)) continue;
+            const long before = other->recordsPassed();
+            other->readMoreOfCompartment(compartment);
+            walk_.fed[file][number] += other->recordsPassed() - before;
+        }
+    }
+
     TLesniCelek& unit_;
     PlanRecordWalk& walk_;
 };
@@ -276,6 +333,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     unit.JakBylNacten = "LHP160";
     header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
     PlanRecordWalk* walk = &walkMadeFor(unit);
+    walk->reader = this;
     walk->cursor = createCursor();
     if (!walk->cursor) return nullptr;
     fixRecordFilesCode(*walk, *header);

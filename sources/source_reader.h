@@ -149,8 +149,15 @@ public:
     // not be read, which is told only with `tell`.
     virtual bool readHeader(TLHC& header, bool tell) = 0;
     // The compartment of the current record with every following record of the same D7; the cursor
-    // stands after them.
+    // stands after them. A file gives all the records of a compartment together, in the order in
+    // which each compartment first comes in it.
     virtual std::unique_ptr<TOddeleni> readCompartment() = 0;
+    // Moves to the first record of the compartment (the number of D7); false when the file has
+    // none.
+    virtual bool seekCompartment(int32_t number) = 0;
+    // Loads the records of the compartment that begin at the cursor into it (a compartment that
+    // an earlier file began); the cursor stands after them.
+    virtual void readMoreOfCompartment(TOddeleni& compartment) = 0;
     // Merges the compartment's stand groups as the map block's table P0110.DBF groups them (a
     // unit linked to a unit-list item); throws when the table cannot be read.
     virtual void mergeMapBlockGroups(const std::string& p0110Path, TOddeleni& compartment) {

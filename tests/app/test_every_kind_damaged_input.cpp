@@ -27,6 +27,7 @@
 #include "generators/field_data_generator.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
+#include "model/model_messages.h"
 #include "model/storey_rows.h"
 #include "platform/db/db.h"
 #include "platform/dialogs.h"
@@ -371,6 +372,27 @@ ExchangeRow listRow(const std::string& por, const std::string& levels, const std
     return {"1", "a", por, "1", "2", "1", levels, afforested, areas, shares, species, damages, degrees};
 }
 
+// Stand columns with a text before the numeric ones.
+const std::vector<std::string> kTextColumns = {"ODD",  "DIL", "POR",    "PSK",    "PSK_P", "PSK_TEXT",
+                                               "ETAZ", "VEK", "OBMYTI", "DR_ZKR", "ZAST",  "DR_ZAS_CEL"};
+ExchangeRow textRow(const std::string& odd, const std::string& text, const std::string& species) {
+    return {odd, "a", "1", "1", "2", text, "1", "60", "100", species, "100", "500"};
+}
+
+// A stand record of compartment 1 whose organisation levels are `count` pieces `piece`.
+void writeLevels(const std::string& dir, const std::string& piece, int count) {
+    std::string levels = piece;
+    for (int i = 1; i < count; ++i) levels += "$" + piece;
+    writeExchange97(dir, {listRow("1", levels, "", "", "0", "SM", "", "")}, kListColumns);
+}
+
+// Stand columns with the category.
+const std::vector<std::string> kCategoryColumns = {"ODD",  "DIL", "POR",    "KATEGORIE", "PSK",
+                                                   "ETAZ", "VEK", "DR_ZKR", "ZAST"};
+ExchangeRow categoryRow(const std::string& odd, const std::string& category, const std::string& species) {
+    return {odd, "a", "1", category, "1", "1", "60", species, "100"};
+}
+
 std::vector<Case> cases() {
     // Twenty-two records of a code list that end at a separator, not at their line end.
     std::string codeList = "HS\r\n2\r\nCISLO_HS\r\nNAZEV_HS\r\n;\r\n22\r\n";
@@ -422,7 +444,75 @@ std::vector<Case> cases() {
                                        StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0"))};
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
+    const std::string longSubCompartment =
+        msg::ValueTooLong("PP.FST", standLine(1), "DIL", kExchangeMaxValue);
+    const std::string longText =
+        msg::ValueTooLong("PP.FST", recordLine(kTextColumns, 0), "PSK_TEXT", kExchangeMaxValue);
+    const std::string longList = msg::ValueTooLong("PP.FST", listLine(0), "ORG_UROVEN", kExchangeMaxValue);
+    const std::string manyLevels = [] {
+        const std::string entry = msg::StoredAsZero("ORG_UROVEN „x“");
+        std::string list = entry;
+        for (int i = 1; i < 5; ++i) list += ", " + entry;
+        return msg::NotIntegers("PP.FST", listLine(0), list + msg::AndMore(395));
+    }();
+    const std::string categoryWithoutRow =
+        msg::CategoryWithoutRow("PP.FST", recordLine(kCategoryColumns, 1), "xyz");
     return {
+        {"four hundred organisation levels that are no integers",
+         DataKindExchange1,
+         [](const std::string& dir) { writeLevels(dir, "x", 400); },
+         {{}, {manyLevels}},
+         {{}, {manyLevels}},
+         "1: | SM"},
+        {"a stand category that table 1 has no row for, in two compartments",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir,
+                             {categoryRow("1", "21A", "SM"), categoryRow("2", "xyz", "BK"),
+                              categoryRow("3", "xyz", "JD")},
+                             kCategoryColumns);
+         },
+         {},
+         {{}, {categoryWithoutRow}},
+         "1: | SM; 2: | BK; 3: | JD"},
+        {"a plan record of a blank stand group",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  5", " 1", "SM ") + "\r\n" + planRecord("  5", "   ", "BK ") +
+                                       "\r\n");
+         },
+         {},
+         {msg::InRecord("12345.01V", 2, model_messages::DuplicateStandGroup("   "))},
+         "5: | SM | BK"},
+        {"a value of 70,000 characters in the middle of a record",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRow("1", "1", "SM"),
+                                   standRowWith(standRow("2", "1", "BK"), 1, std::string(70000, 'x')),
+                                   standRow("3", "1", "JD")});
+         },
+         {{}, {longSubCompartment}},
+         {{}, {longSubCompartment}},
+         "1: | VEK=80 OBMYTI=120 SM; 2: | VEK=80 OBMYTI=120 BK; 3: | VEK=80 OBMYTI=120 JD",
+         "",
+         {"VEK", "OBMYTI"}},
+        {"a text of 2,500 characters before the numeric columns",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {textRow("1", std::string(2500, 't'), "SM"), textRow("2", "", "BK")},
+                             kTextColumns);
+         },
+         {{}, {longText}},
+         {{}, {longText}},
+         "1: | VEK=60 OBMYTI=100 SM zas500; 2: | VEK=60 OBMYTI=100 BK zas500",
+         "",
+         {"VEK", "OBMYTI"}},
+        {"a list of 2,101 characters",
+         DataKindExchange1,
+         [](const std::string& dir) { writeLevels(dir, "1", 1051); },
+         {{}, {longList}},
+         {{}, {longList}},
+         "1: | SM"},
         {"a stock that no integer holds over bark, beside one that fits",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -546,7 +636,8 @@ std::vector<Case> cases() {
          [codeList](const std::string& dir) {
              writeExchange98(dir, codeList, ";\r\n$\r\nx\r\nODD\r\nBZL\r\n0\r\n");
          },
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {msg::BadLineLength("Zivne")}},
+         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")),
+          {msg::BadLineLength("Zivne", "Cis_052.FST", 7)}},
          {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {}},
          "1: | SM; 2: | BK"},
         {"a non-forest file naming more columns than a file may have",
@@ -770,6 +861,25 @@ std::vector<Case> cases() {
          {},
          {{}, {msg::CompartmentNumberWithoutDigit("12345.01V", 2, "ab ")}},
          "5: | SM; 0: | BK"},
+        {"plan records of compartments 1, 2, 1",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+                                       "\r\n" + planRecord("  1", " 1", "JD ") + "\r\n");
+         },
+         {},
+         {},
+         "1: | SM JD; 2: | BK"},
+        {"plan records of compartment 1 in two files",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+                                       "\r\n");
+             writeBytes(dir, "12345.02V", planRecord("  1", " 1", "JD ") + "\r\n");
+         },
+         {},
+         {},
+         "1: | SM JD; 2: | BK"},
     };
 }
 

@@ -24,6 +24,8 @@
 namespace ruxa::testing {
 namespace {
 
+namespace msg = import_messages;
+
 class ExchangeReaderTest : public SourcesTest {
 public:
     void SetUp() override {
@@ -94,6 +96,7 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
         const char* name;
         std::string bytes;
         std::string expected;
+        std::vector<std::string> told = {}; // what the reader tells beside its leads
     };
     const std::string head = "N=3 R=2 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n";
     const std::vector<Case> cases = {
@@ -105,8 +108,16 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|ab|c odd=1\nend odd=32000"},
         {"a blank behind the number and an empty ODD give 0", header3("7 ;1;a\r\n;2;b\r\n", 2),
          head + "1@27:7 |1|a odd=0\n2@35:|2|b odd=0\nend odd=32000"},
-        {"2,000 characters make a value, the rest begins the next", header3("1;" + v2500 + ";a\r\n", 1),
-         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xy|500xz odd=1\nend odd=32000"},
+        // Of a longer value the first 2,000 characters are kept: the rest up to its separator (or
+        // the CR of the last column) is passed over, told once by the index and the walk.
+        {"a value past 2,000 characters is cut, the next one keeps its column",
+         header3("1;" + v2500 + ";a\r\n", 1),
+         "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xy|a odd=1\nend odd=32000",
+         {msg::ValueTooLong("X.FST", 8, "DIL", 2000)}},
+        {"a last value past 2,000 characters, and the next record",
+         header3("1;a;" + v2500 + "\r\n2;b;c\r\n", 2),
+         head + "1@27:1|a|2000xy odd=1\n2@2533:2|b|c odd=2\nend odd=32000",
+         {msg::ValueTooLong("X.FST", 8, "POR", 2000)}},
         {"a value of exactly 2,000 characters", header3("1;" + v2000 + ";a\r\n", 1),
          "N=3 R=1 ODD=0 DR_ZKR=-1 names=ODD,DIL,POR\n1@27:1|2000xx|a odd=1\nend odd=32000"},
         // A last record without its CR LF may be cut anywhere: it is not used.
@@ -160,7 +171,9 @@ TEST_F(ExchangeReaderTest, ByteInputsGiveTheseRecords) {
          "N=3 R=1 ODD=2 DR_ZKR=1 names=XYZ,DR_ZKR,ODD\n1@30:q|BK|4 odd=4\nend odd=32000"},
     };
     for (const Case& c : cases) {
+        loadMessages().clear();
         EXPECT_EQ(describe(c.bytes), c.expected) << c.name;
+        EXPECT_EQ(loadMessages().examples(), c.told) << c.name;
         // The index's fast scan finds the same records at the same offsets.
         EXPECT_EQ(offsets(c.bytes, true), offsets(c.bytes, false)) << c.name;
     }
@@ -234,7 +247,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN short_;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), short_);
     ASSERT_FALSE(loadMessages().examples().empty());
-    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\"");
+    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"2\" (soubor Cis_053.FST, řádek 8)");
     loadMessages().clear();
     // The value quoted is converted as the code list's values are.
     writeBytes(dir, "Cis_053.FST",
@@ -242,7 +255,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN village;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), village);
     ASSERT_FALSE(loadMessages().examples().empty());
-    EXPECT_EQ(loadMessages().examples().front(), "Chybná délka řádku \"Dolní Lhota\"");
+    EXPECT_EQ(loadMessages().examples().front(), msg::BadLineLength("Dolní Lhota", "Cis_053.FST", 8));
     loadMessages().clear();
 
     // A value that runs to the end of a long file is quoted by its start.
@@ -250,7 +263,7 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
     TKodPopisMN longValue;
     LoadStandardCodeList(joinPath(dir, "Cis_053.FST"), longValue);
     EXPECT_EQ(loadMessages().examples(),
-              std::vector<std::string>{"Chybná délka řádku \"" + std::string(60, 'v') + "…\""});
+              std::vector<std::string>{msg::BadLineLength(std::string(60, 'v') + "…", "Cis_053.FST", 6)});
     loadMessages().clear();
 
     // A count that is no number, one that gives no columns (whose records would consume nothing),
@@ -281,7 +294,6 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
 // record that consumes no byte, however many the header announces), and the other files load. A
 // file that does not read is told with its folder and the system's reason, and the walk is refused.
 TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
-    namespace msg = import_messages;
     const std::string noColumns = ";\r\n$\r\n0\r\n2000000000\r\n";
     struct Case {
         const char* name;

@@ -140,8 +140,8 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
 
 // A stand group whose code another group of the stand already has keeps its own code, and the
 // refusal comes in the load's one box with the load's other messages: two records of one stand
-// with a blank group (plan records); a group code holding a NUL byte, then the same code without
-// it (exchange standard).
+// with a blank group (plan records, the refusal named with the file and the record's line); a
+// group code holding a NUL byte, then the same code without it (exchange standard).
 TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
     struct Case {
         const char* name;
@@ -162,7 +162,8 @@ TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
              std::ofstream(dir + "/12345.01V", std::ios::binary) << joinRecords(records);
              usePlanRecordFolder(unit, dir, 12345);
          },
-         {import_messages::UnitHeaderNotCompleted(), model_messages::DuplicateStandGroup("   ")}},
+         {import_messages::UnitHeaderNotCompleted(),
+          import_messages::InRecord("12345.01V", 1, model_messages::DuplicateStandGroup("   "))}},
         {"exchange standard, a group code with a NUL byte",
          [](TLesniCelek& unit, const std::string& dir) {
              writeBytes(

@@ -188,6 +188,28 @@ TEST_F(PlanRecords, DescriptionsFollowTheSubCompartments) {
         }
         EXPECT_EQ(told(), c.messages); // each fault told once
     }
+
+    // A compartment that comes again follows its first records, each with the description of its
+    // place in the file: 7a, 8a, 7b read as 7a, 7b, 8a; a seek goes to a compartment's first.
+    writeText(dir, "12345.02V",
+              joinRecords({rec("  7", "a", A, A31, " 1"), rec("  8", "a", A, A31, " 1"),
+                           rec("  7", "b", A, A31, " 1")}));
+    writeText(dir, "1234502.tlh", descriptionFile({{"x", "r1"}, {"x", "r2"}, {"x", "r3"}}));
+    TUnivStareLHP reader;
+    reader.FileName = dir + "/12345.02V";
+    reader.Open();
+    auto here = [&] {
+        return trim(reader.Field(7)) + reader.Field(8) + " " + (*reader.CurrentDescription())[1];
+    };
+    std::vector<std::string> seen;
+    for (; !reader.Eof(); reader.Next()) seen.push_back(here());
+    EXPECT_EQ(seen, (std::vector<std::string>{"7a r1", "7b r3", "8a r2"}));
+    ASSERT_TRUE(reader.SeekCompartment(8));
+    EXPECT_EQ(here(), "8a r2");
+    EXPECT_EQ(reader.RecordsPassed(), 2);
+    EXPECT_FALSE(reader.SeekCompartment(9));
+    EXPECT_EQ(here(), "8a r2");
+    EXPECT_TRUE(told().empty());
 }
 
 TEST_F(PlanRecords, ALineTooShortForItsSubCompartmentIsToldAndStaysTheRecord) {
@@ -349,7 +371,7 @@ TEST_F(PlanRecords, RecordsOfAnotherUnitCodeStillWalkToTheEnd) {
 
 // A line cut short before its compartment, or a line of NUL bytes, between two sub-compartments
 // of compartment 5 gives a compartment 0 that takes no records of those before it: the walk loads
-// every record, the rest of 5 as a further compartment, and tells nothing of a loss.
+// every record, the rest of 5 with compartment 5, and tells nothing of a loss.
 TEST_F(PlanRecords, ACompartmentNumberThatReadsAsZeroTakesNoRecordsOfThoseBeforeIt) {
     const std::string five = record(rec("  5", "b", A, A31, " 1", species("SM ", "100")));
     const struct {
@@ -368,7 +390,7 @@ TEST_F(PlanRecords, ACompartmentNumberThatReadsAsZeroTakesNoRecordsOfThoseBefore
         TLesniCelek unit;
         usePlanRecordFolder(unit, dir, 12345);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(walkedCompartments(unit, 10), (std::vector<int>{4, 5, 0, 5, 7}));
+        EXPECT_EQ(walkedCompartments(unit, 10), (std::vector<int>{4, 5, 0, 7}));
         EXPECT_EQ(unit.GetCompartmentList(), (std::vector<std::string>{"  0", "  4", "  5", "  7"}));
         for (const std::string& box : dialogs.texts()) {
             EXPECT_EQ(box.find("nebyly načteny"), std::string::npos) << box;
@@ -414,10 +436,9 @@ TEST_F(PlanRecords, CompartmentsPastATenfoldLoadAsTheSameUnitNumberedFromOne) {
     for (const int first : {5, 95, 988}) {
         SCOPED_TRACE(first);
         const auto w = walk(first);
-        std::vector<int> numbers = {first,     first + 1,  first + 2, first + 3, first + 4,
-                                    first + 5, first + 5,  first + 6, first + 7, first + 8,
-                                    first + 9, first + 10, first + 11};
-        EXPECT_EQ(std::get<0>(w), numbers); // compartment first + 5 in both files
+        std::vector<int> numbers;
+        for (int n = first; n < first + 12; ++n) numbers.push_back(n);
+        EXPECT_EQ(std::get<0>(w), numbers); // compartment first + 5 in both files, loaded once
         EXPECT_TRUE(std::get<1>(w) == std::get<1>(reference));
         EXPECT_EQ(std::get<2>(w), std::get<2>(reference)); // the messages of the header's code lists
     }

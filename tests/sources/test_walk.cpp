@@ -112,6 +112,19 @@ public:
         for (; !eof() && compartmentField() == d7; next()) records.push_back(lines_[pos_].substr(4));
         return makeCompartment(DigitsToInt(d7), records);
     }
+    bool seekCompartment(int32_t number) override {
+        for (pos_ = 0; !eof(); next())
+            if (DigitsToInt(compartmentField()) == number) return true;
+        return false;
+    }
+    void readMoreOfCompartment(TOddeleni& compartment) override {
+        std::unique_ptr<TOddeleni> more = readCompartment();
+        for (TElement* e : more->GetDilecMN()->Elements()) {
+            const std::string code = static_cast<TDilec*>(e)->GetDIL();
+            compartment.GetDilecMN()->SetNovyPrvek(code);
+            static_cast<TDilec*>(compartment.GetDilecMN()->AktualniPrvek())->SetDIL(code);
+        }
+    }
 
 private:
     std::vector<std::string> lines_;
@@ -255,9 +268,13 @@ TEST_F(Walk, RecordFilesSplitACompartmentAndSkipMissingNumbers) {
         std::vector<std::string> list;
     };
     const std::vector<Case> cases = {
-        {"compartment 7 over two files",
+        {"compartment 7 over two files, loaded once",
          {{"123.01V", "  5 a\n  7 b\n"}, {"123.02V", "  7 c\n  9 d\n"}},
-         "5[a] 7[b] 7[c] 9[d]",
+         "5[a] 7[b,c] 9[d]",
+         {"  5", "  7", "  9"}},
+        {"compartment 7 at the head of the second file, after it",
+         {{"123.01V", "  7 a\n  5 b\n"}, {"123.02V", "  9 c\n  7 d\n"}},
+         "7[a,d] 5[b] 9[c]",
          {"  5", "  7", "  9"}},
         {"01V and 03V",
          {{"123.01V", "  1 a\n"}, {"123.03V", "  2 b\n  2 c\n"}},
@@ -284,7 +301,7 @@ TEST_F(Walk, RecordFilesSplitACompartmentAndSkipMissingNumbers) {
         EXPECT_TRUE(unit.IsEndOfData());
         EXPECT_EQ(walk(unit), c.walk); // a restart after the end
     }
-    // Between the two files of the split compartment the end test stays False.
+    // The first step takes the split compartment from both files: the walk is then at its end.
     std::string dir = folder("split");
     writeText(dir, "123.01V", "  7 b\n");
     writeText(dir, "123.02V", "  7 c\n");
@@ -293,7 +310,7 @@ TEST_F(Walk, RecordFilesSplitACompartmentAndSkipMissingNumbers) {
     unit.adresarObecnychDatLHP = dir;
     unit.GetLHC()->LHC_KOD = 123;
     unit.RestartLoading();
-    EXPECT_FALSE(unit.IsEndOfData());
+    EXPECT_TRUE(unit.IsEndOfData());
     EXPECT_NE(unit.ElementByName("SeznamLHP160_elem"), nullptr);
 }
 
