@@ -223,9 +223,11 @@ void stopWhenWalkRefused(const TLesniCelek& unit) {
     if (unit.WalkRefused) throw WalkRefusedStop{};
 }
 
-// Ends a run before anything is computed: the record of the earlier one cannot be cleared.
+// Ends a run before it writes a table: the record of the earlier one cannot be changed (at the
+// start, or where the second pass would clear it).
 struct RecordRefusedStop {
     std::string error;
+    bool started = false;
 };
 
 // Ends a run cancelled before its second pass: no table is written.
@@ -253,7 +255,7 @@ void TFVypoc::Run() {
     };
     try {
         try {
-            invalidateComputedRecord();
+            checkComputedRecordWritable();
         } catch (const std::exception& e) {
             throw RecordRefusedStop{e.what()};
         }
@@ -277,7 +279,7 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
-        dialogs().showMessage(compute_messages::RecordNotCleared(r.error));
+        dialogs().showMessage(compute_messages::RecordNotCleared(r.error, r.started));
         return;
     } catch (const std::exception& e) {
         failed_ = true;
@@ -491,8 +493,13 @@ void TFVypoc::stopWhenNothingLoaded(int count) {
 
 void TFVypoc::secondPass(int count) {
     ShellState& g = glo();
-    // The list tables replace those of the run before only once this pass starts: a run stopped
-    // before it leaves them as they were.
+    // The list tables replace those of the run before only once this pass starts, and the record of
+    // that run goes with them: a run stopped before leaves both as they were.
+    try {
+        invalidateComputedRecord();
+    } catch (const std::exception& e) {
+        throw RecordRefusedStop{e.what(), true};
+    }
     CreateCadastreList();
     CreateTendingTable();
     CreateAreaTables();

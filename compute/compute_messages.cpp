@@ -71,8 +71,9 @@ std::string TablesCompleteNotRecorded(const std::string& error) {
            "\nVýsledné tabulky jsou úplné, výpočet se však nezaznamenal jako provedený.";
 }
 
-std::string RecordNotCleared(const std::string& error) {
-    return "Výpočet se nespustil, záznam o vypočteném celku nelze změnit: " + error +
+std::string RecordNotCleared(const std::string& error, bool started) {
+    return std::string(started ? "Výpočet byl zastaven" : "Výpočet se nespustil") +
+           ", záznam o vypočteném celku nelze změnit: " + error +
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";
 }
 

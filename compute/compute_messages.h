@@ -30,9 +30,9 @@ std::string DuringRun();
 std::string RunFailed(const std::string& error);
 // The run failed after every result table was written (the workbook, an RTF file, the record).
 std::string TablesCompleteNotRecorded(const std::string& error);
-// The run did not start: the record of the earlier one could not be cleared, so that and its
-// tables stay.
-std::string RecordNotCleared(const std::string& error);
+// The run did not start, or `started` stopped before its first table: the record of the earlier
+// one could not be changed, so that and its tables stay.
+std::string RecordNotCleared(const std::string& error, bool started);
 // A walk of the run gave no compartment although the unit lists some: its data went or changed
 // during the run, which stopped and recorded nothing. The data files that the walk found gone or
 // emptied (full paths, of one folder) are named with their folder.
