@@ -372,9 +372,9 @@ std::string headerLinesOf(const std::string& bytes) {
 
 // A unit whose data file goes, changes or is damaged after its first computation, before the next,
 // during its first pass or between its two passes: the run stops, says why once (the file named
-// with its folder), records no computed unit, so that table 1 refuses, and leaves the tables of the
-// run before as they were (the list tables too, which the second pass makes). A run cancelled with
-// "Zruš" in its first pass ends at once, writes no table and records nothing either. The 98
+// with its folder), records nothing, and leaves the tables and the record of the run before as they
+// were (the list tables too, which the second pass makes), so that table 1 shows them. A run
+// cancelled with "Zruš" in its first pass ends at once and writes no table either. The 98
 // field-data module holds the tables it opened: a file removed under it changes nothing, and the
 // run completes; a table it cannot open at the next start stops the run at its first step.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
@@ -554,6 +554,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         EXPECT_EQ(openView(*windows->mainWindow, "Tabulka11", dialogs), std::vector<std::string>{});
         const std::string work = resolvePath(glo().WorkDir).value_or("");
         const std::map<std::string, std::string> before = folderFiles(work);
+        const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
 
         auto spoil = [&] {
             if (c.cancel) windows->progressWindow->BitBtn1->click();
@@ -606,21 +607,19 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         } else {
             EXPECT_EQ(told, expected);
         }
-        const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
+        // Every run here that stops does so before its second pass: the record of the run before
+        // stays, a completed run records the unit again.
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), recorded);
         if (!c.told && !c.lead) {
-            EXPECT_EQ(recorded, "999");
             test::closeShell(windows);
             continue;
         }
-        EXPECT_EQ(recorded, "");
-        std::map<std::string, std::string> after = folderFiles(work);
-        after.erase("Ruxa.ini");
-        std::map<std::string, std::string> kept = before;
-        kept.erase("Ruxa.ini");
-        EXPECT_TRUE(after == kept);
+        EXPECT_TRUE(folderFiles(work) == before);
+        // Table 1 shows the tables of the run before, unless the start did not load the unit.
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
-                  std::vector<std::string>{state_messages::NotComputed()});
+                  c.restart ? std::vector<std::string>{state_messages::NotComputed()}
+                            : std::vector<std::string>{});
         test::closeShell(windows);
     }
 }
