@@ -297,6 +297,7 @@ void TFVypoc::Run() {
 void TFVypoc::cleanUp() {
     ComputationProgress& progress = computationProgress();
     progress.StopTimer();
+    unit_.EndSnapshot();
     if (probProc_) {
         try {
             probProc_->close();
@@ -329,7 +330,9 @@ void TFVypoc::setUp(int& count) {
     progress.SetStatus(compute_messages::RunStatus());
 
     // The restart builds the list: the plan records list their compartments with the first step
-    // and the plan database once the unit is picked.
+    // and the plan database once the unit is picked. A database is read in one snapshot from here
+    // to the run's end.
+    unit_.OneSnapshot = true;
     unit_.RestartLoading();
     // A refused first step (a database unit not picked or not found, every data file refused) told
     // why: nothing to compute.

@@ -38,7 +38,7 @@ std::string RecordNotCleared(const std::string& error, bool started);
 // emptied (full paths, of one folder) are named with their folder.
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
 // The unit's data changed during the run (a data file, full path, named with its folder; or the
-// database, by its name): the run stopped and recorded nothing.
+// database, as the planner knows it: "databáze LHP"): the run stopped and recorded nothing.
 std::string DataChanged(const std::string& name, bool database);
 // There is no forest unit to compute.
 std::string NoForestUnit();

@@ -841,10 +841,8 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
 }
 
 // The server ends a database unit's connection during the second pass of a run: the run stops,
-// says that the connection broke in a sentence of its own (the driver's text after it, none where
-// the driver gives none) and records nothing. The database lists one more compartment for the unit
-// then: what the walk's query tells of the unit (the compartments listed) stops the run too, naming
-// the database.
+// says that the connection broke in a sentence of its own that ends as the run's stops do (the
+// driver's text after it, none where the driver gives none) and records nothing.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
@@ -853,7 +851,6 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
         const char* alias;
         void (*fill)(testing::SqlFixture&);
         SqlUnitKey pick;
-        bool compartmentAdded = false; // instead of the connection ended
     };
     const std::vector<Case> cases = {
         {"plan database",
@@ -866,12 +863,6 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
          kEnterpriseAlias,
          [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
          {"201", "7"}},
-        {"plan database, a compartment added",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"},
-         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -901,23 +892,14 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
             if (!lastOfFirstPass) lastOfFirstPass = now;
             if (now == *lastOfFirstPass) return;
             ended = true;
-            if (c.compartmentAdded)
-                sql.row("POROST", testing::standKey(9, 0, "a", "1"));
-            else
-                testing::dropOtherConnections(sql);
+            testing::dropOtherConnections(sql);
         };
         const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
         EXPECT_TRUE(ended);
         EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
         dialogs.onProcessMessages = nullptr;
-        if (c.compartmentAdded) {
-            EXPECT_EQ(told,
-                      std::vector<std::string>{compute_messages::DataChanged(SqlPlanDatabase::kAlias, true)});
-            test::closeShell(windows);
-            continue;
-        }
         // Then the messages the run had collected (the enterprise unit's rotation).
-        const std::string head = import_messages::ConnectionBroken("");
+        const std::string head = import_messages::ConnectionBroken("", true);
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
         EXPECT_EQ(told[0].find(import_messages::UnknownDatabaseError()), std::string::npos) << told[0];
@@ -928,6 +910,111 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                                 }),
                   1)
             << ::testing::PrintToString(told);
+        test::closeShell(windows);
+    }
+}
+
+// Another client changes a database unit while a run reads it: the run reads the unit as it stood
+// when the run started, in both passes, completes and records it. Its tables equal those of the
+// run before on the data as they stood, and a run after it computes the change. An area changed
+// as the second pass starts (the first pass's averages would meet the second pass's new rows), a
+// compartment added during the second pass, and the stands of a compartment deleted and inserted
+// again unchanged during the first pass (no change: no stop either).
+TEST(EveryKindStart, ADatabaseChangedDuringARunIsReadAsItStoodWhenTheRunStarted) {
+    testing::application();
+    enum When { FirstPass, SecondPass };
+    struct Case {
+        std::string name;
+        int kind;
+        const char* alias;
+        void (*fill)(testing::SqlFixture&);
+        SqlUnitKey pick;
+        When when;
+        std::function<void(testing::SqlFixture&)> change;
+        bool changesTables; // what a run after it computes
+    };
+    auto standsAgain = [](testing::SqlFixture& f) {
+        f.writer().run("DELETE FROM POROST WHERE LHC_KOD = 101 AND ODD = 2");
+        testing::Row second = testing::standKey(2, 0, "a", "1");
+        second.insert(second.end(), {{"POR_TEXT", "druhé"}, {"MAJ_KOD", "5"}});
+        f.row("POROST", second);
+        f.row("POROST", testing::standKey(2, 0, "b", "1"));
+    };
+    const std::vector<Case> cases = {
+        {"plan database, an area changed",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"},
+         SecondPass,
+         [](testing::SqlFixture& f) {
+             f.writer().run(
+                 "UPDATE POROST_SKUP SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
+         },
+         true},
+        {"enterprise database, an area changed",
+         DataKindEnterpriseOracle,
+         kEnterpriseAlias,
+         [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
+         {"201", "7"},
+         SecondPass,
+         [](testing::SqlFixture& f) {
+             f.writer().run("UPDATE T_PSK SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
+         },
+         true},
+        {"plan database, a compartment added",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"},
+         SecondPass,
+         [](testing::SqlFixture& f) { f.row("POROST", testing::standKey(9, 0, "a", "1")); },
+         false},
+        {"plan database, stands deleted and inserted again",
+         DataKindAliasDatabase,
+         SqlPlanDatabase::kAlias,
+         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+         {"101", "1"},
+         FirstPass,
+         standsAgain,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ShellSandbox box;
+        test::writeSampleProgramFolder(box);
+        testing::SqlFixture sql(Backend::PostgreSQL, c.alias);
+        if (!sql.skipReason().empty()) continue; // told by the fixture when it must run
+        c.fill(sql);
+        testing::ScriptedLogin login({{"", "", sql.password()}});
+        testing::ScriptedUnitLists lists({c.pick});
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = c.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        TFRuxaMn& main = *windows->mainWindow;
+        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+        const std::vector<std::string> byRun = openView(main, "Tabulka11", dialogs);
+        const std::string work = resolvePath(glo().WorkDir).value_or("");
+        const std::map<std::string, std::string> asTheyStood = test::resultTableRows(work);
+        ASSERT_FALSE(asTheyStood.empty());
+
+        const std::string during = c.when == FirstPass ? compute_messages::FirstPhaseStatus()
+                                                       : compute_messages::SecondPhaseStatus();
+        bool changed = false;
+        dialogs.onProcessMessages = [&] {
+            if (changed || windows->progressWindow->Edit1->text().toStdString() != during) return;
+            changed = true;
+            c.change(sql);
+        };
+        EXPECT_EQ(openView(main, "Tabulka11", dialogs), byRun);
+        EXPECT_TRUE(changed);
+        dialogs.onProcessMessages = nullptr;
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.pick.lhcKod);
+        EXPECT_TRUE(test::resultTableRows(work) == asTheyStood);
+
+        openView(main, "Tabulka11", dialogs);
+        EXPECT_EQ(test::resultTableRows(work) != asTheyStood, c.changesTables);
         test::closeShell(windows);
     }
 }
