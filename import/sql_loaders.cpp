@@ -170,8 +170,8 @@ public:
                walk->db->QuPorost().atEnd();
     }
 
-    // What the walk's queries tell of the unit: the compartments the database lists for it now.
-    // A compartment added or gone shows; rows changed within the compartments do not.
+    // What the walk's queries tell of the unit: the compartments the database lists for it now (in a
+    // computation's snapshot, as they stood when it started).
     SourceDataState dataState(TLesniCelek& unit) override {
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
