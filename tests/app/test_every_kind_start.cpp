@@ -840,6 +840,48 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
     }
 }
 
+// A database unit on the tests' PostgreSQL server, filled by `fill` and started as the program
+// starts it, its login and unit list answered; nothing is started when the server is not there.
+struct PgUnit {
+    int kind;
+    const char* alias;
+    void (*fill)(testing::SqlFixture&);
+    SqlUnitKey pick;
+};
+const PgUnit kPlanUnit{DataKindAliasDatabase,
+                       SqlPlanDatabase::kAlias,
+                       [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+                       {"101", "1"}};
+const PgUnit kEnterpriseUnit{DataKindEnterpriseOracle,
+                             kEnterpriseAlias,
+                             [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
+                             {"201", "7"}};
+struct PgUnitStart {
+    explicit PgUnitStart(const PgUnit& unit)
+        : sql(Backend::PostgreSQL, unit.alias), login({{"", "", sql.password()}}), lists({unit.pick}) {
+        if (!sql.skipReason().empty()) return;
+        unit.fill(sql);
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = unit.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
+        windows = CreateShellWindows();
+        started = windows->mainWindow->FormShow();
+    }
+    // False without the server (told by the fixture when it must be there) or a start that failed.
+    bool ready() {
+        if (!sql.skipReason().empty()) return false;
+        EXPECT_TRUE(started) << ::testing::PrintToString(dialogs.texts());
+        return started;
+    }
+    test::ShellSandbox box;
+    const std::string sample = test::writeSampleProgramFolder(box);
+    testing::SqlFixture sql;
+    testing::ScriptedLogin login;
+    testing::ScriptedUnitLists lists;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+    bool started = false;
+};
+
 // The server ends a database unit's connection during the second pass of a run: the run stops,
 // says that the connection broke in a sentence of its own that ends as the run's stops do (the
 // driver's text after it, none where the driver gives none) and records nothing.
@@ -847,57 +889,33 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
     testing::application();
     struct Case {
         std::string name;
-        int kind;
-        const char* alias;
-        void (*fill)(testing::SqlFixture&);
-        SqlUnitKey pick;
+        PgUnit unit;
     };
-    const std::vector<Case> cases = {
-        {"plan database",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"}},
-        {"enterprise database",
-         DataKindEnterpriseOracle,
-         kEnterpriseAlias,
-         [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
-         {"201", "7"}},
-    };
+    const std::vector<Case> cases = {{"plan database", kPlanUnit}, {"enterprise database", kEnterpriseUnit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ShellSandbox box;
-        test::writeSampleProgramFolder(box);
-        testing::SqlFixture sql(Backend::PostgreSQL, c.alias);
-        if (!sql.skipReason().empty()) continue; // told by the fixture when it must run
-        c.fill(sql);
-        testing::ScriptedLogin login({{"", "", sql.password()}});
-        testing::ScriptedUnitLists lists({c.pick});
-        ScriptedDialogs dialogs;
-        test::wireShellAsTheProgramDoes();
-        glo().DataDir = c.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
-        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-        TFRuxaMn& main = *windows->mainWindow;
-        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+        PgUnitStart start(c.unit);
+        if (!start.ready()) continue;
+        TFRuxaMn& main = *start.windows->mainWindow;
 
         // Once the second pass has loaded its first compartment (another than the first pass left).
         std::optional<int32_t> lastOfFirstPass;
         bool ended = false;
-        dialogs.onProcessMessages = [&] {
-            if (ended ||
-                windows->progressWindow->Edit1->text().toStdString() != compute_messages::SecondPhaseStatus())
+        start.dialogs.onProcessMessages = [&] {
+            if (ended || start.windows->progressWindow->Edit1->text().toStdString() !=
+                             compute_messages::SecondPhaseStatus())
                 return;
             TOddeleni* odd = glo().ForestUnit->LesniCelek()->GetLHC()->GetOddeleni();
             const int32_t now = odd ? odd->GetODD() : -1;
             if (!lastOfFirstPass) lastOfFirstPass = now;
             if (now == *lastOfFirstPass) return;
             ended = true;
-            testing::dropOtherConnections(sql);
+            testing::dropOtherConnections(start.sql);
         };
-        const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
+        const std::vector<std::string> told = openView(main, "Tabulka11", start.dialogs);
         EXPECT_TRUE(ended);
         EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
-        dialogs.onProcessMessages = nullptr;
+        start.dialogs.onProcessMessages = nullptr;
         // Then the messages the run had collected (the enterprise unit's rotation).
         const std::string head = import_messages::ConnectionBroken("", true);
         ASSERT_FALSE(told.empty());
@@ -910,7 +928,7 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                                 }),
                   1)
             << ::testing::PrintToString(told);
-        test::closeShell(windows);
+        test::closeShell(start.windows);
     }
 }
 
@@ -925,10 +943,7 @@ TEST(EveryKindStart, ADatabaseChangedDuringARunIsReadAsItStoodWhenTheRunStarted)
     enum When { FirstPass, SecondPass };
     struct Case {
         std::string name;
-        int kind;
-        const char* alias;
-        void (*fill)(testing::SqlFixture&);
-        SqlUnitKey pick;
+        PgUnit unit;
         When when;
         std::function<void(testing::SqlFixture&)> change;
         bool changesTables; // what a run after it computes
@@ -941,60 +956,27 @@ TEST(EveryKindStart, ADatabaseChangedDuringARunIsReadAsItStoodWhenTheRunStarted)
         f.row("POROST", testing::standKey(2, 0, "b", "1"));
     };
     const std::vector<Case> cases = {
-        {"plan database, an area changed",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"},
-         SecondPass,
+        {"plan database, an area changed", kPlanUnit, SecondPass,
          [](testing::SqlFixture& f) {
              f.writer().run(
                  "UPDATE POROST_SKUP SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
          },
          true},
-        {"enterprise database, an area changed",
-         DataKindEnterpriseOracle,
-         kEnterpriseAlias,
-         [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
-         {"201", "7"},
-         SecondPass,
+        {"enterprise database, an area changed", kEnterpriseUnit, SecondPass,
          [](testing::SqlFixture& f) {
              f.writer().run("UPDATE T_PSK SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
          },
          true},
-        {"plan database, a compartment added",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"},
-         SecondPass,
-         [](testing::SqlFixture& f) { f.row("POROST", testing::standKey(9, 0, "a", "1")); },
-         false},
-        {"plan database, stands deleted and inserted again",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"},
-         FirstPass,
-         standsAgain,
-         false},
+        {"plan database, a compartment added", kPlanUnit, SecondPass,
+         [](testing::SqlFixture& f) { f.row("POROST", testing::standKey(9, 0, "a", "1")); }, false},
+        {"plan database, stands deleted and inserted again", kPlanUnit, FirstPass, standsAgain, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ShellSandbox box;
-        test::writeSampleProgramFolder(box);
-        testing::SqlFixture sql(Backend::PostgreSQL, c.alias);
-        if (!sql.skipReason().empty()) continue; // told by the fixture when it must run
-        c.fill(sql);
-        testing::ScriptedLogin login({{"", "", sql.password()}});
-        testing::ScriptedUnitLists lists({c.pick});
-        ScriptedDialogs dialogs;
-        test::wireShellAsTheProgramDoes();
-        glo().DataDir = c.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
-        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-        TFRuxaMn& main = *windows->mainWindow;
-        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-        const std::vector<std::string> byRun = openView(main, "Tabulka11", dialogs);
+        PgUnitStart start(c.unit);
+        if (!start.ready()) continue;
+        TFRuxaMn& main = *start.windows->mainWindow;
+        const std::vector<std::string> byRun = openView(main, "Tabulka11", start.dialogs);
         const std::string work = resolvePath(glo().WorkDir).value_or("");
         const std::map<std::string, std::string> asTheyStood = test::resultTableRows(work);
         ASSERT_FALSE(asTheyStood.empty());
@@ -1002,20 +984,20 @@ TEST(EveryKindStart, ADatabaseChangedDuringARunIsReadAsItStoodWhenTheRunStarted)
         const std::string during = c.when == FirstPass ? compute_messages::FirstPhaseStatus()
                                                        : compute_messages::SecondPhaseStatus();
         bool changed = false;
-        dialogs.onProcessMessages = [&] {
-            if (changed || windows->progressWindow->Edit1->text().toStdString() != during) return;
+        start.dialogs.onProcessMessages = [&] {
+            if (changed || start.windows->progressWindow->Edit1->text().toStdString() != during) return;
             changed = true;
-            c.change(sql);
+            c.change(start.sql);
         };
-        EXPECT_EQ(openView(main, "Tabulka11", dialogs), byRun);
+        EXPECT_EQ(openView(main, "Tabulka11", start.dialogs), byRun);
         EXPECT_TRUE(changed);
-        dialogs.onProcessMessages = nullptr;
-        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.pick.lhcKod);
+        start.dialogs.onProcessMessages = nullptr;
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.unit.pick.lhcKod);
         EXPECT_TRUE(test::resultTableRows(work) == asTheyStood);
 
-        openView(main, "Tabulka11", dialogs);
+        openView(main, "Tabulka11", start.dialogs);
         EXPECT_EQ(test::resultTableRows(work) != asTheyStood, c.changesTables);
-        test::closeShell(windows);
+        test::closeShell(start.windows);
     }
 }
 
