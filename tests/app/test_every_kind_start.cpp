@@ -842,6 +842,7 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
 
 // A database unit on the tests' PostgreSQL server, filled by `fill` and started as the program
 // starts it, its login and unit list answered; nothing is started when the server is not there.
+// A database unit of the fixtures: its kind, its alias, what fills it and the unit the list picks.
 struct PgUnit {
     int kind;
     const char* alias;
