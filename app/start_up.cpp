@@ -118,8 +118,9 @@ std::string InitialDataFolder() {
 namespace {
 // Takes the unit's header as the current unit: code, name and the validity years (repaired and
 // told when they do not read as dates), and shows it in the main window. A database unit not
-// picked yet leaves the current unit empty, with no validity to repair.
-void TakeCurrentUnit();
+// picked yet, or a unit whose header did not load, leaves the current unit empty, with no validity
+// to repair.
+void TakeCurrentUnit(bool headerRead);
 } // namespace
 
 bool OpenForestUnit() {
@@ -140,16 +141,19 @@ bool OpenForestUnit() {
     // program goes on with what was loaded.
     RunMenuCommand([&unit] {
         unit.SetCodeListTablesOvr98();
-        unit.LoadPhsFiles(unit.GetPHSNazev());
+        // A unit whose data did not open (its box said why) names no PHS folder: its files are
+        // looked for nowhere else.
+        if (const std::string phs = unit.GetPHSNazev(); !phs.empty()) unit.LoadPhsFiles(phs);
         unit.FillCiselKadexFromOvr98();
         unit.LoadLHCHeader();
     });
     // The messages of the opening (missing model files, tables left unchanged) come in one box.
     unit.ShowLoadMessages();
     g.OsnovaFlag = false;
-    TakeCurrentUnit();
+    TakeCurrentUnit(unit.HeaderLoaded());
     g.OsnovaFlag = unit.GetLHC().LHO == "A";
-    unit.SetUnitPickedHandler(TakeCurrentUnit);
+    // A unit picked later has had its header read.
+    unit.SetUnitPickedHandler([] { TakeCurrentUnit(true); });
     return true;
 }
 
@@ -159,11 +163,11 @@ std::function<void()>& currentUnitViewer() {
 }
 
 namespace {
-void TakeCurrentUnit() {
+void TakeCurrentUnit(bool headerRead) {
     ShellState& g = glo();
     if (!g.ForestUnit) return;
     ForestUnitServices& unit = *g.ForestUnit;
-    if (unit.UnitChosen()) {
+    if (headerRead && unit.UnitChosen()) {
         LhcHeaderFields lhc = unit.GetLHC();
         g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
         g.CurrentLhcName = lhc.LHC_NAZ;

@@ -221,9 +221,11 @@ void stopWhenWalkRefused(const TLesniCelek& unit) {
     if (unit.WalkRefused) throw WalkRefusedStop{};
 }
 
-// Ends a run before anything is computed: the record of the earlier one cannot be cleared.
+// Ends a run before it writes a table: the record of the earlier one cannot be changed (at the
+// start, or where the second pass would clear it).
 struct RecordRefusedStop {
     std::string error;
+    bool started = false;
 };
 
 // Ends a run cancelled before its second pass: no table is written.
@@ -258,7 +260,7 @@ void TFVypoc::Run() {
     };
     try {
         try {
-            invalidateComputedRecord();
+            checkComputedRecordWritable();
         } catch (const std::exception& e) {
             throw RecordRefusedStop{e.what()};
         }
@@ -282,7 +284,7 @@ void TFVypoc::Run() {
         failed_ = true;
         cleanUp();
         tell();
-        dialogs().showMessage(compute_messages::RecordNotCleared(r.error));
+        dialogs().showMessage(compute_messages::RecordNotCleared(r.error, r.started));
         return;
     } catch (const std::exception& e) {
         failed_ = true;
@@ -300,6 +302,7 @@ void TFVypoc::Run() {
 void TFVypoc::cleanUp() {
     ComputationProgress& progress = computationProgress();
     progress.StopTimer();
+    unit_.EndSnapshot();
     if (probProc_) {
         try {
             probProc_->close();
@@ -333,8 +336,10 @@ void TFVypoc::setUp(int& count) {
 
     // The run reads the unit's data as they stand: a loader that holds them reads afresh what
     // another program changed. The restart builds the list: the plan records list their
-    // compartments with the first step and the plan database once the unit is picked.
+    // compartments with the first step and the plan database once the unit is picked. A database
+    // is read in one snapshot from here to the run's end.
     unit_.ReadDataAfresh();
+    unit_.OneSnapshot = true;
     unit_.RestartLoading();
     // A refused first step (a database unit not picked or not found, every data file refused) told
     // why: nothing to compute.
@@ -501,8 +506,13 @@ void TFVypoc::stopWhenNothingLoaded(int count) {
 
 void TFVypoc::secondPass(int count) {
     ShellState& g = glo();
-    // The list tables replace those of the run before only once this pass starts: a run stopped
-    // before it leaves them as they were.
+    // The list tables replace those of the run before only once this pass starts, and the record of
+    // that run goes with them: a run stopped before leaves both as they were.
+    try {
+        invalidateComputedRecord();
+    } catch (const std::exception& e) {
+        throw RecordRefusedStop{e.what(), true};
+    }
     CreateCadastreList();
     CreateTendingTable();
     CreateAreaTables();

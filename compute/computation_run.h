@@ -184,6 +184,7 @@ private:
     double interpolatedPercent(int code, int mid, double m, int siteIndex, std::string& groupName) const;
     void writeNamedAreas(const char* file, TSeznPlo& list, std::string* texts, int textCount);
     void writeComputedRecord();
+    void checkComputedRecordWritable();
     void invalidateComputedRecord();
     void logPhase(const char* label);
     void openProbProc();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa::compute_messages {
 
@@ -71,8 +72,9 @@ std::string TablesCompleteNotRecorded(const std::string& error) {
            "\nVýsledné tabulky jsou úplné, výpočet se však nezaznamenal jako provedený.";
 }
 
-std::string RecordNotCleared(const std::string& error) {
-    return "Výpočet se nespustil, záznam o vypočteném celku nelze změnit: " + error +
+std::string RecordNotCleared(const std::string& error, bool started) {
+    return std::string(started ? "Výpočet byl zastaven" : "Výpočet se nespustil") +
+           ", záznam o vypočteném celku nelze změnit: " + error +
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";
 }
 
@@ -83,16 +85,15 @@ std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles)
         lostFiles.empty() ? std::string()
                           : std::string(lostFiles.size() == 1 ? " (soubor " : " (soubory ") + joined(names) +
                                 " ve složce " + extractFileDir(lostFiles.front()) + ")";
-    return "Oddělení celku se nepodařilo načíst, jeho data zmizela nebo se změnila" + which +
-           ". Výpočet byl zastaven a nezaznamenal se jako provedený.";
+    return "Oddělení celku se nepodařilo načíst, jeho data zmizela nebo se změnila" + which + ". " +
+           sources_messages::RunStoppedNotRecorded();
 }
 
 std::string DataChanged(const std::string& name, bool database) {
-    const std::string which = database
-                                  ? "databáze " + name
-                                  : "soubor " + extractFileName(name) + " ve složce " + extractFileDir(name);
-    return "Data celku se během výpočtu změnila (" + which +
-           "). Výpočet byl zastaven a nezaznamenal se jako provedený.";
+    const std::string which =
+        database ? name : "soubor " + extractFileName(name) + " ve složce " + extractFileDir(name);
+    return "Data celku se během výpočtu změnila (" + which + "). " +
+           sources_messages::RunStoppedNotRecorded();
 }
 
 std::string NoForestUnit() {

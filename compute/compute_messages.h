@@ -30,15 +30,15 @@ std::string DuringRun();
 std::string RunFailed(const std::string& error);
 // The run failed after every result table was written (the workbook, an RTF file, the record).
 std::string TablesCompleteNotRecorded(const std::string& error);
-// The run did not start: the record of the earlier one could not be cleared, so that and its
-// tables stay.
-std::string RecordNotCleared(const std::string& error);
+// The run did not start, or `started` stopped before its first table: the record of the earlier
+// one could not be changed, so that and its tables stay.
+std::string RecordNotCleared(const std::string& error, bool started);
 // A walk of the run gave no compartment although the unit lists some: its data went or changed
 // during the run, which stopped and recorded nothing. The data files that the walk found gone or
 // emptied (full paths, of one folder) are named with their folder.
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
 // The unit's data changed during the run (a data file, full path, named with its folder; or the
-// database, by its name): the run stopped and recorded nothing.
+// database, as the planner knows it: "databáze LHP"): the run stopped and recorded nothing.
 std::string DataChanged(const std::string& name, bool database);
 // There is no forest unit to compute.
 std::string NoForestUnit();

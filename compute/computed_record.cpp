@@ -1,6 +1,7 @@
-// The record of the computed unit in Ruxa.ini: its result keys cleared when a run starts, the whole
-// record written in one rewrite when the run completes; the views compare it with the current unit
-// before they show their tables.
+// The record of the computed unit in Ruxa.ini: checked that it can be changed when a run starts, its
+// result keys cleared when the run first replaces a result table, the whole record written in one
+// rewrite when the run completes; the views compare it with the current unit before they show their
+// tables.
 
 #include "compute/computation_run.h"
 #include "platform/file_rewrite.h"
@@ -12,15 +13,17 @@ namespace ruxa {
 
 namespace cr = computed_record;
 
+void TFVypoc::checkComputedRecordWritable() {
+    // A Ruxa.ini that could not take the record refuses the run now rather than after it.
+    const std::string path = RuxaIniPath();
+    if (!path.empty()) checkWritable(path);
+}
+
 void TFVypoc::invalidateComputedRecord() {
     // The file first: a record it keeps stays the program's too. The 32e choice stays with the
-    // results gone, and a Ruxa.ini that could not take the record refuses the run now rather than
-    // after it.
+    // results gone.
     const std::string path = RuxaIniPath();
-    if (!path.empty()) {
-        checkWritable(path);
-        IniFile(path).deleteKeys(cr::kSection, cr::ResultKeys());
-    }
+    if (!path.empty()) IniFile(path).deleteKeys(cr::kSection, cr::ResultKeys());
     ShellState& g = glo();
     g.ComputedLhcCode.clear();
     g.ComputedLhcName.clear();

@@ -2,6 +2,7 @@
 
 #include "framework/framework_messages.h"
 #include "platform/text.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa::import_messages {
 
@@ -60,8 +61,10 @@ std::string withDriverText(std::string text, const std::string& driverText) {
 }
 } // namespace
 
-std::string ConnectionBroken(const std::string& driverText) {
-    return withDriverText("Spojení s databází se přerušilo, oddělení nebylo načteno.", driverText);
+std::string ConnectionBroken(const std::string& driverText, bool duringRun) {
+    const std::string text = "Spojení s databází se přerušilo, oddělení nebylo načteno.";
+    return withDriverText(duringRun ? text + " " + sources_messages::RunStoppedNotRecorded() : text,
+                          driverText);
 }
 
 std::string TransferConnectionLost() {
@@ -83,6 +86,14 @@ std::string NoUnitInDatabase() {
 
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId) {
     return "LHC " + lhcKod + " (LHC_ID " + lhcId + ") v databázi není, nic se nenačte.";
+}
+
+std::string PlanDatabaseName() {
+    return "databáze LHP";
+}
+
+std::string EnterpriseDatabaseName() {
+    return "databáze Qst státního podniku";
 }
 
 std::string EnterpriseNotOpened() {

@@ -24,14 +24,18 @@ std::string FieldNotFound(const std::string& table, const std::string& column);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
 // The connection to the database broke while loading (the server ended it): a sentence of its
-// own, the driver's text after it (none when `driverText` is empty: the driver gave none).
-std::string ConnectionBroken(const std::string& driverText);
+// own, then, `duringRun`, the sentence that ends a computation's stops, the driver's text after
+// them (none when `driverText` is empty: the driver gave none).
+std::string ConnectionBroken(const std::string& driverText, bool duringRun);
 // The transfer window's connection broke: its box, which says all that the driver's text would, and
 // its status line.
 std::string TransferConnectionLost();
 std::string StatusConnectionLost();
 // The unit header of a database could not be read (the driver's text follows).
 std::string HeaderNotRead(const std::string& error);
+// The plan database and the enterprise database as the planner knows them.
+std::string PlanDatabaseName();
+std::string EnterpriseDatabaseName();
 // The plan database's unit list is empty.
 std::string NoUnitInDatabase();
 // The enterprise unit is not in T_LHC.

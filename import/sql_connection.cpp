@@ -144,7 +144,7 @@ void SqlConnection::beginTransaction() {
 
 void SqlConnection::commit() {
     if (!inTransaction_) return;
-    inTransaction_ = false;
+    inTransaction_ = snapshot_ = false;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.commit();
     failed_.clear(); // the transaction has ended either way
@@ -153,11 +153,24 @@ void SqlConnection::commit() {
 
 void SqlConnection::rollback() {
     if (!inTransaction_) return;
-    inTransaction_ = false;
+    inTransaction_ = snapshot_ = false;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.rollback();
     failed_.clear();
     if (!ok) throw driverError(db.lastError());
+}
+
+void SqlConnection::beginSnapshot() {
+    if (snapshot_) return;
+    commit();
+    beginTransaction();
+    // The first statement of the transaction: PostgreSQL takes the snapshot at the next query.
+    if (alias_.driver == "QPSQL") run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    snapshot_ = true;
+}
+
+void SqlConnection::endSnapshot() {
+    if (snapshot_) commit();
 }
 
 // Keeps the query of a failed statement (see failed_) and gives the driver's error.

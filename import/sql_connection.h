@@ -96,6 +96,15 @@ public:
     void commit();
     // Rolls the active transaction back, if any.
     void rollback();
+    // Reads in one snapshot of the database until endSnapshot(), commit() or rollback(): an open
+    // transaction is committed first, then one begins in which every query sees the data as they
+    // stood at its first query (REPEATABLE READ on PostgreSQL; SQLite's read transaction keeps
+    // writers out by itself; other drivers at the server's own isolation). Nothing while a
+    // snapshot is active.
+    void beginSnapshot();
+    // Ends the snapshot (commits its transaction, which only read); nothing without one.
+    void endSnapshot();
+    bool inSnapshot() const { return snapshot_; }
 
     // Prepares and runs a statement with its values bound in order to the "?" placeholders; the
     // query is positioned before its first row.
@@ -116,6 +125,7 @@ private:
     std::string userName_;
     std::string name_;
     bool inTransaction_ = false;
+    bool snapshot_ = false;
 };
 
 // The current row of a query, read by column name (case ignored). A missing column throws

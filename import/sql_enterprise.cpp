@@ -210,8 +210,9 @@ std::unique_ptr<TOddeleni> LoadOracleCompartment(SqlCursor& quOdd, SqlConnection
 
 std::vector<std::string> OracleCompartmentNumbers(SqlConnection& connection, const std::string& lhcId) {
     std::vector<std::string> numbers;
-    QSqlQuery q =
-        connection.run("SELECT DISTINCT ODD FROM T_ODD WHERE LHC_ID = ? AND ODD <> 0", {KeyNumber(lhcId)});
+    // In one order, as the plan database's list.
+    QSqlQuery q = connection.run("SELECT DISTINCT ODD FROM T_ODD WHERE LHC_ID = ? AND ODD <> 0 ORDER BY ODD",
+                                 {KeyNumber(lhcId)});
     while (q.next()) {
         const std::string odd = SqlRow(q, "T_ODD").text("ODD");
         if (DigitsToInt(odd) != 0) numbers.push_back(odd);

@@ -11,6 +11,7 @@
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "sources/forest_unit.h"
+#include "sources/load_messages.h"
 #include "sources/source_kinds.h"
 #include "sources/source_reader.h"
 
@@ -28,27 +29,45 @@ EnterpriseUnitChooser& enterpriseChooser() {
     return chooser;
 }
 
-// The state of a database unit's data as its walk's queries tell it: its compartment list.
-SourceDataState CompartmentsOfDatabase(const char* database, const std::vector<std::string>& compartments) {
+// The state of a database unit's data as its walk's queries tell it: its compartment list, under
+// the database's name as the planner knows it.
+SourceDataState CompartmentsOfDatabase(const std::string& database,
+                                       const std::vector<std::string>& compartments) {
     std::string list;
     for (const std::string& c : compartments) list += c + "\n";
     return {{{database, true, list}}};
 }
 
 // A failure while a compartment or the state of the unit's data is read is told (a connection that
-// `connected` finds gone after it as a broken connection); nothing is given and `stop` ends the
-// walk, which could not go on from a row in the middle of a compartment.
+// `connected` finds gone after it as a broken connection, which ends a computation under way: the
+// run holds the loaders' messages); nothing is given and `stop` ends the walk, which could not go
+// on from a row in the middle of a compartment.
 template <class F, class Connected, class Stop>
 auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
     try {
         return load();
     } catch (const std::exception& e) {
         const auto* sql = dynamic_cast<const SqlError*>(&e);
-        dialogs().showMessage(
-            connected() ? import_messages::LoadFailed(e.what())
-                        : import_messages::ConnectionBroken(sql && sql->driverGaveNoText ? "" : e.what()));
+        dialogs().showMessage(connected()
+                                  ? import_messages::LoadFailed(e.what())
+                                  : import_messages::ConnectionBroken(
+                                        sql && sql->driverGaveNoText ? "" : e.what(), loadMessages().held()));
         stop();
         return {};
+    }
+}
+
+// A computation's walks read the database in one snapshot from their first query on.
+void holdSnapshot(const TLesniCelek& unit, SqlConnection& connection) {
+    if (unit.OneSnapshot) connection.beginSnapshot();
+}
+
+// The end of a computation's snapshot. A commit that fails loses nothing (the transaction only
+// read): the connection is as the server left it, and the next request finds that.
+void endSnapshotOf(SqlConnection& connection) {
+    try {
+        connection.endSnapshot();
+    } catch (const SqlError&) {
     }
 }
 
@@ -105,6 +124,7 @@ public:
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
         try {
+            holdSnapshot(unit, *walk->db->connection());
             return walk->db->CompartmentNumbers(pickedKey(unit));
         } catch (const SqlError&) {
             // A connection the server dropped: the first step connects again and builds the list.
@@ -125,6 +145,7 @@ public:
         ShowStatusText(import_messages::StatusBeforeLinks());
         return guarded(
             [&] {
+                holdSnapshot(unit, *db->connection());
                 LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
                 headerTaken(unit, pickedNow);
                 ShowStatusText(import_messages::StatusHeaderRead());
@@ -149,18 +170,23 @@ public:
                walk->db->QuPorost().atEnd();
     }
 
-    // What the walk's queries tell of the unit: the compartments the database lists for it now.
-    // A compartment added or gone shows; rows changed within the compartments do not.
+    // What the walk's queries tell of the unit: the compartments the database lists for it now (in a
+    // computation's snapshot, as they stood when it started).
     SourceDataState dataState(TLesniCelek& unit) override {
         PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
         if (!walk || !walk->db || !walk->db->IsConnected() || !unit.PickedDatabaseUnit) return {};
         SqlPlanDatabase& db = *walk->db;
         return guarded(
             [&] {
-                return CompartmentsOfDatabase(SqlPlanDatabase::kAlias,
+                return CompartmentsOfDatabase(import_messages::PlanDatabaseName(),
                                               db.CompartmentNumbers(pickedKey(unit)));
             },
             [&] { return db.IsConnected(); }, [&] { dropConnection(unit); });
+    }
+
+    void endSnapshot(TLesniCelek& unit) override {
+        PlanDatabaseWalk* walk = dynamic_cast<PlanDatabaseWalk*>(unit.WalkState());
+        if (walk && walk->db && walk->db->IsConnected()) endSnapshotOf(*walk->db->connection());
     }
 
 private:
@@ -248,6 +274,7 @@ public:
         TFOraQst* form = OraQstForm(unit);
         if (!form || !form->connected() || !unit.PickedDatabaseUnit) return {};
         try {
+            holdSnapshot(unit, *form->Qst_Database());
             return OracleCompartmentNumbers(*form->Qst_Database(), unit.PickedDatabaseUnit->lhcKodId);
         } catch (const SqlError&) {
             // A connection the server dropped: the first step connects again and builds the list.
@@ -266,6 +293,7 @@ public:
         if (!form) return refuse();
         std::unique_ptr<TOddeleni> first = guarded(
             [&]() -> std::unique_ptr<TOddeleni> {
+                holdSnapshot(unit, *form->Qst_Database());
                 if (!readHeader(unit, *form)) return nullptr;
                 if (pickedNow) unit.TellUnitPicked();
                 // A list built before the unit was picked, or without the connection, is empty.
@@ -301,7 +329,7 @@ public:
         const std::string lhcId = unit.PickedDatabaseUnit->lhcKodId;
         return guarded(
             [&] {
-                return CompartmentsOfDatabase(kEnterpriseAlias,
+                return CompartmentsOfDatabase(import_messages::EnterpriseDatabaseName(),
                                               OracleCompartmentNumbers(*form->Qst_Database(), lhcId));
             },
             [&] { return form->connected(); },
@@ -309,6 +337,11 @@ public:
                 unit.WalkRefused = true;
                 form->Qu_ODD.close();
             });
+    }
+
+    void endSnapshot(TLesniCelek& unit) override {
+        TFOraQst* form = OraQstForm(unit);
+        if (form && form->connected()) endSnapshotOf(*form->Qst_Database());
     }
 
 private:

@@ -300,8 +300,10 @@ void SqlPlanDatabase::OpenStandRows(const SqlUnitKey& unit) {
 std::vector<std::string> SqlPlanDatabase::CompartmentNumbers(const SqlUnitKey& unit) {
     std::vector<std::string> numbers;
     if (!IsConnected()) return numbers;
-    QSqlQuery q = connection_->run("SELECT DISTINCT ODD FROM POROST WHERE LHC_KOD = ? AND LHC_KOD_ID = ?",
-                                   {KeyNumber(unit.lhcKod), KeyNumber(unit.lhcKodId)});
+    // In one order: the list is compared during a computation, whatever order the server keeps rows in.
+    QSqlQuery q =
+        connection_->run("SELECT DISTINCT ODD FROM POROST WHERE LHC_KOD = ? AND LHC_KOD_ID = ? ORDER BY ODD",
+                         {KeyNumber(unit.lhcKod), KeyNumber(unit.lhcKodId)});
     while (q.next()) numbers.push_back(SqlRow(q, "POROST").text("ODD"));
     return numbers;
 }

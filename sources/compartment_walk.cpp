@@ -192,6 +192,11 @@ std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {
     return FirstDataChange(keptData_, reader ? reader->dataState(*this) : SourceDataState{});
 }
 
+void TLesniCelek::EndSnapshot() {
+    OneSnapshot = false;
+    if (SourceReader* reader = Reader()) reader->endSnapshot(*this);
+}
+
 bool TLesniCelek::IsEndOfData() {
     const int k = StoredDataKind();
     if (k == DataKindNeverProduced || k == DataKindNone) return true;

@@ -206,9 +206,12 @@ Ovr98Editions ReadPhsIni(const std::string& phsFolder, const std::string& progra
 
 std::string TableNotOpenedReason(const db::DbError& e) {
     using Fault = db::DbError::Fault;
-    return e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged()
-           : e.fault == Fault::Missing  ? sources_messages::TableFileMissing()
-                                        : db::userMessage(e);
+    if (!e.readReason.empty()) return e.readReason;
+    if (e.fault == Fault::Missing)
+        return e.writeReason.empty() ? sources_messages::TableFileMissing()
+                                     : sources_messages::TableFileMissingNotMade(
+                                           extractFileName(extractFileDir(e.table)), e.writeReason);
+    return e.fault == Fault::Unreadable ? sources_messages::TableFileDamaged() : db::userMessage(e);
 }
 
 void UseProtectedTablePassword() {
@@ -344,9 +347,18 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level) {
         return;
     } catch (const db::DbError&) {
     }
-    // A missing level code list is made empty; the user fills it in the table window.
-    db::Table::createTable(alias, t.tableName(),
-                           {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}}, 1);
+    // A missing level code list is made empty; the user fills it in the table window. A folder that
+    // does not take it leaves the table missing, with why.
+    try {
+        db::Table::createTable(alias, t.tableName(),
+                               {FieldDef{"KOD", FieldType::Long, 0}, FieldDef{"POPIS", FieldType::Alpha, 20}},
+                               1);
+    } catch (const db::DbError& e) {
+        if (e.writeReason.empty()) throw;
+        db::DbError missing(e.what(), e.table, db::DbError::Fault::Missing);
+        missing.writeReason = e.writeReason;
+        throw missing;
+    }
     t.open();
     ShowTableWindow(t, sources_messages::FillOrgLevelTable(level));
 }

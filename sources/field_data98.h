@@ -54,7 +54,9 @@ void OpenOrgLevelTable(db::Table& t, const std::string& alias, int level);
 void UseProtectedTablePassword();
 
 // Why a table of the field-data modules did not open, in Czech: a damaged or missing file in a
-// word, any other failure in the table layer's sentence (never the engine's text or a full path).
+// word (a missing one that its folder did not take with why), a file the system did not open or
+// read with the system's reason, any other failure in the table layer's sentence (never the
+// engine's text or a full path).
 std::string TableNotOpenedReason(const db::DbError& e);
 
 // Restricts the proposal views of NAVRH.DB to the rows of the current row of `storey` (ETAZ.DB):

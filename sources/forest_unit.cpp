@@ -253,6 +253,7 @@ SourceReader* TLesniCelek::ReaderOrTell() {
 
 void TLesniCelek::LoadLHCHeader() {
     const int k = StoredDataKind();
+    HeaderLoaded = false;
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
     TLHC* header = GetLHC();
@@ -276,8 +277,8 @@ void TLesniCelek::LoadLHCHeader() {
         // let the planner pick the unit on this first request.
         break;
     }
-    if (!reader->loadHeader(*this) && !reader->lastError().empty())
-        dialogs().showMessage(reader->lastError());
+    HeaderLoaded = reader->loadHeader(*this);
+    if (!HeaderLoaded && !reader->lastError().empty()) dialogs().showMessage(reader->lastError());
     if (k == DataKindFieldData97 || k == DataKindFieldData98) AdresarStandardu = GetZdrojNazev();
 }
 

@@ -46,7 +46,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
                           bool SkipCompatCheck);
 
     // Loading by source kind.
+    // Loads the header through the kind's loader; HeaderLoaded tells whether it did.
     void LoadLHCHeader();
+    bool HeaderLoaded = false;
     void SaveLHCHeader(HeaderWrite what = HeaderWrite::Entered);
 
     // The walk (compartment_walk.cpp).
@@ -155,6 +157,11 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // since it read them: a computation asks it before its first walk.
     void ReadDataAfresh();
     std::optional<SourceDataState::Entry> ChangedData();
+    // Set by a computation for its walks: a database loader reads them in one snapshot of the
+    // database, begun at the first query of the first walk, so that both passes read the data as
+    // they stood at the start. EndSnapshot clears it and ends the snapshot.
+    bool OneSnapshot = false;
+    void EndSnapshot();
 
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;

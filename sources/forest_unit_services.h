@@ -50,6 +50,8 @@ public:
     virtual void FillCiselKadexFromOvr98() = 0;
     // Loads the unit header according to the source kind.
     virtual void LoadLHCHeader() = 0;
+    // False when the last header load failed (its box said why): there is no validity to take.
+    virtual bool HeaderLoaded() { return true; }
     // False for a database unit not picked yet (its login or pick was cancelled, or the database
     // holds none): there is no unit header to take.
     virtual bool UnitChosen() { return true; }

@@ -114,6 +114,9 @@ public:
         (void)unit;
         return {};
     }
+    // Ends the snapshot in which a database loader read the walks of a computation
+    // (TLesniCelek::OneSnapshot); nothing for the other kinds.
+    virtual void endSnapshot(TLesniCelek& unit) { (void)unit; }
 };
 
 // What a loader keeps of one unit's walk between its steps. The unit owns it (it goes with the

@@ -133,12 +133,20 @@ std::string CodeListTableNotOpened(const std::string& file, const std::string& w
     return file + " (" + why + ")";
 }
 
+std::string RunStoppedNotRecorded() {
+    return "Výpočet byl zastaven a nezaznamenal se jako provedený.";
+}
+
 std::string TableFileDamaged() {
     return "soubor je poškozený";
 }
 
 std::string TableFileMissing() {
     return "soubor chybí";
+}
+
+std::string TableFileMissingNotMade(const std::string& folder, const std::string& reason) {
+    return "soubor chybí a do složky " + folder + " jej nelze zapsat: " + reason;
 }
 
 std::string TablesWithSecondaryIndexes(const std::string& tables) {

@@ -45,7 +45,11 @@ std::string CodeListTablesNotUsed(const std::vector<std::string>& tables);
 // A table's file and why it did not open: "MAJETKY.DB (soubor je poškozený)"; the reasons.
 std::string CodeListTableNotOpened(const std::string& file, const std::string& why);
 std::string TableFileDamaged();
+// The sentence that ends every stop of a computation, the loaders' that stop it too.
+std::string RunStoppedNotRecorded();
 std::string TableFileMissing();
+// A missing table that the program could not make in its folder (by the folder's name), and why.
+std::string TableFileMissingNotMade(const std::string& folder, const std::string& reason);
 // Tables of a field-data folder that carry secondary index files and so were left without the
 // columns they lack (the status line).
 std::string TablesWithSecondaryIndexes(const std::string& tables);

@@ -12,8 +12,10 @@ bool IsResultComputed(const ResultRecordKind& kind) {
     ShellState& g = glo();
     const std::string prefix = kind.prefix;
     const std::string iniPath = RuxaIniPath();
-    // Without a working folder nothing was computed; no Ruxa.ini is read from elsewhere.
-    if (iniPath.empty()) return false;
+    // Without a working folder nothing was computed; no Ruxa.ini is read from elsewhere. While a
+    // computation runs, the tables of the run before are about to be replaced, their record with
+    // them: none counts as computed.
+    if (iniPath.empty() || g.ComputationRunning) return false;
     namespace cr = computed_record;
     IniFile ini(iniPath);
     cr::Identity recorded = cr::ReadIdentity(ini, prefix);

@@ -19,7 +19,8 @@ inline constexpr ResultRecordKind kTable1Result{computed_record::kTable1, "TABUL
 
 // Reads the four keys of the result (and for table 1's group the data origin, forest-office and region
 // lines) into the computed-unit values; true when the table file exists and code, name, first and
-// last year, the current ones trimmed, equal the recorded ones exactly.
+// last year, the current ones trimmed, equal the recorded ones exactly; false while a computation
+// runs.
 bool IsResultComputed(const ResultRecordKind& kind);
 // The check of tables 0, 1 and 7.
 bool IsTable1Computed();

@@ -47,6 +47,7 @@ struct DbError : std::runtime_error {
     Fault fault = Fault::Other;
     std::string onDisk;      // what a failed write left on disk, when it says (a Czech sentence)
     std::string writeReason; // why the file could not be written, without its name; else empty
+    std::string readReason;  // why the system did not open or read the file, without its name; else empty
     DbError(const std::string& message, std::string tableName, Fault kind = Fault::Other);
     // An error of a reader whose message already names the file: it stands as it is; `problem`
     // is the message without the file.

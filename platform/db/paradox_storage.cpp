@@ -1,8 +1,10 @@
 #include "platform/db/paradox_storage.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paradox/paradox.h"
 #include "platform/platform_messages.h"
 #include "platform/text.h"
@@ -61,6 +63,16 @@ PackedTable ParadoxStorage::loadPacked(const std::string& path) {
             }
         }
     } catch (const ParadoxError& e) {
+        // A file that the system did not open or read is no damaged table: the system's reason
+        // stands; one gone since it was found is missing.
+        if (e.systemError == ENOENT)
+            throw DbError::naming(e.what(), e.path, DbError::Fault::Missing, e.problem);
+        if (e.systemError != 0) {
+            DbError error =
+                DbError::naming(e.what(), e.path, DbError::Fault::Other, systemErrorReason(e.systemError));
+            error.readReason = error.reason;
+            throw error;
+        }
         throw DbError::naming(e.what(), e.path, DbError::Fault::Unreadable, e.problem);
     }
     const std::string key = upperCase(path);

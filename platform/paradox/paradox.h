@@ -18,7 +18,8 @@ namespace ruxa {
 struct ParadoxError : std::runtime_error {
     std::string path;
     std::string problem; // the message without the file
-    ParadoxError(const std::string& filePath, const std::string& problem);
+    int systemError = 0; // the system's error number when the file did not open or read, else 0
+    ParadoxError(const std::string& filePath, const std::string& problem, int systemError = 0);
 };
 
 // The value that the session password setting has unless configured otherwise.

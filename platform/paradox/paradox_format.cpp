@@ -11,9 +11,9 @@
 
 namespace ruxa {
 
-ParadoxError::ParadoxError(const std::string& filePath, const std::string& problem)
-    : std::runtime_error("Paradox table \"" + filePath + "\": " + problem), path(filePath), problem(problem) {
-}
+ParadoxError::ParadoxError(const std::string& filePath, const std::string& problem, int systemError)
+    : std::runtime_error("Paradox table \"" + filePath + "\": " + problem), path(filePath), problem(problem),
+      systemError(systemError) {}
 
 namespace paradox_detail {
 

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -27,13 +28,13 @@ namespace {
 
 std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, size_t limit = SIZE_MAX) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) throw ParadoxError(path, what + " cannot be opened");
+    if (!f) throw ParadoxError(path, what + " cannot be opened", errno);
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;
     while (data.size() < limit && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         data.insert(data.end(), buf, buf + n);
-    if (std::ferror(f.get())) throw ParadoxError(path, what + " cannot be read");
+    if (std::ferror(f.get())) throw ParadoxError(path, what + " cannot be read", errno);
     return data;
 }
 
@@ -195,9 +196,13 @@ class BlockReader {
 public:
     BlockReader(const std::string& path, const Layout& L) : path_(path), L_(L) {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw ParadoxError(path, "the table cannot be opened");
+        if (fd_ < 0) throw ParadoxError(path, "the table cannot be opened", errno);
         struct stat st;
-        if (::fstat(fd_, &st) != 0) throw ParadoxError(path, "the table cannot be read");
+        if (::fstat(fd_, &st) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            throw ParadoxError(path, "the table cannot be read", error);
+        }
         size_ = size_t(st.st_size);
         perWindow_ = std::max<size_t>(1, (size_t(1) << 20) / size_t(L.blockSize));
     }
@@ -215,7 +220,7 @@ public:
             size_t done = 0;
             while (done < window_.size()) {
                 ssize_t got = ::pread(fd_, window_.data() + done, window_.size() - done, at + off_t(done));
-                if (got <= 0) throw ParadoxError(path_, "the table cannot be read");
+                if (got <= 0) throw ParadoxError(path_, "the table cannot be read", got < 0 ? errno : 0);
                 done += size_t(got);
             }
             first_ = n;

@@ -92,6 +92,7 @@ public:
         }
     }
     void LoadLHCHeader() override { unit_->LoadLHCHeader(); }
+    bool HeaderLoaded() override { return unit_->HeaderLoaded; }
     bool UnitChosen() override {
         const int kind = unit_->StoredDataKind();
         return (kind != DataKindAliasDatabase && kind != DataKindEnterpriseOracle) ||

@@ -378,12 +378,12 @@ std::string headerLinesOf(const std::string& bytes) {
 
 // A unit whose data file goes, changes, does not open, cannot be stat'ed or is damaged after its
 // first computation, before the next, during its first pass or between its two passes: the run
-// stops, says why once (the file named with its folder, and the system's reason), records no
-// computed unit, so that table 1 refuses, and leaves the tables of the run before as they were (the
-// list tables too, which the second pass makes). A run cancelled with "Zruš" in its first pass ends
-// at once, writes no table and records nothing either. The field-data module reads again at the
-// run's start a table that another program rewrote since the unit opened, and a table it then
-// cannot open stops the run at its first step; a table changed during the run stops it.
+// stops, says why once (the file named with its folder, and the system's reason), records nothing,
+// and leaves the tables and the record of the run before as they were (the list tables too, which
+// the second pass makes), so that table 1 shows them. A run cancelled with "Zruš" in its first pass
+// ends at once and writes no table either. The field-data module reads again at the run's start a
+// table that another program rewrote since the unit opened, and a table it then cannot open stops
+// the run at its first step; a table changed during the run stops it.
 TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing) {
     testing::application();
     // The read faults a case arms go with it, and with the test.
@@ -698,6 +698,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         EXPECT_EQ(openView(*windows->mainWindow, "Tabulka11", dialogs), std::vector<std::string>{});
         const std::string work = resolvePath(glo().WorkDir).value_or("");
         const std::map<std::string, std::string> before = folderFiles(work);
+        const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
 
         auto spoil = [&] {
             if (c.cancel) windows->progressWindow->BitBtn1->click();
@@ -750,7 +751,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         } else {
             EXPECT_EQ(told, expected);
         }
-        const std::string recorded = IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD");
+        // Every run here that stops does so before its second pass: the record of the run before
+        // stays, a completed run records the unit again.
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), recorded);
         if (!c.told && !c.lead) {
             EXPECT_EQ(recorded, "999");
             if (c.total) {
@@ -764,15 +767,12 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
             test::closeShell(windows);
             continue;
         }
-        EXPECT_EQ(recorded, "");
-        std::map<std::string, std::string> after = folderFiles(work);
-        after.erase("Ruxa.ini");
-        std::map<std::string, std::string> kept = before;
-        kept.erase("Ruxa.ini");
-        EXPECT_TRUE(after == kept);
+        EXPECT_TRUE(folderFiles(work) == before);
+        // Table 1 shows the tables of the run before, unless the start did not load the unit.
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
-                  std::vector<std::string>{state_messages::NotComputed()});
+                  c.restart ? std::vector<std::string>{state_messages::NotComputed()}
+                            : std::vector<std::string>{});
         test::closeShell(windows);
     }
 }
@@ -993,84 +993,85 @@ TEST(EveryKindStart, APlanDatabaseUnitReadsThePhsTablesItCanOpenAndLoadsWithoutT
     }
 }
 
+// A database unit on the tests' PostgreSQL server, filled by `fill` and started as the program
+// starts it, its login and unit list answered; nothing is started when the server is not there.
+// A database unit of the fixtures: its kind, its alias, what fills it and the unit the list picks.
+struct PgUnit {
+    int kind;
+    const char* alias;
+    void (*fill)(testing::SqlFixture&);
+    SqlUnitKey pick;
+};
+const PgUnit kPlanUnit{DataKindAliasDatabase,
+                       SqlPlanDatabase::kAlias,
+                       [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
+                       {"101", "1"}};
+const PgUnit kEnterpriseUnit{DataKindEnterpriseOracle,
+                             kEnterpriseAlias,
+                             [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
+                             {"201", "7"}};
+struct PgUnitStart {
+    explicit PgUnitStart(const PgUnit& unit)
+        : sql(Backend::PostgreSQL, unit.alias), login({{"", "", sql.password()}}), lists({unit.pick}) {
+        if (!sql.skipReason().empty()) return;
+        unit.fill(sql);
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = unit.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
+        windows = CreateShellWindows();
+        started = windows->mainWindow->FormShow();
+    }
+    // False without the server (told by the fixture when it must be there) or a start that failed.
+    bool ready() {
+        if (!sql.skipReason().empty()) return false;
+        EXPECT_TRUE(started) << ::testing::PrintToString(dialogs.texts());
+        return started;
+    }
+    test::ShellSandbox box;
+    const std::string sample = test::writeSampleProgramFolder(box);
+    testing::SqlFixture sql;
+    testing::ScriptedLogin login;
+    testing::ScriptedUnitLists lists;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+    bool started = false;
+};
+
 // The server ends a database unit's connection during the second pass of a run: the run stops,
-// says that the connection broke in a sentence of its own (the driver's text after it, none where
-// the driver gives none) and records nothing. The database lists one more compartment for the unit
-// then: what the walk's query tells of the unit (the compartments listed) stops the run too, naming
-// the database.
+// says that the connection broke in a sentence of its own that ends as the run's stops do (the
+// driver's text after it, none where the driver gives none) and records nothing.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
         std::string name;
-        int kind;
-        const char* alias;
-        void (*fill)(testing::SqlFixture&);
-        SqlUnitKey pick;
-        bool compartmentAdded = false; // instead of the connection ended
+        PgUnit unit;
     };
-    const std::vector<Case> cases = {
-        {"plan database",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"}},
-        {"enterprise database",
-         DataKindEnterpriseOracle,
-         kEnterpriseAlias,
-         [](testing::SqlFixture& f) { testing::fillEnterpriseUnit(f); },
-         {"201", "7"}},
-        {"plan database, a compartment added",
-         DataKindAliasDatabase,
-         SqlPlanDatabase::kAlias,
-         [](testing::SqlFixture& f) { testing::fillPlanUnit(f); },
-         {"101", "1"},
-         true},
-    };
+    const std::vector<Case> cases = {{"plan database", kPlanUnit}, {"enterprise database", kEnterpriseUnit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ShellSandbox box;
-        test::writeSampleProgramFolder(box);
-        testing::SqlFixture sql(Backend::PostgreSQL, c.alias);
-        if (!sql.skipReason().empty()) continue; // told by the fixture when it must run
-        c.fill(sql);
-        testing::ScriptedLogin login({{"", "", sql.password()}});
-        testing::ScriptedUnitLists lists({c.pick});
-        ScriptedDialogs dialogs;
-        test::wireShellAsTheProgramDoes();
-        glo().DataDir = c.kind == DataKindEnterpriseOracle ? sql.dir().file("Qst-Oracle") : kAliasChosen;
-        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-        TFRuxaMn& main = *windows->mainWindow;
-        ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+        PgUnitStart start(c.unit);
+        if (!start.ready()) continue;
+        TFRuxaMn& main = *start.windows->mainWindow;
 
         // Once the second pass has loaded its first compartment (another than the first pass left).
         std::optional<int32_t> lastOfFirstPass;
         bool ended = false;
-        dialogs.onProcessMessages = [&] {
-            if (ended ||
-                windows->progressWindow->Edit1->text().toStdString() != compute_messages::SecondPhaseStatus())
+        start.dialogs.onProcessMessages = [&] {
+            if (ended || start.windows->progressWindow->Edit1->text().toStdString() !=
+                             compute_messages::SecondPhaseStatus())
                 return;
             TOddeleni* odd = glo().ForestUnit->LesniCelek()->GetLHC()->GetOddeleni();
             const int32_t now = odd ? odd->GetODD() : -1;
             if (!lastOfFirstPass) lastOfFirstPass = now;
             if (now == *lastOfFirstPass) return;
             ended = true;
-            if (c.compartmentAdded)
-                sql.row("POROST", testing::standKey(9, 0, "a", "1"));
-            else
-                testing::dropOtherConnections(sql);
+            testing::dropOtherConnections(start.sql);
         };
-        const std::vector<std::string> told = openView(main, "Tabulka11", dialogs);
+        const std::vector<std::string> told = openView(main, "Tabulka11", start.dialogs);
         EXPECT_TRUE(ended);
         EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
-        dialogs.onProcessMessages = nullptr;
-        if (c.compartmentAdded) {
-            EXPECT_EQ(told,
-                      std::vector<std::string>{compute_messages::DataChanged(SqlPlanDatabase::kAlias, true)});
-            test::closeShell(windows);
-            continue;
-        }
+        start.dialogs.onProcessMessages = nullptr;
         // Then the messages the run had collected (the enterprise unit's rotation).
-        const std::string head = import_messages::ConnectionBroken("");
+        const std::string head = import_messages::ConnectionBroken("", true);
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
         EXPECT_EQ(told[0].find(import_messages::UnknownDatabaseError()), std::string::npos) << told[0];
@@ -1081,7 +1082,76 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                                 }),
                   1)
             << ::testing::PrintToString(told);
-        test::closeShell(windows);
+        test::closeShell(start.windows);
+    }
+}
+
+// Another client changes a database unit while a run reads it: the run reads the unit as it stood
+// when the run started, in both passes, completes and records it. Its tables equal those of the
+// run before on the data as they stood, and a run after it computes the change. An area changed
+// as the second pass starts (the first pass's averages would meet the second pass's new rows), a
+// compartment added during the second pass, and the stands of a compartment deleted and inserted
+// again unchanged during the first pass (no change: no stop either).
+TEST(EveryKindStart, ADatabaseChangedDuringARunIsReadAsItStoodWhenTheRunStarted) {
+    testing::application();
+    enum When { FirstPass, SecondPass };
+    struct Case {
+        std::string name;
+        PgUnit unit;
+        When when;
+        std::function<void(testing::SqlFixture&)> change;
+        bool changesTables; // what a run after it computes
+    };
+    auto standsAgain = [](testing::SqlFixture& f) {
+        f.writer().run("DELETE FROM POROST WHERE LHC_KOD = 101 AND ODD = 2");
+        testing::Row second = testing::standKey(2, 0, "a", "1");
+        second.insert(second.end(), {{"POR_TEXT", "druhé"}, {"MAJ_KOD", "5"}});
+        f.row("POROST", second);
+        f.row("POROST", testing::standKey(2, 0, "b", "1"));
+    };
+    const std::vector<Case> cases = {
+        {"plan database, an area changed", kPlanUnit, SecondPass,
+         [](testing::SqlFixture& f) {
+             f.writer().run(
+                 "UPDATE POROST_SKUP SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
+         },
+         true},
+        {"enterprise database, an area changed", kEnterpriseUnit, SecondPass,
+         [](testing::SqlFixture& f) {
+             f.writer().run("UPDATE T_PSK SET PSK_P0 = PSK_P0 + 1, PSK_V = PSK_V + 1, PSK_P = PSK_P + 1");
+         },
+         true},
+        {"plan database, a compartment added", kPlanUnit, SecondPass,
+         [](testing::SqlFixture& f) { f.row("POROST", testing::standKey(9, 0, "a", "1")); }, false},
+        {"plan database, stands deleted and inserted again", kPlanUnit, FirstPass, standsAgain, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PgUnitStart start(c.unit);
+        if (!start.ready()) continue;
+        TFRuxaMn& main = *start.windows->mainWindow;
+        const std::vector<std::string> byRun = openView(main, "Tabulka11", start.dialogs);
+        const std::string work = resolvePath(glo().WorkDir).value_or("");
+        const std::map<std::string, std::string> asTheyStood = test::resultTableRows(work);
+        ASSERT_FALSE(asTheyStood.empty());
+
+        const std::string during = c.when == FirstPass ? compute_messages::FirstPhaseStatus()
+                                                       : compute_messages::SecondPhaseStatus();
+        bool changed = false;
+        start.dialogs.onProcessMessages = [&] {
+            if (changed || start.windows->progressWindow->Edit1->text().toStdString() != during) return;
+            changed = true;
+            c.change(start.sql);
+        };
+        EXPECT_EQ(openView(main, "Tabulka11", start.dialogs), byRun);
+        EXPECT_TRUE(changed);
+        start.dialogs.onProcessMessages = nullptr;
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), c.unit.pick.lhcKod);
+        EXPECT_TRUE(test::resultTableRows(work) == asTheyStood);
+
+        openView(main, "Tabulka11", start.dialogs);
+        EXPECT_EQ(test::resultTableRows(work) != asTheyStood, c.changesTables);
+        test::closeShell(start.windows);
     }
 }
 

@@ -291,6 +291,21 @@ TEST_F(Unit98StartUp, ALevelCodeListThatCannotBeWrittenAtTheStartKeepsNoRow) {
     EXPECT_TRUE(readParadoxTable(f.phs + "/ORGUR1.DB").records.empty());
 }
 
+// A unit whose table is damaged starts with one box, that table's: the unit's PHS files are not
+// looked for elsewhere, nor is the validity of a header that was never read repaired, and the
+// current unit stays empty.
+TEST_F(Unit98StartUp, AUnitWhoseTableIsDamagedStartsWithOneBox) {
+    startOnUnit({}, [](const testing::FieldDataFolders& unit) {
+        std::string bytes = readFile(unit.data + "/ODDELENI.DB");
+        std::fill_n(bytes.begin(), 64, 'x');
+        testing::writeBytes(unit.data, "ODDELENI.DB", bytes);
+    });
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
+                                   "ODDELENI.DB", sources_messages::TableFileDamaged())});
+    EXPECT_EQ(glo().CurrentLhcCode, "");
+    EXPECT_EQ(glo().CurrentValidFrom, "");
+}
+
 TEST_F(Unit98StartUp, TheStartAndTheOptionsSwitchTheVolumesASpeciesRowReads) {
     startOnUnit();
     ASSERT_TRUE(started);

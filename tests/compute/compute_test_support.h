@@ -34,7 +34,8 @@ namespace fs = std::filesystem;
 inline constexpr int kInCodeKind = DataKindEnterpriseOracle;
 
 // Compartments made by functions, one per call; `throwAt` makes the load of that compartment
-// (0-based) throw, as a failing table would.
+// (0-based) throw, as a failing table would; `refuse` refuses the walk at its first step (as a
+// cancelled login does); `stamp` is the state of the unit's data that the loader gives.
 class InCodeReader : public SourceReader {
 public:
     using Maker = std::function<std::unique_ptr<TOddeleni>()>;
@@ -46,14 +47,21 @@ public:
         for (size_t i = 0; i < makers_.size(); ++i) out.push_back(std::to_string(i + 1));
         return out;
     }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override {
+    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
         pos_ = 0;
+        if (refuse) {
+            unit.WalkRefused = true;
+            return nullptr;
+        }
         return next();
     }
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return next(); }
     bool isEndOfData(TLesniCelek&) override { return pos_ >= makers_.size(); }
+    SourceDataState dataState(TLesniCelek&) override { return {{{"in-code", false, stamp}}}; }
     int throwAt = -1;
     int loads = 0;
+    bool refuse = false;
+    std::string stamp = "1";
 
 private:
     std::unique_ptr<TOddeleni> next() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 
 #include "codelists/stand_model.h"
 #include "compute/computation_run.h"
@@ -204,24 +205,57 @@ TEST_F(ComputeTest, UrgencyCodesOneAndFourAreUrgentInTheSumsAndTheTendingList) {
     }
 }
 
-TEST_F(ComputeTest, CancelAfterTheFirstCompartmentRecordsNothing) {
-    InCodeReader* reader = nullptr;
-    auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
-    IniFile(ruxaIni()).writeString("Vypoctene LHC", "A1_LHC_KOD", "999");
-    ScriptedDialogs d;
-    d.onProcessMessages = [&] {
-        if (reader->loads >= 2) glo().CancelRequested = true;
+// A run that stops before its second pass writes no table: the tables and the record of the run
+// before stay byte for byte, so the views go on showing them. "Zruš" in the first pass, a walk
+// refused at its first step (a login cancelled), a step that fails and data changed during the
+// first pass.
+TEST_F(ComputeTest, ARunStoppedBeforeItsSecondPassKeepsTheTablesAndTheRecordBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(InCodeReader&)> fault; // called in the first pass's turns
+        bool cancelled = false;
     };
-    RecordingProgress progress;
-    TFVypoc run(*unit);
-    run.Run();
-    EXPECT_FALSE(run.Completed());
-    EXPECT_TRUE(run.CancelledRun());
-    EXPECT_FALSE(run.HeaderWriteBackAllowed());
-    EXPECT_FALSE(IniFile(ruxaIni()).valueExists("Vypoctene LHC", "A1_LHC_KOD"));
-    EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));
-    EXPECT_EQ(progress.closes, 1);
-    EXPECT_FALSE(glo().ComputationRunning);
+    const Case cases[] = {
+        {"Zruš in the first pass", [](InCodeReader&) { glo().CancelRequested = true; }, true},
+        {"the first step refused", nullptr},
+        {"a step that fails", [](InCodeReader& r) { r.throwAt = 1; }},
+        {"data changed", [](InCodeReader& r) { r.stamp = "2"; }},
+    };
+    auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const std::string& name : listFolder((root / "Tabulky").string()))
+            out[name] = readFile((root / "Tabulky" / name).string());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InCodeReader* reader = nullptr;
+        auto unit = unitOf({handWorkedCompartment, [] { return speciesCompartment(2, {"SM"}); }}, &reader);
+        ScriptedDialogs d;
+        RecordingProgress progress;
+        TFVypoc(*unit).Run();
+        ASSERT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "123");
+        const std::map<std::string, std::string> before = files();
+        progress.menu.clear();
+        progress.closes = 0;
+
+        if (c.fault)
+            d.onProcessMessages = [&] {
+                if (progress.statuses.back() == compute_messages::FirstPhaseStatus()) c.fault(*reader);
+            };
+        else
+            reader->refuse = true;
+        TFVypoc run(*unit);
+        run.Run();
+        EXPECT_FALSE(run.Completed());
+        EXPECT_EQ(run.CancelledRun(), c.cancelled);
+        EXPECT_FALSE(run.HeaderWriteBackAllowed());
+        EXPECT_TRUE(files() == before);
+        EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));
+        EXPECT_EQ(progress.closes, 1);
+        EXPECT_FALSE(glo().ComputationRunning);
+        glo().CancelRequested = false;
+    }
 }
 
 TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
@@ -248,14 +282,16 @@ TEST_F(ComputeTest, AFailingLoaderIsReportedAndTheNextRunWorks) {
     EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "123");
 }
 
-// A run that cannot clear the record of the earlier one, or could not write its own, computes
-// nothing on top of it: one box names Ruxa.ini, the menu is free again, and the record and the
-// working folder stay as they were.
-TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsComputed) {
+// A run that cannot change the record of the earlier one writes no table on top of it: a Ruxa.ini
+// that cannot be written stops it before it reads anything, a rewrite that fails where the second
+// pass clears the record stops it there. One box names Ruxa.ini, the menu is free again, and the
+// record and the working folder stay as they were.
+TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeItWritesATable) {
     struct Case {
         const char* name;
         std::function<void()> fault;
         bool withRecord = true; // else Ruxa.ini holds only the report language
+        int loads = 0;          // of the walks before the stop
     };
     auto readOnly = [&] {
         fs::permissions(ruxaIni(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -263,7 +299,8 @@ TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsCompute
     };
     const Case cases[] = {
         {"Ruxa.ini read-only", readOnly},
-        {"its rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); }},
+        {"its rename on a full disk", [] { file_faults::failNth(file_faults::Op::Rename, 1, ENOSPC); }, true,
+         2},
         {"Ruxa.ini read-only without a record", readOnly, false},
     };
     for (const Case& c : cases) {
@@ -289,7 +326,8 @@ TEST_F(ComputeTest, ARecordThatCannotBeClearedStopsTheRunBeforeAnythingIsCompute
         EXPECT_NE(d.texts()[0].find("Ruxa.ini"), std::string::npos) << d.texts()[0];
         EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));
         EXPECT_FALSE(glo().ComputationRunning);
-        EXPECT_EQ(reader->loads, 0);
+        EXPECT_EQ(reader->loads, c.loads);
+        EXPECT_EQ(d.texts()[0].rfind(c.loads ? "Výpočet byl zastaven" : "Výpočet se nespustil", 0), 0u);
         EXPECT_EQ(listFolder((root / "Tabulky").string()), std::vector<std::string>{"Ruxa.ini"});
         EXPECT_EQ(readFile(ruxaIni()), before);
         EXPECT_EQ(glo().ComputedLhcCode, "999");
@@ -339,8 +377,8 @@ TEST_F(ComputeTest, ARunRemovesTheTemporariesOfKilledResultTableWriters) {
     }
 }
 
-// The 32e choice is no result: a run that fails or is cancelled clears the results' keys and
-// keeps it, so the next start ticks the box again.
+// The 32e choice is no result: a run that fails or is cancelled in its second pass clears the
+// results' keys and keeps it, so the next start ticks the box again.
 TEST_F(ComputeTest, TheInductive32eChoiceOutlivesAFailedAndACancelledRun) {
     struct Case {
         const char* name;
@@ -355,12 +393,15 @@ TEST_F(ComputeTest, TheInductive32eChoiceOutlivesAFailedAndACancelledRun) {
         TFVypoc(*unit).Run();
         ASSERT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "Etat_32e"), "induktivni");
 
-        if (c.cancel)
-            d.onProcessMessages = [&] {
-                if (reader->loads >= 2) glo().CancelRequested = true;
-            };
-        else
-            reader->throwAt = 1;
+        // In the second pass, once its first step loaded: the record is cleared there.
+        const int before = reader->loads;
+        d.onProcessMessages = [&] {
+            if (reader->loads < before + 3) return;
+            if (c.cancel)
+                glo().CancelRequested = true;
+            else
+                reader->throwAt = 1;
+        };
         TFVypoc run(*unit);
         run.Run();
         EXPECT_FALSE(run.Completed());

@@ -332,8 +332,9 @@ TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesO
 
 // An enterprise unit for which no unit was chosen, or whose pick the database does not hold, is
 // told at the start, which asks for the unit, and again by the run, which asks once more; the run
-// stops, is not completed and records no computed unit. So does a plan-database unit whose unit
-// list was cancelled (without a message: the planner cancelled it).
+// stops, is not completed and records no computed unit (the record of the run before stays). So
+// does a plan-database unit whose unit list was cancelled (without a message: the planner
+// cancelled it).
 TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessage) {
     struct Case {
         const char* name;
@@ -371,7 +372,7 @@ TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessa
         EXPECT_FALSE(run.Completed());
         EXPECT_FALSE(glo().ComputationRunning);
         EXPECT_EQ(dialogs.texts(), told(c.byRun));
-        EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
+        EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "55");
         EXPECT_EQ(lists.shown, 2);
         EXPECT_EQ(login.offered.size(), 1u);
         unit.reset();
@@ -394,9 +395,10 @@ void dropConnections(SqlFixture& sql) {
         if (name.toStdString() != sql.writer().connectionName()) QSqlDatabase::database(name, false).close();
 }
 
-// A run stops, records no computed unit, writes no table and leaves the header's totals alone when
-// either pass's walk is refused or fails, or the unit yields no compartment because every data file
-// was refused; the planner is told once why. A unit whose start already failed asks no second login.
+// A run stops, records no computed unit (the record of the run before stays), writes no table and
+// leaves the header's totals alone when either pass's walk is refused or fails, or the unit yields
+// no compartment because every data file was refused; the planner is told once why. A unit whose start
+// already failed asks no second login.
 TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
     struct Case {
         const char* name;
@@ -477,7 +479,7 @@ TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
         const std::vector<std::string> texts = dialogs.texts();
         const std::vector<std::string> told(texts.begin() + static_cast<long>(atStart), texts.end());
         EXPECT_EQ(told, c.told);
-        EXPECT_FALSE(IniFile(ruxaIni()).sectionExists("Vypoctene LHC"));
+        EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "55");
         EXPECT_FALSE(resolvePath((root / "Tabulky" / "TABULKA1.DB").string()));
         EXPECT_EQ(unit->GetLHC()->NOR_PAS, 77);
         EXPECT_EQ(login.offered.size(), c.logins);

@@ -3,6 +3,7 @@
 // a table that cannot open stopping the loading.
 
 #include "fixtures/ciselnik_fixture.h"
+#include "fixtures/processes.h"
 #include "generators/field_data_generator.h"
 #include "sources/field_data98.h"
 #include "sources_test_support.h"
@@ -19,6 +20,7 @@
 #include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/paradox/paradox.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 #include "sources/field_data98_upgrade.h"
 #include "sources/forest_unit.h"
@@ -283,6 +285,48 @@ TEST_F(FieldData98, MissingTablesStopOrAreMade) {
                       sources_messages::FieldDataTableNotOpened(name, sources_messages::TableFileMissing()));
         }
     }
+}
+
+// A table that the system does not let the module open, or a level code list that its folder does
+// not take, stops the module with the system's reason in Czech, not as a damaged file and without
+// a path: ODDELENI.DB that the planner may not read (read in a child process of another user
+// where the tests run as root), ORGUR1.DB missing in a PHS folder that refuses it.
+TEST_F(FieldData98, ATableTheSystemRefusesIsToldWithTheSystemsReason) {
+    auto refused = [](const FieldDataFolders& f) -> std::string {
+        try {
+            TOvr98 m(f.data, f.programDir);
+        } catch (const Ovr98Error& e) {
+            return e.what();
+        }
+        return "opened";
+    };
+    FieldDataFolders f = write(kUnit);
+    ASSERT_EQ(refused(f), "opened"); // the tables gain their columns: the child only reads
+    std::filesystem::permissions(f.data + "/ODDELENI.DB", std::filesystem::perms::none);
+    // The child passes the test's folders.
+    const std::string top = unitRoot.rfind(root.string(), 0) == 0 ? root.string() : unitRoot;
+    for (std::string dir = f.data; dir.size() >= top.size(); dir = extractFileDir(dir))
+        std::filesystem::permissions(dir, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    const std::string expected =
+        sources_messages::FieldDataTableNotOpened("ODDELENI.DB", platform_messages::AccessDenied());
+    const pid_t child = spawn([&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return 98;
+        const std::string got = refused(f);
+        if (got != expected) std::fprintf(stderr, "child: %s\n", got.c_str());
+        return got == expected ? 0 : 1;
+    });
+    EXPECT_EQ(exitCode(child), 0) << "not " << expected;
+
+    f = write(kUnit);
+    std::filesystem::remove(f.phs + "/ORGUR1.DB");
+    file_faults::failFromNth(file_faults::Op::Write, 1, EACCES);
+    const std::string told = refused(f);
+    file_faults::reset();
+    EXPECT_EQ(told, sources_messages::FieldDataTableNotOpened(
+                        "ORGUR1.DB", sources_messages::TableFileMissingNotMade(
+                                         extractFileName(f.phs), platform_messages::AccessDenied())));
+    EXPECT_FALSE(std::filesystem::exists(f.phs + "/ORGUR1.DB"));
 }
 
 // An old plan: none of the columns of the newer versions, text columns of 40 characters.
