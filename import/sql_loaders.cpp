@@ -35,7 +35,7 @@ SourceDataState CompartmentsOfDatabase(const std::string& database,
                                        const std::vector<std::string>& compartments) {
     std::string list;
     for (const std::string& c : compartments) list += c + "\n";
-    return {{{database, true, list}}};
+    return {{{database, true, list, {}}}};
 }
 
 // A failure while a compartment or the state of the unit's data is read is told (a connection that

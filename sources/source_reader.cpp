@@ -26,7 +26,7 @@ std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kep
 }
 
 SourceDataState::Entry DataFileEntry(const std::string& path) {
-    SourceDataState::Entry entry{path};
+    SourceDataState::Entry entry{path, false, {}, {}};
     int error = 0;
     entry.stamp = fileStamp(resolvePath(path).value_or(path), &error);
     if (error && error != ENOENT && error != ENOTDIR) entry.unreadable = systemErrorReason(error);

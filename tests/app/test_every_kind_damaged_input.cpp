@@ -325,6 +325,13 @@ std::string planRecord(const std::string& d7, const std::string& group, const st
     return testing::planRecordLine(test::unit12345Record(d7, group, species));
 }
 
+// A record of a species that has half of its storey: two such records make one storey whole.
+std::string halfStoreyRecord(const std::string& d7, const std::string& species) {
+    testing::PlanRecordFields fields = test::unit12345Record(d7, " 1", species);
+    fields[24] = " 50";
+    return testing::planRecordLine(fields);
+}
+
 void writePlanRecords(const std::string& dir, const std::string& records) {
     fs::create_directories(dir);
     writeBytes(dir, "12345.01V", records);
@@ -864,8 +871,8 @@ std::vector<Case> cases() {
         {"plan records of compartments 1, 2, 1",
          DataKindPlanRecords,
          [](const std::string& dir) {
-             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
-                                       "\r\n" + planRecord("  1", " 1", "JD ") + "\r\n");
+             writePlanRecords(dir, halfStoreyRecord("  1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+                                       "\r\n" + halfStoreyRecord("  1", "JD ") + "\r\n");
          },
          {},
          {},
@@ -873,9 +880,9 @@ std::vector<Case> cases() {
         {"plan records of compartment 1 in two files",
          DataKindPlanRecords,
          [](const std::string& dir) {
-             writePlanRecords(dir, planRecord("  1", " 1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
+             writePlanRecords(dir, halfStoreyRecord("  1", "SM ") + "\r\n" + planRecord("  2", " 1", "BK ") +
                                        "\r\n");
-             writeBytes(dir, "12345.02V", planRecord("  1", " 1", "JD ") + "\r\n");
+             writeBytes(dir, "12345.02V", halfStoreyRecord("  1", "JD ") + "\r\n");
          },
          {},
          {},

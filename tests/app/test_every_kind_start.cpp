@@ -407,6 +407,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         std::function<std::string(const std::string&)> lead = nullptr;
         // The area of table 1's total row after a run that completes; 0: not looked at.
         double total = 0;
+        // The unit's data still do not open after the run: table 1 says so as the run did.
+        bool unreadAfter = false;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
@@ -576,14 +578,22 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          BeforeTheRun,
          notRead("PP.FST", platform_messages::AccessDenied),
          false,
-         failing(file_faults::ReadOp::Open, "PP.FST", EACCES)},
+         failing(file_faults::ReadOp::Open, "PP.FST", EACCES),
+         false,
+         nullptr,
+         0,
+         true},
         {"exchange 98 of the generator, BZL.FST that does not open in the first pass",
          writeGeneratedExchangeUnit,
          {},
          FirstPass,
          notRead("BZL.FST", platform_messages::DiskIoError),
          false,
-         failing(file_faults::ReadOp::Open, "BZL.FST", EIO)},
+         failing(file_faults::ReadOp::Open, "BZL.FST", EIO),
+         false,
+         nullptr,
+         0,
+         true},
         {"exchange 98 of the generator, BZL.FST changed in place during the second pass",
          writeGeneratedExchangeUnit,
          {},
@@ -620,7 +630,13 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          [](const std::string&) {
              return std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
                  "ODDELENI.DB", sources_messages::TableFileMissing())};
-         }},
+         },
+         false,
+         nullptr,
+         false,
+         nullptr,
+         0,
+         true},
         {"field data 98, between the passes",
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
@@ -675,14 +691,22 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          BeforeTheRun,
          notOpened("DILEC.DB"),
          false,
-         damaged("DILEC.DB", 0)},
+         damaged("DILEC.DB", 0),
+         false,
+         nullptr,
+         0,
+         true},
         {"field data 97, a damaged DILEC.DB after the unit opened",
          writeFieldData97,
          {},
          BeforeTheRun,
          notOpened("DILEC.DB"),
          false,
-         damaged("DILEC.DB", 0)},
+         damaged("DILEC.DB", 0),
+         false,
+         nullptr,
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -768,11 +792,13 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
             continue;
         }
         EXPECT_TRUE(folderFiles(work) == before);
-        // Table 1 shows the tables of the run before, unless the start did not load the unit.
+        // Table 1 shows the tables of the run before, unless the start did not load the unit or the
+        // unit's data still do not open.
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
-                  c.restart ? std::vector<std::string>{state_messages::NotComputed()}
-                            : std::vector<std::string>{});
+                  c.restart       ? std::vector<std::string>{state_messages::NotComputed()}
+                  : c.unreadAfter ? expected
+                                  : std::vector<std::string>{});
         test::closeShell(windows);
     }
 }

@@ -57,7 +57,7 @@ public:
     }
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return next(); }
     bool isEndOfData(TLesniCelek&) override { return pos_ >= makers_.size(); }
-    SourceDataState dataState(TLesniCelek&) override { return {{{"in-code", false, stamp}}}; }
+    SourceDataState dataState(TLesniCelek&) override { return {{{"in-code", false, stamp, {}}}}; }
     int throwAt = -1;
     int loads = 0;
     bool refuse = false;
