@@ -178,6 +178,21 @@ private:
     void secondPassSpecies(TPorostniSkupina& group, TEtaz& storey, TDrevina& row, const GroupClass& c,
                            int categoryRow, int rotation, int ageClass, bool renewalAge, int groupStocking,
                            TZaznam4& rot, const TDrevPrIntVek* means);
+    // The sums of one species row, each feeding its result table (stand_group_sums.cpp).
+    struct SpeciesValues;
+    struct FellingEstimates;
+    void addSpeciesTableSums(TDrevina& row, const SpeciesValues& v);
+    FellingEstimates estimateFellings(const TEtaz& storey, const TDrevina& row, const GroupClass& c,
+                                      const SpeciesValues& v, int rotation, int ageClass, int groupStocking,
+                                      const TDrevPrIntVek* means) const;
+    void addCategoryRowSums(int categoryRow, const GroupClass& c, const SpeciesValues& v,
+                            const FellingEstimates& f);
+    void addEtatSums(const GroupClass& c, const SpeciesValues& v, const FellingEstimates& f, int ageClass,
+                     bool renewalAge);
+    void addAgeDegreeSums(const TEtaz& storey, const GroupClass& c, const SpeciesValues& v);
+    void writeProbProcRow(TPorostniSkupina& group, TEtaz& storey, TDrevina& row, const GroupClass& c,
+                          const SpeciesValues& v, const FellingEstimates& f, int rotation, int ageClass,
+                          int groupStocking);
     // The species group of the row (SpeciesRow of the abbreviation; nullptr when unknown).
     int speciesGroupOf(const SpeciesCodeRow* row, const std::string& abbreviation, int code);
     double stockingPercent(int code, int age, int stocking, int siteIndex, std::string& groupName) const;
