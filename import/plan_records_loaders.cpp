@@ -38,8 +38,10 @@ double hundredths(const TUnivStareLHP& r, int field) {
 // range that `property` of the element's class declares; the property keeps its value.
 bool inRangeOrTold(const TElement& e, const char* property, double value, const TUnivStareLHP& r, int field) {
     if (InDeclaredRange(e, property, value)) return true;
+    // The record where the file holds it: the walk reads a compartment's records from every run of
+    // the file before the next compartment, so the count of records passed is no place in the file.
     loadMessages().add(msg::PlanRecordValueOutOfRange(
-        extractFileName(toNativeSeparators(r.FileName)), r.RecordsPassed() + 1,
+        extractFileName(toNativeSeparators(r.FileName)), r.RecordLine(),
         framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
                                           GetPropertyTextByName(e, property))));
     return false;

@@ -877,6 +877,24 @@ std::vector<Case> cases() {
          {},
          {},
          "1: | SM JD; 2: | BK"},
+        // The walk reads compartment 1 whole before compartment 2: the value is told with the
+        // record where the file holds it.
+        {"plan records of compartments 1, 2, 1 with a share of 250 in compartment 2",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             testing::PlanRecordFields tooLarge = test::unit12345Record("  2", " 1", "BK ");
+             tooLarge[24] = "250";
+             writePlanRecords(dir, halfStoreyRecord("  1", "SM ") + "\r\n" +
+                                       testing::planRecordLine(tooLarge) + "\r\n" +
+                                       halfStoreyRecord("  1", "JD ") + "\r\n");
+         },
+         {},
+         {{},
+          {msg::PlanRecordValueOutOfRange("12345.01V", 2,
+                                          StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0"))}},
+         "1: | SM ZAST=50 JD ZAST=50; 2: | BK ZAST=0",
+         "",
+         {"ZAST"}},
         {"plan records of compartment 1 in two files",
          DataKindPlanRecords,
          [](const std::string& dir) {
