@@ -7,6 +7,8 @@
 // the walk's cursor passes over them when it comes to them.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -338,10 +340,17 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     if (!walk->cursor) return nullptr;
     fixRecordFilesCode(*walk, *header);
     RecordFiles files(unit, *walk);
-    // A record file whose state cannot be read would be left out of the walk: the walk is refused,
-    // told also by a walk whose messages are muted.
+    // A record file whose state cannot be read, or that is there and does not open, would be left
+    // out of the walk: the walk is refused, told also by a walk whose messages are muted.
     std::vector<UnreadableEntry> unreadable;
-    files.names(&unreadable);
+    for (const std::string& name : files.names(&unreadable)) {
+        int error = 0;
+        const std::string path = joinPath(unit.adresarObecnychDatLHP, name);
+        if (std::FILE* f = openFileForRead(resolvePath(path).value_or(path), error))
+            std::fclose(f);
+        else if (error != ENOENT)
+            unreadable.push_back({name, error});
+    }
     if (!unreadable.empty()) {
         loadMessages().addLeadNotice(
             sources_messages::DataFileNotRead(joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
