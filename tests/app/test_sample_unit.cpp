@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
@@ -29,6 +30,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 
 #include "app/forms/computation_forms.h"
@@ -1408,6 +1411,82 @@ TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
     FRuxaEt->ZaznEtat->click();
     EXPECT_EQ(stored(), "4321 " + tending);
     EXPECT_TRUE(dialogs.texts().empty()) << ::testing::PrintToString(dialogs.texts());
+    FRuxaEt->close();
+}
+
+// Keys pressed at random in the felling-totals dialog, round after round (seeded; the seed is in
+// the trace): a dialog closed with OK stores in the header the two entries as it showed them, with
+// their sum and the allowed felling, and no other field; one closed otherwise stores nothing.
+TEST_F(ComputedSample, RandomKeysInTheFellingDialogStoreWhatItShowedAtOKAndNothingElse) {
+    windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
+    ASSERT_NE(FRuxaEt, nullptr);
+    auto header = [] {
+        db::Table t("", UserSampleUnitDataFolder() + "/LHC.DB");
+        t.setReadOnly(true);
+        t.open();
+        t.first();
+        std::map<std::string, std::string> fields;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            fields[t.fieldDefs()[static_cast<size_t>(i)].name] = t.fieldAt(i).asString();
+        return fields;
+    };
+    const uint32_t seed = 4242;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::vector<std::pair<Qt::Key, QString>> keys = {
+        {Qt::Key_Tab, {}},    {Qt::Key_Backtab, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Space, " "},
+        {Qt::Key_Return, {}}, {Qt::Key_Escape, {}},  {Qt::Key_1, "1"},        {Qt::Key_7, "7"},
+        {Qt::Key_0, "0"},     {Qt::Key_X, "x"},      {Qt::Key_Minus, "-"},    {Qt::Key_Delete, {}}};
+    int accepted = 0, rejected = 0;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::map<std::string, std::string> before = header();
+        std::optional<int> result;
+        QString to, tv;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            QPointer<TFRuxaTez> d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->activateWindow();
+            for (int k = 0; k < 40 && d && d->isVisible(); ++k) {
+                const auto& [key, text] = keys[random() % keys.size()];
+                QWidget* target = d->focusWidget() ? d->focusWidget() : d.data();
+                to = d->Edit1->text();
+                tv = d->Edit2->text();
+                QKeyEvent press(QEvent::KeyPress, key,
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, text);
+                QApplication::sendEvent(target, &press);
+                if (d && d->isVisible()) {
+                    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                    QApplication::sendEvent(d->focusWidget() ? d->focusWidget() : d.data(), &release);
+                }
+                if (d && d->isVisible()) {
+                    to = d->Edit1->text();
+                    tv = d->Edit2->text();
+                }
+            }
+            if (!d) return;
+            if (d->isVisible()) d->reject();
+            result = d->result();
+        });
+        FRuxaEt->ZaznEtat->click();
+        ASSERT_TRUE(result.has_value());
+        std::map<std::string, std::string> expected = before;
+        ++(*result == QDialog::Accepted ? accepted : rejected);
+        if (*result == QDialog::Accepted) {
+            const int64_t etatTo = to.toLongLong(), etatTv = tv.toLongLong();
+            const int64_t max = etatTo + etatTv;
+            expected["ETAT_TO"] = std::to_string(etatTo);
+            expected["ETAT_TV"] = std::to_string(etatTv);
+            expected["LHC_MAX"] = std::to_string(max);
+            expected["ETAT"] = std::to_string(
+                max + (before.at("ETAT_TVYB").empty() ? 0 : std::stoll(before.at("ETAT_TVYB"))));
+        }
+        EXPECT_EQ(header(), expected);
+    }
+    // The seed's keys close the dialog both ways.
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(rejected, 0);
     FRuxaEt->close();
 }
 
