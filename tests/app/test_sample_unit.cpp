@@ -1383,17 +1383,26 @@ TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
     FRuxaEt->close();
 }
 
+// The fields of the sample's header record in LHC.DB, by name, as text.
+std::map<std::string, std::string> SampleHeaderFields() {
+    db::Table t("", UserSampleUnitDataFolder() + "/LHC.DB");
+    t.setReadOnly(true);
+    t.open();
+    t.first();
+    std::map<std::string, std::string> fields;
+    for (int i = 0; i < t.fieldCount(); ++i)
+        fields[t.fieldDefs()[static_cast<size_t>(i)].name] = t.fieldAt(i).asString();
+    return fields;
+}
+
 // The planner's entry in the felling-totals dialog, confirmed with Enter, is what is stored: the
 // placed tending felling does not replace the other entry.
 TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
     windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
     ASSERT_NE(FRuxaEt, nullptr);
     auto stored = [] {
-        db::Table header("", UserSampleUnitDataFolder() + "/LHC.DB");
-        header.setReadOnly(true);
-        header.open();
-        header.first();
-        return header.field("ETAT_TO").asString() + " " + header.field("ETAT_TV").asString();
+        std::map<std::string, std::string> header = SampleHeaderFields();
+        return header["ETAT_TO"] + " " + header["ETAT_TV"];
     };
     const std::string before = stored();
     const std::string tending = before.substr(before.find(' ') + 1);
@@ -1420,16 +1429,7 @@ TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
 TEST_F(ComputedSample, RandomKeysInTheFellingDialogStoreWhatItShowedAtOKAndNothingElse) {
     windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
     ASSERT_NE(FRuxaEt, nullptr);
-    auto header = [] {
-        db::Table t("", UserSampleUnitDataFolder() + "/LHC.DB");
-        t.setReadOnly(true);
-        t.open();
-        t.first();
-        std::map<std::string, std::string> fields;
-        for (int i = 0; i < t.fieldCount(); ++i)
-            fields[t.fieldDefs()[static_cast<size_t>(i)].name] = t.fieldAt(i).asString();
-        return fields;
-    };
+    auto header = SampleHeaderFields;
     const uint32_t seed = 4242;
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
