@@ -193,9 +193,14 @@ bool SetPropertyTextByName(TElement& object, std::string_view name, const std::s
     return p ? SetPropertyFromText(object, *p, text) : false;
 }
 
-bool InDeclaredRange(ClassRef cls, std::string_view name, double value) {
+const ValueRange* DeclaredRange(ClassRef cls, std::string_view name) {
     const PropInfo* p = cls ? cls->FindProperty(name) : nullptr;
-    return !p || !p->range || p->range->holds(value);
+    return p && p->range ? &*p->range : nullptr;
+}
+
+bool InDeclaredRange(ClassRef cls, std::string_view name, double value) {
+    const ValueRange* range = DeclaredRange(cls, name);
+    return !range || range->holds(value);
 }
 
 bool InDeclaredRange(const TElement& object, std::string_view name, double value) {

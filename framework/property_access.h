@@ -46,6 +46,10 @@ bool SetPropertyTextByName(TElement& object, std::string_view name, const std::s
 // no such property.
 bool InDeclaredRange(ClassRef cls, std::string_view name, double value);
 bool InDeclaredRange(const TElement& object, std::string_view name, double value);
+// The range the property `name` of the class declares, looked up once where a loader maps a
+// column, so that each value's check is a comparison; nil when it declares none or the class has
+// no such property.
+const ValueRange* DeclaredRange(ClassRef cls, std::string_view name);
 
 // The object held by the readable object property of that name; nil when absent or not one.
 TElement* GetObjectProperty(const TElement& object, std::string_view name);
