@@ -121,6 +121,9 @@ namespace {
 // picked yet, or a unit whose header did not load, leaves the current unit empty, with no validity
 // to repair.
 void TakeCurrentUnit(bool headerRead);
+// The same for a header read again by a computation's walk, when it is not the one the current
+// unit was taken from (another program rewrote it): a header as it was is not told again.
+void TakeCurrentUnitWhenRewritten();
 } // namespace
 
 bool OpenForestUnit() {
@@ -154,6 +157,7 @@ bool OpenForestUnit() {
     g.OsnovaFlag = unit.GetLHC().LHO == "A";
     // A unit picked later has had its header read.
     unit.SetUnitPickedHandler([] { TakeCurrentUnit(true); });
+    unit.SetHeaderReadAgainHandler([] { TakeCurrentUnitWhenRewritten(); });
     return true;
 }
 
@@ -163,21 +167,55 @@ std::function<void()>& currentUnitViewer() {
 }
 
 namespace {
+// The header fields the current unit was taken from, as the source gave them (the validity before
+// its repair); none while the current unit is empty.
+struct TakenHeader {
+    int code = 0;
+    std::string name, from, to;
+    bool operator==(const TakenHeader&) const = default;
+};
+std::optional<TakenHeader>& takenHeader() {
+    static std::optional<TakenHeader> taken;
+    return taken;
+}
+TakenHeader TakenFrom(const LhcHeaderFields& lhc) {
+    return {lhc.LHC_KOD, lhc.LHC_NAZ, lhc.LHP_OD, lhc.LHP_DO};
+}
+
+// The header's code and name as the current unit's, and with `validity` its validity years.
+void TakeHeader(const LhcHeaderFields& lhc, bool validity) {
+    ShellState& g = glo();
+    takenHeader() = TakenFrom(lhc);
+    g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
+    g.CurrentLhcName = lhc.LHC_NAZ;
+    if (validity) TakeValidityYears(lhc.LHP_OD, lhc.LHP_DO);
+}
+
 void TakeCurrentUnit(bool headerRead) {
     ShellState& g = glo();
     if (!g.ForestUnit) return;
     ForestUnitServices& unit = *g.ForestUnit;
     if (headerRead && unit.UnitChosen()) {
-        LhcHeaderFields lhc = unit.GetLHC();
-        g.CurrentLhcCode = std::to_string(lhc.LHC_KOD);
-        g.CurrentLhcName = lhc.LHC_NAZ;
-        TakeValidityYears(lhc.LHP_OD, lhc.LHP_DO);
+        TakeHeader(unit.GetLHC(), true);
     } else {
+        takenHeader().reset();
         g.CurrentLhcCode.clear();
         g.CurrentLhcName.clear();
         g.CurrentValidFrom.clear();
         g.CurrentValidTo.clear();
     }
+    if (currentUnitViewer()) currentUnitViewer()();
+}
+
+void TakeCurrentUnitWhenRewritten() {
+    ShellState& g = glo();
+    if (!g.ForestUnit || !g.ForestUnit->UnitChosen()) return;
+    const LhcHeaderFields lhc = g.ForestUnit->GetLHC();
+    const std::optional<TakenHeader> taken = takenHeader();
+    const TakenHeader now = TakenFrom(lhc);
+    if (taken == now) return;
+    // A validity as it was taken is not repaired and told again with a new code or name.
+    TakeHeader(lhc, !taken || taken->from != now.from || taken->to != now.to);
     if (currentUnitViewer()) currentUnitViewer()();
 }
 } // namespace

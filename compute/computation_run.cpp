@@ -251,6 +251,10 @@ void TFVypoc::setUp(int& count) {
     // A refused first step (a database unit not picked or not found, every data file refused) told
     // why: nothing to compute.
     stopWhenWalkRefused(unit_);
+    // The header as the walk read it is the current unit's: one another program rewrote since the
+    // opening is taken as the opening takes it (its validity repaired and told), so that the run,
+    // its record and the views name the unit as a fresh start on the same data does.
+    unit_.TellHeaderReadAgain();
     count = static_cast<int>(unit_.GetCompartmentList().size());
     stopWhenNothingLoaded(count);
     // What the run reads is the unit's data as they stand now: the passes check it.

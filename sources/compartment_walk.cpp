@@ -145,10 +145,17 @@ void TLesniCelek::LoadFirstCompartment() {
     // before.
     dropCurrentCompartment();
     // The field-data structures read the header again before their first compartment.
-    if (k == DataKindFieldData97 || k == DataKindFieldData98) LoadLHCHeader();
+    const bool fieldData = k == DataKindFieldData97 || k == DataKindFieldData98;
+    if (fieldData) LoadLHCHeader();
     // The walk shows the loaders' messages: what an interrupted walk left, then what the first
     // step told; after that at the walk's last step.
     loadMessages().flush();
+    // A header that does not load (its box said why) refuses the walk, as a module that cannot be
+    // made does: a unit is not walked under a code and validity that are not its own.
+    if (fieldData && !HeaderLoaded) {
+        WalkRefused = true;
+        return;
+    }
     std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
     tellSharesAboveHundred(first.get());
     loadMessages().flush();

@@ -184,6 +184,19 @@ void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const 
     }
 }
 
+int32_t HeaderInteger(load98::Row& row, const char* column) {
+    try {
+        return row.i(column);
+    } catch (const db::DbError& e) {
+        // A missing column, or a fault that is not the value's, keeps its own error.
+        if (e.fault != db::DbError::Fault::Other || !row.has(column)) throw;
+        const std::string path = row.t.path();
+        const std::string file = extractFileName(path.empty() ? row.t.tableName() : path);
+        throw db::DbError::naming(sources_messages::HeaderValueNotInteger(file, column, row.s(column)), path,
+                                  db::DbError::Fault::Stated);
+    }
+}
+
 std::string DataFolderOf(const TLesniCelek& unit) {
     IniFile ini(qevIniPathForRead());
     const std::string folder =

@@ -91,6 +91,10 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare)
 void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const char*, const char*>>& tables,
                         const std::function<db::Table*(const char*)>& table);
 
+// The whole number in a header column; a text that is none is refused in Czech, naming the table,
+// the column and the text.
+int32_t HeaderInteger(load98::Row& row, const char* column);
+
 // The detection test of the field-data structures (field_data_detection.cpp): OST_POZ.DB in the
 // folder, LHC.DB telling 97 from 98.
 const SourceDetection& FieldDataDetectionTest();
@@ -137,7 +141,7 @@ public:
         try {
             readHeader(unit, *m);
         } catch (const std::exception& e) {
-            error_ = sources_messages::HeaderReadFailed(e.what());
+            error_ = sources_messages::HeaderReadFailed(db::userMessage(e));
             return false;
         }
         return true;

@@ -282,14 +282,17 @@ void TLesniCelek::LoadLHCHeader() {
     if (k == DataKindFieldData97 || k == DataKindFieldData98) AdresarStandardu = GetZdrojNazev();
 }
 
-void TLesniCelek::SaveLHCHeader(HeaderWrite what) {
+bool TLesniCelek::SaveLHCHeader(HeaderWrite what) {
     // Only the 98 structure takes the header back; its loader does the writing.
-    if (StoredDataKind() != DataKindFieldData98) return;
-    if (SourceReader* reader = Reader())
-        if (!reader->saveHeader(*this, what) && !reader->lastError().empty())
-            loadMessages().addNotice(reader->lastError());
+    if (StoredDataKind() != DataKindFieldData98) return false;
+    bool stored = false;
+    if (SourceReader* reader = Reader()) {
+        stored = reader->saveHeader(*this, what);
+        if (!stored && !reader->lastError().empty()) loadMessages().addNotice(reader->lastError());
+    }
     // The write's messages, with what the load left; kept to the end of a computation under way.
     loadMessages().flush();
+    return stored;
 }
 
 std::string PaddedCompartment(const std::string& number) {

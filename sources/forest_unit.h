@@ -49,7 +49,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // Loads the header through the kind's loader; HeaderLoaded tells whether it did.
     void LoadLHCHeader();
     bool HeaderLoaded = false;
-    void SaveLHCHeader(HeaderWrite what = HeaderWrite::Entered);
+    // True when the header was stored; a failure is told.
+    bool SaveLHCHeader(HeaderWrite what = HeaderWrite::Entered);
 
     // The walk (compartment_walk.cpp).
     const std::vector<std::string>& GetCompartmentList();
@@ -135,6 +136,12 @@ class TLesniCelek : public TObecnyLesniPrvek {
     std::function<void()> UnitPicked;
     void TellUnitPicked() {
         if (UnitPicked) UnitPicked();
+    }
+    // Called by a computation once its first walk has read the header again from the source: the
+    // shell takes a header another program rewrote as the current unit, as its opening takes one.
+    std::function<void()> HeaderReadAgain;
+    void TellHeaderReadAgain() {
+        if (HeaderReadAgain) HeaderReadAgain();
     }
     // Set by the loader when a walk's first step was refused (no unit picked, the pick not in the
     // database, no connection) or a step of the walk failed (the connection dropped): the walk is

@@ -57,6 +57,8 @@ public:
     virtual bool UnitChosen() { return true; }
     // Called when a request after the start picked the database unit and read its header.
     virtual void SetUnitPickedHandler(std::function<void()> handler) { (void)handler; }
+    // Called when a computation's first walk has read the header again.
+    virtual void SetHeaderReadAgainHandler(std::function<void()> handler) { (void)handler; }
     // Shows what the load has collected so far in one message box (nothing when there is none).
     virtual void ShowLoadMessages() {}
     // The maximum fellings entered by the planner, into the header in memory.
@@ -64,8 +66,12 @@ public:
         (void)ETAT_TO, (void)ETAT_TV, (void)LHC_MAX, (void)ETAT;
     }
     // Stores the header back into the data source; only the newer field-data structure
-    // (DataKindFieldData98) can hold it, for every other kind nothing is stored.
-    virtual void SaveLHCHeader() {}
+    // (DataKindFieldData98) can hold it, for every other kind nothing is stored. False when
+    // nothing was stored (a failure is told).
+    virtual bool SaveLHCHeader() { return false; }
+    // Reads the header again as it stands in the source, also where another program rewrote it
+    // since the unit read it.
+    virtual void ReadLHCHeaderAsStored() { LoadLHCHeader(); }
     // The forest unit itself, for the computation's walk; nil when there is none.
     virtual TLesniCelek* LesniCelek() { return nullptr; }
 };

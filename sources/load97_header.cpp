@@ -16,7 +16,7 @@ void ReadLHCHeaderOvr(TLHC& h, TOvr& m) {
     if (!t.active()) t.open();
     t.first();
     load98::Row row{t};
-    h.LHC_KOD = row.i("LHC_KOD");
+    h.LHC_KOD = field_data::HeaderInteger(row, "LHC_KOD");
     h.LHC_NAZ = row.s("LHC_NAZ");
     h.LHP_OD = row.s("LHP_OD");
     h.LHP_DO = row.s("LHP_DO");

@@ -155,7 +155,7 @@ void ReadLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
     auto mark = [&](const char* name) { columns.read.insert(upperCase(name)); };
     h.RId = row.i("ID");
     mark("ID");
-    h.LHC_KOD = row.i("LHC_KOD");
+    h.LHC_KOD = field_data::HeaderInteger(row, "LHC_KOD");
     h.LHC_NAZ = row.s("LHC_NAZ");
     h.LHP_OD = row.s("LHP_OD");
     h.LHP_DO = row.s("LHP_DO");

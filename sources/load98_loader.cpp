@@ -25,7 +25,7 @@ public:
         } catch (const std::exception& e) {
             error_ = what == HeaderWrite::ComputedTotals
                          ? sources_messages::HeaderTotalsNotWritten(db::writeFailureMessage(e))
-                         : sources_messages::HeaderWriteFailed(e.what());
+                         : sources_messages::HeaderWriteFailed(db::writeFailureMessage(e));
             return false;
         }
         return true;

@@ -253,11 +253,16 @@ std::string UpgradeFailed(const std::string& tables, const char* error) {
            "). Tabulky zůstaly beze změny, lesní celek se nenačte.";
 }
 
-std::string HeaderReadFailed(const char* error) {
-    return std::string("Chyba při načítání hlavičky LHC : ") + error;
+std::string HeaderReadFailed(const std::string& error) {
+    return "Chyba při načítání hlavičky LHC : " + error;
 }
-std::string HeaderWriteFailed(const char* error) {
-    return std::string("Chyba při ukládání hlavičky LHC : ") + error;
+std::string HeaderWriteFailed(const std::string& error) {
+    return "Chyba při ukládání hlavičky LHC : " + error;
+}
+std::string HeaderValueNotInteger(const std::string& file, const std::string& column,
+                                  const std::string& value) {
+    return "Ve sloupci " + column + " tabulky " + file + " je „" + value +
+           "“, což není celé číslo. Lesní celek se nenačte.";
 }
 std::string HeaderTotalsNotWritten(const std::string& why) {
     return "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. " + why;

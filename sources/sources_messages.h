@@ -113,8 +113,11 @@ std::string TempFolderNotCreated(const std::string& pattern);
 std::string TableInUse(const std::string& file);
 std::string UpgradeFailed(const std::string& tables, const char* error);
 // The unit header could not be read or written.
-std::string HeaderReadFailed(const char* error);
-std::string HeaderWriteFailed(const char* error);
+std::string HeaderReadFailed(const std::string& error);
+std::string HeaderWriteFailed(const std::string& error);
+// A header column that holds a text where a whole number is read.
+std::string HeaderValueNotInteger(const std::string& file, const std::string& column,
+                                  const std::string& value);
 // The totals of a computation not written back into the header; `why` is a sentence.
 std::string HeaderTotalsNotWritten(const std::string& why);
 // The 98 header table LHC: its column LHO and a column the header needs.

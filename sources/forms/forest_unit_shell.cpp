@@ -60,7 +60,11 @@ public:
         h->LHC_MAX = LHC_MAX;
         h->ETAT = ETAT;
     }
-    void SaveLHCHeader() override { unit_->SaveLHCHeader(); }
+    bool SaveLHCHeader() override { return unit_->SaveLHCHeader(); }
+    void ReadLHCHeaderAsStored() override {
+        unit_->ReadDataAfresh();
+        unit_->LoadLHCHeader();
+    }
     void SetLHO(const std::string& value) override { unit_->GetLHC()->SetLHO(value); }
     void SetCodeListTablesOvr98() override {
         const int kind = unit_->StoredDataKind();
@@ -100,6 +104,9 @@ public:
     }
     void SetUnitPickedHandler(std::function<void()> handler) override {
         unit_->UnitPicked = std::move(handler);
+    }
+    void SetHeaderReadAgainHandler(std::function<void()> handler) override {
+        unit_->HeaderReadAgain = std::move(handler);
     }
     void ShowLoadMessages() override { loadMessages().flush(); }
     TLesniCelek* LesniCelek() override { return unit_.get(); }

@@ -48,17 +48,18 @@ inline testing::PlanRecordFields unit12345Record(const std::string& d7, const st
             {45, " 2"},   {46, "3"},     {59, "1"},   {61, "1"},   {64, " 2"}};
 }
 
-// The program's unit list, which completes the header of unit 12345 read from plan records.
-inline void writeUnitList12345() {
-    testing::writeTable(joinPath(programDir(), "CISELNIK"), "SEZLHC00.DB",
-                        {{"LHC_KOD", FieldType::Alpha, 6},
-                         {"A", FieldType::Alpha, 1},
-                         {"LHC_NAZ", FieldType::Alpha, 40},
-                         {"LHP_OD", FieldType::Alpha, 10},
-                         {"LHP_DO", FieldType::Alpha, 10}},
-                        0,
-                        {{Value(std::string("12345")), Value(std::string()), Value(std::string("Horní Les")),
-                          Value(std::string("1.1.2021")), Value(std::string("31.12.2030"))}});
+// The program's unit list, which completes the header of unit 12345 read from plan records: its
+// name and validity.
+inline void writeUnitList12345(const std::string& name = "Horní Les", const std::string& from = "1.1.2021",
+                               const std::string& to = "31.12.2030") {
+    testing::writeTable(
+        joinPath(programDir(), "CISELNIK"), "SEZLHC00.DB",
+        {{"LHC_KOD", FieldType::Alpha, 6},
+         {"A", FieldType::Alpha, 1},
+         {"LHC_NAZ", FieldType::Alpha, 40},
+         {"LHP_OD", FieldType::Alpha, 10},
+         {"LHP_DO", FieldType::Alpha, 10}},
+        0, {{Value(std::string("12345")), Value(std::string()), Value(name), Value(from), Value(to)}});
 }
 
 // Closes every window the case opened and the shell's windows, then the unit (a database unit's

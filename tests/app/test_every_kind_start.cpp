@@ -115,6 +115,18 @@ std::string writePlanRecords(const std::string& dir) {
     return dir;
 }
 
+// The unit header LHC.FST of the exchange-standard folders: the columns given, the others of unit
+// 123 "Lesy".
+void writeExchangeHeader(const std::string& dir, const std::map<std::string, std::string>& columns = {}) {
+    std::map<std::string, std::string> row = {
+        {"LHC_KOD", "123"}, {"LHC_NAZ", "Lesy"}, {"LHP_OD", "1.1.2022"}, {"LHP_DO", "31.12.2031"}};
+    for (const auto& [column, value] : columns) row[column] = value;
+    testing::writeBytes(
+        dir, "LHC.FST",
+        testing::exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"},
+                                  {{row["LHC_KOD"], row["LHC_NAZ"], row["LHP_OD"], row["LHP_DO"]}}));
+}
+
 // An exchange-standard folder of two stands; the IS 98 kinds with their unit header.
 std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, const char* catalogue) {
     return [=](const std::string& dir) {
@@ -132,9 +144,7 @@ std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, 
                                       {}));
         if (catalogue) {
             testing::writeBytes(dir, "KATALOG.FST", std::string(catalogue) + "\r\n");
-            testing::writeBytes(dir, "LHC.FST",
-                                testing::exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"},
-                                                          {{"123", "Lesy", "1.1.2022", "31.12.2031"}}));
+            writeExchangeHeader(dir);
         }
         return dir;
     };
@@ -172,6 +182,47 @@ std::string writeFieldData97(const std::string& dir) {
         if (e.path().extension() == ".Kdx")
             fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
     return f.data;
+}
+
+// A copy of the field-data table `table` (its companion files too) of the folder `dir`, as another
+// program holds it: in a folder of its own beside `dir`, new at each call. Its path.
+std::string anotherProgramsCopy(const std::string& dir, const std::string& table) {
+    static int copies = 0;
+    const std::string other = joinPath(extractFileDir(dir), "JINY" + std::to_string(++copies));
+    fs::create_directories(other);
+    const std::string stem = table.substr(0, table.find('.'));
+    for (const std::string& name : listFolder(dir, stem + ".*"))
+        fs::copy_file(joinPath(dir, name), joinPath(other, name), fs::copy_options::overwrite_existing);
+    return joinPath(other, table);
+}
+
+// The field-data table `table` of `dir` rewritten by another program: its first record edited in
+// a copy, which is then copied over the unit's table (the same files, new bytes).
+void rewriteAsAnotherProgram(const std::string& dir, const std::string& table,
+                             const std::function<void(db::Table&)>& edit) {
+    const std::string copy = anotherProgramsCopy(dir, table);
+    {
+        db::Table t("", copy);
+        t.open();
+        t.edit();
+        edit(t);
+        t.post();
+        t.close();
+    }
+    for (const std::string& name : listFolder(extractFileDir(copy)))
+        fs::copy_file(joinPath(extractFileDir(copy), name), joinPath(dir, name),
+                      fs::copy_options::overwrite_existing);
+}
+
+// The first record of the field-data table `table` of `dir` as it stands on disk, by column.
+std::map<std::string, std::string> storedRecord(const std::string& dir, const std::string& table) {
+    db::Table t("", anotherProgramsCopy(dir, table));
+    t.setReadOnly(true);
+    t.open();
+    t.first();
+    std::map<std::string, std::string> record;
+    for (int i = 0; i < t.fieldCount(); ++i) record[t.fieldDefs()[size_t(i)].name] = t.fieldAt(i).asString();
+    return record;
 }
 
 std::vector<Case> cases() {
@@ -445,22 +496,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
     // Another program's PS.DB: a copy beside the unit's folder, written there with the first stand
     // group 36 ha larger, then copied over the unit's table (the same file, new bytes).
     auto otherProgramsGroups = [](const std::string& dir) {
-        const std::string other = joinPath(extractFileDir(dir), "JINY");
-        fs::create_directories(other);
-        auto copyAll = [](const std::string& from, const std::string& to) {
-            for (const std::string& name : listFolder(from, "PS.*"))
-                fs::copy_file(joinPath(from, name), joinPath(to, name), fs::copy_options::overwrite_existing);
-        };
-        copyAll(dir, other);
-        {
-            db::Table t("", joinPath(other, "PS.DB"));
-            t.open();
-            t.edit();
-            t.field("PSK_P").setFloat(t.field("PSK_P").asFloat() + 36);
-            t.post();
-            t.close();
-        }
-        copyAll(other, dir);
+        rewriteAsAnotherProgram(
+            dir, "PS.DB", [](db::Table& t) { t.field("PSK_P").setFloat(t.field("PSK_P").asFloat() + 36); });
     };
     auto notRead = [](const char* file, std::string (*reason)()) {
         return [=](const std::string& dir) {
@@ -1226,6 +1263,278 @@ TEST(EveryKindStart, TheStartsFolderDialogOpensAtTheLastFolderAlsoAfterTheDataba
     ASSERT_EQ(openedAt.size(), 3u);
     EXPECT_EQ(openedAt[1], sample);
     EXPECT_EQ(openedAt[2], sample);
+}
+
+// The case of cases() named so.
+Case caseNamed(const std::string& name) {
+    for (const Case& c : cases())
+        if (c.name == name) return c;
+    ADD_FAILURE() << "no case " << name;
+    return {};
+}
+
+// The unit the main window names: code, name and the first year of its validity.
+std::string shownUnit(TFRuxaMn& main) {
+    return main.ELHCKod->text().toStdString() + " | " + main.ELHCNaz->text().toStdString() + " | " +
+           main.ELHPOD->text().toStdString();
+}
+
+// The unit the computed-unit record names for table 1: code, name and validity.
+std::string recordedUnit() {
+    IniFile record(RuxaIniPath());
+    auto key = [&](const char* name) { return record.readString("Vypoctene LHC", name); };
+    return key("A1_LHC_KOD") + " | " + key("A1_LHC_NAZ") + " | " + key("A1_LHC_OD") + " | " +
+           key("A1_LHC_DO");
+}
+
+// A program started anew: the field-data loaders hold no module of the unit's tables.
+void forgetFieldDataModules() {
+    sourceReaders().remove(DataKindFieldData98);
+    sourceReaders().remove(DataKindFieldData97);
+    registerFieldData98Loader();
+    registerFieldData97Loader();
+}
+
+// A header another program rewrote after the unit opened and was computed (its validity, a
+// validity that is no date, its name, its code) is the unit's at the next run as a fresh start on
+// the same data takes it: an invalid validity repaired and told once, then the main window, the
+// computed-unit record and the result tables as a fresh start's run gives them, and table 1 and the
+// title sheet show them.
+TEST(EveryKindStart, AHeaderAnotherProgramRewroteIsTheNextRunsUnitAsAFreshStartTakesIt) {
+    testing::application();
+    const std::string thisYear = std::to_string(yearOf(today())),
+                      tenYears = std::to_string(yearOf(today()) + 9);
+    using Columns = std::map<std::string, std::string>;
+    struct Field {
+        std::string name;
+        Columns columns; // as another program writes them
+        Identity unit;   // what they make of the case's unit; an empty text leaves its own
+        bool repaired = false;
+    };
+    const std::vector<Field> fields = {
+        {"validity", {{"LHP_OD", "1.1.2024"}, {"LHP_DO", "31.12.2028"}}, {"", "", "2024", "2028"}},
+        {"invalid validity", {{"LHP_OD", "jaro"}, {"LHP_DO", ""}}, {"", "", thisYear, tenYears}, true},
+        {"name", {{"LHC_NAZ", "Přepsaný celek"}}, {"", "Přepsaný celek", "", ""}},
+        {"code", {{"LHC_KOD", "4321"}}, {"4321", "", "", ""}},
+    };
+    using Rewrite = std::function<void(const std::string& source, testing::SqlFixture* sql, const Columns&)>;
+    const Rewrite fieldData = [](const std::string& source, testing::SqlFixture*, const Columns& columns) {
+        rewriteAsAnotherProgram(source, "LHC.DB", [&](db::Table& t) {
+            for (const auto& [column, value] : columns) t.field(column).setString(value);
+        });
+    };
+    const Rewrite exchange = [](const std::string& source, testing::SqlFixture*, const Columns& columns) {
+        writeExchangeHeader(source, columns);
+    };
+    const Rewrite unitList = [](const std::string&, testing::SqlFixture*, const Columns& columns) {
+        auto value = [&](const char* column, const char* was) {
+            return columns.count(column) ? columns.at(column) : std::string(was);
+        };
+        test::writeUnitList12345(value("LHC_NAZ", "Horní Les"), value("LHP_OD", "1.1.2021"),
+                                 value("LHP_DO", "31.12.2030"));
+    };
+    // Another client of the database changes the unit's row.
+    auto databaseRow = [](std::string table, int64_t code) -> Rewrite {
+        return [=](const std::string&, testing::SqlFixture* sql, const Columns& columns) {
+            for (const auto& [column, value] : columns)
+                sql->writer().run("UPDATE " + table + " SET " + column + " = ? WHERE LHC_KOD = ?",
+                                  {SqlValue(value), SqlValue(code)});
+        };
+    };
+    struct Kind {
+        std::string name; // of cases()
+        Rewrite rewrite;
+        std::vector<std::string> fields; // those the kind's header holds (a database's code is its key)
+    };
+    const std::vector<std::string> all = {"validity", "invalid validity", "name", "code"};
+    const std::vector<Kind> kinds = {
+        {"field data 98", fieldData, all},
+        {"field data 97 of the generator", fieldData, all},
+        {"exchange 98", exchange, all},
+        {"exchange 2000", exchange, all},
+        {"plan records", unitList, {"validity", "invalid validity", "name"}},
+        {"plan database on SQLite", databaseRow("LHC", 101), {"validity", "invalid validity", "name"}},
+        {"enterprise database on SQLite", databaseRow("T_LHC", 201), {"name"}},
+    };
+    for (const Kind& k : kinds)
+        for (const Field& f : fields) {
+            if (std::find(k.fields.begin(), k.fields.end(), f.name) == k.fields.end()) continue;
+            const Case c = caseNamed(k.name);
+            SCOPED_TRACE(c.name + ", " + f.name);
+            test::ShellSandbox box;
+            std::unique_ptr<testing::SqlFixture> sql;
+            const std::string source = writeUnit(c, box, sql);
+            if (source.empty()) continue; // told by the fixture when it must run
+            const std::string password = sql ? sql->password() : "";
+            testing::ScriptedLogin login({{"", "", password}, {"", "", password}});
+            testing::ScriptedUnitLists lists({c.pick, c.pick});
+            ScriptedDialogs dialogs;
+            test::wireShellAsTheProgramDoes();
+            glo().DataDir = source;
+            std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+            ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+            const std::vector<std::string> byRun = openView(*windows->mainWindow, "Tabulka11", dialogs);
+            const std::string work = resolvePath(glo().WorkDir).value_or("");
+            k.rewrite(source, sql.get(), f.columns);
+
+            Identity unit = c.unit;
+            for (auto [own, given] : {std::pair{&unit.code, f.unit.code}, std::pair{&unit.name, f.unit.name},
+                                      std::pair{&unit.from, f.unit.from}, std::pair{&unit.to, f.unit.to}})
+                if (!given.empty()) *own = given;
+            const std::string repaired = app_messages::ValidityRepaired(
+                f.columns.count("LHP_OD") ? f.columns.at("LHP_OD") : "",
+                f.columns.count("LHP_DO") ? f.columns.at("LHP_DO") : "", unit.from, unit.to);
+            std::vector<std::string> told = f.repaired ? std::vector<std::string>{repaired} : byRun;
+            if (f.repaired) told.insert(told.end(), byRun.begin(), byRun.end());
+            EXPECT_EQ(openView(*windows->mainWindow, "Tabulka11", dialogs), told);
+            const std::string shown = shownUnit(*windows->mainWindow), record = readFile(RuxaIniPath());
+            const std::map<std::string, std::string> tables = test::resultTableRows(work);
+            EXPECT_EQ(shown, unit.code + " | " + unit.name + " | " + unit.from);
+            EXPECT_EQ(recordedUnit(), unit.code + " | " + unit.name + " | " + unit.from + " | " + unit.to);
+            EXPECT_EQ(openView(*windows->mainWindow, "Tabulka13", dialogs), std::vector<std::string>{});
+            EXPECT_EQ(openView(*windows->mainWindow, "Tabulka03", dialogs), std::vector<std::string>{});
+
+            // A fresh start on the same data: the same unit, the same run.
+            test::closeShell(windows);
+            forgetFieldDataModules();
+            dialogs.events.clear();
+            glo().DataDir = source;
+            windows = CreateShellWindows();
+            ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+            EXPECT_EQ(dialogs.texts(), f.repaired || c.noValidity ? std::vector<std::string>{repaired}
+                                                                  : std::vector<std::string>{});
+            EXPECT_EQ(openView(*windows->mainWindow, "Tabulka11", dialogs), byRun);
+            EXPECT_EQ(shownUnit(*windows->mainWindow), shown);
+            EXPECT_EQ(readFile(RuxaIniPath()), record);
+            const std::map<std::string, std::string> fresh = test::resultTableRows(work);
+            EXPECT_EQ(fresh.size(), tables.size());
+            for (const auto& [name, rows] : tables) EXPECT_EQ(fresh.at(name), rows) << name;
+            test::closeShell(windows);
+        }
+}
+
+// A field-data header whose code is no whole number does not load: the start says so in Czech,
+// naming the table, the column and the value, and takes no unit; a run, over such a header from
+// the start or over one another program wrote so after a run, is refused with that one box, records
+// nothing and leaves the tables as they were.
+TEST(EveryKindStart, AHeaderThatDoesNotLoadRefusesTheRunInOneCzechBox) {
+    testing::application();
+    const std::string notANumber = "12 AB";
+    const std::string told = sources_messages::HeaderReadFailed(
+        sources_messages::HeaderValueNotInteger("LHC.DB", "LHC_KOD", notANumber));
+    auto spoil = [&](const std::string& source) {
+        rewriteAsAnotherProgram(source, "LHC.DB",
+                                [&](db::Table& t) { t.field("LHC_KOD").setString(notANumber); });
+    };
+    for (const char* kind : {"field data 98", "field data 97 of the generator"})
+        for (const bool atStart : {true, false}) {
+            const Case c = caseNamed(kind);
+            SCOPED_TRACE(c.name + (atStart ? ", at the start" : ", after a run"));
+            test::ShellSandbox box;
+            std::unique_ptr<testing::SqlFixture> sql;
+            const std::string source = writeUnit(c, box, sql);
+            if (atStart) spoil(source);
+            ScriptedDialogs dialogs;
+            test::wireShellAsTheProgramDoes();
+            glo().DataDir = source;
+            std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+            TFRuxaMn& main = *windows->mainWindow;
+            ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+            if (atStart) {
+                ASSERT_FALSE(dialogs.texts().empty());
+                EXPECT_EQ(dialogs.texts().front(), told);
+                EXPECT_EQ(shownUnit(main), " |  | ");
+            } else {
+                EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
+                spoil(source);
+            }
+            const std::string work = resolvePath(glo().WorkDir).value_or("");
+            const std::map<std::string, std::string> before = folderFiles(work);
+            EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{told});
+            EXPECT_TRUE(folderFiles(work) == before);
+            EXPECT_EQ(recordedUnit(),
+                      atStart ? " |  |  | "
+                              : c.unit.code + " | " + c.unit.name + " | " + c.unit.from + " | " + c.unit.to);
+            test::closeShell(windows);
+            forgetFieldDataModules();
+        }
+}
+
+// The felling-totals dialog opened after another program rewrote the header shows LHC.DB as it
+// stands. A store that another program's write of LHC.DB while the dialog was open refuses is told
+// in Czech, and the dialog stays open with the entries it could not store, none of which the
+// header holds; opened again, it shows LHC.DB as it stands and stores what is typed.
+TEST(EveryKindStart, TheFellingDialogShowsTheHeaderAsStoredAndStaysOpenWithWhatItCouldNotStore) {
+    testing::application();
+    test::ShellSandbox box;
+    const std::string source = test::writeSampleProgramFolder(box);
+    ScriptedDialogs dialogs;
+    test::wireShellAsTheProgramDoes();
+    glo().DataDir = source;
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
+    EXPECT_EQ(openView(main, "T1", dialogs), std::vector<std::string>{});
+    ASSERT_TRUE(FRuxaEt && FRuxaEt->isVisible());
+    auto rewrite = [&](int to, int tv) {
+        rewriteAsAnotherProgram(source, "LHC.DB", [&](db::Table& t) {
+            t.field("ETAT_TO").setInteger(to);
+            t.field("ETAT_TV").setInteger(tv);
+        });
+    };
+    auto stored = [&] {
+        std::map<std::string, std::string> header = storedRecord(source, "LHC.DB");
+        return header["ETAT_TO"] + " " + header["ETAT_TV"];
+    };
+    auto held = [] {
+        const LhcHeaderFields h = glo().ForestUnit->GetLHC();
+        return std::to_string(h.ETAT_TO) + " " + std::to_string(h.ETAT_TV);
+    };
+    // What the dialog shows when it opens, what `act` then did; nothing when no dialog opened.
+    auto inDialog = [&](const std::function<void(TFRuxaTez&)>& act) {
+        std::string shown;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
+            if (!d) return;
+            shown = d->Edit1->text().toStdString() + " " + d->Edit2->text().toStdString();
+            act(*d);
+            if (d->isVisible()) d->reject();
+        });
+        FRuxaEt->ZaznEtat->click();
+        return shown;
+    };
+
+    rewrite(1111, 2222);
+    bool openAfterOK = false;
+    std::string entries;
+    EXPECT_EQ(inDialog([&](TFRuxaTez& d) {
+                  rewrite(3333, 4444);
+                  d.Edit1->setText(QStringLiteral("5555"));
+                  dialogs.events.clear();
+                  d.OKBtn->click();
+                  openAfterOK = d.isVisible();
+                  entries = d.Edit1->text().toStdString() + " " + d.Edit2->text().toStdString();
+              }),
+              "1111 2222");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::HeaderWriteFailed(
+                                   platform_messages::TableChangedElsewhere("LHC.DB"))});
+    EXPECT_TRUE(openAfterOK);
+    EXPECT_EQ(entries, "5555 2222");
+    EXPECT_EQ(stored(), "3333 4444");
+    EXPECT_EQ(held(), "1111 2222");
+
+    dialogs.events.clear();
+    EXPECT_EQ(inDialog([](TFRuxaTez& d) {
+                  d.Edit1->setText(QStringLiteral("6666"));
+                  d.OKBtn->click();
+              }),
+              "3333 4444");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+    EXPECT_EQ(stored(), "6666 4444");
+    EXPECT_EQ(held(), "6666 4444");
+    test::closeShell(windows);
 }
 
 } // namespace

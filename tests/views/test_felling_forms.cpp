@@ -94,8 +94,8 @@ public:
         h_.LHC_MAX = max;
         h_.ETAT = etat;
     }
-    void SaveLHCHeader() override {
-        if (kind_ != DataKindFieldData98) return;
+    bool SaveLHCHeader() override {
+        if (kind_ != DataKindFieldData98) return false;
         db::Table t(folder_, "LHC.DB");
         t.open();
         t.first();
@@ -106,6 +106,7 @@ public:
         t.field("LHC_MAX").setValue(Value(int64_t(h_.LHC_MAX)));
         t.post();
         t.close();
+        return true;
     }
 
 private:

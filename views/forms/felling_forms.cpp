@@ -150,9 +150,14 @@ void TFRuxaTez::showEvent(QShowEvent* e) {
 
 void TFRuxaTez::FormShow() {
     reportViewErrors([this] {
-        // The header the unit holds, not read again: a computation under way walks the source.
         ForestUnitServices* unit = ForestUnitForViews();
         if (!unit) return;
+        // The header as it stands in the source (another program may have rewritten it since the
+        // unit read it); while a computation walks the source, the header the unit holds.
+        if (!glo().ComputationRunning) {
+            unit->ReadLHCHeaderAsStored();
+            unit->ShowLoadMessages(); // what the header load told, in its box
+        }
         const LhcHeaderFields h = unit->GetLHC();
         auto put = [](QLineEdit* e, int v) { e->setText(QString::number(v)); };
         put(Edit3, h.LHC_KOD);
@@ -200,7 +205,12 @@ void TFRuxaTez::OKBtnClick() {
         const int32_t max = static_cast<int32_t>(int64_t(entered[0]) + entered[1]);
         const int32_t etat = static_cast<int32_t>(int64_t(max) + h.ETAT_TVYB);
         unit->SetMaxFellings(entered[0], entered[1], max, etat);
-        unit->SaveLHCHeader();
+        if (!unit->SaveLHCHeader()) {
+            // Told by the write. Nothing typed stays in the header as if stored; the dialog stays
+            // open with the entries it could not store.
+            unit->SetMaxFellings(h.ETAT_TO, h.ETAT_TV, h.LHC_MAX, h.ETAT);
+            return;
+        }
         E_LHC_Max->setText(QString::number(max));
         E_Etat->setText(QString::number(etat));
         accept();
