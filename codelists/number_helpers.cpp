@@ -27,7 +27,11 @@ bool SameAtDecimals(int decimals, double a, double b) {
 }
 
 double RoundTo6Decimals(double x) {
-    return static_cast<double>(roundHalfEvenInt(x * 1000000.0)) / 1000000.0;
+    // A value whose millionths no integer holds (infinity, or beyond 9.2e12, where a double keeps
+    // no millionths anyway) is given as it is, for the range of its use to judge.
+    const double millionths = x * 1000000.0;
+    if (!(std::fabs(millionths) < 9223372036854775808.0)) return x;
+    return static_cast<double>(roundHalfEvenInt(millionths)) / 1000000.0;
 }
 
 double RoundToPowerOf10(int8_t n, double x) {

@@ -24,6 +24,12 @@ std::string DigitsOnly(std::string_view text) {
     return r.empty() ? "0" : r;
 }
 
+bool OnlyDigitsAndBlanks(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && (c < '0' || c > '9')) return false;
+    return true;
+}
+
 std::string NonZeroDigits(std::string_view text) {
     std::string r;
     for (char c : trim(text))

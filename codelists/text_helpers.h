@@ -12,6 +12,9 @@ namespace ruxa {
 std::string RemoveBlanks(std::string_view text);       // every blank (code 32) removed
 std::string RemoveBlanksOrZero(std::string_view text); // "0" when nothing remains
 std::string DigitsOnly(std::string_view text);         // '0'..'9' in order; "0" when none
+// True when the text holds nothing but digits and blanks (code 32): DigitsOnly drops no character
+// of it that means something.
+bool OnlyDigitsAndBlanks(std::string_view text);
 // The trimmed text's characters '1'..'9' in order; empty when the code holds no non-zero digit.
 std::string NonZeroDigits(std::string_view text);
 

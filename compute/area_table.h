@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -151,6 +152,8 @@ struct AreaTableState {
     std::unique_ptr<db::Table> TabPloch;
     std::unique_ptr<FieldLookup> TabPlochFields; // of TabPloch while it is open; goes with it
     int PodtrzFlag = 0;
+    // The territory codes longer than the 9 characters of the tables' Katastr, told once a run.
+    std::set<int> CutCadastreCodes;
     AreaTableState();
     ~AreaTableState();
 };

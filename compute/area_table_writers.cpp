@@ -5,6 +5,7 @@
 
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
+#include "compute/compute_messages.h"
 #include "compute/result_table.h"
 #include "compute/table_fields.h"
 #include "model/forest_entries.h"
@@ -187,6 +188,9 @@ void TFVypoc::AddAreaTableRows() {
                    const AreaItem& item) {
         const int territory = element.KU_KOD;
         const std::string cadastre = formatted("%9d", territory);
+        // The tables hold 9 characters of the code: a longer one is told with what they show.
+        if (cadastre.size() > 9 && st.CutCadastreCodes.insert(territory).second)
+            Messages.add(compute_messages::CadastreCodeCut(territory, cadastre.substr(0, 9)));
         const std::string name = territoryName(territory, element);
         TPloTabPorost& e = entries.Entry(owner, territory, d);
         switch (item.kind) {

@@ -78,6 +78,11 @@ std::string RecordNotCleared(const std::string& error, bool started) {
            "\nVýsledné tabulky i záznam předchozího výpočtu zůstaly beze změny.";
 }
 
+std::string CadastreCodeCut(int64_t code, const std::string& shown) {
+    return "Plochová tabulka: kód katastrálního území " + std::to_string(code) +
+           " má víc než 9 znaků, které drží její sloupec Katastr; ukazuje z něj jen „" + shown + "“.";
+}
+
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles) {
     std::vector<std::string> names;
     for (const std::string& path : lostFiles) names.push_back(extractFileName(path));

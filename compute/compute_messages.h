@@ -2,6 +2,7 @@
 // The Czech texts that the computation run shows, in one place; code and tests call the same
 // functions.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ std::string RecordNotCleared(const std::string& error, bool started);
 // A walk of the run gave no compartment although the unit lists some: its data went or changed
 // during the run, which stopped and recorded nothing. The data files that the walk found gone or
 // emptied (full paths, of one folder) are named with their folder.
+// A cadastral territory code longer than the area tables' Katastr holds, and what they show of it.
+std::string CadastreCodeCut(int64_t code, const std::string& shown);
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
 // The unit's data changed during the run (a data file, full path, named with its folder; or the
 // database, as the planner knows it: "databáze LHP"): the run stopped and recorded nothing.

@@ -71,7 +71,7 @@ const char* ExprExpected() {
 }
 
 const char* ExprNestedTooDeep() {
-    return "Vyraz je vnoren prilis hluboko";
+    return "Výraz je vnořen příliš hluboko";
 }
 
 const char* ExprOpeningParenthesisExpected() {

@@ -67,7 +67,9 @@ bool IsWholeInteger(std::string_view text) {
 }
 
 bool TryParseFloatAnySep(std::string_view text, double& value) {
-    std::string t(text.substr(0, 63));
+    // The whole text counts: a long form of a number ("000...07") is that number, and one with
+    // anything after its digits is none.
+    std::string t(text);
     char sep = formatSettings().decimalSeparator;
     if (auto v = parseFloatStrict(t, sep)) {
         value = *v;

@@ -67,8 +67,12 @@ void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compa
             char area[16];
             std::snprintf(area, sizeof area, "%d.%02d", 9 + pick(3), pick(100));
             for (int e = 1; e <= storeys; ++e)
-                for (int s = 0; s < 2; ++s) {
+                for (int s = 0, first = -1; s < 2; ++s) {
                     const int age = 10 + pick(120);
+                    // The storey's two species differ: a species again in its storey is left out.
+                    int kind = pick(8);
+                    if (kind == first) kind = (kind + 1) % 8;
+                    first = kind;
                     pp.push_back({"123",
                                   o,
                                   dil,
@@ -93,7 +97,7 @@ void writeSyntheticExchangeUnit(const std::string& dir, unsigned seed, int compa
                                   s ? "" : "SM$BK",
                                   s ? "" : "60$40",
                                   s ? "" : "0.4$0.3",
-                                  species[pick(8)],
+                                  species[kind],
                                   std::to_string(s ? 40 : 60),
                                   std::to_string(5 + age / 5),
                                   std::to_string(5 + age / 4),

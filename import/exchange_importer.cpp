@@ -14,6 +14,7 @@
 #include "framework/class_info.h"
 #include "framework/framework_messages.h"
 #include "framework/kadex_classes.h"
+#include "framework/object_handles.h"
 #include "framework/property_access.h"
 #include "framework/string_helpers.h"
 #include "framework/string_lists.h"
@@ -23,6 +24,7 @@
 #include "model/code_list_elements.h"
 #include "model/forest_entries.h"
 #include "model/model_classes.h"
+#include "model/model_messages.h"
 #include "model/owner_register.h"
 #include "model/storey_rows.h"
 #include "model/unit_navigation.h"
@@ -131,6 +133,7 @@ void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
         badValues_.clear();
         outOfRange_.clear();
         notNumbers_.clear();
+        notDigits_.clear();
         loadMessages().add(import_messages::RecordNotImported(JmenoTextFile, recordLine(), e.what()));
     }
 }
@@ -140,8 +143,11 @@ void TImportStandardPP_FST::Execute() {
         badValues_.clear();
         outOfRange_.clear();
         notNumbers_.clear();
+        notDigits_.clear();
+        newSpecies_ = 0;
     }
     TRecursor::Execute();
+    if (!Nastavuj) leaveOutRepeatedSpecies();
     // The values a record could not take are told when its handling ends: after the loading
     // pass, or after the setting pass of the unit-header record, which has no loading pass.
     if (!Nastavuj || isFile("LHC.FST")) reportBadValues();
@@ -221,7 +227,13 @@ bool TImportStandardPP_FST::integer(const std::string& raw, const char* column, 
 }
 
 bool TImportStandardPP_FST::digits(const std::string& raw, const char* column, int32_t& out) {
-    return integerTaken(DigitsOnly(raw), raw, column, out, badValues_, outOfRange_);
+    if (!integerTaken(DigitsOnly(raw), raw, column, out, badValues_, outOfRange_)) return false;
+    // The field is read from its digits alone; a sign, a letter or an exponent that it drops is
+    // told with the number read.
+    if (!OnlyDigitsAndBlanks(raw))
+        notDigits_.push_back(
+            import_messages::ReadAsDigits(import_messages::BadValueEntry(column, text(raw)), out));
+    return true;
 }
 
 bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* column, double& out) {
@@ -263,13 +275,29 @@ void TImportStandardPP_FST::setNumber(TElement* target, const char* column, cons
 }
 
 void TImportStandardPP_FST::setInteger(TElement* target, const char* column, const std::string& raw) {
-    int32_t n = 0;
-    if (target && integer(raw, column, n) && inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+    setWhole(target, column, raw, &TImportStandardPP_FST::integer);
 }
 
 void TImportStandardPP_FST::setDigits(TElement* target, const char* column, const std::string& raw) {
+    setWhole(target, column, raw, &TImportStandardPP_FST::digits);
+}
+
+void TImportStandardPP_FST::setWhole(TElement* target, const char* column, const std::string& raw,
+                                     bool (TImportStandardPP_FST::*read)(const std::string&, const char*,
+                                                                         int32_t&)) {
+    if (!target) return;
+    const size_t bad = badValues_.size(), large = outOfRange_.size();
     int32_t n = 0;
-    if (target && digits(raw, column, n) && inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+    if ((this->*read)(raw, column, n)) {
+        if (inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+        return;
+    }
+    // A value that is none, or that no integer field holds, leaves the property as it was (a
+    // storey's age that stays 0 makes a clearing): its entry says what the property keeps.
+    std::vector<std::string>& entries = badValues_.size() > bad ? badValues_ : outOfRange_;
+    if (entries.size() > (&entries == &badValues_ ? bad : large))
+        entries.back() =
+            framework_messages::StoredInstead(entries.back(), GetPropertyTextByName(*target, column));
 }
 
 std::string TImportStandardPP_FST::integerPieces(const std::string& list, const char* column, ClassRef rows) {
@@ -348,9 +376,26 @@ void TImportStandardPP_FST::reportBadValues() {
             import_messages::ValuesOutOfRange(JmenoTextFile, recordLine(), joined(outOfRange_)));
     if (!notNumbers_.empty())
         loadMessages().add(import_messages::NotNumbers(JmenoTextFile, recordLine(), joined(notNumbers_)));
+    if (!notDigits_.empty())
+        loadMessages().add(import_messages::NotDigits(JmenoTextFile, recordLine(), joined(notDigits_)));
     badValues_.clear();
     outOfRange_.clear();
     notNumbers_.clear();
+    notDigits_.clear();
+}
+
+void TImportStandardPP_FST::leaveOutRepeatedSpecies() {
+    auto* row = dynamic_cast<TDrevina*>(ObjectFromHandle(newSpecies_));
+    newSpecies_ = 0;
+    TEtaz* e = row ? row->OwnerEtaz() : nullptr;
+    // The kind is known once the loading pass has read the row's PROC_SOUS.
+    const TDrevina* kept = e ? e->SpeciesRowOf(row->GetDR_ZKR(), row->PROC_SOUS == 100, row) : nullptr;
+    if (!kept) return;
+    loadMessages().add(import_messages::InRecord(JmenoTextFile, recordLine(),
+                                                 model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
+    TDrevinaMN* rows = e->GetDrevinaMN();
+    rows->SetAktualniPrvek(nullptr);
+    rows->FreeElement(row);
 }
 
 void TImportStandardPP_FST::tellCategoryWithoutRow(TPorost& stand) {
@@ -507,7 +552,10 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
             return;
         }
         rows->SetNovyPrvekVzdy(v);
-        if (auto* d = dynamic_cast<TDrevina*>(rows->AktualniPrvek())) d->SetDR_ZKR(v);
+        if (auto* d = dynamic_cast<TDrevina*>(rows->AktualniPrvek())) {
+            d->SetDR_ZKR(v);
+            newSpecies_ = ObjectHandle(d);
+        }
         return;
     }
     case cBZL: {

@@ -5,10 +5,13 @@
 // make the elements; the loading pass fills them from the attribute columns. It owns nothing:
 // the unit and the reader are the forest unit's. A value that is no integer is left out and the
 // rest of the record is imported; the record is then reported once, with file, line and columns.
-// So is a value out of the range of its field, and a number or a piece of a list that is stored
-// as 0 because it is none: the importer shows no box of its own. An error that still escapes a
+// So is a value out of the range of its field, a number or a piece of a list that is stored
+// as 0 because it is none, and a value of a digits field that holds more than digits and blanks
+// (read from its digits), and a species row that repeats one of its storey (left out): the
+// importer shows no box of its own. An error that still escapes a
 // record's import is told with file and line, and the next record is imported.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +77,8 @@ private:
     void setNumber(TElement* target, const char* column, const std::string& raw);
     void setInteger(TElement* target, const char* column, const std::string& raw);
     void setDigits(TElement* target, const char* column, const std::string& raw);
+    void setWhole(TElement* target, const char* column, const std::string& raw,
+                  bool (TImportStandardPP_FST::*read)(const std::string&, const char*, int32_t&));
     // False, and recorded with what the property keeps, for a value outside the range it declares.
     bool inDeclaredRange(TElement& target, const char* property, double value, const std::string& raw);
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
@@ -81,6 +86,9 @@ private:
     void set(TElement* target, const char* property, int32_t value);
     void set(TElement* target, const char* property, double value);
     void reportBadValues();
+    // After the loading pass: the species row that the record made, when it repeats one of its
+    // storey (its code and kind, TEtaz::SpeciesRowOf), is freed and told with the record.
+    void leaveOutRepeatedSpecies();
     // Tells, once a code per file, a stand category that table 1 has no row for.
     void tellCategoryWithoutRow(TPorost& stand);
     // The file's line of the current record.
@@ -109,9 +117,11 @@ private:
     TEtaz* storey_ = nullptr;
     TJinyPozemek* otherLand_ = nullptr;
     TBezlesi* nonForest_ = nullptr;
+    int64_t newSpecies_ = 0;               // the handle of the species row the record's setting pass made
     std::vector<std::string> badValues_;   // "VEK „x“" of the record
     std::vector<std::string> outOfRange_;  // "ZAL_P „6E63“" of the record
     std::vector<std::string> notNumbers_;  // "PSK_P „10,1x“" of the record, read as 0
+    std::vector<std::string> notDigits_;   // "DR_TV „1e309“ (čte se jako 1309)" of the record
     std::set<std::string> categoriesTold_; // the stands' categories without a table-1 row, told
 };
 

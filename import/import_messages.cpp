@@ -615,6 +615,23 @@ std::string InRecord(const std::string& file, long line, const std::string& text
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": " + text;
 }
 
+namespace {
+constexpr const char* kNotDigits = ": údaj obsahuje jiné znaky než číslice a mezery, ty se vynechávají: ";
+}
+std::string NotDigits(const std::string& file, int line, const std::string& values) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + kNotDigits + values + ".";
+}
+std::string PlanRecordNotDigits(const std::string& file, long record, const std::string& entries) {
+    return "Soubor " + file + ", záznam " + std::to_string(record) + kNotDigits + entries + ".";
+}
+std::string ReadAsDigits(const std::string& entry, int64_t number) {
+    return entry + " (čte se jako " + std::to_string(number) + ")";
+}
+
+std::string InTable(const std::string& table, const std::string& text) {
+    return "Tabulka " + table + ": " + text;
+}
+
 std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept) {
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": poslední záznam je zkrácený (" +
            std::to_string(values) + " z " + std::to_string(of) + " hodnot). " +

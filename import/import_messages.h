@@ -93,6 +93,13 @@ std::string LoadingDamage(int pair, const std::string& designation); // pair 1 o
 // Failures of the loaders.
 // A message about one record, behind the record's file and line.
 std::string InRecord(const std::string& file, long line, const std::string& text);
+// Values of digits fields that hold other characters besides digits and blanks, which are left
+// out: "Soubor PP.FST, řádek 7: ... DR_TV „1e309“ (čte se jako 1309)."; the entry of one value.
+std::string NotDigits(const std::string& file, int line, const std::string& values);
+std::string PlanRecordNotDigits(const std::string& file, long record, const std::string& entries);
+std::string ReadAsDigits(const std::string& entry, int64_t number);
+// A text of a database table's row, named by the table ("Tabulka DREVINA: ...").
+std::string InTable(const std::string& table, const std::string& text);
 std::string SubCompartmentFailed();   // " Bacha Bacha"
 std::string RepeatedSubCompartment(); // "nelze přidat stejný dílec"
 std::string StandNotCreated();        // " bacha tvorba dilec NactiPorost_LHP"

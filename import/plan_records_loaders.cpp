@@ -3,6 +3,9 @@
 
 #include "import/plan_records_loaders.h"
 
+#include <initializer_list>
+#include <span>
+
 #include "codelists/designations.h"
 #include "codelists/environment_helpers.h"
 #include "codelists/number_helpers.h"
@@ -13,6 +16,7 @@
 #include "import/import_messages.h"
 #include "import/plan_records_reader.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -45,6 +49,39 @@ bool inRangeOrTold(const TElement& e, const char* property, double value, const 
         framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
                                           GetPropertyTextByName(e, property))));
     return false;
+}
+
+// The fields read as numbers alone, by the routine that reads them, with the property each feeds.
+// A field that holds more than digits and blanks is still read from its digits, and told once a
+// record with its number (fields read as texts too, such as D28 or D46, are not).
+struct NumberField {
+    int field;
+    const char* property;
+};
+constexpr NumberField kGroupNumbers[] = {{17, "PSK_P"},     {18, "VEK"},      {19, "HS"},
+                                         {59, "HS"},        {20, "OBMYTI"},   {22, "ZAKM"},
+                                         {37, "ZP_TEZ_ST"}, {60, "PRIB_VZD"}, {62, "M_Z_ZASOBY"}};
+constexpr NumberField kSpeciesNumbers[] = {
+    {24, "ZAST"},       {25, "PLOCHA_DREVINY"}, {26, "VYSKA"},    {27, "TLOUSTKA"}, {30, "ZAS_TAB_HA"},
+    {32, "DR_ZAS_CEL"}, {39, "TO_P"},           {40, "DR_TO"},    {42, "TV_P"},     {43, "N_ProcentoTV"},
+    {44, "DR_TV"},      {33, "POSKOZ_D"},       {34, "POSKOZ_R"}, {35, "POSKOZ_D"}, {36, "POSKOZ_R"}};
+// Every record of a group: its owner, its regeneration felling and its afforestation.
+constexpr NumberField kRecordNumbers[] = {{10, "MAJ_DRUH"}, {31, "MAJ_KOD"}, {47, "PRO_P"},
+                                          {48, "ZAL_DR"},   {50, "ZAL_P"},   {51, "ZAL_DR"},
+                                          {53, "ZAL_P"},    {54, "ZAL_DR"},  {56, "ZAL_P"}};
+
+void tellNotDigits(const TUnivStareLHP& r, std::initializer_list<std::span<const NumberField>> lists) {
+    std::string entries;
+    for (std::span<const NumberField> list : lists)
+        for (const NumberField& f : list) {
+            const std::string value = r.Field(f.field);
+            if (OnlyDigitsAndBlanks(value)) continue;
+            entries +=
+                (entries.empty() ? "" : ", ") +
+                msg::ReadAsDigits(msg::PlanRecordFieldEntry(f.field, f.property, value), num(r, f.field));
+        }
+    if (!entries.empty())
+        loadMessages().add(msg::PlanRecordNotDigits(r.ShortFileName(), r.RecordLine(), entries));
 }
 
 // The owner of a record: the key (D10 modulo 100, then D31 times 100, as decimal texts) and the
@@ -214,8 +251,10 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     set->SetNovyPrvek(d8);
     auto* dil = static_cast<TDilec*>(set->AktualniPrvek());
     if (!dil) {
-        // A letter met again after another one: told once, and its records are passed over.
-        loadMessages().add(msg::RepeatedSubCompartment());
+        // A letter met again after another one: told once with its first record, and its records
+        // are passed over.
+        loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
+                                         msg::RepeatedSubCompartment() + " " + trim(reader.Field(7)) + d8));
         while (inCompartment(reader, compartment) && reader.Field(8) == d8) reader.Next();
         return;
     }
@@ -313,6 +352,7 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         if (std::optional<std::string> refused = group->TrySetPSK(psk))
             loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(), *refused));
         ShowStatusText(msg::LoadingStandGroup(group->GetCeleOznaceni()));
+        tellNotDigits(reader, {kGroupNumbers});
         group->LT = upperCase(reader.Field(21));
         group->SLT = charLeft(group->LT, 2);
         group->PRIB_VZD = num(reader, 60);
@@ -358,13 +398,21 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
     const long before = reader.Position();
     try {
         if (storey->VEK > 0) {
+            // A species that the storey holds already (the same group's records again, or the
+            // compartment's records again later or in another file): the record is told and passed
+            // over whole, so its stock and areas count once.
             stage = 1;
-            storey->GetDrevinaMN()->SetNovyPrvekVzdy(trim(reader.Field(23)));
-            stage = 2;
-            TDrevina* row = storey->GetDrevina();
+            const TDrevina* kept = nullptr;
+            TDrevina* row = storey->NewSpeciesRow(reader.Field(23), false, kept);
+            if (kept) {
+                loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
+                                                 model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
+                reader.Next();
+                return;
+            }
             stage = 3;
             if (!row) throw std::runtime_error("no species row");
-            row->SetDR_ZKR(reader.Field(23));
+            tellNotDigits(reader, {kSpeciesNumbers, kRecordNumbers});
             stage = 4;
             ShowStatusText(msg::LoadingSpecies(row->GetCeleOznaceni()));
             stage = 5;
@@ -419,6 +467,7 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             // A storey without age: every record of the group is an afforestation record.
             stage = 50;
             while (inCurrentGroup(reader, compartment)) {
+                tellNotDigits(reader, {kRecordNumbers});
                 stage = 52;
                 NactiZalesneni_LHP(compartment, reader);
                 stage = 55;

@@ -6,12 +6,15 @@
 
 #include "codelists/designations.h"
 #include "codelists/number_helpers.h"
+#include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/text.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -161,9 +164,16 @@ private:
         ReadOracleStoreyRow(storey, row);
         const std::vector<SqlValue> key = keyAnd(groupKey, {storey.ETAZ_nactene});
         const std::vector<std::string> columns = standColumnsAnd({"PSK", "ETAZ"});
-        ForEachRowEntry<TDrevina>(
-            conn_, "T_DREVIN", columns, key, [&] { return storey.GetDrevinaMN(); }, "DR_ZKR",
-            [&](TDrevina& species, const SqlRow& r) { loadSpecies(species, r, key); });
+        // A row of a species the storey holds already is told and left out: it would count twice.
+        ForEachRow(conn_, "T_DREVIN", columns, key, [&](const SqlRow& r) {
+            const TDrevina* kept = nullptr;
+            if (TDrevina* species =
+                    storey.NewSpeciesRow(r.text("DR_ZKR"), r.integer("PROC_SOUS") == 100, kept))
+                loadSpecies(*species, r, key);
+            else if (kept)
+                loadMessages().add(import_messages::InTable(
+                    "T_DREVIN", model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
+        });
         ForEachRowEntry<TZalesneni>(
             conn_, "T_ZAL_DR", columns, key, [&] { return storey.GetZalesneniMN(); }, "ZAL_DR",
             ReadOracleAfforestationRow);

@@ -8,11 +8,13 @@
 #include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "sources/load_messages.h"
 
 namespace ruxa {
 
@@ -205,9 +207,15 @@ void CompartmentLoader::loadStorey(TEtaz& storey, const SqlRow& row, const std::
     ReadStoreyRow(storey, row);
     const std::vector<SqlValue> key = with(groupKey, {storey.GetETAZ()});
     const std::vector<std::string> columns = with(standColumns(), {"PSK", "ETAZ"});
-    ForEachRowEntry<TDrevina>(
-        conn_, "DREVINA", columns, key, [&] { return storey.GetDrevinaMN(); }, "DR_ZKR",
-        [&](TDrevina& species, const SqlRow& r) { loadSpecies(species, r, key); });
+    // A row of a species the storey holds already is told and left out: it would count twice.
+    ForEachRow(conn_, "DREVINA", columns, key, [&](const SqlRow& r) {
+        const TDrevina* kept = nullptr;
+        if (TDrevina* species = storey.NewSpeciesRow(r.text("DR_ZKR"), r.integer("OBJ_SOUSI") == 100, kept))
+            loadSpecies(*species, r, key);
+        else if (kept)
+            loadMessages().add(import_messages::InTable(
+                "DREVINA", model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
+    });
     ForEachRowEntry<TZalesneni>(
         conn_, "DREV_ZALES", columns, key, [&] { return storey.GetZalesneniMN(); }, "ZAL_DR",
         ReadAfforestationRow);

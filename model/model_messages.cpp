@@ -78,6 +78,10 @@ std::string LockFailedHistory(const std::string& history) {
 std::string DuplicateStandGroup(const std::string& code) {
     return "Porostní skupina " + quoted(code) + " už existuje. Stávající skupina nebude přejmenována.";
 }
+std::string RepeatedSpecies(const std::string& kept) {
+    return kept + ": dřevina se v etáži opakuje; načtena je jen jednou, její zásoba a plochy se nepočítají "
+                  "dvakrát.";
+}
 std::string SubCompartmentSetFailed(const std::string& step) {
     return "Chyba v dílecMN " + quoted(step);
 }

@@ -36,6 +36,8 @@ std::string LockFailedFile(const std::string& fileName);
 std::string LockFailedHistory(const std::string& history);
 // The unit hierarchy.
 std::string DuplicateStandGroup(const std::string& code);
+// A species row that repeats one of its storey (`kept`, the designation of the row loaded).
+std::string RepeatedSpecies(const std::string& kept);
 std::string SubCompartmentSetFailed(const std::string& step);
 std::string TransformationMissingSubCompartment(int32_t compartment, const std::string& dil);
 std::string TransformationMissingStand(const std::string& subCompartment, const std::string& por);

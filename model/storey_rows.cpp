@@ -4,6 +4,7 @@
 #include "codelists/designations.h"
 #include "codelists/stand_model.h"
 #include "codelists/text_helpers.h"
+#include "model/forest_set.h"
 #include "model/management_records.h"
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"
@@ -127,6 +128,23 @@ TDrevinaMN* TEtaz::DrevinaIfAny() const {
 TZalesneniMN* TEtaz::ZalesneniIfAny() const {
     return const_cast<ChildSet<TZalesneniMN>&>(zalesneni_)
         .adoptIfPresent(const_cast<TEtaz&>(*this), "TZalesneniMN");
+}
+TDrevina* TEtaz::SpeciesRowOf(const std::string& code, bool deadWood, const TDrevina* besides) const {
+    std::string wanted = code;
+    NormalizeCode3(wanted);
+    wanted = trim(wanted);
+    for (TDrevina* row : RowsOf<TDrevina>(DrevinaIfAny()))
+        if (row != besides && (row->PROC_SOUS == 100) == deadWood && row->GetDR_ZKR() == wanted) return row;
+    return nullptr;
+}
+TDrevina* TEtaz::NewSpeciesRow(const std::string& code, bool deadWood, const TDrevina*& kept) {
+    kept = SpeciesRowOf(code, deadWood);
+    if (kept) return nullptr;
+    TDrevinaMN* set = GetDrevinaMN();
+    set->SetNovyPrvekVzdy(trim(code));
+    auto* row = dynamic_cast<TDrevina*>(set->AktualniPrvek());
+    if (row) row->SetDR_ZKR(code);
+    return row;
 }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
     return smazaneDreviny_.adoptOrEnsure(*this, "SmazanyDrevinaMN");

@@ -45,6 +45,14 @@ class TEtaz : public TLesniPrvek {
     // The same sets when they exist; nil, and nothing made, otherwise.
     TDrevinaMN* DrevinaIfAny() const;
     TZalesneniMN* ZalesneniIfAny() const;
+    // The species row the storey holds of the code (compared as DR_ZKR normalises it) and of the
+    // kind (a dead-wood row, PROC_SOUS 100, apart from a living one), `besides` passed over; nil
+    // when there is none. Every loader leaves out a row that repeats one, told with its place
+    // (model_messages::RepeatedSpecies): its stock and areas would count twice.
+    TDrevina* SpeciesRowOf(const std::string& code, bool deadWood, const TDrevina* besides = nullptr) const;
+    // A new species row of the code (its DR_ZKR set), appended and made current; nil, and
+    // `kept` the row the storey holds, when it holds one of that code and kind already.
+    TDrevina* NewSpeciesRow(const std::string& code, bool deadWood, const TDrevina*& kept);
     TDrevinaMN* GetSmazanyDrevinaMN();
     TZalesneniMN* GetSmazanyZalesneniMN();
     TDrevina* GetDrevina();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "app/forms/main_window.h"
@@ -356,10 +357,15 @@ std::vector<std::string> standColumnsAndShare() {
     columns.push_back("MZD");
     return columns;
 }
+// Each record a species of its own (a species again in its storey would be left out).
+std::string speciesOfThreeHundred(int i) {
+    return std::string(1, static_cast<char>('A' + i / 100)) + (i % 100 < 10 ? "0" : "") +
+           std::to_string(i % 100);
+}
 std::vector<ExchangeRow> sharesOfThreeHundred() {
     std::vector<ExchangeRow> rows;
     for (int i = 0; i < 300; ++i) {
-        ExchangeRow row = standRow("1", "1", "SM");
+        ExchangeRow row = standRowWith(standRow("1", "1", speciesOfThreeHundred(i)), kZAST, "0");
         row.push_back(i < 299 ? "x" : " 5");
         rows.push_back(row);
     }
@@ -400,6 +406,28 @@ ExchangeRow categoryRow(const std::string& odd, const std::string& category, con
     return {odd, "a", "1", category, "1", "1", "60", species, "100"};
 }
 
+// Species rows with their dead-wood share and stock, for the repeats of a species in its storey.
+const std::vector<std::string> kSpeciesColumns = {"ODD", "DIL",    "POR",  "PSK",       "PSK_P",     "ETAZ",
+                                                  "VEK", "DR_ZKR", "ZAST", "PROC_SOUS", "DR_ZAS_CEL"};
+ExchangeRow speciesRow(const std::string& odd, const std::string& species, const std::string& share,
+                       const std::string& deadWood, const std::string& stock) {
+    return {odd, "a", "1", "1", "2", "1", "80", species, share, deadWood, stock};
+}
+// A plan record of compartment `d7` whose species has half its storey and a stock of 500 m3.
+std::string stockRecord(const std::string& d7, const std::string& species) {
+    testing::PlanRecordFields fields = test::unit12345Record(d7, " 1", species);
+    fields[24] = " 50";
+    fields[32] = "  500";
+    return testing::planRecordLine(fields) + "\r\n";
+}
+std::string speciesRepeated(const std::string& file, int line, const std::string& kept) {
+    return msg::InRecord(file, line, model_messages::RepeatedSpecies(kept));
+}
+// A number written in many more characters than it needs: zeros before `digits`.
+std::string longForm(const std::string& digits) {
+    return std::string(1999 - digits.size(), '0') + digits;
+}
+
 std::vector<Case> cases() {
     // Twenty-two records of a code list that end at a separator, not at their line end.
     std::string codeList = "HS\r\n2\r\nCISLO_HS\r\nNAZEV_HS\r\n;\r\n22\r\n";
@@ -413,8 +441,9 @@ std::vector<Case> cases() {
         beyondTheLimit.push_back(standRow(std::to_string(odd), "1", "BK"));
     const std::string unloaded =
         msg::LastRecordWithoutLineEnd("PP.FST", standLine(1)); // the stand record of damage degrees 2 and 4
-    const std::string outOfRangeIntegers =
-        msg::ValuesOutOfRange("PP.FST", standLine(0), "VEK „-2147483648“, ZAST „-2147483648“");
+    const std::string outOfRangeIntegers = msg::ValuesOutOfRange(
+        "PP.FST", standLine(0),
+        StoredInstead("VEK „-2147483648“", "0") + ", " + StoredInstead("ZAST „-2147483648“", "0"));
     const std::vector<std::string> rangeExchangeTold = {
         msg::ValuesOutOfRange("PP.FST", rangeLine(0), StoredInstead("VEK „-1“", "0")),
         msg::ValuesOutOfRange("PP.FST", rangeLine(1), StoredInstead("ZAST „250“", "0")),
@@ -451,6 +480,9 @@ std::vector<Case> cases() {
                                        StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0"))};
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
+    const std::string kSpruce = "Porost: ODD 1a1 Skup:  1  Etáž:  1  Drev: SM";
+    const std::string kPlanSpruce = "Porost:   5aa Skup:  1  Etáž:  1  Drev: SM";
+    const std::string kInfinityText = "INF";
     const std::string longSubCompartment =
         msg::ValueTooLong("PP.FST", standLine(1), "DIL", kExchangeMaxValue);
     const std::string longText =
@@ -694,7 +726,7 @@ std::vector<Case> cases() {
          "1: | MZDs=5" +
              [] {
                  std::string species;
-                 for (int i = 0; i < 300; ++i) species += " SM";
+                 for (int i = 0; i < 300; ++i) species += " " + speciesOfThreeHundred(i);
                  return species;
              }(),
          "",
@@ -905,6 +937,139 @@ std::vector<Case> cases() {
          {},
          {},
          "1: | SM JD; 2: | BK"},
+        {"a species again in its storey: in its run, in a later run of the compartment, and beside a "
+         "dead-wood row of its code",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(
+                 dir,
+                 {speciesRow("1", "SM", "50", "0", "500"), speciesRow("1", "SM", "0", "100", "100"),
+                  speciesRow("1", "BK", "50", "0", "300"), speciesRow("1", "SM", "50", "0", "500"),
+                  speciesRow("2", "JD", "100", "0", "400"), speciesRow("1", "SM", "0", "100", "100")},
+                 kSpeciesColumns);
+         },
+         {{},
+          {speciesRepeated("PP.FST", recordLine(kSpeciesColumns, 3), kSpruce),
+           speciesRepeated("PP.FST", recordLine(kSpeciesColumns, 5), kSpruce)}},
+         {{},
+          {speciesRepeated("PP.FST", recordLine(kSpeciesColumns, 3), kSpruce),
+           speciesRepeated("PP.FST", recordLine(kSpeciesColumns, 5), kSpruce)}},
+         "1: | SM zas500 SM zas100 BK zas300; 2: | JD zas400",
+         "",
+         {},
+         true},
+        {"plan records of a species again in its group and in compartments 5, 6, 5",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, stockRecord("  5", "SM ") + stockRecord("  5", "SM ") +
+                                       planRecord("  6", " 1", "BK ") + "\r\n" + stockRecord("  5", "SM ") +
+                                       stockRecord("  5", "JD "));
+         },
+         {},
+         {{}, {speciesRepeated("12345.01V", 2, kPlanSpruce), speciesRepeated("12345.01V", 4, kPlanSpruce)}},
+         "5: | SM zas500 JD zas500; 6: | BK",
+         "",
+         {},
+         true},
+        {"plan records of a species of compartment 5 in two files",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, stockRecord("  5", "SM "));
+             writeBytes(dir, "12345.02V", stockRecord("  5", "SM ") + stockRecord("  5", "JD "));
+         },
+         {},
+         {{}, {speciesRepeated("12345.02V", 1, kPlanSpruce)}},
+         "5: | SM zas500 JD zas500",
+         "",
+         {},
+         true},
+        {"a sub-compartment met again after another one",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             testing::PlanRecordFields b = test::unit12345Record("  5", " 1", "BK ");
+             b[8] = "b";
+             writePlanRecords(dir, planRecord("  5", " 1", "SM ") + "\r\n" + testing::planRecordLine(b) +
+                                       "\r\n" + planRecord("  5", " 1", "JD ") + "\r\n");
+         },
+         {},
+         {{}, {msg::InRecord("12345.01V", 3, msg::RepeatedSubCompartment() + " 5a")}},
+         "5: | SM | BK"},
+        {"an exchange digits field that holds a sign",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRowWith(standRow("1", "1", "SM"), kZAST, "-50")});
+         },
+         {msg::NotDigits("PP.FST", standLine(0), msg::ReadAsDigits("ZAST „-50“", 50))},
+         {{}, {msg::NotDigits("PP.FST", standLine(0), msg::ReadAsDigits("ZAST „-50“", 50))}},
+         "1: | SM ZAST=50",
+         "",
+         {"ZAST"}},
+        {"plan-record digits fields that hold a sign or a letter",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             testing::PlanRecordFields fields = test::unit12345Record("  1", " 1", "SM ");
+             fields[17] = "  -1";
+             fields[18] = " x5";
+             fields[32] = "-1000";
+             writePlanRecords(dir, testing::planRecordLine(fields) + "\r\n");
+         },
+         {},
+         {{},
+          {msg::PlanRecordNotDigits("12345.01V", 1,
+                                    msg::ReadAsDigits(msg::PlanRecordFieldEntry(17, "PSK_P", "  -1"), 1) +
+                                        ", " +
+                                        msg::ReadAsDigits(msg::PlanRecordFieldEntry(18, "VEK", " x5"), 5)),
+           msg::PlanRecordNotDigits(
+               "12345.01V", 1,
+               msg::ReadAsDigits(msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "-1000"), 1000))}},
+         "1: PSK_P=0,01 | VEK=5 SM zas1000",
+         "",
+         {"PSK_P", "VEK"}},
+        {"an age that is no integer, which leaves a clearing",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {standRowWith(standRow("1", "1", "SM"), kVEK, "-0.0001")});
+         },
+         {msg::NotIntegers("PP.FST", standLine(0), StoredInstead("VEK „-0.0001“", "0"))},
+         {{}, {msg::NotIntegers("PP.FST", standLine(0), StoredInstead("VEK „-0.0001“", "0"))}},
+         "1: | VEK=0 SM",
+         "",
+         {"VEK"}},
+        {"areas written in 1,999 characters",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir,
+                             {standRowWith(rangeRow("1", kETAZ_PP, longForm("2")), kPSK_P, longForm("2,5"))},
+                             kRangeColumns);
+             writeBytes(dir, "JP.FST",
+                        exchangeDataFile({"ODD", "DIL", "JP", "JP_P"}, {{"1", "a", "1", longForm("1")}}));
+         },
+         {},
+         {},
+         "1: PSK_P=2,5 | ETAZ_PP=2 SM JP_P=1",
+         "",
+         {"PSK_P", "ETAZ_PP", "JP_P"},
+         true},
+        {"a field-data storey area of infinity",
+         DataKindFieldData98,
+         [](const std::string& dir) {
+             writeFieldData(dir, "500");
+             db::Table t("", dir + "/DATA/ZDROJ/ETAZ.DB");
+             t.open();
+             t.first();
+             t.edit();
+             t.field("ETAZ_PP").setFloat(std::numeric_limits<double>::infinity());
+             t.post();
+             t.close();
+         },
+         {},
+         {{},
+          {sources_messages::ValueOutOfRange(
+              "ETAZ.DB", true, 1,
+              StoredInstead(sources_messages::ColumnValue("ETAZ_PP", kInfinityText), "0"))}},
+         "1: | ETAZ_PP=0 SM zas504; 2: | ETAZ_PP=0 BK zas870",
+         "/DATA/ZDROJ",
+         {"ETAZ_PP"}},
     };
 }
 

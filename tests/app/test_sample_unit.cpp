@@ -1423,6 +1423,39 @@ TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
     FRuxaEt->close();
 }
 
+// Entries whose sum the header's integer fields cannot hold are told as that sum in the dialog's
+// number box; the dialog stays open and the header keeps what it held.
+TEST_F(ComputedSample, AFellingSumTheHeaderCannotHoldIsToldAndTheDialogStaysOpen) {
+    windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
+    ASSERT_NE(FRuxaEt, nullptr);
+    const std::map<std::string, std::string> before = SampleHeaderFields();
+    const struct {
+        const char *finalFelling, *tending, *told;
+    } cases[] = {{"2000000000", "2000000000", "4000000000"},
+                 {"-2000000000", "-2000000000", "-4000000000"},
+                 {"2147483647", "1", "2147483648"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        dialogs.events.clear();
+        bool openAfterOk = false;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            QPointer<TFRuxaTez> d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->Edit1->setText(QString::fromUtf8(c.finalFelling));
+            d->Edit2->setText(QString::fromUtf8(c.tending));
+            d->OKBtn->click();
+            openAfterOk = d && d->isVisible();
+            if (d && d->isVisible()) d->reject();
+        });
+        FRuxaEt->ZaznEtat->click();
+        EXPECT_TRUE(openAfterOk);
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{views_messages::InvalidNumberText(c.told)});
+        EXPECT_EQ(SampleHeaderFields(), before);
+    }
+    FRuxaEt->close();
+}
+
 // Keys pressed at random in the felling-totals dialog, round after round (seeded; the seed is in
 // the trace): a dialog closed with OK stores in the header the two entries as it showed them, with
 // their sum and the allowed felling, and no other field; one closed otherwise stores nothing.

@@ -3,6 +3,7 @@
 
 #include "compute/area_table.h"
 #include "compute/computation_run.h"
+#include "compute/compute_messages.h"
 #include "compute_test_support.h"
 #include "list_dump.h"
 #include "platform/ini_file.h"
@@ -287,4 +288,36 @@ TEST_F(ComputeTest, AreaTableAIsComputedOnlyForTheRecordedUnit) {
     ShowAreaTableA(1);
     ASSERT_EQ(dialogs.events.size(), before + 1);
     EXPECT_EQ(dialogs.events.back().text, "Dosud nebyl proveden výpočet !!!");
+}
+
+// A territory code longer than the 9 characters of the tables' Katastr is told once a run with what
+// the tables show of it; a code that fits is not.
+TEST_F(ComputeTest, ATerritoryCodeLongerThanTheKatastrColumnIsToldOnce) {
+    auto twoLongCodes = [] {
+        auto odd = std::make_unique<TOddeleniMoje>();
+        odd->SetODD(3);
+        TDilec& dil = addDilec(*odd, "1");
+        TPorost& a = stand(dil, "a", "12", {"10"});
+        group(a, "1", 2147483647, 1.0, 1.0);
+        group(a, "2", 2147483647, 1.0, 1.0);
+        group(a, "3", 999999999, 1.0, 1.0);
+        group(stand(dil, "b", "12", {"10"}), "1", -123456789, 1.0, 1.0);
+        return odd;
+    };
+    auto unit = unitOf({twoLongCodes});
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
+    TFVypoc run(*unit);
+    run.Run();
+    ASSERT_TRUE(run.Completed());
+    std::string told;
+    for (const auto& e : dialogs.events) told += e.text + "\n";
+    for (const auto& [code, shown] :
+         {std::pair<int64_t, const char*>{2147483647, "214748364"}, {-123456789, "-12345678"}}) {
+        const std::string line = compute_messages::CadastreCodeCut(code, shown);
+        const size_t at = told.find(line);
+        EXPECT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(told.find(line, at + 1), std::string::npos) << told;
+    }
+    EXPECT_EQ(told.find("999999999"), std::string::npos) << told;
 }

@@ -206,17 +206,17 @@ TEST(ExpressionLanguage, DeepNestingIsRefusedAtAFixedDepth) {
         std::string expected;
     };
     const Deep rows[] = {
-        {repeat("(", 48000) + "1" + repeat(")", 48000), "error Vyraz je vnoren prilis hluboko @1001"},
-        {repeat("-", 64000) + "a", "error Vyraz je vnoren prilis hluboko @1001"},
-        {repeat("NOT ", 16000) + "a", "error Vyraz je vnoren prilis hluboko @4001"},
-        {repeat("NOT a AND ", 16000) + "a", "error Vyraz je vnoren prilis hluboko @1"},
+        {repeat("(", 48000) + "1" + repeat(")", 48000), "error Výraz je vnořen příliš hluboko @1001"},
+        {repeat("-", 64000) + "a", "error Výraz je vnořen příliš hluboko @1001"},
+        {repeat("NOT ", 16000) + "a", "error Výraz je vnořen příliš hluboko @4001"},
+        {repeat("NOT a AND ", 16000) + "a", "error Výraz je vnořen příliš hluboko @1"},
         // Unclosed: the missing ')' is found before anything is compiled.
         {repeat("(", 48000) + "1", "error Ocekavam: ) @48002"},
         // Up to the limit everything compiles and evaluates.
         {repeat("(", limit - 1) + "2" + repeat(")", limit - 1), "Integer 2"},
         {repeat("- ", limit - 2) + "2", "Integer 2"},
         {repeat("1 + ", limit - 1) + "1", "Integer 1000"},
-        {repeat("1 + ", limit) + "1", "error Vyraz je vnoren prilis hluboko @1"},
+        {repeat("1 + ", limit) + "1", "error Výraz je vnořen příliš hluboko @1"},
     };
     for (const Deep& d : rows) EXPECT_EQ(evaluate(d.text), d.expected) << d.text.substr(0, 40);
 }

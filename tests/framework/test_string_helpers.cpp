@@ -78,9 +78,11 @@ TEST(StringHelpers, Numbers) {
         EXPECT_EQ(IsFloatText(c.text), c.isFloat) << c.text;
         EXPECT_DOUBLE_EQ(ParseFloatAnySep(c.text), c.value) << c.text;
     }
-    // Only the first 63 characters count.
-    EXPECT_TRUE(IsFloatText(std::string(63, '1') + "x"));
+    // Every character counts, however long the form.
+    EXPECT_FALSE(IsFloatText(std::string(63, '1') + "x"));
     EXPECT_FALSE(IsFloatText(std::string(62, '1') + "x"));
+    EXPECT_DOUBLE_EQ(ParseFloatAnySep(std::string(1998, '0') + "7"), 7);
+    EXPECT_DOUBLE_EQ(ParseFloatAnySep("6," + std::string(80, '0') + "1"), 6);
     EXPECT_EQ(FormatFixed(8, 2, 3.14159), "    3,14");
 }
 

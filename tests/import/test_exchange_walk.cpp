@@ -753,7 +753,8 @@ TEST_F(SourcesTest, WhatWasNotLoadedLeadsABoxOfManyMessages) {
     registerExchangeStandardImport();
     const std::string dir = folder("many");
     std::vector<ExchangeRow> rows;
-    for (int i = 0; i < 13; ++i) rows.push_back({"1", "a", "1", "1", "1", "SM", "1", "x"});
+    // A stand each: a species again in its storey would be told as well.
+    for (int i = 0; i < 13; ++i) rows.push_back({"1", "a", std::to_string(i + 1), "1", "1", "SM", "1", "x"});
     writeBytes(
         dir, "PP.FST",
         withRecordCount(

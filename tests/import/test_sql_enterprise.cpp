@@ -12,6 +12,7 @@
 #include "import/enterprise_db_form.h"
 #include "import/import_messages.h"
 #include "import/sql_enterprise.h"
+#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_navigation.h"
@@ -49,6 +50,25 @@ TEST_P(EnterpriseDatabase, EveryCompartmentOfTheUnitLoadsAsTheGoldenDump) {
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     expectSqlGolden(dump, "sql_enterprise/expected.txt");
     EXPECT_TRUE(f.passwordInNoFile());
+}
+
+// A T_DREVIN row of a species its storey holds already (living, as the row before) is told with its table
+// and the species, and left out: the unit loads as without it.
+TEST_P(EnterpriseDatabase, ASpeciesRowAgainInItsStoreyIsToldWithItsTableAndLoadedOnce) {
+    SqlFixture f(GetParam(), kEnterpriseAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    fillEnterpriseUnit(f);
+    const Row storey = enterpriseKey(1, "a", "1", 12) + Row{{"PSK", "01a"}, {"ETAZ", "01"}};
+    f.row("T_DREVIN", storey + Row{{"DR_ZKR", "BK"}, {"PROC_SOUS", int64_t{2}}, {"ZAST", int64_t{30}}});
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    EnterpriseUnit u("201", "7");
+    const std::string dump = dumpWalk(u.unit);
+    expectSqlGolden(dump, "sql_enterprise/expected.txt");
+    const std::string told = import_messages::InTable(
+        "T_DREVIN", model_messages::RepeatedSpecies("Porost: 1a1 Skup:  Etáž:  1  Drev: BK"));
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_NE(dialogs.texts().front().find(told), std::string::npos) << dialogs.texts().front();
 }
 
 TEST_P(EnterpriseDatabase, AUnitMissingFromTheHeaderTableIsToldAndNothingIsLoaded) {

@@ -8,6 +8,7 @@
 
 #include "import/import_messages.h"
 #include "import/sql_plan_database.h"
+#include "model/model_messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "sources/source_kinds.h"
@@ -40,6 +41,26 @@ TEST_P(PlanDatabase, EveryCompartmentOfTheUnitLoadsInKeyOrderAsTheGoldenDump) {
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.lastText();
     expectSqlGolden(dump, "sql_plan/expected.txt");
     EXPECT_TRUE(f.passwordInNoFile());
+}
+
+// A DREVINA row of a species its storey holds already is told with its table and the species, and
+// left out: the unit loads as without it.
+TEST_P(PlanDatabase, ASpeciesRowAgainInItsStoreyIsToldWithItsTableAndLoadedOnce) {
+    SqlFixture f(GetParam(), SqlPlanDatabase::kAlias);
+    if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
+    fillPlanUnit(f);
+    const Row storey = standKey(1, 0, "a", "1") +
+                       Row{{"PSK", NormalizeDesignationPath("1a")}, {"ETAZ", NormalizedDesignation("1")}};
+    f.row("DREVINA", storey + Row{{"DR_ZKR", "SM"}, {"ZAST", int64_t{80}}, {"DR_ZAS_CEL", int64_t{697}}});
+    ScriptedDialogs dialogs;
+    ScriptedLogin login({{"", "", f.password()}});
+    UnitUnderTest u;
+    const std::string dump = dumpWalk(u.unit);
+    expectSqlGolden(dump, "sql_plan/expected.txt");
+    const std::string told = import_messages::InTable(
+        "DREVINA", model_messages::RepeatedSpecies("Porost: 1a1 Skup:  1a Etáž:  1  Drev: SM"));
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_NE(dialogs.texts().front().find(told), std::string::npos) << dialogs.texts().front();
 }
 
 TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancelOpensNothing) {

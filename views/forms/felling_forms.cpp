@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 #include "platform/dialogs.h"
 #include "platform/format.h"
 #include "platform/forms/dialog_keys.h"
@@ -202,8 +204,18 @@ void TFRuxaTez::OKBtnClick() {
             return;
         }
         const LhcHeaderFields h = unit->GetLHC();
-        const int32_t max = static_cast<int32_t>(int64_t(entered[0]) + entered[1]);
-        const int32_t etat = static_cast<int32_t>(int64_t(max) + h.ETAT_TVYB);
+        // A sum the header's integer fields cannot hold is told as the number it would be, and
+        // the dialog stays open for another entry.
+        const int64_t sum = int64_t(entered[0]) + entered[1];
+        const int64_t total = sum + h.ETAT_TVYB;
+        for (int64_t whole : {sum, total})
+            if (whole < INT32_MIN || whole > INT32_MAX) {
+                dialogs().showMessage(views_messages::InvalidNumberText(std::to_string(whole)));
+                Edit1->setFocus();
+                return;
+            }
+        const auto max = static_cast<int32_t>(sum);
+        const auto etat = static_cast<int32_t>(total);
         unit->SetMaxFellings(entered[0], entered[1], max, etat);
         if (!unit->SaveLHCHeader()) {
             // Told by the write. Nothing typed stays in the header as if stored; the dialog stays
