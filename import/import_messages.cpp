@@ -51,6 +51,26 @@ std::string FieldNotFound(const std::string& table, const std::string& column) {
     return "Tabulka " + table + ": pole " + column + " nenalezeno.";
 }
 
+std::string DatabaseRow(const std::string& table, const std::string& key) {
+    return "Tabulka " + table + " (" + key + ")";
+}
+
+std::string DatabaseKeyPart(const std::string& column, const std::string& value) {
+    return column + " " + value;
+}
+
+std::string DatabaseValueOutOfRange(const std::string& row, const std::string& entry) {
+    return row + ": hodnota je mimo rozsah svého údaje, není načtena: " + entry + ".";
+}
+
+std::string DatabaseValueNotNumber(const std::string& row, const std::string& entry) {
+    return row + ": hodnota není číslo, které údaj pojme, není načtena: " + entry + ".";
+}
+
+std::string DatabaseRowRepeated(const std::string& row) {
+    return row + ": řádek se stejným klíčem už je načten, tento se nenačte.";
+}
+
 std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }

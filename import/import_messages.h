@@ -21,6 +21,18 @@ std::string DriverMissing(const std::string& driver);
 std::string DatabaseFileMissing(const std::string& path);
 std::string UnknownDatabaseError();
 std::string FieldNotFound(const std::string& table, const std::string& column);
+// A row of a database table named by its key: "Tabulka T_PSK (LHC_ID 7, ODD 1, …, PSK 01a)";
+// `key` is "COLUMN value" pieces joined (DatabaseKeyPart).
+std::string DatabaseRow(const std::string& table, const std::string& key);
+std::string DatabaseKeyPart(const std::string& column, const std::string& value);
+// A value of a row (`entry`: ColumnValue with what stays stored) outside the range its property
+// declares, not loaded.
+std::string DatabaseValueOutOfRange(const std::string& row, const std::string& entry);
+// A value of a numeric column that is no number its property can take (a text, NaN, an
+// infinity, a whole number beyond 32 bits), not loaded.
+std::string DatabaseValueNotNumber(const std::string& row, const std::string& entry);
+// A row whose key an earlier row of the same table had: the first one is loaded, this one is not.
+std::string DatabaseRowRepeated(const std::string& row);
 // A failure of the database while loading, with the driver's text.
 std::string LoadFailed(const std::string& error);
 // The connection to the database broke while loading (the server ended it): a sentence of its

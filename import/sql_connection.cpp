@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 #include "codelists/number_helpers.h"
@@ -236,6 +237,30 @@ bool SqlRow::has(const std::string& column) const {
 std::string SqlRow::text(const std::string& column) const {
     QVariant v = query_.value(index(column));
     return v.isNull() ? std::string() : v.toString().toStdString();
+}
+
+SqlNumber SqlRow::number(const std::string& column) const {
+    const QVariant v = query_.value(index(column));
+    if (v.isNull()) return {};
+    bool ok = false;
+    double d = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        d = v.toDouble(&ok);
+        break;
+    default: {
+        // A text: a whole number as it stands, else a decimal one.
+        const qlonglong n = v.toLongLong(&ok);
+        d = ok ? static_cast<double>(n) : v.toDouble(&ok);
+    }
+    }
+    if (!ok || !std::isfinite(d)) return {SqlNumber::Kind::NotNumber, 0};
+    return {SqlNumber::Kind::Number, d};
 }
 
 int32_t SqlRow::integer(const std::string& column) const {

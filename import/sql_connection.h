@@ -128,12 +128,22 @@ private:
     bool snapshot_ = false;
 };
 
+// A numeric column's value as the driver gives it: NULL, a finite number, or what is no number
+// (a text of no number, NaN, an infinity).
+struct SqlNumber {
+    enum class Kind : uint8_t { Null, Number, NotNumber };
+    Kind kind = Kind::Null;
+    double value = 0; // a Number's value
+};
+
 // The current row of a query, read by column name (case ignored). A missing column throws
 // SqlError naming it; NULL reads as 0 and as an empty text.
 class SqlRow {
 public:
     SqlRow(const QSqlQuery& query, std::string table) : query_(query), table_(std::move(table)) {}
+    const std::string& table() const { return table_; }
     bool has(const std::string& column) const;
+    SqlNumber number(const std::string& column) const;
     std::string text(const std::string& column) const; // as stored
     int32_t integer(const std::string& column) const;  // a text that is no whole number reads 0
     double decimal(const std::string& column) const;

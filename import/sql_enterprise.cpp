@@ -22,11 +22,13 @@ namespace {
 
 // ---- Row readers ----
 
-void ReadOracleStandRow(TPorost& stand, const SqlRow& row) {
+void ReadOracleStandRow(TPorost& stand, const DatabaseRow& row) {
+    static const NumberColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC");
     stand.SetPOR(row.text("POR"));
     stand.MAJ_KOD = row.text("MAJ_KOD");
     const std::string names[3] = {row.text("ORG_UR1"), row.text("ORG_UR2"), row.text("ORG_UR3")};
-    const int values[3] = {row.digits("ORG_UR1"), row.digits("ORG_UR2"), row.digits("ORG_UR3")};
+    const SqlRow& sql = row.sql();
+    const int values[3] = {sql.digits("ORG_UR1"), sql.digits("ORG_UR2"), sql.digits("ORG_UR3")};
     SetOrganisationalLevels(stand, names, values);
     stand.SetPAS_OHR(row.text("PAS_OHR"));
     stand.SetLES_OBL(row.text("LES_OBL"));
@@ -34,58 +36,72 @@ void ReadOracleStandRow(TPorost& stand, const SqlRow& row) {
     stand.OLH_98n = row.text("OLH");
     stand.HIST_ROZD = row.text("HIST_ROZD");
     AppendStandTextLine(stand, row.text("POR_TEXT"));
-    stand.HIST_LHC = row.digits("HIST_LHC");
+    if (const auto v = row.digits(kHIST_LHC, stand)) stand.HIST_LHC = *v;
     stand.HIST_LHPOD = row.text("HIST_LHPOD");
 }
 
-void ReadOracleStandGroupRow(TPorostniSkupina& group, const SqlRow& row) {
+void ReadOracleStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
+    static const ClassRef c = TPorostniSkupina::StaticClass();
+    static const NumberColumn kKVAL_P(c, "KVAL_P"), kKU_KOD(c, "KU_KOD"), kHOSP_ZP(c, "HOSP_ZP");
     group.PSK_Nactene = row.text("PSK");
-    group.KVAL_P = row.digits("KVAL_P");
+    if (const auto v = row.digits(kKVAL_P, group)) group.KVAL_P = *v;
     ReadStandGroupValues(group, row);
-    SetPublished(group, "KU_KOD", static_cast<int64_t>(row.integer("KU_KOD")));
-    group.HOSP_ZP = row.digits("HOSP_ZP");
+    ReadCadastreCode(group, row, kKU_KOD);
+    if (const auto v = row.digits(kHOSP_ZP, group)) group.HOSP_ZP = *v;
 }
 
-void ReadOracleStoreyRow(TEtaz& storey, const SqlRow& row) {
+void ReadOracleStoreyRow(TEtaz& storey, const DatabaseRow& row) {
+    static const NumberColumn kM_Z_ZASOBY(TEtaz::StaticClass(), "M_Z_ZASOBY"),
+        kM_TEZ_PROC(TEtaz::StaticClass(), "M_TEZ_PROC");
     storey.ETAZ_nactene = row.text("ETAZ");
     storey.SetETAZ(DesignationNoLeadingZero(storey.ETAZ_nactene));
     ReadStoreyValues(storey, row);
     // The share of soil-improving species comes from its own column; without one it stays empty.
     storey.SetMZDs(row.has("MZD") ? trim(row.text("MZD")) : std::string());
-    storey.M_Z_ZASOBY = row.integer("M_Z_ZASOBY");
+    row.into(storey.M_Z_ZASOBY, kM_Z_ZASOBY, storey);
     storey.SetTO_ZPUSOB(row.text("TO_ZPUSOB"));
-    storey.M_TEZ_PROC = row.integer("M_TEZ_PROC");
+    row.into(storey.M_TEZ_PROC, kM_TEZ_PROC, storey);
     storey.ODVOZ_TEZ = row.text("ODVOZ_TEZ");
 }
 
-void ReadOracleSpeciesRow(TDrevina& species, const SqlRow& row) {
+void ReadOracleSpeciesRow(TDrevina& species, const DatabaseRow& row) {
+    static const ClassRef c = TDrevina::StaticClass();
+    static const NumberColumn kPROC_SOUS(c, "PROC_SOUS"), kBON_R(c, "BON_R"), kDR_TVYB(c, "DR_TVYB"),
+        kDR_ZAS_TAB(c, "DR_ZAS_TAB", "ZAS_TAB_HA");
     ReadSpeciesValues(species, row);
-    species.PROC_SOUS = row.integer("PROC_SOUS");
-    species.BON_R = row.digits("BON_R");
-    species.DR_TVYB = row.integer("DR_TVYB");
-    species.SetZAS_TAB_HA(row.integer("DR_ZAS_TAB"));
+    row.into(species.PROC_SOUS, kPROC_SOUS, species);
+    if (const auto v = row.digits(kBON_R, species)) species.BON_R = *v;
+    row.into(species.DR_TVYB, kDR_TVYB, species);
+    if (const auto v = row.integer(kDR_ZAS_TAB, species)) species.SetZAS_TAB_HA(*v);
 }
 
-void ReadOracleDamageRow(TPoskozeni& damage, const SqlRow& row) {
-    damage.SetPOSKOZ_D(row.integer("POSKOZ_D"));
-    damage.POSKOZ_R = row.integer("POSKOZ_R");
+void ReadOracleDamageRow(TPoskozeni& damage, const DatabaseRow& row) {
+    static const NumberColumn kPOSKOZ_D(TPoskozeni::StaticClass(), "POSKOZ_D"),
+        kPOSKOZ_R(TPoskozeni::StaticClass(), "POSKOZ_R");
+    if (const auto v = row.integer(kPOSKOZ_D, damage)) damage.SetPOSKOZ_D(*v);
+    row.into(damage.POSKOZ_R, kPOSKOZ_R, damage);
 }
 
-void ReadOracleAfforestationRow(TZalesneni& entry, const SqlRow& row) {
+void ReadOracleAfforestationRow(TZalesneni& entry, const DatabaseRow& row) {
+    static const NumberColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P");
     entry.SetZAL_DR(row.text("ZAL_DR"));
-    entry.ZAL_DR_P = row.integer("ZAL_DR_P");
+    row.into(entry.ZAL_DR_P, kZAL_DR_P, entry);
 }
 
-void ReadOracleCategoryRow(TKategorie1& category, const SqlRow& row) {
-    category.RId = row.integer("PORADI");
+void ReadOracleCategoryRow(TKategorie1& category, const DatabaseRow& row) {
+    static const NumberColumn kKAT_SPEC(TPorost::StaticClass(), "KAT_SPEC");
+    category.RId = row.sql().integer("PORADI");
     category.KATEGORIE = row.text("KATEGORIE");
-    if (TPorost* stand = category.OwnerPorost()) stand->KAT_SPEC = row.digits("KAT_SPEC");
+    if (TPorost* stand = category.OwnerPorost())
+        if (const auto v = row.digits(kKAT_SPEC, *stand)) stand->KAT_SPEC = *v;
 }
 
-void ReadOracleNonForestRow(TBezlesi& land, const SqlRow& row) {
+void ReadOracleNonForestRow(TBezlesi& land, const DatabaseRow& row) {
+    static const NumberColumn kLES_URAD(TBezlesi::StaticClass(), "LES_URAD"),
+        kKVAL_P(TBezlesi::StaticClass(), "KVAL_P");
     ReadNonForestValues(land, row);
-    SetOfficeCode(land, row.digits("LES_URAD"));
-    land.KVAL_P = row.digits("KVAL_P");
+    ReadOfficeCode(land, row, kLES_URAD, true);
+    if (const auto v = row.digits(kKVAL_P, land)) land.KVAL_P = *v;
 }
 
 // ---- Levels ----
@@ -117,25 +133,27 @@ public:
         ForEachRowEntry<TDilec>(
             conn_, "T_DIL", {"LHC_ID", "ODD"}, {lhcId_, int64_t{odd}},
             [&] { return compartment->GetDilecMN(); }, "DIL",
-            [&](TDilec& dil, const SqlRow& row) {
+            [&](TDilec& dil, const DatabaseRow& row) {
                 dil.SetDIL(row.text("DIL"));
                 ForEachRowEntry<TPorost>(
                     conn_, "T_POR", {"LHC_ID", "ODD", "DIL"}, {lhcId_, int64_t{odd}, dil.GetDIL()},
                     [&] { return dil.GetPorostMN(); }, "POR",
-                    [&](TPorost& stand, const SqlRow& r) { loadStand(stand, r, odd, dil.GetDIL()); });
-            });
+                    [&](TPorost& stand, const DatabaseRow& r) { loadStand(stand, r, odd, dil.GetDIL()); },
+                    {"POR", "MAJ_KOD"});
+            },
+            {"DIL"});
         return compartment;
     }
 
 private:
-    void loadStand(TPorost& stand, const SqlRow& row, int32_t odd, const std::string& dil) {
+    void loadStand(TPorost& stand, const DatabaseRow& row, int32_t odd, const std::string& dil) {
         ReadOracleStandRow(stand, row);
         // The key as the model holds it after the row was read.
         const std::vector<SqlValue> key = {lhcId_, int64_t{odd}, dil, stand.GetPOR(),
                                            KeyNumber(stand.MAJ_KOD)};
         ForEachRowEntry<TPorostniSkupina>(
             conn_, "T_PSK", kStandColumns, key, [&] { return stand.GetPorostniSkupinaMN(); }, "PSK",
-            [&](TPorostniSkupina& group, const SqlRow& r) { loadStandGroup(group, r, key); });
+            [&](TPorostniSkupina& group, const DatabaseRow& r) { loadStandGroup(group, r, key); }, {"PSK"});
         QSqlQuery statuses = conn_.run(selectWhere("T_ZVS", kStandColumns), key);
         // The first row only, through the stand's setter (its first special-status entry).
         if (statuses.next()) SetPublished(stand, "ZVL_STATUT", SqlRow(statuses, "T_ZVS").text("ZVL_STATUT"));
@@ -150,25 +168,28 @@ private:
             ReadOtherLandValues);
     }
 
-    void loadStandGroup(TPorostniSkupina& group, const SqlRow& row, const std::vector<SqlValue>& standKey) {
+    void loadStandGroup(TPorostniSkupina& group, const DatabaseRow& row,
+                        const std::vector<SqlValue>& standKey) {
         ReadOracleStandGroupRow(group, row);
         const std::vector<SqlValue> key = keyAnd(standKey, {group.PSK_Nactene});
         ForEachRowEntry<TEtaz>(
             conn_, "T_ETAZ", standColumnsAnd({"PSK"}), key, [&] { return group.GetEtazMN(); }, "ETAZ",
-            [&](TEtaz& storey, const SqlRow& r) { loadStorey(storey, r, key); });
+            [&](TEtaz& storey, const DatabaseRow& r) { loadStorey(storey, r, key); });
         // The designation is built from the storeys, not taken from the PSK column.
         group.SetPSK(group.GetPSKzEtaziProKont1());
     }
 
-    void loadStorey(TEtaz& storey, const SqlRow& row, const std::vector<SqlValue>& groupKey) {
+    void loadStorey(TEtaz& storey, const DatabaseRow& row, const std::vector<SqlValue>& groupKey) {
+        static const NumberColumn kZAL_P(TEtaz::StaticClass(), "ZAL_P");
         ReadOracleStoreyRow(storey, row);
         const std::vector<SqlValue> key = keyAnd(groupKey, {storey.ETAZ_nactene});
         const std::vector<std::string> columns = standColumnsAnd({"PSK", "ETAZ"});
         // A row of a species the storey holds already is told and left out: it would count twice.
-        ForEachRow(conn_, "T_DREVIN", columns, key, [&](const SqlRow& r) {
+        ForEachRow(conn_, "T_DREVIN", columns, key, [&](const SqlRow& sqlRow) {
+            const DatabaseRow r(sqlRow, columns, kSpeciesKey);
             const TDrevina* kept = nullptr;
             if (TDrevina* species =
-                    storey.NewSpeciesRow(r.text("DR_ZKR"), r.integer("PROC_SOUS") == 100, kept))
+                    storey.NewSpeciesRow(r.text("DR_ZKR"), sqlRow.integer("PROC_SOUS") == 100, kept))
                 loadSpecies(*species, r, key);
             else if (kept)
                 loadMessages().add(import_messages::InTable(
@@ -179,10 +200,10 @@ private:
             ReadOracleAfforestationRow);
         // The storey's own afforestation kind and area, after its rows, to which the kind is copied.
         storey.SetZAL_DRUH(row.text("ZAL_DRUH"));
-        storey.SetZAL_P(row.decimal("ZAL_P"));
+        if (const auto v = row.decimal(kZAL_P, storey)) storey.SetZAL_P(*v);
     }
 
-    void loadSpecies(TDrevina& species, const SqlRow& row, const std::vector<SqlValue>& storeyKey) {
+    void loadSpecies(TDrevina& species, const DatabaseRow& row, const std::vector<SqlValue>& storeyKey) {
         ReadOracleSpeciesRow(species, row);
         ForEachRowEntry<TPoskozeni>(
             conn_, "T_POSKOZ", standColumnsAnd({"PSK", "ETAZ", "DR_ZKR", "PROC_SOUS"}),
@@ -214,8 +235,17 @@ void OpenOracleCompartmentRows(SqlCursor& quOdd, SqlConnection& connection, cons
 
 std::unique_ptr<TOddeleni> LoadOracleCompartment(SqlCursor& quOdd, SqlConnection& connection,
                                                  const std::string& lhcId) {
-    const int32_t odd = quOdd.atEnd() ? 0 : quOdd.row("T_ODD").integer("ODD");
-    return EnterpriseLoader(connection, lhcId).load(odd);
+    if (quOdd.atEnd()) return EnterpriseLoader(connection, lhcId).load(0);
+    const int32_t odd = quOdd.row("T_ODD").integer("ODD");
+    std::unique_ptr<TOddeleni> compartment = EnterpriseLoader(connection, lhcId).load(odd);
+    // Further rows of the number (they come together, in the order of ODD) would load it again.
+    static const std::vector<std::string> kSelectedBy = {"LHC_ID"}, kOwn = {"ODD"};
+    for (quOdd.next(); !quOdd.atEnd(); quOdd.next()) {
+        const SqlRow row = quOdd.row("T_ODD");
+        if (row.integer("ODD") != odd) break;
+        TellRepeatedRow(DatabaseRow(row, kSelectedBy, kOwn));
+    }
+    return compartment;
 }
 
 std::vector<std::string> OracleCompartmentNumbers(SqlConnection& connection, const std::string& lhcId) {

@@ -1,7 +1,7 @@
 #pragma once
 // The enterprise database (source kind 9): the T_* tables keyed by the enterprise's unit number
 // LHC_ID, with the owner code MAJ_KOD in the stand key. The loaders fill the unit header and one
-// compartment per row of T_ODD with everything below it; the raw PSK and ETAZ texts stay in the
+// compartment per ODD of T_ODD with everything below it; the raw PSK and ETAZ texts stay in the
 // elements for the child keys and a stand group's designation is rebuilt from its storeys.
 // Failures of the database throw SqlError.
 
@@ -27,7 +27,8 @@ bool LoadOracleLHCHeader(TLHC& header, SqlConnection& connection, const std::str
                          const std::string& lhcId);
 // Opens the compartment rows of the unit: T_ODD with that LHC_ID and ODD not 0.
 void OpenOracleCompartmentRows(SqlCursor& quOdd, SqlConnection& connection, const std::string& lhcId);
-// A new compartment from the current row of `quOdd` (ODD 0 when it has none left).
+// A new compartment from the current row of `quOdd` (ODD 0 when it has none left); the rows stay on
+// the first row of another ODD after it, further rows of its ODD told as repeated.
 std::unique_ptr<TOddeleni> LoadOracleCompartment(SqlCursor& quOdd, SqlConnection& connection,
                                                  const std::string& lhcId);
 // The distinct ODD of T_ODD of the unit whose digits give a number other than 0, as texts.

@@ -388,11 +388,9 @@ private:
         return true;
     }
 
+    // The compartment of the current row; the rows move on past it.
     static std::unique_ptr<TOddeleni> loadAndMove(TFOraQst& form) {
-        std::unique_ptr<TOddeleni> compartment =
-            LoadOracleCompartment(form.Qu_ODD, *form.Qst_Database(), form.LHC_ID);
-        form.Qu_ODD.next();
-        return compartment;
+        return LoadOracleCompartment(form.Qu_ODD, *form.Qst_Database(), form.LHC_ID);
     }
 };
 

@@ -1,14 +1,21 @@
 #include "import/sql_model_fill.h"
 
+#include <cmath>
 #include <vector>
 
+#include "codelists/text_helpers.h"
 #include "framework/class_info.h"
+#include "framework/framework_messages.h"
 #include "framework/property_access.h"
+#include "import/import_messages.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "platform/format.h"
 #include "platform/text.h"
+#include "sources/load_messages.h"
+#include "sources/sources_messages.h"
 
 namespace ruxa {
 
@@ -50,75 +57,193 @@ void SetOfficeCode(TLesniPlosnyPrvek& element, int value) {
     if (!SetPublished(element, "LES_URAD", static_cast<int64_t>(value))) element.LLES_URAD = value;
 }
 
-void ReadStoreyValues(TEtaz& storey, const SqlRow& row) {
-    storey.ETAZ_PS = row.decimal("ETAZ_PS");
-    storey.ETAZ_PP = row.decimal("ETAZ_PP");
-    storey.HS = row.integer("HS");
-    storey.OBMYTI = row.integer("OBMYTI");
-    storey.OBN_DOBA = row.integer("OBN_DOBA");
-    storey.VEK = row.integer("VEK");
-    storey.ZAKM = row.integer("ZAKM");
+void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column,
+                    bool digits) {
+    if (const std::optional<int32_t> v = digits ? row.digits(column, element) : row.integer(column, element))
+        SetOfficeCode(element, *v);
+}
+
+// ---- Rows ----
+
+NumberColumn::NumberColumn(ClassRef cls, const char* column, const char* property)
+    : column(column), property(property ? property : column), range(DeclaredRange(cls, this->property)) {}
+
+std::optional<int32_t> DatabaseRow::integer(const NumberColumn& column, const TElement& e) const {
+    const SqlNumber n = row_.number(column.column);
+    if (n.kind == SqlNumber::Kind::Null) return 0;
+    const double whole = std::round(n.value);
+    if (n.kind == SqlNumber::Kind::NotNumber || whole < INT32_MIN || whole > INT32_MAX) {
+        tell(false, column, e);
+        return std::nullopt;
+    }
+    if (column.range && !column.range->holds(whole)) {
+        tell(true, column, e);
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(whole);
+}
+
+std::optional<double> DatabaseRow::decimal(const NumberColumn& column, const TElement& e) const {
+    const SqlNumber n = row_.number(column.column);
+    if (n.kind == SqlNumber::Kind::Null) return 0.0;
+    if (n.kind == SqlNumber::Kind::NotNumber) {
+        tell(false, column, e);
+        return std::nullopt;
+    }
+    if (column.range && !column.range->holds(n.value)) {
+        tell(true, column, e);
+        return std::nullopt;
+    }
+    return n.value;
+}
+
+std::optional<int32_t> DatabaseRow::digits(const NumberColumn& column, const TElement& e) const {
+    const std::optional<int32_t> v = parseInt(DigitsOnly(row_.text(column.column)));
+    if (!v) {
+        tell(false, column, e); // more digits than 32 bits hold
+        return std::nullopt;
+    }
+    if (column.range && !column.range->holds(*v)) {
+        tell(true, column, e);
+        return std::nullopt;
+    }
+    return v;
+}
+
+void DatabaseRow::into(int32_t& field, const NumberColumn& column, const TElement& e) const {
+    if (const std::optional<int32_t> v = integer(column, e)) field = *v;
+}
+
+void DatabaseRow::into(double& field, const NumberColumn& column, const TElement& e) const {
+    if (const std::optional<double> v = decimal(column, e)) field = *v;
+}
+
+std::string DatabaseRow::place() const {
+    std::string key;
+    auto add = [&](const std::string& column) {
+        if (!key.empty()) key += ", ";
+        key += import_messages::DatabaseKeyPart(column, row_.text(column));
+    };
+    for (const std::string& c : selectedBy_) add(c);
+    for (const std::string& c : own_) add(c);
+    return import_messages::DatabaseRow(row_.table(), key);
+}
+
+std::string DatabaseRow::ownKey() const {
+    std::string key;
+    for (const std::string& c : own_) key += row_.text(c) + '\x1f';
+    return key;
+}
+
+// Told once per row and column; the text is made only when it is kept.
+void DatabaseRow::tell(bool outOfRange, const NumberColumn& column, const TElement& e) const {
+    loadMessages().add([&] {
+        const std::string value = sources_messages::ColumnValue(column.column, row_.text(column.column));
+        const std::string stored = GetPropertyTextByName(e, column.property);
+        const std::string entry = stored.empty() ? value : framework_messages::StoredInstead(value, stored);
+        return outOfRange ? import_messages::DatabaseValueOutOfRange(place(), entry)
+                          : import_messages::DatabaseValueNotNumber(place(), entry);
+    });
+}
+
+void TellRepeatedRow(const DatabaseRow& row) {
+    loadMessages().add([&] { return import_messages::DatabaseRowRepeated(row.place()); });
+}
+
+// ---- What both databases read alike ----
+
+void ReadStoreyValues(TEtaz& storey, const DatabaseRow& row) {
+    static const ClassRef c = TEtaz::StaticClass();
+    static const NumberColumn kETAZ_PS(c, "ETAZ_PS"), kETAZ_PP(c, "ETAZ_PP"), kHS(c, "HS"),
+        kOBMYTI(c, "OBMYTI"), kOBN_DOBA(c, "OBN_DOBA"), kVEK(c, "VEK"), kZAKM(c, "ZAKM"), kPRO_P(c, "PRO_P"),
+        kPRO_POC(c, "PRO_POC"), kTV_P(c, "TV_P"), kTV_POC(c, "TV_POC"), kTO_P(c, "TO_P"),
+        kTVYB_P(c, "TVYB_P");
+    row.into(storey.ETAZ_PS, kETAZ_PS, storey);
+    row.into(storey.ETAZ_PP, kETAZ_PP, storey);
+    row.into(storey.HS, kHS, storey);
+    row.into(storey.OBMYTI, kOBMYTI, storey);
+    row.into(storey.OBN_DOBA, kOBN_DOBA, storey);
+    row.into(storey.VEK, kVEK, storey);
+    row.into(storey.ZAKM, kZAKM, storey);
     storey.HOSP_TV = row.text("HOSP_TV");
-    storey.PRO_P = row.decimal("PRO_P");
+    row.into(storey.PRO_P, kPRO_P, storey);
     storey.PRO_NAL = row.text("PRO_NAL");
-    storey.PRO_POC = row.integer("PRO_POC");
-    storey.TV_P = row.decimal("TV_P");
+    row.into(storey.PRO_POC, kPRO_POC, storey);
+    row.into(storey.TV_P, kTV_P, storey);
     storey.TV_NAL = row.text("TV_NAL");
-    storey.TV_POC = row.integer("TV_POC");
-    storey.TO_P = row.decimal("TO_P");
+    row.into(storey.TV_POC, kTV_POC, storey);
+    row.into(storey.TO_P, kTO_P, storey);
     storey.SetTO_NAL(row.text("TO_NAL"));
     storey.SetTO_DUVOD(row.text("TO_DUVOD"));
-    storey.TVYB_P = row.decimal("TVYB_P");
+    row.into(storey.TVYB_P, kTVYB_P, storey);
     storey.TVYB_NAL = row.text("TVYB_NAL");
 }
 
-void ReadSpeciesValues(TDrevina& species, const SqlRow& row) {
+void ReadSpeciesValues(TDrevina& species, const DatabaseRow& row) {
+    static const ClassRef c = TDrevina::StaticClass();
+    static const NumberColumn kZAST(c, "ZAST"), kVYSKA(c, "VYSKA"), kTLOUSTKA(c, "TLOUSTKA"),
+        kBON_A(c, "BON_A"), kDR_ZAS_HA(c, "DR_ZAS_HA"), kDR_ZAS_CEL(c, "DR_ZAS_CEL"), kDR_TV(c, "DR_TV"),
+        kDR_TO(c, "DR_TO");
     species.SetDR_ZKR(row.text("DR_ZKR"));
     species.DR_PUVOD = row.text("DR_PUVOD");
     species.SetIMISE(row.text("IMISE"));
     species.GEN_KLAS = row.text("GEN_KLAS");
     species.VYB_STR = row.text("VYB_STR");
-    species.ZAST = row.integer("ZAST");
-    species.VYSKA = row.integer("VYSKA");
-    species.TLOUSTKA = row.integer("TLOUSTKA");
-    species.SetBON_A(row.integer("BON_A"));
-    species.SetDR_ZAS_HA(row.integer("DR_ZAS_HA"));
-    species.SetDR_ZAS_CEL(row.integer("DR_ZAS_CEL"));
+    row.into(species.ZAST, kZAST, species);
+    row.into(species.VYSKA, kVYSKA, species);
+    row.into(species.TLOUSTKA, kTLOUSTKA, species);
+    if (const auto v = row.integer(kBON_A, species)) species.SetBON_A(*v);
+    if (const auto v = row.integer(kDR_ZAS_HA, species)) species.SetDR_ZAS_HA(*v);
+    if (const auto v = row.integer(kDR_ZAS_CEL, species)) species.SetDR_ZAS_CEL(*v);
     species.DR_KVAL = row.text("DR_KVAL");
-    species.SetDR_TV(row.integer("DR_TV"));
-    species.SetDR_TO(row.integer("DR_TO"));
+    if (const auto v = row.integer(kDR_TV, species)) species.SetDR_TV(*v);
+    if (const auto v = row.integer(kDR_TO, species)) species.SetDR_TO(*v);
 }
 
-void ReadStandGroupValues(TPorostniSkupina& group, const SqlRow& row) {
-    group.Plocha0 = row.decimal("PSK_P0");
-    group.Vymera = row.decimal("PSK_V");
-    group.SetPSK_P(row.decimal("PSK_P"));
-    SetOfficeCode(group, row.integer("LES_URAD"));
+void ReadStandGroupValues(TPorostniSkupina& group, const DatabaseRow& row) {
+    static const ClassRef c = TPorostniSkupina::StaticClass();
+    static const NumberColumn kPSK_P0(c, "PSK_P0"), kPSK_V(c, "PSK_V"), kPSK_P(c, "PSK_P"),
+        kLES_URAD(c, "LES_URAD"), kPRIB_VZD(c, "PRIB_VZD");
+    row.into(group.Plocha0, kPSK_P0, group);
+    row.into(group.Vymera, kPSK_V, group);
+    if (const auto v = row.decimal(kPSK_P, group)) group.SetPSK_P(*v);
+    ReadOfficeCode(group, row, kLES_URAD, false);
     group.SLT = row.text("SLT");
     SetPublished(group, "LT", row.text("LT"));
     group.TER_TYP = row.text("TER_TYP");
-    group.PRIB_VZD = row.integer("PRIB_VZD");
+    row.into(group.PRIB_VZD, kPRIB_VZD, group);
     group.PSK_TEXT = row.text("PSK_TEXT");
 }
 
-void ReadNonForestValues(TBezlesi& land, const SqlRow& row) {
-    land.SetKod(row.integer("BZL"));
-    SetPublished(land, "KU_KOD", static_cast<int64_t>(row.integer("KU_KOD")));
-    land.Plocha0 = row.decimal("BZL_P0");
-    land.Vymera = row.decimal("BZL_V");
-    land.SetPlocha(row.decimal("BZL_P"));
+void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column) {
+    if (const auto v = row.integer(column, element))
+        SetPublished(element, "KU_KOD", static_cast<int64_t>(*v));
+}
+
+void ReadNonForestValues(TBezlesi& land, const DatabaseRow& row) {
+    static const ClassRef c = TBezlesi::StaticClass();
+    static const NumberColumn kBZL(c, "BZL"), kKU_KOD(c, "KU_KOD"), kBZL_P0(c, "BZL_P0"), kBZL_V(c, "BZL_V"),
+        kBZL_P(c, "BZL_P");
+    if (const auto v = row.integer(kBZL, land)) land.SetKod(*v);
+    ReadCadastreCode(land, row, kKU_KOD);
+    row.into(land.Plocha0, kBZL_P0, land);
+    row.into(land.Vymera, kBZL_V, land);
+    if (const auto v = row.decimal(kBZL_P, land)) land.SetPlocha(*v);
     land.VYUZITI = row.text("BZL_DRUH");
     land.BZL_VYUZ = row.text("BZL_VYUZ");
 }
 
-void ReadOtherLandValues(TJinyPozemek& land, const SqlRow& row) {
-    land.SetKod(row.integer("JP"));
-    SetPublished(land, "KU_KOD", static_cast<int64_t>(row.integer("KU_KOD")));
-    land.KVAL_P = row.integer("KVAL_P");
-    SetOfficeCode(land, row.integer("LES_URAD"));
-    land.Plocha0 = row.decimal("JP_P0");
-    land.Vymera = row.decimal("JP_V");
-    land.SetPlocha(row.decimal("JP_P"));
+void ReadOtherLandValues(TJinyPozemek& land, const DatabaseRow& row) {
+    static const ClassRef c = TJinyPozemek::StaticClass();
+    static const NumberColumn kJP(c, "JP"), kKU_KOD(c, "KU_KOD"), kKVAL_P(c, "KVAL_P"),
+        kLES_URAD(c, "LES_URAD"), kJP_P0(c, "JP_P0"), kJP_V(c, "JP_V"), kJP_P(c, "JP_P");
+    if (const auto v = row.integer(kJP, land)) land.SetKod(*v);
+    ReadCadastreCode(land, row, kKU_KOD);
+    row.into(land.KVAL_P, kKVAL_P, land);
+    ReadOfficeCode(land, row, kLES_URAD, false);
+    row.into(land.Plocha0, kJP_P0, land);
+    row.into(land.Vymera, kJP_V, land);
+    if (const auto v = row.decimal(kJP_P, land)) land.SetPlocha(*v);
     land.VYUZITI = row.text("JP_DRUH");
     land.JP_VYUZ = row.text("JP_VYUZ");
 }

@@ -1,12 +1,17 @@
 #pragma once
 // What the two database loaders share when they fill the forest model: the element of a code
 // made current in its set, the organisational levels, the stand's special status and text line,
-// and the office code of an areal element. Everything goes through the sets' and elements' own
-// operations; nothing here talks to the user.
+// and the office code of an areal element, and the rows whose numbers are checked against the
+// ranges their properties declare. Everything goes through the sets' and elements' own
+// operations; what a row cannot give is told through the load's messages.
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "framework/class_info.h"
 #include "import/sql_connection.h"
 #include "model/forest_set.h"
 
@@ -28,25 +33,89 @@ template <class T> T* CurrentWithCode(TLesniMnozina* set, const std::string& cod
     return dynamic_cast<T*>(set->AktualniPrvek());
 }
 
+// A numeric column and the property whose declared range its values must hold (the column's
+// name unless another is given), the range looked up once: a reader holds its columns as statics,
+// so that each value's check is a comparison.
+struct NumberColumn {
+    NumberColumn(ClassRef cls, const char* column, const char* property = nullptr);
+    const char* column;
+    const char* property;
+    const ValueRange* range; // nil: the property declares none
+};
+
+// A row of a table being read into the model, with the columns that make its key: those its query
+// selected by and the row's own. A number it cannot give is told with the table, the key, the
+// column, its value and what the element keeps, and is not loaded.
+class DatabaseRow {
+public:
+    DatabaseRow(const SqlRow& row, const std::vector<std::string>& selectedBy,
+                const std::vector<std::string>& own)
+        : row_(row), selectedBy_(selectedBy), own_(own) {}
+    const SqlRow& sql() const { return row_; }
+    bool has(const std::string& column) const { return row_.has(column); }
+    std::string text(const std::string& column) const { return row_.text(column); }
+
+    // The value when it is a number that the column's property takes: a 32-bit whole number (a
+    // decimal one rounded) for `integer`, a finite one for `decimal`, the text's digits for
+    // `digits`, within the declared range; NULL and a text without digits read 0.
+    std::optional<int32_t> integer(const NumberColumn& column, const TElement& e) const;
+    std::optional<double> decimal(const NumberColumn& column, const TElement& e) const;
+    std::optional<int32_t> digits(const NumberColumn& column, const TElement& e) const;
+    // The same stored into a field.
+    void into(int32_t& field, const NumberColumn& column, const TElement& e) const;
+    void into(double& field, const NumberColumn& column, const TElement& e) const;
+
+    // Tells the column's value as one that makes a value of its property out of range (a
+    // difference of two columns, say).
+    void tellOutOfRange(const NumberColumn& column, const TElement& e) const { tell(true, column, e); }
+
+    // "Tabulka T_PSK (LHC_ID 7, ODD 1, …, PSK 01a)".
+    std::string place() const;
+    // The values of the row's own key columns, to tell a repeated row.
+    std::string ownKey() const;
+
+private:
+    void tell(bool outOfRange, const NumberColumn& column, const TElement& e) const;
+    const SqlRow& row_;
+    const std::vector<std::string>& selectedBy_;
+    const std::vector<std::string>& own_;
+};
+
+// The own key of a species row in both databases: its code.
+inline const std::vector<std::string> kSpeciesKey = {"DR_ZKR"};
+
+// Tells a row whose key an earlier row had.
+void TellRepeatedRow(const DatabaseRow& row);
+
 // For every row of the table whose key columns equal the values: the element of the row's code
 // made current in the set that `setOf` gives (asked only when there is a row, as sets are made on
-// first use), then `fill` (element, row).
+// first use), then `fill` (element, row). With `once`, the columns that with the selected ones
+// make a row's key: a row whose key came before in the query is told and not read (its element
+// would be read twice, and one renamed by its setter made anew).
 template <class T, class GetSet, class F>
 void ForEachRowEntry(SqlConnection& connection, const std::string& table,
                      const std::vector<std::string>& columns, const std::vector<SqlValue>& values,
-                     GetSet&& setOf, const char* codeColumn, F&& fill) {
-    ForEachRow(connection, table, columns, values, [&](const SqlRow& row) {
+                     GetSet&& setOf, const char* codeColumn, F&& fill,
+                     const std::vector<std::string>& once = {}) {
+    const std::vector<std::string> own = once.empty() ? std::vector<std::string>{codeColumn} : once;
+    std::set<std::string> seen;
+    ForEachRow(connection, table, columns, values, [&](const SqlRow& sqlRow) {
+        const DatabaseRow row(sqlRow, columns, own);
+        if (!once.empty() && !seen.insert(row.ownKey()).second) {
+            TellRepeatedRow(row);
+            return;
+        }
         if (T* element = CurrentWithCode<T>(setOf(), row.text(codeColumn))) fill(*element, row);
     });
 }
 
 // The columns that the storey, species, stand-group and land tables of both databases share, with
 // the same meaning and the same targets (each reader adds the columns of its own table).
-void ReadStoreyValues(TEtaz& storey, const SqlRow& row);
-void ReadSpeciesValues(TDrevina& species, const SqlRow& row);
-void ReadStandGroupValues(TPorostniSkupina& group, const SqlRow& row);
-void ReadNonForestValues(TBezlesi& land, const SqlRow& row);
-void ReadOtherLandValues(TJinyPozemek& land, const SqlRow& row);
+void ReadStoreyValues(TEtaz& storey, const DatabaseRow& row);
+void ReadSpeciesValues(TDrevina& species, const DatabaseRow& row);
+void ReadStandGroupValues(TPorostniSkupina& group, const DatabaseRow& row);
+void ReadNonForestValues(TBezlesi& land, const DatabaseRow& row);
+void ReadOtherLandValues(TJinyPozemek& land, const DatabaseRow& row);
 
 // For n = 1, 2, 3: a new entry named by names[n-1] while the stand holds fewer than n, then
 // entry n gets the level value values[n-1].
@@ -56,6 +125,11 @@ void AppendStandTextLine(TPorost& stand, const std::string& line);
 // The office code through the element's LES_URAD setter (the stored code when the model has no
 // such setter).
 void SetOfficeCode(TLesniPlosnyPrvek& element, int value);
+// The office code of the row's column (an integer or, `digits`, the digits of a text), when it is a
+// number the property takes; the cadastral code likewise (an integer) through its setter.
+void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column,
+                    bool digits);
+void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column);
 // Writes a published property (through its setter when it has one); false when the class has no
 // such writable property.
 bool SetPublished(TElement& element, const char* property, const std::string& text);

@@ -42,10 +42,11 @@ public:
     std::unique_ptr<TOddeleni> load();
 
 private:
-    void loadStand(TPorost& stand, const SqlRow& row, const std::vector<SqlValue>& key);
-    void loadStandGroup(TPorostniSkupina& group, const SqlRow& row, const std::vector<SqlValue>& standKey);
-    void loadStorey(TEtaz& storey, const SqlRow& row, const std::vector<SqlValue>& groupKey);
-    void loadSpecies(TDrevina& species, const SqlRow& row, const std::vector<SqlValue>& storeyKey);
+    void loadStand(TPorost& stand, const DatabaseRow& row, const std::vector<SqlValue>& key);
+    void loadStandGroup(TPorostniSkupina& group, const DatabaseRow& row,
+                        const std::vector<SqlValue>& standKey);
+    void loadStorey(TEtaz& storey, const DatabaseRow& row, const std::vector<SqlValue>& groupKey);
+    void loadSpecies(TDrevina& species, const DatabaseRow& row, const std::vector<SqlValue>& storeyKey);
 
     SqlPlanDatabase& db_;
     SqlConnection& conn_;
@@ -54,7 +55,9 @@ private:
 
 // ---- Row readers ----
 
-void ReadStandRow(TPorost& stand, const SqlRow& row) {
+void ReadStandRow(TPorost& stand, const DatabaseRow& row) {
+    static const NumberColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC"),
+        kDRUH_UZIV_ST(TPorost::StaticClass(), "DRUH_UZIV_ST");
     if (TDilec* dil = stand.OwnerDilec()) dil->SetDIL(row.text("DIL"));
     stand.SetPOR(row.text("POR"));
     stand.MAJ_KOD = row.text("MAJ_KOD");
@@ -62,62 +65,74 @@ void ReadStandRow(TPorost& stand, const SqlRow& row) {
     stand.SetPAS_OHR(row.text("PAS_OHR"));
     stand.OLH_98n = row.text("OLH");
     const std::string names[3] = {row.text("OR_UR1_KOD"), row.text("OR_UR2_KOD"), row.text("OR_UR3_KOD")};
-    const int values[3] = {row.integer("OR_UR1_KOD"), row.integer("OR_UR2_KOD"), row.integer("OR_UR3_KOD")};
+    const SqlRow& sql = row.sql();
+    const int values[3] = {sql.integer("OR_UR1_KOD"), sql.integer("OR_UR2_KOD"), sql.integer("OR_UR3_KOD")};
     SetOrganisationalLevels(stand, names, values);
     stand.HIST_ROZD = row.text("HIST_ROZD");
     AppendStandTextLine(stand, row.text("POR_TEXT"));
-    stand.HIST_LHC = row.integer("HIST_LHC");
+    row.into(stand.HIST_LHC, kHIST_LHC, stand);
     stand.HIST_LHPOD = row.text("HIST_LHPOD");
     stand.KATEG_ST = row.text("KATEG_ST");
-    stand.DRUH_UZIV_ST = row.integer("DRUH_UZIV_ST");
+    row.into(stand.DRUH_UZIV_ST, kDRUH_UZIV_ST, stand);
     stand.TER_SK_POR_ST = row.text("TER_SK_POR_ST");
 }
 
-void ReadStandGroupRow(TPorostniSkupina& group, const SqlRow& row) {
+void ReadStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
+    static const NumberColumn kKVAL_P(TPorostniSkupina::StaticClass(), "KVAL_P");
     group.SetPSK(row.text("PSK"));
-    group.KVAL_P = row.integer("KVAL_P");
+    row.into(group.KVAL_P, kKVAL_P, group);
     ReadStandGroupValues(group, row);
 }
 
-void ReadStoreyRow(TEtaz& storey, const SqlRow& row) {
+void ReadStoreyRow(TEtaz& storey, const DatabaseRow& row) {
+    static const ClassRef c = TEtaz::StaticClass();
+    static const NumberColumn kZP_TEZ_ST(c, "ZP_TEZ_ST"), kTER_TYP_ST(c, "TER_TYP_ST"),
+        kNALEH_ST(c, "NALEH_ST");
     storey.SetETAZ(row.text("ETAZ"));
     // The plan database carries no required share of soil-improving species: not given.
     storey.MZD = -1;
     ReadStoreyValues(storey, row);
-    storey.ZP_TEZ_ST = row.integer("ZP_TEZ_ST");
-    storey.TER_TYP_ST = row.integer("TER_TYP_ST");
-    storey.NALEH_ST = row.integer("NALEH_ST");
+    row.into(storey.ZP_TEZ_ST, kZP_TEZ_ST, storey);
+    row.into(storey.TER_TYP_ST, kTER_TYP_ST, storey);
+    row.into(storey.NALEH_ST, kNALEH_ST, storey);
 }
 
-void ReadSpeciesRow(TDrevina& species, const SqlRow& row) {
+void ReadSpeciesRow(TDrevina& species, const DatabaseRow& row) {
+    static const NumberColumn kBON_R(TDrevina::StaticClass(), "BON_R"),
+        kOBJ_SOUSI(TDrevina::StaticClass(), "OBJ_SOUSI", "PROC_SOUS");
     ReadSpeciesValues(species, row);
-    species.BON_R = row.integer("BON_R");
-    species.PROC_SOUS = row.integer("OBJ_SOUSI");
+    row.into(species.BON_R, kBON_R, species);
+    row.into(species.PROC_SOUS, kOBJ_SOUSI, species);
 }
 
-void ReadDamageRow(TPoskozeni& damage, const SqlRow& row) {
-    damage.SetPOSKOZ_D(row.integer("POSKOZ_D"));
-    damage.POSKOZ_R = row.integer("POSKOZ_R");
-    damage.POSKOZ_ST = row.integer("POSKOZ_ST");
+void ReadDamageRow(TPoskozeni& damage, const DatabaseRow& row) {
+    static const ClassRef c = TPoskozeni::StaticClass();
+    static const NumberColumn kPOSKOZ_D(c, "POSKOZ_D"), kPOSKOZ_R(c, "POSKOZ_R"), kPOSKOZ_ST(c, "POSKOZ_ST");
+    if (const auto v = row.integer(kPOSKOZ_D, damage)) damage.SetPOSKOZ_D(*v);
+    row.into(damage.POSKOZ_R, kPOSKOZ_R, damage);
+    row.into(damage.POSKOZ_ST, kPOSKOZ_ST, damage);
 }
 
-void ReadAfforestationRow(TZalesneni& entry, const SqlRow& row) {
+void ReadAfforestationRow(TZalesneni& entry, const DatabaseRow& row) {
+    static const NumberColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P"),
+        kZAL_P(TZalesneni::StaticClass(), "ZAL_P");
     entry.SetZAL_DR(row.text("ZAL_DR"));
     entry.ZAL_DRUH = row.text("ZAL_DRUH");
-    entry.ZAL_DR_P = row.integer("ZAL_DR_P");
-    entry.ZAL_P = row.decimal("ZAL_P");
+    row.into(entry.ZAL_DR_P, kZAL_DR_P, entry);
+    row.into(entry.ZAL_P, kZAL_P, entry);
 }
 
-void ReadCategoryRow(TKategorie1& category, const SqlRow& row) {
+void ReadCategoryRow(TKategorie1& category, const DatabaseRow& row) {
     category.KATEGORIE = row.text("KATEGORIE");
 }
 
-void ReadNonForestRow(TBezlesi& land, const SqlRow& row) {
+void ReadNonForestRow(TBezlesi& land, const DatabaseRow& row) {
+    static const NumberColumn kKVAL_P(TBezlesi::StaticClass(), "KVAL_P");
     ReadNonForestValues(land, row);
-    land.KVAL_P = row.integer("KVAL_P");
+    row.into(land.KVAL_P, kKVAL_P, land);
 }
 
-void ReadOtherLandRow(TJinyPozemek& land, const SqlRow& row) {
+void ReadOtherLandRow(TJinyPozemek& land, const DatabaseRow& row) {
     ReadOtherLandValues(land, row);
     land.DRUH_POZ = row.text("DRUH_POZ");
 }
@@ -129,12 +144,22 @@ std::unique_ptr<TOddeleni> CompartmentLoader::load() {
     SqlCursor& rows = db_.QuPorost();
     // The first row always belongs to the compartment, whatever its ODD.
     bool first = true;
-    while (!rows.atEnd()) {
-        SqlRow row = rows.row("POROST");
-        const int32_t odd = row.integer("ODD");
-        const int32_t oddId = row.integer("ODD_ID");
+    static const std::vector<std::string> kSelectedBy = {"LHC_KOD", "LHC_KOD_ID"},
+                                          kOwn = {"ODD", "ODD_ID", "DIL", "POR"};
+    // A stand's row that comes again would read the stand again, and elements that their setters
+    // renamed would be made anew beside the first ones.
+    std::set<std::string> stands;
+    for (; !rows.atEnd(); rows.next()) {
+        const SqlRow sqlRow = rows.row("POROST");
+        const DatabaseRow row(sqlRow, kSelectedBy, kOwn);
+        const int32_t odd = sqlRow.integer("ODD");
+        const int32_t oddId = sqlRow.integer("ODD_ID");
         if (!first && (odd != compartment->GetODD() || oddId != compartment->RId)) break;
         first = false;
+        if (!stands.insert(row.ownKey()).second) {
+            TellRepeatedRow(row);
+            continue;
+        }
         db_.status(import_messages::StatusBeforeStand());
         compartment->SetName(row.text("ODD"));
         compartment->SetODD(odd);
@@ -146,12 +171,12 @@ std::unique_ptr<TOddeleni> CompartmentLoader::load() {
                 loadStand(*stand, row, {KeyNumber(unit_.lhcKod), KeyNumber(unit_.lhcKodId)});
             }
         }
-        rows.next();
     }
     return compartment;
 }
 
-void CompartmentLoader::loadStand(TPorost& stand, const SqlRow& row, const std::vector<SqlValue>& unitKey) {
+void CompartmentLoader::loadStand(TPorost& stand, const DatabaseRow& row,
+                                  const std::vector<SqlValue>& unitKey) {
     ReadStandRow(stand, row);
     db_.status(import_messages::StatusStandItemsLoaded(stand.GetCeleOznaceni()));
     TDilec* dil = stand.OwnerDilec();
@@ -162,55 +187,59 @@ void CompartmentLoader::loadStand(TPorost& stand, const SqlRow& row, const std::
     const std::vector<std::string> columns = standColumns();
     ForEachRowEntry<TPorostniSkupina>(
         conn_, "POROST_SKUP", columns, key, [&] { return stand.GetPorostniSkupinaMN(); }, "PSK",
-        [&](TPorostniSkupina& group, const SqlRow& r) {
+        [&](TPorostniSkupina& group, const DatabaseRow& r) {
             db_.status(import_messages::StatusBeforeGroup());
             loadStandGroup(group, r, key);
             db_.status(import_messages::StatusGroupLoaded(group.GetCeleOznaceni()));
-        });
+        },
+        {"PSK"});
     ForEachRowEntry<TKategorie1>(
         conn_, "PREKRYV", columns, key, [&] { return stand.GetKategorie1MN(); }, "KATEGORIE",
-        [&](TKategorie1& category, const SqlRow& r) {
+        [&](TKategorie1& category, const DatabaseRow& r) {
             db_.status(import_messages::StatusBeforeCategory());
             ReadCategoryRow(category, r);
             db_.status(import_messages::StatusCategoryLoaded(category.GetCeleOznaceni()));
         });
     ForEachRowEntry<TBezlesi>(
         conn_, "BEZLESI", columns, key, [&] { return stand.GetBezlesiMN(); }, "BZL",
-        [&](TBezlesi& land, const SqlRow& r) {
+        [&](TBezlesi& land, const DatabaseRow& r) {
             db_.status(import_messages::StatusBeforeNonForest());
             ReadNonForestRow(land, r);
             db_.status(import_messages::StatusNonForestLoaded(land.GetCeleOznaceni()));
         });
     ForEachRowEntry<TJinyPozemek>(
         conn_, "JINE_POZ", columns, key, [&] { return stand.GetJinyPozemekMN(); }, "JP",
-        [&](TJinyPozemek& land, const SqlRow& r) {
+        [&](TJinyPozemek& land, const DatabaseRow& r) {
             db_.status(import_messages::StatusBeforeOtherLand());
             ReadOtherLandRow(land, r);
             db_.status(import_messages::StatusOtherLandLoaded(land.GetCeleOznaceni()));
         });
 }
 
-void CompartmentLoader::loadStandGroup(TPorostniSkupina& group, const SqlRow& row,
+void CompartmentLoader::loadStandGroup(TPorostniSkupina& group, const DatabaseRow& row,
                                        const std::vector<SqlValue>& standKey) {
     ReadStandGroupRow(group, row);
     const std::vector<SqlValue> key = with(standKey, {group.GetPSK()});
     ForEachRowEntry<TEtaz>(
         conn_, "ETAZ", with(standColumns(), {"PSK"}), key, [&] { return group.GetEtazMN(); }, "ETAZ",
-        [&](TEtaz& storey, const SqlRow& r) {
+        [&](TEtaz& storey, const DatabaseRow& r) {
             db_.status(import_messages::StatusBeforeStorey());
             loadStorey(storey, r, key);
             db_.status(import_messages::StatusStoreyLoaded(storey.GetCeleOznaceni()));
         });
 }
 
-void CompartmentLoader::loadStorey(TEtaz& storey, const SqlRow& row, const std::vector<SqlValue>& groupKey) {
+void CompartmentLoader::loadStorey(TEtaz& storey, const DatabaseRow& row,
+                                   const std::vector<SqlValue>& groupKey) {
     ReadStoreyRow(storey, row);
     const std::vector<SqlValue> key = with(groupKey, {storey.GetETAZ()});
     const std::vector<std::string> columns = with(standColumns(), {"PSK", "ETAZ"});
     // A row of a species the storey holds already is told and left out: it would count twice.
-    ForEachRow(conn_, "DREVINA", columns, key, [&](const SqlRow& r) {
+    ForEachRow(conn_, "DREVINA", columns, key, [&](const SqlRow& sqlRow) {
+        const DatabaseRow r(sqlRow, columns, kSpeciesKey);
         const TDrevina* kept = nullptr;
-        if (TDrevina* species = storey.NewSpeciesRow(r.text("DR_ZKR"), r.integer("OBJ_SOUSI") == 100, kept))
+        if (TDrevina* species =
+                storey.NewSpeciesRow(r.text("DR_ZKR"), sqlRow.integer("OBJ_SOUSI") == 100, kept))
             loadSpecies(*species, r, key);
         else if (kept)
             loadMessages().add(import_messages::InTable(
@@ -221,7 +250,7 @@ void CompartmentLoader::loadStorey(TEtaz& storey, const SqlRow& row, const std::
         ReadAfforestationRow);
 }
 
-void CompartmentLoader::loadSpecies(TDrevina& species, const SqlRow& row,
+void CompartmentLoader::loadSpecies(TDrevina& species, const DatabaseRow& row,
                                     const std::vector<SqlValue>& storeyKey) {
     ReadSpeciesRow(species, row);
     ForEachRowEntry<TPoskozeni>(
@@ -331,8 +360,21 @@ void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::s
     header.LHP_OD = row.text("LHP_OD");
     header.LHP_DO = row.text("LHP_DO");
     header.LHC_NAZ = row.text("LHC_NAZ");
-    header.ETAT_TO = row.integer("ETAT_TO");
-    header.ETAT_TV = row.integer("ETAT_TC") - row.integer("ETAT_TO");
+    static const ClassRef c = TLHC::StaticClass();
+    static const NumberColumn kETAT_TO(c, "ETAT_TO"), kETAT_TC(c, "ETAT_TC", "ETAT_TV");
+    static const std::vector<std::string> kKey = {"LHC_KOD", "LHC_KOD_ID"}, kOwn;
+    const DatabaseRow checked(row, kKey, kOwn);
+    const std::optional<int32_t> to = checked.integer(kETAT_TO, header);
+    if (to) header.ETAT_TO = *to;
+    // The felling of thinnings is what the total leaves beside the other fellings.
+    if (const std::optional<int32_t> tc = checked.integer(kETAT_TC, header); tc && to) {
+        const int64_t tv = int64_t{*tc} - *to;
+        if (tv < INT32_MIN || tv > INT32_MAX ||
+            (kETAT_TC.range && !kETAT_TC.range->holds(static_cast<double>(tv))))
+            checked.tellOutOfRange(kETAT_TC, header);
+        else
+            header.ETAT_TV = static_cast<int32_t>(tv);
+    }
 }
 
 std::unique_ptr<TOddeleni> LoadDatabaseCompartment(SqlPlanDatabase& database, const SqlUnitKey& unit) {

@@ -73,7 +73,8 @@ void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::s
                            const std::string& lhcKodId);
 // A new compartment from the stand rows of `database.QuPorost()` from its current row on, while
 // ODD and ODD_ID stay those of the compartment's first row (an empty compartment with ODD 0 when
-// no row is left); the rows stay on the first row after it. Nil without a connection.
+// no row is left); a row of a stand read before is told and passed over. The rows stay on the
+// first row after it. Nil without a connection.
 std::unique_ptr<TOddeleni> LoadDatabaseCompartment(SqlPlanDatabase& database, const SqlUnitKey& unit);
 
 } // namespace ruxa
