@@ -220,15 +220,25 @@ void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const 
         SetPublished(element, "KU_KOD", static_cast<int64_t>(*v));
 }
 
+namespace {
+// The number, the cadastral territory and the areas of a table of land without stands, in the
+// kind's column names.
+void readLandValues(TLesniPlosnyNeporostniPrvekKod& land, const DatabaseRow& row, const NumberColumn& code,
+                    const NumberColumn& cadastre, const NumberColumn& p0, const NumberColumn& v,
+                    const NumberColumn& p) {
+    if (const auto value = row.integer(code, land)) land.SetKod(*value);
+    ReadCadastreCode(land, row, cadastre);
+    row.into(land.Plocha0, p0, land);
+    row.into(land.Vymera, v, land);
+    if (const auto value = row.decimal(p, land)) land.SetPlocha(*value);
+}
+} // namespace
+
 void ReadNonForestValues(TBezlesi& land, const DatabaseRow& row) {
     static const ClassRef c = TBezlesi::StaticClass();
     static const NumberColumn kBZL(c, "BZL"), kKU_KOD(c, "KU_KOD"), kBZL_P0(c, "BZL_P0"), kBZL_V(c, "BZL_V"),
         kBZL_P(c, "BZL_P");
-    if (const auto v = row.integer(kBZL, land)) land.SetKod(*v);
-    ReadCadastreCode(land, row, kKU_KOD);
-    row.into(land.Plocha0, kBZL_P0, land);
-    row.into(land.Vymera, kBZL_V, land);
-    if (const auto v = row.decimal(kBZL_P, land)) land.SetPlocha(*v);
+    readLandValues(land, row, kBZL, kKU_KOD, kBZL_P0, kBZL_V, kBZL_P);
     land.VYUZITI = row.text("BZL_DRUH");
     land.BZL_VYUZ = row.text("BZL_VYUZ");
 }
@@ -237,13 +247,9 @@ void ReadOtherLandValues(TJinyPozemek& land, const DatabaseRow& row) {
     static const ClassRef c = TJinyPozemek::StaticClass();
     static const NumberColumn kJP(c, "JP"), kKU_KOD(c, "KU_KOD"), kKVAL_P(c, "KVAL_P"),
         kLES_URAD(c, "LES_URAD"), kJP_P0(c, "JP_P0"), kJP_V(c, "JP_V"), kJP_P(c, "JP_P");
-    if (const auto v = row.integer(kJP, land)) land.SetKod(*v);
-    ReadCadastreCode(land, row, kKU_KOD);
+    readLandValues(land, row, kJP, kKU_KOD, kJP_P0, kJP_V, kJP_P);
     row.into(land.KVAL_P, kKVAL_P, land);
     ReadOfficeCode(land, row, kLES_URAD, false);
-    row.into(land.Plocha0, kJP_P0, land);
-    row.into(land.Vymera, kJP_V, land);
-    if (const auto v = row.decimal(kJP_P, land)) land.SetPlocha(*v);
     land.VYUZITI = row.text("JP_DRUH");
     land.JP_VYUZ = row.text("JP_VYUZ");
 }

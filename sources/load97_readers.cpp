@@ -99,30 +99,37 @@ void NactiPolozkySkupiny_db(TPorostniSkupina& e, TOvr& m) {
 
 // ---- Areal land ----
 
-void NactiPolozkyBezlesi_db(TBezlesi& e, TOvr& m) {
-    field_data::guarded(sources_messages::NonForestReadFailed(), e, [&] {
-        Row row{m.table("Tb_BZL")};
-        readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
-        ReadColumns(e, row, field_data::kNonForestColumns, kVun97);
+namespace {
+// A row of land without stands from the table of its kind: the number, office, cadastre and areas
+// in the kind's column names, then the kind's own columns; a failure is told with the kind's
+// message.
+template <class Land, class Columns>
+void readLandRow(Land& e, TOvr& m, const char* table, const char* failed, const char* code, const char* p0,
+                 const char* p, const char* v, const Columns& columns) {
+    field_data::guarded(failed, e, [&] {
+        Row row{m.table(table)};
+        readLand(e, row, code, p0, p, v);
+        ReadColumns(e, row, columns, kVun97);
     });
+}
+} // namespace
+
+void NactiPolozkyBezlesi_db(TBezlesi& e, TOvr& m) {
+    readLandRow(e, m, "Tb_BZL", sources_messages::NonForestReadFailed(), "BZL", "BZL_P0", "BZL_P", "BZL_V",
+                field_data::kNonForestColumns);
 }
 
 void NactiPolozkyJinehoPozemku_db(TJinyPozemek& e, TOvr& m) {
-    Row row{m.table("Tb_jine")};
-    field_data::guarded(sources_messages::OtherLandReadFailed(), e, [&] {
-        readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
-        ReadColumns(e, row, field_data::kOtherLandColumns, kVun97);
-    });
+    readLandRow(e, m, "Tb_jine", sources_messages::OtherLandReadFailed(), "JP", "JP_P0", "JP_P", "JP_V",
+                field_data::kOtherLandColumns);
     // Also after an error: one category entry per "/"-separated value.
+    Row row{m.table("Tb_jine")};
     if (row.has("Kategorie")) e.GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu(row.s("Kategorie"));
 }
 
 void NactiPolozkyOstatni_db(TOstatni& e, TOvr& m) {
-    field_data::guarded(sources_messages::OtherAreaReadFailed(), e, [&] {
-        Row row{m.table("Tb_ost")};
-        readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
-        ReadColumns(e, row, field_data::kOtherAreaColumns, kVun97);
-    });
+    readLandRow(e, m, "Tb_ost", sources_messages::OtherAreaReadFailed(), "OST", "OST_P0", "OST_P", "OST_V",
+                field_data::kOtherAreaColumns);
 }
 
 // ---- Storey and its rows ----
