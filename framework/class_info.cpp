@@ -60,6 +60,13 @@ PropDecl ClassBuilder::add(const char* name, TypeKind kind, std::unique_ptr<Prop
     return PropDecl(*p);
 }
 
+PropInfo* ClassBuilder::OwnProperty(std::string_view name) {
+    // The last declaration of a name is the one the class publishes.
+    for (auto it = mc_.own.rbegin(); it != mc_.own.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    return nullptr;
+}
+
 PropDecl ClassBuilder::addBool(const char* name, std::unique_ptr<PropAccess> acc) {
     PropDecl d = add(name, TypeKind::tkEnumeration, std::move(acc));
     last_->isBoolean = true;

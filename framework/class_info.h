@@ -357,8 +357,12 @@ public:
         p_.range = ValueRange{low, high, true};
         return *this;
     }
-    // An area or an amount: any finite value of 0 or more.
+    // An amount without a bound of its own use: any finite value of 0 or more.
     PropDecl& NotNegative() { return Range(0, std::numeric_limits<double>::max()); }
+    PropDecl& Range(const ValueRange& range) {
+        p_.range = range;
+        return *this;
+    }
     PropDecl& Default(int64_t value) {
         p_.hasDefault = true;
         p_.defaultOrd = value;
@@ -427,6 +431,10 @@ public:
     PropDecl CustomBool(const char* name, std::unique_ptr<PropAccess> acc) {
         return addBool(name, std::move(acc));
     }
+    // The class being declared, and a property it has declared so far (nil: none of that name),
+    // to refine after its declaration.
+    const std::string& ClassName() const { return mc_.name; }
+    PropInfo* OwnProperty(std::string_view name);
 
 private:
     // Out of line, so that each declaring line compiles to one call.

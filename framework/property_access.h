@@ -51,6 +51,30 @@ bool InDeclaredRange(const TElement& object, std::string_view name, double value
 // no such property.
 const ValueRange* DeclaredRange(ClassRef cls, std::string_view name);
 
+// The range that one property declares in the class of the elements a loader's column fills,
+// looked up when the column first meets an element of a class and kept: each value's check is a
+// comparison. A slot serves one property name.
+class DeclaredRangeSlot {
+public:
+    constexpr DeclaredRangeSlot() = default;
+    // Nil when the property declares none or the class has no such property.
+    const ValueRange* of(ClassRef cls, std::string_view name) const {
+        if (cls != cls_) {
+            range_ = DeclaredRange(cls, name);
+            cls_ = cls;
+        }
+        return range_;
+    }
+    bool holds(ClassRef cls, std::string_view name, double value) const {
+        const ValueRange* range = of(cls, name);
+        return !range || range->holds(value);
+    }
+
+private:
+    mutable ClassRef cls_ = nullptr;
+    mutable const ValueRange* range_ = nullptr;
+};
+
 // The object held by the readable object property of that name; nil when absent or not one.
 TElement* GetObjectProperty(const TElement& object, std::string_view name);
 // Sets the writable object property of that name; False when absent, not writable, not an object

@@ -245,51 +245,59 @@ bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* co
             notNumbers_.push_back(import_messages::BadValueEntry(column, text(raw)));
             return true;
         }
-    } else if (std::fabs(out) * 100 < 2147483647.0) {
+    } else {
         return true;
     }
     outOfRange_.push_back(import_messages::BadValueEntry(column, text(raw)));
     return false;
 }
 
-bool TImportStandardPP_FST::inDeclaredRange(TElement& target, const char* property, double value,
+const DeclaredRangeSlot& TImportStandardPP_FST::rangeSlot(int column) {
+    if (ranges_.empty()) ranges_.resize(cUnknown);
+    return ranges_[static_cast<size_t>(column)];
+}
+
+bool TImportStandardPP_FST::inDeclaredRange(TElement& target, int column, double value,
                                             const std::string& raw) {
-    if (InDeclaredRange(target, property, value)) return true;
+    const char* property = columnName(column);
+    if (rangeSlot(column).holds(target.ClassType(), property, value)) return true;
     outOfRange_.push_back(framework_messages::StoredInstead(
         import_messages::BadValueEntry(property, text(raw)), GetPropertyTextByName(target, property)));
     return false;
 }
 
-void TImportStandardPP_FST::setNumber(TElement* target, const char* column, const std::string& raw) {
+void TImportStandardPP_FST::setNumber(TElement* target, int column, const std::string& raw) {
+    const char* name = columnName(column);
     const size_t told = notNumbers_.size();
     double x = 0;
-    if (!numberInRange(raw, column, x) || !target) return;
+    if (!numberInRange(raw, name, x) || !target) return;
     // A value that is no number reads as 0; where its property's range leaves 0 out, its entry
     // says what the property keeps.
-    if (notNumbers_.size() > told && !InDeclaredRange(*target, column, x)) {
+    if (notNumbers_.size() > told && !rangeSlot(column).holds(target->ClassType(), name, x)) {
         notNumbers_.back() =
-            framework_messages::StoredInstead(notNumbers_.back(), GetPropertyTextByName(*target, column));
+            framework_messages::StoredInstead(notNumbers_.back(), GetPropertyTextByName(*target, name));
         return;
     }
-    if (inDeclaredRange(*target, column, x, raw)) set(target, column, x);
+    if (inDeclaredRange(*target, column, x, raw)) set(target, name, x);
 }
 
-void TImportStandardPP_FST::setInteger(TElement* target, const char* column, const std::string& raw) {
+void TImportStandardPP_FST::setInteger(TElement* target, int column, const std::string& raw) {
     setWhole(target, column, raw, &TImportStandardPP_FST::integer);
 }
 
-void TImportStandardPP_FST::setDigits(TElement* target, const char* column, const std::string& raw) {
+void TImportStandardPP_FST::setDigits(TElement* target, int column, const std::string& raw) {
     setWhole(target, column, raw, &TImportStandardPP_FST::digits);
 }
 
-void TImportStandardPP_FST::setWhole(TElement* target, const char* column, const std::string& raw,
+void TImportStandardPP_FST::setWhole(TElement* target, int column, const std::string& raw,
                                      bool (TImportStandardPP_FST::*read)(const std::string&, const char*,
                                                                          int32_t&)) {
     if (!target) return;
+    const char* name = columnName(column);
     const size_t bad = badValues_.size(), large = outOfRange_.size();
     int32_t n = 0;
-    if ((this->*read)(raw, column, n)) {
-        if (inDeclaredRange(*target, column, n, raw)) set(target, column, n);
+    if ((this->*read)(raw, name, n)) {
+        if (inDeclaredRange(*target, column, n, raw)) set(target, name, n);
         return;
     }
     // A value that is none, or that no integer field holds, leaves the property as it was (a
@@ -297,10 +305,11 @@ void TImportStandardPP_FST::setWhole(TElement* target, const char* column, const
     std::vector<std::string>& entries = badValues_.size() > bad ? badValues_ : outOfRange_;
     if (entries.size() > (&entries == &badValues_ ? bad : large))
         entries.back() =
-            framework_messages::StoredInstead(entries.back(), GetPropertyTextByName(*target, column));
+            framework_messages::StoredInstead(entries.back(), GetPropertyTextByName(*target, name));
 }
 
-std::string TImportStandardPP_FST::integerPieces(const std::string& list, const char* column, ClassRef rows) {
+std::string TImportStandardPP_FST::integerPieces(const std::string& list, int listColumn, ClassRef rows) {
+    const char* column = columnName(listColumn);
     std::string checked;
     bool first = true;
     for (const std::string& piece : splitString(list, oddelovac_)) {
@@ -308,7 +317,7 @@ std::string TImportStandardPP_FST::integerPieces(const std::string& list, const 
         first = false;
         int32_t n = 0;
         ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
-        if (read == ExchangeInteger::Integer && !InDeclaredRange(rows, column, n))
+        if (read == ExchangeInteger::Integer && rows && !rangeSlot(listColumn).holds(rows, column, n))
             read = ExchangeInteger::OutOfRange;
         if (read == ExchangeInteger::Integer) {
             checked += piece;
@@ -497,11 +506,9 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     case cLHC_NAZ:
         lhc->LHC_NAZ = ExchangeLettersToUtf8(raw);
         return;
-    case cMVYCH_DO40: {
-        double x = 0;
-        if (numberInRange(raw, "MVYCH_DO40", x)) lhc->MVYCH_DO40 = x;
+    case cMVYCH_DO40:
+        setNumber(lhc, column, raw);
         return;
-    }
     case cODD: {
         // An empty number reads as compartment 0, which no planner means: told with the record.
         if (RemoveBlanks(raw).empty())
@@ -633,7 +640,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPSK_P0:
     case cPSK_V:
     case cPSK_P:
-        setNumber(group(), name, raw);
+        setNumber(group(), column, raw);
         return;
     case cSLT:
     case cTER_TYP:
@@ -659,7 +666,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cTV_P:
     case cTO_P:
     case cTVYB_P:
-        setNumber(storey(), name, raw);
+        setNumber(storey(), column, raw);
         return;
     case cVEK:
     case cHS:
@@ -669,11 +676,11 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cZAKM:
     case cM_Z_ZASOBY:
     case cM_TEZ_PROC:
-        setInteger(storey(), name, raw);
+        setInteger(storey(), column, raw);
         return;
     case cPRO_POC:
     case cTV_POC:
-        if (digits(raw, name, n)) set(storey(), name, n);
+        setDigits(storey(), column, raw);
         return;
     case cODVOZ_TEZ:
     case cHOSP_TV:
@@ -699,7 +706,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cJP_P0:
     case cJP_P:
     case cJP_V:
-        setNumber(otherLand(), name, raw);
+        setNumber(otherLand(), column, raw);
         return;
     case cJP_VYUZ:
     case cJP_DRUH:
@@ -711,7 +718,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cBZL_P0:
     case cBZL_P:
     case cBZL_V:
-        setNumber(nonForest(), name, raw);
+        setNumber(nonForest(), column, raw);
         return;
     case cBZL_VYUZ:
     case cBZL_DRUH:
@@ -743,7 +750,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cPROC_SOUS:
     case cDR_TV:
     case cDR_TO:
-        setDigits(species(), name, raw);
+        setDigits(species(), column, raw);
         return;
     case cBON_R:
     case cDR_TVYB:
@@ -751,7 +758,7 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
     case cDR_ZAS_TAB:
     case cDR_ZAS_HA:
     case cDR_ZAS_CEL:
-        if (TDrevina* d = species(); d && integer(raw, name, n)) set(d, name, n);
+        setInteger(species(), column, raw);
         return;
     default:
         multiValued(column, raw);
@@ -771,7 +778,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         entries->SetNamesFromList(v, sep);
         // The categories are codes; the organisation levels are integers.
         entries->SetPropertyFromList(columnName(column),
-                                     column == cKATEGORIE ? v : integerPieces(v, "ORG_UROVEN"), sep);
+                                     column == cKATEGORIE ? v : integerPieces(v, cORG_UROVEN), sep);
         if (column == cKATEGORIE) tellCategoryWithoutRow(*p);
         return;
     }
@@ -812,7 +819,13 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
                     notNumbers_.resize(told);
                     return;
                 }
-                const bool negative = !InDeclaredRange(TZalesneni::StaticClass(), "ZAL_P", x);
+                const ValueRange* range = rowAreaRange_.of(TZalesneni::StaticClass(), "ZAL_P");
+                if (range && x > range->high) {
+                    outOfRange_.push_back(import_messages::BadValueEntry("ZAL_P", text(piece)));
+                    notNumbers_.resize(told);
+                    return;
+                }
+                const bool negative = range && !range->holds(x);
                 if (negative)
                     outOfRange_.push_back(
                         import_messages::StoredAsZero(import_messages::BadValueEntry("ZAL_P", piece)));
@@ -823,7 +836,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
             return;
         }
         double total = 0;
-        if (!numberInRange(raw, "ZAL_P", total) || !inDeclaredRange(*e, "ZAL_P", total, raw)) return;
+        if (!numberInRange(raw, "ZAL_P", total) || !inDeclaredRange(*e, cZAL_P, total, raw)) return;
         if (total > 0.001) rows->SetPropertyFromList("ZAL_P", v, sep);
         // One area for several rows is the storey's total, split by the rows' shares.
         if (!v.empty() && rows->GetCount() > 1) rows->SetPlochaZalesneni(total);
@@ -833,7 +846,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         const std::string shares = RemoveBlanks(v);
         if (shares == "0") return;
         TZalesneniMN* rows = storey()->GetZalesneniMN();
-        const std::string checked = integerPieces(shares, "ZAL_DR_P", TZalesneni::StaticClass());
+        const std::string checked = integerPieces(shares, cZAL_DR_P, TZalesneni::StaticClass());
         // Shares that sum above 100 % would give a row a negative area in the split below.
         int64_t sum = 0;
         for (const std::string& piece : splitString(checked, sep)) sum += DigitsToInt(piece);
@@ -851,7 +864,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
         if (v.empty() || !d) return;
         TPoskozeniMN* rows = d->GetPoskozeniMN();
         rows->SetNamesFromList(v, sep);
-        rows->SetPropertyFromList("POSKOZ_D", integerPieces(v, "POSKOZ_D"), sep);
+        rows->SetPropertyFromList("POSKOZ_D", integerPieces(v, cPOSKOZ_D), sep);
         return;
     }
     case cPOSKOZ_R: {

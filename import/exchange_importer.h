@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/property_access.h"
 #include "framework/walkers.h"
 #include "sources/exchange_standard_walk.h"
 
@@ -62,25 +63,27 @@ private:
     // Records a value that is no integer, or one that the integer fields cannot hold; false then.
     bool integer(const std::string& raw, const char* column, int32_t& out);
     bool digits(const std::string& raw, const char* column, int32_t& out);
-    // A value in the number form; false (and recorded) when it is out of the range of an area or
-    // a volume, whose hundredths must fit an integer. A value that is no number reads as 0 and is
-    // recorded.
+    // A value in the number form; false (and recorded) when it is too large for any number. A
+    // value that is no number reads as 0 and is recorded.
     bool numberInRange(const std::string& raw, const char* column, double& out);
     // The pieces of a list for an integer field: a piece that is no integer, or one that the field
     // cannot hold, is recorded and becomes "0", as the field takes it.
     // A piece outside the range that the property of the column's name declares in `rows`, the class
     // of the list's rows, is recorded and becomes "0" as well.
-    std::string integerPieces(const std::string& list, const char* column, ClassRef rows = nullptr);
+    std::string integerPieces(const std::string& list, int column, ClassRef rows = nullptr);
     // Sets the property of the column's name from a value of the number, integer or digits form
     // that the column holds; a value that is none, that no field holds or that lies outside the
     // range the property declares is recorded and left out.
-    void setNumber(TElement* target, const char* column, const std::string& raw);
-    void setInteger(TElement* target, const char* column, const std::string& raw);
-    void setDigits(TElement* target, const char* column, const std::string& raw);
-    void setWhole(TElement* target, const char* column, const std::string& raw,
+    void setNumber(TElement* target, int column, const std::string& raw);
+    void setInteger(TElement* target, int column, const std::string& raw);
+    void setDigits(TElement* target, int column, const std::string& raw);
+    void setWhole(TElement* target, int column, const std::string& raw,
                   bool (TImportStandardPP_FST::*read)(const std::string&, const char*, int32_t&));
-    // False, and recorded with what the property keeps, for a value outside the range it declares.
-    bool inDeclaredRange(TElement& target, const char* property, double value, const std::string& raw);
+    // False, and recorded with what the property keeps, for a value outside the range that the
+    // property of the column's name declares.
+    bool inDeclaredRange(TElement& target, int column, double value, const std::string& raw);
+    // The slot of the range of the column's property, kept for the importer's life.
+    const DeclaredRangeSlot& rangeSlot(int column);
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);
@@ -117,12 +120,14 @@ private:
     TEtaz* storey_ = nullptr;
     TJinyPozemek* otherLand_ = nullptr;
     TBezlesi* nonForest_ = nullptr;
-    int64_t newSpecies_ = 0;               // the handle of the species row the record's setting pass made
-    std::vector<std::string> badValues_;   // "VEK „x“" of the record
-    std::vector<std::string> outOfRange_;  // "ZAL_P „6E63“" of the record
-    std::vector<std::string> notNumbers_;  // "PSK_P „10,1x“" of the record, read as 0
-    std::vector<std::string> notDigits_;   // "DR_TV „1e309“ (čte se jako 1309)" of the record
-    std::set<std::string> categoriesTold_; // the stands' categories without a table-1 row, told
+    int64_t newSpecies_ = 0;                // the handle of the species row the record's setting pass made
+    std::vector<std::string> badValues_;    // "VEK „x“" of the record
+    std::vector<std::string> outOfRange_;   // "ZAL_P „6E63“" of the record
+    std::vector<std::string> notNumbers_;   // "PSK_P „10,1x“" of the record, read as 0
+    std::vector<std::string> notDigits_;    // "DR_TV „1e309“ (čte se jako 1309)" of the record
+    std::set<std::string> categoriesTold_;  // the stands' categories without a table-1 row, told
+    std::vector<DeclaredRangeSlot> ranges_; // by column
+    DeclaredRangeSlot rowAreaRange_;        // ZAL_P of an afforestation row, for the pieces of a list
 };
 
 // Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with

@@ -39,9 +39,11 @@ double hundredths(const TUnivStareLHP& r, int field) {
 }
 
 // False, and told with the file, the record and the field, for a value of field `field` outside the
-// range that `property` of the element's class declares; the property keeps its value.
-bool inRangeOrTold(const TElement& e, const char* property, double value, const TUnivStareLHP& r, int field) {
-    if (InDeclaredRange(e, property, value)) return true;
+// range that `property` of the element's class declares (kept in the call's slot); the property
+// keeps its value.
+bool inRangeOrTold(const TElement& e, const char* property, const DeclaredRangeSlot& range, double value,
+                   const TUnivStareLHP& r, int field) {
+    if (range.holds(e.ClassType(), property, value)) return true;
     // The record where the file holds it: the walk reads a compartment's records from every run of
     // the file before the next compartment, so the count of records passed is no place in the file.
     loadMessages().add(msg::PlanRecordValueOutOfRange(
@@ -358,7 +360,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         group->PRIB_VZD = num(reader, 60);
         group->TER_TYP = reader.Field(38);
         group->Terenni_skupina = reader.Field(13);
-        if (inRangeOrTold(*group, "PSK_P", hundredths(reader, 17), reader, 17))
+        static const DeclaredRangeSlot groupArea;
+        if (inRangeOrTold(*group, "PSK_P", groupArea, hundredths(reader, 17), reader, 17))
             group->SetPSK_P(hundredths(reader, 17));
         group->Plocha0 = hundredths(reader, 17);
         group->Vymera = hundredths(reader, 17);
@@ -373,7 +376,9 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->ETAZ_PS = hundredths(reader, 17);
             storey->OBMYTI = num(reader, 20) / 100;
             storey->OBN_DOBA = num(reader, 20) % 100;
-            storey->ZAKM = num(reader, 22);
+            static const DeclaredRangeSlot stocking;
+            if (inRangeOrTold(*storey, "ZAKM", stocking, num(reader, 22), reader, 22))
+                storey->ZAKM = num(reader, 22);
             storey->ZP_TEZ_ST = num(reader, 37);
             storey->TER_TYP_ST = num(reader, 38);
             storey->NALEH_ST = num(reader, 46);
@@ -416,17 +421,22 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 4;
             ShowStatusText(msg::LoadingSpecies(row->GetCeleOznaceni()));
             stage = 5;
-            if (inRangeOrTold(*row, "ZAST", num(reader, 24), reader, 24)) row->ZAST = num(reader, 24);
+            static const DeclaredRangeSlot share, siteIndex, perHectare;
+            if (inRangeOrTold(*row, "ZAST", share, num(reader, 24), reader, 24)) row->ZAST = num(reader, 24);
             row->TLOUSTKA = num(reader, 27);
             row->VYSKA = num(reader, 26);
-            row->SetBON_A(num(reader, 28));
+            if (inRangeOrTold(*row, "BON_A", siteIndex, num(reader, 28), reader, 28))
+                row->SetBON_A(num(reader, 28));
             stage = 9;
             row->SetZAS_TAB_HA(num(reader, 30));
             row->SetDR_ZAS_CEL(num(reader, 32));
             stage = 11;
+            // The stock per hectare follows from the total stock and the area: told with the stock.
             const int area = num(reader, 17);
-            row->SetDR_ZAS_HA(
-                area > 0 ? static_cast<int32_t>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0);
+            const double perHa =
+                area > 0 ? static_cast<double>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0;
+            if (inRangeOrTold(*row, "DR_ZAS_HA", perHectare, perHa, reader, 32))
+                row->SetDR_ZAS_HA(static_cast<int32_t>(perHa));
             stage = 12;
             row->SetPOCET_KMENU_TAX(0);
             row->SetVYCETNI_ZAKLADNA_TAX(0);

@@ -8,6 +8,7 @@
 #include "model/stand_accessors.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
+#include "model/value_ranges.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -22,8 +23,8 @@ RUXA_DEFINE_CLASS(TPorostniSkupina, TLesniPlosnyPrvek, kUnit)
 
 void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     using T = TPorostniSkupina;
-    b.Float("PSK_P0", &T::Plocha0).NotStored().NotNegative();
-    b.Float("PSK_V", &T::Vymera).NotStored().NotNegative();
+    b.Float("PSK_P0", &T::Plocha0).NotStored();
+    b.Float("PSK_V", &T::Vymera).NotStored();
     b.String("PLT_PSK", &T::PLT).NotStored();
     b.String("PSK", &T::GetPSK, &T::SetPSK);
     b.Integer("PRIB_VZD", &T::PRIB_VZD);
@@ -66,6 +67,7 @@ void TPorostniSkupina::DeclareProperties(ClassBuilder& b) {
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TPorostniSkupina");
     DeclareAccessorsOfPorostniSkupina(b);
+    DeclareListedRanges(b);
 }
 
 TPorostniSkupina::TPorostniSkupina() {
@@ -163,9 +165,9 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     using T = TBezlesi;
     b.Integer("BZL", &T::GetKod, &T::SetKod);
     b.String("BZL_VYUZ", &T::BZL_VYUZ);
-    b.Float("BZL_P0", &T::Plocha0).NotStored().NotNegative();
-    b.Float("BZL_V", &T::Vymera).NotStored().NotNegative();
-    b.Float("BZL_P", &T::GetPlocha, &T::SetPlocha).NotStored().NotNegative();
+    b.Float("BZL_P0", &T::Plocha0).NotStored();
+    b.Float("BZL_V", &T::Vymera).NotStored();
+    b.Float("BZL_P", &T::GetPlocha, &T::SetPlocha).NotStored();
     DeclareLandAreaValues(b, "BZL");
     declareLandAliases<T>(b, "_BZL");
     b.String("PLT_BZL", &T::PLT).NotStored();
@@ -182,6 +184,7 @@ void TBezlesi::DeclareProperties(ClassBuilder& b) {
     DeclareTableCodeNames(b, "TBezlesi");
     b.Bool("BZL_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
     DeclareAccessorsOfBezlesi(b);
+    DeclareListedRanges(b);
 }
 
 RUXA_DEFINE_CLASS(TJinyPozemek, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -193,9 +196,9 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     b.String("DRUH_POZ", &T::DRUH_POZ);
     b.String("DRUH_POZ_JP", &T::DRUH_POZ).NotStored();
     b.String("JP_VYUZ", &T::JP_VYUZ);
-    b.Float("JP_P0", &T::Plocha0).NotStored().NotNegative();
-    b.Float("JP_V", &T::Vymera).NotStored().NotNegative();
-    b.Float("JP_P", &T::GetPlocha, &T::SetPlocha).NotStored().NotNegative();
+    b.Float("JP_P0", &T::Plocha0).NotStored();
+    b.Float("JP_V", &T::Vymera).NotStored();
+    b.Float("JP_P", &T::GetPlocha, &T::SetPlocha).NotStored();
     DeclareLandAreaValues(b, "JP");
     declareLandAliases<T>(b, "_JP");
     b.String("SLT_XML", &T::SLT).NotStored();
@@ -209,6 +212,7 @@ void TJinyPozemek::DeclareProperties(ClassBuilder& b) {
     DeclareTableCodeNames(b, "TJinyPozemek");
     b.Bool("JP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
     DeclareAccessorsOfJinyPozemek(b);
+    DeclareListedRanges(b);
 }
 
 RUXA_DEFINE_CLASS(TOstatni, TLesniPlosnyNeporostniPrvek, kUnit)
@@ -221,13 +225,13 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     b.String("DRUH_POZ_OST", &T::DRUH_POZ).NotStored();
     b.String("OP_VYUZ", &T::OP_VYUZ);
     b.String("OST_VYUZ", &T::OP_VYUZ).NotStored();
-    b.Float("OP_P0", &T::Plocha0).NotStored().NotNegative();
-    b.Float("OST_P0", &T::Plocha0).NotStored().NotNegative();
-    b.Float("OP_V", &T::Vymera).NotStored().NotNegative();
-    b.Float("OST_V", &T::Vymera).NotStored().NotNegative();
-    b.Float("OP_P", &T::GetPlocha, &T::SetPlocha).NotStored().NotNegative();
+    b.Float("OP_P0", &T::Plocha0).NotStored();
+    b.Float("OST_P0", &T::Plocha0).NotStored();
+    b.Float("OP_V", &T::Vymera).NotStored();
+    b.Float("OST_V", &T::Vymera).NotStored();
+    b.Float("OP_P", &T::GetPlocha, &T::SetPlocha).NotStored();
     DeclareAreaTexts(b, "OP");
-    b.Float("OST_P", &T::GetPlocha, &T::SetPlocha).NotStored().NotNegative();
+    b.Float("OST_P", &T::GetPlocha, &T::SetPlocha).NotStored();
     DeclareLandAreaValues(b, "OST");
     declareLandAliases<T>(b, "_OST");
     b.String("OP_DRUH", &T::VYUZITI).NotStored();
@@ -238,6 +242,7 @@ void TOstatni::DeclareProperties(ClassBuilder& b) {
     DeclareTableCodeNames(b, "TOstatni");
     b.Bool("OP_DRUHVPoradku", &T::GetDRUHVPoradku).NotStored();
     DeclareAccessorsOfOstatni(b);
+    DeclareListedRanges(b);
 }
 
 // ---- The sets ----

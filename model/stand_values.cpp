@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <vector>
 
 #include "codelists/ciselnik.h"
@@ -221,10 +220,7 @@ std::string TPorost::GetCisHlKATEG() {
 
 void TPorostniSkupina::DeclareComputedValues(ClassBuilder& b) {
     using T = TPorostniSkupina;
-    // The setter keeps only areas above 0.001 ha: a smaller one leaves the group's area as it was.
-    b.Float("PSK_P", &T::GetPlocha, &T::SetPSK_P)
-        .NotStored()
-        .Above(0.001, std::numeric_limits<double>::max());
+    b.Float("PSK_P", &T::GetPlocha, &T::SetPSK_P).NotStored();
     b.Float("PSK_P_TAX", &T::GetPlocha).NotStored();
     DeclareAreaTexts(b, "PSK");
     b.Float("PSK_PzEtaz_PP", &T::GetPSK_PzEtaz_PP).NotStored();
@@ -341,7 +337,7 @@ void TEtaz::DeclareComputedValues(ClassBuilder& b) {
     b.String("VsechnyMZDr", &T::GetVsechnyMZDr).NotStored();
     b.Bool("JeIndex_vxyz", &T::GetJeIndex_vxyz).NotStored();
     b.String("ODVOZ_TEZzHS", &T::GetODVOZ_TEZzHS).NotStored();
-    b.Float("ZAL_P", &T::GetZAL_P, &T::SetZAL_P).NotStored().NotNegative();
+    b.Float("ZAL_P", &T::GetZAL_P, &T::SetZAL_P).NotStored();
     b.String("DrevinaSMaxZast", &T::GetDrevinaSMaxZast).NotStored();
     b.String("HS_nazev", &T::GetHS_nazev).NotStored();
     b.Bool("HS_JdeDoSestavDTO", &T::GetHS_JdeDoSestavDTO).NotStored();

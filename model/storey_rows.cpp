@@ -9,6 +9,7 @@
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"
 #include "model/unit_levels.h"
+#include "model/value_ranges.h"
 #include "platform/text.h"
 
 namespace ruxa {
@@ -32,18 +33,14 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     b.String("ETAZ", &T::GetETAZ, &T::SetETAZ);
     b.String("ETAZ_nactene", &T::ETAZ_nactene);
     b.Integer("HS", &T::HS);
-    b.Float("ETAZ_PP", &T::ETAZ_PP).NotNegative();
-    b.Float("ETAZ_PS", &T::ETAZ_PS).NotNegative();
+    b.Float("ETAZ_PP", &T::ETAZ_PP);
+    b.Float("ETAZ_PS", &T::ETAZ_PS);
     b.Bool("ETAZ_PSMenit", &T::ETAZ_PSMenit);
     b.Integer("PODIL_ET", &T::PODIL_ET);
-    // Table 4 keys its rows by the rotation in three characters; the period is years of the same
-    // rotation (its half is taken from it for the mature age classes). 0 is a rotation not given,
-    // which the computation tells.
-    b.Integer("OBMYTI", &T::OBMYTI).Range(0, kMostRotationYears);
-    b.Integer("OBN_DOBA", &T::OBN_DOBA).Range(0, kMostRotationYears);
+    b.Integer("OBMYTI", &T::OBMYTI);
+    b.Integer("OBN_DOBA", &T::OBN_DOBA);
     b.Integer("POC_OBNOVY", &T::POC_OBNOVY);
-    // An age of 0 is a clearing; the age decade, (age + 9) div 10, must be an integer.
-    b.Integer("VEK", &T::VEK).Range(0, kHighestAgeWithDecade);
+    b.Integer("VEK", &T::VEK);
     b.Integer("ZAKM", &T::ZAKM);
     b.Integer("KVAL_HS", &T::KVAL_HS);
     b.Integer("M_Z_ZASOBY", &T::M_Z_ZASOBY);
@@ -88,6 +85,7 @@ void TEtaz::DeclareProperties(ClassBuilder& b) {
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TEtaz");
     DeclareAccessorsOfEtaz(b);
+    DeclareListedRanges(b);
 }
 
 TEtaz::TEtaz() = default;
@@ -205,7 +203,7 @@ RUXA_DEFINE_CLASS(TDrevina, TLesniPrvek, kUnit)
 void TDrevina::DeclareProperties(ClassBuilder& b) {
     using T = TDrevina;
     b.String("DR_ZKR", &T::GetDR_ZKR, &T::SetDR_ZKR);
-    b.Integer("ZAST", &T::ZAST).Range(0, 100); // a percentage of the storey's area
+    b.Integer("ZAST", &T::ZAST);
     b.Integer("TLOUSTKA", &T::TLOUSTKA);
     b.Integer("VYSKA", &T::VYSKA);
     b.Integer("BON_A", &T::GetBON_A, &T::SetBON_A);
@@ -254,6 +252,7 @@ void TDrevina::DeclareProperties(ClassBuilder& b) {
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TDrevina");
     DeclareAccessorsOfDrevina(b);
+    DeclareListedRanges(b);
 }
 
 bool TDrevina::GetMaSmazany() const {
@@ -297,14 +296,15 @@ RUXA_DEFINE_CLASS(TZalesneni, TLesniPrvek, kUnit)
 void TZalesneni::DeclareProperties(ClassBuilder& b) {
     using T = TZalesneni;
     b.String("ZAL_DRUH", &T::ZAL_DRUH);
-    b.Float("ZAL_P", &T::ZAL_P).NotNegative();
+    b.Float("ZAL_P", &T::ZAL_P);
     b.String("ZAL_DR", &T::GetZAL_DR, &T::SetZAL_DR);
-    b.Integer("ZAL_DR_P", &T::ZAL_DR_P).Range(0, 100); // a percentage of the afforestation area
+    b.Integer("ZAL_DR_P", &T::ZAL_DR_P);
     b.Integer("ZpZadZal", &T::ZpZadZal);
     b.String("CeleOznaceni", &T::GetCeleOznaceni).NotStored();
     DeclareComputedValues(b);
     DeclareTableCodeNames(b, "TZalesneni");
     DeclareAccessorsOfZalesneni(b);
+    DeclareListedRanges(b);
 }
 
 std::string TZalesneni::GetZAL_DR() const {

@@ -13,6 +13,7 @@
 #include "model/owner_register.h"
 #include "model/stand_accessors.h"
 #include "model/stand_parts.h"
+#include "model/value_ranges.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -96,6 +97,7 @@ void TLHC::DeclareProperties(ClassBuilder& b) {
     b.Bool("ExportProQst", &T::ExportProQst);
     b.String("LHO", &T::GetLHO, &T::SetLHO);
     DeclareAccessorsOfLHC(b);
+    DeclareListedRanges(b);
 }
 
 TLHC::TLHC() = default;

@@ -70,16 +70,17 @@ void TLesniCelek::buildCompartmentList() {
 namespace {
 // A storey whose species' shares sum above 100 % counts their areas more than once: told with the
 // storey, whatever loader read it.
+// The class tests are the registry's, a comparison each: the walk meets every element of the unit.
 void tellSharesAboveHundred(TElement* element) {
-    auto* entity = dynamic_cast<TEntity*>(element);
+    auto* entity = ElementAs<TEntity>(element);
     if (!entity) return;
-    if (auto* storey = dynamic_cast<TEtaz*>(element)) {
+    if (auto* storey = ElementAs<TEtaz>(element)) {
         // The species set as loaded, without making one where the storey has none.
         int64_t sum = 0;
         for (TElement* set : storey->Elements())
-            if (auto* rows = dynamic_cast<TDrevinaMN*>(set))
+            if (auto* rows = ElementAs<TDrevinaMN>(set))
                 for (const TElement* e : rows->Elements())
-                    if (const auto* row = dynamic_cast<const TDrevina*>(e)) sum += row->ZAST;
+                    if (const auto* row = ElementAs<TDrevina>(e)) sum += row->ZAST;
         if (sum > 100)
             loadMessages().add(sources_messages::SpeciesSharesAboveHundred(storey->GetCeleOznaceni(), sum));
         return;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "framework/property_access.h"
 #include "model/forest_entries.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
@@ -38,6 +39,7 @@ template <class E> struct ColumnMapping {
     Missing missing = Missing::Fails;
     ReadIn in = ReadIn::Both;
     const char* property = nullptr; // whose declared range the value must hold; nil: the column's name
+    DeclaredRangeSlot range{};      // that range, looked up at the column's first value of a class
 
     // The same mapping checked against the range of `name`, a property other than the column's.
     constexpr ColumnMapping RangeOf(const char* name) const {
@@ -53,9 +55,14 @@ template <class E> struct ColumnMapping {
 };
 
 // False, and told with the table, the row and the column, for a value of the row outside the range
-// that `property` of the element's class declares.
-bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column, const char* property,
-                           double value);
+// that `property` of the element's class declares (the range the slot keeps for it).
+void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const char* column, const char* property);
+inline bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column,
+                                  const char* property, const DeclaredRangeSlot& range, double value) {
+    if (range.holds(e.ClassType(), property, value)) return true;
+    TellOutOfDeclaredRange(e, row, column, property);
+    return false;
+}
 
 namespace columns_detail {
 
@@ -68,7 +75,8 @@ template <class E, auto Property, class V> void assign(E& e, V&& value) {
 
 template <class E, auto Property> void integer(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
     const int32_t value = row.i(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), value)) assign<E, Property>(e, value);
+    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), m.range, value))
+        assign<E, Property>(e, value);
 }
 
 template <class E, auto Property> void text(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
@@ -77,7 +85,8 @@ template <class E, auto Property> void text(E& e, load98::Row& row, const Column
 
 template <class E, auto Property> void real(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure s) {
     const double value = s == Structure::Vun98 ? row.r6(m.column) : row.r(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), value)) assign<E, Property>(e, value);
+    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), m.range, value))
+        assign<E, Property>(e, value);
 }
 
 } // namespace columns_detail
@@ -294,7 +303,7 @@ inline constexpr ColumnMapping<TDrevina> kSpeciesColumns[] = {
     SpeciesColumns::integer<&TDrevina::SetBON_A>("BON_A"),
     SpeciesColumns::integer<&TDrevina::SetZAS_TAB_HA>("ZAS_TAB_HA"),
     SpeciesColumns::integer<&TDrevina::SetDR_ZAS_HA>("DR_ZAS_HA"),
-    SpeciesColumns::integer<&TDrevina::SetDR_ZAS_CEL>("DR_ZAS_CELK"),
+    SpeciesColumns::integer<&TDrevina::SetDR_ZAS_CEL>("DR_ZAS_CELK").RangeOf("DR_ZAS_CEL"),
     SpeciesColumns::integer<&TDrevina::POCET_KMENU>("POCET_KMENU"),
     SpeciesColumns::real<&TDrevina::VYCETNI_ZAKLADNA>("VYCETNI_ZAKLADNA"),
     SpeciesColumns::text<&TDrevina::GEN_KLAS>("GEN_KLAS"),

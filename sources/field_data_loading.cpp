@@ -16,16 +16,13 @@
 
 namespace ruxa::field_data {
 
-bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column, const char* property,
-                           double value) {
-    if (InDeclaredRange(e, property, value)) return true;
+void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const char* column, const char* property) {
     // The row by its ID where the table has one (the 98 tables), else by its number.
     const bool byId = row.has("ID");
     const std::string entry = framework_messages::StoredInstead(
         sources_messages::ColumnValue(column, row.s(column)), GetPropertyTextByName(e, property));
     loadMessages().add(sources_messages::ValueOutOfRange(row.t.tableName(), byId,
                                                          byId ? row.i("ID") : row.t.recNo(), entry));
-    return false;
 }
 
 std::string DesignationOf(const TLesniPrvek& e) {
@@ -43,6 +40,14 @@ void identity(TObecnyLesniPrvek& e, load98::Row& row) {
 
 namespace {
 
+// The number of a column for `property` of the element when it lies in the range the property
+// declares; else what the element holds, and the value is told with its row.
+template <class V>
+V inRangeOr(const TElement& e, load98::Row& row, const char* column, const char* property,
+            const DeclaredRangeSlot& range, V value, V kept) {
+    return InDeclaredRangeOrTold(e, row, column, property, range, value) ? value : kept;
+}
+
 // The storey's proposal of one kind: the first row of the restricted view, or the empty values.
 struct Proposal {
     double area = 0;
@@ -51,24 +56,42 @@ struct Proposal {
     std::string reason;
 };
 
+// The storey's properties a proposal of one kind fills: its area and its number of interventions
+// (nil: the kind has a reason instead), with the slots of their ranges.
+struct ProposalTarget {
+    double TEtaz::*area;
+    const char* areaProperty;
+    int32_t TEtaz::*count;
+    const char* countProperty;
+    DeclaredRangeSlot areaRange{}, countRange{};
+};
+
 // `view` nil: a view known to show no row.
-Proposal firstProposal(db::Table* view, bool withReason, bool round6) {
+Proposal firstProposal(const TEtaz& e, db::Table* view, const ProposalTarget& to, bool round6) {
     Proposal p;
     if (!view) return p;
     db::Table& t = *view;
     if (!t.active() || t.isEmpty()) return p;
     load98::rewind(t);
     load98::Row row{t};
-    p.area = round6 ? row.r6("N_Plocha") : row.r("N_Plocha");
+    p.area = inRangeOr(e, row, "N_Plocha", to.areaProperty, to.areaRange,
+                       round6 ? row.r6("N_Plocha") : row.r("N_Plocha"), e.*to.area);
     p.urgency = row.s("N_Nalehavost");
-    if (withReason)
+    if (!to.count)
         p.reason = row.s("Duvod");
     else
-        p.count = row.i("Pocet_Zasahu");
+        p.count = inRangeOr(e, row, "Pocet_Zasahu", to.countProperty, to.countRange, row.i("Pocet_Zasahu"),
+                            e.*to.count);
     return p;
 }
 
 } // namespace
+
+void ReadStocking(TEtaz& e, load98::Row& row, const char* column) {
+    static const DeclaredRangeSlot stocking;
+    if (const int32_t v = row.i(column); InDeclaredRangeOrTold(e, row, column, "ZAKM", stocking, v))
+        e.ZAKM = v;
+}
 
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
                          bool round6) {
@@ -77,24 +100,32 @@ void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingVi
 
 void ReadStoreyProposals(TEtaz& e, db::Table* cleaningView, db::Table* tendingView, db::Table* fellingView,
                          bool round6) {
-    const Proposal cleaning = firstProposal(cleaningView, false, round6);
+    static const ProposalTarget cleaningTo{&TEtaz::PRO_P, "PRO_P", &TEtaz::PRO_POC, "PRO_POC"};
+    static const ProposalTarget tendingTo{&TEtaz::TV_P, "TV_P", &TEtaz::TV_POC, "TV_POC"};
+    static const ProposalTarget fellingTo{&TEtaz::TO_P, "TO_P", nullptr, nullptr};
+    const Proposal cleaning = firstProposal(e, cleaningView, cleaningTo, round6);
     e.PRO_P = cleaning.area;
     e.PRO_NAL = cleaning.urgency;
     e.PRO_POC = cleaning.count;
-    const Proposal tending = firstProposal(tendingView, false, round6);
+    const Proposal tending = firstProposal(e, tendingView, tendingTo, round6);
     e.TV_P = tending.area;
     e.TV_NAL = tending.urgency;
     e.TV_POC = tending.count;
-    const Proposal felling = firstProposal(fellingView, true, round6);
+    const Proposal felling = firstProposal(e, fellingView, fellingTo, round6);
     e.TO_P = felling.area;
     e.SetTO_NAL(felling.urgency);
     e.SetTO_DUVOD(felling.reason);
 }
 
 void ReadTendingRow(TDrevina& e, load98::Row& row) {
-    e.SetDR_TV(row.i("N_Objem"));
-    e.N_ProcentoTV = row.i("N_Procento");
-    e.SetN_ObjemHaTV(row.i("N_ObjemHa"));
+    static const DeclaredRangeSlot volume, percent, volumePerHectare;
+    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, "N_Objem", "DR_TV", volume, v))
+        e.SetDR_TV(v);
+    e.N_ProcentoTV =
+        inRangeOr(e, row, "N_Procento", "N_ProcentoTV", percent, row.i("N_Procento"), e.N_ProcentoTV);
+    if (const int32_t v = row.i("N_ObjemHa");
+        InDeclaredRangeOrTold(e, row, "N_ObjemHa", "N_ObjemHaTV", volumePerHectare, v))
+        e.SetN_ObjemHaTV(v);
     e.ZpZadTV = row.s("ZpZadTV");
 }
 
@@ -106,7 +137,9 @@ void ClearTending(TDrevina& e) {
 }
 
 void ReadFellingRow(TDrevina& e, load98::Row& row) {
-    e.SetDR_TO(row.i("N_Objem"));
+    static const DeclaredRangeSlot volume;
+    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, "N_Objem", "DR_TO", volume, v))
+        e.SetDR_TO(v);
     e.ZpZadTO = row.s("ZpZadTV");
     e.DR_TVYB = 0;
 }

@@ -319,12 +319,8 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& vi
             m.StaraEtaz = true; // an old storey table: so for good
     }
     ReadColumns(e, row, field_data::kStoreyAgeColumns, kVun98);
-    if (m.StaraEtaz) {
-        e.ZAKM = row.i("ZAKM");
-    } else {
-        if (!row.has("ZAKM_ET")) throw Ovr98Error(sources_messages::NotCompatible2011());
-        e.ZAKM = row.i("ZAKM_ET");
-    }
+    if (!m.StaraEtaz && !row.has("ZAKM_ET")) throw Ovr98Error(sources_messages::NotCompatible2011());
+    field_data::ReadStocking(e, row, m.StaraEtaz ? "ZAKM" : "ZAKM_ET");
     ReadColumns(e, row, field_data::kStoreyStockMethodColumns, kVun98);
     int32_t year = row.i("Rok_zjisteni_zasoby");
     if (year < 50) year += 2000;

@@ -215,30 +215,48 @@ void writeFieldData(const std::string& dir, const std::string& stock) {
 }
 
 // Values outside the range of their use, one a compartment, beside compartments of rotation 100:
-// the stand columns with the storey's area, period and afforestation shares behind them.
+// the stand columns with the storey's area, period, afforestation shares, stocking, number of
+// tending interventions, renewal-felling area, site index and stock per hectare behind them.
 const std::vector<std::string> kRangeColumns = [] {
     std::vector<std::string> columns = kStandColumns;
-    for (const char* c : {"ETAZ_PP", "OBN_DOBA", "ZAL_DR_P"}) columns.push_back(c);
+    for (const char* c : {"ETAZ_PP", "OBN_DOBA", "ZAL_DR_P", "ZAKM", "TV_POC", "TO_P", "BON_A", "DR_ZAS_HA"})
+        columns.push_back(c);
     return columns;
 }();
 int rangeLine(int record) {
     return recordLine(kRangeColumns, record);
 }
-constexpr size_t kOBMYTI = 8, kETAZ_PP = 16;
+constexpr size_t kOBMYTI = 8, kETAZ_PP = 16, kZAKM = 19, kTV_POC = 20, kTO_P = 21, kBON_A = 22,
+                 kDR_ZAS_HA = 23;
+constexpr const char* kRangeDefaults[] = {"2", "20", "0", "10", "0", "0", "28", "0"};
 ExchangeRow rangeRow(const std::string& odd, size_t column, const std::string& value) {
     ExchangeRow row = standRowWith(standRow(odd, "1", "SM"), kOBMYTI, "100");
-    for (const char* v : {"2", "20", "0"}) row.push_back(v);
+    for (const char* v : kRangeDefaults) row.push_back(v);
     return standRowWith(row, column, value);
 }
 void writeRangeExchange(const std::string& dir, const std::string& rotation) {
     ExchangeRow afforestation = standRow("7", "1", "", "SM$BK$JD", "1");
-    for (const char* v : {"2", "20", "90$90$90"}) afforestation.push_back(v);
+    for (const char* v : kRangeDefaults) afforestation.push_back(v);
+    afforestation[kETAZ_PP + 2] = "90$90$90";
     writeExchange97(dir,
                     {rangeRow("1", kVEK, "-1"), rangeRow("2", kZAST, "250"), rangeRow("3", kPSK_P, "-5"),
                      rangeRow("4", kOBMYTI, rotation), rangeRow("5", kETAZ_PP, "-5"),
                      rangeRow("6", kVEK, "80"), afforestation},
                     kRangeColumns);
     writeBytes(dir, "JP.FST", exchangeDataFile({"ODD", "DIL", "JP", "JP_P"}, {{"6", "a", "1", "-1"}}));
+}
+
+// Values below and above the ranges of further kinds of property, one a compartment: a stocking,
+// a number of interventions, a renewal-felling area, a storey area above the largest area, a site
+// index, a stock per hectare and a stock.
+void writeMoreRangesExchange(const std::string& dir) {
+    writeExchange97(dir,
+                    {rangeRow("1", kZAKM, "-1"), rangeRow("2", kZAKM, "11"), rangeRow("3", kTV_POC, "100"),
+                     rangeRow("4", kTO_P, "-1"), rangeRow("5", kETAZ_PP, "21474836.48"),
+                     rangeRow("6", kBON_A, "-1"), rangeRow("7", kBON_A, "2147483647"),
+                     rangeRow("8", kDR_ZAS_HA, "-1"), rangeRow("9", kDR_ZAS_HA, "10000"),
+                     rangeRow("10", kDR_ZAS_CEL, "-1"), rangeRow("11", kVEK, "80")},
+                    kRangeColumns);
 }
 
 // The same in field-data tables (98 or 97), whose storey table holds a rotation in a short integer,
@@ -257,6 +275,26 @@ std::string rangeFieldData(bool v97, const std::string& rotation) {
            "odd 3\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
            "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
            "          drevina SM ZAST=60\n          drevina BK ZAST=60\n";
+}
+
+// Further kinds of property in field-data tables: compartment 1 with values below their ranges
+// (`above` false) or above them, beside compartment 2 without any. The storey's stocking is its
+// ZAKM_ET in the 98 tables; the tending proposal (11) gives the species' tending felling.
+std::string moreRangesFieldData(bool v97, bool above) {
+    const std::string stocking = v97 ? " ZAKM=" : " ZAKM_ET=";
+    const std::string storey = above ? "ETAZ_PP=2147483647" + stocking + "11" : "ETAZ_PP=2" + stocking + "-1";
+    const std::string species = above ? "BON_A=51 DR_ZAS_HA=10000" : "BON_A=-1 DR_ZAS_HA=-1 DR_ZAS_CELK=-1";
+    const std::string proposal = above ? "N_Objem=10 N_Plocha=2147483647 Pocet_Zasahu=32767"
+                                       : "N_Objem=-1 N_Plocha=-1 Pocet_Zasahu=-1";
+    return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
+           (v97 ? "" : " LHC_PN_PRO=2026") +
+           "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PS=2 " +
+           storey + "\n          drevina SM ZAST=100 " + species +
+           "\n          navrh 11 N_Zkratka_dreviny=SM N_Nalehavost=1 " + proposal +
+           "\nodd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
+           "          drevina SM ZAST=100\n";
 }
 
 // Tables 3 and 4 of the last run, a row a line.
@@ -293,13 +331,12 @@ std::string rotationTablesOf(const std::function<void(const std::string&)>& writ
     return tables;
 }
 
-// The values of the numeric fields of the result tables that are negative or beyond any area or
-// stock of the cases (a wrapped sum, a huge rotation): "TABULKA1.DB Plocha -1".
-std::vector<std::string> unsoundResults() {
+// The values of the numeric fields of the result tables, and of the unit's header that a run writes
+// back (`header`, the path of an LHC.DB; empty: none), that are negative or beyond any area or stock
+// of the cases (a wrapped sum, a huge rotation): "TABULKA1.DB Plocha -1".
+std::vector<std::string> unsoundResults(const std::string& header = "") {
     std::vector<std::string> out;
-    for (const char* file : {"TABULKA1.DB", "TABULKA2.DB", "TABULKA3.DB", "TABULKA4.DB", "TABULKA5.DB",
-                             "TABULKA6.DB", "TABULKAE.DB"}) {
-        db::Table t("RuxaPracovni", file);
+    auto check = [&](db::Table& t, const std::string& file) {
         t.open();
         for (t.first(); !t.eof(); t.next())
             for (int i = 0; i < static_cast<int>(t.fieldDefs().size()); ++i) {
@@ -307,9 +344,19 @@ std::vector<std::string> unsoundResults() {
                 if (type == FieldType::Alpha) continue;
                 const double v = db::Field(&t, i).asFloat();
                 if (v < 0 || v > 1e6)
-                    out.push_back(std::string(file) + " " + t.fieldDefs()[static_cast<size_t>(i)].name + " " +
+                    out.push_back(file + " " + t.fieldDefs()[static_cast<size_t>(i)].name + " " +
                                   FloatToStr(v));
             }
+    };
+    for (const char* file : {"TABULKA1.DB", "TABULKA2.DB", "TABULKA3.DB", "TABULKA4.DB", "TABULKA5.DB",
+                             "TABULKA6.DB", "TABULKAE.DB"}) {
+        db::Table t("RuxaPracovni", file);
+        check(t, file);
+    }
+    if (!header.empty() && fs::exists(header)) {
+        db::Table t("", header);
+        t.setReadOnly(true);
+        check(t, "LHC.DB");
     }
     return out;
 }
@@ -340,14 +387,20 @@ void writePlanRecords(const std::string& dir, const std::string& records) {
 }
 
 // The same in plan records, so far as their fields hold it (their digits hold no sign, their
-// rotation no more than three digits): a blank group area and a share of 250.
+// rotation no more than three digits): a blank group area, a share of 250, a stocking of 11, a site
+// index of 51 and a stock whose stock per hectare is 40000.
 void writeRangePlanRecords(const std::string& dir) {
     testing::PlanRecordFields blankArea = test::unit12345Record("  1", " 1", "SM ");
     blankArea[17] = "    ";
     testing::PlanRecordFields share = test::unit12345Record("  2", " 1", "SM ");
     share[24] = "250";
+    testing::PlanRecordFields above = test::unit12345Record("  4", " 1", "SM ");
+    above[22] = "11";
+    above[28] = "51";
+    above[32] = "99999";
     writePlanRecords(dir, testing::planRecordLine(blankArea) + "\r\n" + testing::planRecordLine(share) +
-                              "\r\n" + planRecord("  3", " 1", "SM ") + "\r\n");
+                              "\r\n" + planRecord("  3", " 1", "SM ") + "\r\n" +
+                              testing::planRecordLine(above) + "\r\n");
 }
 
 // Three hundred stand records of one storey whose soil-improving share is no integer, the last one
@@ -454,6 +507,17 @@ std::vector<Case> cases() {
                               framework_messages::SharesAboveHundred("ZAL_DR_P „90$90$90“", 270)),
         msg::ValuesOutOfRange("JP.FST", recordLine({"ODD", "DIL", "JP", "JP_P"}, 0),
                               StoredInstead("JP_P „-1“", "0"))};
+    const std::vector<std::string> moreRangesExchangeTold = {
+        msg::ValuesOutOfRange("PP.FST", rangeLine(0), StoredInstead("ZAKM „-1“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(1), StoredInstead("ZAKM „11“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(2), StoredInstead("TV_POC „100“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(3), StoredInstead("TO_P „-1“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(4), StoredInstead("ETAZ_PP „21474836.48“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(5), StoredInstead("BON_A „-1“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(6), StoredInstead("BON_A „2147483647“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(7), StoredInstead("DR_ZAS_HA „-1“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(8), StoredInstead("DR_ZAS_HA „10000“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(9), StoredInstead("DR_ZAS_CEL „-1“", "0"))};
     auto rowTold = [](const char* table, int id, const char* column, const char* value, const char* stored) {
         return sources_messages::ValueOutOfRange(
             table, true, id, StoredInstead(sources_messages::ColumnValue(column, value), stored));
@@ -466,6 +530,25 @@ std::vector<Case> cases() {
         rowTold("DREVINA.DB", 1, "ZAST", "250", "0"),
         rowTold("ETAZ.DB", 2, "OBMYTI", "32000", "0"),
         sources_messages::SpeciesSharesAboveHundred("Porost: 3a1 Skup:  1  Etáž:  1 ", 120)};
+    auto moreRangesFieldDataTold = [&](bool v97, bool above) {
+        const char* stocking = v97 ? "ZAKM" : "ZAKM_ET";
+        if (above)
+            return std::vector<std::string>{rowTold("ETAZ.DB", 1, "ETAZ_PP", "2147483647", "0"),
+                                            rowTold("ETAZ.DB", 1, stocking, "11", "0"),
+                                            rowTold("NAVRH.DB", 1, "N_Plocha", "2147483647", "0"),
+                                            rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "32767", "0"),
+                                            rowTold("DREVINA.DB", 1, "BON_A", "51", "0"),
+                                            rowTold("DREVINA.DB", 1, "DR_ZAS_HA", "10000", "0")};
+        return std::vector<std::string>{rowTold("ETAZ.DB", 1, stocking, "-1", "0"),
+                                        rowTold("NAVRH.DB", 1, "N_Plocha", "-1", "0"),
+                                        rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "-1", "0"),
+                                        rowTold("NAVRH.DB", 1, "N_Objem", "-1", "0"),
+                                        rowTold("DREVINA.DB", 1, "BON_A", "-1", "0"),
+                                        rowTold("DREVINA.DB", 1, "DR_ZAS_HA", "-1", "0"),
+                                        rowTold("DREVINA.DB", 1, "DR_ZAS_CELK", "-1", "0")};
+    };
+    const std::vector<std::string> moreRangesShown = {"ZAKM",  "ETAZ_PP", "BON_A", "DR_ZAS_HA",
+                                                      "DR_TV", "TV_P",    "TV_POC"};
     // Each value left out for the model's default, in either structure.
     const std::string rangeFieldDataRows =
         "1: BZL_P=0 PSK_P=1 | VEK=0 OBMYTI=100 ETAZ_PP=0 SM ZAST=0; 2: "
@@ -477,7 +560,13 @@ std::vector<Case> cases() {
         msg::PlanRecordValueOutOfRange("12345.01V", 1,
                                        StoredInstead(msg::PlanRecordFieldEntry(17, "PSK_P", "    "), "1")),
         msg::PlanRecordValueOutOfRange("12345.01V", 2,
-                                       StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0"))};
+                                       StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0")),
+        msg::PlanRecordValueOutOfRange("12345.01V", 4,
+                                       StoredInstead(msg::PlanRecordFieldEntry(22, "ZAKM", "11"), "0")),
+        msg::PlanRecordValueOutOfRange("12345.01V", 4,
+                                       StoredInstead(msg::PlanRecordFieldEntry(28, "BON_A", "51"), "0")),
+        msg::PlanRecordValueOutOfRange(
+            "12345.01V", 4, StoredInstead(msg::PlanRecordFieldEntry(32, "DR_ZAS_HA", "99999"), "0"))};
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
     const std::string kSpruce = "Porost: ODD 1a1 Skup:  1  Etáž:  1  Drev: SM";
@@ -658,8 +747,8 @@ std::vector<Case> cases() {
          [](const std::string& dir) {
              writeExchange97(dir, {standRow("1", "1", "", "SM$BK", "6E63"), standRow("2", "1", "SM")});
          },
-         {msg::ValuesOutOfRange("PP.FST", standLine(0), "ZAL_P „6E63“")},
-         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "ZAL_P „6E63“")}},
+         {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("ZAL_P „6E63“", "0"))},
+         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("ZAL_P „6E63“", "0"))}},
          "1: | zal SM/0 zal BK/0; 2: | SM"},
         {"an afforestation area of twenty digits in a later compartment",
          DataKindExchange1,
@@ -668,7 +757,9 @@ std::vector<Case> cases() {
                  dir, {standRow("1", "1", "SM"), standRow("2", "1", "", "SM$BK", "12345678901234567890")});
          },
          {},
-         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(1), "ZAL_P „12345678901234567890“")}},
+         {{},
+          {msg::ValuesOutOfRange("PP.FST", standLine(1),
+                                 StoredInstead("ZAL_P „12345678901234567890“", "0"))}},
          "1: | SM; 2: | zal SM/0 zal BK/0"},
         {"a stand data file whose column count is no number, behind bad code-list lines",
          DataKindExchange2,
@@ -828,6 +919,26 @@ std::vector<Case> cases() {
          {"VEK", "ZAST", "PSK_P", "OBMYTI", "ETAZ_PP", "ZAL_DR_P", "JP_P"},
          true,
          [](const std::string& dir) { writeRangeExchange(dir, "100"); }},
+        {"values outside the ranges of further kinds of property in exchange files",
+         DataKindExchange1,
+         writeMoreRangesExchange,
+         {moreRangesExchangeTold.front()},
+         {{}, moreRangesExchangeTold},
+         // Each value left out for the model's default; the storeys before the stocking column's own
+         // value keep the stocking they were given.
+         "1: | ZAKM=0 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 2: | ZAKM=0 TV_POC=0 TO_P=0 "
+         "ETAZ_PP=2 SM "
+         "BON_A=28 DR_ZAS_HA=0; 3: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 4: | ZAKM=10 "
+         "TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 5: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=0 SM "
+         "BON_A=28 "
+         "DR_ZAS_HA=0; 6: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=0 DR_ZAS_HA=0; 7: | ZAKM=10 TV_POC=0 "
+         "TO_P=0 ETAZ_PP=2 SM BON_A=0 DR_ZAS_HA=0; 8: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 "
+         "DR_ZAS_HA=0; "
+         "9: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 10: | ZAKM=10 TV_POC=0 TO_P=0 "
+         "ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 11: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0",
+         "",
+         {"ZAKM", "TV_POC", "TO_P", "ETAZ_PP", "BON_A", "DR_ZAS_HA"},
+         true},
         {"values outside their range in field data 98",
          DataKindFieldData98,
          [](const std::string& dir) { writeFieldDataUnit(dir, rangeFieldData(false, "32000")); },
@@ -849,15 +960,64 @@ std::vector<Case> cases() {
          "/DATA/ZDROJ",
          rangeFieldDataShown,
          true},
+        {"values below the ranges of further kinds of property in field data 98",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldDataUnit(dir, moreRangesFieldData(false, false)); },
+         {},
+         {{}, moreRangesFieldDataTold(false, false)},
+         "1: | ZAKM=0 ETAZ_PP=2 TV_P=0 TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0; 2: | ZAKM=0 ETAZ_PP=2 TV_P=0 "
+         "TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0",
+         "/DATA/ZDROJ",
+         moreRangesShown,
+         true},
+        {"values above the ranges of further kinds of property in field data 98",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldDataUnit(dir, moreRangesFieldData(false, true)); },
+         {},
+         {{}, moreRangesFieldDataTold(false, true)},
+         // The tending felling of 10 m3 is stored as the 98 tables take it, under bark.
+         "1: | ZAKM=0 ETAZ_PP=0 TV_P=0 TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=9; 2: | ZAKM=0 ETAZ_PP=2 TV_P=0 "
+         "TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0",
+         "/DATA/ZDROJ",
+         moreRangesShown,
+         true},
+        {"values below the ranges of further kinds of property in field data 97",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             writeFieldDataUnit(dir, moreRangesFieldData(true, false), testing::FieldDataStructure::V97);
+         },
+         {},
+         {{}, moreRangesFieldDataTold(true, false)},
+         "1: | ZAKM=0 ETAZ_PP=2 TV_P=0 TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0; 2: | ZAKM=0 ETAZ_PP=2 TV_P=0 "
+         "TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0",
+         "/DATA/ZDROJ",
+         moreRangesShown,
+         true},
+        {"values above the ranges of further kinds of property in field data 97",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             writeFieldDataUnit(dir, moreRangesFieldData(true, true), testing::FieldDataStructure::V97);
+         },
+         {},
+         {{}, moreRangesFieldDataTold(true, true)},
+         "1: | ZAKM=0 ETAZ_PP=0 TV_P=0 TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=10; 2: | ZAKM=0 ETAZ_PP=2 "
+         "TV_P=0 "
+         "TV_POC=0 SM BON_A=0 DR_ZAS_HA=0 DR_TV=0",
+         "/DATA/ZDROJ",
+         moreRangesShown,
+         true},
         {"values outside their range in plan records",
          DataKindPlanRecords,
          writeRangePlanRecords,
          {},
          {{}, rangePlanRecordsTold},
          // A blank group area leaves the group the area it was made with, and says so.
-         "1: PSK_P=1 | SM ZAST=100; 2: PSK_P=2,5 | SM ZAST=0; 3: PSK_P=2,5 | SM ZAST=100",
+         "1: PSK_P=1 | ZAKM=10 SM ZAST=100 BON_A=22 DR_ZAS_HA=0; 2: PSK_P=2,5 | ZAKM=10 SM ZAST=0 BON_A=22 "
+         "DR_ZAS_HA=0; 3: PSK_P=2,5 | ZAKM=10 SM ZAST=100 BON_A=22 DR_ZAS_HA=0; 4: PSK_P=2,5 | ZAKM=0 SM "
+         "zas99999 "
+         "ZAST=100 BON_A=0 DR_ZAS_HA=0",
          "",
-         {"ZAST", "PSK_P"},
+         {"ZAST", "PSK_P", "ZAKM", "BON_A", "DR_ZAS_HA"},
          true},
         {"a non-forest file whose column count no integer holds",
          DataKindExchange2,
@@ -1158,7 +1318,8 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         expectBox(dialogs.texts(), c.byRun, "run", c.tablesSound);
         for (const std::string& t : dialogs.texts())
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
-        if (c.tablesSound) EXPECT_EQ(unsoundResults(), std::vector<std::string>{});
+        if (c.tablesSound)
+            EXPECT_EQ(unsoundResults(dir + c.dataFolder + "/LHC.DB"), std::vector<std::string>{});
         const std::string tables = c.rotationsAsIn ? rotationTables() : std::string();
 
         EXPECT_EQ(loadedRows(unit, c.shown), c.rows);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -27,6 +28,7 @@
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
 #include "model/unit_navigation.h"
+#include "model/value_ranges.h"
 #include "model_test_classes.h"
 #include "platform/dialogs.h"
 
@@ -46,7 +48,34 @@ TEST(DeclaredRanges, HoldTheValuesTheirUseTakesAndNoOthers) {
         {TEtaz::StaticClass(), "OBMYTI", kMostRotationYears, true},
         {TEtaz::StaticClass(), "OBMYTI", 1073741924, false},
         {TEtaz::StaticClass(), "OBN_DOBA", kMostRotationYears + 1.0, false},
-        {TEtaz::StaticClass(), "ZAKM", -5, true},
+        {TEtaz::StaticClass(), "HS", -5, true},
+        {TEtaz::StaticClass(), "ZAKM", kMostStocking, true},
+        {TEtaz::StaticClass(), "ZAKM", -1, false},
+        {TEtaz::StaticClass(), "ZAKM", kMostStocking + 1.0, false},
+        {TEtaz::StaticClass(), "ETAZ_PP", kMostHectares, true},
+        {TEtaz::StaticClass(), "ETAZ_PP", 2147483647, false},
+        {TEtaz::StaticClass(), "TO_P", -1, false},
+        {TEtaz::StaticClass(), "TV_P", kMostHectares + 0.01, false},
+        {TEtaz::StaticClass(), "PRO_P", 0, true},
+        {TEtaz::StaticClass(), "TV_POC", 2147483647, false},
+        {TEtaz::StaticClass(), "PRO_POC", kMostInterventions, true},
+        {TEtaz::StaticClass(), "PRO_POC", -1, false},
+        {TLHC::StaticClass(), "MVYCH_DO40", -0.5, false},
+        {TDrevina::StaticClass(), "BON_A", kMostSiteIndex, true},
+        {TDrevina::StaticClass(), "BON_A", 2147483647, false},
+        {TDrevina::StaticClass(), "BON_R", 28, true},
+        {TDrevina::StaticClass(), "DR_ZAS_CEL", -1, false},
+        {TDrevina::StaticClass(), "DR_ZAS_CEL", 2147483647, true},
+        {TDrevina::StaticClass(), "DR_TVYB", -2147483647, false},
+        {TDrevina::StaticClass(), "ZAS_TAB_HA", -1, false},
+        {TDrevina::StaticClass(), "DR_ZAS_TAB", kMostCubicMetresPerHectare + 1.0, false},
+        {TDrevina::StaticClass(), "DR_ZAS_HA", kMostCubicMetresPerHectare, true},
+        {TDrevina::StaticClass(), "N_ProcentoTV", 101, false},
+        {TDrevina::StaticClass(), "TLOUSTKA", -1, false},
+        {TDrevina::StaticClass(), "PLOCHA_DREVINY", -0.01, false},
+        {TPorostniSkupina::StaticClass(), "PSK_P", kMostHectares, true},
+        {TPorostniSkupina::StaticClass(), "PSK_P", 2147483647, false},
+        {TBezlesi::StaticClass(), "BZL_P", kMostHectares + 1, false},
         {TPorostniSkupina::StaticClass(), "PSK_P", 0.001, false},
         {TPorostniSkupina::StaticClass(), "PSK_P", 0.0011, true},
         {TPorostniSkupina::StaticClass(), "PSK_P", -5, false},
@@ -62,6 +91,30 @@ TEST(DeclaredRanges, HoldTheValuesTheirUseTakesAndNoOthers) {
     for (const auto& [cls, property, value, holds] : cases)
         EXPECT_EQ(InDeclaredRange(cls, property, value), holds)
             << cls->name << "." << property << " " << value;
+}
+
+// Each row of the one list of ranges names a property its class publishes, and that property
+// declares the row's range: a misspelt name would leave the property without one.
+TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
+    registerModelTestClasses();
+    const std::map<std::string, ClassRef> classes = {
+        {"TLHC", TLHC::StaticClass()},
+        {"TPorostniSkupina", TPorostniSkupina::StaticClass()},
+        {"TEtaz", TEtaz::StaticClass()},
+        {"TDrevina", TDrevina::StaticClass()},
+        {"TZalesneni", TZalesneni::StaticClass()},
+        {"TBezlesi", TBezlesi::StaticClass()},
+        {"TJinyPozemek", TJinyPozemek::StaticClass()},
+        {"TOstatni", TOstatni::StaticClass()},
+    };
+    for (const PropertyRange& row : PropertyRanges()) {
+        ASSERT_TRUE(classes.count(row.className)) << row.className;
+        const ValueRange* declared = DeclaredRange(classes.at(row.className), row.property);
+        ASSERT_NE(declared, nullptr) << row.className << "." << row.property;
+        EXPECT_EQ(declared->low, row.range.low) << row.property;
+        EXPECT_EQ(declared->high, row.range.high) << row.property;
+        EXPECT_EQ(declared->lowOpen, row.range.lowOpen) << row.property;
+    }
 }
 
 class StandValues : public ::testing::Test {
