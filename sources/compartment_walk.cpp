@@ -150,6 +150,8 @@ void TLesniCelek::LoadFirstCompartment() {
     // step told; after that at the walk's last step.
     loadMessages().flush();
     std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
+    // A refused walk keeps nothing of its attempt.
+    if (WalkRefused) reader->forgetWalk(*this);
     tellSharesAboveHundred(first.get());
     loadMessages().flush();
     addCompartment(std::move(first));
@@ -190,6 +192,10 @@ std::optional<SourceDataState::Entry> TLesniCelek::KeepDataState() {
 std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {
     SourceReader* reader = Reader();
     return FirstDataChange(keptData_, reader ? reader->dataState(*this) : SourceDataState{});
+}
+
+void TLesniCelek::ForgetFailedWalk() {
+    if (SourceReader* reader = Reader()) reader->forgetWalk(*this);
 }
 
 void TLesniCelek::EndSnapshot() {
