@@ -322,6 +322,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         double total = 0;
         // The unit's data still do not open after the run: table 1 says so as the run did.
         bool unreadAfter = false;
+        // What table 1 says instead, reading the unit afresh after the stopped run: its data as they
+        // stand, told outside a run.
+        std::function<std::vector<std::string>(const std::string&)> after = nullptr;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
@@ -375,10 +378,10 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         }
         copyAll(other, dir);
     };
-    auto notRead = [](const char* file, std::string (*reason)()) {
+    auto notRead = [](const char* file, std::string (*reason)(), bool duringRun = true) {
         return [=](const std::string& dir) {
             return std::vector<std::string>{
-                sources_messages::DataFileNotRead(joinPath(dir, file), reason(), true)};
+                sources_messages::DataFileNotRead(joinPath(dir, file), reason(), duringRun)};
         };
     };
     auto failing = [](file_faults::ReadOp op, const char* file, int error) {
@@ -473,7 +476,12 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          [](const std::string& dir) { testing::writeBytes(dir, "PP.FST", ""); },
          false,
-         [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
+         [&](const std::string& dir) { return changed(dir, "PP.FST"); },
+         0,
+         false,
+         [](const std::string&) {
+             return std::vector<std::string>{import_messages::DataFileHeaderUnreadable("PP.FST")};
+         }},
         {"exchange 98, its stands cut to the header during the first pass",
          exchangeFolder(true, "1998"),
          {},
@@ -496,7 +504,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          nullptr,
          0,
-         true},
+         false,
+         notRead("PP.FST", platform_messages::AccessDenied, false)},
         {"exchange 98 of the generator, BZL.FST that does not open in the first pass",
          writeGeneratedExchangeUnit,
          {},
@@ -507,7 +516,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          nullptr,
          0,
-         true},
+         false,
+         notRead("BZL.FST", platform_messages::DiskIoError, false)},
         {"exchange 98 of the generator, BZL.FST changed in place during the second pass",
          writeGeneratedExchangeUnit,
          {},
@@ -570,7 +580,17 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
          BetweenThePasses,
-         tableChanged("ODDELENI.DB")},
+         tableChanged("ODDELENI.DB"),
+         false,
+         nullptr,
+         false,
+         nullptr,
+         0,
+         false,
+         [](const std::string&) {
+             return std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
+                 "ODDELENI.DB", sources_messages::TableFileMissing())};
+         }},
         {"field data 98, PS.DB of another program after the unit opened",
          nullptr,
          {},
@@ -725,7 +745,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         // unit's data still do not open.
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
-                  c.restart       ? std::vector<std::string>{state_messages::NotComputed()}
+                  c.after         ? c.after(folder)
+                  : c.restart     ? std::vector<std::string>{state_messages::NotComputed()}
                   : c.unreadAfter ? expected
                                   : std::vector<std::string>{});
         test::closeShell(windows);
