@@ -113,6 +113,22 @@ db::Table* tciselnik::TableByName(std::string_view property) {
 void tciselnik::SetTable(CodeTable id, std::unique_ptr<db::Table> table) {
     tables_[static_cast<size_t>(id)] = std::move(table);
     keyIndexes_[static_cast<size_t>(id)].clear();
+    handed_[static_cast<size_t>(id)] = true;
+}
+
+void tciselnik::DropLoaderTables() {
+    for (size_t i = 0; i < tables_.size(); ++i) {
+        if (!handed_[i]) continue;
+        handed_[i] = false;
+        keyIndexes_[i].clear();
+        if (!tables_[i]) continue;
+        try {
+            tables_[i]->close();
+        } catch (...) {
+            // A code list is only read through the holder: a failing close loses nothing.
+        }
+        tables_[i].reset();
+    }
 }
 
 tciselnik::KeyIndex* tciselnik::keyIndex(CodeTable id, db::Table& table, const std::string& keyField) {

@@ -45,6 +45,10 @@ class tciselnik : public TOwnerEntity {
     db::Table* TableByName(std::string_view property);
     // The loader hands a table over; the holder owns it from now on.
     void SetTable(CodeTable id, std::unique_ptr<db::Table> table);
+    // Closes and drops the tables the loader handed over (they stay nil until it hands them again):
+    // a loader that makes its data module anew reads the files as they stand, not as the holder's
+    // cursors keep them.
+    void DropLoaderTables();
     // Whether the getter has tried to open the table already.
     bool Tried(CodeTable id) const { return tried_[static_cast<size_t>(id)]; }
 
@@ -78,6 +82,7 @@ private:
 
     std::array<std::unique_ptr<db::Table>, kCodeTableCount> tables_;
     std::array<bool, kCodeTableCount> tried_{};
+    std::array<bool, kCodeTableCount> handed_{}; // by the loader
     std::array<TDatabaseClass*, kCodeWrapperCount> wrappers_{};
     std::array<std::vector<KeyIndex>, kCodeTableCount> keyIndexes_;
 };

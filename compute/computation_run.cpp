@@ -180,6 +180,8 @@ void TFVypoc::Run() {
     } catch (const WalkRefusedStop&) {
         failed_ = true;
         cleanUp();
+        // The next run opens the unit's data afresh: once the cause is gone it completes.
+        unit_.ForgetFailedWalk();
         tell();
         return;
     } catch (const CancelledStop&) {
@@ -196,6 +198,7 @@ void TFVypoc::Run() {
     } catch (const std::exception& e) {
         failed_ = true;
         cleanUp();
+        unit_.ForgetFailedWalk();
         tell();
         dialogs().showMessage(tablesComplete_
                                   ? compute_messages::TablesCompleteNotRecorded(db::userMessage(e))

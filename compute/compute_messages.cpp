@@ -117,7 +117,7 @@ std::string ListDuplicates(const std::vector<std::string>& duplicates) {
 
 std::string DataStateUnreadable(const std::string& path, const std::string& reason) {
     return "Stav souboru " + extractFileName(path) + " ve složce " + extractFileDir(path) +
-           " nelze zjistit (" + reason + "). Výpočet byl zastaven a nezaznamenal se jako provedený.";
+           " nelze zjistit (" + reason + "). " + sources_messages::RunStoppedNotRecorded();
 }
 
 } // namespace ruxa::compute_messages

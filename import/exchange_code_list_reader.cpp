@@ -3,6 +3,9 @@
 #include "import/exchange_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include "codelists/text_helpers.h"
 #include "framework/string_helpers.h"
@@ -41,9 +44,21 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik() = default;
 
 TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const std::string& fileName) {
     auto resolved = resolvePath(fileName);
-    std::optional<std::string> content = resolved ? tryReadFile(*resolved) : std::nullopt;
-    if (!content) return;
-    text_ = std::move(*content);
+    if (!resolved) return;
+    int error = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(openFileForRead(*resolved, error), &std::fclose);
+    if (f) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text_.append(buf, n);
+        // A folder of the name, or a read that failed.
+        if (std::ferror(f.get())) error = errno ? errno : EIO;
+    }
+    if (error) {
+        text_.clear();
+        openFailure_ = systemErrorReason(error);
+        return;
+    }
     opened_ = true;
     file_ = extractFileName(toNativeSeparators(fileName));
     if (!readLine(JmenoCiselniku)) return;
@@ -134,8 +149,9 @@ void TPrenasecZeStandarduCiselnik::Next() {
 
 // ---- Loading code lists ----
 
-void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
+std::string LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
     TPrenasecZeStandarduCiselnik reader(fileName);
+    if (!reader.OpenFailure().empty()) return reader.OpenFailure();
     TStringListElement* list = reader.GetNosicHlavicka();
     while (!reader.GetKonec()) {
         reader.Next();
@@ -149,6 +165,7 @@ void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
                 e->SetPropertyAsString(name, ExchangeLettersToUtf8(list->GetItemValue(i)));
         }
     }
+    return {};
 }
 
 } // namespace ruxa

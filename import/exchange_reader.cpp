@@ -507,8 +507,9 @@ void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
     }
 }
 
-void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
+std::string LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
     TPrenasecZeStandarduData reader(fileName);
+    if (std::string reason = reader.OpenFailure(); !reason.empty()) return reason;
     TellExchangeHeaderFault(reader);
     const int32_t n = reader.PocetHodnotHlavicky;
     TStringListElement* list = reader.GetNosicHlavicka();
@@ -523,6 +524,7 @@ void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
             if (e->HasProperty(name)) e->SetPropertyAsString(name, ExchangeLettersToUtf8(reader.ValueAt(i)));
         }
     }
+    return {};
 }
 
 void ChooseStandardDirectory(std::string& directory) {

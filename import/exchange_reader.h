@@ -167,6 +167,9 @@ class TPrenasecZeStandarduCiselnik : public TOwnerEntity {
     TStringListElement* GetNosicHlavicka();
     void Next();
     bool GetKonec() const { return CisloNactenehoRadku > PocetDatovychRadku || ended_; }
+    // The system's reason when the file is there and could not be opened or read; empty when it
+    // was read or is missing.
+    const std::string& OpenFailure() const { return openFailure_; }
 
     std::string JmenoCiselniku;
     std::string OddelovacPropert;
@@ -188,14 +191,16 @@ private:
     bool opened_ = false;
     bool ended_ = false; // the file ended inside the data
     int32_t list_ = 0;
+    std::string openFailure_;
 };
 
 // Fills the set with one element per record of a code-list file, named by the record's number;
-// each column sets the like-named property (cp852 letters). A missing file adds nothing.
-void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set);
+// each column sets the like-named property (cp852 letters). A missing file adds nothing; one that is
+// there and does not open adds nothing either and gives the system's reason (else empty).
+std::string LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set);
 // The same over a data file for the owners: column X sets the property X + "_C". A header that
-// cannot be read is told (TellExchangeHeaderFault).
-void LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners);
+// cannot be read is told (TellExchangeHeaderFault); a file that does not open gives the reason.
+std::string LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners);
 // Tells, by the file's name, why a data file that is there gives no records; a missing file and a
 // read header tell nothing.
 void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader);

@@ -50,7 +50,7 @@ public:
         return importer;
     }
 
-    void LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
+    std::optional<UnopenedFile> LoadCodeLists(TLesniCelek& unit, const std::string& folder) override {
         TCiselKadex* root = unit.GetCiselKadex();
         struct List {
             const char* file;
@@ -61,17 +61,23 @@ public:
             {"Cis_053.FST", root->GetOrgUr2MN()},   {"Cis_054.FST", root->GetOLHMN()},
             {"Cis_055.FST", root->GetkatastryMN()},
         };
+        std::optional<UnopenedFile> unopened;
         for (const List& l : lists) {
             if (!l.set || l.set->GetCount() > 0) continue;
+            const std::string path = joinPath(folder, l.file);
             try {
-                LoadStandardCodeList(joinPath(folder, l.file), *l.set);
+                if (std::string reason = LoadStandardCodeList(path, *l.set); !reason.empty() && !unopened)
+                    unopened = UnopenedFile{resolvePath(path).value_or(path), reason};
             } catch (const std::exception& e) {
                 loadMessages().addLead(import_messages::CodeListUnreadable(l.file, e.what()));
             }
         }
         TLesniMnozina* owners = root->GetmajetkyMN();
-        if (owners && fileExists(joinPath(folder, "Maj.FST")) && owners->GetCount() == 0)
-            LoadStandardOwners(joinPath(folder, "Maj.FST"), *owners);
+        const std::string ownersPath = joinPath(folder, "Maj.FST");
+        if (owners && fileExists(ownersPath) && owners->GetCount() == 0)
+            if (std::string reason = LoadStandardOwners(ownersPath, *owners); !reason.empty() && !unopened)
+                unopened = UnopenedFile{resolvePath(ownersPath).value_or(ownersPath), reason};
+        return unopened;
     }
 
     std::string ChooseDirectory() override {

@@ -48,10 +48,16 @@ auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
         return load();
     } catch (const std::exception& e) {
         const auto* sql = dynamic_cast<const SqlError*>(&e);
-        dialogs().showMessage(connected()
-                                  ? import_messages::LoadFailed(e.what())
-                                  : import_messages::ConnectionBroken(
-                                        sql && sql->driverGaveNoText ? "" : e.what(), loadMessages().held()));
+        const bool duringRun = loadMessages().held();
+        const std::string text =
+            connected()
+                ? import_messages::LoadFailed(e.what())
+                : import_messages::ConnectionBroken(sql && sql->driverGaveNoText ? "" : e.what(), duringRun);
+        // A computation's stop leads the one box of its end, before the notes it held.
+        if (duringRun)
+            loadMessages().addLeadNotice(text);
+        else
+            dialogs().showMessage(text);
         stop();
         return {};
     }
@@ -256,7 +262,7 @@ public:
         // A unit picked on a kept connection reads its header there: a walk under way keeps its
         // query of compartments.
         TFOraQst* form = keep ? kept : openUnit(unit, pickedNow);
-        if (!form) return true; // told by the login or here
+        if (!form) return true; // told by the login
         try {
             if (readHeader(unit, *form) && pickedNow) unit.TellUnitPicked();
         } catch (const std::exception& e) {
@@ -348,7 +354,7 @@ private:
     static TFOraQst* OraQstForm(TLesniCelek& unit) { return dynamic_cast<TFOraQst*>(unit.GetOraQstForm()); }
 
     // The unit's form, connected (a failed or cancelled login is told by the form), with the unit
-    // picked from T_LHC; nil when there is no connection or no unit was picked (told);
+    // picked from T_LHC; nil when there is no connection (told) or no unit was picked;
     // `pickedNow` when this request picked it.
     static TFOraQst* openUnit(TLesniCelek& unit, bool& pickedNow) {
         TFOraQst* form = OraQstForm(unit);
@@ -358,16 +364,11 @@ private:
         if (!unit.PickedDatabaseUnit) {
             std::optional<SqlUnitKey> chosen =
                 enterpriseChooser() ? enterpriseChooser()(*form->Qst_Database()) : std::nullopt;
-            if (chosen) {
-                unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
-                pickedNow = true;
-            }
-        }
-        if (!unit.PickedDatabaseUnit) {
-            const TLHC& header = *unit.GetLHC();
-            dialogs().showMessage(import_messages::EnterpriseUnitMissing(std::to_string(header.LHC_KOD),
-                                                                         std::to_string(header.LHC_KOD_ID)));
-            return nullptr;
+            // No unit chosen is the planner's own cancel, not a unit the database lacks: as the plan
+            // database's, nothing is told.
+            if (!chosen) return nullptr;
+            unit.PickedDatabaseUnit = TLesniCelek::DatabaseUnitPick{chosen->lhcKod, chosen->lhcKodId};
+            pickedNow = true;
         }
         return form;
     }

@@ -158,6 +158,8 @@ void TLesniCelek::LoadFirstCompartment() {
         return;
     }
     std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
+    // A refused walk keeps nothing of its attempt.
+    if (WalkRefused) reader->forgetWalk(*this);
     tellSharesAboveHundred(first.get());
     loadMessages().flush();
     addCompartment(std::move(first));
@@ -198,6 +200,10 @@ std::optional<SourceDataState::Entry> TLesniCelek::KeepDataState() {
 std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {
     SourceReader* reader = Reader();
     return FirstDataChange(keptData_, reader ? reader->dataState(*this) : SourceDataState{});
+}
+
+void TLesniCelek::ForgetFailedWalk() {
+    if (SourceReader* reader = Reader()) reader->forgetWalk(*this);
 }
 
 void TLesniCelek::EndSnapshot() {

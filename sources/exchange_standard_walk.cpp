@@ -92,7 +92,8 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
         return false;
     }
     failedUnit_ = 0;
-    if (isIS98()) files_->LoadCodeLists(unit, folder);
+    codeListUnopened_.reset();
+    if (isIS98()) codeListUnopened_ = files_->LoadCodeLists(unit, folder);
     const std::string origin = originOf(kind_);
     auto make = [&](const char* name) {
         File f;
@@ -128,10 +129,25 @@ bool ExchangeStandardLoader::everyDataFileRefused() const {
 }
 
 std::optional<std::string> ExchangeStandardLoader::unopenedFile() const {
+    const bool duringRun = loadMessages().held();
     for (const File* f : openedFiles())
         if (std::string reason = f->reader->OpenFailure(); !reason.empty())
-            return sources_messages::DataFileNotRead(joinPath(folder_, f->name), reason);
+            return sources_messages::DataFileNotRead(joinPath(folder_, f->name), reason, duringRun);
+    if (codeListUnopened_)
+        return sources_messages::DataFileNotRead(codeListUnopened_->path, codeListUnopened_->reason,
+                                                 duringRun);
     return std::nullopt;
+}
+
+void ExchangeStandardLoader::forgetWalk(TLesniCelek& unit) {
+    if (unitHandle_ != ObjectHandle(&unit)) return;
+    unitHandle_ = 0;
+    freshIndex_ = false;
+    data_.clear();
+    lhc_ = File{};
+    codeListUnopened_.reset();
+    compartments_.clear();
+    walkTold_ = false;
 }
 
 bool ExchangeStandardLoader::endOfData() const {
@@ -491,7 +507,7 @@ void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
     const std::string path = joinPath(unit.AdresarStandardu, name);
     std::unique_ptr<ExchangeDataFile> reader = files_->OpenDataFile(path);
     if (std::string reason = reader->OpenFailure(); !reason.empty())
-        loadMessages().addLead(sources_messages::DataFileNotRead(path, reason));
+        loadMessages().addLead(sources_messages::DataFileNotRead(path, reason, loadMessages().held()));
     std::unique_ptr<ExchangeRecordImporter> importer =
         files_->CreateImporter(unit, *reader, name, originOf(kind_));
     importer->SetNevytvaretNoveOddeleni(true);
@@ -501,8 +517,8 @@ void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
 
 std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
     // A walk under way keeps its readers: the list is the one of the last opening.
-    // A folder that was missing at the last opening gives no list (it was told then).
-    if (failedUnit_ == ObjectHandle(&unit)) return {};
+    // A folder that was missing at the last opening gives no list while it is (it was told then).
+    if (failedUnit_ == ObjectHandle(&unit) && !directoryExists(unit.AdresarStandardu)) return {};
     const bool mine = unitHandle_ == ObjectHandle(&unit);
     if (!mine || (!freshIndex_ && endOfData())) {
         loadMessages().flush();

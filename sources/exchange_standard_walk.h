@@ -88,8 +88,13 @@ public:
                                                                    ExchangeDataFile& reader,
                                                                    const std::string& fileName,
                                                                    const std::string& origin) = 0;
-    // Fills the still empty code lists of the unit's code-list root from the folder (IS 98).
-    virtual void LoadCodeLists(TLesniCelek& unit, const std::string& folder) = 0;
+    // Fills the still empty code lists of the unit's code-list root from the folder (IS 98); the
+    // first code-list file that is there and does not open, with the system's reason (nothing of
+    // it is loaded, so the next opening reads it again); nullopt when there is none.
+    struct UnopenedFile {
+        std::string path, reason;
+    };
+    virtual std::optional<UnopenedFile> LoadCodeLists(TLesniCelek& unit, const std::string& folder) = 0;
     // Asks for the standard folder; "NicSeNevybralo" when nothing was chosen.
     virtual std::string ChooseDirectory() = 0;
 };
@@ -114,6 +119,8 @@ public:
     // The data files and LHC.FST of the standard folder the unit's walk reads, by their stamps on
     // disk; nothing before the folder was opened for the unit.
     SourceDataState dataState(TLesniCelek& unit) override;
+    // Closes the files and drops the index: the next request opens the folder afresh.
+    void forgetWalk(TLesniCelek& unit) override;
 
     // The index of a file after the last opening: padded compartment -> byte offset (tests).
     const std::vector<std::string>& Index(const std::string& fileName) const;
@@ -179,7 +186,8 @@ private:
     File* file(const char* name);
     // The data files and LHC.FST of the last opening.
     std::vector<const File*> openedFiles() const;
-    // The sentence of the first of them that is there but did not open; nullopt when none.
+    // The sentence of the first of them, or of the code-list files, that is there but did not open;
+    // nullopt when none.
     std::optional<std::string> unopenedFile() const;
 
     int kind_;
@@ -189,6 +197,7 @@ private:
     bool freshIndex_ = false;
     std::vector<File> data_; // PP, BZL, JP
     File lhc_;
+    std::optional<ExchangeStandardFiles::UnopenedFile> codeListUnopened_; // of the last opening
     std::vector<std::string> compartments_;
     bool walkTold_ = false; // the end of the walk since the last opening was looked at
     std::string lastError_;

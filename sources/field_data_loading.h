@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "codelists/ciselnik.h"
 #include "framework/object_handles.h"
 #include "model/forest_set.h"
 #include "model/unit_levels.h"
@@ -117,19 +118,27 @@ template <class Module> class FieldDataReader : public SourceReader {
 public:
     Module* module(TLesniCelek& unit) {
         const std::string folder = DataFolderOf(unit);
-        if (module_ && sameText(folder, folder_) && programDir() == programDir_) {
+        const bool sameFolders = sameText(folder, folder_) && programDir() == programDir_;
+        if (module_ && sameFolders) {
             moduleGiven(unit);
             return module_.get();
         }
-        walk_ = {};
-        module_.reset();
+        // A module that could not be made over these folders is not made again before the next run
+        // or walk asks afresh (readAfresh, forgetWalk): one attempt asks for the folder and tells
+        // why once.
+        if (!module_ && failed_ && sameFolders) {
+            error_ = failure_;
+            return nullptr;
+        }
+        dropModule(unit);
         moduleMade();
         folder_ = folder;
         programDir_ = programDir();
         try {
             module_ = makeModule(folder_, programDir_);
         } catch (const std::exception& e) {
-            error_ = e.what();
+            error_ = failure_ = e.what();
+            failed_ = true;
             return nullptr;
         }
         // A module that let the user choose the folder reads the folder chosen.
@@ -213,15 +222,26 @@ public:
 
     // A module whose table files another program changed, replaced or removed since it read them
     // goes, and the next look-up makes it again over the files as they stand; the program's own
-    // writes (the header write-back, the grids) leave it, as the table layer knows them.
-    void readAfresh(TLesniCelek&) override {
+    // writes (the header write-back, the grids) leave it, as the table layer knows them. A table
+    // whose state cannot be read is no change: the run tells it with the system's reason. A module
+    // that could not be made is tried again.
+    void readAfresh(TLesniCelek& unit) override {
+        failed_ = false;
         if (!module_) return;
         const std::vector<const db::Table*> tables = module_->DataTables();
+        for (const db::Table* t : tables)
+            if (t->active() && !DataFileEntry(t->path()).unreadable.empty()) return;
         if (std::none_of(tables.begin(), tables.end(),
                          [](const db::Table* t) { return t->active() && t->changedOnDisk(); }))
             return;
-        walk_ = {};
-        module_.reset();
+        dropModule(unit);
+    }
+
+    // After a refused or failed walk the module goes, and the next look-up makes it again over the
+    // files as they stand.
+    void forgetWalk(TLesniCelek& unit) override {
+        failed_ = false;
+        dropModule(unit);
     }
 
 protected:
@@ -269,6 +289,15 @@ private:
         return module(unit);
     }
 
+    // The module goes, and with it the code-list tables it handed the unit's holder, whose cursors
+    // would otherwise keep the files as this module read them.
+    void dropModule(TLesniCelek& unit) {
+        walk_ = {};
+        if (!module_) return;
+        module_.reset();
+        if (tciselnik* codeLists = unit.GetCiselnik()) codeLists->DropLoaderTables();
+    }
+
     // The compartment of the current TB_ODD row; nil at the end or after an error, which is told
     // (the partly built compartment is dropped and TB_ODD moves on, so a walk cannot stall). A
     // failure of the module's own kind (data the loader cannot read at all) ends the walk.
@@ -297,6 +326,8 @@ private:
     std::unique_ptr<Module> module_;
     std::string folder_, programDir_;
     Walk walk_;
+    bool failed_ = false; // the last module made over folder_ and programDir_ failed
+    std::string failure_; // why
 };
 
 } // namespace field_data

@@ -164,6 +164,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
     // since it read them: a computation asks it before its first walk.
     void ReadDataAfresh();
     std::optional<SourceDataState::Entry> ChangedData();
+    // Has the loader forget what it holds of a walk that was refused or failed, so that the next
+    // walk opens the unit's files afresh: a first step that was refused, and a computation that
+    // stopped, ask it.
+    void ForgetFailedWalk();
     // Set by a computation for its walks: a database loader reads them in one snapshot of the
     // database, begun at the first query of the first walk, so that both passes read the data as
     // they stood at the start. EndSnapshot clears it and ends the snapshot.

@@ -352,9 +352,9 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
             unreadable.push_back({name, error});
     }
     if (!unreadable.empty()) {
-        loadMessages().addLeadNotice(
-            sources_messages::DataFileNotRead(joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
-                                              systemErrorReason(unreadable.front().error)));
+        loadMessages().addLeadNotice(sources_messages::DataFileNotRead(
+            joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
+            systemErrorReason(unreadable.front().error), loadMessages().held()));
         unit.WalkRefused = true;
         return nullptr;
     }
@@ -388,6 +388,15 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadNextCompartment(TLesniCelek& un
 bool PlanRecordReader::isEndOfData(TLesniCelek& unit) {
     PlanRecordWalk* walk = walkOf(unit);
     return !walk || !walk->cursor || !walk->fileOpen || RecordFiles(unit, *walk).atLastRecord();
+}
+
+void PlanRecordReader::forgetWalk(TLesniCelek& unit) {
+    PlanRecordWalk* walk = walkOf(unit);
+    if (!walk) return;
+    walk->otherFiles.clear();
+    walk->cursor.reset();
+    walk->cursorFile.clear();
+    walk->fileOpen = false;
 }
 
 SourceDataState PlanRecordReader::dataState(TLesniCelek& unit) {

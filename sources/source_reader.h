@@ -117,6 +117,11 @@ public:
     // Ends the snapshot in which a database loader read the walks of a computation
     // (TLesniCelek::OneSnapshot); nothing for the other kinds.
     virtual void endSnapshot(TLesniCelek& unit) { (void)unit; }
+    // Forgets what it holds of the unit's data after a walk that was refused or failed (open
+    // files and their readers, indexes, a data module), so that the next walk opens the unit's
+    // files afresh and, once the cause is gone, reads them as a fresh start would. What the planner
+    // chose (a database unit's pick) stays.
+    virtual void forgetWalk(TLesniCelek& unit) { (void)unit; }
 };
 
 // What a loader keeps of one unit's walk between its steps. The unit owns it (it goes with the
@@ -187,6 +192,8 @@ public:
     bool isEndOfData(TLesniCelek& unit) override;
     // The unit's record files in its folder, by their stamps on disk.
     SourceDataState dataState(TLesniCelek& unit) override;
+    // Closes the walk's record files; the next first step lists and indexes them afresh.
+    void forgetWalk(TLesniCelek& unit) override;
     // Record files <digits>.<digits>V; the first file's code is the unit's.
     const SourceDetection* detection() const override;
 };

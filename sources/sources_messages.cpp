@@ -15,9 +15,10 @@ std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode) {
            std::to_string(unitCode) + ", celek nelze načíst.";
 }
 
-std::string DataFileNotRead(const std::string& path, const std::string& reason) {
+std::string DataFileNotRead(const std::string& path, const std::string& reason, bool duringRun) {
     return "Soubor " + extractFileName(path) + " ve složce \"" + extractFileDir(path) + "\" nelze přečíst (" +
-           reason + "), celek se bez jeho záznamů nenačte.";
+           reason + "), celek se bez jeho záznamů nenačte." +
+           (duringRun ? " " + RunStoppedNotRecorded() : "");
 }
 
 std::string NotCompatible() {

@@ -16,8 +16,9 @@ std::string TwoUnitCodes(const std::string& folder, int reference, int other);
 // The plan records of the unit: no record file of the unit in the folder opens.
 std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode);
 // A data file of the unit (full path, named with its folder) is there but cannot be opened or its
-// state read, for the system's reason: the unit is not loaded without its records.
-std::string DataFileNotRead(const std::string& path, const std::string& reason);
+// state read, for the system's reason: the unit is not loaded without its records; `duringRun`, the
+// sentence that ends a computation's stops follows.
+std::string DataFileNotRead(const std::string& path, const std::string& reason, bool duringRun);
 // A field-data database without the storey column PODIL_ET.
 std::string NotCompatible();
 // KATALOG.FST missing or unreadable while JP.FST has the column POR.

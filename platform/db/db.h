@@ -62,6 +62,12 @@ std::string userMessage(const std::exception& e);
 // its file name with why; any other failure as userMessage gives it.
 std::string writeFailureMessage(const std::exception& e);
 
+// A storage's stamp without its change time: what stands for the file while the layer's own rename
+// of it is still to come (a write kept for the next open) or after its own backup link moved it.
+std::string withoutChangeTime(const std::string& stamp);
+// Whether the file now stamped `now` is the one stamped `kept`.
+bool stampHolds(const std::string& kept, const std::string& now);
+
 // Where a table's contents live. Paths are those of the table file (with its extension).
 class TableStorage {
 public:
@@ -83,8 +89,9 @@ public:
     virtual bool writable() const { return true; }
     // Files on disk, locked between this program's processes while read and written.
     virtual bool onDisk() const { return true; }
-    // What identifies the present state of the table file (device, inode, size, modification
-    // time); empty when there is none. A file whose stamp changed while it was open was replaced.
+    // What identifies the present state of the table file (device, inode, size, modification and
+    // change time); empty when there is none. A file whose stamp changed while it was open was
+    // replaced or written by another program.
     virtual std::string stamp(const std::string& path);
     // How the table's keys order text (the Czech collation unless the table names another).
     virtual const TextCollation& collation(const std::string& path) {

@@ -22,8 +22,22 @@ std::optional<std::string> TableStorage::locate(const std::string& path) {
 }
 
 std::string TableStorage::stamp(const std::string& path) {
-    // Without the change time, which the layer's own backup links and renames of the file move.
-    return fileStamp(path, nullptr, false);
+    // With the change time: a write in place whose size and times were put back moves it too. The
+    // layer takes its stamps after its own backup links and renames, which move it as well.
+    return fileStamp(path, nullptr, true);
+}
+
+std::string withoutChangeTime(const std::string& stamp) {
+    // device:inode:size:mtime:ctime
+    if (std::count(stamp.begin(), stamp.end(), ':') != 4) return stamp;
+    return stamp.substr(0, stamp.rfind(':'));
+}
+
+bool stampHolds(const std::string& kept, const std::string& now) {
+    if (kept == now) return true;
+    // A stamp kept without its change time stands for a file whose change time the layer's own
+    // rename or link was still to move.
+    return std::count(kept.begin(), kept.end(), ':') == 3 && withoutChangeTime(now) == kept;
 }
 
 void TableStorage::savePacked(const std::string& path, const TableData& schema, const RecordStore& records,

@@ -222,7 +222,7 @@ std::string Table::path() const {
 }
 
 bool Table::changedOnDisk() const {
-    return file_ && file_->storage && file_->storage->stamp(file_->path) != file_->stamp;
+    return file_ && file_->storage && !stampHolds(file_->stamp, file_->storage->stamp(file_->path));
 }
 
 bool Table::readOnly() const {

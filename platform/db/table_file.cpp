@@ -108,16 +108,18 @@ void Table::File::save() {
     if (!dirty || !storage) return;
     // A file that another program replaced or removed meanwhile is not overwritten. The changes
     // lock is held only while the file is written: changing the rows in memory waits for nobody.
-    std::string kept;
+    std::string kept, old;
     try {
-        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, &kept);
+        stamp = saveTableFile(*storage, path, meta, rows, defaultOrder(), &stamp, &kept, &old);
     } catch (...) {
         if (!kept.empty()) {
             stamp = kept; // the file as the next open completes it is this file's own write
             changesKept = true;
             markStored();
-        } else if (changesKept) {
-            changesKept = fileGroupInterrupted(path);
+        } else {
+            // The old file stays, its change time moved by the write's own backup link.
+            if (!old.empty()) stamp = old;
+            if (changesKept) changesKept = fileGroupInterrupted(path);
         }
         throw;
     }
@@ -139,7 +141,7 @@ LoadedTable loadTableFile(TableStorage& storage, const std::string& path) {
 
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp, std::string* keptStamp) {
+                          const std::string* expectedStamp, std::string* keptStamp, std::string* oldStamp) {
     try {
         const WriteLocks locks = lockForWrite(storage, path);
         if (storage.onDisk()) {
@@ -150,16 +152,21 @@ std::string saveTableFile(TableStorage& storage, const std::string& path, const 
             else if (!fileExists(path))
                 removeUnlockedTemporaries(tableGroup(path));
         }
-        if (expectedStamp && storage.stamp(path) != *expectedStamp)
+        if (expectedStamp && !stampHolds(*expectedStamp, storage.stamp(path)))
             throw DbError("Table has been changed by another program", path,
                           DbError::Fault::ChangedElsewhere);
         try {
             storage.savePacked(path, schema, records, ids);
         } catch (...) {
             // Still under the locks: no other open can have finished the group yet.
-            if (keptStamp && storage.onDisk())
-                if (std::string next = fileGroupPendingContent(path); !next.empty())
-                    *keptStamp = storage.stamp(next);
+            if (storage.onDisk()) {
+                if (std::string next = fileGroupPendingContent(path); !next.empty()) {
+                    // Its rename in place, still to come, moves its change time.
+                    if (keptStamp) *keptStamp = withoutChangeTime(storage.stamp(next));
+                } else if (oldStamp) {
+                    *oldStamp = storage.stamp(path);
+                }
+            }
             throw;
         }
         return storage.stamp(path);

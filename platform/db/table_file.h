@@ -150,7 +150,8 @@ private:
 // writes, and refuses with "Table has been changed by another program" when `expectedStamp` is
 // given and the file no longer has it; it returns the new stamp. The records `ids` of `records`
 // are written in that order. A failed write whose files stay to be put in place by the next open
-// (a folder without hard links) sets `keptStamp` to the stamp the file has then.
+// (a folder without hard links) sets `keptStamp` to the stamp the file has then; one that leaves the
+// old file in place sets `oldStamp` to its stamp, which the write's own backup link moved.
 struct LoadedTable {
     PackedTable data;
     std::string stamp;
@@ -158,7 +159,8 @@ struct LoadedTable {
 LoadedTable loadTableFile(TableStorage& storage, const std::string& path);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& schema,
                           const RecordStore& records, const std::vector<int>& ids,
-                          const std::string* expectedStamp = nullptr, std::string* keptStamp = nullptr);
+                          const std::string* expectedStamp = nullptr, std::string* keptStamp = nullptr,
+                          std::string* oldStamp = nullptr);
 std::string saveTableFile(TableStorage& storage, const std::string& path, const TableData& data);
 // Deletes the table's files under the same locks (what a crashed writer left goes too).
 bool removeTableFile(TableStorage& storage, const std::string& path);

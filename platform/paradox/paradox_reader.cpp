@@ -27,8 +27,9 @@ using namespace paradox_detail;
 namespace {
 
 std::vector<uint8_t> loadFile(const std::string& path, const std::string& what, size_t limit = SIZE_MAX) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) throw ParadoxError(path, what + " cannot be opened", errno);
+    int error = 0;
+    std::unique_ptr<FILE, int (*)(FILE*)> f(openFileForRead(path, error), &std::fclose);
+    if (!f) throw ParadoxError(path, what + " cannot be opened", error);
     std::vector<uint8_t> data;
     uint8_t buf[65536];
     size_t n;

@@ -1,21 +1,29 @@
 #pragma once
 // What the tests of units started beside the sample's program folder share: the sandbox's program
 // folder holding the sample unit as the build writes it, with the loaders registered; the program's
-// unit list that completes the header of plan-record unit 12345; and the shell's windows closed
-// after a case.
+// unit list that completes the header of plan-record unit 12345; small units of the text and
+// field-data kinds; a view opened from the main menu; and the shell's windows closed after a case.
 
 #include <QApplication>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/forms/main_window.h"
 #include "app/forms/shell_windows.h"
 #include "app_test_support.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/plan_record_files.h"
+#include "generators/exchange_file_generator.h"
+#include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
 #include "import/plan_records.h"
 #include "model/model_classes.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "samples/sample_unit.h"
 #include "sources/known_sources.h"
@@ -60,6 +68,113 @@ inline void writeUnitList12345(const std::string& name = "Horní Les", const std
          {"LHP_OD", FieldType::Alpha, 10},
          {"LHP_DO", FieldType::Alpha, 10}},
         0, {{Value(std::string("12345")), Value(std::string()), Value(name), Value(from), Value(to)}});
+}
+
+// A stand of unit 12345 in a record: compartment 5, stand group `group`.
+inline testing::PlanRecordFields standGroupRecord(const std::string& group) {
+    return unit12345Record("  5", group, "SM ");
+}
+
+// Plan records of unit 12345: one file of two stand groups of compartment 5.
+inline std::string writePlanRecords(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    testing::writeBytes(dir, "12345.01V",
+                        testing::planRecordLine(standGroupRecord(" 1")) + "\r\n" +
+                            testing::planRecordLine(standGroupRecord(" 2")) + "\r\n");
+    writeUnitList12345();
+    return dir;
+}
+
+// The unit header LHC.FST of the exchange-standard folders: the columns given, the others of unit
+// 123 "Lesy".
+inline void writeExchangeHeader(const std::string& dir,
+                                const std::map<std::string, std::string>& columns = {}) {
+    std::map<std::string, std::string> row = {
+        {"LHC_KOD", "123"}, {"LHC_NAZ", "Lesy"}, {"LHP_OD", "1.1.2022"}, {"LHP_DO", "31.12.2031"}};
+    for (const auto& [column, value] : columns) row[column] = value;
+    testing::writeBytes(
+        dir, "LHC.FST",
+        testing::exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"},
+                                  {{row["LHC_KOD"], row["LHC_NAZ"], row["LHP_OD"], row["LHP_DO"]}}));
+}
+
+// An exchange-standard folder of two stands; the IS 98 kinds with their unit header.
+inline std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand,
+                                                                     const char* catalogue) {
+    return [=](const std::string& dir) {
+        std::filesystem::create_directories(dir);
+        testing::writeBytes(
+            dir, "PP.FST",
+            testing::exchangeDataFile(
+                {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "HS", "OBMYTI", "DR_ZKR", "ZAST"},
+                {{"1", "a", "1", "1", "2", "1", "100", "25", "120", "SM", "100"},
+                 {"2", "b", "1", "1", "3", "1", "60", "25", "120", "BK", "100"}}));
+        testing::writeBytes(
+            dir, "JP.FST",
+            testing::exchangeDataFile(jpWithStand ? std::vector<std::string>{"ODD", "DIL", "POR", "JP"}
+                                                  : std::vector<std::string>{"ODD", "DIL", "JP"},
+                                      {}));
+        if (catalogue) {
+            testing::writeBytes(dir, "KATALOG.FST", std::string(catalogue) + "\r\n");
+            writeExchangeHeader(dir);
+        }
+        return dir;
+    };
+}
+
+// The generator's IS 98 unit of two compartments below `dir`.
+inline std::string writeGeneratedExchangeUnit(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    testing::writeSyntheticExchangeUnit(dir, 7, 2);
+    return dir;
+}
+
+// A field-data unit of the 97 structure: two compartments, one stand each.
+inline const char* kUnit97 =
+    R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
+odd 1
+  dil a
+    por 1
+      psk 1 PSK_P=2 PSK_P0=2 LT=5K1
+        etaz 1 ETAZ_PP=2 ETAZ_PS=2 VEK=50 HS=25 OBMYTI=100 ZAKM=8 PODIL_ET=100
+          drevina SM ZAST=100 DR_ZAS_CELK=300
+odd 2
+  dil a
+    por 1
+      psk 1 PSK_P=1 PSK_P0=1 LT=5K1
+        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=90 HS=25 OBMYTI=100 ZAKM=9 PODIL_ET=100
+          drevina BK ZAST=100 DR_ZAS_CELK=250
+)";
+
+// The unit of kUnit97 below `dir`, its PHS folder given the management-set files of the sample's:
+// its data folder. The build's code lists hold the urgency list of the 97 structure.
+inline std::string writeFieldData97(const std::string& dir) {
+    const testing::FieldDataFolders f = testing::writeFieldDataSet(
+        testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
+    for (const auto& e : std::filesystem::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
+        if (e.path().extension() == ".Kdx")
+            std::filesystem::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
+    return f.data;
+}
+
+// Plan records of unit 12345 in two files: compartments 5 and 6 in the first, 7 in the second.
+inline std::string writeTwoPlanRecordFiles(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    auto line = [](const char* d7) {
+        return testing::planRecordLine(unit12345Record(d7, " 1", "SM ")) + "\r\n";
+    };
+    testing::writeBytes(dir, "12345.01V", line("  5") + line("  6"));
+    testing::writeBytes(dir, "12345.02V", line("  7"));
+    writeUnitList12345();
+    return dir;
+}
+
+// Opens a view from the main menu: the messages it gave.
+inline std::vector<std::string> openView(TFRuxaMn& main, const char* item, ScriptedDialogs& dialogs) {
+    dialogs.events.clear();
+    main.menuItem(QString::fromLatin1(item))->trigger();
+    QApplication::processEvents();
+    return dialogs.texts();
 }
 
 // Closes every window the case opened and the shell's windows, then the unit (a database unit's

@@ -76,6 +76,13 @@ namespace ruxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::exchangeFolder;
+using test::openView;
+using test::writeExchangeHeader;
+using test::writeFieldData97;
+using test::writeGeneratedExchangeUnit;
+using test::writePlanRecords;
+using test::writeTwoPlanRecordFiles;
 using testing::Backend;
 
 // The unit as its own data name it: code, name and the years of its validity.
@@ -100,89 +107,6 @@ struct Case {
     // The database's login is cancelled at the start.
     bool loginCancelledAtStart = false;
 };
-
-// A stand of unit 12345 in a record: compartment 5, stand group `group`.
-testing::PlanRecordFields standGroupRecord(const std::string& group) {
-    return test::unit12345Record("  5", group, "SM ");
-}
-
-std::string writePlanRecords(const std::string& dir) {
-    fs::create_directories(dir);
-    testing::writeBytes(dir, "12345.01V",
-                        testing::planRecordLine(standGroupRecord(" 1")) + "\r\n" +
-                            testing::planRecordLine(standGroupRecord(" 2")) + "\r\n");
-    test::writeUnitList12345();
-    return dir;
-}
-
-// The unit header LHC.FST of the exchange-standard folders: the columns given, the others of unit
-// 123 "Lesy".
-void writeExchangeHeader(const std::string& dir, const std::map<std::string, std::string>& columns = {}) {
-    std::map<std::string, std::string> row = {
-        {"LHC_KOD", "123"}, {"LHC_NAZ", "Lesy"}, {"LHP_OD", "1.1.2022"}, {"LHP_DO", "31.12.2031"}};
-    for (const auto& [column, value] : columns) row[column] = value;
-    testing::writeBytes(
-        dir, "LHC.FST",
-        testing::exchangeDataFile({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"},
-                                  {{row["LHC_KOD"], row["LHC_NAZ"], row["LHP_OD"], row["LHP_DO"]}}));
-}
-
-// An exchange-standard folder of two stands; the IS 98 kinds with their unit header.
-std::function<std::string(const std::string&)> exchangeFolder(bool jpWithStand, const char* catalogue) {
-    return [=](const std::string& dir) {
-        fs::create_directories(dir);
-        testing::writeBytes(
-            dir, "PP.FST",
-            testing::exchangeDataFile(
-                {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "HS", "OBMYTI", "DR_ZKR", "ZAST"},
-                {{"1", "a", "1", "1", "2", "1", "100", "25", "120", "SM", "100"},
-                 {"2", "b", "1", "1", "3", "1", "60", "25", "120", "BK", "100"}}));
-        testing::writeBytes(
-            dir, "JP.FST",
-            testing::exchangeDataFile(jpWithStand ? std::vector<std::string>{"ODD", "DIL", "POR", "JP"}
-                                                  : std::vector<std::string>{"ODD", "DIL", "JP"},
-                                      {}));
-        if (catalogue) {
-            testing::writeBytes(dir, "KATALOG.FST", std::string(catalogue) + "\r\n");
-            writeExchangeHeader(dir);
-        }
-        return dir;
-    };
-}
-
-// The generator's IS 98 unit of two compartments below `dir`.
-std::string writeGeneratedExchangeUnit(const std::string& dir) {
-    fs::create_directories(dir);
-    testing::writeSyntheticExchangeUnit(dir, 7, 2);
-    return dir;
-}
-
-// A field-data unit of the 97 structure: two compartments, one stand each.
-const char* kUnit97 = R"(lhc LHC_KOD=0456 LHC_NAZ="Celek 97" LHP_OD=2020 LHP_DO=2029 ETAT_TO=500 ETAT_TV=200
-odd 1
-  dil a
-    por 1
-      psk 1 PSK_P=2 PSK_P0=2 LT=5K1
-        etaz 1 ETAZ_PP=2 ETAZ_PS=2 VEK=50 HS=25 OBMYTI=100 ZAKM=8 PODIL_ET=100
-          drevina SM ZAST=100 DR_ZAS_CELK=300
-odd 2
-  dil a
-    por 1
-      psk 1 PSK_P=1 PSK_P0=1 LT=5K1
-        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=90 HS=25 OBMYTI=100 ZAKM=9 PODIL_ET=100
-          drevina BK ZAST=100 DR_ZAS_CELK=250
-)";
-
-// The unit of kUnit97 below `dir`, its PHS folder given the management-set files of the sample's:
-// its data folder. The build's code lists hold the urgency list of the 97 structure.
-std::string writeFieldData97(const std::string& dir) {
-    const testing::FieldDataFolders f = testing::writeFieldDataSet(
-        testing::parseFieldDataDescription(kUnit97, testing::FieldDataStructure::V97), dir);
-    for (const auto& e : fs::directory_iterator(joinPath(programDir(), "ukazka/DATA/PHS")))
-        if (e.path().extension() == ".Kdx")
-            fs::copy_file(e.path(), joinPath(f.phs, e.path().filename().string()));
-    return f.data;
-}
 
 // A copy of the field-data table `table` (its companion files too) of the folder `dir`, as another
 // program holds it: in a folder of its own beside `dir`, new at each call. Its path.
@@ -302,14 +226,6 @@ std::string writeUnit(const Case& c, test::ShellSandbox& box, std::unique_ptr<te
     return source.empty() ? sample : source;
 }
 
-// Opens a view from the main menu: the messages it gave.
-std::vector<std::string> openView(TFRuxaMn& main, const char* item, ScriptedDialogs& dialogs) {
-    dialogs.events.clear();
-    main.menuItem(QString::fromLatin1(item))->trigger();
-    QApplication::processEvents();
-    return dialogs.texts();
-}
-
 TEST(EveryKindStart, AUnitOfEachKindIsNamedByItsOwnDataFromTheStartToItsComputedTables) {
     testing::application();
     for (const Case& c : cases()) {
@@ -387,18 +303,6 @@ std::map<std::string, std::string> folderFiles(const std::string& dir) {
     return files;
 }
 
-// Plan records of unit 12345 in two files: compartments 5 and 6 in the first, 7 in the second.
-std::string writeTwoPlanRecordFiles(const std::string& dir) {
-    fs::create_directories(dir);
-    auto line = [](const char* d7) {
-        return testing::planRecordLine(test::unit12345Record(d7, " 1", "SM ")) + "\r\n";
-    };
-    testing::writeBytes(dir, "12345.01V", line("  5") + line("  6"));
-    testing::writeBytes(dir, "12345.02V", line("  7"));
-    test::writeUnitList12345();
-    return dir;
-}
-
 // Plan records of unit 12345 in two files: compartments 5 and 6 in the first, the 450
 // compartments 451 to 900 in the second.
 std::string writePlanRecordsOf450MoreCompartments(const std::string& dir) {
@@ -460,6 +364,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         double total = 0;
         // The unit's data still do not open after the run: table 1 says so as the run did.
         bool unreadAfter = false;
+        // What table 1 says instead, reading the unit afresh after the stopped run: its data as they
+        // stand, told outside a run.
+        std::function<std::vector<std::string>(const std::string&)> after = nullptr;
     };
     auto noFileOpened = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::NoPlanRecordFileOpened(dir, 12345)};
@@ -499,9 +406,10 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         rewriteAsAnotherProgram(
             dir, "PS.DB", [](db::Table& t) { t.field("PSK_P").setFloat(t.field("PSK_P").asFloat() + 36); });
     };
-    auto notRead = [](const char* file, std::string (*reason)()) {
+    auto notRead = [](const char* file, std::string (*reason)(), bool duringRun = true) {
         return [=](const std::string& dir) {
-            return std::vector<std::string>{sources_messages::DataFileNotRead(joinPath(dir, file), reason())};
+            return std::vector<std::string>{
+                sources_messages::DataFileNotRead(joinPath(dir, file), reason(), duringRun)};
         };
     };
     auto failing = [](file_faults::ReadOp op, const char* file, int error) {
@@ -596,7 +504,12 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          [](const std::string& dir) { testing::writeBytes(dir, "PP.FST", ""); },
          false,
-         [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
+         [&](const std::string& dir) { return changed(dir, "PP.FST"); },
+         0,
+         false,
+         [](const std::string&) {
+             return std::vector<std::string>{import_messages::DataFileHeaderUnreadable("PP.FST")};
+         }},
         {"exchange 98, its stands cut to the header during the first pass",
          exchangeFolder(true, "1998"),
          {},
@@ -619,7 +532,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          nullptr,
          0,
-         true},
+         false,
+         notRead("PP.FST", platform_messages::AccessDenied, false)},
         {"exchange 98 of the generator, BZL.FST that does not open in the first pass",
          writeGeneratedExchangeUnit,
          {},
@@ -630,7 +544,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          false,
          nullptr,
          0,
-         true},
+         false,
+         notRead("BZL.FST", platform_messages::DiskIoError, false)},
         {"exchange 98 of the generator, BZL.FST changed in place during the second pass",
          writeGeneratedExchangeUnit,
          {},
@@ -693,7 +608,17 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
          BetweenThePasses,
-         tableChanged("ODDELENI.DB")},
+         tableChanged("ODDELENI.DB"),
+         false,
+         nullptr,
+         false,
+         nullptr,
+         0,
+         false,
+         [](const std::string&) {
+             return std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
+                 "ODDELENI.DB", sources_messages::TableFileMissing())};
+         }},
         {"field data 98, PS.DB of another program after the unit opened",
          nullptr,
          {},
@@ -848,7 +773,8 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         // unit's data still do not open.
         dialogs.onProcessMessages = nullptr;
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
-                  c.restart       ? std::vector<std::string>{state_messages::NotComputed()}
+                  c.after         ? c.after(folder)
+                  : c.restart     ? std::vector<std::string>{state_messages::NotComputed()}
                   : c.unreadAfter ? expected
                                   : std::vector<std::string>{});
         test::closeShell(windows);
@@ -1115,8 +1041,8 @@ struct PgUnitStart {
 };
 
 // The server ends a database unit's connection during the second pass of a run: the run stops,
-// says that the connection broke in a sentence of its own that ends as the run's stops do (the
-// driver's text after it, none where the driver gives none) and records nothing.
+// says in one box, led by a sentence of its own that ends as the run's stops do (the driver's text
+// after it, none where the driver gives none), that the connection broke, and records nothing.
 TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingIsRecorded) {
     testing::application();
     struct Case {
@@ -1148,18 +1074,17 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
         EXPECT_TRUE(ended);
         EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "");
         start.dialogs.onProcessMessages = nullptr;
-        // Then the messages the run had collected (the enterprise unit's rotation).
+        // One box, the stop as its lead: alone, or after the count of its lines and before the
+        // messages the run had collected (the enterprise unit's rotation).
         const std::string head = import_messages::ConnectionBroken("", true);
-        ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told[0].rfind(head, 0), 0u) << told[0];
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        const size_t firstLine = told[0].find('\n');
+        const bool alone = told[0].rfind(head, 0) == 0;
+        EXPECT_TRUE(alone || (firstLine != std::string::npos &&
+                              told[0].compare(firstLine + 1, head.size(), head) == 0))
+            << told[0];
         EXPECT_EQ(told[0].find(import_messages::UnknownDatabaseError()), std::string::npos) << told[0];
-        EXPECT_EQ(std::count_if(told.begin(), told.end(),
-                                [&](const std::string& t) {
-                                    return t.find(import_messages::LoadFailed("")) != std::string::npos ||
-                                           t.rfind(head, 0) == 0;
-                                }),
-                  1)
-            << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].find(import_messages::LoadFailed("")), std::string::npos) << told[0];
         test::closeShell(start.windows);
     }
 }

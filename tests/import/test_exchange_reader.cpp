@@ -375,8 +375,8 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
         else
             writeBytes(dir, c.file, c.bytes);
         const bool unread = c.bytes.empty();
-        const std::string told = unread ? sources_messages::DataFileNotRead(joinPath(dir, c.file),
-                                                                            platform_messages::DiskIoError())
+        const std::string told = unread ? sources_messages::DataFileNotRead(
+                                              joinPath(dir, c.file), platform_messages::DiskIoError(), false)
                                         : c.told;
         ScriptedDialogs dialogs;
         TLesniCelek unit;

@@ -330,26 +330,24 @@ TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesO
     }
 }
 
-// An enterprise unit for which no unit was chosen, or whose pick the database does not hold, is
-// told at the start, which asks for the unit, and again by the run, which asks once more; the run
-// stops, is not completed and records no computed unit (the record of the run before stays). So
-// does a plan-database unit whose unit list was cancelled (without a message: the planner
-// cancelled it).
+// An enterprise unit whose pick the database does not hold is told at the start, which asks for
+// the unit; the run asks once more, and its list cancelled, stops without a message (the planner
+// cancelled it: no unit is missing), is not completed and records no computed unit (the record of
+// the run before stays). So does a unit whose list was cancelled at the start too, of the
+// enterprise database as of the plan database.
 TEST_F(LoaderMessages, AnEnterpriseRunWithoutAUnitOfTheDatabaseStopsWithTheMessage) {
     struct Case {
         const char* name;
         std::vector<SqlUnitKey> pick;
         std::string atStart, byRun;
+        bool plan = false;
     };
-    const std::string nothing = import_messages::EnterpriseUnitMissing("0", "0");
-    for (const Case& c : {Case{"nothing chosen", {}, nothing, nothing},
-                          Case{"a unit not in T_LHC",
-                               {{"999", "0"}},
-                               import_messages::EnterpriseUnitMissing("999", "0"),
-                               nothing},
-                          Case{"plan database, the unit list cancelled", {}, "", ""}}) {
+    for (const Case& c :
+         {Case{"nothing chosen", {}, "", ""},
+          Case{"a unit not in T_LHC", {{"999", "0"}}, import_messages::EnterpriseUnitMissing("999", "0"), ""},
+          Case{"plan database, the unit list cancelled", {}, "", "", true}}) {
         SCOPED_TRACE(c.name);
-        const bool plan = c.atStart.empty();
+        const bool plan = c.plan;
         SqlFixture sql(Backend::SQLite, plan ? SqlPlanDatabase::kAlias : kEnterpriseAlias);
         if (plan)
             fillPlanUnit(sql);

@@ -84,11 +84,11 @@ TEST_P(EnterpriseDatabase, AUnitMissingFromTheHeaderTableIsToldAndNothingIsLoade
     EXPECT_TRUE(u.unit.GetCompartmentList().empty());
     EXPECT_TRUE(u.unit.IsEndOfData());
     EXPECT_TRUE(u.unit.WalkRefused);
-    // The refused pick is not kept: the next walk shows the list again, and nothing chosen is
-    // told as the header's unit.
+    // The refused pick is not kept: the next walk shows the list again, and nothing chosen there is
+    // the planner's cancel, not a unit the database lacks: nothing more is told.
     u.unit.RestartLoading();
     EXPECT_EQ(u.lists.shown, 2);
-    EXPECT_EQ(dialogs.lastText(), import_messages::EnterpriseUnitMissing("0", "0"));
+    EXPECT_EQ(dialogs.texts().size(), 1u);
     EXPECT_TRUE(u.unit.WalkRefused);
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
 }
