@@ -28,6 +28,10 @@ std::string HelpFileMissing(const std::string& path) {
     return "Soubor nápovědy " + path + " neexistuje.";
 }
 
+std::string NotClosedDuringComputation() {
+    return "Probíhá výpočet. Program lze ukončit až po jeho skončení nebo přerušení tlačítkem Zruš.";
+}
+
 std::string PrintReportsReplaced() {
     return "Tiskové sestavy byly nahrazeny dokumenty Word a soubory RTF, které najdete v adresáři "
            "Tabulky v adresáři s daty.";

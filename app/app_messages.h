@@ -18,6 +18,8 @@ std::string NoDatabaseChosen();
 std::string CannotRunProgram(const std::string& path);
 std::string HelpFileMissing(const std::string& path);
 std::string PrintReportsReplaced();
+// The main window closed while a computation runs: refused.
+std::string NotClosedDuringComputation();
 // A command of the main menu ended on an error; one whose error says nothing.
 std::string CommandFailed(const std::string& error);
 std::string CommandFailedUnknown();

@@ -34,18 +34,9 @@ bool TFOraQst::Connect() {
     const SqlAlias alias = readAlias(kEnterpriseAlias);
     LoginEntries entries{
         kEnterpriseAlias, alias.userName.empty() ? kEnterpriseDefaultUser : alias.userName, {}};
-    if (!askLogin(entries)) {
-        dialogs().showMessage(import_messages::EnterpriseNotOpened());
-        return false;
-    }
-    try {
-        database_ = SqlConnection::open(readAlias(entries.alias), entries.userName, entries.password,
-                                        SqliteFile::MustExist, kEnterpriseConnection);
-        return true;
-    } catch (const SqlError& e) {
-        dialogs().showMessage(import_messages::EnterpriseNotConnected(e.what()));
-        return false;
-    }
+    database_ = connectWithLogin(entries, aliasFilePath(), kEnterpriseConnection);
+    if (!database_) dialogs().showMessage(import_messages::EnterpriseNotOpened());
+    return connected();
 }
 
 void TFOraQst::Disconnect() {

@@ -29,7 +29,8 @@ public:
 
     // Opens the connection unless it is open: the alias "Qst" of the alias file (Driver,
     // DatabaseName, HostName, Port, UserName), the user name and the password asked through the
-    // login port. False, told, when the server refuses or the login is cancelled.
+    // login port, as the plan database asks them: a connection that fails is told and the login
+    // asked again. False, told, when the login is cancelled.
     bool Connect();
     // Closes the queries and the connection.
     void Disconnect();

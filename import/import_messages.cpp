@@ -13,6 +13,9 @@ std::string quoted(const std::string& text) {
 std::string keyMessage(const char* head, const std::string& kod, const std::string& id, const char* tail) {
     return std::string(head) + "\"" + kod + "\", LHC_KOD_ID \"" + id + "\"" + tail;
 }
+std::string withDriverText(std::string text, const std::string& driverText) {
+    return driverText.empty() ? text : text + " Ovladač databáze hlásí: " + driverText;
+}
 } // namespace
 
 std::string LoginCaption() {
@@ -25,6 +28,10 @@ std::string PasswordPrompt(const std::string& userName) {
 
 std::string ConnectRetry() {
     return "Databázi nelze připojit. Zkuste to znovu.";
+}
+
+std::string ConnectFailed(const std::string& reason, bool byDriver) {
+    return byDriver ? withDriverText(ConnectRetry(), reason) : ConnectRetry() + " " + reason;
 }
 
 std::string ListNotOpened() {
@@ -75,12 +82,6 @@ std::string LoadFailed(const std::string& error) {
     return "Oddělení nebylo načteno: " + error;
 }
 
-namespace {
-std::string withDriverText(std::string text, const std::string& driverText) {
-    return driverText.empty() ? text : text + " Ovladač databáze hlásí: " + driverText;
-}
-} // namespace
-
 std::string ConnectionBroken(const std::string& driverText, bool duringRun) {
     const std::string text = "Spojení s databází se přerušilo, oddělení nebylo načteno.";
     return withDriverText(duringRun ? text + " " + sources_messages::RunStoppedNotRecorded() : text,
@@ -118,10 +119,6 @@ std::string EnterpriseDatabaseName() {
 
 std::string EnterpriseNotOpened() {
     return "Databáze Qst nebude otevřena.";
-}
-
-std::string EnterpriseNotConnected(const std::string& error) {
-    return "Databázi Qst nelze připojit: " + error;
 }
 
 std::string ConnectionInUse(const std::string& name) {
@@ -462,6 +459,23 @@ std::string TransferFailedRows(int failed) {
     return "V této transakci nešlo zkopírovat " + std::to_string(failed) + " řádků (viz výpis).";
 }
 
+std::string CommitFailed(const std::string& driverText, bool kept) {
+    const std::string text =
+        kept ? "Změny z poslední transakce se do databáze nezapsaly, nic z nich zapsáno není. Transakce "
+               "trvá a okno zůstává otevřené: ukončete ji znovu později."
+             : "Změny z poslední transakce se do databáze nezapsaly, databáze transakci zrušila. Okno "
+               "zůstává otevřené.";
+    return withDriverText(text, driverText);
+}
+
+std::string StatusCommitFailed() {
+    return "Změny z poslední transakce se nezapsaly.";
+}
+
+std::string StatusCopyCancelled() {
+    return "Kopírování zrušeno, nic nebylo zkopírováno.";
+}
+
 std::string MoveNotDeleted() {
     return "Kopírování se neprovedlo celé, výběr proto nebyl smazán.";
 }
@@ -505,10 +519,6 @@ std::string StatusBeforeStorey() {
 std::string StatusStoreyLoaded(const std::string& storey) {
     return "načtena etáž " + storey;
 }
-std::string ConnectErrorCaption() {
-    return "Chyba";
-}
-
 std::string StartOfValue(const std::string& text) {
     constexpr size_t kQuoted = 60;
     return charLength(text) <= kQuoted ? text : charLeft(text, kQuoted) + "…";

@@ -13,7 +13,10 @@ namespace ruxa::import_messages {
 std::string LoginCaption();                              // "Vyběr database LHP :"
 std::string PasswordPrompt(const std::string& userName); // the stand-in login's prompt
 std::string ConnectRetry();                              // "Databázi nelze připojit. Zkuste to znovu."
-std::string ListNotOpened();                             // "Databáze LHC nebude otevřena."
+// The login's connection failed: its box, the sentence above with the reason after it (the
+// driver's text, `byDriver`, or the program's own).
+std::string ConnectFailed(const std::string& reason, bool byDriver);
+std::string ListNotOpened(); // "Databáze LHC nebude otevřena."
 // The unit list could not be read (no table LHC in the database, say).
 std::string UnitListFailed(const std::string& error);
 std::string DriverMissing(const std::string& driver);
@@ -54,8 +57,6 @@ std::string NoUnitInDatabase();
 std::string EnterpriseUnitMissing(const std::string& lhcKod, const std::string& lhcId);
 // The login of the enterprise database was cancelled.
 std::string EnterpriseNotOpened(); // "Databáze Qst nebude otevřena."
-// The enterprise database could not be connected.
-std::string EnterpriseNotConnected(const std::string& error);
 // A connection of that fixed name is open already (the enterprise database of another unit).
 std::string ConnectionInUse(const std::string& name);
 
@@ -81,8 +82,6 @@ std::string StatusBeforeOtherLand();
 std::string StatusOtherLandLoaded(const std::string& land);
 std::string StatusBeforeStorey();
 std::string StatusStoreyLoaded(const std::string& storey);
-// The caption of the box that shows the driver's text of a failed connection.
-std::string ConnectErrorCaption();
 
 // ---- The 160-character plan records: the record reader, the compartment loaders and the unit header ----
 
@@ -194,6 +193,13 @@ std::string CommitWarning();
 std::string StatusCommitted();
 std::string StatusRolledBack();
 std::string TransferFailedRows(int failed);
+// The commit of the transfer window's transaction failed, the connection still open: nothing was
+// written, the window stays; `kept`, its transaction stays with its work (another connection
+// reading the database, say), else the database ended it. The driver's text after it.
+std::string CommitFailed(const std::string& driverText, bool kept);
+std::string StatusCommitFailed();
+// The ODD_ID dialog left with Escape: the copy was not made.
+std::string StatusCopyCancelled();
 std::string MoveNotDeleted();
 // A command of the transfer window while a computation walks the database: refused.
 std::string NotDuringComputation();

@@ -1,9 +1,12 @@
 #include "import/sql_connection.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cmath>
@@ -31,7 +34,20 @@ QString qs(const std::string& s) {
 
 SqlError driverError(const QSqlError& e) {
     std::string text = trim(e.text().toStdString());
-    return text.empty() ? SqlError::unexplained(import_messages::UnknownDatabaseError()) : SqlError(text);
+    if (text.empty()) return SqlError::unexplained(import_messages::UnknownDatabaseError());
+    SqlError error(text);
+    error.byDriver = true;
+    return error;
+}
+
+// Whether the driver's transaction is still open after a COMMIT that failed. SQLite keeps it (a
+// reader that holds the database keeps a writer's COMMIT out, and it can be committed later);
+// PostgreSQL ends a transaction whose COMMIT failed, and so is taken every other driver.
+bool transactionLeftOpen(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection && sqlite3_get_autocommit(connection) == 0;
 }
 
 } // namespace
@@ -74,6 +90,21 @@ bool askLogin(LoginEntries& entries) {
     if (loginDialog()) return loginDialog()(entries);
     return dialogs().inputPassword(import_messages::LoginCaption(),
                                    import_messages::PasswordPrompt(entries.userName), entries.password);
+}
+
+std::unique_ptr<SqlConnection> connectWithLogin(LoginEntries& entries, const std::string& aliasFile,
+                                                const std::string& connectionName) {
+    std::unique_ptr<SqlConnection> connection;
+    while (!connection && askLogin(entries)) {
+        try {
+            connection = SqlConnection::open(readAlias(entries.alias, aliasFile), entries.userName,
+                                             entries.password, SqliteFile::MustExist, connectionName);
+        } catch (const SqlError& e) {
+            dialogs().showMessage(import_messages::ConnectFailed(e.what(), e.byDriver));
+        }
+    }
+    entries.password.assign(entries.password.size(), '\0');
+    return connection;
 }
 
 // ---- The connection ----
@@ -148,8 +179,11 @@ void SqlConnection::commit() {
     inTransaction_ = snapshot_ = false;
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.commit();
-    failed_.clear(); // the transaction has ended either way
-    if (!ok) throw driverError(db.lastError());
+    failed_.clear();
+    if (ok) return;
+    const SqlError error = driverError(db.lastError());
+    inTransaction_ = transactionLeftOpen(db);
+    throw error;
 }
 
 void SqlConnection::rollback() {

@@ -30,6 +30,8 @@ public:
         return e;
     }
     bool driverGaveNoText = false;
+    // what() is the driver's own text (not one of the program's).
+    bool byDriver = false;
 };
 
 // One section of the alias file.
@@ -64,6 +66,13 @@ using LoginDialog = std::function<bool(LoginEntries&)>;
 void setLoginDialog(LoginDialog dialog);
 bool askLogin(LoginEntries& entries);
 
+class SqlConnection;
+// Asks the login until a connection to the alias it names (in `aliasFile`) opens, or the login is
+// cancelled (nil). A connection that fails is told in one box, the Czech sentence with the reason
+// after it, and the login is asked again with the entries kept. The password is wiped at the end.
+std::unique_ptr<SqlConnection> connectWithLogin(LoginEntries& entries, const std::string& aliasFile,
+                                                const std::string& connectionName = {});
+
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 // Whether opening an SQLite alias may make its database file. The program only opens plan
@@ -92,7 +101,9 @@ public:
     bool inTransaction() const { return inTransaction_; }
     // Starts a transaction unless one is active.
     void beginTransaction();
-    // Commits the active transaction, if any.
+    // Commits the active transaction, if any. When the commit fails, inTransaction() tells whether
+    // the transaction is still open with its work (SQLite while another connection reads) or was
+    // ended by the server (PostgreSQL).
     void commit();
     // Rolls the active transaction back, if any.
     void rollback();

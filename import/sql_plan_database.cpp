@@ -290,18 +290,7 @@ void SqlPlanDatabase::status(const std::string& text) const {
 bool SqlPlanDatabase::ConnectDatabase(const std::string& defaultUserName, const std::string& alias) {
     if (IsConnected()) return true;
     LoginEntries entries{alias, defaultUserName, {}};
-    while (askLogin(entries)) {
-        try {
-            connection_ =
-                SqlConnection::open(readAlias(entries.alias, aliasFile_), entries.userName, entries.password);
-        } catch (const SqlError& e) {
-            connection_.reset();
-            dialogs().messageBox(e.what(), import_messages::ConnectErrorCaption(), MessageKind::Error,
-                                 BtnsOk);
-        }
-        if (IsConnected()) break;
-        dialogs().showMessage(import_messages::ConnectRetry());
-    }
+    connection_ = connectWithLogin(entries, aliasFile_);
     return IsConnected();
 }
 

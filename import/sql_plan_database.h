@@ -37,8 +37,8 @@ public:
     ~SqlPlanDatabase();
 
     // Connected afterwards? Asks for the login (the alias's user name offered) until the
-    // connection succeeds or the user cancels; each failure shows the driver's text and then
-    // "Databázi nelze připojit. Zkuste to znovu.". The entries are kept between attempts.
+    // connection succeeds or the user cancels; each failure shows "Databázi nelze připojit. Zkuste
+    // to znovu." with the driver's text after it in one box. The entries are kept between attempts.
     bool ConnectDatabase(const std::string& defaultUserName, const std::string& alias);
     // Connects the alias "LHP", starts a transaction unless one is active and opens the unit list;
     // false after "Databáze LHC nebude otevřena." when the login was cancelled.

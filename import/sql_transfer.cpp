@@ -197,7 +197,7 @@ template <typename Work> auto PartTransfer::asOneCommand(Work&& work) {
 // ---- Destination ----
 
 bool PartTransfer::ChooseDestinationLHC() {
-    EndTransaction();
+    if (!EndTransaction()) return false;
     connection_->beginTransaction();
     SqlUnit key = source_;
     for (;;) {
@@ -210,9 +210,9 @@ bool PartTransfer::ChooseDestinationLHC() {
     return true;
 }
 
-void PartTransfer::AssignODD_ID(const QSqlRecord& row) {
+bool PartTransfer::AssignODD_ID(const QSqlRecord& row) {
     const std::string odd = text(row, "ODD");
-    if (odd == LOdd) return;
+    if (odd == LOdd) return true;
     QVariantList values = keyValues(*Destination);
     values.append(row.value(QStringLiteral("ODD")));
     QSqlQuery q = connection_->runBound(
@@ -220,12 +220,12 @@ void PartTransfer::AssignODD_ID(const QSqlRecord& row) {
         values);
     std::vector<std::string> ids;
     while (q.next()) ids.push_back(q.value(0).toString().toStdString());
+    std::string chosen = ids.empty() ? std::string() : ids.front();
+    // Left without "OK": the compartment number stays unassigned, and the next copy asks again.
+    if (!ids.empty() && AskOddId && !AskOddId(odd, ids, chosen)) return false;
     LOdd = odd;
-    LODD_ID.clear();
-    if (ids.empty()) return;
-    std::string chosen = ids.front();
-    if (AskOddId) AskOddId(odd, ids, chosen);
     LODD_ID = trim(chosen);
+    return true;
 }
 
 std::optional<int64_t> PartTransfer::oddIdForCopy() const {
@@ -274,7 +274,10 @@ PartTransfer::Outcome PartTransfer::Copy() {
     }
     const QSqlRecord row = *item;
     const SelectionKind kind = kind_;
-    AssignODD_ID(row);
+    if (!AssignODD_ID(row)) {
+        status(msg::StatusCopyCancelled());
+        return Outcome::Cancelled;
+    }
     const auto [outcome, n] = asOneCommand([&]() -> std::pair<Outcome, CopyCount> {
         CopyCount copied;
         if (kind == SelectionKind::Compartment) return {Outcome::Done, CopyStandTables(kind, row)};
@@ -395,13 +398,13 @@ void PartTransfer::Move() {
 
 // ---- End of the transaction ----
 
-void PartTransfer::EndTransaction() {
-    if (!connection_->isOpen()) return;
+bool PartTransfer::EndTransaction() {
+    if (!connection_->isOpen()) return true;
     if (Destination || Mazano) {
         if (FailedRows > 0) dialogs().showMessage(msg::TransferFailedRows(FailedRows));
         if (AskCommit && AskCommit()) {
             dialogs().showMessage(msg::CommitWarning());
-            connection_->commit();
+            if (!commitWork()) return false;
             status(msg::StatusCommitted());
         } else {
             connection_->rollback();
@@ -411,6 +414,31 @@ void PartTransfer::EndTransaction() {
     } else {
         connection_->commit();
     }
+    clearTransactionState();
+    return true;
+}
+
+bool PartTransfer::commitWork() {
+    try {
+        connection_->commit();
+        return true;
+    } catch (const SqlError& e) {
+        // A connection the server ended is the window's to tell.
+        if (!connection_->isOpen()) throw;
+        const bool kept = connection_->inTransaction();
+        dialogs().showMessage(msg::CommitFailed(e.byDriver ? e.what() : "", kept));
+        if (!kept) {
+            // The database ended the transaction and its work with it: a new one begins empty.
+            clearTransactionState();
+            connection_->beginTransaction();
+            RefreshSelection();
+        }
+        status(msg::StatusCommitFailed());
+        return false;
+    }
+}
+
+void PartTransfer::clearTransactionState() {
     Destination.reset();
     DestinationName.clear();
     LOdd.clear();

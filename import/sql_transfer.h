@@ -57,8 +57,9 @@ public:
     // ---- Ports the window sets (tests script them) ----
     // TFVybLHCID: the key, prefilled; false on "Storno".
     std::function<bool(SqlUnit&)> AskKey;
-    // TFVyODDID: the ODD_IDs found for the compartment number; `chosen` starts as the first.
-    std::function<void(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen)>
+    // TFVyODDID: the ODD_IDs found for the compartment number; `chosen` starts as the first. False
+    // when the dialog was left without "OK" (Escape): the copy is cancelled.
+    std::function<bool(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen)>
         AskOddId;
     // TFUkonTrans: true for "ANO - provést definitivně změny".
     std::function<bool()> AskCommit;
@@ -87,13 +88,19 @@ public:
     void Delete(bool everything);
     // The copy, and the delete with everything only when the copy went through whole.
     void Move();
-    void EndTransaction();
+    // Commits or rolls back as the user answers when the transaction holds work (a destination
+    // chosen or something deleted), else commits. False, told, when the commit failed on a
+    // connection still open: nothing was written, and the transaction stays with its work when
+    // the database kept it. Throws SqlError when the connection is gone.
+    bool EndTransaction();
 
 private:
     PartTransfer(std::unique_ptr<SqlConnection> own, SqlUnit source);
     template <typename Work> auto asOneCommand(Work&& work);
     const QSqlRecord* current() const;
-    void AssignODD_ID(const QSqlRecord& row);
+    bool AssignODD_ID(const QSqlRecord& row);
+    bool commitWork();
+    void clearTransactionState();
     std::optional<int64_t> oddIdForCopy() const;
     bool ExistsInDestination(SelectionKind kind, const QSqlRecord& row);
     CopyCount copyTable(const std::string& table, SelectionKind kind, const QSqlRecord& row);

@@ -262,6 +262,12 @@ void TFRuxaMn::showCurrentUnit() {
 }
 
 void TFRuxaMn::closeEvent(QCloseEvent* e) {
+    // The run would go on unseen with every window gone, and the program end after it.
+    if (glo().ComputationRunning) {
+        dialogs().showMessage(app_messages::NotClosedDuringComputation());
+        e->ignore();
+        return;
+    }
     if (ShellWindows* w = shellWindows(); w && w->globalForm) w->globalForm->FormClose();
     QMainWindow::closeEvent(e);
     // Closing the main window ends the program, also while views or other windows are open.

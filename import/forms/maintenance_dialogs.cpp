@@ -98,6 +98,7 @@ TFVyODDID::TFVyODDID(QWidget* parent) : QDialog(parent) {
     layout->addWidget(LODD);
     layout->addWidget(new QLabel(QStringLiteral("s níže uvedenými  ID:"), this));
     Grid = new QListWidget(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
     layout->addWidget(Grid, 1);
     layout->addWidget(new QLabel(QStringLiteral("Nové nahrávat s ODD_ID:"), this));
     EODD_IDNove = new QLineEdit(this);
@@ -119,14 +120,15 @@ void TFVyODDID::ButOKClick() {
     accept();
 }
 
-void TFVyODDID::Ask(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen,
+bool TFVyODDID::Ask(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen,
                     QWidget* parent) {
     TFVyODDID dialog(parent);
     dialog.LODD->setText(u(odd));
     for (const std::string& id : ids) dialog.Grid->addItem(u(id));
     dialog.EODD_IDNove->setText(u(chosen));
-    dialog.exec();
-    if (dialog.result() == QDialog::Accepted) chosen = dialog.EODD_IDNove->text().toStdString();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    chosen = dialog.EODD_IDNove->text().toStdString();
+    return true;
 }
 
 } // namespace ruxa

@@ -55,7 +55,10 @@ public:
     QLineEdit* EODD_IDNove = nullptr;
     QPushButton* ButOK = nullptr;
     void ButOKClick();
-    static void Ask(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen,
+    // Shows the ODD_IDs found for the compartment number `odd`, `chosen` in the edit. True after
+    // "OK", with `chosen` the edit's whole number; false when the dialog was left otherwise
+    // (Escape), `chosen` as it was.
+    static bool Ask(const std::string& odd, const std::vector<std::string>& ids, std::string& chosen,
                     QWidget* parent = nullptr);
 };
 

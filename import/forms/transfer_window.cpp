@@ -123,7 +123,7 @@ TFDtbVyb::TFDtbVyb(std::unique_ptr<PartTransfer> transfer, SqlUnit unit, const s
     PartTransfer& t = *transfer_;
     t.AskKey = [this](SqlUnit& key) { return TFVybLHCID::Ask(key, this); };
     t.AskOddId = [this](const std::string& odd, const std::vector<std::string>& ids, std::string& chosen) {
-        TFVyODDID::Ask(odd, ids, chosen, this);
+        return TFVyODDID::Ask(odd, ids, chosen, this);
     };
     t.AskCommit = [this] { return TFUkonTrans::Ask(this); };
     t.Status = [this](const std::string& text) {
@@ -260,7 +260,7 @@ void TFDtbVyb::ButDeleteBezBZLClick() {
 
 void TFDtbVyb::ButTransClick() {
     runCommand([&] {
-        transfer_->EndTransaction();
+        if (!transfer_->EndTransaction()) return;
         closeControl();
         RichEdit1->clear();
     });
@@ -290,15 +290,34 @@ void TFDtbVyb::ButDestinLHCClick() {
 }
 
 void TFDtbVyb::closeEvent(QCloseEvent* event) {
+    // A command under way, or the end of the transaction asked by an earlier close: the window stays.
     if (running_) {
         event->ignore();
         return;
     }
     if (!Opener) {
-        try {
-            if (!connectionLost_) transfer_->EndTransaction();
-        } catch (const SqlError& e) {
-            commandFailed(e);
+        // The transaction ends when the window closes, and a computation's snapshot holds the
+        // database as its commands wait: the window stays until the computation ends.
+        if (glo().ComputationRunning && !connectionLost_) {
+            dialogs().showMessage(import_messages::NotDuringComputation());
+            event->ignore();
+            return;
+        }
+        bool ended = true;
+        if (!connectionLost_) {
+            running_ = true;
+            try {
+                ended = transfer_->EndTransaction();
+            } catch (const SqlError& e) {
+                commandFailed(e);
+            }
+            running_ = false;
+        }
+        // A commit that failed keeps the window, and its transaction where the database kept it.
+        if (!ended) {
+            showState();
+            event->ignore();
+            return;
         }
         closeControl();
     }

@@ -4,7 +4,8 @@
 // database, all in one transaction of the window's own connection that the user commits or rolls
 // back at its end. Its control window shows the destination inside that same transaction. While
 // a command runs, the window's commands are disabled; once the connection has broken they stay so,
-// and the window only tells that it is to be closed.
+// and the window only tells that it is to be closed. While a computation runs, neither its
+// commands nor its close end or change the transaction; a commit that fails keeps it open.
 
 #include <QWidget>
 

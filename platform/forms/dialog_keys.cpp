@@ -1,5 +1,6 @@
 #include "platform/forms/dialog_keys.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
@@ -8,23 +9,41 @@
 namespace ruxa {
 
 namespace {
-// Presses the button at an Escape that no control of the dialog took for itself (an open
-// editor or list drops its own entry first).
-class EscapePresses : public QObject {
+bool inItemView(QWidget* widget, const QWidget* dialog) {
+    for (; widget && widget != dialog; widget = widget->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(widget)) return true;
+    return false;
+}
+
+// The keys that reach the dialog from its controls. Enter from a list or grid, which answered it
+// itself (a folder list opens the folder), presses nothing more. Escape that no control took for
+// itself (an open editor or list drops its own entry first) presses the dialog's escape button.
+class DialogKeyFilter : public QObject {
 public:
-    EscapePresses(QDialog* dialog, QPushButton* button) : QObject(dialog), button_(button) {}
+    DialogKeyFilter(QDialog* dialog, QPushButton* escape)
+        : QObject(dialog), dialog_(dialog), escape_(escape) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != parent() || event->type() != QEvent::KeyPress) return false;
+        if (watched != dialog_ || event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !button_) return false;
-        button_->click();
-        return true;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier) return false;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            inItemView(dialog_->focusWidget(), dialog_)) {
+            key->accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && escape_) {
+            escape_->click();
+            return true;
+        }
+        return false;
     }
 
 private:
-    QPointer<QPushButton> button_;
+    QDialog* dialog_;
+    QPointer<QPushButton> escape_;
 };
 } // namespace
 
@@ -34,7 +53,7 @@ void setDialogKeys(QDialog* dialog, QPushButton* enter, QPushButton* escape,
     // default. Without a default the dialog would make its first button the default when it shows.
     for (QPushButton* b : clickOnly) b->setAutoDefault(false);
     if (enter) enter->setDefault(true);
-    if (escape) dialog->installEventFilter(new EscapePresses(dialog, escape));
+    dialog->installEventFilter(new DialogKeyFilter(dialog, escape));
 }
 
 } // namespace ruxa

@@ -96,7 +96,9 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
 
     Panel3 = new QWidget(this);
     DirectoryListBox1 = new QListWidget(Panel3);
+    DirectoryListBox1->setObjectName("DirectoryListBox1");
     FileListBox1 = new QListWidget(Panel3);
+    FileListBox1->setObjectName("FileListBox1");
     auto* lists = new QHBoxLayout(Panel3);
     lists->addWidget(DirectoryListBox1);
     lists->addWidget(FileListBox1);
@@ -166,6 +168,7 @@ TS_VyhlSoub1::TS_VyhlSoub1(QWidget* parent) : QDialog(parent) {
     connect(ButUbRad, &QPushButton::clicked, this, [this] { ButUbRadClick(); });
     connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
             [this](int i) { DriveComboBox1Change(i); });
+    // Enter or a double click opens the folder; Enter in the list presses no button (dialog_keys.h).
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const std::string name = item->text().toStdString();
         DirectoryListBox1Change(name == ".." ? extractFileDir(excludeTrailingSeparator(currentDir_))

@@ -1303,10 +1303,10 @@ template <typename Dialog, typename... Args> std::function<void()> shown(Args&&.
 
 // Enter and Escape in the dialogs of the program: Enter presses the dialog's OK from its edits
 // and boxes, a focused button takes Enter itself but "TV umístěná", which takes only a click or
-// Space; Escape does what the dialog's Cancel does (in the Word export's progress box it
-// interrupts the export). Of the dialogs without an OK, the Word settings and the area table's
-// preview are tried with Enter on a focused button, and the unit list, which has none, with Enter
-// in its grid.
+// Space, and a list keeps Enter to itself (the folder list opens its folder); Escape does what
+// the dialog's Cancel does (in the Word export's progress box it interrupts the export). Of the
+// dialogs without an OK, the Word settings and the area table's preview are tried with Enter on a
+// focused button, and the unit list, which has none, with Enter in its grid.
 TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
     TFRuxaMn& main = *windows->mainWindow;
     main.menuItem(QStringLiteral("T1"))->trigger();
@@ -1353,6 +1353,7 @@ TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
         {"yes or no", yesNo, "&Ano", Qt::Key_Escape, "closed"},
         {"data folder", chooser, "Opustit", Qt::Key_Return, "Opustit, closed"},
         {"data folder", chooser, "Opustit", Qt::Key_Escape, "closed"},
+        {"data folder", chooser, "DirectoryListBox1", Qt::Key_Return, "open"},
         {"login", login, "EPassword", Qt::Key_Return, "OK, closed"},
         {"login", login, "Storno", Qt::Key_Return, "Storno, closed"},
         {"login", login, "EPassword", Qt::Key_Escape, "closed"},
@@ -1369,6 +1370,7 @@ TEST_F(ComputedSample, EnterAndEscapeInEveryDialogPressWhatItsButtonsSay) {
         {"end of transaction", commit, "NE - žádná ze změn nebude provedena", Qt::Key_Escape, "closed"},
         {"compartment id", oddId, "EODD_IDNove", Qt::Key_Return, "OK, open"}, // the empty id is refused
         {"compartment id", oddId, "EODD_IDNove", Qt::Key_Escape, "closed"},
+        {"compartment id", oddId, "Grid", Qt::Key_Return, "open"},
         {"Word progress", wordProgress, "Přeruš", Qt::Key_Escape, "Přeruš, open"},
         {"Word settings", word, "&Všechno", Qt::Key_Return, "&Všechno, open"},
         {"Word settings", word, "&Všechno", Qt::Key_Escape, "closed"},

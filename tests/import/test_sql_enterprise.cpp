@@ -145,12 +145,15 @@ TEST_P(EnterpriseDatabase, TheUnitsFormHoldsItsOneConnectionUntilTheUnitGoes) {
 }
 
 // A connection that cannot be made (SQLite: the database file is missing; PostgreSQL: a wrong
-// password) is asked for once per walk and told once; the walk is refused.
-TEST_P(EnterpriseDatabase, AConnectionThatFailsIsAskedForAndToldOncePerWalk) {
+// password) is told in one box, the Czech sentence with the reason after it, and the login is
+// asked again, as the plan database asks it; a walk whose login is then cancelled says that the
+// database will not be opened and is refused. A login that connects loads the unit.
+TEST_P(EnterpriseDatabase, AConnectionThatFailsIsToldAndTheLoginAskedAgainUntilItConnectsOrIsCancelled) {
     SqlFixture f(GetParam(), kEnterpriseAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
     fillEnterpriseUnit(f);
     std::string password = f.password();
+    const SqlAlias good = f.alias();
     if (GetParam() == Backend::SQLite) {
         SqlAlias missing = f.alias();
         missing.databaseName = f.dir().file("chybi.sqlite");
@@ -158,19 +161,32 @@ TEST_P(EnterpriseDatabase, AConnectionThatFailsIsAskedForAndToldOncePerWalk) {
     } else {
         password = "spatne-heslo";
     }
+    const std::string failed = import_messages::ConnectFailed("", GetParam() == Backend::PostgreSQL);
     ScriptedDialogs dialogs;
     ScriptedLogin login({{"", "", password}, {"", "", password}});
     EnterpriseUnit u("201", "7");
-    for (size_t walk = 1; walk <= 2; ++walk) {
-        u.unit.RestartLoading();
-        EXPECT_EQ(login.offered.size(), walk);
-        ASSERT_EQ(dialogs.texts().size(), walk);
-        EXPECT_EQ(dialogs.lastText().rfind(import_messages::EnterpriseNotConnected(""), 0), 0u)
-            << dialogs.lastText();
-        EXPECT_TRUE(u.unit.WalkRefused);
+    u.unit.RestartLoading();
+    EXPECT_EQ(login.offered.size(), 3u);
+    const std::vector<std::string> told = dialogs.texts();
+    ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(told);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(told[i].rfind(failed, 0), 0u) << told[i];
+        EXPECT_GT(told[i].size(), failed.size()) << told[i];
     }
+    EXPECT_EQ(told[2], import_messages::EnterpriseNotOpened());
+    EXPECT_TRUE(u.unit.WalkRefused);
     EXPECT_EQ(u.lists.shown, 0);
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);
+
+    writeAlias(good);
+    dialogs.events.clear();
+    ScriptedLogin again({{"", "", "spatne-heslo"}, {"", "", f.password()}});
+    u.unit.RestartLoading();
+    EXPECT_EQ(again.offered.size(), GetParam() == Backend::SQLite ? 1u : 2u);
+    EXPECT_EQ(dialogs.texts().size(), GetParam() == Backend::SQLite ? 0u : 1u)
+        << ::testing::PrintToString(dialogs.texts());
+    ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
+    EXPECT_EQ(u.unit.GetLHC()->GetOddeleni()->GetODD(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EnterpriseDatabase,
@@ -292,9 +308,12 @@ TEST(EnterpriseForm, NameLookupsOnTheCodeTables) {
     // A second form while the first is connected does not take over its connection.
     TFOraQst other;
     ScriptedLogin again({{"", "", f.password()}});
+    dialogs.events.clear();
     EXPECT_FALSE(other.Connect());
-    EXPECT_EQ(dialogs.lastText(),
-              import_messages::EnterpriseNotConnected(import_messages::ConnectionInUse("Qst_ORAC")));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{
+                  import_messages::ConnectFailed(import_messages::ConnectionInUse("Qst_ORAC"), false),
+                  import_messages::EnterpriseNotOpened()}));
     EXPECT_TRUE(form.connected());
 }
 

@@ -4,11 +4,15 @@
 #ifdef RUXA_WITH_FORMS
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,7 +38,7 @@ void answerToDestination(PartTransfer& t, std::function<bool()> commit) {
         key = {202000, 0};
         return true;
     };
-    t.AskOddId = [](const std::string&, const std::vector<std::string>&, std::string&) {};
+    t.AskOddId = [](const std::string&, const std::vector<std::string>&, std::string&) { return true; };
     t.AskCommit = std::move(commit);
 }
 
@@ -231,6 +235,133 @@ TEST(TransferWindowConnection, ACommandAfterTheServerEndedTheConnectionTellsThat
     EXPECT_FALSE(asked);
     EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
     EXPECT_EQ(unitRowCount(f.writer(), {202000, 0}), destinationRows);
+}
+
+// A key pressed in a control, as the keyboard gives it: press and release, with its text.
+void press(QWidget* target, Qt::Key key, const QString& text = {}) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &e);
+    }
+}
+
+// The destination's compartment 1 as the window's transaction holds it: its ODD_IDs.
+std::string destinationOddIds(TFDtbVyb& transfer) {
+    QSqlQuery q = transfer.Transfer().connection().run(
+        "SELECT DISTINCT ODD_ID FROM POROST WHERE LHC_KOD = 202000 AND ODD = 1 ORDER BY ODD_ID");
+    std::string ids;
+    while (q.next()) ids += (ids.empty() ? "" : ",") + q.value(0).toString().toStdString();
+    return ids;
+}
+
+// A compartment copied into a destination that has its number: the ODD_ID dialog, answered with
+// its keys, 5 typed. Escape cancels the copy, told in the status line, with nothing copied, and the
+// next copy asks again; Enter copies the compartment under ODD_ID 5.
+TEST_F(MaintenanceWindow, EscapeInTheOddIdDialogCancelsTheCopyAndEnterCopiesUnderTheIdTyped) {
+    open(kSource);
+    window->LHCVybery->click();
+    TFDtbVyb* transfer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<TFDtbVyb*>(w); t && t->isVisible()) transfer = t;
+    ASSERT_NE(transfer, nullptr);
+    transfer->Transfer().AskKey = [](SqlUnit& key) {
+        key = {202000, 0};
+        return true;
+    };
+    transfer->ButODDClick();
+    transfer->SetCurrentRow(0); // compartment 1
+    const struct {
+        Qt::Key key;
+        std::string status;
+        const char* ids;
+    } cases[] = {
+        {Qt::Key_Escape, msg::StatusCopyCancelled(), "0"},
+        {Qt::Key_Return, msg::CopyDone(1), "0,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        std::string seen = "no dialog";
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* d = qobject_cast<TFVyODDID*>(QApplication::activeModalWidget());
+            if (!d) return;
+            seen = "shown " + d->EODD_IDNove->text().toStdString();
+            d->activateWindow();
+            d->EODD_IDNove->setFocus();
+            d->EODD_IDNove->selectAll();
+            press(d->EODD_IDNove, Qt::Key_5, QStringLiteral("5"));
+            press(d->EODD_IDNove, c.key);
+            if (d->isVisible()) {
+                seen += ", open";
+                d->reject();
+            }
+        });
+        transfer->ButCopy->click();
+        EXPECT_EQ(seen, "shown 0");
+        EXPECT_EQ(transfer->InfoEdit->text().toStdString(), c.status);
+        EXPECT_EQ(destinationOddIds(*transfer), c.ids);
+    }
+    EXPECT_EQ(transfer->LODD_ID->text().toStdString(), "5");
+    transfer->Transfer().AskCommit = [] { return false; };
+    transfer->close();
+    QApplication::processEvents();
+    EXPECT_EQ(unitRowCount(f.writer(), {202000, 0}), 2); // its LHC row and c/1
+}
+
+// The commit of the transfer window's transaction fails on a connection still open: the window
+// stays and says in Czech that nothing was written. On SQLite another connection reading the
+// database keeps the COMMIT out: the transaction stays with its deletion, which the next close
+// commits. On PostgreSQL a check deferred to the commit refuses it and the database ends the
+// transaction: the window holds no work then, and closes without asking.
+TEST(TransferWindowCommit, ACommitThatFailsKeepsTheWindowAndTellsThatNothingWasWritten) {
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        SCOPED_TRACE(backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
+        SqlFixture f(backend, SqlPlanDatabase::kAlias);
+        if (!f.skipReason().empty()) continue; // told by the fixture when it must run
+        createMaintenanceSchema(f);
+        fillMaintenanceUnits(f);
+        const bool kept = backend == Backend::SQLite;
+        if (!kept) {
+            f.writer().run("CREATE FUNCTION ruxa_odmitni() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'mazani odmitnuto'; END $$");
+            f.writer().run("CREATE CONSTRAINT TRIGGER odmitni AFTER DELETE ON POROST DEFERRABLE INITIALLY "
+                           "DEFERRED FOR EACH ROW EXECUTE FUNCTION ruxa_odmitni()");
+        }
+        ScriptedDialogs dialogs;
+        ScriptedLogin login({{"", "", f.password()}});
+        QPointer<TFDtbVyb> transfer = TFDtbVyb::Open(f.writer(), kSource, "Zdroj", nullptr);
+        ASSERT_TRUE(transfer);
+        int asked = 0;
+        transfer->Transfer().AskCommit = [&] { return ++asked > 0; };
+        transfer->ButODDClick();
+        transfer->SetCurrentRow(0);
+        transfer->ButDelete->click();
+        ASSERT_EQ(transfer->InfoEdit->text().toStdString(), msg::DeleteDone(1));
+        const std::string source = unitDump(f.writer(), kSource);
+        if (kept) {
+            f.writer().beginSnapshot();
+            f.writer().run("SELECT COUNT(*) FROM LHC");
+        }
+        dialogs.events.clear();
+        EXPECT_FALSE(transfer->close());
+        ASSERT_TRUE(transfer);
+        EXPECT_TRUE(transfer->isVisible());
+        EXPECT_EQ(asked, 1);
+        const std::vector<std::string> told = dialogs.texts();
+        ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0], msg::CommitWarning());
+        EXPECT_EQ(told[1].rfind(msg::CommitFailed("", kept), 0), 0u) << told[1];
+        EXPECT_GT(told[1].size(), msg::CommitFailed("", kept).size()) << "the driver's text";
+        EXPECT_EQ(transfer->InfoEdit->text().toStdString(), msg::StatusCommitFailed());
+        EXPECT_EQ(transfer->LMazano->isVisibleTo(transfer), kept);
+        // Read in the reader's snapshot: a transaction whose COMMIT waits keeps new readers out.
+        EXPECT_EQ(unitDump(f.writer(), kSource), source);
+        if (kept) f.writer().endSnapshot();
+        EXPECT_TRUE(transfer->close());
+        QApplication::processEvents();
+        EXPECT_EQ(asked, kept ? 2 : 1);
+        EXPECT_EQ(unitDump(f.writer(), kSource).find("POROST: DIL=a ODD=1") == std::string::npos, kept);
+    }
 }
 
 TEST(MaintenanceDialogs, TheKeyDialogTrimsItsEditsAndClosesOnlyOnTwoWholeNumbers) {

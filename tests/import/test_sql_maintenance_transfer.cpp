@@ -46,6 +46,7 @@ protected:
         transfer_->AskOddId = [this](const std::string& odd, const std::vector<std::string>& ids,
                                      std::string&) {
             oddIdAsked.push_back(odd + ":" + std::to_string(ids.size()));
+            return true;
         };
         transfer_->AskCommit = [this, commit] {
             textsBeforeCommitQuestion = dialogs.texts();

@@ -81,11 +81,15 @@ TEST_P(PlanDatabase, AFailedLoginIsToldAndAskedAgainWithTheEntriesKeptAndACancel
         ASSERT_EQ(login.offered.size(), 2u);
         EXPECT_EQ(login.offered[1].alias, "Spatny"); // the entries of the failed attempt are kept
         EXPECT_EQ(login.offered[1].password, f.password());
-        ASSERT_EQ(dialogs.events.size() >= 2, true);
+        // One box: the Czech sentence, the reason after it (on SQLite the program's own, the file
+        // missing; on PostgreSQL the driver's).
         const std::vector<std::string> texts = dialogs.texts();
-        ASSERT_GE(texts.size(), 2u);
-        EXPECT_FALSE(texts[0].empty()); // the driver's error
-        EXPECT_EQ(texts[1], import_messages::ConnectRetry());
+        ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+        if (GetParam() == Backend::SQLite)
+            EXPECT_EQ(texts[0], import_messages::ConnectFailed(
+                                    import_messages::DatabaseFileMissing(broken.databaseName), false));
+        EXPECT_EQ(texts[0].rfind(import_messages::ConnectFailed("", true), 0), 0u) << texts[0];
+        EXPECT_GT(texts[0].size(), import_messages::ConnectFailed("", true).size()) << texts[0];
         EXPECT_TRUE(db.connection()->inTransaction());
         ASSERT_EQ(db.Units().size(), 2u);
         EXPECT_EQ(db.Units()[0].lhcKod, "101");
@@ -174,8 +178,9 @@ TEST(PlanDatabaseRows, AMistypedAliasIsToldAndAskedAgainAndMakesNoDatabaseFile) 
     u.unit.LoadFirstCompartment();
     // An alias that the alias file does not name stands for a file in the user's folder.
     const std::string stray = joinPath(userDataDir(), "LPH.sqlite");
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Soubor databáze \"" + stray + "\" neexistuje.",
-                                                         "Databázi nelze připojit. Zkuste to znovu."}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Databázi nelze připojit. Zkuste to znovu. Soubor "
+                                                        "databáze \"" +
+                                                        stray + "\" neexistuje."});
     EXPECT_FALSE(std::filesystem::exists(stray));
     ASSERT_EQ(login.offered.size(), 2u);
     EXPECT_EQ(login.offered[1].alias, "LPH");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -191,6 +192,88 @@ TEST_F(Chooser, CompactModeAndTheStartFolder) {
     EXPECT_EQ(w.width(), 665);
     EXPECT_FALSE(w.PanelStrGrm->isHidden());
     EXPECT_EQ(w.Edit1->text().toStdString(), (root / "prog").string());
+}
+
+// Return and Enter in the folder list open the folder under the cursor, ".." the one above, and
+// press no button: the chooser stays open until "Vybrat", which answers the folder opened last.
+TEST_F(Chooser, ReturnInTheFolderListOpensTheFolderAndPressesNothing) {
+    const std::string unit = folder("unit/DATA");
+    folder("unit/DATA/Tabulky");
+    std::vector<std::string> seen;
+    const std::string answer = choose({false, unit, "x", "*.*", false, true, 1}, [&](TS_VyhlSoub1& w) {
+        w.activateWindow();
+        w.DirectoryListBox1->setFocus();
+        for (const auto& [item, key] :
+             {std::pair{"Tabulky", Qt::Key_Return}, std::pair{"..", Qt::Key_Enter}}) {
+            w.DirectoryListBox1->setCurrentItem(
+                w.DirectoryListBox1->findItems(QString::fromUtf8(item), Qt::MatchExactly).value(0));
+            QTest::keyClick(w.DirectoryListBox1, key);
+            seen.push_back(w.CurrentFolder() + (w.isVisible() ? ", open" : ", closed"));
+            if (!w.isVisible()) return;
+        }
+        w.OKBtn->click();
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{unit + "/Tabulky, open", unit + ", open"}));
+    EXPECT_EQ(answer, unit);
+}
+
+// Keys pressed at random in the folder list, round after round (seeded; the seed is in the trace):
+// Return and Enter open the folder under the cursor and never close the chooser, the other keys
+// only move in the list and open nothing, and the edit shows the folder open; Escape leaves with
+// nothing chosen, and "Vybrat" answers the folder open. A walk above the tree is brought back.
+TEST_F(Chooser, RandomKeysInTheFolderListOpenFoldersAndChooseNone) {
+    const std::string top = folder("strom");
+    for (const char* f : {"a/a1/a11", "a/a2", "b/b1", "c"}) folder("strom/" + std::string(f));
+    const uint32_t seed = 31337;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::vector<Qt::Key> keys = {Qt::Key_Down,   Qt::Key_Down,     Qt::Key_Up,     Qt::Key_Home,
+                                       Qt::Key_End,    Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Return,
+                                       Qt::Key_Return, Qt::Key_Enter,    Qt::Key_A,      Qt::Key_Space,
+                                       Qt::Key_Escape};
+    int chosen = 0, left = 0, opened = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string expected = kNothingChosen;
+        const std::string answer = choose({false, top, "x", "*.*", false, true, 1}, [&](TS_VyhlSoub1& w) {
+            w.activateWindow();
+            w.DirectoryListBox1->setFocus();
+            for (int k = 0; k < 30; ++k) {
+                const Qt::Key key = keys[random() % keys.size()];
+                const std::string before = w.CurrentFolder();
+                const QListWidgetItem* item = w.DirectoryListBox1->currentItem();
+                const std::string under = item ? item->text().toStdString() : "";
+                const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+                QTest::keyClick(w.DirectoryListBox1, key,
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                const std::string pressed = QKeySequence(key).toString().toStdString();
+                if (key == Qt::Key_Escape) {
+                    EXPECT_FALSE(w.isVisible());
+                    return;
+                }
+                if (!w.isVisible()) {
+                    ADD_FAILURE() << pressed << " closed the chooser";
+                    return;
+                }
+                std::string now = before;
+                if (enter && item)
+                    now = under == ".." ? extractFileDir(excludeTrailingSeparator(before))
+                                        : joinPath(before, under);
+                opened += now != before;
+                EXPECT_EQ(w.CurrentFolder(), now) << pressed << " on " << under;
+                EXPECT_EQ(w.Edit1->text().toStdString(), w.CurrentFolder());
+                if (w.CurrentFolder().rfind(top, 0) != 0) w.DirectoryListBox1Change(top);
+            }
+            expected = w.CurrentFolder();
+            w.OKBtn->click();
+        });
+        EXPECT_EQ(answer, expected);
+        ++(answer == kNothingChosen ? left : chosen);
+    }
+    // The seed's keys open folders and end the chooser both ways.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(chosen, 0);
+    EXPECT_GT(left, 0);
 }
 
 TEST_F(Chooser, BesideTheNarrowListsTheSourceGridShowsTheUnitCodeAndNameWhole) {
