@@ -170,8 +170,9 @@ TEST(DatabaseWindows, TheMainAndTheTransferWindowStayDuringARunAndTheTransaction
             QApplication::processEvents();
             EXPECT_EQ(answer.asked, 1);
             EXPECT_EQ(compartment1(), commit ? 0 : before);
-            EXPECT_EQ(start.dialogs.texts(), commit ? std::vector<std::string>{import_messages::CommitWarning()}
-                                                    : std::vector<std::string>{});
+            EXPECT_EQ(start.dialogs.texts(), commit
+                                                 ? std::vector<std::string>{import_messages::CommitWarning()}
+                                                 : std::vector<std::string>{});
         }
 }
 
