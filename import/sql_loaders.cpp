@@ -77,6 +77,17 @@ void endSnapshotOf(SqlConnection& connection) {
     }
 }
 
+// The end of a read outside a computation's snapshot (the header of a start or a view): on SQLite
+// a read transaction left open keeps every other connection's commit out, the transfer window's
+// too. A commit that fails loses nothing, as above.
+void endReadOutsideSnapshot(SqlConnection& connection) {
+    if (connection.inSnapshot()) return;
+    try {
+        connection.commit();
+    } catch (const SqlError&) {
+    }
+}
+
 // The plan database's connection of one unit: opened with its login on the unit's first
 // request and kept until the unit goes (or the program ends), so that one login serves the unit.
 class PlanDatabaseWalk : public SourceWalkState {
@@ -116,6 +127,7 @@ public:
             if (!db) return true; // told by the login or the unit list
             const SqlUnitKey key = pickedKey(unit);
             LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
+            endReadOutsideSnapshot(*db->connection());
         } catch (const std::exception& e) {
             if (!keep) dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
             dropConnection(unit);

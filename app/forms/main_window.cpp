@@ -1,8 +1,10 @@
 #include "app/forms/main_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -268,6 +271,17 @@ void TFRuxaMn::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The program's other windows close first, each as its own close does (the transfer window
+    // asks how its transaction ends, a changed listing whether to keep it); one that stays open
+    // keeps the program.
+    std::vector<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) others.emplace_back(w);
+    for (const QPointer<QWidget>& w : others)
+        if (w && w->isVisible() && !w->close()) {
+            e->ignore();
+            return;
+        }
     if (ShellWindows* w = shellWindows(); w && w->globalForm) w->globalForm->FormClose();
     QMainWindow::closeEvent(e);
     // Closing the main window ends the program, also while views or other windows are open.

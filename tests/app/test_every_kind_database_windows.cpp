@@ -119,61 +119,100 @@ struct CommitAnswer {
     int asked = 0;
 };
 
+// The stand rows of compartment 1 (ODD_ID 0) of unit 101 in the database.
+int rowsOfCompartment1(UnitStart& start) {
+    QSqlQuery q =
+        start.sql.writer().run("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 101 AND ODD = 1 AND ODD_ID = 0");
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+// The transfer window of unit 101 with compartment 1 deleted in its transaction; nil when it did
+// not open or the deletion was not done.
+QPointer<TFDtbVyb> transferWithCompartment1Deleted(UnitStart& start) {
+    QPointer<TFDtbVyb> transfer = TFDtbVyb::Open(start.sql.writer(), {101, 1}, "Horní Les", nullptr);
+    if (!transfer) return nullptr;
+    transfer->ButODDClick();
+    EXPECT_EQ(transfer->Transfer().Rows().size(), 4u); // 0/0, 1/0, 1/5, 2/0
+    transfer->SetCurrentRow(1);
+    transfer->ButDelete->click();
+    if (transfer->InfoEdit->text().toStdString() != import_messages::DeleteDone(1)) return nullptr;
+    return transfer;
+}
+
+// Started and not yet computed, the unit's connection holds no read transaction: the deletion
+// the transfer window's close confirms with ANO is committed (on SQLite an open read keeps out
+// every other connection's commit).
+TEST(DatabaseWindows, ADeletionConfirmedBeforeAnyRunIsCommitted) {
+    testing::application();
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        SCOPED_TRACE(backendName(backend));
+        CommitAnswer answer(true);
+        UnitStart start(backend, DataKindAliasDatabase);
+        if (!start.ready()) continue;
+        ASSERT_GT(rowsOfCompartment1(start), 0);
+        QPointer<TFDtbVyb> transfer = transferWithCompartment1Deleted(start);
+        ASSERT_TRUE(transfer);
+        start.dialogs.events.clear();
+        EXPECT_TRUE(transfer->close());
+        QApplication::processEvents();
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(rowsOfCompartment1(start), 0);
+        EXPECT_EQ(start.dialogs.texts(), std::vector<std::string>{import_messages::CommitWarning()});
+    }
+}
+
 // A deletion waits in the transfer window's transaction while a computation of the unit runs: the
 // main window's close and the transfer window's close during the run are refused, each told, and
 // the end of the transaction is not asked; the run completes and records the unit. Closed after
-// the run, the transfer window asks, and the deletion is committed on ANO and not on NE.
+// the run, the transfer window asks, and the deletion is committed on ANO and not on NE; so does
+// the main window's close, which closes the transfer window first.
 TEST(DatabaseWindows, TheMainAndTheTransferWindowStayDuringARunAndTheTransactionEndsAsAnsweredAfterIt) {
     testing::application();
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL})
-        for (bool commit : {true, false}) {
-            SCOPED_TRACE(std::string(backendName(backend)) + (commit ? ", ANO" : ", NE"));
-            CommitAnswer answer(commit);
-            UnitStart start(backend, DataKindAliasDatabase);
-            if (!start.ready()) continue;
-            auto compartment1 = [&] {
-                QSqlQuery q = start.sql.writer().run(
-                    "SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 101 AND ODD = 1 AND ODD_ID = 0");
-                return q.next() ? q.value(0).toInt() : -1;
-            };
-            const int before = compartment1();
-            ASSERT_GT(before, 0);
-            QPointer<TFDtbVyb> transfer = TFDtbVyb::Open(start.sql.writer(), {101, 1}, "Horní Les", nullptr);
-            ASSERT_TRUE(transfer);
-            transfer->ButODDClick();
-            ASSERT_EQ(transfer->Transfer().Rows().size(), 4u); // 0/0, 1/0, 1/5, 2/0
-            transfer->SetCurrentRow(1);
-            transfer->ButDelete->click();
-            ASSERT_EQ(transfer->InfoEdit->text().toStdString(), import_messages::DeleteDone(1));
+        for (bool commit : {true, false})
+            for (bool viaMain : {false, true}) {
+                // The main window's close once a database: ANO on SQLite, NE on PostgreSQL.
+                if (viaMain && commit != (backend == Backend::SQLite)) continue;
+                SCOPED_TRACE(std::string(backendName(backend)) + (commit ? ", ANO" : ", NE") +
+                             (viaMain ? ", the main window closed" : ""));
+                CommitAnswer answer(commit);
+                UnitStart start(backend, DataKindAliasDatabase);
+                if (!start.ready()) continue;
+                auto compartment1 = [&] { return rowsOfCompartment1(start); };
+                const int before = compartment1();
+                ASSERT_GT(before, 0);
+                QPointer<TFDtbVyb> transfer = transferWithCompartment1Deleted(start);
+                ASSERT_TRUE(transfer);
 
-            bool tried = false, mainClosed = true, transferClosed = true;
-            start.dialogs.onProcessMessages = [&] {
-                if (tried || !glo().ComputationRunning) return;
-                tried = true;
-                mainClosed = start.main().close();
-                transferClosed = !transfer || transfer->close() || !transfer->isVisible();
-            };
-            const std::vector<std::string> told = start.compute();
-            start.dialogs.onProcessMessages = nullptr;
-            EXPECT_TRUE(tried);
-            EXPECT_FALSE(mainClosed);
-            EXPECT_FALSE(transferClosed);
-            EXPECT_EQ(answer.asked, 0);
-            EXPECT_EQ(told, (std::vector<std::string>{app_messages::NotClosedDuringComputation(),
-                                                      import_messages::NotDuringComputation()}));
-            EXPECT_EQ(start.recorded(), "101");
-            EXPECT_EQ(compartment1(), before);
+                bool tried = false, mainClosed = true, transferClosed = true;
+                start.dialogs.onProcessMessages = [&] {
+                    if (tried || !glo().ComputationRunning) return;
+                    tried = true;
+                    mainClosed = start.main().close();
+                    transferClosed = !transfer || transfer->close() || !transfer->isVisible();
+                };
+                const std::vector<std::string> told = start.compute();
+                start.dialogs.onProcessMessages = nullptr;
+                EXPECT_TRUE(tried);
+                EXPECT_FALSE(mainClosed);
+                EXPECT_FALSE(transferClosed);
+                EXPECT_EQ(answer.asked, 0);
+                EXPECT_EQ(told, (std::vector<std::string>{app_messages::NotClosedDuringComputation(),
+                                                          import_messages::NotDuringComputation()}));
+                EXPECT_EQ(start.recorded(), "101");
+                EXPECT_EQ(compartment1(), before);
 
-            ASSERT_TRUE(transfer);
-            start.dialogs.events.clear();
-            EXPECT_TRUE(transfer->close());
-            QApplication::processEvents();
-            EXPECT_EQ(answer.asked, 1);
-            EXPECT_EQ(compartment1(), commit ? 0 : before);
-            EXPECT_EQ(start.dialogs.texts(), commit
-                                                 ? std::vector<std::string>{import_messages::CommitWarning()}
-                                                 : std::vector<std::string>{});
-        }
+                ASSERT_TRUE(transfer);
+                start.dialogs.events.clear();
+                EXPECT_TRUE(viaMain ? start.main().close() : transfer->close());
+                QApplication::processEvents();
+                EXPECT_EQ(answer.asked, 1);
+                EXPECT_TRUE(!transfer || !transfer->isVisible());
+                EXPECT_EQ(compartment1(), commit ? 0 : before);
+                EXPECT_EQ(start.dialogs.texts(),
+                          commit ? std::vector<std::string>{import_messages::CommitWarning()}
+                                 : std::vector<std::string>{});
+            }
 }
 
 // The login's connection fails at the start (a wrong password on PostgreSQL): one box, the Czech
