@@ -9,7 +9,6 @@
 #include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
-#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -184,17 +183,8 @@ private:
         ReadOracleStoreyRow(storey, row);
         const std::vector<SqlValue> key = keyAnd(groupKey, {storey.ETAZ_nactene});
         const std::vector<std::string> columns = standColumnsAnd({"PSK", "ETAZ"});
-        // A row of a species the storey holds already is told and left out: it would count twice.
-        ForEachRow(conn_, "T_DREVIN", columns, key, [&](const SqlRow& sqlRow) {
-            const DatabaseRow r(sqlRow, columns, kSpeciesKey);
-            const TDrevina* kept = nullptr;
-            if (TDrevina* species =
-                    storey.NewSpeciesRow(r.text("DR_ZKR"), sqlRow.integer("PROC_SOUS") == 100, kept))
-                loadSpecies(*species, r, key);
-            else if (kept)
-                loadMessages().add(import_messages::InTable(
-                    "T_DREVIN", model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
-        });
+        ForEachSpeciesRow(conn_, "T_DREVIN", "PROC_SOUS", columns, key, storey,
+                          [&](TDrevina& species, const DatabaseRow& r) { loadSpecies(species, r, key); });
         ForEachRowEntry<TZalesneni>(
             conn_, "T_ZAL_DR", columns, key, [&] { return storey.GetZalesneniMN(); }, "ZAL_DR",
             ReadOracleAfforestationRow);

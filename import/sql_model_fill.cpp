@@ -9,6 +9,7 @@
 #include "framework/property_access.h"
 #include "import/import_messages.h"
 #include "model/forest_entries.h"
+#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -144,6 +145,11 @@ void DatabaseRow::tell(bool outOfRange, const NumberColumn& column, const TEleme
         return outOfRange ? import_messages::DatabaseValueOutOfRange(place(), entry)
                           : import_messages::DatabaseValueNotNumber(place(), entry);
     });
+}
+
+void TellRepeatedSpecies(const std::string& table, const TDrevina& kept) {
+    loadMessages().add(
+        import_messages::InTable(table, model_messages::RepeatedSpecies(kept.GetCeleOznaceni())));
 }
 
 void TellRepeatedRow(const DatabaseRow& row) {

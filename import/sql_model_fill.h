@@ -87,6 +87,27 @@ inline const std::vector<std::string> kSpeciesKey = {"DR_ZKR"};
 // Tells a row whose key an earlier row had.
 void TellRepeatedRow(const DatabaseRow& row);
 
+// Tells a species row of `table` that its storey holds already (`kept`): it is left out.
+void TellRepeatedSpecies(const std::string& table, const TDrevina& kept);
+
+// The species rows of a storey from `table` of either database: a row of a species the storey
+// holds already (its code and kind; `deadWoodColumn` 100 is dead wood) is told and left out, as it
+// would count twice; every other row makes its species, which `fill` reads.
+template <class Storey, class F>
+void ForEachSpeciesRow(SqlConnection& connection, const std::string& table, const char* deadWoodColumn,
+                       const std::vector<std::string>& columns, const std::vector<SqlValue>& values,
+                       Storey& storey, F&& fill) {
+    ForEachRow(connection, table, columns, values, [&](const SqlRow& sqlRow) {
+        const DatabaseRow row(sqlRow, columns, kSpeciesKey);
+        const TDrevina* kept = nullptr;
+        if (TDrevina* species =
+                storey.NewSpeciesRow(row.text("DR_ZKR"), sqlRow.integer(deadWoodColumn) == 100, kept))
+            fill(*species, row);
+        else if (kept)
+            TellRepeatedSpecies(table, *kept);
+    });
+}
+
 // For every row of the table whose key columns equal the values: the element of the row's code
 // made current in the set that `setOf` gives (asked only when there is a row, as sets are made on
 // first use), then `fill` (element, row). With `once`, the columns that with the selected ones

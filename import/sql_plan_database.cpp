@@ -8,7 +8,6 @@
 #include "import/import_messages.h"
 #include "import/sql_model_fill.h"
 #include "model/forest_entries.h"
-#include "model/model_messages.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
 #include "model/unit_levels.h"
@@ -234,17 +233,8 @@ void CompartmentLoader::loadStorey(TEtaz& storey, const DatabaseRow& row,
     ReadStoreyRow(storey, row);
     const std::vector<SqlValue> key = with(groupKey, {storey.GetETAZ()});
     const std::vector<std::string> columns = with(standColumns(), {"PSK", "ETAZ"});
-    // A row of a species the storey holds already is told and left out: it would count twice.
-    ForEachRow(conn_, "DREVINA", columns, key, [&](const SqlRow& sqlRow) {
-        const DatabaseRow r(sqlRow, columns, kSpeciesKey);
-        const TDrevina* kept = nullptr;
-        if (TDrevina* species =
-                storey.NewSpeciesRow(r.text("DR_ZKR"), sqlRow.integer("OBJ_SOUSI") == 100, kept))
-            loadSpecies(*species, r, key);
-        else if (kept)
-            loadMessages().add(import_messages::InTable(
-                "DREVINA", model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
-    });
+    ForEachSpeciesRow(conn_, "DREVINA", "OBJ_SOUSI", columns, key, storey,
+                      [&](TDrevina& species, const DatabaseRow& r) { loadSpecies(species, r, key); });
     ForEachRowEntry<TZalesneni>(
         conn_, "DREV_ZALES", columns, key, [&] { return storey.GetZalesneniMN(); }, "ZAL_DR",
         ReadAfforestationRow);

@@ -56,6 +56,13 @@ protected:
         window->LocateLHC(unit);
         ASSERT_EQ(window->CurrentUnit()->lhcKod, std::to_string(unit.kod));
     }
+    // The transfer window shown ("LHC výběry"); nil when none is.
+    static TFDtbVyb* shownTransfer() {
+        TFDtbVyb* transfer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<TFDtbVyb*>(w); t && t->isVisible()) transfer = t;
+        return transfer;
+    }
     SqlFixture f{Backend::SQLite, SqlPlanDatabase::kAlias};
     ScriptedDialogs dialogs;
     ScriptedLogin login{{{"", "", f.password()}, {"", "", f.password()}, {"", "", f.password()}}};
@@ -154,9 +161,7 @@ TEST_F(MaintenanceWindow, TheApostropheListingFillsTheReportAndASecondPressRetur
 TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControlWindowSeesIt) {
     open(kSource);
     window->LHCVybery->click();
-    TFDtbVyb* transfer = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TFDtbVyb*>(w); t && t->isVisible()) transfer = t;
+    TFDtbVyb* transfer = shownTransfer();
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->windowTitle().toStdString(), "Výběry 101000-0 Zdroj");
     // A second window of the same unit is refused.
@@ -260,9 +265,7 @@ std::string destinationOddIds(TFDtbVyb& transfer) {
 TEST_F(MaintenanceWindow, EscapeInTheOddIdDialogCancelsTheCopyAndEnterCopiesUnderTheIdTyped) {
     open(kSource);
     window->LHCVybery->click();
-    TFDtbVyb* transfer = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<TFDtbVyb*>(w); t && t->isVisible()) transfer = t;
+    TFDtbVyb* transfer = shownTransfer();
     ASSERT_NE(transfer, nullptr);
     transfer->Transfer().AskKey = [](SqlUnit& key) {
         key = {202000, 0};
