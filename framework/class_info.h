@@ -359,10 +359,6 @@ public:
     }
     // An amount without a bound of its own use: any finite value of 0 or more.
     PropDecl& NotNegative() { return Range(0, std::numeric_limits<double>::max()); }
-    PropDecl& Range(const ValueRange& range) {
-        p_.range = range;
-        return *this;
-    }
     PropDecl& Default(int64_t value) {
         p_.hasDefault = true;
         p_.defaultOrd = value;
