@@ -446,7 +446,7 @@ void TFVypoc::AddFellingDeviationRows() {
         const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
         // A felling that the lists' ETAZ_TO cannot take leaves the storey out of both, told once.
         if ((p31 || placed || due) && felling > INT32_MAX) {
-            Messages.add(
+            Messages.addLead(
                 compute_messages::StoreySumDoesNotFit(trim(e.GetCeleOznaceni()), felling, "ETAZ_TO",
                                                       {st.Felling->File(), st.FellingUnplaced->File()}));
             return;

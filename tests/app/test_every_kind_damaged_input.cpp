@@ -910,17 +910,20 @@ std::vector<Case> cases() {
          "1: | Etaz_ZAS_CELK=Err Ord Value SM zas1000000000 BK zas1000000000 JD zas1000000000",
          "",
          {"Etaz_ZAS_CELK"}},
-        // Within their range each, two fellings of a storey sum beyond any integer: the run goes on,
-        // the lists of fellings needing permission leave the storey out.
+        // Within their range each, two renewal and two selection fellings of a storey sum beyond
+        // any integer: the run goes on, the lists of fellings needing permission leave the storey
+        // out, and the header's ETAT_TVYB keeps its 0.
         {"two fellings of a storey whose sum no integer holds",
          DataKindExchange1,
          [](const std::string& dir) {
              std::vector<std::string> columns = kStandColumns;
              columns.push_back("DR_TO");
+             columns.push_back("DR_TVYB");
              std::vector<ExchangeRow> rows;
              for (const char* species : {"SM", "BK"}) {
                  ExchangeRow row =
                      standRowWith(standRowWith(standRow("1", "1", species), kZAST, "50"), kVEK, "60");
+                 row.push_back("1500000000");
                  row.push_back("1500000000");
                  rows.push_back(row);
              }
@@ -928,8 +931,11 @@ std::vector<Case> cases() {
          },
          {},
          {compute_messages::StoreySumDoesNotFit("Porost: ODD 1a1 Skup:  1  Etáž:  1", 3000000000, "ETAZ_TO",
-                                                {"TBDuvTO.DB", "TBDuvTO_N.DB"})},
-         "1: | SM BK"},
+                                                {"TBDuvTO.DB", "TBDuvTO_N.DB"}),
+          {compute_messages::HeaderSumDoesNotFit("ETAT_TVYB", 3000000000, 0)}},
+         "1: | SM DR_TVYB=1500000000 BK DR_TVYB=1500000000",
+         "",
+         {"DR_TVYB"}},
         {"an age whose decade no integer holds",
          DataKindExchange1,
          [](const std::string& dir) {
