@@ -4,7 +4,8 @@
 // mean (on SQLite and PostgreSQL). Each is told once by the run (a header's by the start too), with its
 // table, the row's key, the column and what stays stored, and the unit's result tables are those
 // of the unit whose column is NULL. A compartment row, a sub-compartment, a stand or a stand group
-// that comes twice is loaded once and told with its table and key.
+// that comes twice is loaded once and told with its table and key. Volumes within their ranges
+// are computed, and a sum of them beyond 32 bits is told where a 32-bit field would take it.
 
 #include <gtest/gtest.h>
 
@@ -400,9 +401,9 @@ TEST(DatabaseValues, RowsThatComeTwiceAreLoadedOnceAndTold) {
     }
 }
 
-// Volumes each within its range: a stock at the top of it, whose volume over bark takes the widest
-// integer, is loaded and computed (table E's tabulated felling of the enterprise's stand is 12 % of
-// it); the fellings of a storey's two species rows of 1.5e9 m3 each go on through the run, into
+// Volumes each within its range: a stock at the top of it (the largest whose volume over bark fits
+// an integer for every species) is loaded and computed (table E's tabulated felling of the enterprise's stand
+// is 12 % of it); the fellings of a storey's two species rows of 1.5e9 m3 each go on through the run, into
 // tables 1 and E whole. A sum that a 32-bit field must take is told, naming the field: the header
 // keeps what it held (0: the databases hold no computed totals), a storey that the lists of fellings
 // needing permission would take (the plan database's, of age 45) is left out of them. `gain` is
