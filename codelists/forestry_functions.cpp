@@ -15,9 +15,6 @@ namespace ruxa {
 
 namespace {
 
-constexpr double kBarkConifer = 0.90909;
-constexpr double kBarkBroadleaf = 0.86956;
-
 double barkFactor(std::string_view code) {
     return IsConiferSpecies(code) ? kBarkConifer : kBarkBroadleaf;
 }

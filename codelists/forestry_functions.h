@@ -3,6 +3,7 @@
 // curve, the relative site class (by the decree formula and from the table), and the increments
 // read from the growth table.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@ namespace ruxa {
 namespace db {
 class Table;
 }
+
+// The bark factors: a volume under bark is the volume over bark times the factor of its species.
+inline constexpr double kBarkConifer = 0.90909;
+inline constexpr double kBarkBroadleaf = 0.86956;
+// The largest volume under bark whose volume over bark a 32-bit integer holds for every species,
+// with the 5 m3 that the field-data program's rounding adds back: the smallest factor divides most.
+inline constexpr int32_t kMostVolumeUnderBark = static_cast<int32_t>((INT32_MAX - 5) * kBarkBroadleaf);
 
 // Volume under bark: conifers x 0.90909, other species x 0.86956. A volume that no integer holds
 // once converted throws IntegerRangeError.

@@ -95,12 +95,19 @@ void TFVypoc::SaveLHCHeader() {
     if (!HeaderWriteBackAllowed()) return;
     TLHC& lhc = *unit_.GetLHC();
     lhc.MVYCH_DO40 = HeaderTotals.MVYCH_DO40;
-    lhc.TEZ_PROC = HeaderTotals.TEZ_PROC;
-    lhc.LHC_IND = HeaderTotals.LHC_IND;
-    lhc.LHC_IND_TV = HeaderTotals.LHC_IND_TV;
-    lhc.LHC_IND_TO = HeaderTotals.LHC_IND_TO;
-    lhc.ETAT_TVYB = HeaderTotals.ETAT_TVYB;
-    lhc.NOR_PAS = HeaderTotals.NOR_PAS;
+    // A sum that its 32-bit field cannot hold is told, and the field keeps what it held.
+    auto store = [&](const char* field, int32_t& into, double sum) {
+        if (sum >= INT32_MIN && sum <= INT32_MAX)
+            into = static_cast<int32_t>(sum);
+        else
+            Messages.addLead(compute_messages::HeaderSumDoesNotFit(field, sum, into));
+    };
+    store("TEZ_PROC", lhc.TEZ_PROC, HeaderTotals.TEZ_PROC);
+    store("LHC_IND", lhc.LHC_IND, HeaderTotals.LHC_IND);
+    store("LHC_IND_TV", lhc.LHC_IND_TV, HeaderTotals.LHC_IND_TV);
+    store("LHC_IND_TO", lhc.LHC_IND_TO, HeaderTotals.LHC_IND_TO);
+    store("ETAT_TVYB", lhc.ETAT_TVYB, HeaderTotals.ETAT_TVYB);
+    store("NOR_PAS", lhc.NOR_PAS, HeaderTotals.NOR_PAS);
     unit_.SaveLHCHeader(HeaderWrite::ComputedTotals);
 }
 

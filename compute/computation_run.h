@@ -131,10 +131,11 @@ public:
     // The run's own messages (a missing rotation, unknown species, ...), shown at its end in one box
     // with those of the loader's walks.
     LoadMessages Messages;
-    // The unit header's totals as the table-1 writer worked them out (SaveLHCHeader stores them).
+    // The unit header's totals as the table-1 writer worked them out, rounded to whole numbers
+    // (SaveLHCHeader stores those that its 32-bit fields hold).
     struct LhcTotals {
         double MVYCH_DO40 = 0;
-        int32_t TEZ_PROC = 0, LHC_IND = 0, LHC_IND_TV = 0, LHC_IND_TO = 0, ETAT_TVYB = 0, NOR_PAS = 0;
+        double TEZ_PROC = 0, LHC_IND = 0, LHC_IND_TV = 0, LHC_IND_TO = 0, ETAT_TVYB = 0, NOR_PAS = 0;
     } HeaderTotals;
     THSDrevPrIntVek Stocking;
     TSeznPlo ForestOffices, ForestRegions;

@@ -1,6 +1,7 @@
 #include "compute/compute_messages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -81,6 +82,22 @@ std::string RecordNotCleared(const std::string& error, bool started) {
 std::string CadastreCodeCut(int64_t code, const std::string& shown) {
     return "Plochová tabulka: kód katastrálního území " + std::to_string(code) +
            " má víc než 9 znaků, které drží její sloupec Katastr; ukazuje z něj jen „" + shown + "“.";
+}
+
+std::string HeaderSumDoesNotFit(const std::string& field, double sum, int32_t kept) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.0f", sum);
+    return "Hlavička LHC: součet " + std::string(number) + " se do pole " + field +
+           " nevejde (celé číslo nejvýše 2147483647); pole zůstává " + std::to_string(kept) + ".";
+}
+
+std::string StoreySumDoesNotFit(const std::string& storey, int64_t sum, const std::string& column,
+                                const std::vector<std::string>& tables) {
+    std::string in;
+    for (size_t i = 0; i < tables.size(); ++i)
+        in += (i == 0 ? "" : i + 1 == tables.size() ? " a " : ", ") + tables[i];
+    return storey + ": součet " + std::to_string(sum) + " se do sloupce " + column + " v " + in +
+           " nevejde (celé číslo nejvýše 2147483647); řádky etáže v nich chybí.";
 }
 
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles) {

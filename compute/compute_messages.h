@@ -34,12 +34,18 @@ std::string TablesCompleteNotRecorded(const std::string& error);
 // The run did not start, or `started` stopped before its first table: the record of the earlier
 // one could not be changed, so that and its tables stay.
 std::string RecordNotCleared(const std::string& error, bool started);
+// A cadastral territory code longer than the area tables' Katastr holds, and what they show of it.
+std::string CadastreCodeCut(int64_t code, const std::string& shown);
 // A walk of the run gave no compartment although the unit lists some: its data went or changed
 // during the run, which stopped and recorded nothing. The data files that the walk found gone or
 // emptied (full paths, of one folder) are named with their folder.
-// A cadastral territory code longer than the area tables' Katastr holds, and what they show of it.
-std::string CadastreCodeCut(int64_t code, const std::string& shown);
 std::string FirstCompartmentNotLoaded(const std::vector<std::string>& lostFiles = {});
+// A sum of the run that the unit header's 32-bit field cannot hold: the field keeps what it held.
+std::string HeaderSumDoesNotFit(const std::string& field, double sum, int32_t kept);
+// A storey's sum that a 32-bit column of list tables cannot take: the storey's rows are left out
+// of them.
+std::string StoreySumDoesNotFit(const std::string& storey, int64_t sum, const std::string& column,
+                                const std::vector<std::string>& tables);
 // The unit's data changed during the run (a data file, full path, named with its folder; or the
 // database, as the planner knows it: "databáze LHP"): the run stopped and recorded nothing.
 std::string DataChanged(const std::string& name, bool database);

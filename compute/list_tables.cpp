@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "compute/computation_run.h"
+#include "compute/compute_messages.h"
 #include "compute/result_table.h"
 #include "compute/table_fields.h"
 #include "model/forest_entries.h"
@@ -438,11 +439,18 @@ void TFVypoc::AddFellingDeviationRows() {
                       validity = charLeft(ComputedFrom + "-" + ComputedTo, 12);
     NamesOnce<int32_t> offices; // by office code
     ForEachListStorey(*this, true, [&](TDilec& dil, TPorost& por, TPorostniSkupina& g, TEtaz& e) {
-        const int felling = e.GetEtaz_TO();
+        const int64_t felling = e.Etaz_TOWide();
         const int percent = e.GetPROC_HS();
         const bool p31 = e.GetTO_DUVOD() == "5";
         const bool placed = (felling > 0 || e.TO_P > 0) && e.VEK < 80;
         const bool due = (percent > 0 || e.OBMYTI < e.VEK) && e.VEK < 80;
+        // A felling that the lists' ETAZ_TO cannot take leaves the storey out of both, told once.
+        if ((p31 || placed || due) && felling > INT32_MAX) {
+            Messages.addLead(
+                compute_messages::StoreySumDoesNotFit(trim(e.GetCeleOznaceni()), felling, "ETAZ_TO",
+                                                      {st.Felling->File(), st.FellingUnplaced->File()}));
+            return;
+        }
         auto officeName = [&]() -> const std::string& {
             return offices.get(g.LLES_URAD, [&] { return charLeft(g.GetLES_URAD_Nazev(), 80); });
         };

@@ -85,8 +85,9 @@ bool rolledUp(int sum) {
     }
 }
 
-int32_t roundedTotal(double v) {
-    return static_cast<int32_t>(roundHalfEvenInt(v));
+// A header total: the sum rounded, as large as it comes (the header's fields take it if they can).
+double roundedTotal(double v) {
+    return roundHalfEven(v);
 }
 
 // The first age class that counts as mature: the class of the age x, never below class 0.

@@ -363,11 +363,17 @@ int32_t TEtaz::GetEtaz_OBJ_SOUS() {
 int32_t TEtaz::GetEtazN_ObjemHaTV() {
     return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetN_ObjemHaTV(); }));
 }
+int64_t TEtaz::Etaz_TVWide() {
+    return roundHalfEvenInt(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_TV(); }));
+}
+int64_t TEtaz::Etaz_TOWide() {
+    return roundHalfEvenInt(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_TO(); }));
+}
 int32_t TEtaz::GetEtaz_TV() {
-    return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_TV(); }));
+    return checkedInt32(Etaz_TVWide());
 }
 int32_t TEtaz::GetEtaz_TO() {
-    return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_TO(); }));
+    return checkedInt32(Etaz_TOWide());
 }
 int32_t TEtaz::GetEtazZAS_CELzeZASTaZAKM() {
     return RoundEven(sumSpecies(*this, [](TDrevina& r) { return r.GetDR_ZAS_CELzeZASTaZAKM(); }));
@@ -403,7 +409,7 @@ int32_t TEtaz::GetPROC_HS() const {
     return RegenerationFellingPercent(VEK, OBMYTI, OBN_DOBA);
 }
 int32_t TEtaz::GetDruhVykonu() {
-    if (GetEtaz_TO() > GetEtaz_TV()) return 10;
+    if (Etaz_TOWide() > Etaz_TVWide()) return 10;
     if (TV_P - PRO_P > 0.005) return 11;
     if (PRO_P > 0.005) return 12;
     return 0;
@@ -419,7 +425,7 @@ std::string TEtaz::GetTO_ZPUSOB() const {
 }
 
 bool TEtaz::GetMusiBytDTO() const {
-    if (VEK < 80 && (const_cast<TEtaz*>(this)->GetEtaz_TO() > 0 || TO_P > 0.001)) return true;
+    if (VEK < 80 && (const_cast<TEtaz*>(this)->Etaz_TOWide() > 0 || TO_P > 0.001)) return true;
     const int32_t reason = DigitsToInt(GetTO_DUVOD());
     return (reason >= 1 && reason <= 6) || TO_P > 1.001;
 }

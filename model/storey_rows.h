@@ -75,6 +75,10 @@ class TEtaz : public TLesniPrvek {
     int32_t GetEtazN_ObjemHaTV();
     int32_t GetEtaz_TV();
     int32_t GetEtaz_TO();
+    // The same two sums in 64 bits: the properties above throw for a sum that no 32-bit integer
+    // holds, as two species rows of a storey may give.
+    int64_t Etaz_TVWide();
+    int64_t Etaz_TOWide();
     int32_t GetEtazZAS_CELzeZASTaZAKM();
     int32_t GetZastoupeniDrevin();
     int32_t GetZastoupeniDrevinZal();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codelists/forestry_functions.h"
 #include "codelists/stand_model.h"
 #include "model/storey_rows.h"
 
@@ -15,10 +16,13 @@ namespace {
 constexpr ValueRange kArea{0, kMostHectares, false};
 // A stand group's area: its setter keeps only areas above 0.001 ha.
 constexpr ValueRange kGroupArea{0.001, kMostHectares, true};
-// A volume in cubic metres, stored as a 32-bit integer: table 1's stock and fellings, tables 2, 3
-// and E, and the header's sums of the run (TEZ_PROC, LHC_IND, ETAT_TVYB, NOR_PAS), which hold a
-// 32-bit integer each.
+// A volume in cubic metres, stored as a 32-bit integer. Table 1's stock and fellings and tables 2,
+// 3 and E add it into float fields; the header's sums of the run (TEZ_PROC, LHC_IND, ETAT_TVYB,
+// NOR_PAS) are 32-bit integers, which the run leaves as they were when a sum does not fit.
 constexpr ValueRange kVolume{0, INT32_MAX, false};
+// A volume that the debarked mode converts over bark (and the field-data loaders from under bark):
+// as large as its volume over bark may be and still fit the field.
+constexpr ValueRange kConvertedVolume{0, kMostVolumeUnderBark, false};
 // A volume per hectare: the stocks and fellings per hectare of the species rows, from which the
 // total stocks are computed.
 constexpr ValueRange kVolumePerHectare{0, kMostCubicMetresPerHectare, false};
@@ -70,14 +74,14 @@ constexpr PropertyRange kRanges[] = {
     {"TDrevina", "ZAS_TAB_HA", kVolumePerHectare},
     {"TDrevina", "DR_ZAS_TAB", kVolumePerHectare},
     {"TDrevina", "DR_ZAS_HA", kVolumePerHectare},
-    {"TDrevina", "DR_ZAS_CEL", kVolume},
+    {"TDrevina", "DR_ZAS_CEL", kConvertedVolume},
     {"TDrevina", "POCET_KMENU", kCount},
     {"TDrevina", "PROC_SOUS", kPercent},
     {"TDrevina", "PLOCHA_DREVINY", kArea},
-    {"TDrevina", "DR_TV", kVolume},
+    {"TDrevina", "DR_TV", kConvertedVolume},
     {"TDrevina", "N_ProcentoTV", kPercent},
     {"TDrevina", "N_ObjemHaTV", kVolumePerHectare},
-    {"TDrevina", "DR_TO", kVolume},
+    {"TDrevina", "DR_TO", kConvertedVolume},
     {"TDrevina", "DR_TVYB", kVolume},
 
     {"TZalesneni", "ZAL_P", kArea},

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/table_layer.h"
 #include "framework/world.h"
@@ -99,6 +100,29 @@ inline std::map<std::string, std::string> resultTableRows(const std::string& wor
         }
     }
     return tables;
+}
+
+// The totals a run takes to its end, by "FILE Kateg field": the stock and fellings of table 1's
+// total row and of table E's row "Celkem", as their float fields hold them.
+inline std::map<std::string, double> resultTotals(const std::string& work) {
+    struct Row {
+        const char* file;
+        const char* key;
+        std::vector<const char*> fields;
+    };
+    const Row rows[] = {{"TABULKA1.DB", "Cel", {"Zasoba", "Tez_Mytni", "Tez_Predmyt"}},
+                        {"TABULKAE.DB", "Celkem", {"TOzProc", "TOUmis", "TVUmis", "VybTVyb"}}};
+    std::map<std::string, double> totals;
+    for (const Row& r : rows) {
+        db::Table t("", joinPath(work, r.file));
+        t.setReadOnly(true);
+        t.open();
+        for (t.first(); !t.eof(); t.next())
+            if (trim(t.field("Kateg").asString()) == r.key)
+                for (const char* f : r.fields)
+                    totals[std::string(r.file) + " " + r.key + " " + f] = t.field(f).asFloat();
+    }
+    return totals;
 }
 
 } // namespace ruxa::test

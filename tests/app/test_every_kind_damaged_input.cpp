@@ -19,6 +19,7 @@
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
+#include "compute/compute_messages.h"
 #include "every_kind_support.h"
 #include "fixtures/plan_record_files.h"
 #include "forms_application.h"
@@ -201,17 +202,23 @@ void writeFieldDataUnit(const std::string& dir, const std::string& description,
             fs::copy_file(e.path(), fs::path(dir) / "DATA/PHS" / e.path().filename());
 }
 
-// A unit of field-data tables: compartment 1 with a species row of the stock `stock` stored under
-// bark (the processing state 1 says so), compartment 2 with one of 1000 m3 over bark (870 under it).
-void writeFieldData(const std::string& dir, const std::string& stock) {
+// A unit of field-data tables: compartment 1 with a species row of the stock `stock`, in the 98
+// structure stored under bark (the processing state 1 says so), compartment 2 with one of 1000 m3
+// (in the 98 structure over bark, 870 under it).
+void writeFieldData(const std::string& dir, const std::string& stock,
+                    testing::FieldDataStructure structure = testing::FieldDataStructure::V98) {
+    const bool v98 = structure == testing::FieldDataStructure::V98;
     writeFieldDataUnit(
-        dir, "lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026\n"
-             "odd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
-             "          drevina SM ZAST=100 STAV_ZPRAC=1 DR_ZAS_CELK=" +
-                 stock +
-                 "\n"
-                 "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
-                 "          drevina BK ZAST=100 DR_ZAS_CELK=1000\n");
+        dir,
+        std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
+            (v98 ? " LHC_PN_PRO=2026" : "") +
+            "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+            "          drevina SM ZAST=100 " +
+            (v98 ? "STAV_ZPRAC=1 " : "") + "DR_ZAS_CELK=" + stock +
+            "\n"
+            "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=1\n        etaz 1 VEK=60 OBMYTI=100\n"
+            "          drevina BK ZAST=100 DR_ZAS_CELK=1000\n",
+        structure);
 }
 
 // Values outside the range of their use, one a compartment, beside compartments of rotation 100:
@@ -641,21 +648,47 @@ std::vector<Case> cases() {
          {{}, {longList}},
          {{}, {longList}},
          "1: | SM"},
-        {"a stock that no integer holds over bark, beside one that fits",
+        // The top of a volume's range is what its volume over bark holds for the species of the
+        // smallest bark factor: BK's over bark is round(1867365875 / 0.86956) = 2147483641.
+        {"a stock above the range that its volume over bark holds, beside one at its top",
          DataKindExchange1,
          [](const std::string& dir) {
              writeExchange97(dir, {standRowWith(standRow("1", "1", "SM"), kDR_ZAS_CEL, "2147483647"),
-                                   standRowWith(standRow("2", "1", "BK"), kDR_ZAS_CEL, "1000")});
+                                   standRowWith(standRow("2", "1", "BK"), kDR_ZAS_CEL, "1867365875")});
          },
-         {msg::ValuesOutOfRange("PP.FST", standLine(0), "DR_ZAS_CEL „2147483647“")},
-         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), "DR_ZAS_CEL „2147483647“")}},
-         "1: | SM; 2: | BK zas1000"},
-        {"a field-data stock that no integer holds over bark",
+         {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("DR_ZAS_CEL „2147483647“", "0"))},
+         {{}, {msg::ValuesOutOfRange("PP.FST", standLine(0), StoredInstead("DR_ZAS_CEL „2147483647“", "0"))}},
+         "1: | SM; 2: | BK zas1867365875"},
+        {"a field-data stock above the range that its volume over bark holds",
          DataKindFieldData98,
          [](const std::string& dir) { writeFieldData(dir, "2147483647"); },
          {},
-         {unreadableSpecies},
-         "1: | SM zas1952255909; 2: | BK zas870",
+         {{}, {rowTold("DREVINA.DB", 1, "DR_ZAS_CELK", "2147483647", "0")}},
+         // The 0 left goes over bark as a stock of the processing state 1 does: 0 - 1 + 5.
+         "1: | SM zas4; 2: | BK zas870",
+         "/DATA/ZDROJ"},
+        // Under bark at the top of the range: over bark round(1867365875 / 0.90909) - 1 + 5 =
+        // 2054104521, shown under bark as round(2054104521 x 0.90909) = 1867365879.
+        {"a field-data stock under bark at the top of its range",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldData(dir, "1867365875"); },
+         {},
+         {},
+         "1: | SM zas1867365879; 2: | BK zas870",
+         "/DATA/ZDROJ"},
+        {"field data 97: a stock above the range that its volume over bark holds",
+         DataKindFieldData97,
+         [](const std::string& dir) { writeFieldData(dir, "2147483647", testing::FieldDataStructure::V97); },
+         {},
+         {{}, {rowTold("DREVINA.DB", 1, "DR_ZAS_CELK", "2147483647", "0")}},
+         "1: | SM; 2: | BK zas1000",
+         "/DATA/ZDROJ"},
+        {"field data 97: a stock at the top of its range",
+         DataKindFieldData97,
+         [](const std::string& dir) { writeFieldData(dir, "1867365875", testing::FieldDataStructure::V97); },
+         {},
+         {},
+         "1: | SM zas1867365875; 2: | BK zas1000",
          "/DATA/ZDROJ"},
         {"a field-data stock of 6E63, told alike",
          DataKindFieldData98,
@@ -877,6 +910,32 @@ std::vector<Case> cases() {
          "1: | Etaz_ZAS_CELK=Err Ord Value SM zas1000000000 BK zas1000000000 JD zas1000000000",
          "",
          {"Etaz_ZAS_CELK"}},
+        // Within their range each, two renewal and two selection fellings of a storey sum beyond
+        // any integer: the run goes on, the lists of fellings needing permission leave the storey
+        // out, and the header's ETAT_TVYB keeps its 0.
+        {"two fellings of a storey whose sum no integer holds",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             std::vector<std::string> columns = kStandColumns;
+             columns.push_back("DR_TO");
+             columns.push_back("DR_TVYB");
+             std::vector<ExchangeRow> rows;
+             for (const char* species : {"SM", "BK"}) {
+                 ExchangeRow row =
+                     standRowWith(standRowWith(standRow("1", "1", species), kZAST, "50"), kVEK, "60");
+                 row.push_back("1500000000");
+                 row.push_back("1500000000");
+                 rows.push_back(row);
+             }
+             writeExchange97(dir, rows, columns);
+         },
+         {},
+         {compute_messages::StoreySumDoesNotFit("Porost: ODD 1a1 Skup:  1  Etáž:  1", 3000000000, "ETAZ_TO",
+                                                {"TBDuvTO.DB", "TBDuvTO_N.DB"}),
+          {compute_messages::HeaderSumDoesNotFit("ETAT_TVYB", 3000000000, 0)}},
+         "1: | SM DR_TVYB=1500000000 BK DR_TVYB=1500000000",
+         "",
+         {"DR_TVYB"}},
         {"an age whose decade no integer holds",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -1331,6 +1390,59 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         SCOPED_TRACE(c->name);
         EXPECT_EQ(tables, rotationTablesOf(c->rotationsAsIn, c->dataFolder));
     }
+}
+
+// Field data 98 takes the header's totals back into LHC.DB. A unit whose valid volumes sum beyond
+// what a header field holds: two old commercial compartments of the largest stock over bark, each
+// 1697603643 m3 under bark (round(1867365875 x 0.90909)), felled by the table at 100 % (TEZ_PROC
+// 3395207286), and two protective ones of 909 m3 with a renewal felling of 1.5e9 m3 over bark,
+// 1363635000 under it (LHC_IND and LHC_IND_TO 2727270000). Each such sum is told with its field
+// and the field keeps what it held; the normal felling area's stock, 2 ha / 100 years x 10 years x
+// 3395207286 m3 / 2 ha, fits and is written; tables 1 and E hold the sums whole.
+TEST(DamagedInput, SumsThatTheHeaderCannotHoldAreToldAndLeaveItsFieldsAsTheyWere) {
+    testing::application();
+    std::string description =
+        "lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 LHC_PN_PRO=2026 TEZ_PROC=7 "
+        "LHC_IND=8 NOR_PAS=9\n";
+    for (int odd = 1; odd <= 4; ++odd)
+        description += "odd " + std::to_string(odd) + "\n  dil a\n    por 1\n      prekryv " +
+                       (odd <= 2 ? "10" : "21a") +
+                       "\n      psk 1 PSK_P=1\n        etaz 1 VEK=150 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=1 "
+                       "ETAZ_PS=1\n          drevina SM ZAST=100 DR_ZAS_CELK=" +
+                       (odd <= 2 ? "1867365875\n"
+                                 : "1000\n          navrh 10 N_Zkratka_dreviny=SM N_Objem=1500000000\n");
+    test::ShellSandbox box;
+    test::writeSampleProgramFolder(box);
+    const std::string dir = box.root + "/unit";
+    writeFieldDataUnit(dir, description);
+    ScriptedDialogs dialogs;
+    test::wireShellAsTheProgramDoes();
+    glo().DataDir = upperCase(dir + "/DATA/ZDROJ");
+    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+    TFRuxaMn& main = *windows->mainWindow;
+    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
+    dialogs.events.clear();
+    main.menuItem(QStringLiteral("Tabulka11"))->trigger();
+    QApplication::processEvents();
+    expectBox(dialogs.texts(),
+              {compute_messages::HeaderSumDoesNotFit("TEZ_PROC", 3395207286, 7),
+               {compute_messages::HeaderSumDoesNotFit("LHC_IND", 2727270000, 8),
+                compute_messages::HeaderSumDoesNotFit("LHC_IND_TO", 2727270000, 0)}},
+              "run", true);
+    const std::map<std::string, double> totals = test::resultTotals(resolvePath(glo().WorkDir).value_or(""));
+    test::closeShell(windows);
+    const std::map<std::string, double> whole = {
+        {"TABULKA1.DB Cel Zasoba", 3395209104},    {"TABULKA1.DB Cel Tez_Mytni", 2727270000},
+        {"TABULKA1.DB Cel Tez_Predmyt", 0},        {"TABULKAE.DB Celkem TOzProc", 3395209104},
+        {"TABULKAE.DB Celkem TOUmis", 2727270000}, {"TABULKAE.DB Celkem TVUmis", 0},
+        {"TABULKAE.DB Celkem VybTVyb", 0}};
+    EXPECT_EQ(totals, whole);
+    db::Table header("", dir + "/DATA/ZDROJ/LHC.DB");
+    header.setReadOnly(true);
+    header.open();
+    header.first();
+    for (const auto& [field, stored] : {std::pair{"TEZ_PROC", 7}, {"LHC_IND", 8}, {"NOR_PAS", 339520729}})
+        EXPECT_EQ(header.field(field).asInteger(), stored) << field;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // mean (on SQLite and PostgreSQL). Each is told once by the run (a header's by the start too), with its
 // table, the row's key, the column and what stays stored, and the unit's result tables are those
 // of the unit whose column is NULL. A compartment row, a sub-compartment, a stand or a stand group
-// that comes twice is loaded once and told with its table and key.
+// that comes twice is loaded once and told with its table and key. Volumes within their ranges
+// are computed, and a sum of them beyond 32 bits is told where a 32-bit field would take it.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "app/forms/shell_windows.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
+#include "codelists/forestry_functions.h"
+#include "compute/compute_messages.h"
 #include "every_kind_support.h"
 #include "forms_application.h"
 #include "framework/framework_messages.h"
@@ -30,6 +33,7 @@
 #include "import/sql_enterprise.h"
 #include "model/stand_parts.h"
 #include "model/storey_rows.h"
+#include "model/unit_levels.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "shell_wiring.h"
@@ -65,6 +69,8 @@ struct Outcome {
     bool ran = false; // false: the back end is not there
     std::vector<std::string> atStart, byRun;
     std::map<std::string, std::string> tables;
+    // Table 1's and table E's totals, and the header's sums as the run left them in the unit.
+    std::map<std::string, double> totals;
 };
 
 // The unit filled by its fixture and changed by `change`, started as the program starts it and
@@ -91,8 +97,18 @@ Outcome startAndCompute(const DbUnit& unit, Backend backend,
     main.menuItem(QStringLiteral("Tabulka11"))->trigger();
     QApplication::processEvents();
     out.byRun = dialogs.texts();
-    out.tables = test::resultTableRows(resolvePath(glo().WorkDir).value_or(""));
+    const std::string work = resolvePath(glo().WorkDir).value_or("");
+    out.tables = test::resultTableRows(work);
     EXPECT_FALSE(out.tables.empty());
+    out.totals = test::resultTotals(work);
+    const TLHC& header = *glo().ForestUnit->LesniCelek()->GetLHC();
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, int32_t>>{{"TEZ_PROC", header.TEZ_PROC},
+                                                                {"LHC_IND", header.LHC_IND},
+                                                                {"LHC_IND_TV", header.LHC_IND_TV},
+                                                                {"LHC_IND_TO", header.LHC_IND_TO},
+                                                                {"ETAT_TVYB", header.ETAT_TVYB}})
+        out.totals[std::string("LHC ") + name] = value;
     test::closeShell(windows);
     out.ran = true;
     return out;
@@ -166,6 +182,10 @@ std::vector<Column> rangeColumns() {
          kPlanStand + Key{{"JP", "3"}}},
         {&kPlan, "DREV_ZALES", "ZAL_DR_P", "1 = 1", TZalesneni::StaticClass(), "ZAL_DR_P", true,
          storey + Key{{"ZAL_DR", "DB"}}},
+        {&kPlan, "DREVINA", "DR_ZAS_CEL", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "DR_ZAS_CEL", true,
+         storey + Key{{"DR_ZKR", "SM"}}},
+        {&kPlan, "DREVINA", "DR_TO", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "DR_TO", true,
+         storey + Key{{"DR_ZKR", "SM"}}},
         {&kEnterprise, "T_ETAZ", "VEK", "ETAZ = '01'", TEtaz::StaticClass(), "VEK", true, estorey},
         {&kEnterprise, "T_ETAZ", "ZAL_P", "ETAZ = '01'", TEtaz::StaticClass(), "ZAL_P", false, estorey},
         {&kEnterprise, "T_DREVIN", "ZAST", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "ZAST", true,
@@ -178,6 +198,8 @@ std::vector<Column> rangeColumns() {
          kEnterpriseStand + Key{{"JP", "4"}}},
         {&kEnterprise, "T_ZAL_DR", "ZAL_DR_P", "1 = 1", TZalesneni::StaticClass(), "ZAL_DR_P", true,
          estorey + Key{{"ZAL_DR", "JD"}}},
+        {&kEnterprise, "T_DREVIN", "DR_TV", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "DR_TV", true,
+         estorey + Key{{"DR_ZKR", "SM"}}},
     };
 }
 
@@ -377,6 +399,82 @@ TEST(DatabaseValues, RowsThatComeTwiceAreLoadedOnceAndTold) {
             for (const std::string& t : *box) EXPECT_EQ(t.find("už existuje"), std::string::npos) << t;
         EXPECT_TRUE(o.tables == once.tables);
     }
+}
+
+// Volumes each within its range: a stock at the top of it (the largest whose volume over bark fits
+// an integer for every species) is loaded and computed (table E's tabulated felling of the enterprise's stand
+// is 12 % of it); the fellings of a storey's two species rows of 1.5e9 m3 each go on through the run, into
+// tables 1 and E whole. A sum that a 32-bit field must take is told, naming the field: the header
+// keeps what it held (0: the databases hold no computed totals), a storey that the lists of fellings
+// needing permission would take (the plan database's, of age 45) is left out of them. `gain` is
+// what each total gains over the unit as filled; every other total stays.
+TEST(DatabaseValues, WithinTheirRangesAreComputedAndSumsThatNoIntegerHoldsAreTold) {
+    testing::application();
+    const double most = kMostVolumeUnderBark, twice = 3e9;
+    const std::vector<std::string> lists = {"TBDuvTO.DB", "TBDuvTO_N.DB"};
+    auto header = [](const char* field, double sum) {
+        return compute_messages::HeaderSumDoesNotFit(field, sum, 0);
+    };
+    struct Case {
+        const DbUnit* unit;
+        const char* set; // of the species rows of the storey
+        const char* where;
+        std::map<std::string, double> gain;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {&kPlan, "DR_ZAS_CEL = 1867365875", "DR_ZKR = 'SM'", {{"TABULKA1.DB Cel Zasoba", most - 697}}, {}},
+        {&kEnterprise,
+         "DR_ZAS_CEL = 1867365875",
+         "DR_ZKR = 'SM'",
+         {{"TABULKA1.DB Cel Zasoba", most - 1365}, {"TABULKAE.DB Celkem TOzProc", 0.12 * (most - 1365)}},
+         {}},
+        {&kPlan,
+         "DR_TO = 1500000000, DR_TV = 1500000000",
+         "1 = 1",
+         {{"TABULKA1.DB Cel Tez_Mytni", twice},
+          {"TABULKA1.DB Cel Tez_Predmyt", twice - 40},
+          {"TABULKAE.DB Celkem TOUmis", twice},
+          {"TABULKAE.DB Celkem TVUmis", twice - 40}},
+         {compute_messages::StoreySumDoesNotFit("Porost: ODD 1a1 Skup:  1a Etáž:  1", 3000000000, "ETAZ_TO",
+                                                lists)}},
+        // The enterprise's stand is protective: its fellings are the header's LHC_IND.
+        {&kEnterprise,
+         "DR_TO = 1500000000, DR_TV = 1500000000, DR_TVYB = 1500000000",
+         "1 = 1",
+         {{"TABULKA1.DB Cel Tez_Mytni", twice - 120},
+          {"TABULKA1.DB Cel Tez_Predmyt", twice - 15},
+          {"TABULKAE.DB Celkem TOUmis", twice - 120},
+          {"TABULKAE.DB Celkem TVUmis", twice - 15},
+          {"TABULKAE.DB Celkem VybTVyb", twice},
+          {"LHC LHC_IND", -135},
+          {"LHC LHC_IND_TV", -15},
+          {"LHC LHC_IND_TO", -120}},
+         {header("LHC_IND", 2 * twice), header("LHC_IND_TV", twice), header("LHC_IND_TO", twice),
+          header("ETAT_TVYB", twice)}},
+    };
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(backend == Backend::SQLite ? "SQLite " : "PostgreSQL ") + c.unit->alias +
+                         " " + c.set);
+            const Outcome base = startAndCompute(*c.unit, backend, {});
+            if (!base.ran) continue;
+            const Outcome o = startAndCompute(*c.unit, backend, [&](testing::SqlFixture& f) {
+                f.writer().run(std::string("UPDATE ") + (c.unit == &kPlan ? "DREVINA" : "T_DREVIN") +
+                               " SET " + c.set + " WHERE " + c.where);
+            });
+            std::map<std::string, double> expected = base.totals;
+            for (const auto& [total, gain] : c.gain) expected[total] += gain;
+            ASSERT_EQ(o.totals.size(), expected.size());
+            for (const auto& [total, value] : o.totals) EXPECT_NEAR(value, expected[total], 0.01) << total;
+            for (const std::string& line : c.told) expectToldOnce(o, line);
+            for (const std::string& t : o.byRun) EXPECT_EQ(t.find("přerušen"), std::string::npos) << t;
+            if (!c.told.empty() && c.unit == &kPlan)
+                for (const std::string& list : lists) {
+                    EXPECT_FALSE(base.tables.at(list).empty()) << list;
+                    EXPECT_TRUE(o.tables.at(list).empty()) << list;
+                }
+        }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "codelists/species_tables.h"
 #include "fixtures/temp_dir.h"
 #include "platform/db/db.h"
+#include "platform/format.h"
 
 namespace ruxa {
 namespace {
@@ -21,6 +22,18 @@ TEST(ForestryFunctions, DebarkedVolumes) {
     EXPECT_EQ(FromDebarkedVolume(87, "BK"), 100);
     EXPECT_DOUBLE_EQ(ToDebarkedVolumeFloat("SM", 100), 90.909);
     EXPECT_DOUBLE_EQ(ToDebarkedVolumeFloat("BK", 100), 86.956);
+}
+
+// The largest volume under bark goes over bark, with the field-data program's 5 m3, within an
+// integer for every species, and back to itself; the next volumes up soon no longer fit.
+TEST(ForestryFunctions, TheLargestVolumeUnderBarkFitsOverBarkForEverySpecies) {
+    for (const char* code : {"SM", "BK"}) {
+        const int over = FromDebarkedVolume(kMostVolumeUnderBark, code);
+        EXPECT_LE(int64_t{over} + 5, INT32_MAX) << code;
+        EXPECT_EQ(ToDebarkedVolume(over, code), kMostVolumeUnderBark) << code;
+    }
+    EXPECT_EQ(kMostVolumeUnderBark, 1867365875);
+    EXPECT_THROW(FromDebarkedVolume(kMostVolumeUnderBark + 6, "BK"), IntegerRangeError);
 }
 
 TEST(ForestryFunctions, SiteClassByDecree) {

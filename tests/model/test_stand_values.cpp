@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codelists/ciselnik.h"
+#include "codelists/forestry_functions.h"
 #include "codelists/stand_model.h"
 #include "fixtures/ciselnik_fixture.h"
 #include "fixtures/temp_dir.h"
@@ -65,7 +66,11 @@ TEST(DeclaredRanges, HoldTheValuesTheirUseTakesAndNoOthers) {
         {TDrevina::StaticClass(), "BON_A", 2147483647, false},
         {TDrevina::StaticClass(), "BON_R", 28, true},
         {TDrevina::StaticClass(), "DR_ZAS_CEL", -1, false},
-        {TDrevina::StaticClass(), "DR_ZAS_CEL", 2147483647, true},
+        {TDrevina::StaticClass(), "DR_ZAS_CEL", kMostVolumeUnderBark, true},
+        {TDrevina::StaticClass(), "DR_ZAS_CEL", 2147483647, false},
+        {TDrevina::StaticClass(), "DR_TO", kMostVolumeUnderBark + 1.0, false},
+        {TDrevina::StaticClass(), "DR_TV", kMostVolumeUnderBark, true},
+        {TDrevina::StaticClass(), "DR_TVYB", 2147483647, true},
         {TDrevina::StaticClass(), "DR_TVYB", -2147483647, false},
         {TDrevina::StaticClass(), "ZAS_TAB_HA", -1, false},
         {TDrevina::StaticClass(), "DR_ZAS_TAB", kMostCubicMetresPerHectare + 1.0, false},
@@ -610,6 +615,14 @@ TEST_F(StandValues, StoreyCodesKindOfInterventionAndSmallValuesReadAsWorkedOut) 
     r->DR_TO = 50;
     r->DR_TV = 20;
     EXPECT_EQ(first->GetDruhVykonu(), 10);
+    // Two fellings within their range whose sum no integer holds: the wide sum still decides.
+    TDrevina* beech = species(*first, "BK");
+    r->DR_TO = beech->DR_TO = 1500000000;
+    EXPECT_GT(first->Etaz_TOWide(), INT32_MAX);
+    EXPECT_EQ(first->GetDruhVykonu(), 10);
+    EXPECT_NO_THROW(first->GetMusiBytDTO());
+    EXPECT_THROW(first->GetEtaz_TO(), IntegerRangeError);
+    beech->DR_TO = 0;
     r->DR_TO = r->DR_TV = 0;
     first->TV_P = first->PRO_P = 1.0;
     EXPECT_EQ(first->GetDruhVykonu(), 12);
