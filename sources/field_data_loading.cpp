@@ -199,7 +199,7 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& rowCode, int32_t rowSha
             holder->SetName(holder->GetDR_ZKR() + "s DREV");
             set.SetNovyPrvek(code);
         } else if (holder && rowShare == 100 && holder->PROC_SOUS != 100) {
-            set.SetNovyPrvek(code + "s");
+            set.SetNovyPrvek(holder->GetDR_ZKR() + "s");
         } else {
             set.SetAktualniPrvek(nullptr);
         }

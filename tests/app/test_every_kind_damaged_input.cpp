@@ -289,8 +289,8 @@ std::string rangeFieldData(bool v97, const std::string& rotation) {
 }
 
 // Further kinds of property in field-data tables: compartment 1 with values below their ranges
-// (`above` false) or above them, beside compartment 2 without any. The storey's stocking is its
-// ZAKM_ET in the 98 tables; the tending proposal (11) gives the species' tending felling.
+// (`above` false; a cadastral code too) or above them, beside compartment 2 without any. The storey's
+// stocking is its ZAKM_ET in the 98 tables; the tending proposal (11) gives the species' tending felling.
 std::string moreRangesFieldData(bool v97, bool above) {
     const std::string stocking = v97 ? " ZAKM=" : " ZAKM_ET=";
     const std::string storey =
@@ -299,9 +299,8 @@ std::string moreRangesFieldData(bool v97, bool above) {
     const std::string proposal = above ? "N_Objem=10 N_Plocha=2147483647 Pocet_Zasahu=32767"
                                        : "N_Objem=-1 N_Plocha=-1 Pocet_Zasahu=-1";
     return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
-           (v97 ? "" : " LHC_PN_PRO=2026") +
-           "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
-           "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PS=2 " +
+           (v97 ? "" : " LHC_PN_PRO=2026") + "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2" +
+           (above ? "" : " KU_KOD=-1") + "\n        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PS=2 " +
            storey + "\n          drevina SM ZAST=100 " + species +
            "\n          navrh 11 N_Zkratka_dreviny=SM N_Nalehavost=1 " + proposal +
            "\nodd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
@@ -582,7 +581,8 @@ std::vector<Case> cases() {
                                             rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "32767", "0"),
                                             rowTold("DREVINA.DB", 1, "BON_A", "51", "0"),
                                             rowTold("DREVINA.DB", 1, "DR_ZAS_HA", "10000", "0")};
-        return std::vector<std::string>{rowTold("ETAZ.DB", 1, stocking, "-1", "0"),
+        return std::vector<std::string>{rowTold("PS.DB", 1, "KU_KOD", "-1", "0"),
+                                        rowTold("ETAZ.DB", 1, stocking, "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "N_Plocha", "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "N_Objem", "-1", "0"),
@@ -643,6 +643,9 @@ std::vector<Case> cases() {
         rowTold("LHC.DB", 1, "ETAT_TVYB", "-1", "0"), rowTold("LHC.DB", 1, "LHC_MAX", "-1", "0")};
     const std::vector<std::string> headerFellings97Told = {rowTold("LHC.DB", 1, "ETAT_TO", "-1", "0"),
                                                            rowTold("LHC.DB", 1, "ETAT_TV", "-2", "0")};
+    const std::string cadastreTold = msg::ValuesOutOfRange(
+        "PP.FST", recordLine({"ODD", "DIL", "POR", "PSK", "KU_KOD", "ETAZ", "DR_ZKR"}, 0),
+        StoredInstead("KU_KOD „-1“", "0"));
     const std::string categoryWithoutRow =
         msg::CategoryWithoutRow("PP.FST", recordLine(kCategoryColumns, 1), "xyz");
     return {
@@ -1232,6 +1235,7 @@ std::vector<Case> cases() {
              testing::PlanRecordFields fields = test::unit12345Record("  1", " 1", "SM ");
              fields[17] = "  -1";
              fields[18] = " x5";
+             fields[28] = "-1";
              fields[32] = "-1000";
              writePlanRecords(dir, testing::planRecordLine(fields) + "\r\n");
          },
@@ -1243,7 +1247,8 @@ std::vector<Case> cases() {
                                         msg::ReadAsDigits(msg::PlanRecordFieldEntry(18, "VEK", " x5"), 5)),
            msg::PlanRecordNotDigits(
                "12345.01V", 1,
-               msg::ReadAsDigits(msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "-1000"), 1000))}},
+               msg::ReadAsDigits(msg::PlanRecordFieldEntry(28, "BON_A", "-1"), 1) + ", " +
+                   msg::ReadAsDigits(msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "-1000"), 1000))}},
          "1: PSK_P=0,01 | VEK=5 SM zas1000",
          "",
          {"PSK_P", "VEK"}},
@@ -1340,6 +1345,17 @@ std::vector<Case> cases() {
          false,
          nullptr,
          "ETAT=0 ETAT_TO=0 ETAT_TV=500 ETAT_TVYB=0 LHC_MAX=0"},
+        {"a cadastral code below its range in an exchange file",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {{"1", "a", "1", "1", "-1", "1", "SM"}},
+                             {"ODD", "DIL", "POR", "PSK", "KU_KOD", "ETAZ", "DR_ZKR"});
+         },
+         {cadastreTold},
+         {{}, {cadastreTold}},
+         "1: KU_KOD=0 | SM",
+         "",
+         {"KU_KOD"}},
         {"a field-data storey area of infinity",
          DataKindFieldData98,
          [](const std::string& dir) {

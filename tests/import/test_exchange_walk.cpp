@@ -251,8 +251,8 @@ TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     while (!unit.IsEndOfData()) unit.LoadNextCompartment(false);
-    const std::string told = "Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
-                             "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny.";
+    const std::string told = "Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“ (uložena je "
+                             "0), NOR_PAS „abc“ (uložena je 0). Ostatní hodnoty záznamu jsou načteny.";
     int times = 0;
     for (const std::string& box : dialogs.texts())
         for (size_t at = box.find(told); at != std::string::npos; at = box.find(told, at + 1)) ++times;
