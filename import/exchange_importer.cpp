@@ -477,21 +477,19 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
         lhc->LHC_KOD = unitDigits(raw);
         lhc->PUVOD_DAT = PUVOD_DAT_PP;
         return;
+    // The maximum fellings are digits fields: what is not a digit, and a value outside the range,
+    // is told as in the other records.
     case cETAT_TV:
-        lhc->ETAT_TV = unitDigits(raw);
-        return;
     case cETAT_TO:
-        lhc->ETAT_TO = unitDigits(raw);
-        return;
     case cETAT_TVYB:
-        lhc->ETAT_TVYB = unitDigits(raw);
+        setDigits(lhc, column, raw);
         return;
     case cTEZ_PROC:
     case cNOR_PAS:
     case cLHC_PN_PRO:
     case cLHC_IND:
     case cLHC_MAX:
-        if (integer(raw, columnName(column), n)) set(lhc, columnName(column), n);
+        setInteger(lhc, column, raw);
         return;
     case cLHP_OD:
     case cLHP_DO:
@@ -729,8 +727,10 @@ void TImportStandardPP_FST::loading(int column, const std::string& raw) {
         if (landTarget() && digits(raw, name, n)) set(landTarget(), name, n);
         return;
     case cKAT_PAR_KOD:
-    case cKU_KOD:
         if (landTarget() && integer(raw, name, n)) set(landTarget(), name, n);
+        return;
+    case cKU_KOD:
+        setInteger(landTarget(), column, raw);
         return;
     case cLES_URAD:
         if (TElement* t = landTarget(); t && integer(raw, name, n))
@@ -887,7 +887,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
             rows->SetPropertyFromList("POSKOZ_R10", degrees, sep);
             return;
         }
-        loadMessages().add(import_messages::DamageDegreeFailed(v));
+        loadMessages().add(import_messages::DamageDegreeFailed(JmenoTextFile, recordLine(), v));
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].empty() || !readable(pieces[i])) continue;
             while (rows->GetCount() <= static_cast<int>(i)) rows->SetNovyPrvekVzdy(std::to_string(i + 1));

@@ -594,8 +594,11 @@ std::string ValueTooLong(const std::string& file, int line, const std::string& c
            std::to_string(most) + " znaků, zbytek hodnoty je vynechán.";
 }
 
-std::string DamageDegreeFailed(const std::string& value) {
-    return "Chyba při načítání POSKOZ_R10.=\"" + StartOfValue(value) + "\"";
+std::string DamageDegreeFailed(const std::string& file, int line, const std::string& value) {
+    return "Soubor " + file + ", řádek " + std::to_string(line) + ": Chyba při načítání POSKOZ_R10.=\"" +
+           StartOfValue(value) +
+           "\" – stupeň poškození, který není celé číslo, není načten (jeho poškození zůstává bez "
+           "stupně); ostatní stupně záznamu jsou načteny.";
 }
 
 std::string ValuesOutOfRange(const std::string& file, int line, const std::string& values) {
@@ -625,6 +628,15 @@ std::string StoredAsZero(const std::string& entry) {
 std::string PlanRecordValueOutOfRange(const std::string& file, long record, const std::string& entry) {
     return "Soubor " + file + ", záznam " + std::to_string(record) +
            ": hodnota je mimo rozsah svého údaje, není načtena: " + entry + ".";
+}
+
+std::string PlanRecordStockPerHectareOutOfRange(const std::string& file, long record,
+                                                const std::string& stock, const std::string& area,
+                                                const std::string& perHectare, const std::string& stored) {
+    return "Soubor " + file + ", záznam " + std::to_string(record) + ": zásoba na hektar " + perHectare +
+           " m3/ha, vypočtená ze zásoby " + stock + " a plochy " + area +
+           ", je mimo rozsah údaje DR_ZAS_HA, není načtena (uložena je " + stored +
+           "); celková zásoba DR_ZAS_CEL je načtena.";
 }
 
 std::string PlanRecordFieldEntry(int field, const std::string& property, const std::string& value) {

@@ -245,8 +245,9 @@ std::string RecordsBeyondCount(const std::string& file, int32_t announced);
 // A value longer than a value may be: its first `most` characters are kept, the rest of it up to
 // its separator is passed over.
 std::string ValueTooLong(const std::string& file, int line, const std::string& column, int most);
-// "Chyba při načítání POSKOZ_R10.="<value>"", the start of the value.
-std::string DamageDegreeFailed(const std::string& value);
+// "Chyba při načítání POSKOZ_R10.="<value>"" (the start of the value) with the file and the line, and
+// what is loaded: the degrees that are no integers are not, the others are.
+std::string DamageDegreeFailed(const std::string& file, int line, const std::string& value);
 // The values of one record that are no integers ("VEK „x5“"), left out of the import.
 std::string NotIntegers(const std::string& file, int line, const std::string& values);
 // The values of one record that are out of the range of their fields ("ZAL_P „6E63“"), left out.
@@ -264,6 +265,11 @@ std::string StoredAsZero(const std::string& entry);
 // A field of a plan record whose value is left out as outside the range of its property: the
 // file, the record's number in it and the entry (PlanRecordFieldEntry, with what is stored).
 std::string PlanRecordValueOutOfRange(const std::string& file, long record, const std::string& entry);
+// A stock per hectare computed from a record's total stock and group area (the entries of D32 and
+// D17) outside the range of DR_ZAS_HA: it is not loaded (`stored` is kept), the total stock is.
+std::string PlanRecordStockPerHectareOutOfRange(const std::string& file, long record,
+                                                const std::string& stock, const std::string& area,
+                                                const std::string& perHectare, const std::string& stored);
 // "D17 (PSK_P) „0000“": the field's number, the property it sets and the field's text.
 std::string PlanRecordFieldEntry(int field, const std::string& property, const std::string& value);
 // A record whose import failed part way with `error`; the load goes on with the next record.

@@ -38,6 +38,10 @@ double hundredths(const TUnivStareLHP& r, int field) {
     return num(r, field) / 100.0;
 }
 
+std::string recordFile(const TUnivStareLHP& r) {
+    return extractFileName(toNativeSeparators(r.FileName));
+}
+
 // False, and told with the file, the record and the field, for a value of field `field` outside the
 // range that `property` of the element's class declares (kept in the call's slot); the property
 // keeps its value.
@@ -47,15 +51,16 @@ bool inRangeOrTold(const TElement& e, const char* property, const DeclaredRangeS
     // The record where the file holds it: the walk reads a compartment's records from every run of
     // the file before the next compartment, so the count of records passed is no place in the file.
     loadMessages().add(msg::PlanRecordValueOutOfRange(
-        extractFileName(toNativeSeparators(r.FileName)), r.RecordLine(),
+        recordFile(r), r.RecordLine(),
         framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
                                           GetPropertyTextByName(e, property))));
     return false;
 }
 
-// The fields read as numbers alone, by the routine that reads them, with the property each feeds.
-// A field that holds more than digits and blanks is still read from its digits, and told once a
-// record with its number (fields read as texts too, such as D28 or D46, are not).
+// The fields read as numbers, by the routine that reads them, with the property each feeds. A
+// field that holds more than digits and blanks is still read from its digits, and told once a
+// record with its number (D28 too, whose text is also the genetic class; fields read as texts
+// alone, such as D46, are not).
 struct NumberField {
     int field;
     const char* property;
@@ -64,9 +69,10 @@ constexpr NumberField kGroupNumbers[] = {{17, "PSK_P"},     {18, "VEK"},      {1
                                          {59, "HS"},        {20, "OBMYTI"},   {22, "ZAKM"},
                                          {37, "ZP_TEZ_ST"}, {60, "PRIB_VZD"}, {62, "M_Z_ZASOBY"}};
 constexpr NumberField kSpeciesNumbers[] = {
-    {24, "ZAST"},       {25, "PLOCHA_DREVINY"}, {26, "VYSKA"},    {27, "TLOUSTKA"}, {30, "ZAS_TAB_HA"},
-    {32, "DR_ZAS_CEL"}, {39, "TO_P"},           {40, "DR_TO"},    {42, "TV_P"},     {43, "N_ProcentoTV"},
-    {44, "DR_TV"},      {33, "POSKOZ_D"},       {34, "POSKOZ_R"}, {35, "POSKOZ_D"}, {36, "POSKOZ_R"}};
+    {24, "ZAST"},     {25, "PLOCHA_DREVINY"}, {26, "VYSKA"},        {27, "TLOUSTKA"},
+    {28, "BON_A"},    {30, "ZAS_TAB_HA"},     {32, "DR_ZAS_CEL"},   {39, "TO_P"},
+    {40, "DR_TO"},    {42, "TV_P"},           {43, "N_ProcentoTV"}, {44, "DR_TV"},
+    {33, "POSKOZ_D"}, {34, "POSKOZ_R"},       {35, "POSKOZ_D"},     {36, "POSKOZ_R"}};
 // Every record of a group: its owner, its regeneration felling and its afforestation.
 constexpr NumberField kRecordNumbers[] = {{10, "MAJ_DRUH"}, {31, "MAJ_KOD"}, {47, "PRO_P"},
                                           {48, "ZAL_DR"},   {50, "ZAL_P"},   {51, "ZAL_DR"},
@@ -431,12 +437,19 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             row->SetZAS_TAB_HA(num(reader, 30));
             row->SetDR_ZAS_CEL(num(reader, 32));
             stage = 11;
-            // The stock per hectare follows from the total stock and the area: told with the stock.
+            // The stock per hectare follows from the total stock and the area; one outside its
+            // range is told with both fields, and the total stock stays loaded.
             const int area = num(reader, 17);
             const double perHa =
                 area > 0 ? static_cast<double>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0;
-            if (inRangeOrTold(*row, "DR_ZAS_HA", perHectare, perHa, reader, 32))
+            if (perHectare.holds(row->ClassType(), "DR_ZAS_HA", perHa))
                 row->SetDR_ZAS_HA(static_cast<int32_t>(perHa));
+            else
+                loadMessages().add(msg::PlanRecordStockPerHectareOutOfRange(
+                    recordFile(reader), reader.RecordLine(),
+                    msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", reader.Field(32)),
+                    msg::PlanRecordFieldEntry(17, "PSK_P", reader.Field(17)), FloatToStr(perHa),
+                    GetPropertyTextByName(*row, "DR_ZAS_HA")));
             stage = 12;
             row->SetPOCET_KMENU_TAX(0);
             row->SetVYCETNI_ZAKLADNA_TAX(0);

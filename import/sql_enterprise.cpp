@@ -173,7 +173,7 @@ private:
         const std::vector<SqlValue> key = keyAnd(standKey, {group.PSK_Nactene});
         ForEachRowEntry<TEtaz>(
             conn_, "T_ETAZ", standColumnsAnd({"PSK"}), key, [&] { return group.GetEtazMN(); }, "ETAZ",
-            [&](TEtaz& storey, const DatabaseRow& r) { loadStorey(storey, r, key); });
+            [&](TEtaz& storey, const DatabaseRow& r) { loadStorey(storey, r, key); }, {"ETAZ"});
         // The designation is built from the storeys, not taken from the PSK column.
         group.SetPSK(group.GetPSKzEtaziProKont1());
     }

@@ -225,7 +225,8 @@ void CompartmentLoader::loadStandGroup(TPorostniSkupina& group, const DatabaseRo
             db_.status(import_messages::StatusBeforeStorey());
             loadStorey(storey, r, key);
             db_.status(import_messages::StatusStoreyLoaded(storey.GetCeleOznaceni()));
-        });
+        },
+        {"ETAZ"});
 }
 
 void CompartmentLoader::loadStorey(TEtaz& storey, const DatabaseRow& row,
@@ -343,11 +344,11 @@ void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::s
     static const NumberColumn kETAT_TO(c, "ETAT_TO"), kETAT_TC(c, "ETAT_TC", "ETAT_TV");
     static const std::vector<std::string> kKey = {"LHC_KOD", "LHC_KOD_ID"}, kOwn;
     const DatabaseRow checked(row, kKey, kOwn);
-    const std::optional<int32_t> to = checked.integer(kETAT_TO, header);
-    if (to) header.ETAT_TO = *to;
-    // The felling of thinnings is what the total leaves beside the other fellings.
-    if (const std::optional<int32_t> tc = checked.integer(kETAT_TC, header); tc && to) {
-        const int64_t tv = int64_t{*tc} - *to;
+    checked.into(header.ETAT_TO, kETAT_TO, header);
+    // The felling of thinnings is what the total leaves beside the other fellings (of the felling
+    // kept when ETAT_TO is told); a difference below 0 is told with the total.
+    if (const std::optional<int32_t> tc = checked.integer(kETAT_TC, header)) {
+        const int64_t tv = int64_t{*tc} - header.ETAT_TO;
         if (tv < INT32_MIN || tv > INT32_MAX ||
             (kETAT_TC.range && !kETAT_TC.range->holds(static_cast<double>(tv))))
             checked.tellOutOfRange(kETAT_TC, header);

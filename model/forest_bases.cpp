@@ -7,6 +7,7 @@
 #include "model/multi_valued_codes.h"
 #include "model/stand_accessors.h"
 #include "model/unit_levels.h"
+#include "model/value_ranges.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -141,6 +142,7 @@ void TLesniPlosnyPrvek::DeclareProperties(ClassBuilder& b) {
     DeclareCodeNames(b);
     DeclareTableCodeNames(b, "TLesniPlosnyPrvek");
     DeclareAccessorsOfPlosnyPrvek(b);
+    DeclareListedRanges(b);
 }
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobnyVlastnikMN() {

@@ -33,7 +33,8 @@ constexpr ValueRange kPercent{0, 100, false};
 constexpr ValueRange kRotation{0, kMostRotationYears, false};
 // An age of 0 is a clearing; the age decade, (age + 9) div 10, must be an integer.
 constexpr ValueRange kAge{0, kHighestAgeWithDecade, false};
-// Table 2's mean stocking and the stocks computed from the growth tables.
+// A stocking in tenths, which an overstocked storey takes above full stocking (10); the thinning
+// tables and the felling estimates take it at most at full stocking.
 constexpr ValueRange kStocking{0, kMostStocking, false};
 // The number of interventions: table 1's thinning and cleaning areas count each storey's area
 // that many times, and the list table of tending holds it (PocZas).
@@ -45,9 +46,22 @@ constexpr ValueRange kSiteIndex{0, kMostSiteIndex, false};
 constexpr ValueRange kTreeMeasure{0, kMostTreeMeasure, false};
 // A number of stems, a 32-bit integer.
 constexpr ValueRange kCount{0, INT32_MAX, false};
+// The unit's maximum fellings in cubic metres, 32-bit integers of the header: the felling dialog
+// shows them, table 1 and the title sheet print them, and the plan database derives the thinning
+// felling as the difference of two of its columns.
+constexpr ValueRange kFelling{0, INT32_MAX, false};
+// A cadastral territory's code (0: none given); the code lists are looked up with it.
+constexpr ValueRange kCode{0, INT32_MAX, false};
 
 constexpr PropertyRange kRanges[] = {
     {"TLHC", "MVYCH_DO40", kArea},
+    {"TLHC", "ETAT", kFelling},
+    {"TLHC", "ETAT_TO", kFelling},
+    {"TLHC", "ETAT_TV", kFelling},
+    {"TLHC", "ETAT_TVYB", kFelling},
+    {"TLHC", "LHC_MAX", kFelling},
+
+    {"TLesniPlosnyPrvek", "KU_KOD", kCode},
 
     {"TPorostniSkupina", "PSK_P0", kArea},
     {"TPorostniSkupina", "PSK_V", kArea},

@@ -15,9 +15,10 @@ namespace ruxa {
 // The largest area in hectares: an area is carried in hundredths of a hectare in a 32-bit integer
 // (the exchange form and the plan records), so (2^31 - 1) / 100.
 inline constexpr double kMostHectares = 21474836.47;
-// The highest stocking in tenths: 10 is full stocking, which the thinning and stock tables take at
-// most.
-inline constexpr int kMostStocking = 10;
+// The highest stocking in tenths that a storey holds: an overstocked storey has more than full
+// stocking, 10 (the plan records hold it in two digits); the thinning tables and the felling
+// estimates take at most full stocking.
+inline constexpr int kMostStocking = 99;
 // The most interventions of one kind in a storey within a plan's validity.
 inline constexpr int kMostInterventions = 99;
 // The highest absolute site index (metres at age 100): above it no growth group has a relative

@@ -2,6 +2,7 @@
 
 #include "codelists/ciselnik.h"
 #include "codelists/code_list_table_defs.h"
+#include "codelists/designations.h"
 #include "framework/framework_messages.h"
 #include "framework/property_access.h"
 #include "model/stand_parts.h"
@@ -93,6 +94,12 @@ void ReadStocking(TEtaz& e, load98::Row& row, const char* column) {
         e.ZAKM = v;
 }
 
+void ReadCadastre(TLesniPlosnyPrvek& e, load98::Row& row) {
+    static const DeclaredRangeSlot code;
+    if (const int32_t v = row.i("KU_KOD"); InDeclaredRangeOrTold(e, row, "KU_KOD", "KU_KOD", code, v))
+        e.KU_KOD = v;
+}
+
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
                          bool round6) {
     ReadStoreyProposals(e, &cleaningView, &tendingView, &fellingView, round6);
@@ -176,7 +183,14 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
     }
 }
 
-TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare) {
+std::string StoreyName(const std::string& code) {
+    return NormalizedDesignation(code);
+}
+
+TDrevina* NewSpecies(TDrevinaMN& set, const std::string& rowCode, int32_t rowShare) {
+    // The code as the species' setter stores it, which names the rows read before.
+    std::string code = rowCode;
+    NormalizeCode3(code);
     set.SetNovyPrvek(code);
     if (!set.AktualniPrvek()) {
         set.SetJmenoAktualnihoPrvku(code);
@@ -185,7 +199,7 @@ TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare)
             holder->SetName(holder->GetDR_ZKR() + "s DREV");
             set.SetNovyPrvek(code);
         } else if (holder && rowShare == 100 && holder->PROC_SOUS != 100) {
-            set.SetNovyPrvek(code + "s");
+            set.SetNovyPrvek(holder->GetDR_ZKR() + "s");
         } else {
             set.SetAktualniPrvek(nullptr);
         }
@@ -228,6 +242,11 @@ int32_t HeaderInteger(load98::Row& row, const char* column) {
         throw db::DbError::naming(sources_messages::HeaderValueNotInteger(file, column, row.s(column)), path,
                                   db::DbError::Fault::Stated);
     }
+}
+
+bool HeaderValueInRange(const TLHC& header, load98::Row& row, const char* column, int32_t value) {
+    // The header is read once a load: the range is looked up with it.
+    return InDeclaredRangeOrTold(header, row, column, column, DeclaredRangeSlot{}, value);
 }
 
 std::string DataFolderOf(const TLesniCelek& unit) {

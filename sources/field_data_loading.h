@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,10 @@ void identity(TObecnyLesniPrvek& e, load98::Row& row);
 // outside its declared range is told and left out.
 void ReadStocking(TEtaz& e, load98::Row& row, const char* column);
 
+// The cadastral code of an areal element from the row's KU_KOD; one outside its declared range is
+// told and left out.
+void ReadCadastre(TLesniPlosnyPrvek& e, load98::Row& row);
+
 // The storey's cleaning, tending-felling and regeneration-felling proposals from the first rows of
 // the views restricted to it (zeros and empty texts for an empty view); areas rounded to 6
 // decimals when `round6`.
@@ -85,6 +90,11 @@ void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column);
 // number gets the first free letter after it; `read` fills each new element.
 void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read);
 
+// The walk compares a row's code with the names that the setters gave the elements read before
+// (whole names, without regard to case): a storey's row names its storey as SetETAZ does, and a
+// species row its species as SetDR_ZKR does, so that a code written padded or in lower case finds
+// the element of its code.
+std::string StoreyName(const std::string& code);
 // A new species of `code` in the storey's set, with the dead-wood rule: a row and a dead-wood row
 // (PROC_SOUS 100) of one code give two species. Nil when the code is repeated otherwise.
 TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare);
@@ -99,6 +109,10 @@ void HandCodeListTables(tciselnik& codeLists, const std::vector<std::pair<const 
 // The whole number in a header column; a text that is none is refused in Czech, naming the table,
 // the column and the text.
 int32_t HeaderInteger(load98::Row& row, const char* column);
+// Whether a header column's value lies in the range that the header property of the column's name
+// declares (the maximum fellings); else it is told with the table and the row, and the property
+// keeps its value.
+bool HeaderValueInRange(const TLHC& header, load98::Row& row, const char* column, int32_t value);
 
 // The detection test of the field-data structures (field_data_detection.cpp): OST_POZ.DB in the
 // folder, LHC.DB telling 97 from 98.
@@ -170,8 +184,11 @@ public:
         const std::unique_ptr<ProgressWindow> progress =
             ShowProgressWindow({sources_messages::CompartmentListCaption(structure()), t.recordCount()});
         int rows = 0;
+        // A number once, as the walk loads it once.
+        std::set<std::string> listed;
         for (t.first(); !t.eof(); t.next()) {
-            numbers.push_back(t.field("ODD").asString());
+            if (std::string n = t.field("ODD").asString(); listed.insert(n).second)
+                numbers.push_back(std::move(n));
             if (++rows % 10 == 0) progress->SetProgress(rows);
         }
         if (atEnd || here < 0)
@@ -190,6 +207,7 @@ public:
             return nullptr;
         }
         walk_ = Walk::of(unit);
+        loaded_.clear();
         m->table("TB_ODD").first();
         return load(*m, unit);
     }
@@ -303,7 +321,9 @@ private:
     // failure of the module's own kind (data the loader cannot read at all) ends the walk.
     std::unique_ptr<TOddeleni> load(Module& m, TLesniCelek& unit) {
         db::Table& odd = m.table("TB_ODD");
+        skipRepeatedCompartments(odd);
         if (odd.eof() || odd.isEmpty()) return nullptr;
+        loaded_.insert(odd.field("ODD").asString());
         std::unique_ptr<TOddeleni> compartment;
         try {
             readCompartment(compartment, m, unit);
@@ -320,14 +340,31 @@ private:
             return nullptr;
         }
         compartment->SetDataKind(kind());
+        // TB_ODD stands on the next row of a number not yet read, so that the end of the data is
+        // seen after the last one.
+        skipRepeatedCompartments(odd);
         return compartment;
+    }
+
+    // A compartment row of a number that the walk has loaded would give its compartment again,
+    // counted twice: it is told and passed over, and so is every row of that number after it.
+    void skipRepeatedCompartments(db::Table& odd) {
+        for (; !odd.eof(); odd.next()) {
+            load98::Row row{odd};
+            const std::string number = odd.field("ODD").asString();
+            if (!loaded_.count(number)) return;
+            const bool byId = row.has("ID");
+            loadMessages().add(sources_messages::CompartmentRepeated(
+                odd.tableName(), byId, byId ? row.i("ID") : odd.recNo(), number));
+        }
     }
 
     std::unique_ptr<Module> module_;
     std::string folder_, programDir_;
     Walk walk_;
-    bool failed_ = false; // the last module made over folder_ and programDir_ failed
-    std::string failure_; // why
+    std::set<std::string> loaded_; // the compartment numbers of the rows the walk has read
+    bool failed_ = false;          // the last module made over folder_ and programDir_ failed
+    std::string failure_;          // why
 };
 
 } // namespace field_data

@@ -24,8 +24,8 @@ void ReadLHCHeaderOvr(TLHC& h, TOvr& m) {
     try {
         const int32_t to = row.i("ETAT_TO");
         const int32_t tv = row.i("ETAT_TV");
-        h.ETAT_TO = to;
-        h.ETAT_TV = tv;
+        if (field_data::HeaderValueInRange(h, row, "ETAT_TO", to)) h.ETAT_TO = to;
+        if (field_data::HeaderValueInRange(h, row, "ETAT_TV", tv)) h.ETAT_TV = tv;
     } catch (const std::exception&) {
         h.ETAT_TO = h.ETAT_TV = -1;
     }

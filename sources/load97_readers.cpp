@@ -36,7 +36,7 @@ void addOrgLevel(TPorost& stand, Row& row, const char* column) {
 // The office through its setter (the rule of Katastr6mist9Mist) and the cadastre; no ORP code.
 void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row) {
     accessors::SetOfficeCode(e, row.i("LES_URAD"));
-    e.KU_KOD = row.i("KU_KOD");
+    field_data::ReadCadastre(e, row);
 }
 
 // What the three kinds of land share: identity, number, office and cadastre, the three areas as

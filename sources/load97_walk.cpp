@@ -59,7 +59,7 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
         m.SetNavrhRanges();
         const std::string code = text(rows, "ETAZ");
         TEtazMN* set = group.GetEtazMN();
-        set->SetNovyPrvek(code);
+        set->SetNovyPrvek(field_data::StoreyName(code));
         auto* storey = current<TEtaz>(set);
         if (!storey) {
             // The row and everything under it stay out of the tree.

@@ -80,7 +80,7 @@ const std::vector<HeaderColumn>& optionalColumns() {
 void readColumn(TLHC& h, Row& row, const HeaderColumn& c) {
     switch (c.kind) {
     case HeaderColumn::Int:
-        h.*c.i = row.i(c.name);
+        if (const int32_t v = row.i(c.name); field_data::HeaderValueInRange(h, row, c.name, v)) h.*c.i = v;
         break;
     case HeaderColumn::Text:
         h.*c.s = row.s(c.name);

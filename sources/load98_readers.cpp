@@ -69,7 +69,7 @@ void addOrgLevel(TPorost& stand, Row& row, const char* column) {
 // cadastre is sought exactly; when it or its municipality is not found the office read stays.
 void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row, TOvr98& m) {
     e.LLES_URAD = row.i("LES_URAD");
-    e.KU_KOD = row.i("KU_KOD");
+    field_data::ReadCadastre(e, row);
     if (e.LLES_URAD >= 100000 && e.LLES_URAD <= 199999 && e.KU_KOD >= 100000 && e.KU_KOD <= 999999 &&
         m.hasTable("TbKU6") && m.hasTable("TbObce6") && m.table("TbKU6").active() &&
         m.table("TbObce6").active()) {

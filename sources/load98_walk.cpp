@@ -232,7 +232,7 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
         const StoreyProposalViews98 proposals = setStoreyProposalRanges(m, proposalLink);
         const std::string code = text(rows, "ETAZ");
         TEtazMN* set = group.GetEtazMN();
-        set->SetNovyPrvek(code);
+        set->SetNovyPrvek(field_data::StoreyName(code));
         auto* storey = current<TEtaz>(set);
         if (!storey) {
             loadMessages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +

@@ -329,6 +329,10 @@ std::string ValueOutOfRange(const std::string& table, bool byId, int64_t row, co
     return "Tabulka " + table + ", " + (byId ? "ID " : "záznam ") + std::to_string(row) +
            ": hodnota je mimo rozsah svého údaje, není načtena: " + entry + ".";
 }
+std::string CompartmentRepeated(const std::string& table, bool byId, int64_t row, const std::string& number) {
+    return "Tabulka " + table + ", " + (byId ? "ID " : "záznam ") + std::to_string(row) + ": oddělení " +
+           number + " je už načteno z dřívějšího řádku, tento řádek a vše pod ním se nenačte.";
+}
 std::string ColumnValue(const std::string& column, const std::string& value) {
     return column + " „" + value + "“";
 }

@@ -147,6 +147,9 @@ std::string AfforestationMarkerFailed(const std::string& marker, const std::stri
 // A value of a field-data row left out as outside the range of its property: the table, the row
 // (its ID, or its number in a table without IDs) and the entry (ColumnValue, with what is stored).
 std::string ValueOutOfRange(const std::string& table, bool byId, int64_t row, const std::string& entry);
+// A compartment row of a number that an earlier row of the walk loaded: the table, the row (as
+// ValueOutOfRange gives it) and the number.
+std::string CompartmentRepeated(const std::string& table, bool byId, int64_t row, const std::string& number);
 // A column and its value as ValueOutOfRange lists it: "VEK „-1“".
 std::string ColumnValue(const std::string& column, const std::string& value);
 // Rows of the 98 tables: an ID that cannot be read; a storey table older than the 2011 structure.

@@ -112,7 +112,17 @@ struct Case {
     // The unit with the rotation that the case leaves out given as 100, whose tables 3 and 4 the
     // case's run must give as well.
     std::function<void(const std::string&)> rotationsAsIn = nullptr;
+    std::string header =
+        ""; // the unit's maximum fellings after the start (headerFellings); empty: not looked at
 };
+
+// The maximum fellings of the unit's header: "ETAT=0 ETAT_TO=0 …".
+std::string headerFellings(const TLHC& header) {
+    std::string out;
+    for (const char* p : {"ETAT", "ETAT_TO", "ETAT_TV", "ETAT_TVYB", "LHC_MAX"})
+        out += (out.empty() ? "" : " ") + std::string(p) + "=" + GetPropertyTextByName(header, p);
+    return out;
+}
 
 const std::vector<std::string> kStandColumns = {
     "ODD",    "DIL",    "POR",   "PSK",    "PSK_P", "ETAZ",       "VEK",      "HS",
@@ -258,11 +268,12 @@ void writeRangeExchange(const std::string& dir, const std::string& rotation) {
 // index, a stock per hectare and a stock.
 void writeMoreRangesExchange(const std::string& dir) {
     writeExchange97(dir,
-                    {rangeRow("1", kZAKM, "-1"), rangeRow("2", kZAKM, "11"), rangeRow("3", kTV_POC, "100"),
+                    {rangeRow("1", kZAKM, "-1"), rangeRow("2", kZAKM, "100"), rangeRow("3", kTV_POC, "100"),
                      rangeRow("4", kTO_P, "-1"), rangeRow("5", kETAZ_PP, "21474836.48"),
                      rangeRow("6", kBON_A, "-1"), rangeRow("7", kBON_A, "2147483647"),
                      rangeRow("8", kDR_ZAS_HA, "-1"), rangeRow("9", kDR_ZAS_HA, "10000"),
-                     rangeRow("10", kDR_ZAS_CEL, "-1"), rangeRow("11", kVEK, "80")},
+                     rangeRow("10", kDR_ZAS_CEL, "-1"), rangeRow("11", kVEK, "80"),
+                     rangeRow("12", kZAKM, "12")},
                     kRangeColumns);
 }
 
@@ -285,23 +296,53 @@ std::string rangeFieldData(bool v97, const std::string& rotation) {
 }
 
 // Further kinds of property in field-data tables: compartment 1 with values below their ranges
-// (`above` false) or above them, beside compartment 2 without any. The storey's stocking is its
-// ZAKM_ET in the 98 tables; the tending proposal (11) gives the species' tending felling.
+// (`above` false; a cadastral code too) or above them, beside compartment 2 without any. The storey's
+// stocking is its ZAKM_ET in the 98 tables; the tending proposal (11) gives the species' tending felling.
 std::string moreRangesFieldData(bool v97, bool above) {
     const std::string stocking = v97 ? " ZAKM=" : " ZAKM_ET=";
-    const std::string storey = above ? "ETAZ_PP=2147483647" + stocking + "11" : "ETAZ_PP=2" + stocking + "-1";
+    const std::string storey =
+        above ? "ETAZ_PP=2147483647" + stocking + "100" : "ETAZ_PP=2" + stocking + "-1";
     const std::string species = above ? "BON_A=51 DR_ZAS_HA=10000" : "BON_A=-1 DR_ZAS_HA=-1 DR_ZAS_CELK=-1";
     const std::string proposal = above ? "N_Objem=10 N_Plocha=2147483647 Pocet_Zasahu=32767"
                                        : "N_Objem=-1 N_Plocha=-1 Pocet_Zasahu=-1";
     return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
-           (v97 ? "" : " LHC_PN_PRO=2026") +
-           "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
-           "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PS=2 " +
+           (v97 ? "" : " LHC_PN_PRO=2026") + "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2" +
+           (above ? "" : " KU_KOD=-1") + "\n        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PS=2 " +
            storey + "\n          drevina SM ZAST=100 " + species +
            "\n          navrh 11 N_Zkratka_dreviny=SM N_Nalehavost=1 " + proposal +
            "\nodd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
            "        etaz 1 VEK=80 OBMYTI=100 OBN_DOBA=20 ETAZ_PP=2 ETAZ_PS=2\n"
            "          drevina SM ZAST=100\n";
+}
+
+// Field-data rows that come again: a species row again in its storey under a new ID, written as
+// the first, in lower case and padded; a storey again in its group; a compartment row again with
+// rows of its own. The overstocked storey keeps its stocking of 12.
+std::string repeatsFieldData(bool v97) {
+    const std::string compartment2 = "odd 2\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+                                     "        etaz 1 VEK=80 OBMYTI=100 ETAZ_PS=2\n"
+                                     "          drevina DB ZAST=100 DR_ZAS_CELK=700\n";
+    return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036") +
+           (v97 ? "" : " LHC_PN_PRO=2026") +
+           "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=100 ETAZ_PS=2" +
+           (v97 ? " ZAKM=12" : " ZAKM_ET=12") +
+           "\n          drevina SM ZAST=60 DR_ZAS_CELK=500\n"
+           "          drevina SM ZAST=60 DR_ZAS_CELK=500\n"
+           "          drevina sm ZAST=60 DR_ZAS_CELK=500\n"
+           "          drevina \"SM \" ZAST=60 DR_ZAS_CELK=500\n"
+           "          drevina BK ZAST=40 DR_ZAS_CELK=300\n"
+           "        etaz 1 VEK=80 OBMYTI=100 ETAZ_PS=2\n"
+           "          drevina JD ZAST=100 DR_ZAS_CELK=400\n" +
+           compartment2 + compartment2;
+}
+
+// A unit header of field data whose maximum fellings lie below their range but the thinning one.
+std::string headerFellingsFieldData(bool v97) {
+    return std::string("lhc LHC_KOD=604 LHC_NAZ=Les LHP_OD=1.1.2027 LHP_DO=31.12.2036 ETAT_TO=-1") +
+           (v97 ? " ETAT_TV=-2" : " LHC_PN_PRO=2026 ETAT_TV=500 ETAT=-1 ETAT_TVYB=-1 LHC_MAX=-1") +
+           "\nodd 1\n  dil a\n    por 1\n      psk 1 PSK_P=2\n"
+           "        etaz 1 VEK=80 OBMYTI=100 ETAZ_PS=2\n          drevina SM ZAST=100\n";
 }
 
 // Tables 3 and 4 of the last run, a row a line.
@@ -394,15 +435,16 @@ void writePlanRecords(const std::string& dir, const std::string& records) {
 }
 
 // The same in plan records, so far as their fields hold it (their digits hold no sign, their
-// rotation no more than three digits): a blank group area, a share of 250, a stocking of 11, a site
-// index of 51 and a stock whose stock per hectare is 40000.
+// rotation no more than three digits, their stocking no more than two): a blank group area, a share
+// of 250, a site index of 51 and a stock whose stock per hectare is 40000, beside an overstocked
+// storey (12), which is kept.
 void writeRangePlanRecords(const std::string& dir) {
     testing::PlanRecordFields blankArea = test::unit12345Record("  1", " 1", "SM ");
     blankArea[17] = "    ";
     testing::PlanRecordFields share = test::unit12345Record("  2", " 1", "SM ");
     share[24] = "250";
     testing::PlanRecordFields above = test::unit12345Record("  4", " 1", "SM ");
-    above[22] = "11";
+    above[22] = "12";
     above[28] = "51";
     above[32] = "99999";
     writePlanRecords(dir, testing::planRecordLine(blankArea) + "\r\n" + testing::planRecordLine(share) +
@@ -516,7 +558,7 @@ std::vector<Case> cases() {
                               StoredInstead("JP_P „-1“", "0"))};
     const std::vector<std::string> moreRangesExchangeTold = {
         msg::ValuesOutOfRange("PP.FST", rangeLine(0), StoredInstead("ZAKM „-1“", "0")),
-        msg::ValuesOutOfRange("PP.FST", rangeLine(1), StoredInstead("ZAKM „11“", "0")),
+        msg::ValuesOutOfRange("PP.FST", rangeLine(1), StoredInstead("ZAKM „100“", "0")),
         msg::ValuesOutOfRange("PP.FST", rangeLine(2), StoredInstead("TV_POC „100“", "0")),
         msg::ValuesOutOfRange("PP.FST", rangeLine(3), StoredInstead("TO_P „-1“", "0")),
         msg::ValuesOutOfRange("PP.FST", rangeLine(4), StoredInstead("ETAZ_PP „21474836.48“", "0")),
@@ -541,12 +583,13 @@ std::vector<Case> cases() {
         const char* stocking = v97 ? "ZAKM" : "ZAKM_ET";
         if (above)
             return std::vector<std::string>{rowTold("ETAZ.DB", 1, "ETAZ_PP", "2147483647", "0"),
-                                            rowTold("ETAZ.DB", 1, stocking, "11", "0"),
+                                            rowTold("ETAZ.DB", 1, stocking, "100", "0"),
                                             rowTold("NAVRH.DB", 1, "N_Plocha", "2147483647", "0"),
                                             rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "32767", "0"),
                                             rowTold("DREVINA.DB", 1, "BON_A", "51", "0"),
                                             rowTold("DREVINA.DB", 1, "DR_ZAS_HA", "10000", "0")};
-        return std::vector<std::string>{rowTold("ETAZ.DB", 1, stocking, "-1", "0"),
+        return std::vector<std::string>{rowTold("PS.DB", 1, "KU_KOD", "-1", "0"),
+                                        rowTold("ETAZ.DB", 1, stocking, "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "N_Plocha", "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "Pocet_Zasahu", "-1", "0"),
                                         rowTold("NAVRH.DB", 1, "N_Objem", "-1", "0"),
@@ -569,11 +612,10 @@ std::vector<Case> cases() {
         msg::PlanRecordValueOutOfRange("12345.01V", 2,
                                        StoredInstead(msg::PlanRecordFieldEntry(24, "ZAST", "250"), "0")),
         msg::PlanRecordValueOutOfRange("12345.01V", 4,
-                                       StoredInstead(msg::PlanRecordFieldEntry(22, "ZAKM", "11"), "0")),
-        msg::PlanRecordValueOutOfRange("12345.01V", 4,
                                        StoredInstead(msg::PlanRecordFieldEntry(28, "BON_A", "51"), "0")),
-        msg::PlanRecordValueOutOfRange(
-            "12345.01V", 4, StoredInstead(msg::PlanRecordFieldEntry(32, "DR_ZAS_HA", "99999"), "0"))};
+        msg::PlanRecordStockPerHectareOutOfRange(
+            "12345.01V", 4, msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "99999"),
+            msg::PlanRecordFieldEntry(17, "PSK_P", " 250"), "40000", "0")};
     const std::string unreadableSpecies =
         std::string(sources_messages::SpeciesReadFailed()) + "Porost: 1a1 Skup:  1  Etáž:  1  Drev: SM";
     const std::string kSpruce = "Porost: ODD 1a1 Skup:  1  Etáž:  1  Drev: SM";
@@ -590,6 +632,27 @@ std::vector<Case> cases() {
         for (int i = 1; i < 5; ++i) list += ", " + entry;
         return msg::NotIntegers("PP.FST", listLine(0), list + msg::AndMore(395));
     }();
+    const std::string kStorey = "Porost: 1a1 Skup:  1  Etáž:  1 ";
+    const std::string kGroup = "Porost: 1a1 Skup:  1 ";
+    const std::vector<std::string> kHeaderColumns = {"LHC_KOD", "LHC_NAZ", "LHP_OD",    "LHP_DO",
+                                                     "ETAT_TV", "ETAT_TO", "ETAT_TVYB", "LHC_MAX"};
+    const int headerLine = recordLine(kHeaderColumns, 0);
+    const std::vector<std::string> headerFellingsTold = {
+        msg::NotDigits("LHC.FST", headerLine,
+                       msg::ReadAsDigits("ETAT_TV „-500“", 500) + ", " +
+                           msg::ReadAsDigits("ETAT_TO „abc“", 0)),
+        msg::ValuesOutOfRange("LHC.FST", headerLine,
+                              StoredInstead("ETAT_TVYB „2147483648“", "0") + ", " +
+                                  StoredInstead("LHC_MAX „-1“", "0"))};
+    // The run reads the header again, and tells it again.
+    const std::vector<std::string> headerFellings98Told = {
+        rowTold("LHC.DB", 1, "ETAT_TO", "-1", "0"), rowTold("LHC.DB", 1, "ETAT", "-1", "0"),
+        rowTold("LHC.DB", 1, "ETAT_TVYB", "-1", "0"), rowTold("LHC.DB", 1, "LHC_MAX", "-1", "0")};
+    const std::vector<std::string> headerFellings97Told = {rowTold("LHC.DB", 1, "ETAT_TO", "-1", "0"),
+                                                           rowTold("LHC.DB", 1, "ETAT_TV", "-2", "0")};
+    const std::string cadastreTold = msg::ValuesOutOfRange(
+        "PP.FST", recordLine({"ODD", "DIL", "POR", "PSK", "KU_KOD", "ETAZ", "DR_ZKR"}, 0),
+        StoredInstead("KU_KOD „-1“", "0"));
     const std::string categoryWithoutRow =
         msg::CategoryWithoutRow("PP.FST", recordLine(kCategoryColumns, 1), "xyz");
     return {
@@ -837,8 +900,8 @@ std::vector<Case> cases() {
          [](const std::string& dir) {
              writeExchange97(dir, {standRow("1", "1", "SM", "", "", "1$2", "3$x")});
          },
-         {msg::DamageDegreeFailed("3$x")},
-         {msg::DamageDegreeFailed("3$x")},
+         {msg::DamageDegreeFailed("PP.FST", standLine(0), "3$x")},
+         {msg::DamageDegreeFailed("PP.FST", standLine(0), "3$x")},
          "1: | SM r30 r0"},
         {"three hundred records whose soil-improving share is no integer",
          DataKindExchange1,
@@ -994,7 +1057,9 @@ std::vector<Case> cases() {
          "TO_P=0 ETAZ_PP=2 SM BON_A=0 DR_ZAS_HA=0; 8: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 "
          "DR_ZAS_HA=0; "
          "9: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 10: | ZAKM=10 TV_POC=0 TO_P=0 "
-         "ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 11: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0",
+         "ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0; 11: | ZAKM=10 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 "
+         "DR_ZAS_HA=0; 12: | "
+         "ZAKM=12 TV_POC=0 TO_P=0 ETAZ_PP=2 SM BON_A=28 DR_ZAS_HA=0",
          "",
          {"ZAKM", "TV_POC", "TO_P", "ETAZ_PP", "BON_A", "DR_ZAS_HA"},
          true},
@@ -1072,7 +1137,7 @@ std::vector<Case> cases() {
          {{}, rangePlanRecordsTold},
          // A blank group area leaves the group the area it was made with, and says so.
          "1: PSK_P=1 | ZAKM=10 SM ZAST=100 BON_A=22 DR_ZAS_HA=0; 2: PSK_P=2,5 | ZAKM=10 SM ZAST=0 BON_A=22 "
-         "DR_ZAS_HA=0; 3: PSK_P=2,5 | ZAKM=10 SM ZAST=100 BON_A=22 DR_ZAS_HA=0; 4: PSK_P=2,5 | ZAKM=0 SM "
+         "DR_ZAS_HA=0; 3: PSK_P=2,5 | ZAKM=10 SM ZAST=100 BON_A=22 DR_ZAS_HA=0; 4: PSK_P=2,5 | ZAKM=12 SM "
          "zas99999 "
          "ZAST=100 BON_A=0 DR_ZAS_HA=0",
          "",
@@ -1229,6 +1294,7 @@ std::vector<Case> cases() {
              testing::PlanRecordFields fields = test::unit12345Record("  1", " 1", "SM ");
              fields[17] = "  -1";
              fields[18] = " x5";
+             fields[28] = "-1";
              fields[32] = "-1000";
              writePlanRecords(dir, testing::planRecordLine(fields) + "\r\n");
          },
@@ -1240,7 +1306,8 @@ std::vector<Case> cases() {
                                         msg::ReadAsDigits(msg::PlanRecordFieldEntry(18, "VEK", " x5"), 5)),
            msg::PlanRecordNotDigits(
                "12345.01V", 1,
-               msg::ReadAsDigits(msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "-1000"), 1000))}},
+               msg::ReadAsDigits(msg::PlanRecordFieldEntry(28, "BON_A", "-1"), 1) + ", " +
+                   msg::ReadAsDigits(msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", "-1000"), 1000))}},
          "1: PSK_P=0,01 | VEK=5 SM zas1000",
          "",
          {"PSK_P", "VEK"}},
@@ -1269,6 +1336,85 @@ std::vector<Case> cases() {
          "",
          {"PSK_P", "ETAZ_PP", "JP_P"},
          true},
+        {"field-data rows that come again, in field data 98",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldDataUnit(dir, repeatsFieldData(false)); },
+         {},
+         {{},
+          {sources_messages::DuplicateSpecies(kStorey + "SM") + " vazba=1  id=2",
+           sources_messages::DuplicateSpecies(kStorey + "sm") + " vazba=1  id=3",
+           sources_messages::DuplicateSpecies(kStorey + "SM ") + " vazba=1  id=4",
+           sources_messages::DuplicateStorey(kGroup + "1") + "vazba=1  id=2",
+           sources_messages::CompartmentRepeated("ODDELENI.DB", true, 3, "2")}},
+         // The 98 tables hold the stocks over bark: stored under it.
+         "1: | ZAKM=12 SM zas455 BK zas261; 2: | ZAKM=0 DB zas609",
+         "/DATA/ZDROJ",
+         {"ZAKM"},
+         true},
+        // The 97 structure's messages name no row.
+        {"field-data rows that come again, in field data 97",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             writeFieldDataUnit(dir, repeatsFieldData(true), testing::FieldDataStructure::V97);
+         },
+         {},
+         {{},
+          {sources_messages::DuplicateSpecies(kStorey), sources_messages::DuplicateStorey(kGroup + "1"),
+           sources_messages::CompartmentRepeated("ODDELENI.DB", true, 3, "2")}},
+         "1: | ZAKM=12 SM zas500 BK zas300; 2: | ZAKM=0 DB zas700",
+         "/DATA/ZDROJ",
+         {"ZAKM"}},
+        {"maximum fellings below their range in field data 98",
+         DataKindFieldData98,
+         [](const std::string& dir) { writeFieldDataUnit(dir, headerFellingsFieldData(false)); },
+         {{}, headerFellings98Told},
+         {{}, headerFellings98Told},
+         "1: | SM",
+         "/DATA/ZDROJ",
+         {},
+         false,
+         nullptr,
+         "ETAT=0 ETAT_TO=0 ETAT_TV=500 ETAT_TVYB=0 LHC_MAX=0"},
+        {"maximum fellings below their range in field data 97",
+         DataKindFieldData97,
+         [](const std::string& dir) {
+             writeFieldDataUnit(dir, headerFellingsFieldData(true), testing::FieldDataStructure::V97);
+         },
+         {{}, headerFellings97Told},
+         {{}, headerFellings97Told},
+         "1: | SM",
+         "/DATA/ZDROJ",
+         {},
+         false,
+         nullptr,
+         "ETAT=0 ETAT_TO=0 ETAT_TV=0 ETAT_TVYB=0 LHC_MAX=0"},
+        {"maximum fellings of an exchange header that are no digits or outside their range",
+         DataKindExchange2,
+         [kHeaderColumns](const std::string& dir) {
+             writeExchange98(dir, "", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+             writeBytes(dir, "LHC.FST",
+                        exchangeDataFile(kHeaderColumns, {{"123", "Lesy", "1.1.2022", "31.12.2031", "-500",
+                                                           "abc", "2147483648", "-1"}}));
+         },
+         {{}, headerFellingsTold},
+         {{}, headerFellingsTold},
+         "1: | SM; 2: | BK",
+         "",
+         {},
+         false,
+         nullptr,
+         "ETAT=0 ETAT_TO=0 ETAT_TV=500 ETAT_TVYB=0 LHC_MAX=0"},
+        {"a cadastral code below its range in an exchange file",
+         DataKindExchange1,
+         [](const std::string& dir) {
+             writeExchange97(dir, {{"1", "a", "1", "1", "-1", "1", "SM"}},
+                             {"ODD", "DIL", "POR", "PSK", "KU_KOD", "ETAZ", "DR_ZKR"});
+         },
+         {cadastreTold},
+         {{}, {cadastreTold}},
+         "1: KU_KOD=0 | SM",
+         "",
+         {"KU_KOD"}},
         {"a field-data storey area of infinity",
          DataKindFieldData98,
          [](const std::string& dir) {
@@ -1370,6 +1516,7 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
         ASSERT_EQ(unit.StoredDataKind(), c.kind);
         expectBox(dialogs.texts(), c.atStart, "start", c.tablesSound);
+        if (!c.header.empty()) EXPECT_EQ(headerFellings(*unit.GetLHC()), c.header);
 
         dialogs.events.clear();
         main.menuItem(QStringLiteral("Tabulka11"))->trigger();

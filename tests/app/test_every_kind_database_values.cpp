@@ -169,8 +169,15 @@ std::vector<Column> rangeColumns() {
     const Key storey = group + Key{{"ETAZ", kPlanEtaz}};
     const Key egroup = kEnterpriseStand + Key{{"PSK", "01a"}};
     const Key estorey = egroup + Key{{"ETAZ", "01"}};
+    const Key unit = {{"LHC_KOD", "101"}, {"LHC_KOD_ID", "1"}};
     return {
+        // The header's maximum fellings: the thinning felling is what the total leaves.
+        {&kPlan, "LHC", "ETAT_TO", "1 = 1", TLHC::StaticClass(), "ETAT_TO", true, unit},
+        {&kPlan, "LHC", "ETAT_TC", "1 = 1", TLHC::StaticClass(), "ETAT_TV", true, unit},
         {&kPlan, "ETAZ", "VEK", "1 = 1", TEtaz::StaticClass(), "VEK", true, storey},
+        {&kPlan, "ETAZ", "ZAKM", "1 = 1", TEtaz::StaticClass(), "ZAKM", true, storey},
+        {&kPlan, "BEZLESI", "KU_KOD", "1 = 1", TBezlesi::StaticClass(), "KU_KOD", true,
+         kPlanStand + Key{{"BZL", "1"}}},
         {&kPlan, "ETAZ", "ETAZ_PP", "1 = 1", TEtaz::StaticClass(), "ETAZ_PP", false, storey},
         {&kPlan, "DREVINA", "ZAST", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "ZAST", true,
          storey + Key{{"DR_ZKR", "SM"}}},
@@ -187,6 +194,8 @@ std::vector<Column> rangeColumns() {
         {&kPlan, "DREVINA", "DR_TO", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "DR_TO", true,
          storey + Key{{"DR_ZKR", "SM"}}},
         {&kEnterprise, "T_ETAZ", "VEK", "ETAZ = '01'", TEtaz::StaticClass(), "VEK", true, estorey},
+        {&kEnterprise, "T_ETAZ", "ZAKM", "ETAZ = '01'", TEtaz::StaticClass(), "ZAKM", true, estorey},
+        {&kEnterprise, "T_PSK", "KU_KOD", "1 = 1", TPorostniSkupina::StaticClass(), "KU_KOD", true, egroup},
         {&kEnterprise, "T_ETAZ", "ZAL_P", "ETAZ = '01'", TEtaz::StaticClass(), "ZAL_P", false, estorey},
         {&kEnterprise, "T_DREVIN", "ZAST", "DR_ZKR = 'SM'", TDrevina::StaticClass(), "ZAST", true,
          estorey + Key{{"DR_ZKR", "SM"}}},
@@ -283,17 +292,25 @@ void expectToldAndLeftOut(const DbUnit& unit, Backend backend, const std::vector
 TEST(DatabaseValues, OutsideTheirDeclaredRangeAreToldOnceWithTheirRowAndLeftOutOfTheTables) {
     testing::application();
     const std::vector<Column> columns = rangeColumns();
-    for (const DbUnit* unit : {&kPlan, &kEnterprise})
-        for (const bool above : {false, true}) {
-            SCOPED_TRACE(std::string(unit->alias) + (above ? " above" : " below"));
-            std::vector<Damage> damages;
-            for (const Column& c : columns) {
-                if (c.unit != unit) continue;
-                const std::vector<SqlValue> values = outside(c);
-                damages.push_back({&c, values.size() > size_t{above} ? values[above] : SqlValue{}, true});
+    // A box shows its first ten messages: a unit takes ten damaged columns at a time.
+    constexpr size_t kShown = 10;
+    for (const DbUnit* unit : {&kPlan, &kEnterprise}) {
+        std::vector<const Column*> own;
+        for (const Column& c : columns)
+            if (c.unit == unit) own.push_back(&c);
+        for (size_t from = 0; from < own.size(); from += kShown)
+            for (const bool above : {false, true}) {
+                SCOPED_TRACE(std::string(unit->alias) + (above ? " above" : " below") + " from " +
+                             std::to_string(from));
+                std::vector<Damage> damages;
+                for (size_t i = from; i < std::min(own.size(), from + kShown); ++i) {
+                    const std::vector<SqlValue> values = outside(*own[i]);
+                    damages.push_back(
+                        {own[i], values.size() > size_t{above} ? values[above] : SqlValue{}, true});
+                }
+                expectToldAndLeftOut(*unit, Backend::SQLite, damages);
             }
-            expectToldAndLeftOut(*unit, Backend::SQLite, damages);
-        }
+    }
 }
 
 // A value of a numeric column that is no number its property takes: more than 32 bits in an
@@ -359,8 +376,8 @@ TEST(DatabaseValues, ThatTheDriverGivesAsNoNumberAreToldInCzechOnceAndLeftOutOfT
         }
 }
 
-// Rows that come twice, each of another level: each compartment, sub-compartment, stand and stand
-// group is loaded once and its repeat told with its table and key, and the tables are those of the
+// Rows that come twice, each of another level: each compartment, sub-compartment, stand, stand
+// group and storey is loaded once and its repeat told with its table and key, and the tables are those of the
 // unit without the repeats; no stand group is refused as already there.
 TEST(DatabaseValues, RowsThatComeTwiceAreLoadedOnceAndTold) {
     testing::application();
@@ -380,10 +397,12 @@ TEST(DatabaseValues, RowsThatComeTwiceAreLoadedOnceAndTold) {
           {"T_POR",
            "LHC_ID = 7 AND ODD = 1",
            {{"LHC_ID", "7"}, {"ODD", "1"}, {"DIL", "a"}, {"POR", "1"}, {"MAJ_KOD", "12"}}},
-          {"T_PSK", "1 = 1", kEnterpriseStand + Key{{"PSK", "01a"}}}}},
+          {"T_PSK", "1 = 1", kEnterpriseStand + Key{{"PSK", "01a"}}},
+          {"T_ETAZ", "ETAZ = '01'", kEnterpriseStand + Key{{"PSK", "01a"}, {"ETAZ", "01"}}}}},
         {&kPlan,
          {{"POROST", "LHC_KOD = 101 AND ODD = 1 AND ODD_ID = 0 AND DIL = 'a'", kPlanStand},
-          {"POROST_SKUP", "1 = 1", kPlanStand + Key{{"PSK", kPlanPsk}}}}},
+          {"POROST_SKUP", "1 = 1", kPlanStand + Key{{"PSK", kPlanPsk}}},
+          {"ETAZ", "1 = 1", kPlanStand + Key{{"PSK", kPlanPsk}, {"ETAZ", kPlanEtaz}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit->alias);

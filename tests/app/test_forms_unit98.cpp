@@ -356,7 +356,7 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
                                      {{"1", "a", "1", "1", "1", "SM", "1$2", "3$x"}}));
              testing::writeBytes(dir, "JP.FST", testing::exchangeDataFile({"ODD", "DIL", "JP"}, {}));
          },
-         {import_messages::DamageDegreeFailed("3$x")}},
+         {import_messages::DamageDegreeFailed("PP.FST", 13, "3$x")}},
         {"plan records",
          [](const std::string& dir) {
              std::string line(TUnivStareLHP::kRecordLength, ' ');

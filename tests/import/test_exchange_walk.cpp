@@ -191,8 +191,8 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
                                    "Při načítání dat se vyskytlo 3 hlášení:\n"
                                    "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
                                    "Číselník Cis_053.FST nelze načíst: soubor končí v hlavičce po 1 z "
-                                   "ohlášených 1000 sloupců\n"
-                                   "Chyba při načítání POSKOZ_R10.=\"3$x\""}));
+                                   "ohlášených 1000 sloupců\n" +
+                                   import_messages::DamageDegreeFailed("PP.FST", 14, "3$x")}));
     EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
     TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
     ASSERT_NE(bk, nullptr);
@@ -225,8 +225,9 @@ TEST_F(ExchangeWalkTest, ADamageDegreeThatDoesNotFitIsTold) {
         unit.LoadLHCHeader();
         loadMessages().flush();
         EXPECT_EQ(dialogs.texts(),
-                  c.told ? std::vector<std::string>{import_messages::DamageDegreeFailed(c.degrees)}
-                         : std::vector<std::string>{});
+                  c.told
+                      ? std::vector<std::string>{import_messages::DamageDegreeFailed("PP.FST", 13, c.degrees)}
+                      : std::vector<std::string>{});
         TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
         ASSERT_NE(bk, nullptr);
         ASSERT_EQ(bk->GetPoskozeniMN()->GetCount(), 2);
@@ -234,8 +235,10 @@ TEST_F(ExchangeWalkTest, ADamageDegreeThatDoesNotFitIsTold) {
             EXPECT_EQ(bk->GetPoskozeniMN()->GetElement(i)->GetPropertyAsInteger("POSKOZ_R"), c.stored[i]);
     }
     // A long value is quoted by its start.
-    EXPECT_EQ(import_messages::DamageDegreeFailed(long3),
-              "Chyba při načítání POSKOZ_R10.=\"" + long3.substr(0, 60) + "…\"");
+    EXPECT_EQ(import_messages::DamageDegreeFailed("PP.FST", 13, long3),
+              "Soubor PP.FST, řádek 13: Chyba při načítání POSKOZ_R10.=\"" + long3.substr(0, 60) +
+                  "…\" – stupeň poškození, který není celé číslo, není načten (jeho poškození zůstává bez "
+                  "stupně); ostatní stupně záznamu jsou načteny.");
     EXPECT_EQ(import_messages::BadValueEntry("VEK", "ž" + long3), "VEK „ž" + long3.substr(0, 59) + "…“");
 }
 
@@ -248,8 +251,8 @@ TEST_F(ExchangeWalkTest, BadNumbersOfTheUnitHeaderAreToldOnce) {
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     while (!unit.IsEndOfData()) unit.LoadNextCompartment(false);
-    const std::string told = "Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“, "
-                             "NOR_PAS „abc“. Ostatní hodnoty záznamu jsou načteny.";
+    const std::string told = "Soubor LHC.FST, řádek 10: hodnota není celé číslo: TEZ_PROC „12x“ (uložena je "
+                             "0), NOR_PAS „abc“ (uložena je 0). Ostatní hodnoty záznamu jsou načteny.";
     int times = 0;
     for (const std::string& box : dialogs.texts())
         for (size_t at = box.find(told); at != std::string::npos; at = box.find(told, at + 1)) ++times;
@@ -769,7 +772,8 @@ TEST_F(SourcesTest, WhatWasNotLoadedLeadsABoxOfManyMessages) {
     ASSERT_EQ(dialogs.texts().size(), 1u);
     std::string expected = sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 13, 11) + "\n" +
                            import_messages::RecordsBeyondCount("PP.FST", 12);
-    for (int i = 0; i < 10; ++i) expected += "\n" + import_messages::DamageDegreeFailed("x");
+    for (int i = 0; i < 10; ++i)
+        expected += "\n" + import_messages::DamageDegreeFailed("PP.FST", 13 + i, "x");
     EXPECT_EQ(dialogs.texts().front(), expected);
 }
 

@@ -86,7 +86,7 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         const std::vector<std::string> box = linesOf(d.texts()[0]);
         ASSERT_EQ(box.size(), 11u);
         EXPECT_EQ(box[0], "Při načítání dat se vyskytlo 10 hlášení:");
-        EXPECT_EQ(box[10], import_messages::DamageDegreeFailed("3$x"));
+        EXPECT_EQ(box[10], import_messages::DamageDegreeFailed("PP.FST", 27, "3$x"));
     }
     // The run's own two (the list duplicates over two lines, the unknown species), then the
     // loader's ten, counted once though the run walked the folder twice.
@@ -95,7 +95,8 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
     EXPECT_EQ(box[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
     EXPECT_EQ(box[1].rfind("Některé řádky seznamů mají stejný klíč.", 0), 0u) << box[1];
     EXPECT_EQ(box[3], compute_messages::UnknownSpecies({"QQ"}));
-    for (size_t i = 4; i < box.size(); ++i) EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("3$x"));
+    for (size_t i = 4; i < box.size(); ++i)
+        EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("PP.FST", 18 + static_cast<int>(i) - 4, "3$x"));
 }
 
 // A record of unit 12345, stand 5a, stand group `group`.
@@ -174,7 +175,8 @@ TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
              unit.DetectDataSource(false, dir, false, false);
              ASSERT_EQ(unit.StoredDataKind(), DataKindExchange1);
          },
-         {import_messages::DamageDegreeFailed("3$x"), model_messages::DuplicateStandGroup(" 1 ")}},
+         {import_messages::DamageDegreeFailed("PP.FST", 13, "3$x"),
+          model_messages::DuplicateStandGroup(" 1 ")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

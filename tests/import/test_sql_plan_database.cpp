@@ -234,7 +234,9 @@ TEST(PlanDatabaseRows, AUnitWithoutStandsGivesOneEmptyCompartmentAndTheWalkEnds)
     u.unit.LoadFirstCompartment();
     ASSERT_NE(u.unit.GetLHC()->GetOddeleni(), nullptr);
     EXPECT_EQ(u.unit.GetLHC()->GetOddeleni()->GetODD(), 0);
-    EXPECT_EQ(u.unit.GetLHC()->ETAT_TV, -30); // ETAT_TC - ETAT_TO
+    // ETAT_TC - ETAT_TO is below 0, which no felling is: told, and ETAT_TV keeps 0.
+    EXPECT_EQ(u.unit.GetLHC()->ETAT_TO, 80);
+    EXPECT_EQ(u.unit.GetLHC()->ETAT_TV, 0);
     EXPECT_TRUE(u.unit.IsEndOfData());
 }
 

@@ -104,6 +104,7 @@ TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
     registerModelTestClasses();
     const std::map<std::string, ClassRef> classes = {
         {"TLHC", TLHC::StaticClass()},
+        {"TLesniPlosnyPrvek", TLesniPlosnyPrvek::StaticClass()},
         {"TPorostniSkupina", TPorostniSkupina::StaticClass()},
         {"TEtaz", TEtaz::StaticClass()},
         {"TDrevina", TDrevina::StaticClass()},
