@@ -208,15 +208,22 @@ public:
     std::string lastError() const override { return error_; }
     const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
-    // The files of the tables of the unit's walk as they stand on disk.
+    // The files of the tables of the unit's walk, the header's too. A file that is the one the
+    // table layer last read or wrote stands as held, whatever its stamp: the program's own writes
+    // (the header's totals, the felling dialog, a grid) change no state; a file that another
+    // program wrote, replaced or removed stands with its stamp on disk.
     SourceDataState dataState(TLesniCelek& unit) override {
         SourceDataState state;
         if (!module_ || !walk_.sameAs(unit)) return state;
-        for (const db::Table* t : module_->WalkTables())
-            if (t->active() &&
-                std::none_of(state.entries.begin(), state.entries.end(),
-                             [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
-                state.entries.push_back(DataFileEntry(t->path()));
+        for (const db::Table* t : module_->DataTables()) {
+            if (!t->active() ||
+                std::any_of(state.entries.begin(), state.entries.end(),
+                            [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
+                continue;
+            SourceDataState::Entry entry = DataFileEntry(t->path());
+            if (entry.unreadable.empty() && !t->changedOnDisk()) entry.stamp = "held";
+            state.entries.push_back(std::move(entry));
+        }
         return state;
     }
 
