@@ -208,10 +208,11 @@ public:
     std::string lastError() const override { return error_; }
     const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
-    // The files of the tables of the unit's walk, the header's too. A file that is the one the
-    // table layer last read or wrote stands as held, whatever its stamp: the program's own writes
-    // (the header's totals, the felling dialog, a grid) change no state; a file that another
-    // program wrote, replaced or removed stands with its stamp on disk.
+    // The files of the tables of the unit's walk as they stand on disk, the header's too. The
+    // program writes the header back itself (a run's totals, the felling dialog, during a run
+    // too): while its file is the one the table layer last read or wrote it stands as held, so
+    // that those writes change no state, and one that another program wrote, replaced or removed
+    // stands with its stamp.
     SourceDataState dataState(TLesniCelek& unit) override {
         SourceDataState state;
         if (!module_ || !walk_.sameAs(unit)) return state;
@@ -221,7 +222,9 @@ public:
                             [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
                 continue;
             SourceDataState::Entry entry = DataFileEntry(t->path());
-            if (entry.unreadable.empty() && !t->changedOnDisk()) entry.stamp = "held";
+            if (entry.unreadable.empty() && sameText(extractFileName(t->path()), "LHC.DB") &&
+                !t->changedOnDisk())
+                entry.stamp = "held";
             state.entries.push_back(std::move(entry));
         }
         return state;

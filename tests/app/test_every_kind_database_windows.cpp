@@ -307,5 +307,18 @@ TEST(DatabaseWindows, ADatabaseLockedAtARunsStartStopsTheRunAndSaysWhoHoldsIt) {
     }
 }
 
+// The header table gone from the plan database after the start: the next run stops, told in Czech
+// with the table's name and the run's stop sentence, and records nothing.
+TEST(DatabaseWindows, AHeaderTableGoneFromTheDatabaseIsNamedInCzechByTheRun) {
+    testing::application();
+    UnitStart start(Backend::SQLite, DataKindAliasDatabase);
+    if (!start.ready()) return;
+    start.sql.writer().run("ALTER TABLE LHC RENAME TO LHC_JINDE");
+    const std::vector<std::string> told = start.compute();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], import_messages::LoadFailed(import_messages::TableNotInDatabase("LHC"), "", true));
+    EXPECT_EQ(start.recorded(), "");
+}
+
 } // namespace
 } // namespace ruxa
