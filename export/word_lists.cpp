@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "export/docx_document.h"
 #include "export/export_messages.h"
@@ -257,10 +258,25 @@ void WordExport::WritePhenotypeClasses() {
     ListTable t(TBGenetComponent());
     try {
         t.open();
-    } catch (const db::DbError&) {
-        dialogs().showMessage(export_messages::PhenotypeTableOutdated());
+    } catch (const db::DbError& e) {
+        // A computation of an older version wrote no such table; one that cannot be opened (held
+        // by a grid with an unsaved edit, damaged ...) is told as the table layer tells it.
+        dialogs().showMessage(e.fault == db::DbError::Fault::Missing
+                                  ? export_messages::PhenotypeTableOutdated()
+                                  : db::userMessage(e));
         return;
     }
+    // A table of an older computation lacks fields that the document reads.
+    static const char* const kRead[] = {"LHC_NAZ", "Platnost", "Okres",    "Majetek",    "LesObl",
+                                        "Odd",     "Dil",      "Por",      "Skup",       "StareOzn",
+                                        "Drev",    "GenKl",    "Vek",      "Plocha",     "PlDrev",
+                                        "LVS",     "LT",       "HospSoub", "ZasobaDrev", "ObnTez"};
+    const std::vector<std::string> held = t.fieldNames();
+    for (const char* name : kRead)
+        if (std::none_of(held.begin(), held.end(), [&](const std::string& f) { return sameText(f, name); })) {
+            dialogs().showMessage(export_messages::PhenotypeTableOutdated());
+            return;
+        }
     const std::string prefix = progressText_;
     SectionDocument out(templateName(17));
     out.doc = newOutput(*out.templ, outputName(17));

@@ -78,8 +78,28 @@ std::string DatabaseRowRepeated(const std::string& row) {
     return row + ": řádek se stejným klíčem už je načten, tento se nenačte.";
 }
 
-std::string LoadFailed(const std::string& error) {
-    return "Oddělení nebylo načteno: " + error;
+namespace {
+// "<lead>." or "<lead>: <reason>." (a reason that ends with a full stop keeps its own).
+std::string ledBy(const std::string& lead, const std::string& reason) {
+    if (reason.empty()) return lead + ".";
+    return lead + ": " + reason + (reason.back() == '.' ? "" : ".");
+}
+} // namespace
+
+std::string LoadFailed(const std::string& reason, const std::string& driverText, bool duringRun) {
+    const std::string text = ledBy("Oddělení nebylo načteno", reason);
+    return withDriverText(duringRun ? text + " " + sources_messages::RunStoppedNotRecorded() : text,
+                          driverText);
+}
+
+std::string DatabaseLocked(bool byKeptTransaction) {
+    return byKeptTransaction ? "databázi drží zamčenou neukončená transakce okna Výběry tohoto programu, "
+                               "kterou je nutno nejdřív ukončit (zavřením okna Výběry)"
+                             : "databázi právě drží zamčenou jiný program nebo jiné spojení";
+}
+
+std::string TableNotInDatabase(const std::string& table) {
+    return "v databázi chybí tabulka " + table;
 }
 
 std::string ConnectionBroken(const std::string& driverText, bool duringRun) {
@@ -97,8 +117,8 @@ std::string StatusConnectionLost() {
     return "Spojení s databází se přerušilo, nic z neukončené transakce okna se neuložilo.";
 }
 
-std::string HeaderNotRead(const std::string& error) {
-    return "Hlavička LHC nebyla načtena: " + error;
+std::string HeaderNotRead(const std::string& reason, const std::string& driverText) {
+    return withDriverText(ledBy("Hlavička LHC nebyla načtena", reason), driverText);
 }
 
 std::string NoUnitInDatabase() {

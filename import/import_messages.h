@@ -36,8 +36,15 @@ std::string DatabaseValueOutOfRange(const std::string& row, const std::string& e
 std::string DatabaseValueNotNumber(const std::string& row, const std::string& entry);
 // A row whose key an earlier row of the same table had: the first one is loaded, this one is not.
 std::string DatabaseRowRepeated(const std::string& row);
-// A failure of the database while loading, with the driver's text.
-std::string LoadFailed(const std::string& error);
+// A failure of the database while loading: why, when the program can say it (a sentence of its
+// own, or one of the reasons below); then, `duringRun`, the sentence that ends a computation's
+// stops; the driver's text after them (none when `driverText` is empty).
+std::string LoadFailed(const std::string& reason, const std::string& driverText, bool duringRun);
+// Reasons of LoadFailed and HeaderNotRead: the database locked by another program or connection,
+// or by a transaction of the transfer window whose commit failed and which it keeps; a table the
+// statement reads that the database does not hold.
+std::string DatabaseLocked(bool byKeptTransaction);
+std::string TableNotInDatabase(const std::string& table);
 // The connection to the database broke while loading (the server ended it): a sentence of its
 // own, then, `duringRun`, the sentence that ends a computation's stops, the driver's text after
 // them (none when `driverText` is empty: the driver gave none).
@@ -46,8 +53,8 @@ std::string ConnectionBroken(const std::string& driverText, bool duringRun);
 // its status line.
 std::string TransferConnectionLost();
 std::string StatusConnectionLost();
-// The unit header of a database could not be read (the driver's text follows).
-std::string HeaderNotRead(const std::string& error);
+// The unit header of a database could not be read: why, as LoadFailed says it, and the driver's text.
+std::string HeaderNotRead(const std::string& reason, const std::string& driverText);
 // The plan database and the enterprise database as the planner knows them.
 std::string PlanDatabaseName();
 std::string EnterpriseDatabaseName();

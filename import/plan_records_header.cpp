@@ -24,6 +24,10 @@ namespace msg = import_messages;
 
 // ---- The unit header ----
 
+std::string UnitListPath() {
+    return joinPath(programDir(), "ciselnik", "SEZLHC00.DB");
+}
+
 bool NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader, bool tell) {
     const std::string code = reader.Field(2) + reader.Field(3) + reader.Field(4) + reader.Field(5);
     header.LHC_KOD = DigitsToInt(code);
@@ -33,7 +37,7 @@ bool NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader, bool tell) {
     header.PUVOD_DAT = "LHP 160";
     // The unit list of the code-list folder: the row of the unit with an empty A.
     try {
-        db::Table units("", joinPath(programDir(), "ciselnik", "SEZLHC00.DB"));
+        db::Table units("", UnitListPath());
         units.setExclusive(true);
         units.open();
         const std::string key = std::to_string(header.LHC_KOD);

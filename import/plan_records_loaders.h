@@ -27,6 +27,8 @@ void NactiDalsiZaznamyOddeleni_LHP(TOddeleni& compartment, TUnivStareLHP& reader
 // of the program's "ciselnik" folder; false when that table cannot be read, which is told with
 // `tell`.
 bool NactiLHC_LHP(TLHC& header, TUnivStareLHP& reader, bool tell = true);
+// That unit list: the path of SEZLHC00.DB in the program's "ciselnik" folder.
+std::string UnitListPath();
 
 // Merges the stand groups of every sub-compartment of the compartment as the map block's table
 // P0110.DBF at filePath lists them (rows of ODDELENI and POROST, else DILEC, by SKUPINA).

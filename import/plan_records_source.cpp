@@ -7,6 +7,7 @@
 #include "import/plan_records_loaders.h"
 #include "import/plan_records_reader.h"
 #include "model/unit_levels.h"
+#include "platform/files.h"
 #include "sources/load_messages.h"
 #include "sources/source_reader.h"
 
@@ -47,6 +48,13 @@ class PlanRecordLoader : public PlanRecordReader {
 public:
     std::unique_ptr<PlanRecordCursor> createCursor() override {
         return std::make_unique<PlanRecordFileCursor>();
+    }
+    // The record files, and the unit list that gives the header its name and validity.
+    SourceDataState dataState(TLesniCelek& unit) override {
+        SourceDataState state = PlanRecordReader::dataState(unit);
+        const std::string list = UnitListPath();
+        state.entries.push_back(DataFileEntry(resolvePath(list).value_or(list)));
+        return state;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "codelists/number_helpers.h"
 #include "import/import_messages.h"
@@ -32,12 +33,40 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The table of a driver's "no such table" (SQLite) or "relation ... does not exist" (PostgreSQL).
+std::optional<std::string> missingTableOf(const QSqlError& e) {
+    const std::string code = e.nativeErrorCode().toStdString(), text = e.databaseText().toStdString();
+    if (const size_t at = text.find("no such table: "); at != std::string::npos && code == "1")
+        return trim(text.substr(at + 15));
+    if (code == "42P01") {
+        const size_t from = text.find('"'), to = text.find('"', from + 1);
+        if (from != std::string::npos && to != std::string::npos) return text.substr(from + 1, to - from - 1);
+    }
+    return std::nullopt;
+}
+
 SqlError driverError(const QSqlError& e) {
     std::string text = trim(e.text().toStdString());
     if (text.empty()) return SqlError::unexplained(import_messages::UnknownDatabaseError());
     SqlError error(text);
     error.byDriver = true;
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes; PostgreSQL's lock_not_available.
+    bool number = false;
+    const int code = e.nativeErrorCode().toInt(&number);
+    if ((number && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)) ||
+        e.nativeErrorCode() == QLatin1String("55P03"))
+        error.why = SqlError::Reason::Locked;
+    else if (std::optional<std::string> table = missingTableOf(e)) {
+        error.why = SqlError::Reason::NoSuchTable;
+        error.table = *table;
+    }
     return error;
+}
+
+// The program's open connections, to tell a lock that one of them holds.
+std::set<const SqlConnection*>& liveConnections() {
+    static std::set<const SqlConnection*> connections;
+    return connections;
 }
 
 // Whether the driver's transaction is still open after a COMMIT that failed. SQLite keeps it (a
@@ -147,10 +176,12 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const SqlAlias& alias, const 
             throw error;
         }
     }
+    liveConnections().insert(c.get());
     return c;
 }
 
 SqlConnection::~SqlConnection() {
+    liveConnections().erase(this);
     if (name_.empty()) return;
     failed_.clear();
     {
@@ -172,6 +203,7 @@ void SqlConnection::beginTransaction() {
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     if (!db.transaction()) throw driverError(db.lastError());
     inTransaction_ = true;
+    commitFailed_ = false;
 }
 
 void SqlConnection::commit() {
@@ -180,6 +212,7 @@ void SqlConnection::commit() {
     QSqlDatabase db = QSqlDatabase::database(qs(name_), false);
     const bool ok = db.commit();
     failed_.clear();
+    commitFailed_ = !ok;
     if (ok) return;
     const SqlError error = driverError(db.lastError());
     inTransaction_ = transactionLeftOpen(db);
@@ -208,9 +241,16 @@ void SqlConnection::endSnapshot() {
     if (snapshot_) commit();
 }
 
-// Keeps the query of a failed statement (see failed_) and gives the driver's error.
+// Keeps the query of a failed statement (see failed_) and gives the driver's error: a lock that
+// another connection of this program holds with a transaction its failed commit kept is told so.
 SqlError SqlConnection::failed(QSqlQuery query) {
     SqlError error = driverError(query.lastError());
+    if (error.why == SqlError::Reason::Locked)
+        for (const SqlConnection* other : liveConnections())
+            if (other != this && other->keptAfterFailedCommit() && other->alias_.driver == alias_.driver &&
+                other->alias_.databaseName == alias_.databaseName &&
+                other->alias_.hostName == alias_.hostName)
+                error.why = SqlError::Reason::LockedByKeptTransaction;
     failed_.push_back(std::move(query));
     return error;
 }

@@ -32,6 +32,12 @@ public:
     bool driverGaveNoText = false;
     // what() is the driver's own text (not one of the program's).
     bool byDriver = false;
+    // What the driver's error code says: the database locked by another connection (by one of
+    // this program's own that holds a transaction whose commit failed, as the transfer window
+    // keeps it), or a table the statement names missing (`table`).
+    enum class Reason { Other, Locked, LockedByKeptTransaction, NoSuchTable };
+    Reason why = Reason::Other;
+    std::string table;
 };
 
 // One section of the alias file.
@@ -99,6 +105,8 @@ public:
     bool isOpen() const;
 
     bool inTransaction() const { return inTransaction_; }
+    // The transaction stayed open after its commit failed (SQLite), until it ends.
+    bool keptAfterFailedCommit() const { return inTransaction_ && commitFailed_; }
     // Starts a transaction unless one is active.
     void beginTransaction();
     // Commits the active transaction, if any. When the commit fails, inTransaction() tells whether
@@ -137,6 +145,7 @@ private:
     std::string name_;
     bool inTransaction_ = false;
     bool snapshot_ = false;
+    bool commitFailed_ = false;
 };
 
 // A numeric column's value as the driver gives it: NULL, a finite number, or what is no number

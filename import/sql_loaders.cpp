@@ -38,10 +38,36 @@ SourceDataState CompartmentsOfDatabase(const std::string& database,
     return {{{database, true, list, {}}}};
 }
 
+// What a failure of the database says: why in Czech where the driver's code tells it (a lock, a
+// missing table) or the program's own sentence, and the driver's text where it adds to that.
+struct DatabaseFailure {
+    std::string reason, driverText;
+};
+DatabaseFailure failureOf(const std::exception& e) {
+    const auto* sql = dynamic_cast<const SqlError*>(&e);
+    if (!sql || !sql->byDriver) return {e.what(), {}};
+    using Reason = SqlError::Reason;
+    switch (sql->why) {
+    case Reason::Locked:
+    case Reason::LockedByKeptTransaction:
+        return {import_messages::DatabaseLocked(sql->why == Reason::LockedByKeptTransaction), e.what()};
+    case Reason::NoSuchTable:
+        return {import_messages::TableNotInDatabase(sql->table), {}};
+    default:
+        return {{}, e.what()};
+    }
+}
+
+// The unit header not read: told in one box.
+void tellHeaderNotRead(const std::exception& e) {
+    const DatabaseFailure failure = failureOf(e);
+    dialogs().showMessage(import_messages::HeaderNotRead(failure.reason, failure.driverText));
+}
+
 // A failure while a compartment or the state of the unit's data is read is told (a connection that
-// `connected` finds gone after it as a broken connection, which ends a computation under way: the
-// run holds the loaders' messages); nothing is given and `stop` ends the walk, which could not go
-// on from a row in the middle of a compartment.
+// `connected` finds gone after it as a broken connection), ending a computation under way (the run
+// holds the loaders' messages); nothing is given and `stop` ends the walk, which could not go on
+// from a row in the middle of a compartment.
 template <class F, class Connected, class Stop>
 auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
     try {
@@ -49,9 +75,10 @@ auto guarded(F&& load, Connected&& connected, Stop&& stop) -> decltype(load()) {
     } catch (const std::exception& e) {
         const auto* sql = dynamic_cast<const SqlError*>(&e);
         const bool duringRun = loadMessages().held();
+        const DatabaseFailure failure = failureOf(e);
         const std::string text =
             connected()
-                ? import_messages::LoadFailed(e.what())
+                ? import_messages::LoadFailed(failure.reason, failure.driverText, duringRun)
                 : import_messages::ConnectionBroken(sql && sql->driverGaveNoText ? "" : e.what(), duringRun);
         // A computation's stop leads the one box of its end, before the notes it held.
         if (duringRun)
@@ -129,7 +156,7 @@ public:
             LoadDatabaseLHCHeader(*unit.GetLHC(), *db->connection(), key.lhcKod, key.lhcKodId);
             endReadOutsideSnapshot(*db->connection());
         } catch (const std::exception& e) {
-            if (!keep) dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            if (!keep) tellHeaderNotRead(e);
             dropConnection(unit);
             return true;
         }
@@ -278,7 +305,7 @@ public:
         try {
             if (readHeader(unit, *form) && pickedNow) unit.TellUnitPicked();
         } catch (const std::exception& e) {
-            if (!keep) dialogs().showMessage(import_messages::HeaderNotRead(e.what()));
+            if (!keep) tellHeaderNotRead(e);
             // The next walk connects again.
             form->Disconnect();
         }

@@ -26,10 +26,13 @@ FileError notWritable(FileKind kind, const std::string& path, int err) {
     return fileWriteFailure(kind, path, err);
 }
 
-bool sameFile(int fd, const std::string& path) {
+// 0 when the descriptor is the file at the path, -1 when another file or none stands there, else
+// the system's error number of a state that cannot be read.
+int sameFile(int fd, const std::string& path) {
     struct stat a, b;
-    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    if (::fstat(fd, &a) != 0) return errno;
+    if (const int error = statPath(path, b)) return error == ENOENT || error == ENOTDIR ? -1 : error;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 0 : -1;
 }
 } // namespace
 
@@ -79,8 +82,15 @@ std::unique_ptr<FileLock> FileLock::acquire(const std::string& path, Range range
             pause = std::min(pause * 2, std::chrono::milliseconds(20));
         }
         // A writer may have renamed a new file over the path while we waited.
-        if (sameFile(fd, path)) return std::unique_ptr<FileLock>(new FileLock(fd));
+        const int same = sameFile(fd, path);
+        if (same == 0) return std::unique_ptr<FileLock>(new FileLock(fd));
         ::close(fd);
+        // A state the system cannot read is no other process's lock: a writer is told the system's
+        // reason, a reader by its own read.
+        if (same > 0) {
+            if (exclusive) throw fileWriteFailure(kind, path, same);
+            return std::unique_ptr<FileLock>(new FileLock(-1));
+        }
         if (!create && ::access(path.c_str(), F_OK) != 0) return std::unique_ptr<FileLock>(new FileLock(-1));
     }
     return nullptr;

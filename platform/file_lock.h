@@ -21,10 +21,10 @@ public:
     enum class Mode { Shared, Exclusive };
 
     // Waits up to `wait` for the lock; nullptr when another process holds it all that time.
-    // Throws FileError when the file cannot be opened for an exclusive lock; one on a read-only
-    // file gives fileReadOnlyError. A missing file is created when `create` is set; otherwise the
-    // lock holds nothing, as does a shared lock on a file that cannot be opened and any lock on a
-    // file system without locks.
+    // Throws FileError when the file cannot be opened for an exclusive lock, or its state cannot
+    // be read (with the system's reason); one on a read-only file gives fileReadOnlyError. A missing file is
+    // created when `create` is set; otherwise the lock holds nothing, as does a shared lock on a file that
+    // cannot be opened and any lock on a file system without locks.
     static std::unique_ptr<FileLock> acquire(const std::string& path, Range range, Mode mode,
                                              std::chrono::milliseconds wait, FileKind kind = FileKind::File,
                                              bool create = false);

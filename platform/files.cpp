@@ -454,6 +454,10 @@ FileError fileReadOnlyFailure(FileKind kind, const std::string& path) {
     return FileError(fileReadOnlyError(kind, path), path, platform_messages::FileIsReadOnly());
 }
 
+int statPath(const std::string& path, struct stat& st) {
+    return statOf(path, st);
+}
+
 std::string fileStamp(const std::string& path, int* error, bool changeTime) {
     struct stat st;
     if (int e = statOf(path, st)) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace ruxa {
 
 struct FileError : std::runtime_error {
@@ -91,6 +93,8 @@ bool isReadOnlyFile(const std::string& path);
 // replaced; empty when there is none or its state cannot be read, and then `error`, when given,
 // receives the system's error number (ENOENT for a file that is not there).
 std::string fileStamp(const std::string& path, int* error = nullptr, bool changeTime = true);
+// stat(2) of a path through the read seam below: 0, or the system's error number.
+int statPath(const std::string& path, struct stat& st);
 // Opens an existing file for reading in binary; nil on failure, with the error number in `error`.
 std::FILE* openFileForRead(const std::string& path, int& error);
 

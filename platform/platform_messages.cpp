@@ -107,6 +107,46 @@ std::string TableDamaged(const std::string& file, const std::string& detail) {
            detail + ")";
 }
 
+std::string TableNotOfFormat() {
+    return "soubor není tabulka Paradox";
+}
+
+std::string TableTruncated() {
+    return "soubor je kratší, než udává jeho hlavička";
+}
+
+std::string TableHeaderDamaged() {
+    return "hlavička tabulky udává nemožné hodnoty";
+}
+
+std::string TableRecordsDamaged() {
+    return "bloky záznamů tabulky jsou porušené";
+}
+
+std::string TablePasswordRefused() {
+    return "tabulka je zašifrovaná a nastavené heslo ji neotevře";
+}
+
+std::string TableCodePageUnsupported(int codePage) {
+    return "kódová stránka " + std::to_string(codePage) + " není podporována";
+}
+
+std::string TableMemoFileMissing() {
+    return "chybí soubor poznámek (.MB) tabulky";
+}
+
+std::string TableMemoDamaged() {
+    return "soubor poznámek (.MB) tabulky je porušený";
+}
+
+std::string TableIndexDamaged() {
+    return "primární index (.PX) tabulky je porušený";
+}
+
+std::string TableContentDamaged() {
+    return "obsah souboru nelze přečíst";
+}
+
 std::string TableMissing(const std::string& file) {
     return "Tabulka " + file +
            " neexistuje. Proveďte výpočet znovu, nebo zkontrolujte nastavení "

@@ -48,7 +48,7 @@ std::string IniValueWithLineBreak(const std::string& key);
 
 // A table's failure as the user is told it, naming the table by its file name and saying what to
 // do: a key already in the table, the table held by a grid or another program, changed by another
-// program since it was read, a damaged file (`detail` is the reader's own text), a missing file,
+// program since it was read, a damaged file (`detail` says what is wrong, as below), a missing file,
 // and any other failure of the table layer (`detail` its own text).
 std::string TableKeyViolation(const std::string& file);
 std::string TableBusy(const std::string& file);
@@ -59,6 +59,21 @@ std::string TableFailed(const std::string& file, const std::string& detail);
 // An integer that field `field` of table `file` cannot hold: it holds -limit to limit.
 std::string ValueOutOfFieldRange(const std::string& value, const std::string& field, const std::string& file,
                                  int64_t limit);
+
+// What is wrong with a table file that reads but holds no table (the detail of TableDamaged): no
+// table of the format, shorter than its header says, a header or record blocks that cannot be, a
+// session password that does not open it, a code page not supported, its memo file missing or
+// damaged, its primary index damaged, or damage not named.
+std::string TableNotOfFormat();
+std::string TableTruncated();
+std::string TableHeaderDamaged();
+std::string TableRecordsDamaged();
+std::string TablePasswordRefused();
+std::string TableCodePageUnsupported(int codePage);
+std::string TableMemoFileMissing();
+std::string TableMemoDamaged();
+std::string TableIndexDamaged();
+std::string TableContentDamaged();
 
 // The caption of the table layer's warnings; a table read without its memo file, a table of an
 // unknown language driver, and the refusal to write the table while its memo file is missing.

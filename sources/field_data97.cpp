@@ -216,7 +216,7 @@ void TOvr::GetPhsFolder(std::string& folder) const {
     folder = PhsFolderOf(dataFolder_);
 }
 
-std::vector<const db::Table*> TOvr::WalkTables() const {
+std::vector<const db::Table*> TOvr::DataTables() const {
     std::vector<const db::Table*> out;
     for (const DataTable97& t : kDataTables)
         if (auto it = tables_.find(t.component); it != tables_.end()) out.push_back(it->second.get());

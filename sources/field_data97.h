@@ -55,10 +55,8 @@ public:
     // The table component of that name (TB_ODD, Tb_jine, TB_MEL_DREV ...); throws std::out_of_range.
     db::Table& table(const std::string& component);
     bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
-    // The data tables a walk reads, the header's with them (the 97 structure takes no header back).
-    std::vector<const db::Table*> WalkTables() const;
-    // Every data table: those of the walk.
-    std::vector<const db::Table*> DataTables() const { return WalkTables(); }
+    // Every data table, the header's too: a walk reads them all.
+    std::vector<const db::Table*> DataTables() const;
     // FindNavrhDrev or FindTezobDrev; throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }
 

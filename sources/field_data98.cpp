@@ -252,12 +252,6 @@ TOvr98::~TOvr98() {
     }
 }
 
-std::vector<const db::Table*> TOvr98::WalkTables() const {
-    std::vector<const db::Table*> out = DataTables();
-    std::erase(out, data_[static_cast<size_t>(T98::LHC)]);
-    return out;
-}
-
 std::vector<const db::Table*> TOvr98::DataTables() const {
     std::vector<const db::Table*> out;
     for (const db::Table* t : data_)

@@ -119,10 +119,8 @@ public:
     bool hasTable(const std::string& component) const { return tables_.count(component) != 0; }
     // A data table of the plan (the same object as table() gives for its component).
     db::Table& data(T98 t) { return *data_[static_cast<size_t>(t)]; }
-    // The data tables a walk reads its compartments from: all but the header, which the program
-    // writes back itself (none before the module made them).
-    std::vector<const db::Table*> WalkTables() const;
-    // Every data table, the header's too.
+    // Every data table of the plan, the header's too (none before the module made them): a walk
+    // reads them all.
     std::vector<const db::Table*> DataTables() const;
     // The finder of that name (FindNavrhDrev, FindDrZkr ...); throws std::out_of_range.
     TKSekvenFind& finder(const std::string& name) { return finders_.at(name); }

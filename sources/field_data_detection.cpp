@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paradox/paradox.h"
+#include "sources/field_data98.h"
 #include "sources/field_data_loading.h"
 #include "sources/forest_unit.h"
 #include "sources/sources_messages.h"
@@ -38,21 +39,29 @@ public:
         db::session().removePassword(password);
         db::session().addPassword(password);
         int kind = DataKindNone;
+        std::string table = "LHC.DB";
         try {
             {
-                auto lhc = openReadOnly(folder.dir, "LHC.DB");
+                auto lhc = openReadOnly(folder.dir, table);
                 kind = lhc->hasField("LHC_PN_PRO") ? DataKindFieldData98 : DataKindFieldData97;
                 lhc->first();
                 folder.unit.GetLHC()->LHC_KOD =
                     lhc->eof() ? 0 : DigitsToInt(lhc->field("LHC_KOD").asString());
             }
-            auto etaz = openReadOnly(folder.dir, "ETAZ.DB");
+            table = "ETAZ.DB";
+            auto etaz = openReadOnly(folder.dir, table);
             if (!etaz->hasField("PODIL_ET") && !folder.skipCompatCheck) {
                 dialogs().showMessage(sources_messages::NotCompatible());
                 kind = DataKindNone;
             }
         } catch (const std::exception& e) {
-            dialogs().showMessage(sources_messages::TableUnreadable(e.what()));
+            // What is wrong with a damaged table, or why it did not open, in Czech.
+            const auto* d = dynamic_cast<const db::DbError*>(&e);
+            const std::string why = !d ? e.what()
+                                    : d->fault == db::DbError::Fault::Unreadable && !d->reason.empty()
+                                        ? d->reason
+                                        : TableNotOpenedReason(*d);
+            dialogs().showMessage(sources_messages::TableUnreadable(table, why));
             kind = DataKindNone;
         }
         if (kind != DataKindNone && folder.writeManagerNe)

@@ -226,15 +226,25 @@ public:
     std::string lastError() const override { return error_; }
     const SourceDetection* detection() const override { return &FieldDataDetectionTest(); }
 
-    // The files of the tables of the unit's walk as they stand on disk.
+    // The files of the tables of the unit's walk as they stand on disk, the header's too. The
+    // program writes the header back itself (a run's totals, the felling dialog, during a run
+    // too): while its file is the one the table layer last read or wrote it stands as held, so
+    // that those writes change no state, and one that another program wrote, replaced or removed
+    // stands with its stamp.
     SourceDataState dataState(TLesniCelek& unit) override {
         SourceDataState state;
         if (!module_ || !walk_.sameAs(unit)) return state;
-        for (const db::Table* t : module_->WalkTables())
-            if (t->active() &&
-                std::none_of(state.entries.begin(), state.entries.end(),
-                             [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
-                state.entries.push_back(DataFileEntry(t->path()));
+        for (const db::Table* t : module_->DataTables()) {
+            if (!t->active() ||
+                std::any_of(state.entries.begin(), state.entries.end(),
+                            [&](const SourceDataState::Entry& e) { return e.name == t->path(); }))
+                continue;
+            SourceDataState::Entry entry = DataFileEntry(t->path());
+            if (entry.unreadable.empty() && sameText(extractFileName(t->path()), "LHC.DB") &&
+                !t->changedOnDisk())
+                entry.stamp = "held";
+            state.entries.push_back(std::move(entry));
+        }
         return state;
     }
 

@@ -278,8 +278,16 @@ void TLesniCelek::LoadLHCHeader() {
         break;
     }
     HeaderLoaded = reader->loadHeader(*this);
-    if (!HeaderLoaded && !reader->lastError().empty()) dialogs().showMessage(reader->lastError());
-    if (k == DataKindFieldData97 || k == DataKindFieldData98) AdresarStandardu = GetZdrojNazev();
+    const bool fieldData = k == DataKindFieldData97 || k == DataKindFieldData98;
+    if (!HeaderLoaded && !reader->lastError().empty()) {
+        // A field-data header that does not load refuses a run's walk (compartment_walk.cpp): the
+        // box says that the run stopped.
+        const bool refusesRun = fieldData && loadMessages().held();
+        dialogs().showMessage(refusesRun
+                                  ? reader->lastError() + " " + sources_messages::RunStoppedNotRecorded()
+                                  : reader->lastError());
+    }
+    if (fieldData) AdresarStandardu = GetZdrojNazev();
 }
 
 bool TLesniCelek::SaveLHCHeader(HeaderWrite what) {

@@ -29,8 +29,8 @@ std::string CatalogueUnreadable(const std::string& file) {
     return "Soubor " + file + " chybí nebo jej nelze přečíst, data beru jako IS 98 bez katalogu 2000.";
 }
 
-std::string TableUnreadable(const std::string& error) {
-    return "Tabulky zdroje dat nelze přečíst: " + error;
+std::string TableUnreadable(const std::string& table, const std::string& why) {
+    return "Tabulky zdroje dat nelze přečíst: tabulku " + table + " nelze otevřít (" + why + ").";
 }
 
 std::string NoCompartmentList() {
@@ -402,7 +402,8 @@ std::string NoDataFileRead() {
 }
 
 std::string StandRecordsMissing(const std::string& folder) {
-    return "V adresáři ISHÚL \"" + folder + "\" chybí soubor PP.FST, nenačte se žádné oddělení.";
+    return "V adresáři ISHÚL \"" + folder + "\" chybí soubor PP.FST, nenačte se žádné oddělení. " +
+           RunStoppedNotRecorded();
 }
 
 std::string LoadingCompartment(int number) {

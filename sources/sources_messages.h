@@ -23,8 +23,8 @@ std::string DataFileNotRead(const std::string& path, const std::string& reason, 
 std::string NotCompatible();
 // KATALOG.FST missing or unreadable while JP.FST has the column POR.
 std::string CatalogueUnreadable(const std::string& file);
-// LHC.DB or ETAZ.DB of a field-data folder could not be read.
-std::string TableUnreadable(const std::string& error);
+// LHC.DB or ETAZ.DB (`table`) of a field-data folder could not be read, and why.
+std::string TableUnreadable(const std::string& table, const std::string& why);
 // The compartment list of a kind without a source.
 std::string NoCompartmentList();
 // The caption of the progress window while the compartment list of a field-data unit is built
@@ -186,7 +186,7 @@ std::string FolderMissing(const std::string& folder);
 // Every data file of an exchange-standard folder was refused: nothing is loaded.
 std::string NoDataFileRead();
 // The stand records file PP.FST is not in the standard folder (it went after the folder was
-// chosen): no compartment is loaded.
+// chosen): no compartment is loaded, and the run whose walk met it stopped (only a run walks).
 std::string StandRecordsMissing(const std::string& folder);
 std::string LoadingCompartment(int number);
 // The captions of the progress windows of the index pass and of the merge of one compartment.

@@ -35,6 +35,14 @@ std::string RefusedCellText(const std::string& text, FieldType type) {
     }
 }
 
+std::string FellingSumTooLargeText(int64_t sum, bool withSelectionFelling) {
+    return std::string(withSelectionFelling ? "Součet zadaných těžeb s těžbou výběrnou ("
+                                            : "Součet zadaných těžeb (") +
+           std::to_string(sum) +
+           ") je mimo rozsah, který pojme hlavička LHC (-2147483648 až 2147483647); zadejte menší "
+           "hodnoty.";
+}
+
 std::string CannotStoreMaxFellingsText() {
     return "Tento zdroj dat neumožňuje uložit maximální výši těžeb; zadané hodnoty nebyly uloženy.";
 }

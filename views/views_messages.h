@@ -1,6 +1,7 @@
 #pragma once
 // The user texts of the result views.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/table_data.h"
@@ -15,6 +16,9 @@ std::string RefusedCellText(const std::string& text, FieldType type);
 
 // The felling-totals dialog on a data source that cannot store the unit header.
 std::string CannotStoreMaxFellingsText();
+// The felling dialog's two entries whose sum (alone, or with the selection-system felling) no
+// integer field of the header holds.
+std::string FellingSumTooLargeText(int64_t sum, bool withSelectionFelling);
 
 // A drawn report over a result table of an older computation, which lacks the report's fields.
 std::string ReportNeedsNewFieldsText();

@@ -31,6 +31,34 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// What is wrong with a file the reader refused, in the planner's words.
+std::string damageText(const ParadoxError& e) {
+    using Damage = ParadoxError::Damage;
+    switch (e.damage) {
+    case Damage::NotATable:
+        return platform_messages::TableNotOfFormat();
+    case Damage::Truncated:
+        return platform_messages::TableTruncated();
+    case Damage::Header:
+        return platform_messages::TableHeaderDamaged();
+    case Damage::Records:
+        return platform_messages::TableRecordsDamaged();
+    case Damage::Encrypted:
+        return platform_messages::TablePasswordRefused();
+    case Damage::CodePage:
+        return platform_messages::TableCodePageUnsupported(e.codePage);
+    case Damage::MemoMissing:
+        return platform_messages::TableMemoFileMissing();
+    case Damage::Memo:
+        return platform_messages::TableMemoDamaged();
+    case Damage::Index:
+        return platform_messages::TableIndexDamaged();
+    case Damage::None:
+        break;
+    }
+    return platform_messages::TableContentDamaged();
+}
+
 void warn(const std::string& text) {
     dialogs().messageBox(text, platform_messages::TableWarningCaption(), MessageKind::Warning, BtnsOk);
 }
@@ -73,7 +101,7 @@ PackedTable ParadoxStorage::loadPacked(const std::string& path) {
             error.readReason = error.reason;
             throw error;
         }
-        throw DbError::naming(e.what(), e.path, DbError::Fault::Unreadable, e.problem);
+        throw DbError::naming(e.what(), e.path, DbError::Fault::Unreadable, damageText(e));
     }
     const std::string key = upperCase(path);
     if (notes.missingBlobFile.empty()) {

@@ -15,11 +15,28 @@
 namespace ruxa {
 
 // A table that cannot be read or written. The message names the file; `path` is that file.
+// `damage` says what is wrong with a file that reads but holds no table it can be, so that the
+// layers above can tell it in their own words.
 struct ParadoxError : std::runtime_error {
+    enum class Damage {
+        None,        // no damage: a failure of the system (systemError) or of a write
+        NotATable,   // the file is no table (or no primary index) of this format
+        Truncated,   // the file is shorter than its header says
+        Header,      // a count, size, level or type of the header that cannot be
+        Records,     // the chain of record blocks or a block's record count that cannot be
+        Encrypted,   // the session password does not open the table
+        CodePage,    // the table's code page (`codePage`) is not supported
+        MemoMissing, // the memo file that the table needs is not there
+        Memo,        // a memo that lies outside its memo file or block
+        Index,       // the primary index does not match its table or cannot be
+    };
     std::string path;
     std::string problem; // the message without the file
     int systemError = 0; // the system's error number when the file did not open or read, else 0
+    Damage damage = Damage::None;
+    int codePage = 0;
     ParadoxError(const std::string& filePath, const std::string& problem, int systemError = 0);
+    ParadoxError(const std::string& filePath, Damage damage, const std::string& problem, int codePage = 0);
 };
 
 // The value that the session password setting has unless configured otherwise.

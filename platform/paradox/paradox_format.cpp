@@ -15,6 +15,13 @@ ParadoxError::ParadoxError(const std::string& filePath, const std::string& probl
     : std::runtime_error("Paradox table \"" + filePath + "\": " + problem), path(filePath), problem(problem),
       systemError(systemError) {}
 
+ParadoxError::ParadoxError(const std::string& filePath, Damage damage, const std::string& problem,
+                           int codePage)
+    : ParadoxError(filePath, problem) {
+    this->damage = damage;
+    this->codePage = codePage;
+}
+
 namespace paradox_detail {
 
 uint8_t typeCode(FieldType t) {

@@ -72,7 +72,9 @@ int levelOf(int versionId) {
 
 Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool indexFile,
                    const ParadoxOptions& options) {
-    if (f.size() < 0x58) throw ParadoxError(path, "the file is truncated (no complete header)");
+    if (f.size() < 0x58)
+        throw ParadoxError(path, ParadoxError::Damage::Truncated,
+                           "the file is truncated (no complete header)");
     const uint8_t* h = f.data();
     Layout L;
     L.recordSize = getU16(h + oRecordSize);
@@ -92,27 +94,32 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     L.autoInc = int(getU32(h + oAutoInc));
 
     if (indexFile ? L.fileType != 1 : (L.fileType != 0 && L.fileType != 2))
-        throw ParadoxError(path,
+        throw ParadoxError(path, ParadoxError::Damage::NotATable,
                            indexFile ? "the file is not a primary index" : "the file is not a Paradox table");
     if (L.versionId < 3 || L.versionId > 15)
-        throw ParadoxError(path, "unknown table level " + std::to_string(L.versionId));
+        throw ParadoxError(path, ParadoxError::Damage::Header,
+                           "unknown table level " + std::to_string(L.versionId));
     if (maxTableSize < 1 || maxTableSize > 32)
-        throw ParadoxError(path, "impossible block size code " + std::to_string(maxTableSize));
+        throw ParadoxError(path, ParadoxError::Damage::Header,
+                           "impossible block size code " + std::to_string(maxTableSize));
     if (L.headerSize < 0x58 || size_t(L.headerSize) > f.size())
-        throw ParadoxError(path,
+        throw ParadoxError(path, ParadoxError::Damage::Truncated,
                            "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
-    if (L.recordSize == 0) throw ParadoxError(path, "impossible record size 0");
+    if (L.recordSize == 0) throw ParadoxError(path, ParadoxError::Damage::Header, "impossible record size 0");
     if (numFields < 1 || numFields > 255)
-        throw ParadoxError(path, "impossible field count " + std::to_string(numFields));
-    if (!indexFile && L.keyFields > numFields) throw ParadoxError(path, "impossible key field count");
-    if (numRecords > 0x7FFFFFFF) throw ParadoxError(path, "impossible record count");
+        throw ParadoxError(path, ParadoxError::Damage::Header,
+                           "impossible field count " + std::to_string(numFields));
+    if (!indexFile && L.keyFields > numFields)
+        throw ParadoxError(path, ParadoxError::Damage::Header, "impossible key field count");
+    if (numRecords > 0x7FFFFFFF)
+        throw ParadoxError(path, ParadoxError::Damage::Header, "impossible record count");
     L.numRecords = numRecords;
     L.level = levelOf(L.versionId);
     L.blockSize = maxTableSize * 0x400;
 
     bool dataHeader = !indexFile && L.versionId >= 5;
     if (dataHeader && L.headerSize < 0x78)
-        throw ParadoxError(path,
+        throw ParadoxError(path, ParadoxError::Damage::Truncated,
                            "the file is truncated (header of " + std::to_string(L.headerSize) + " bytes)");
     L.encryption = enc1;
     if (dataHeader && enc1 == kEncryptionMoved)
@@ -122,31 +129,33 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
 
     size_t pos = dataHeader ? 0x78 : 0x58;
     if (pos + size_t(numFields) * 2 > size_t(L.headerSize))
-        throw ParadoxError(path, "the field list exceeds the header");
+        throw ParadoxError(path, ParadoxError::Damage::Header, "the field list exceeds the header");
     int total = 0;
     for (int i = 0; i < numFields; ++i) {
         uint8_t code = h[pos + 2 * size_t(i)];
         int fsize = h[pos + 2 * size_t(i) + 1];
         FieldDef fd;
         if (!modelType(code, fd.type))
-            throw ParadoxError(path, "unknown type code " + std::to_string(code) + " of field " +
-                                         std::to_string(i + 1));
+            throw ParadoxError(path, ParadoxError::Damage::Header,
+                               "unknown type code " + std::to_string(code) + " of field " +
+                                   std::to_string(i + 1));
         if (fd.type == FieldType::Alpha || fd.type == FieldType::Bytes || fd.type == FieldType::Bcd)
             fd.size = fsize;
         else if (isBlobType(fd.type))
             fd.size = fsize - 10;
         int width = fieldWidth(fd);
         if (width < 0 || (fd.type != FieldType::Bcd && width != fsize))
-            throw ParadoxError(path, "impossible size " + std::to_string(fsize) + " of field " +
-                                         std::to_string(i + 1));
+            throw ParadoxError(path, ParadoxError::Damage::Header,
+                               "impossible size " + std::to_string(fsize) + " of field " +
+                                   std::to_string(i + 1));
         total += width;
         L.fields.push_back(fd);
         L.widths.push_back(width);
     }
     if (total + (indexFile ? 6 : 0) != L.recordSize)
-        throw ParadoxError(path, "the record size does not match the fields");
+        throw ParadoxError(path, ParadoxError::Damage::Header, "the record size does not match the fields");
     if (size_t(L.recordSize) + kBlockHeader > size_t(L.blockSize))
-        throw ParadoxError(path, "the record does not fit a block");
+        throw ParadoxError(path, ParadoxError::Damage::Header, "the record does not fit a block");
 
     std::vector<std::string> rawNames;
     if (!indexFile) {
@@ -155,7 +164,8 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
         for (int i = 0; i < numFields; ++i) {
             size_t end = pos;
             while (end < size_t(L.headerSize) && h[end]) ++end;
-            if (end >= size_t(L.headerSize)) throw ParadoxError(path, "the field names exceed the header");
+            if (end >= size_t(L.headerSize))
+                throw ParadoxError(path, ParadoxError::Damage::Header, "the field names exceed the header");
             rawNames.emplace_back(reinterpret_cast<const char*>(h + pos), end - pos);
             pos = end + 1;
         }
@@ -180,7 +190,8 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
     if (!cp && !L.driver && !headerCp) cp = options.fallbackCodePage;
     if (!cp) cp = headerCp ? headerCp : (L.driver ? L.driver->codePage : 0);
     if (!isSupportedCodePage(cp))
-        throw ParadoxError(path, "code page " + std::to_string(cp) + " is not supported");
+        throw ParadoxError(path, ParadoxError::Damage::CodePage,
+                           "code page " + std::to_string(cp) + " is not supported", cp);
     L.codePage = cp;
     for (size_t i = 0; i < rawNames.size(); ++i) L.fields[i].name = decodeText(rawNames[i], cp);
     return L;
@@ -188,7 +199,8 @@ Layout parseLayout(const std::vector<uint8_t>& f, const std::string& path, bool 
 
 void checkPassword(const Layout& L, const std::string& path, const ParadoxOptions& options) {
     if (L.encryption != 0 && paradoxPasswordChecksum(options.password) != L.encryption)
-        throw ParadoxError(path, "the table is encrypted and the session password does not open it");
+        throw ParadoxError(path, ParadoxError::Damage::Encrypted,
+                           "the table is encrypted and the session password does not open it");
 }
 
 // The data blocks of a table file, read from the file a window of consecutive blocks at a time
@@ -243,22 +255,27 @@ void walkBlocks(BlockReader& blocks, const Layout& L, const std::string& path,
                 const std::function<void(int, const uint8_t*, size_t)>& visit) {
     size_t physical = (blocks.fileSize() - size_t(L.headerSize)) / size_t(L.blockSize);
     if (size_t(L.fileBlocks) > physical)
-        throw ParadoxError(path, "the file is truncated (" + std::to_string(L.fileBlocks) +
-                                     " blocks named, " + std::to_string(physical) + " present)");
+        throw ParadoxError(path, ParadoxError::Damage::Truncated,
+                           "the file is truncated (" + std::to_string(L.fileBlocks) + " blocks named, " +
+                               std::to_string(physical) + " present)");
     size_t perBlock = (size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize);
     if (uint64_t(L.numRecords) > uint64_t(L.fileBlocks) * perBlock)
-        throw ParadoxError(path, "impossible record count " + std::to_string(L.numRecords));
+        throw ParadoxError(path, ParadoxError::Damage::Records,
+                           "impossible record count " + std::to_string(L.numRecords));
     if (L.fileBlocks == 0) return;
     if (L.firstBlock < 1 || L.firstBlock > L.fileBlocks)
-        throw ParadoxError(path, "impossible first block " + std::to_string(L.firstBlock));
+        throw ParadoxError(path, ParadoxError::Damage::Records,
+                           "impossible first block " + std::to_string(L.firstBlock));
     std::vector<bool> seen(size_t(L.fileBlocks) + 1, false);
     std::vector<uint8_t> plain(size_t(L.blockSize));
     int block = L.firstBlock;
     while (block != 0) {
         if (block < 0 || block > L.fileBlocks)
-            throw ParadoxError(path, "impossible block number " + std::to_string(block));
+            throw ParadoxError(path, ParadoxError::Damage::Records,
+                               "impossible block number " + std::to_string(block));
         if (seen[size_t(block)])
-            throw ParadoxError(path, "the block chain returns to block " + std::to_string(block));
+            throw ParadoxError(path, ParadoxError::Damage::Records,
+                               "the block chain returns to block " + std::to_string(block));
         seen[size_t(block)] = true;
         const uint8_t* raw = blocks.block(block);
         const uint8_t* b = raw;
@@ -270,7 +287,8 @@ void walkBlocks(BlockReader& blocks, const Layout& L, const std::string& path,
         int add = getI16(b + 4);
         size_t count = add < 0 ? 0 : size_t(add / L.recordSize) + 1;
         if (count > perBlock)
-            throw ParadoxError(path, "impossible record count in block " + std::to_string(block));
+            throw ParadoxError(path, ParadoxError::Damage::Records,
+                               "impossible record count in block " + std::to_string(block));
         visit(block, b, count);
         block = getU16(b);
     }
@@ -314,33 +332,40 @@ const uint8_t* loadBlob(BlobFile& mb, const std::string& dbPath, uint32_t encryp
     if (!mb.loaded) {
         mb.path = companionFile(dbPath, ".MB");
         if (!std::filesystem::exists(mb.path))
-            throw ParadoxError(mb.path, "the memo file of the table is missing");
+            throw ParadoxError(mb.path, ParadoxError::Damage::MemoMissing,
+                               "the memo file of the table is missing");
         mb.data = loadFile(mb.path, "the memo file");
         if (encryption) decryptMbData(mb.data.data(), mb.data.size() & ~size_t(255), encryption);
         mb.loaded = true;
     }
     const std::vector<uint8_t>& d = mb.data;
     size_t index = offset & 0xFF, base = offset & ~uint32_t(0xFF);
-    if (base + 9 > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+    if (base + 9 > d.size())
+        throw ParadoxError(mb.path, ParadoxError::Damage::Memo, "a memo lies beyond the end of the file");
     uint8_t type = d[base];
     if (index == 0xFF) {
         if (type != 2)
-            throw ParadoxError(mb.path, "a memo points to a block of type " + std::to_string(type));
+            throw ParadoxError(mb.path, ParadoxError::Damage::Memo,
+                               "a memo points to a block of type " + std::to_string(type));
         if (getU32(d.data() + base + 3) != length)
-            throw ParadoxError(mb.path, "a memo has a length different from its record");
+            throw ParadoxError(mb.path, ParadoxError::Damage::Memo,
+                               "a memo has a length different from its record");
         if (uint64_t(base) + 9 + length > d.size())
-            throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+            throw ParadoxError(mb.path, ParadoxError::Damage::Memo, "a memo lies beyond the end of the file");
         return d.data() + base + 9;
     }
-    if (type != 3 || index >= 64) throw ParadoxError(mb.path, "a memo points to an impossible place");
+    if (type != 3 || index >= 64)
+        throw ParadoxError(mb.path, ParadoxError::Damage::Memo, "a memo points to an impossible place");
     size_t entry = base + 12 + 5 * index;
-    if (entry + 5 > d.size()) throw ParadoxError(mb.path, "a memo lies beyond the end of the file");
+    if (entry + 5 > d.size())
+        throw ParadoxError(mb.path, ParadoxError::Damage::Memo, "a memo lies beyond the end of the file");
     size_t start = base + size_t(d[entry]) * 16;
     size_t chunks = d[entry + 1], rest = d[entry + 4];
     if (chunks == 0 || rest == 0 || rest > 16 || (chunks - 1) * 16 + rest != length)
-        throw ParadoxError(mb.path, "a memo has a length different from its record");
+        throw ParadoxError(mb.path, ParadoxError::Damage::Memo,
+                           "a memo has a length different from its record");
     if (start + length > base + kMbChunk || start + length > d.size())
-        throw ParadoxError(mb.path, "a memo lies beyond its block");
+        throw ParadoxError(mb.path, ParadoxError::Damage::Memo, "a memo lies beyond its block");
     return d.data() + start;
 }
 
@@ -409,7 +434,7 @@ void readRecords(BlockReader& blocks, const Layout& L, const std::string& path, 
                 const uint8_t* src;
                 if (blobOffset == 0) {
                     if (length > leader)
-                        throw ParadoxError(path,
+                        throw ParadoxError(path, ParadoxError::Damage::Memo,
                                            "a memo is longer than its leader and has no memo file place");
                     src = p;
                 } else {
@@ -485,12 +510,13 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
     std::vector<uint8_t> f = loadFile(pxPath, "the index");
     Layout L = parseLayout(f, pxPath, true, options);
     if (L.fields.size() != keyFields.size())
-        throw ParadoxError(pxPath, "the index does not match the table's key");
+        throw ParadoxError(pxPath, ParadoxError::Damage::Index, "the index does not match the table's key");
     if (L.encryption) checkPassword(L, pxPath, options);
     size_t physical = (f.size() - size_t(L.headerSize)) / size_t(L.blockSize);
-    if (size_t(L.fileBlocks) > physical) throw ParadoxError(pxPath, "the file is truncated");
+    if (size_t(L.fileBlocks) > physical)
+        throw ParadoxError(pxPath, ParadoxError::Damage::Truncated, "the file is truncated");
     if (L.indexLevels < 1 || L.indexLevels > 16 || L.indexRoot < 1 || L.indexRoot > L.fileBlocks)
-        throw ParadoxError(pxPath, "impossible index root or depth");
+        throw ParadoxError(pxPath, ParadoxError::Damage::Index, "impossible index root or depth");
     size_t perBlock = (size_t(L.blockSize) - kBlockHeader) / size_t(L.recordSize);
 
     ParadoxIndex index;
@@ -503,9 +529,11 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
         std::vector<int> next;
         for (int block : current) {
             if (block < 1 || block > L.fileBlocks)
-                throw ParadoxError(pxPath, "impossible block number " + std::to_string(block));
+                throw ParadoxError(pxPath, ParadoxError::Damage::Index,
+                                   "impossible block number " + std::to_string(block));
             if (seen[size_t(block)])
-                throw ParadoxError(pxPath, "the index refers to block " + std::to_string(block) + " twice");
+                throw ParadoxError(pxPath, ParadoxError::Damage::Index,
+                                   "the index refers to block " + std::to_string(block) + " twice");
             seen[size_t(block)] = true;
             const uint8_t* b = f.data() + size_t(L.headerSize) + size_t(block - 1) * size_t(L.blockSize);
             if (L.encryption) {
@@ -516,7 +544,8 @@ ParadoxIndex readParadoxIndex(const std::string& pxPath, const std::vector<Field
             int add = getI16(b + 4);
             size_t count = add < 0 ? 0 : size_t(add / L.recordSize) + 1;
             if (count > perBlock)
-                throw ParadoxError(pxPath, "impossible entry count in block " + std::to_string(block));
+                throw ParadoxError(pxPath, ParadoxError::Damage::Index,
+                                   "impossible entry count in block " + std::to_string(block));
             for (size_t r = 0; r < count; ++r) {
                 const uint8_t* rec = b + kBlockHeader + r * size_t(L.recordSize);
                 ParadoxIndexEntry e;

@@ -259,5 +259,66 @@ TEST(DatabaseWindows, AComputationAfterTheServerEndedTheConnectionAsksTheLoginUn
     }
 }
 
+// A plan database on SQLite locked when a run starts stops the run, told in Czech with the run's
+// stop sentence and the driver's text after them, and records nothing: locked by another client,
+// or by the transfer window's transaction whose commit failed while that client read the database
+// and which the window keeps, where the box says that the window's transaction must be ended
+// first. Once the lock is gone, the next run completes.
+TEST(DatabaseWindows, ADatabaseLockedAtARunsStartStopsTheRunAndSaysWhoHoldsIt) {
+    testing::application();
+    for (bool byTransfer : {false, true}) {
+        SCOPED_TRACE(byTransfer ? "the transfer window's kept transaction" : "another client");
+        CommitAnswer answer(true);
+        UnitStart start(Backend::SQLite, DataKindAliasDatabase);
+        if (!start.ready()) continue;
+        SqlConnection& other = start.sql.writer();
+        QPointer<TFDtbVyb> transfer;
+        if (byTransfer) {
+            transfer = transferWithCompartment1Deleted(start);
+            ASSERT_TRUE(transfer);
+            // The other client reads: the window's commit fails and the window keeps its transaction.
+            other.run("BEGIN");
+            other.run("SELECT COUNT(*) FROM POROST").next();
+            start.dialogs.events.clear();
+            EXPECT_FALSE(transfer->close());
+            other.run("COMMIT");
+            ASSERT_TRUE(transfer && transfer->isVisible());
+            ASSERT_TRUE(transfer->Transfer().connection().keptAfterFailedCommit());
+        } else {
+            other.run("BEGIN EXCLUSIVE");
+        }
+        const std::vector<std::string> told = start.compute();
+        const std::string lead =
+            import_messages::LoadFailed(import_messages::DatabaseLocked(byTransfer), "", true);
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].rfind(lead + " ", 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("database is locked"), std::string::npos) << told[0];
+        EXPECT_EQ(start.recorded(), "");
+
+        if (byTransfer) {
+            start.dialogs.events.clear();
+            EXPECT_TRUE(transfer->close());
+            QApplication::processEvents();
+        } else {
+            other.run("COMMIT");
+        }
+        start.compute();
+        EXPECT_EQ(start.recorded(), "101");
+    }
+}
+
+// The header table gone from the plan database after the start: the next run stops, told in Czech
+// with the table's name and the run's stop sentence, and records nothing.
+TEST(DatabaseWindows, AHeaderTableGoneFromTheDatabaseIsNamedInCzechByTheRun) {
+    testing::application();
+    UnitStart start(Backend::SQLite, DataKindAliasDatabase);
+    if (!start.ready()) return;
+    start.sql.writer().run("ALTER TABLE LHC RENAME TO LHC_JINDE");
+    const std::vector<std::string> told = start.compute();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], import_messages::LoadFailed(import_messages::TableNotInDatabase("LHC"), "", true));
+    EXPECT_EQ(start.recorded(), "");
+}
+
 } // namespace
 } // namespace ruxa

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "app/app_messages.h"
 #include "app/forms/computation_forms.h"
@@ -387,10 +388,18 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
     auto standRecordsMissing = [](const std::string& dir) {
         return std::vector<std::string>{sources_messages::StandRecordsMissing(dir)};
     };
-    auto notOpened = [](const char* table) {
+    // A refusal that a run tells with its stop sentence, told alone outside a run.
+    const std::string stopped = " " + sources_messages::RunStoppedNotRecorded();
+    auto outsideRun = [&](std::vector<std::string> texts) {
+        for (std::string& t : texts)
+            if (t.ends_with(stopped)) t.resize(t.size() - stopped.size());
+        return texts;
+    };
+    auto notOpened = [&](const char* table) {
         return [=](const std::string&) {
             return std::vector<std::string>{
-                sources_messages::FieldDataTableNotOpened(table, sources_messages::TableFileDamaged())};
+                sources_messages::FieldDataTableNotOpened(table, sources_messages::TableFileDamaged()) +
+                stopped};
         };
     };
     // A field-data table as it stands on disk, named with its folder.
@@ -405,6 +414,16 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
     auto otherProgramsGroups = [](const std::string& dir) {
         rewriteAsAnotherProgram(
             dir, "PS.DB", [](db::Table& t) { t.field("PSK_P").setFloat(t.field("PSK_P").asFloat() + 36); });
+    };
+    // The header another program rewrote: the field-data unit's name, the unit list of plan records.
+    auto otherProgramsHeader = [](const std::string& dir) {
+        rewriteAsAnotherProgram(dir, "LHC.DB",
+                                [](db::Table& t) { t.field("LHC_NAZ").setString("Přepsaný celek"); });
+    };
+    auto otherProgramsUnitList = [](const std::string&) { test::writeUnitList12345("Přepsaný celek"); };
+    auto unitListChanged = [](const std::string&) {
+        return std::vector<std::string>{compute_messages::DataChanged(
+            resolvePath(joinPath(programDir(), "ciselnik", "SEZLHC00.DB")).value_or(""), false)};
     };
     auto notRead = [](const char* file, std::string (*reason)(), bool duringRun = true) {
         return [=](const std::string& dir) {
@@ -594,9 +613,10 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          nullptr,
          {"ODDELENI.DB", "POROST.DB"},
          BeforeTheRun,
-         [](const std::string&) {
+         [&](const std::string&) {
              return std::vector<std::string>{sources_messages::FieldDataTableNotOpened(
-                 "ODDELENI.DB", sources_messages::TableFileMissing())};
+                                                 "ODDELENI.DB", sources_messages::TableFileMissing()) +
+                                             stopped};
          },
          false,
          nullptr,
@@ -636,6 +656,35 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          tableChanged("PS.DB"),
          false,
          otherProgramsGroups},
+        // The header is checked as every other file of the run.
+        {"field data 98, LHC.DB of another program during the first pass",
+         nullptr,
+         {},
+         FirstPass,
+         tableChanged("LHC.DB"),
+         false,
+         otherProgramsHeader},
+        {"field data 98, LHC.DB of another program in the second pass",
+         nullptr,
+         {},
+         BetweenThePasses,
+         tableChanged("LHC.DB"),
+         false,
+         otherProgramsHeader},
+        {"plan records, the unit list of another program during the first pass",
+         writeTwoPlanRecordFiles,
+         {},
+         FirstPass,
+         unitListChanged,
+         false,
+         otherProgramsUnitList},
+        {"plan records, the unit list of another program in the second pass",
+         writeTwoPlanRecordFiles,
+         {},
+         BetweenThePasses,
+         unitListChanged,
+         false,
+         otherProgramsUnitList},
         // A table the module cannot open at the next start: the unit is not computed empty.
         {"field data 98, a cut ODDELENI.DB at the next start",
          nullptr,
@@ -725,7 +774,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
             windows->mainWindow->FormShow();
             // The start says it first (then what a unit without its header lacks).
             ASSERT_FALSE(dialogs.texts().empty());
-            EXPECT_EQ(dialogs.texts().front(), expected.front());
+            EXPECT_EQ(dialogs.texts().front(), outsideRun(expected).front());
             dialogs.events.clear();
         }
         TFRuxaMn& main = *windows->mainWindow;
@@ -775,7 +824,7 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
         EXPECT_EQ(openView(main, "Tabulka13", dialogs),
                   c.after         ? c.after(folder)
                   : c.restart     ? std::vector<std::string>{state_messages::NotComputed()}
-                  : c.unreadAfter ? expected
+                  : c.unreadAfter ? outsideRun(expected)
                                   : std::vector<std::string>{});
         test::closeShell(windows);
     }
@@ -1084,7 +1133,7 @@ TEST(EveryKindStart, AConnectionTheServerEndsDuringARunIsToldAsBrokenAndNothingI
                               told[0].compare(firstLine + 1, head.size(), head) == 0))
             << told[0];
         EXPECT_EQ(told[0].find(import_messages::UnknownDatabaseError()), std::string::npos) << told[0];
-        EXPECT_EQ(told[0].find(import_messages::LoadFailed("")), std::string::npos) << told[0];
+        EXPECT_EQ(told[0].find(import_messages::LoadFailed("", "", false)), std::string::npos) << told[0];
         test::closeShell(start.windows);
     }
 }
@@ -1340,8 +1389,8 @@ TEST(EveryKindStart, AHeaderAnotherProgramRewroteIsTheNextRunsUnitAsAFreshStartT
 
 // A field-data header whose code is no whole number does not load: the start says so in Czech,
 // naming the table, the column and the value, and takes no unit; a run, over such a header from
-// the start or over one another program wrote so after a run, is refused with that one box, records
-// nothing and leaves the tables as they were.
+// the start or over one another program wrote so after a run, is refused with that one box and the
+// run's stop sentence, records nothing and leaves the tables as they were.
 TEST(EveryKindStart, AHeaderThatDoesNotLoadRefusesTheRunInOneCzechBox) {
     testing::application();
     const std::string notANumber = "12 AB";
@@ -1375,7 +1424,8 @@ TEST(EveryKindStart, AHeaderThatDoesNotLoadRefusesTheRunInOneCzechBox) {
             }
             const std::string work = resolvePath(glo().WorkDir).value_or("");
             const std::map<std::string, std::string> before = folderFiles(work);
-            EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{told});
+            EXPECT_EQ(openView(main, "Tabulka11", dialogs),
+                      std::vector<std::string>{told + " " + sources_messages::RunStoppedNotRecorded()});
             EXPECT_TRUE(folderFiles(work) == before);
             EXPECT_EQ(recordedUnit(),
                       atStart ? " |  |  | "
@@ -1385,23 +1435,92 @@ TEST(EveryKindStart, AHeaderThatDoesNotLoadRefusesTheRunInOneCzechBox) {
         }
 }
 
+// A field-data folder whose header or storey table is no table the reader can read: the start
+// says in Czech which table and what is wrong with it.
+TEST(EveryKindStart, ADamagedTableOfAFieldDataFolderIsToldInCzechAtTheStart) {
+    testing::application();
+    const struct {
+        const char* table;
+        bool garbage; // the first bytes overwritten, else the file cut inside its header
+        std::string what;
+    } cases[] = {{"LHC.DB", true, platform_messages::TableNotOfFormat()},
+                 {"ETAZ.DB", false, platform_messages::TableTruncated()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const Case unit = caseNamed("field data 98");
+        test::ShellSandbox box;
+        std::unique_ptr<testing::SqlFixture> sql;
+        const std::string source = writeUnit(unit, box, sql);
+        const std::string path = *resolvePath(joinPath(source, c.table));
+        std::string bytes = readFile(path);
+        if (c.garbage)
+            std::fill_n(bytes.begin(), 64, 'x');
+        else
+            bytes.resize(0x60);
+        testing::writeBytes(source, extractFileName(path), bytes);
+        ScriptedDialogs dialogs;
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = source;
+        std::unique_ptr<ShellWindows> windows = CreateShellWindows();
+        windows->mainWindow->FormShow();
+        ASSERT_FALSE(dialogs.texts().empty());
+        EXPECT_EQ(dialogs.texts().front(), sources_messages::TableUnreadable(c.table, c.what));
+        test::closeShell(windows);
+        forgetFieldDataModules();
+    }
+}
+
+// The felling-totals dialog of the felling indicators' window, opened and handed to `act`, then
+// closed: the two entries it showed when it opened ("" when no dialog opened).
+std::string inFellingDialog(const std::function<void(TFRuxaTez&)>& act) {
+    std::string shown;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        auto* d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = d->Edit1->text().toStdString() + " " + d->Edit2->text().toStdString();
+        act(*d);
+        if (d->isVisible()) d->reject();
+    });
+    FRuxaEt->ZaznEtat->click();
+    return shown;
+}
+
+// The sample unit started as the program starts it and computed once, with the felling
+// indicators' window open (start() does that): what the run told in `byRun`.
+struct SampleWithFellingWindow {
+    SampleWithFellingWindow() : source(test::writeSampleProgramFolder(box)) {
+        test::wireShellAsTheProgramDoes();
+        glo().DataDir = source;
+        windows = CreateShellWindows();
+    }
+    ~SampleWithFellingWindow() { test::closeShell(windows); }
+    void start() {
+        ASSERT_TRUE(main().FormShow()) << ::testing::PrintToString(dialogs.texts());
+        byRun = openView(main(), "Tabulka11", dialogs);
+        EXPECT_EQ(openView(main(), "T1", dialogs), std::vector<std::string>{});
+        ASSERT_TRUE(FRuxaEt && FRuxaEt->isVisible());
+    }
+    TFRuxaMn& main() { return *windows->mainWindow; }
+
+    test::ShellSandbox box;
+    const std::string source;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ShellWindows> windows;
+    std::vector<std::string> byRun;
+};
+
 // The felling-totals dialog opened after another program rewrote the header shows LHC.DB as it
 // stands. A store that another program's write of LHC.DB while the dialog was open refuses is told
 // in Czech, and the dialog stays open with the entries it could not store, none of which the
 // header holds; opened again, it shows LHC.DB as it stands and stores what is typed.
 TEST(EveryKindStart, TheFellingDialogShowsTheHeaderAsStoredAndStaysOpenWithWhatItCouldNotStore) {
     testing::application();
-    test::ShellSandbox box;
-    const std::string source = test::writeSampleProgramFolder(box);
-    ScriptedDialogs dialogs;
-    test::wireShellAsTheProgramDoes();
-    glo().DataDir = source;
-    std::unique_ptr<ShellWindows> windows = CreateShellWindows();
-    TFRuxaMn& main = *windows->mainWindow;
-    ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
-    EXPECT_EQ(openView(main, "Tabulka11", dialogs), std::vector<std::string>{});
-    EXPECT_EQ(openView(main, "T1", dialogs), std::vector<std::string>{});
-    ASSERT_TRUE(FRuxaEt && FRuxaEt->isVisible());
+    SampleWithFellingWindow sample;
+    ASSERT_NO_FATAL_FAILURE(sample.start());
+    EXPECT_EQ(sample.byRun, std::vector<std::string>{});
+    const std::string& source = sample.source;
+    ScriptedDialogs& dialogs = sample.dialogs;
     auto rewrite = [&](int to, int tv) {
         rewriteAsAnotherProgram(source, "LHC.DB", [&](db::Table& t) {
             t.field("ETAT_TO").setInteger(to);
@@ -1416,20 +1535,7 @@ TEST(EveryKindStart, TheFellingDialogShowsTheHeaderAsStoredAndStaysOpenWithWhatI
         const LhcHeaderFields h = glo().ForestUnit->GetLHC();
         return std::to_string(h.ETAT_TO) + " " + std::to_string(h.ETAT_TV);
     };
-    // What the dialog shows when it opens, what `act` then did; nothing when no dialog opened.
-    auto inDialog = [&](const std::function<void(TFRuxaTez&)>& act) {
-        std::string shown;
-        QObject guard;
-        QTimer::singleShot(0, &guard, [&] {
-            auto* d = qobject_cast<TFRuxaTez*>(QApplication::activeModalWidget());
-            if (!d) return;
-            shown = d->Edit1->text().toStdString() + " " + d->Edit2->text().toStdString();
-            act(*d);
-            if (d->isVisible()) d->reject();
-        });
-        FRuxaEt->ZaznEtat->click();
-        return shown;
-    };
+    const auto inDialog = inFellingDialog;
 
     rewrite(1111, 2222);
     bool openAfterOK = false;
@@ -1459,7 +1565,49 @@ TEST(EveryKindStart, TheFellingDialogShowsTheHeaderAsStoredAndStaysOpenWithWhatI
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
     EXPECT_EQ(stored(), "6666 4444");
     EXPECT_EQ(held(), "6666 4444");
-    test::closeShell(windows);
+}
+
+// Ten runs in a row of a field-data unit that no other program changes, its header stored by the
+// felling dialog between the runs and during their passes: the program's own writes of LHC.DB
+// (the dialog's, each run's totals) stop none of them, and every run tells what the first told.
+TEST(EveryKindStart, TenRunsOfAnUnchangedUnitWithTheFellingDialogBetweenThemNeverStop) {
+    testing::application();
+    SampleWithFellingWindow sample;
+    ASSERT_NO_FATAL_FAILURE(sample.start());
+    const std::string& source = sample.source;
+    ScriptedDialogs& dialogs = sample.dialogs;
+    auto store = [](int felling) {
+        return inFellingDialog([=](TFRuxaTez& d) {
+            d.Edit1->setText(QString::number(felling));
+            d.OKBtn->click();
+        });
+    };
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        dialogs.events.clear();
+        EXPECT_NE(store(1000 + run), "");
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+        EXPECT_EQ(storedRecord(source, "LHC.DB")["ETAT_TO"], std::to_string(1000 + run));
+        // Every other run, the dialog stores again in a turn of each pass.
+        std::set<std::string> storedIn;
+        dialogs.onProcessMessages = [&] {
+            const std::string pass = sample.windows->progressWindow->Edit1->text().toStdString();
+            if (run % 2 ||
+                (pass != compute_messages::FirstPhaseStatus() &&
+                 pass != compute_messages::SecondPhaseStatus()) ||
+                !storedIn.insert(pass).second)
+                return;
+            store(2000 + run);
+        };
+        std::vector<std::string> told;
+        for (const std::string& t : openView(sample.main(), "Tabulka11", dialogs))
+            if (t != state_messages::ComputationRunning()) told.push_back(t);
+        dialogs.onProcessMessages = nullptr;
+        EXPECT_EQ(told, sample.byRun);
+        EXPECT_EQ(storedIn.size(), run % 2 ? 0u : 2u);
+        EXPECT_EQ(storedRecord(source, "LHC.DB")["ETAT_TO"], std::to_string((run % 2 ? 1000 : 2000) + run));
+        EXPECT_EQ(IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"), "999");
+    }
 }
 
 } // namespace

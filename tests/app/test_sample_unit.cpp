@@ -949,17 +949,13 @@ TEST_F(ComputedSample, TheTableLayersErrorsAreToldInCzechByTheTablesName) {
          [&] {
              const std::string file = tableFileIn(work, "TABULKA1.DB");
              writeFileAtomic(file, readFile(file).substr(0, 0x60));
-             std::string problem;
-             try {
-                 readParadoxTable(file);
-             } catch (const ParadoxError& e) {
-                 problem = e.problem;
-             }
              const std::set<QWidget*> before = visibleForms();
              open("Tabulka12");
              EXPECT_EQ(visibleForms(), before); // no empty grid
              EXPECT_FALSE(FRuxa1D);
-             return platform_messages::TableDamaged(fs::path(file).filename().string(), problem);
+             // What is wrong, in Czech: the file ends inside its header.
+             return platform_messages::TableDamaged(fs::path(file).filename().string(),
+                                                    platform_messages::TableTruncated());
          }},
         // The typed rows are not stored, and the file stays as the other program wrote it.
         {"a code list written by another program meanwhile",
@@ -1425,17 +1421,18 @@ TEST_F(ComputedSample, TheFellingDialogStoresWhatWasTypedAtEnter) {
     FRuxaEt->close();
 }
 
-// Entries whose sum the header's integer fields cannot hold are told as that sum in the dialog's
-// number box; the dialog stays open and the header keeps what it held.
+// Entries whose sum the header's integer fields cannot hold are told as a sum the header cannot
+// hold, with its value; the dialog stays open and the header keeps what it held.
 TEST_F(ComputedSample, AFellingSumTheHeaderCannotHoldIsToldAndTheDialogStaysOpen) {
     windows->mainWindow->menuItem(QStringLiteral("T1"))->trigger();
     ASSERT_NE(FRuxaEt, nullptr);
     const std::map<std::string, std::string> before = SampleHeaderFields();
     const struct {
-        const char *finalFelling, *tending, *told;
-    } cases[] = {{"2000000000", "2000000000", "4000000000"},
-                 {"-2000000000", "-2000000000", "-4000000000"},
-                 {"2147483647", "1", "2147483648"}};
+        const char *finalFelling, *tending;
+        int64_t told;
+    } cases[] = {{"2000000000", "2000000000", 4000000000},
+                 {"-2000000000", "-2000000000", -4000000000},
+                 {"2147483647", "1", 2147483648}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told);
         dialogs.events.clear();
@@ -1452,7 +1449,8 @@ TEST_F(ComputedSample, AFellingSumTheHeaderCannotHoldIsToldAndTheDialogStaysOpen
         });
         FRuxaEt->ZaznEtat->click();
         EXPECT_TRUE(openAfterOk);
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{views_messages::InvalidNumberText(c.told)});
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{views_messages::FellingSumTooLargeText(c.told, false)});
         EXPECT_EQ(SampleHeaderFields(), before);
     }
     FRuxaEt->close();

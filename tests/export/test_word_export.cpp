@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,8 +15,10 @@
 #include "export/word_export.h"
 #include "export/word_export_fixture.h"
 #include "fixtures/header_only_unit.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "platform/platform_messages.h"
 #include "platform/text.h"
 #include "views/computed_check.h"
 #include "views/views_test_support.h"
@@ -119,6 +122,43 @@ TEST_F(WordExportRun, TheMergeTakesOnlyTheDocumentsThisRunWrote) {
     run.WriteDocuments(recorder());
     EXPECT_EQ(documentsWritten(), (std::set<std::string>{"SGenKl.docx", "Tabulka0.docx", "Tabulka6.docx"}));
     EXPECT_EQ(dialogs.texts().size(), 2u);
+}
+
+// The phenotype list over a table that lacks a field the document reads asks for a new computation;
+// over one that a grid holds, it says so as the table layer tells it. Neither writes a document.
+TEST_F(WordExportRun, ThePhenotypeListTellsATableLackingFieldsApartFromAHeldOne) {
+    run.settings.checked.fill(false);
+    run.settings.checked[17] = true;
+    const std::string table = box.work + "TBGenKL.DB";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<db::Table>()> spoil; // gives what holds the table meanwhile
+        std::string told;
+    } cases[] = {
+        {"held by a grid",
+         [&] {
+             auto grid = std::make_unique<db::Table>("", table);
+             grid->setExclusive(true);
+             grid->open();
+             return grid;
+         },
+         platform_messages::TableBusy("TBGenKL.DB")},
+        {"lacking a field",
+         [&] {
+             db::alterColumns("", table, {db::ColumnChange::drop("GenKl")});
+             return nullptr;
+         },
+         export_messages::PhenotypeTableOutdated()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(doc("SGenKl.docx"));
+        dialogs.events.clear();
+        const std::unique_ptr<db::Table> holder = c.spoil();
+        run.WriteDocuments(recorder());
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(documentsWritten(), std::set<std::string>{});
+    }
 }
 
 // The shell reads its folders from qev.ini upper-cased; the documents go into the folder on disk.

@@ -411,7 +411,7 @@ TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
         {"plan database, a stand table without a column",
          SqlPlanDatabase::kAlias,
          false,
-         {import_messages::LoadFailed(import_messages::FieldNotFound("POROST", "HIST_LHPOD"))},
+         {import_messages::LoadFailed(import_messages::FieldNotFound("POROST", "HIST_LHPOD"), "", true)},
          1},
         {"plan database, the connection lost between the passes, the new login cancelled",
          SqlPlanDatabase::kAlias,

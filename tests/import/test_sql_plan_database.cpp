@@ -151,7 +151,7 @@ TEST(PlanDatabaseRows, AMissingColumnIsNamedTheCompartmentIsNotAddedAndTheWalkEn
         for (; steps < 10 && !u.unit.IsEndOfData(); ++steps) u.unit.LoadNextCompartment(false);
         EXPECT_EQ(steps, failing == 0 ? 0 : 3);
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{import_messages::LoadFailed(
-                                       import_messages::FieldNotFound("PREKRYV", "KATEGORIE"))});
+                                       import_messages::FieldNotFound("PREKRYV", "KATEGORIE"), "", false)});
         // No compartment stays current: not 1/5 before the failing step either, which a walker
         // would take twice.
         EXPECT_EQ(u.unit.GetLHC()->GetOddeleni(), nullptr);

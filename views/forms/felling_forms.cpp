@@ -204,13 +204,13 @@ void TFRuxaTez::OKBtnClick() {
             return;
         }
         const LhcHeaderFields h = unit->GetLHC();
-        // A sum the header's integer fields cannot hold is told as the number it would be, and
+        // A sum the header's integer fields cannot hold is told with the number it would be, and
         // the dialog stays open for another entry.
         const int64_t sum = int64_t(entered[0]) + entered[1];
         const int64_t total = sum + h.ETAT_TVYB;
         for (int64_t whole : {sum, total})
             if (whole < INT32_MIN || whole > INT32_MAX) {
-                dialogs().showMessage(views_messages::InvalidNumberText(std::to_string(whole)));
+                dialogs().showMessage(views_messages::FellingSumTooLargeText(whole, whole != sum));
                 Edit1->setFocus();
                 return;
             }

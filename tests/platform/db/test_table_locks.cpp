@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include "db_test_support.h"
 #include "fixtures/processes.h"
@@ -284,18 +285,24 @@ TEST_F(SharedFolder, FailedWritesNameTheTableAndTheReasonAndKeepTheChanges) {
     Table t("Sdilena", "VYKONY");
     t.open();
     fill(t, 3, 1);
+    // The second file of the group fails, or the state of the table's file cannot be read (which is
+    // no other process's lock).
+    auto nth = [](file_faults::Op op, int error) { return [=] { file_faults::failNth(op, 2, error); }; };
     struct Case {
-        file_faults::Op op;
-        int error;
+        std::function<void()> arm;
         std::string message;
     } cases[] = {
-        {file_faults::Op::Write, ENOSPC, "Tabulku " + table + " nelze zapsat: na disku není dost místa."},
-        {file_faults::Op::Sync, EIO, "Tabulku " + table + " nelze zapsat: chyba čtení nebo zápisu na disk."},
-        {file_faults::Op::Close, EDQUOT,
+        {nth(file_faults::Op::Write, ENOSPC),
+         "Tabulku " + table + " nelze zapsat: na disku není dost místa."},
+        {nth(file_faults::Op::Sync, EIO),
+         "Tabulku " + table + " nelze zapsat: chyba čtení nebo zápisu na disk."},
+        {nth(file_faults::Op::Close, EDQUOT),
          "Tabulku " + table + " nelze zapsat: byla překročena disková kvóta."},
+        {[] { file_faults::failReadsOf(file_faults::ReadOp::Stat, "VYKONY.DB", EIO); },
+         "Tabulku " + table + " nelze zapsat: chyba čtení nebo zápisu na disk."},
     };
     for (const Case& c : cases) {
-        file_faults::failNth(c.op, 2, c.error); // the second file of the group
+        c.arm();
         try {
             t.flush();
             ADD_FAILURE() << "no error: " << c.message;
