@@ -6,6 +6,7 @@
 // (loadMessages), which shows them once.
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,8 +37,11 @@ class TDrevinaMN;
 class TEtaz;
 class TPorost;
 class tciselnik;
+class TLesniPlosnyNeporostniPrvekKod;
 
 namespace field_data {
+
+enum class Structure : uint8_t;
 
 // The current element of a set as the class it holds; nil without one.
 template <class E> E* current(TLesniMnozina* set) {
@@ -84,6 +88,24 @@ void AppendStandTexts(TPorost& stand, db::Table& rows, const char* column);
 // Non-forest land of a stand from its rows: a number 0 is refused with a message; a repeated
 // number gets the first free letter after it; `read` fills each new element.
 void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void(TBezlesi&)>& read);
+
+// The columns that name a kind of land without stands: its number and its three areas.
+struct LandColumnNames {
+    const char* code;
+    const char* p0;
+    const char* p;
+    const char* v;
+};
+inline constexpr LandColumnNames kNonForestLand{"BZL", "BZL_P0", "BZL_P", "BZL_V"};
+inline constexpr LandColumnNames kOtherLand{"JP", "JP_P0", "JP_P", "JP_V"};
+inline constexpr LandColumnNames kOtherArea{"OST", "OST_P0", "OST_P", "OST_V"};
+
+// What the three kinds of land share, in the kind's column names: identity, number, the three
+// areas, the quality and ownership codes, the parcel group and what only one structure holds;
+// `office` reads the office and the cadastre, before the areas in a 97 row and after them in a 98
+// one (a row that fails on the way keeps what was read before it).
+void ReadLand(TLesniPlosnyNeporostniPrvekKod& e, load98::Row& row, Structure structure,
+              const LandColumnNames& names, const std::function<void()>& office);
 
 // A new species of `code` in the storey's set, with the dead-wood rule: a row and a dead-wood row
 // (PROC_SOUS 100) of one code give two species. Nil when the code is repeated otherwise.

@@ -69,8 +69,9 @@
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/forest_unit.h"
+#include "sources/forest_unit_shell.h"
 #include "sources/forms/directory_chooser_form.h"
-#include "sources/forms/forest_unit_shell.h"
+#include "sources/forms/loading_windows.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
@@ -184,7 +185,8 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
 
     // As the program wires it at start.
     connectShellToTableLayer();
-    registerForestUnitWithShell();
+    registerForestUnit();
+    registerLoadingWindows();
     registerComputationOutputs();
     StartUpResult started = RunStartUp();
     ASSERT_TRUE(started.proceed) << ::testing::PrintToString(dialogs.texts());
