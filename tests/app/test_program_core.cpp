@@ -11,7 +11,6 @@
 #include "app/program_core.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
-#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "samples/sample_unit.h"
@@ -48,14 +47,7 @@ TEST(ProgramCore, OpensTheSampleUnitAndComputesItWithoutAMessage) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
     EXPECT_TRUE(IsTable1Computed());
     // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
-    std::vector<std::string> areas;
-    db::Table t1("RuxaPracovni", "TABULKA1.DB");
-    t1.open();
-    for (t1.first(); !t1.eof(); t1.next())
-        if (t1.field("Plocha").asFloat() != 0)
-            areas.push_back(t1.field("Kateg").asString() + " " +
-                            std::to_string(t1.field("Plocha").asFloat()));
-    EXPECT_EQ(areas, (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    EXPECT_EQ(test::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
 }
 
 } // namespace

@@ -250,14 +250,7 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
         if (const TUdajeDrevina* row = run.Udaje->Row(slot)) stock += row->Stock;
     EXPECT_GT(stock, 0);
     // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
-    std::vector<std::string> table1;
-    db::Table t1("RuxaPracovni", "TABULKA1.DB");
-    t1.open();
-    for (t1.first(); !t1.eof(); t1.next())
-        if (t1.field("Plocha").asFloat() != 0)
-            table1.push_back(t1.field("Kateg").asString() + " " +
-                             std::to_string(t1.field("Plocha").asFloat()));
-    EXPECT_EQ(table1, (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    EXPECT_EQ(test::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
     // The storeys' areas reach the tables by age degree, by species and by rotation.
     EXPECT_NEAR(columnSum("TABULKA2.DB", {"Plo_Por_Jehl", "Plo_Por_List"}, {"Kateg", "C"}, {"Vek_st", "Cel"}),
                 16.5, 1e-9);
