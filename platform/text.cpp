@@ -559,12 +559,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return sameText(s.substr(0, n), prefix);
 }
 
-bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-    size_t len = charLength(s), n = charLength(suffix);
-    if (n > len) return false;
-    return sameText(s.substr(byteOffsetOfChar(s, len - n)), suffix);
-}
-
 std::vector<std::string> splitString(std::string_view s, char sep) {
     std::vector<std::string> parts;
     size_t start = 0;

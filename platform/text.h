@@ -123,7 +123,6 @@ std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
-bool endsWithNoCase(std::string_view s, std::string_view suffix);
 std::vector<std::string> splitString(std::string_view s, char sep);
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
 

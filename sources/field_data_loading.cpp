@@ -176,15 +176,6 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
     }
 }
 
-void ReadLand(TLesniPlosnyNeporostniPrvekKod& e, load98::Row& row, Structure structure,
-              const LandColumnNames& names, const std::function<void()>& office) {
-    identity(e, row);
-    ReadColumns(e, row, LandCodeColumns(names.code), structure);
-    if (structure == Structure::Vun97) office();
-    ReadColumns(e, row, LandAreaColumns(names.p0, names.p, names.v), structure);
-    if (structure == Structure::Vun98) office();
-}
-
 TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare) {
     set.SetNovyPrvek(code);
     if (!set.AktualniPrvek()) {

@@ -6,7 +6,6 @@
 // (loadMessages), which shows them once.
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/field_data_columns.h"
 #include "sources/forest_unit.h"
 #include "sources/load98_row.h"
 #include "sources/load_messages.h"
@@ -37,11 +37,8 @@ class TDrevinaMN;
 class TEtaz;
 class TPorost;
 class tciselnik;
-class TLesniPlosnyNeporostniPrvekKod;
 
 namespace field_data {
-
-enum class Structure : uint8_t;
 
 // The current element of a set as the class it holds; nil without one.
 template <class E> E* current(TLesniMnozina* set) {
@@ -104,8 +101,15 @@ inline constexpr LandColumnNames kOtherArea{"OST", "OST_P0", "OST_P", "OST_V"};
 // areas, the quality and ownership codes, the parcel group and what only one structure holds;
 // `office` reads the office and the cadastre, before the areas in a 97 row and after them in a 98
 // one (a row that fails on the way keeps what was read before it).
+template <class Office>
 void ReadLand(TLesniPlosnyNeporostniPrvekKod& e, load98::Row& row, Structure structure,
-              const LandColumnNames& names, const std::function<void()>& office);
+              const LandColumnNames& names, Office&& office) {
+    identity(e, row);
+    ReadColumns(e, row, LandCodeColumns(names.code), structure);
+    if (structure == Structure::Vun97) office();
+    ReadColumns(e, row, LandAreaColumns(names.p0, names.p, names.v), structure);
+    if (structure == Structure::Vun98) office();
+}
 
 // A new species of `code` in the storey's set, with the dead-wood rule: a row and a dead-wood row
 // (PROC_SOUS 100) of one code give two species. Nil when the code is repeated otherwise.

@@ -85,7 +85,6 @@ TEST(Text, WidthsInCharacters) {
     EXPECT_EQ(padRight("ěš", 3), "ěš ");
     EXPECT_EQ(trim("  a b \t"), "a b");
     EXPECT_TRUE(startsWithNoCase("Číselník", "čís"));
-    EXPECT_TRUE(endsWithNoCase("TABULKA.db", ".DB"));
 }
 
 TEST(Text, HashAgreesWithSameText) {
