@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/table_layer.h"
 #include "framework/world.h"
@@ -100,17 +99,6 @@ inline std::map<std::string, std::string> resultTableRows(const std::string& wor
         }
     }
     return tables;
-}
-
-// The rows of table 1 in the working folder that hold an area: "<Kateg> <Plocha>".
-inline std::vector<std::string> table1AreaRows() {
-    std::vector<std::string> rows;
-    db::Table t("RuxaPracovni", "TABULKA1.DB");
-    t.open();
-    for (t.first(); !t.eof(); t.next())
-        if (t.field("Plocha").asFloat() != 0)
-            rows.push_back(t.field("Kateg").asString() + " " + std::to_string(t.field("Plocha").asFloat()));
-    return rows;
 }
 
 } // namespace ruxa::test

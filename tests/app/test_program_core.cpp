@@ -11,6 +11,7 @@
 #include "app/program_core.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
+#include "fixtures/result_tables_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "samples/sample_unit.h"
@@ -47,7 +48,7 @@ TEST(ProgramCore, OpensTheSampleUnitAndComputesItWithoutAMessage) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
     EXPECT_TRUE(IsTable1Computed());
     // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
-    EXPECT_EQ(test::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    EXPECT_EQ(testing::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
 }
 
 } // namespace

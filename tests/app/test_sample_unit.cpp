@@ -49,6 +49,7 @@
 #include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "export/word_export.h"
+#include "fixtures/result_tables_fixture.h"
 #include "import/forms/maintenance_dialogs.h"
 #include "import/forms/unit_list_window.h"
 #include "model/code_list_elements.h"
@@ -250,7 +251,7 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
         if (const TUdajeDrevina* row = run.Udaje->Row(slot)) stock += row->Stock;
     EXPECT_GT(stock, 0);
     // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
-    EXPECT_EQ(test::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    EXPECT_EQ(testing::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
     // The storeys' areas reach the tables by age degree, by species and by rotation.
     EXPECT_NEAR(columnSum("TABULKA2.DB", {"Plo_Por_Jehl", "Plo_Por_List"}, {"Kateg", "C"}, {"Vek_st", "Cel"}),
                 16.5, 1e-9);
