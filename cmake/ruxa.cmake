@@ -8,18 +8,31 @@ function(ruxa_core_library name)
   target_link_libraries(ruxa_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# ruxa_test(<name> SOURCES ... DEPS ... [PROPERTIES <name> <value> ...]): one GoogleTest
-# executable, discovered by CTest; PROPERTIES are set on each of its tests.
+# ruxa_test(<name> SOURCES ... DEPS ... [PROPERTIES <name> <value> ...] [SERVER_TESTS <filter>]):
+# one GoogleTest executable, discovered by CTest; PROPERTIES are set on each of its tests. The tests
+# that the GoogleTest filter SERVER_TESTS names need the PostgreSQL server of the tests
+# (tests/import): they get the label "pg", the server's fixture and RUXA_PG_BASE; the others run
+# without them, with RUXA_PG_UNLABELLED, on which the SQL tests' fixture fails a test that asks for
+# the server.
 function(ruxa_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SERVER_TESTS" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest)
   ruxa_test_main(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # The source tree, for tests that read committed fixture files.
   target_compile_definitions(${name} PRIVATE RUXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ARG_PROPERTIES})
+  if(NOT DEFINED ARG_SERVER_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${ARG_PROPERTIES})
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SERVER_TESTS}"
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION RUXA_PG_UNLABELLED=set:1
+    ${ARG_PROPERTIES})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SERVER_TESTS}"
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS pg FIXTURES_REQUIRED ruxa_pg
+    ENVIRONMENT_MODIFICATION RUXA_PG_BASE=set:${RUXA_PG_BASE} ${ARG_PROPERTIES})
 endfunction()
 
 # ruxa_test_main(<name>): the test program gets the tests' one main (tests/support), and, once its

@@ -183,7 +183,7 @@ void TCommandLine::Execute() {
     if (running_) {
         // Started again from inside its own run (the message loop runs between lines): the run
         // goes on undisturbed.
-        ReportError(framework_messages::kAlreadyRunning, 2);
+        ReportError(framework_messages::AlreadyRunning(), 2);
         return;
     }
     lineIndex_ = 0;
@@ -191,7 +191,7 @@ void TCommandLine::Execute() {
     running_ = true;
     RunningScope scope(this);
     try {
-        if (runningInterpreters().size() > kMaxNesting) throw EScriptError(framework_messages::kTooDeep);
+        if (runningInterpreters().size() > kMaxNesting) throw EScriptError(framework_messages::TooDeep());
         if (!line_.empty()) {
             ExecuteLine();
         } else if (!script_.empty()) {

@@ -214,7 +214,7 @@ void TCommandLine::callCommand(const std::string& word, std::string_view text, i
         auto* tool = dynamic_cast<TTool*>(info.Object);
         if (!tool) throw EScriptError(framework_messages::NotToolAt(where));
         if (auto* script = dynamic_cast<TCommandLine*>(tool); script && script->running_)
-            throw EScriptError(framework_messages::kAlreadyRunning);
+            throw EScriptError(framework_messages::AlreadyRunning());
         tool->SetNoProgress(GetNoProgress());
         tool->Execute();
     } else if (word == "FINDELEMENTBYNAME") {
@@ -315,7 +315,7 @@ void TCommandLine::runTool(const std::string& word, const std::vector<std::strin
 
 void TCommandLine::declare(const std::string& name, std::string_view typeText, TPropertyInfo& info) {
     std::string word = TrimBlanks(typeText.substr(0, typeText.find(';')));
-    if (word.empty()) throw EScriptError(framework_messages::kBadDeclaration);
+    if (word.empty()) throw EScriptError(framework_messages::BadDeclaration());
     const ScriptType* simple = scriptTypeOf(word);
     TType type = simple ? simple->type : TType::Pointer;
     ClassRef cls = nullptr;

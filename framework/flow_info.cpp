@@ -111,7 +111,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
     if (keyword == "IF") {
         size_t then = upperAscii(line_).find("THEN");
         if (then == std::string::npos) {
-            flowError(framework_messages::kMissingThen);
+            flowError(framework_messages::MissingThen());
             return false;
         }
         const bool holds =
@@ -119,7 +119,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         push(fi_IF)->Status = prevSkips ? fi_Shadow : holds ? fi_IF_RUN : fi_IF_SKIP;
     } else if (keyword == "ELSE") {
         if (!prev || prev->FlowType != fi_IF) {
-            flowError(framework_messages::kMissingIf);
+            flowError(framework_messages::MissingIf());
             return false;
         }
         prev->Status = prev->Status == fi_IF_RUN    ? fi_ELSE_SKIP
@@ -147,13 +147,13 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         }
     } else if (keyword == "END") {
         if (!prev) {
-            flowError(framework_messages::kMissingBlock);
+            flowError(framework_messages::MissingBlock());
             return false;
         }
         closeFrame(prev, index);
     } else if (keyword == "UNTIL") {
         if (!prev || prev->FlowType != fi_Repeat) {
-            flowError(framework_messages::kMissingRepeat);
+            flowError(framework_messages::MissingRepeat());
             return false;
         }
         if (prev->Status == fi_Shadow) {
@@ -169,7 +169,7 @@ bool TCommandLine::ParseFlowLine(int32_t& index) {
         if (!prevSkips) SetBreakWork(true);
     } else if (keyword == "BREAK" || keyword == "CONTINUE") {
         if (!prev) {
-            flowError(framework_messages::kMissingLoop);
+            flowError(framework_messages::MissingLoop());
             return false;
         }
         if (!prevSkips) leaveLoop(keyword == "BREAK");
@@ -187,12 +187,12 @@ void TCommandLine::openFor(std::string_view line, size_t pos, int32_t index) {
 
     const std::string name = readWord(line, pos, true);
     if (name.empty()) {
-        flowError(framework_messages::kMissingVariable);
+        flowError(framework_messages::MissingVariable());
         return;
     }
     const std::string direction = upperAscii(readWord(line, pos, true));
     if (direction != "IN" && direction != "OUT") {
-        flowError(framework_messages::kMissingDirection);
+        flowError(framework_messages::MissingDirection());
         return;
     }
     frame->Inward = direction == "IN";
@@ -280,7 +280,7 @@ void TCommandLine::leaveLoop(bool isBreak) {
         --loop;
     }
     if (loop < 0) {
-        flowError(framework_messages::kMissingLoop);
+        flowError(framework_messages::MissingLoop());
         return;
     }
     for (int k = frames->GetLastIndex(); k > loop; --k)

@@ -8,6 +8,124 @@ std::string WrongObject(int position, const char* what) {
 }
 } // namespace
 
+std::string ActiveWithoutValue(const std::string& line) {
+    return "Chyba .. nastavení aktivního elementu: " + line;
+}
+
+std::string ActiveList(const std::string& line) {
+    return "Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte názvem "
+           "property): " +
+           line;
+}
+
+std::string ObjectNotFound(const std::string& name) {
+    return "Chyba .. Nemohu nalézt objekt " + name;
+}
+
+std::string ListBaseNotEntity(const std::string& line) {
+    return "Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : " + line;
+}
+
+std::string VariableNotElement(const std::string& line) {
+    return "Proměnná na levé straně není element: " + line;
+}
+
+std::string ValueRefused(const std::string& line) {
+    return "Chyba .. výsledek na pravé straně výrazu: " + line;
+}
+
+std::string BadLeftSide(const std::string& line) {
+    return "Chyba .. Chybný objekt nebo properta na levé straně výrazu : " + line;
+}
+
+std::string ScriptNotFound(const std::string& path) {
+    return "Skriptový soubor " + path + " nenalezen !";
+}
+
+std::string SyntaxError(int position, const std::string& detail) {
+    return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
+}
+
+std::string CannotFree(const TElement& e) {
+    return "Chyba .. objekt " + e.GetName() + " potřebuje běžící skript, nelze jej uvolnit";
+}
+
+const char* AlreadyRunning() {
+    return "Chyba .. skript už běží, nelze jej spustit znovu";
+}
+
+const char* TooDeep() {
+    return "Chyba .. příliš mnoho skriptů spuštěných v sobě";
+}
+
+std::string OwnersUnknown(const TElement& e) {
+    return "Chyba .. objekt " + e.GetName() + " nevede seznam svých vlastníků, skript jej nemůže uvolnit";
+}
+
+std::string ElementNotFound(const std::string& name) {
+    return "Nemohu nalézt element " + name;
+}
+
+std::string UnknownFunction(const std::string& word) {
+    return "chybná funkce: " + word;
+}
+
+const char* BadDeclaration() {
+    return "Chybná definice proměnné";
+}
+
+std::string UnknownType(const std::string& word) {
+    return "Chybná definice proměnné- Neznámý typ: " + word;
+}
+
+std::string Redeclared(const std::string& word) {
+    return "Chybná definice proměnné redeklarace jiného typu: " + word;
+}
+
+std::string UnregisteredClass(const std::string& name) {
+    return "Neregistrovaná třída " + name;
+}
+
+const char* MissingThen() {
+    return "Chyba Syntaxe, chybí THEN";
+}
+
+const char* MissingIf() {
+    return "Chyba Syntaxe, chybí IF";
+}
+
+const char* MissingVariable() {
+    return "Cyklus FOR, chybí proměnná";
+}
+
+const char* MissingDirection() {
+    return "Cyklus FOR, chybí IN|OUT";
+}
+
+const char* MissingBlock() {
+    return "Chyba Syntaxe, chybí [IF,FOR,WHILE] ";
+}
+
+const char* MissingRepeat() {
+    return "Chyba Syntaxe, chybí REPEAT ";
+}
+
+const char* MissingLoop() {
+    return "Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] ";
+}
+
+std::string ForNotEntity(const std::string& source) {
+    return "Cyklus FOR,\"" + source + "\" není entita ";
+}
+
+std::string ForNotAssigned(const std::string& source) {
+    return "Cyklus FOR,\"" + source + "\" not Assigned ";
+}
+
+std::string ForRedeclared(const std::string& name, const std::string& typeWord) {
+    return "Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" + typeWord + "] ";
+}
+
 std::string ScriptError(const std::string& fileName, int lineNumber, const std::string& line,
                         const char* what) {
     return "Soubor " + fileName + ", řádek.č." + std::to_string(lineNumber) + ":\r\n\"" + line +

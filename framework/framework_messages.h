@@ -1,6 +1,6 @@
 #pragma once
-// The framework's user texts, in one place: the script interpreter's (inline below), then those of
-// paths, expressions, model files, classes and owner lists (framework_messages.cpp).
+// The framework's user texts, in one place (framework_messages.cpp): the script interpreter's,
+// then those of paths, expressions, model files, classes and owner lists.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,77 +11,38 @@
 
 namespace ruxa::framework_messages {
 
-inline std::string ActiveWithoutValue(const std::string& line) {
-    return "Chyba .. nastavení aktivního elementu: " + line;
-}
-inline std::string ActiveList(const std::string& line) {
-    return "Chyba .. jako aktivní element nelze přiřadit seznam (klíčové slovo ELEMENT nahraďte názvem "
-           "property): " +
-           line;
-}
-inline std::string ObjectNotFound(const std::string& name) {
-    return "Chyba .. Nemohu nalézt objekt " + name;
-}
-inline std::string ListBaseNotEntity(const std::string& line) {
-    return "Chyba .. Základ seznamu na levé straně není entita (nebo je objekt poškozen) : " + line;
-}
-inline std::string VariableNotElement(const std::string& line) {
-    return "Proměnná na levé straně není element: " + line;
-}
-inline std::string ValueRefused(const std::string& line) {
-    return "Chyba .. výsledek na pravé straně výrazu: " + line;
-}
-inline std::string BadLeftSide(const std::string& line) {
-    return "Chyba .. Chybný objekt nebo properta na levé straně výrazu : " + line;
-}
-inline std::string ScriptNotFound(const std::string& path) {
-    return "Skriptový soubor " + path + " nenalezen !";
-}
-inline std::string SyntaxError(int position, const std::string& detail) {
-    return "Syntaktická chyba - na pozici " + std::to_string(position) + " " + "očekávám " + detail;
-}
-inline std::string CannotFree(const TElement& e) {
-    return "Chyba .. objekt " + e.GetName() + " potřebuje běžící skript, nelze jej uvolnit";
-}
-inline const char* const kAlreadyRunning = "Chyba .. skript už běží, nelze jej spustit znovu";
-inline const char* const kTooDeep = "Chyba .. příliš mnoho skriptů spuštěných v sobě";
-inline std::string OwnersUnknown(const TElement& e) {
-    return "Chyba .. objekt " + e.GetName() + " nevede seznam svých vlastníků, skript jej nemůže uvolnit";
-}
-inline std::string ElementNotFound(const std::string& name) {
-    return "Nemohu nalézt element " + name;
-}
-inline std::string UnknownFunction(const std::string& word) {
-    return "chybná funkce: " + word;
-}
-inline const char* const kBadDeclaration = "Chybná definice proměnné";
-inline std::string UnknownType(const std::string& word) {
-    return "Chybná definice proměnné- Neznámý typ: " + word;
-}
-inline std::string Redeclared(const std::string& word) {
-    return "Chybná definice proměnné redeklarace jiného typu: " + word;
-}
-inline std::string UnregisteredClass(const std::string& name) {
-    return "Neregistrovaná třída " + name;
-}
+// The script interpreter.
+std::string ActiveWithoutValue(const std::string& line);
+std::string ActiveList(const std::string& line);
+std::string ObjectNotFound(const std::string& name);
+std::string ListBaseNotEntity(const std::string& line);
+std::string VariableNotElement(const std::string& line);
+std::string ValueRefused(const std::string& line);
+std::string BadLeftSide(const std::string& line);
+std::string ScriptNotFound(const std::string& path);
+std::string SyntaxError(int position, const std::string& detail);
+std::string CannotFree(const TElement& e);
+const char* AlreadyRunning();
+const char* TooDeep();
+std::string OwnersUnknown(const TElement& e);
+std::string ElementNotFound(const std::string& name);
+std::string UnknownFunction(const std::string& word);
+const char* BadDeclaration();
+std::string UnknownType(const std::string& word);
+std::string Redeclared(const std::string& word);
+std::string UnregisteredClass(const std::string& name);
 
 // Flow control.
-inline const char* const kMissingThen = "Chyba Syntaxe, chybí THEN";
-inline const char* const kMissingIf = "Chyba Syntaxe, chybí IF";
-inline const char* const kMissingVariable = "Cyklus FOR, chybí proměnná";
-inline const char* const kMissingDirection = "Cyklus FOR, chybí IN|OUT";
-inline const char* const kMissingBlock = "Chyba Syntaxe, chybí [IF,FOR,WHILE] ";
-inline const char* const kMissingRepeat = "Chyba Syntaxe, chybí REPEAT ";
-inline const char* const kMissingLoop = "Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] ";
-inline std::string ForNotEntity(const std::string& source) {
-    return "Cyklus FOR,\"" + source + "\" není entita ";
-}
-inline std::string ForNotAssigned(const std::string& source) {
-    return "Cyklus FOR,\"" + source + "\" not Assigned ";
-}
-inline std::string ForRedeclared(const std::string& name, const std::string& typeWord) {
-    return "Cyklus FOR, redeklarace proměnné \"" + name + "\" jiného typu [" + typeWord + "] ";
-}
+const char* MissingThen();
+const char* MissingIf();
+const char* MissingVariable();
+const char* MissingDirection();
+const char* MissingBlock();
+const char* MissingRepeat();
+const char* MissingLoop();
+std::string ForNotEntity(const std::string& source);
+std::string ForNotAssigned(const std::string& source);
+std::string ForRedeclared(const std::string& name, const std::string& typeWord);
 
 // The script run: an error frame with file, line number and line; the location of a line.
 std::string ScriptError(const std::string& fileName, int lineNumber, const std::string& line,

@@ -29,7 +29,8 @@ void setEnterpriseUnitChooser(EnterpriseUnitChooser chooser);
 // program does it when its application object goes, a test when it ends.
 void closeSqlLoaderConnections();
 
-// Registers both loaders with the forest unit's registry; called once at start (idempotent).
+// Registers both loaders with the forest unit's registry; the program's core registrations call it
+// at start, after the application object is made (idempotent).
 void registerSqlLoaders();
 
 } // namespace ruxa

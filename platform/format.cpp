@@ -41,10 +41,9 @@ Decimal toDecimal(double v, int significant) {
     return d;
 }
 
-enum class Tie { AwayFromZero, ToEven };
-
-// Rounds a decimal to `decimals` digits after the point (negative: to tens, hundreds ...).
-Decimal roundDecimal(Decimal d, int decimals, Tie tie) {
+// Rounds a decimal to `decimals` digits after the point (negative: to tens, hundreds ...), halves
+// away from zero.
+Decimal roundDecimal(Decimal d, int decimals) {
     if (d.digits.empty()) return d;
     // Number of digits kept: those standing at 10^-decimals or above.
     int keep = d.exp10 + decimals + 1;
@@ -53,15 +52,7 @@ Decimal roundDecimal(Decimal d, int decimals, Tie tie) {
         d.digits.clear();
         return d;
     }
-    char first = d.digits[keep];
-    bool restNonZero = d.digits.find_first_not_of('0', keep + 1) != std::string::npos;
-    bool up;
-    if (first > '5' || (first == '5' && restNonZero))
-        up = true;
-    else if (first < '5')
-        up = false;
-    else
-        up = (tie == Tie::AwayFromZero) || (keep > 0 && ((d.digits[keep - 1] - '0') % 2 == 1));
+    const bool up = d.digits[keep] >= '5';
     d.digits.resize(keep);
     if (up) {
         int i = keep - 1;
@@ -182,7 +173,7 @@ std::string fixedFormat(double v, int decimals, const FormatSettings& fs, bool g
     if (!std::isfinite(v)) return specialText(v);
     if (decimals < 0) decimals = 0;
     if (decimals > 18) decimals = 18;
-    Decimal d = roundDecimal(toDecimal(v, 15), decimals, Tie::AwayFromZero);
+    Decimal d = roundDecimal(toDecimal(v, 15), decimals);
     return fixedText(d, decimals, fs.decimalSeparator, grouped ? fs.thousandSeparator : std::string());
 }
 
@@ -438,10 +429,6 @@ double roundHalfEven(double x) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-double roundHalfAwayFromZero(double x) {
-    return std::round(x);
-}
-
 namespace {
 int64_t wholeToInt64(double whole) {
     // 2^63 itself is out of range; every double below it converts exactly.
@@ -462,16 +449,6 @@ int32_t checkedInt32(int64_t whole) {
     if (whole < INT32_MIN || whole > INT32_MAX)
         throw IntegerRangeError(std::to_string(whole) + " is out of the range of an integer");
     return static_cast<int32_t>(whole);
-}
-
-double roundToDecimalsHalfEven(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::ToEven));
-}
-
-double roundToDecimalsHalfAwayFromZero(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    return decimalToDouble(roundDecimal(toDecimal(x, 15), decimals, Tie::AwayFromZero));
 }
 
 } // namespace ruxa

@@ -60,9 +60,9 @@ inline int digitValue(char c, int base) {
     return -1;
 }
 
-// The two named roundings of the program.
-double roundHalfEven(double x);         // Round: halves to the even neighbour
-double roundHalfAwayFromZero(double x); // halves away from zero
+// The two named roundings of the program: halves to the even neighbour (Round), halves away from
+// zero.
+double roundHalfEven(double x);
 // As whole numbers: a value no 64-bit integer holds (infinite, not a number, beyond about 9.2e18)
 // throws IntegerRangeError, as the platform's Round raises an invalid operation.
 int64_t roundHalfEvenInt(double x);
@@ -72,9 +72,6 @@ struct IntegerRangeError : std::range_error {
 };
 // A whole number as a 32-bit integer; one that does not fit throws IntegerRangeError.
 int32_t checkedInt32(int64_t whole);
-// Rounding to a number of decimals (decimals may be negative: tens, hundreds ...).
-double roundToDecimalsHalfEven(double x, int decimals);
-double roundToDecimalsHalfAwayFromZero(double x, int decimals);
 
 // Dates as day numbers: day 0 is 30.12.1899 (the Windows date epoch); fractions are the time of day.
 using DateTime = double;

@@ -451,12 +451,6 @@ int compareText(std::string_view a, std::string_view b) {
 int compareCp1250(std::string_view a, std::string_view b) {
     return compareBy(a, b, false);
 }
-int compareLocale(std::string_view a, std::string_view b) {
-    return compareWithCollator(a, b, false);
-}
-int compareLocaleText(std::string_view a, std::string_view b) {
-    return compareWithCollator(a, b, true);
-}
 
 const TextCollation& TextCollation::czech() {
     static const TextCollation& c = locale(czechLocale());
@@ -524,12 +518,6 @@ std::string charLeft(std::string_view s, size_t count) {
     return std::string(s.substr(0, byteOffsetOfChar(s, count)));
 }
 
-std::string charRight(std::string_view s, size_t count) {
-    size_t len = charLength(s);
-    if (count >= len) return std::string(s);
-    return std::string(s.substr(byteOffsetOfChar(s, len - count)));
-}
-
 std::string charMid(std::string_view s, size_t start, size_t count) {
     size_t from = byteOffsetOfChar(s, start);
     std::string_view rest = s.substr(from);
@@ -569,19 +557,6 @@ std::string trim(std::string_view s) {
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     size_t n = byteOffsetOfChar(s, charLength(prefix));
     return sameText(s.substr(0, n), prefix);
-}
-
-bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-    size_t len = charLength(s), n = charLength(suffix);
-    if (n > len) return false;
-    return sameText(s.substr(byteOffsetOfChar(s, len - n)), suffix);
-}
-
-size_t findNoCase(std::string_view s, std::string_view needle) {
-    if (needle.empty()) return 0;
-    std::string us = upperCase(s), un = upperCase(needle);
-    // Upper-casing inside cp1250 keeps byte lengths of each character, so offsets carry over.
-    return us.find(un);
 }
 
 std::vector<std::string> splitString(std::string_view s, char sep) {

@@ -72,9 +72,6 @@ bool sameText(std::string_view a, std::string_view b);
 int compareText(std::string_view a, std::string_view b);
 // Case-sensitive comparison in cp1250 byte order (how the Windows program compared byte by byte).
 int compareCp1250(std::string_view a, std::string_view b);
-// Comparison by the Czech locale (collation "cs"), as the Windows program sorted for display.
-int compareLocale(std::string_view a, std::string_view b);
-int compareLocaleText(std::string_view a, std::string_view b); // case-insensitive form
 
 // The font family a Windows font that the forms and pages name is drawn in: "Arial", "Arial CE"
 // and "Small Fonts" in Liberation Sans, "Courier New" in Liberation Mono, any other as named.
@@ -115,7 +112,6 @@ struct TextEqualNoCase {
 // Widths and positions in characters, never in bytes. Positions are 0-based here.
 size_t charLength(std::string_view utf8);
 std::string charLeft(std::string_view utf8, size_t count);
-std::string charRight(std::string_view utf8, size_t count);
 std::string charMid(std::string_view utf8, size_t start, size_t count = std::string::npos);
 // Pads with blanks on the right (or left) to `width` characters; longer texts stay as they are.
 std::string padRight(std::string_view utf8, size_t width, char32_t fill = U' ');
@@ -127,9 +123,6 @@ std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
-bool endsWithNoCase(std::string_view s, std::string_view suffix);
-// Position of needle in s case-insensitively, npos when absent (byte offset).
-size_t findNoCase(std::string_view s, std::string_view needle);
 std::vector<std::string> splitString(std::string_view s, char sep);
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
 

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "sources/field_data_columns.h"
 #include "sources/forest_unit.h"
 #include "sources/load98_row.h"
 #include "sources/load_messages.h"
@@ -95,6 +96,32 @@ void ReadNonForestRows(TPorost& stand, db::Table& rows, const std::function<void
 // species row its species as SetDR_ZKR does, so that a code written padded or in lower case finds
 // the element of its code.
 std::string StoreyName(const std::string& code);
+
+// The columns that name a kind of land without stands: its number and its three areas.
+struct LandColumnNames {
+    const char* code;
+    const char* p0;
+    const char* p;
+    const char* v;
+};
+inline constexpr LandColumnNames kNonForestLand{"BZL", "BZL_P0", "BZL_P", "BZL_V"};
+inline constexpr LandColumnNames kOtherLand{"JP", "JP_P0", "JP_P", "JP_V"};
+inline constexpr LandColumnNames kOtherArea{"OST", "OST_P0", "OST_P", "OST_V"};
+
+// What the three kinds of land share, in the kind's column names: identity, number, the three
+// areas, the quality and ownership codes, the parcel group and what only one structure holds;
+// `office` reads the office and the cadastre, before the areas in a 97 row and after them in a 98
+// one (a row that fails on the way keeps what was read before it).
+template <class Office>
+void ReadLand(TLesniPlosnyNeporostniPrvekKod& e, load98::Row& row, Structure structure,
+              const LandColumnNames& names, Office&& office) {
+    identity(e, row);
+    ReadColumns(e, row, LandCodeColumns(names.code), structure);
+    if (structure == Structure::Vun97) office();
+    ReadColumns(e, row, LandAreaColumns(names.p0, names.p, names.v), structure);
+    if (structure == Structure::Vun98) office();
+}
+
 // A new species of `code` in the storey's set, with the dead-wood rule: a row and a dead-wood row
 // (PROC_SOUS 100) of one code give two species. Nil when the code is repeated otherwise.
 TDrevina* NewSpecies(TDrevinaMN& set, const std::string& code, int32_t rowShare);

@@ -1,7 +1,7 @@
 #pragma once
 // The forest unit as the shell and the views use it: its header fields, the calls of the start-up,
-// and the factory that makes one. The forms' side of this folder (sources/forms) implements it over
-// one TLesniCelek and sets the factory at the program's start; a test sets its own or none.
+// and the factory that makes one. sources/forest_unit_shell.cpp implements it over one TLesniCelek
+// and sets the factory at the program's start; a test sets its own or none.
 
 #include <functional>
 #include <memory>
@@ -76,8 +76,8 @@ public:
     virtual TLesniCelek* LesniCelek() { return nullptr; }
 };
 
-// Creates the forest unit (its virtual constructor). A port: the unit's registration in
-// sources/forms sets it; the shell and the views create the unit through it.
+// Creates the forest unit (its virtual constructor). A port: the unit's registration
+// (registerForestUnit) sets it; the shell and the views create the unit through it.
 using ForestUnitFactory = std::function<std::unique_ptr<ForestUnitServices>()>;
 void setForestUnitFactory(ForestUnitFactory factory);
 const ForestUnitFactory& forestUnitFactory();

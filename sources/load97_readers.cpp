@@ -39,16 +39,6 @@ void officeAndCadastre(TLesniPlosnyPrvek& e, Row& row) {
     field_data::ReadCadastre(e, row);
 }
 
-// What the three kinds of land share: identity, number, office and cadastre, the three areas as
-// read, the quality and ownership codes, the parcel group and the use code (when the table has it).
-void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, const char* p0, const char* p,
-              const char* v) {
-    field_data::identity(e, row);
-    ReadColumns(e, row, field_data::LandCodeColumns(code), kVun97);
-    officeAndCadastre(e, row);
-    ReadColumns(e, row, field_data::LandAreaColumns(p0, p, v), kVun97);
-}
-
 } // namespace
 
 // ---- Compartment to stand ----
@@ -104,23 +94,23 @@ namespace {
 // in the kind's column names, then the kind's own columns; a failure is told with the kind's
 // message.
 template <class Land, class Columns>
-void readLandRow(Land& e, TOvr& m, const char* table, const char* failed, const char* code, const char* p0,
-                 const char* p, const char* v, const Columns& columns) {
+void readLandRow(Land& e, TOvr& m, const char* table, const char* failed,
+                 const field_data::LandColumnNames& names, const Columns& columns) {
     field_data::guarded(failed, e, [&] {
         Row row{m.table(table)};
-        readLand(e, row, code, p0, p, v);
+        field_data::ReadLand(e, row, kVun97, names, [&] { officeAndCadastre(e, row); });
         ReadColumns(e, row, columns, kVun97);
     });
 }
 } // namespace
 
 void NactiPolozkyBezlesi_db(TBezlesi& e, TOvr& m) {
-    readLandRow(e, m, "Tb_BZL", sources_messages::NonForestReadFailed(), "BZL", "BZL_P0", "BZL_P", "BZL_V",
+    readLandRow(e, m, "Tb_BZL", sources_messages::NonForestReadFailed(), field_data::kNonForestLand,
                 field_data::kNonForestColumns);
 }
 
 void NactiPolozkyJinehoPozemku_db(TJinyPozemek& e, TOvr& m) {
-    readLandRow(e, m, "Tb_jine", sources_messages::OtherLandReadFailed(), "JP", "JP_P0", "JP_P", "JP_V",
+    readLandRow(e, m, "Tb_jine", sources_messages::OtherLandReadFailed(), field_data::kOtherLand,
                 field_data::kOtherLandColumns);
     // Also after an error: one category entry per "/"-separated value.
     Row row{m.table("Tb_jine")};
@@ -128,7 +118,7 @@ void NactiPolozkyJinehoPozemku_db(TJinyPozemek& e, TOvr& m) {
 }
 
 void NactiPolozkyOstatni_db(TOstatni& e, TOvr& m) {
-    readLandRow(e, m, "Tb_ost", sources_messages::OtherAreaReadFailed(), "OST", "OST_P0", "OST_P", "OST_V",
+    readLandRow(e, m, "Tb_ost", sources_messages::OtherAreaReadFailed(), field_data::kOtherArea,
                 field_data::kOtherAreaColumns);
 }
 

@@ -243,45 +243,35 @@ void NactiPolozkySkupiny_db98(TPorostniSkupina& e, TOvr98& m) {
 
 namespace {
 
-// What the three kinds of land share: identity, code, office and cadastre, the three areas, the
-// quality and ownership codes, the parcel group and the inventory number.
-void readLand(TLesniPlosnyNeporostniPrvekKod& e, Row& row, const char* code, const char* p0, const char* p,
-              const char* v) {
-    identity(e, row);
-    ReadColumns(e, row, field_data::LandCodeColumns(code), kVun98);
-    ReadColumns(e, row, field_data::LandAreaColumns(p0, p, v), kVun98);
+// A row of land without stands from the table of its kind: the number, areas, office and cadastre
+// in the kind's column names, then the kind's own columns and the areal fields; a failure is told
+// with the kind's message.
+template <class Land, class Columns>
+void readLandRow(Land& e, TOvr98& m, T98 table, const char* failed, const field_data::LandColumnNames& names,
+                 const Columns& columns, bool forestTypes) {
+    guarded(failed, e, [&] {
+        Row row{m.data(table)};
+        field_data::ReadLand(e, row, kVun98, names, [&] { officeAndCadastre(e, row, m); });
+        ReadColumns(e, row, columns, kVun98);
+        readArea(e, m.data(table), forestTypes);
+    });
 }
 
 } // namespace
 
 void NactiPolozkyBezlesi_db98(TBezlesi& e, TOvr98& m) {
-    guarded(sources_messages::NonForestReadFailed(), e, [&] {
-        Row row{m.data(T98::BZL)};
-        readLand(e, row, "BZL", "BZL_P0", "BZL_P", "BZL_V");
-        officeAndCadastre(e, row, m);
-        ReadColumns(e, row, field_data::kNonForestColumns, kVun98);
-        readArea(e, m.data(T98::BZL), true);
-    });
+    readLandRow(e, m, T98::BZL, sources_messages::NonForestReadFailed(), field_data::kNonForestLand,
+                field_data::kNonForestColumns, true);
 }
 
 void NactiPolozkyJinehoPozemku_db98(TJinyPozemek& e, TOvr98& m) {
-    guarded(sources_messages::OtherLandReadFailed(), e, [&] {
-        Row row{m.data(T98::jine)};
-        readLand(e, row, "JP", "JP_P0", "JP_P", "JP_V");
-        officeAndCadastre(e, row, m);
-        ReadColumns(e, row, field_data::kOtherLandColumns, kVun98);
-        readArea(e, m.data(T98::jine), false);
-    });
+    readLandRow(e, m, T98::jine, sources_messages::OtherLandReadFailed(), field_data::kOtherLand,
+                field_data::kOtherLandColumns, false);
 }
 
 void NactiPolozkyOstatni_db98(TOstatni& e, TOvr98& m) {
-    guarded(sources_messages::OtherAreaReadFailed(), e, [&] {
-        Row row{m.data(T98::OST)};
-        readLand(e, row, "OST", "OST_P0", "OST_P", "OST_V");
-        officeAndCadastre(e, row, m);
-        ReadColumns(e, row, field_data::kOtherAreaColumns, kVun98);
-        readArea(e, m.data(T98::OST), false);
-    });
+    readLandRow(e, m, T98::OST, sources_messages::OtherAreaReadFailed(), field_data::kOtherArea,
+                field_data::kOtherAreaColumns, false);
 }
 
 void NactiPolozkyKategorie_db98(TKategorie1& e, TOvr98& m) {

@@ -7,24 +7,17 @@
 #include "app/forms/qt_application.h"
 #include "app/forms/qt_dialogs.h"
 #include "app/forms/shell_windows.h"
+#include "app/program_core.h"
 #include "app/start_up.h"
-#include "app/table_layer.h"
-#include "compute/computation_shell.h"
-#include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
-#include "framework/framework_classes.h"
 #include "framework/world.h"
-#include "import/exchange_importer.h"
 #include "import/forms/unit_list_window.h"
-#include "import/plan_records.h"
-#include "model/model_classes.h"
 #include "render/forms/listing_window.h"
 #include "render/qt/render_qt_classes.h"
-#include "render/render_classes.h"
 #include "sources/forest_unit_services.h"
-#include "sources/forms/forest_unit_shell.h"
-#include "sources/known_sources.h"
+#include "sources/forms/loading_windows.h"
 #include "state/file_version.h"
+#include "state/shell_state.h"
 #include "views/forms/result_views.h"
 
 int main(int argc, char** argv) {
@@ -38,23 +31,16 @@ int main(int argc, char** argv) {
     ruxa::QtDialogs qtDialogs;
     ruxa::setDialogs(&qtDialogs);
     ruxa::installMessageQueueWakeup();
-    // Classes register before anything is created by name; the main window creates the world.
-    ruxa::registerFrameworkClasses();
-    ruxa::registerModelClasses();
-    ruxa::registerSourcesClasses();
-    ruxa::registerPlanRecordLoader();
-    ruxa::registerExchangeStandardImport();
-    ruxa::registerRenderClasses();
+    // The core first (its classes before anything is created by name; the main window creates
+    // the world), then the forms' classes and windows.
+    ruxa::registerProgramCore();
     ruxa::registerRenderQtClasses();
     ruxa::registerRenderFormsClasses();
-    ruxa::connectShellToTableLayer();
-    ruxa::registerForestUnitWithShell();
+    ruxa::registerLoadingWindows();
     ruxa::registerSqlForms();
     ruxa::registerResultViews();
-    ruxa::registerComputation();
     ruxa::registerProgressWindowWithComputation();
     ruxa::registerDocumentExport();
-    ruxa::registerComputationOutputs();
 
     int rc;
     {

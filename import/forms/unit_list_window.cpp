@@ -153,7 +153,6 @@ void TFU_DTB_LES::showEvent(QShowEvent* event) {
 }
 
 void registerSqlForms() {
-    registerSqlLoaders();
     setLoginDialog([](LoginEntries& entries) {
         TFVybBase login;
         login.EAlias->setText(QString::fromStdString(entries.alias));

@@ -104,8 +104,8 @@ private:
 };
 
 // Sets TFVybBase as the login dialog of both databases, TFU_DTB_LES as the unit chooser of the
-// SQL plan database and the unit list on T_LHC as that of the enterprise database; registers the
-// loaders. Called once at start.
+// SQL plan database and the unit list on T_LHC as that of the enterprise database (the loaders
+// themselves register with the program's core, app/program_core.h). Called once at start.
 void registerSqlForms();
 
 } // namespace ruxa

@@ -6,14 +6,16 @@
 #include "app/table_layer.h"
 #include "compute/computation_shell.h"
 #include "export/computation_outputs.h"
-#include "sources/forms/forest_unit_shell.h"
+#include "sources/forest_unit_shell.h"
+#include "sources/forms/loading_windows.h"
 #include "views/forms/result_views.h"
 
 namespace ruxa::test {
 
 inline void wireShellAsTheProgramDoes() {
     connectShellToTableLayer();
-    registerForestUnitWithShell();
+    registerForestUnit();
+    registerLoadingWindows();
     registerResultViews();
     registerComputation();
     registerProgressWindowWithComputation();

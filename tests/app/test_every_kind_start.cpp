@@ -56,7 +56,6 @@
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/directory_chooser.h"
-#include "sources/forms/forest_unit_shell.h"
 #include "sources/known_sources.h"
 #include "sources/load97.h"
 #include "sources/load98.h"

@@ -51,7 +51,8 @@
 #include "platform/file_rewrite.h"
 #include "platform/paradox/paradox.h"
 #include "sources/forest_unit.h"
-#include "sources/forms/forest_unit_shell.h"
+#include "sources/forest_unit_shell.h"
+#include "sources/forms/loading_windows.h"
 #include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
 #include "sources/sources_messages.h"
@@ -168,7 +169,8 @@ protected:
         testing::FieldDataFolders f = writeProgramAndUnit(box, unitFolder("unit"), kUnit);
         writeManagementSetFiles(f.phs, missing);
         if (change) change(f);
-        registerForestUnitWithShell();
+        registerForestUnit();
+        registerLoadingWindows();
         // The start-up detects the source before it reads qev.ini's folder into the shell's
         // state, so the folder is given as the program's start gives it once known.
         glo().DataDir = f.data;
@@ -375,7 +377,8 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
         const std::string dir = unitFolder(std::string(c.name) + " data");
         std::filesystem::create_directories(dir);
         c.write(dir);
-        registerForestUnitWithShell();
+        registerForestUnit();
+        registerLoadingWindows();
         glo().DataDir = dir;
         std::unique_ptr<ShellWindows> caseWindows = CreateShellWindows();
         ASSERT_TRUE(caseWindows->mainWindow->FormShow());
@@ -411,7 +414,8 @@ TEST_F(Unit98StartUp, EveryKindLeavesTheStartMarkedAndWithItsCodeListRoot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         test::ShellSandbox kindBox;
-        registerForestUnitWithShell();
+        registerForestUnit();
+        registerLoadingWindows();
         const std::string folder = unitFolder("kind" + std::to_string(c.kind));
         testing::FieldDataFolders f = c.kind == DataKindFieldData97
                                           ? writeProgramAndUnit(kindBox, folder, "lhc LHC_KOD=604\nodd 1\n",

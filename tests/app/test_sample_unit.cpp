@@ -49,6 +49,7 @@
 #include "export/computation_outputs.h"
 #include "export/forms/word_forms.h"
 #include "export/word_export.h"
+#include "fixtures/result_tables_fixture.h"
 #include "import/forms/maintenance_dialogs.h"
 #include "import/forms/unit_list_window.h"
 #include "model/code_list_elements.h"
@@ -69,8 +70,9 @@
 #include "samples/sample_unit.h"
 #include "shell_wiring.h"
 #include "sources/forest_unit.h"
+#include "sources/forest_unit_shell.h"
 #include "sources/forms/directory_chooser_form.h"
-#include "sources/forms/forest_unit_shell.h"
+#include "sources/forms/loading_windows.h"
 #include "sources/forms/small_dialogs.h"
 #include "sources/forms/table_window_form.h"
 #include "sources/known_sources.h"
@@ -184,7 +186,8 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
 
     // As the program wires it at start.
     connectShellToTableLayer();
-    registerForestUnitWithShell();
+    registerForestUnit();
+    registerLoadingWindows();
     registerComputationOutputs();
     StartUpResult started = RunStartUp();
     ASSERT_TRUE(started.proceed) << ::testing::PrintToString(dialogs.texts());
@@ -248,14 +251,7 @@ TEST(SampleUnit, OpensFromAReadOnlyProgramFolderAndComputesWithoutAMessage) {
         if (const TUdajeDrevina* row = run.Udaje->Row(slot)) stock += row->Stock;
     EXPECT_GT(stock, 0);
     // Table 1 puts the stands' 16.50 ha into their category, 10, and into the total row.
-    std::vector<std::string> table1;
-    db::Table t1("RuxaPracovni", "TABULKA1.DB");
-    t1.open();
-    for (t1.first(); !t1.eof(); t1.next())
-        if (t1.field("Plocha").asFloat() != 0)
-            table1.push_back(t1.field("Kateg").asString() + " " +
-                             std::to_string(t1.field("Plocha").asFloat()));
-    EXPECT_EQ(table1, (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
+    EXPECT_EQ(testing::table1AreaRows(), (std::vector<std::string>{"10 16.500000", "Cel 16.500000"}));
     // The storeys' areas reach the tables by age degree, by species and by rotation.
     EXPECT_NEAR(columnSum("TABULKA2.DB", {"Plo_Por_Jehl", "Plo_Por_List"}, {"Kateg", "C"}, {"Vek_st", "Cel"}),
                 16.5, 1e-9);

@@ -57,8 +57,10 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
 
 // The server the test command started, from the file its script wrote into the info folder of
 // this run (RUXA_PG_INFO, or the run's folder below RUXA_PG_BASE: ctest is the parent of the
-// script and of the tests). A machine without PostgreSQL skips the tests; a server that was
-// meant to run and does not fails them.
+// script and of the tests). A test run without the server (neither variable set, or a ctest run
+// that left the server's start out) and a machine without PostgreSQL skip the tests; a server
+// that was meant to run and does not fails them, and so does a test that asks for the server but
+// is not among those that ctest gives it (RUXA_PG_UNLABELLED).
 struct PgServer {
     std::string host, user, password, skipReason, failure;
     int port = 0;
@@ -70,10 +72,22 @@ struct PgServer {
     }
     static PgServer fromEnvironment() {
         PgServer s;
+        if (std::getenv("RUXA_PG_UNLABELLED")) {
+            s.failure = s.skipReason =
+                "this test uses the PostgreSQL server, which ctest gives only the "
+                "tests that SERVER_TESTS of their program names (tests/*/CMakeLists.txt)";
+            return s;
+        }
         const std::string dir = infoDir();
         if (dir.empty()) {
             s.skipReason = "neither RUXA_PG_INFO nor RUXA_PG_BASE is set: run the tests through ctest, which "
                            "starts the server";
+            return s;
+        }
+        // The start script makes the folder before anything else: without it no start ran.
+        if (!std::filesystem::is_directory(dir)) {
+            s.skipReason = "the PostgreSQL server of the tests was not started for this run (no " + dir +
+                           "): ctest starts it for the tests labelled pg";
             return s;
         }
         std::ifstream env(dir + "/server.env");

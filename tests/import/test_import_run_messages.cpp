@@ -10,6 +10,7 @@
 
 #include "compute/computation_run.h"
 #include "compute/compute_messages.h"
+#include "fixtures/result_tables_fixture.h"
 #include "generators/exchange_file_generator.h"
 #include "generators/field_data_generator.h"
 #include "import/exchange_importer.h"
@@ -193,17 +194,6 @@ TEST_F(LoaderMessages, AStandGroupCodeTakenByAnotherGroupIsToldInTheLoadsBox) {
     }
 }
 
-// The rows of TABULKA1 that hold an area, as "Kateg Plocha".
-std::vector<std::string> table1Rows() {
-    std::vector<std::string> rows;
-    db::Table t("RuxaPracovni", "TABULKA1.DB");
-    t.open();
-    for (t.first(); !t.eof(); t.next())
-        if (t.field("Plocha").asFloat() != 0)
-            rows.push_back(t.field("Kateg").asString() + " " + std::to_string(t.field("Plocha").asFloat()));
-    return rows;
-}
-
 // A fresh unit of each kind, started as the program starts one (detection, the header load), computes
 // on its first run the TABULKA1 of its second: no kind leaves its compartment list to a later walk.
 // The databases ask for their login and their unit once for the two runs.
@@ -320,12 +310,12 @@ TEST_F(LoaderMessages, AFreshUnitOfEveryKindComputesOnItsFirstRunWhatItComputesO
         TFVypoc first(*unit);
         first.Run();
         ASSERT_TRUE(first.Completed());
-        const std::vector<std::string> rows = table1Rows();
+        const std::vector<std::string> rows = table1AreaRows();
         EXPECT_FALSE(rows.empty()) << ::testing::PrintToString(dialogs.texts());
         TFVypoc second(*unit);
         second.Run();
         ASSERT_TRUE(second.Completed());
-        EXPECT_EQ(table1Rows(), rows);
+        EXPECT_EQ(table1AreaRows(), rows);
         EXPECT_EQ(login.offered.size(), sql ? 1u : 0u);
         EXPECT_EQ(lists.shown, sql ? 1 : 0);
         unit.reset(); // its connection goes before its database

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, EnterpriseDatabase,
 
 // The server drops the unit's connection (its backend terminated from another connection): the
 // next walk opens a new one under the same name with one login and loads compartment 1 again.
-TEST(EnterpriseConnection, AConnectionTheServerDroppedIsReplacedWithOneLogin) {
+TEST(EnterpriseConnectionOnPostgreSQL, AConnectionTheServerDroppedIsReplacedWithOneLogin) {
     SqlFixture f(Backend::PostgreSQL, kEnterpriseAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
     fillEnterpriseUnit(f);
@@ -221,7 +221,8 @@ TEST(EnterpriseConnection, AConnectionTheServerDroppedIsReplacedWithOneLogin) {
 
 // After the header was read the server drops the connection: table 1 and the title sheet keep the
 // header, with no login and no message; the next walk connects again with one login.
-TEST(EnterpriseConnection, AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
+TEST(EnterpriseConnectionOnPostgreSQL,
+     AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
     SqlFixture f(Backend::PostgreSQL, kEnterpriseAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
     fillEnterpriseUnit(f);

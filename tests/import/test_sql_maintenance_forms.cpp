@@ -209,7 +209,8 @@ TEST_F(MaintenanceWindow, TheTransferWindowCopiesIntoItsTransactionAndItsControl
 // the window's unfinished work was not stored and that the window is to be closed; its status line
 // no longer says that the copy was done; its commands stay off, and its close asks and tells nothing
 // more. The copy is not in the database.
-TEST(TransferWindowConnection, ACommandAfterTheServerEndedTheConnectionTellsThatTheWindowIsToClose) {
+TEST(TransferWindowConnectionOnPostgreSQL,
+     ACommandAfterTheServerEndedTheConnectionTellsThatTheWindowIsToClose) {
     SqlFixture f(Backend::PostgreSQL, SqlPlanDatabase::kAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
     createMaintenanceSchema(f);
@@ -316,7 +317,7 @@ TEST_F(MaintenanceWindow, EscapeInTheOddIdDialogCancelsTheCopyAndEnterCopiesUnde
 // database keeps the COMMIT out: the transaction stays with its deletion, which the next close
 // commits. On PostgreSQL a check deferred to the commit refuses it and the database ends the
 // transaction: the window holds no work then, and closes without asking.
-TEST(TransferWindowCommit, ACommitThatFailsKeepsTheWindowAndTellsThatNothingWasWritten) {
+TEST(TransferWindowCommitOnSQLiteAndPostgreSQL, ACommitThatFailsKeepsTheWindowAndTellsThatNothingWasWritten) {
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
         SCOPED_TRACE(backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
         SqlFixture f(backend, SqlPlanDatabase::kAlias);

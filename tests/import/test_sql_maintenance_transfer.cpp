@@ -23,6 +23,9 @@ class PartTransferTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         f_ = std::make_unique<SqlFixture>(GetParam(), "LHP");
+        // A skip after the fixture's failure (a server that was meant to run) would still run the
+        // body, on a fixture without its database: the test ends here as failed.
+        if (!f_->skipReason().empty() && HasFailure()) GTEST_FAIL() << f_->skipReason();
         if (!f_->skipReason().empty()) GTEST_SKIP() << f_->skipReason();
         createMaintenanceSchema(*f_);
         fillMaintenanceUnits(*f_);

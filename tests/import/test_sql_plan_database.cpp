@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, PlanDatabase, ::testing::Values(Backend::SQLi
 // The server drops the unit's connection after its header was read: table 1 and the title sheet
 // read the header again and keep it, with no login and no message; the next walk connects again
 // with one login.
-TEST(PlanDatabaseConnection, AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
+TEST(PlanDatabaseConnectionOnPostgreSQL,
+     AHeaderReadBeforeTheServerDroppedTheConnectionIsKeptAndNothingIsAsked) {
     SqlFixture f(Backend::PostgreSQL, SqlPlanDatabase::kAlias);
     if (!f.skipReason().empty()) GTEST_SKIP() << f.skipReason();
     fillPlanUnit(f);

@@ -68,14 +68,9 @@ TEST(Format, Roundings) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.x), c.even) << c.x;
-        EXPECT_EQ(roundHalfAwayFromZero(c.x), c.away) << c.x;
+        EXPECT_EQ(roundHalfEvenInt(c.x), c.even) << c.x;
+        EXPECT_EQ(roundHalfAwayFromZeroInt(c.x), c.away) << c.x;
     }
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfAwayFromZero(2.675, 2), 2.68);
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfEven(2.665, 2), 2.66);
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfEven(2.675, 2), 2.68);
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfAwayFromZero(-25, -1), -30);
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfEven(25, -1), 20);
-    EXPECT_DOUBLE_EQ(roundToDecimalsHalfAwayFromZero(0.04, 1), 0.0);
 }
 
 // Whole numbers from values no 64-bit integer holds are an error, never an undefined conversion.

@@ -42,11 +42,12 @@ TEST(Text, Cp1250ByteOrder) {
 
 TEST(Text, CzechLocaleOrder) {
     // The locale puts č after c and before d, ch after h, unlike the byte order.
-    EXPECT_LT(compareLocale("cesta", "čas"), 0);
-    EXPECT_LT(compareLocale("čas", "dub"), 0);
-    EXPECT_LT(compareLocale("hrab", "chata"), 0);
+    const TextCollation& czech = TextCollation::czech();
+    EXPECT_LT(czech.compare("cesta", "čas"), 0);
+    EXPECT_LT(czech.compare("čas", "dub"), 0);
+    EXPECT_LT(czech.compare("hrab", "chata"), 0);
     EXPECT_GT(compareCp1250("čas", "dub"), 0);
-    EXPECT_EQ(compareLocaleText("Buk", "buk"), 0);
+    EXPECT_EQ(czech.compareNoCase("Buk", "buk"), 0);
 }
 
 TEST(Text, CodePageRoundTrips) {
@@ -79,14 +80,11 @@ TEST(Text, CodePageRoundTrips) {
 TEST(Text, WidthsInCharacters) {
     EXPECT_EQ(charLength("Žluťoučký"), 9u);
     EXPECT_EQ(charLeft("Žluťoučký", 4), "Žluť");
-    EXPECT_EQ(charRight("Žluťoučký", 2), "ký");
     EXPECT_EQ(charMid("Žluťoučký", 3, 3), "ťou");
     EXPECT_EQ(padLeft("ěš", 4), "  ěš");
     EXPECT_EQ(padRight("ěš", 3), "ěš ");
     EXPECT_EQ(trim("  a b \t"), "a b");
-    EXPECT_EQ(findNoCase("Porost Č1", "č1"), 7u);
     EXPECT_TRUE(startsWithNoCase("Číselník", "čís"));
-    EXPECT_TRUE(endsWithNoCase("TABULKA.db", ".DB"));
 }
 
 TEST(Text, HashAgreesWithSameText) {

@@ -1,4 +1,4 @@
-#include "sources/forms/forest_unit_shell.h"
+#include "sources/forest_unit_shell.h"
 
 #include <exception>
 #include <memory>
@@ -13,9 +13,6 @@
 #include "sources/field_data98.h"
 #include "sources/forest_unit.h"
 #include "sources/forest_unit_services.h"
-#include "sources/forms/directory_chooser_form.h"
-#include "sources/forms/small_dialogs.h"
-#include "sources/forms/table_window_form.h"
 #include "sources/load98.h"
 #include "sources/load_messages.h"
 #include "sources/sources_messages.h"
@@ -142,10 +139,7 @@ private:
 
 } // namespace
 
-void registerForestUnitWithShell() {
-    setDirectoryChooser(RunDirectoryChooser);
-    setProgressWindowMaker(ShowGaugeWindow);
-    setTableWindowShower(ShowTabulkaForm);
+void registerForestUnit() {
     setForestUnitFactory(
         [] { return std::unique_ptr<ForestUnitServices>(std::make_unique<ForestUnitShell>()); });
 }
