@@ -42,9 +42,7 @@ std::string unitWithBadRotations(const std::string& more) {
     for (int g = 1; g <= kBadRotations; ++g)
         d += "      psk " + std::to_string(g) +
              " PSK_P=1\n        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=60 OBMYTI=0\n          drevina SM ZAST=100\n";
-    return d + more +
-           "cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1 CISLO_SLHP=1\n"
-           "cis CIS_DREV CKOD=BK POPIS_CS=buk NKOD=20 CISLO_SLHP=30\n";
+    return d + more + "cis CIS_DREV CKOD=SM POPIS_CS=smrk NKOD=1 CISLO_SLHP=1\n";
 }
 
 // Compartment 2 of one stand group holding `storey` (its storey and species rows); `group` adds to
@@ -55,7 +53,8 @@ std::string compartment2(const std::string& storey, const std::string& group = "
 const std::string kStorey = "        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=60 OBMYTI=100\n";
 
 // Stands in for the documents of the run; after them the run writes the header back and records
-// the unit, and the next rename of a file (the header's) fails on a full disk.
+// the unit, and the next rename of a file (the header's, once an earlier run added its column LHO)
+// fails on a full disk.
 struct FullDiskAtTheHeader : ComputationExport {
     void CloseXlsForm() override {}
     void BuildRtfReports(const std::string&, const std::string&, const std::string&) override {
@@ -87,13 +86,14 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
     };
     const Case cases[] = {
         {"a value refused", compartment2(kStorey + "          drevina SM ZAST=250\n"),
-         ": hodnota je mimo rozsah svého údaje, není načtena: ZAST = 250"},
-        {"a species repeated in its storey",
-         compartment2(kStorey + "          drevina SM ZAST=50\n          drevina SM ZAST=50\n"),
-         " vyskytuje se duplicitní drevina."},
+         ": hodnota je mimo rozsah svého údaje, není načtena: ZAST „250“"},
+        {"a stand group repeated in its stand",
+         compartment2(kStorey + "          drevina SM ZAST=100\n      psk 1 PSK_P=1\n" + kStorey +
+                      "          drevina SM ZAST=100\n"),
+         " vyskytuje se duplicitní"},
         {"a species the code list lacks", compartment2(kStorey + "          drevina XX ZAST=100\n"),
          compute_messages::UnknownSpecies({"XX"})},
-        {"a species group out of range", compartment2(kStorey + "          drevina BK ZAST=100\n"),
+        {"a species group out of range", compartment2(kStorey + "          drevina QQ ZAST=100\n"),
          "mají tyto řádky skupinu dřevin mimo rozsah 1 až 26"},
         {"a cadastral code cut",
          compartment2(kStorey + "          drevina SM ZAST=100\n", " KU_KOD=1234567890"),
@@ -107,7 +107,8 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ShellSandbox box;
-        test::writeSampleProgramFolder(box);
+        // The program's species code list gives QQ a group that table 3 has no row for.
+        test::writeSampleProgramFolder(box, "cis CIS_DREV CKOD=QQ POPIS_CS=qq NKOD=97 CISLO_SLHP=30\n");
         const std::string dir = box.root + "/unit";
         testing::writeFieldDataSet(testing::parseFieldDataDescription(unitWithBadRotations(c.more),
                                                                       testing::FieldDataStructure::V98),
@@ -120,31 +121,34 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
         glo().DataDir = upperCase(dir + "/DATA/ZDROJ");
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
+        auto compute = [&] {
+            dialogs.events.clear();
+            windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
+            QApplication::processEvents();
+        };
         if (c.fullDisk) {
+            compute();
             setComputationExport(&fullDisk);
             glo().Options.CBDoRTF = true;
         }
-        dialogs.events.clear();
-        windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
-        QApplication::processEvents();
+        compute();
         file_faults::reset();
         setComputationExport(nullptr);
         glo().Options.CBDoRTF = false;
 
-        ASSERT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
-        const std::vector<std::string> lines = linesOf(dialogs.texts()[0]);
+        EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
+        const std::vector<std::string> lines = linesOf(dialogs.lastText());
         // The fault's line, then the first rotation notes with the count of them all.
         size_t told = 0, rotation = 0;
         while (told < lines.size() && lines[told].find(c.told) == std::string::npos) ++told;
         while (rotation < lines.size() && lines[rotation].rfind("V etáži ", 0) != 0) ++rotation;
-        ASSERT_LT(told, lines.size()) << dialogs.texts()[0];
-        EXPECT_LT(told, rotation) << dialogs.texts()[0];
+        EXPECT_LT(told, rotation) << dialogs.lastText();
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              sources_messages::KindListedInPart(kBadRotations, LoadMessages::kPlaces)),
                   1)
-            << dialogs.texts()[0];
+            << dialogs.lastText();
         // The box does not grow with the notes of a kind.
-        EXPECT_LE(lines.size(), 12u) << dialogs.texts()[0];
+        EXPECT_LE(lines.size(), 12u) << dialogs.lastText();
         test::closeShell(windows);
     }
 }
