@@ -76,11 +76,14 @@ enum class NoteKind : uint8_t {
 // in one box at its end.
 class LoadMessages {
 public:
-    // How many messages of a kind the box lists: of those given without a kind, the first ten; of
-    // any other kind, the first five (the places of its first few), with the count of the kind.
+    // How many messages of a kind the box lists, with the count of the kind when more came: the
+    // first ten of what was not stored, loaded, counted or written, and of those given without a
+    // kind; the first five of any other kind (a frequent remark gives its first places).
     static constexpr size_t kExamples = 10;
     static constexpr size_t kPlaces = 5;
-    static constexpr size_t listedOf(NoteKind kind) { return kind == NoteKind::Other ? kExamples : kPlaces; }
+    static constexpr size_t listedOf(NoteKind kind) {
+        return kind < NoteKind::FirstRemark || kind == NoteKind::Other ? kExamples : kPlaces;
+    }
     void add(const std::string& text) { add(NoteKind::Other, text); }
     void add(NoteKind kind, const std::string& text);
     // The same with the text made only when it is kept (one of the first of its kind): the texts

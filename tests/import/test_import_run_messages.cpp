@@ -84,21 +84,19 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         loadMessages().flush(); // as the start shows the messages of its load
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
         const std::vector<std::string> box = linesOf(d.texts()[0]);
-        ASSERT_EQ(box.size(), 7u);
-        EXPECT_EQ(box[0], "Při načítání dat se vyskytlo 10 hlášení, z každého druhu jsou uvedena první:");
-        for (size_t i = 1; i <= 5; ++i) EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("3$x"));
-        EXPECT_EQ(box[6], sources_messages::KindListedInPart(10, 5));
+        ASSERT_EQ(box.size(), 11u);
+        EXPECT_EQ(box[0], "Při načítání dat se vyskytlo 10 hlášení:");
+        EXPECT_EQ(box[10], import_messages::DamageDegreeFailed("3$x"));
     }
     // What was not counted or loaded first: the run's unknown species, then the loader's ten
     // degrees, counted once though the run walked the folder twice; then the run's list duplicates
     // (over two lines).
     const std::vector<std::string> box = runBox(unit);
-    ASSERT_EQ(box.size(), 10u);
-    EXPECT_EQ(box[0], "Při výpočtu se vyskytlo 12 hlášení, z každého druhu jsou uvedena první:");
+    ASSERT_EQ(box.size(), 14u);
+    EXPECT_EQ(box[0], "Při výpočtu se vyskytlo 12 hlášení:");
     EXPECT_EQ(box[1], compute_messages::UnknownSpecies({"QQ"}));
-    for (size_t i = 2; i <= 6; ++i) EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("3$x"));
-    EXPECT_EQ(box[7], sources_messages::KindListedInPart(10, 5));
-    EXPECT_EQ(box[8].rfind("Některé řádky seznamů mají stejný klíč.", 0), 0u) << box[8];
+    for (size_t i = 2; i <= 11; ++i) EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("3$x"));
+    EXPECT_EQ(box[12].rfind("Některé řádky seznamů mají stejný klíč.", 0), 0u) << box[12];
 }
 
 // A record of unit 12345, stand 5a, stand group `group`.
@@ -110,15 +108,14 @@ Fields standGroupRecord(const std::string& group) {
             {45, " 2"},   {46, "3"},    {59, "1"},   {61, "1"},   {64, " 2"}};
 }
 
-// The box of the plan-record unit below: the first five of the ten repeated groups with their
-// count, then the unit header that the program's unit list cannot complete (told once per unit).
+// The box of the plan-record unit below: the ten repeated groups, left out, then the unit header
+// that the program's unit list cannot complete (told once per unit).
 void expectBox(const std::vector<std::string>& box, const std::string& head, bool header) {
-    ASSERT_EQ(box.size(), header ? 8u : 7u);
+    ASSERT_EQ(box.size(), header ? 12u : 11u);
     EXPECT_EQ(box[0], head);
-    for (size_t i = 1; i <= 5; ++i)
+    for (size_t i = 1; i <= 10; ++i)
         EXPECT_EQ(box[i], import_messages::DuplicateStandGroup("Porost:   5aa", i % 2 ? " 1 " : " 2 "));
-    EXPECT_EQ(box[6], sources_messages::KindListedInPart(10, 5));
-    if (header) EXPECT_EQ(box[7], import_messages::UnitHeaderNotCompleted());
+    if (header) EXPECT_EQ(box[11], import_messages::UnitHeaderNotCompleted());
 }
 
 TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOneOnARun) {
@@ -134,12 +131,11 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
         ScriptedDialogs d;
         unit.RestartLoading();
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
-        expectBox(linesOf(d.texts()[0]),
-                  "Při načítání dat se vyskytlo 11 hlášení, z každého druhu jsou uvedena první:", true);
+        expectBox(linesOf(d.texts()[0]), "Při načítání dat se vyskytlo 11 hlášení:", true);
     }
     // The ten groups once, though the run walked the records twice; the header was told with the
     // unit's first load, and the run adds none.
-    expectBox(runBox(unit), "Při výpočtu se vyskytlo 10 hlášení, z každého druhu jsou uvedena první:", false);
+    expectBox(runBox(unit), "Při výpočtu se vyskytlo 10 hlášení:", false);
 }
 
 // A stand group whose code another group of the stand already has keeps its own code, and the
