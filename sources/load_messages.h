@@ -15,7 +15,7 @@
 // - a computation run: it holds the collection from its start (showing first what was left),
 //   so that every flush of its walks keeps the messages; mutes it for the second walk, which reads
 //   what the first read; and at its end releases it, with its own messages (which it collects in
-//   a collection of its own) before the loaders'.
+//   a collection of its own) before the loaders' of the same kind.
 // Apart from the collection, some messages show in boxes of their own at once:
 // - a failure that ends a load: a missing exchange-standard folder, field-data tables that cannot
 //   be read or are not compatible, no 97 folder chosen, a compartment the field-data loader cannot

@@ -1,7 +1,7 @@
-// The one box of a computation run on units that give many notes of one kind (a rotation below 1
-// in each of a dozen storeys), started as the program starts a unit and computed from the main
-// menu: what was not stored, loaded, counted or written is named in it whatever that count, before
-// the frequent kind, which is listed with its count.
+// The one box of a computation run on units of field data and of exchange-standard files that give
+// many notes of one kind (a rotation below 1 in each of a dozen storeys), started as the program
+// starts a unit and computed from the main menu: what was not stored, loaded, counted or written is named in
+// it whatever that count, before the frequent kind, which is listed with its count.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,20 @@ std::string compartment2(const std::string& storey, const std::string& group = "
 }
 const std::string kStorey = "        etaz 1 ETAZ_PP=1 ETAZ_PS=1 VEK=60 OBMYTI=100\n";
 
+// An exchange-standard folder of the same dozen storeys and a record without its compartment number.
+void writeExchangeWithBadRotations(const std::string& dir) {
+    std::vector<testing::ExchangeRow> rows;
+    for (int por = 1; por <= kBadRotations; ++por)
+        rows.push_back({"1", "a", std::to_string(por), "1", "1", "1", "60", "25", "0", "SM", "100"});
+    rows.push_back({"", "b", "1", "1", "1", "1", "60", "25", "100", "SM", "100"});
+    fs::create_directories(dir);
+    testing::writeBytes(
+        dir, "PP.FST",
+        testing::exchangeDataFile(
+            {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "VEK", "HS", "OBMYTI", "DR_ZKR", "ZAST"}, rows));
+    testing::writeBytes(dir, "JP.FST", testing::exchangeDataFile({"ODD", "DIL", "JP"}, {}));
+}
+
 // Stands in for the documents of the run; after them the run writes the header back and records
 // the unit, and the next rename of a file (the header's, once an earlier run added its column LHO)
 // fails on a full disk.
@@ -83,6 +97,7 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
         std::string more; // the unit's description after compartment 1
         std::string told; // a line of the run's box that holds this
         bool fullDisk = false;
+        bool exchange = false; // the exchange-standard folder instead of field data
     };
     const Case cases[] = {
         {"a value refused", compartment2(kStorey + "          drevina SM ZAST=250\n"),
@@ -98,6 +113,8 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
         {"a cadastral code cut",
          compartment2(kStorey + "          drevina SM ZAST=100\n", " KU_KOD=1234567890"),
          compute_messages::CadastreCodeCut(1234567890, "123456789")},
+        {"a record loaded into compartment 0 of an exchange-standard folder", "",
+         ": číslo oddělení (ODD) je prázdné, záznam se načte do oddělení 0.", false, true},
         {"the header not written back", "",
          sources_messages::HeaderTotalsNotWritten(
              platform_messages::TableNotWritten("LHC.DB", platform_messages::DiskFull())),
@@ -110,15 +127,19 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
         // The program's species code list gives QQ a group that table 3 has no row for.
         test::writeSampleProgramFolder(box, "cis CIS_DREV CKOD=QQ POPIS_CS=qq NKOD=97 CISLO_SLHP=30\n");
         const std::string dir = box.root + "/unit";
-        testing::writeFieldDataSet(testing::parseFieldDataDescription(unitWithBadRotations(c.more),
-                                                                      testing::FieldDataStructure::V98),
-                                   dir);
-        for (const auto& e : fs::directory_iterator(box.programDir + "ukazka/DATA/PHS"))
-            if (e.path().extension() == ".Kdx")
-                fs::copy_file(e.path(), fs::path(dir) / "DATA/PHS" / e.path().filename());
+        if (c.exchange) {
+            writeExchangeWithBadRotations(dir);
+        } else {
+            testing::writeFieldDataSet(testing::parseFieldDataDescription(unitWithBadRotations(c.more),
+                                                                          testing::FieldDataStructure::V98),
+                                       dir);
+            for (const auto& e : fs::directory_iterator(box.programDir + "ukazka/DATA/PHS"))
+                if (e.path().extension() == ".Kdx")
+                    fs::copy_file(e.path(), fs::path(dir) / "DATA/PHS" / e.path().filename());
+        }
         ScriptedDialogs dialogs;
         test::wireShellAsTheProgramDoes();
-        glo().DataDir = upperCase(dir + "/DATA/ZDROJ");
+        glo().DataDir = upperCase(c.exchange ? dir : dir + "/DATA/ZDROJ");
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         ASSERT_TRUE(windows->mainWindow->FormShow()) << ::testing::PrintToString(dialogs.texts());
         auto compute = [&] {

@@ -770,7 +770,7 @@ TEST_F(SourcesTest, WhatWasNotLoadedLeadsABoxOfManyMessages) {
     std::string expected = sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 13, 11) + "\n" +
                            import_messages::RecordsBeyondCount("PP.FST", 12);
     for (int i = 0; i < 10; ++i) expected += "\n" + import_messages::DamageDegreeFailed("x");
-    EXPECT_EQ(dialogs.texts().front(), expected);
+    EXPECT_EQ(dialogs.texts().front(), expected + "\n" + sources_messages::KindListedInPart(12, 10));
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {
