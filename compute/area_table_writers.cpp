@@ -190,7 +190,8 @@ void TFVypoc::AddAreaTableRows() {
         const std::string cadastre = formatted("%9d", territory);
         // The tables hold 9 characters of the code: a longer one is told with what they show.
         if (cadastre.size() > 9 && st.CutCadastreCodes.insert(territory).second)
-            Messages.add(compute_messages::CadastreCodeCut(territory, cadastre.substr(0, 9)));
+            Messages.add(NoteKind::CadastreCodeCut,
+                         compute_messages::CadastreCodeCut(territory, cadastre.substr(0, 9)));
         const std::string name = territoryName(territory, element);
         TPloTabPorost& e = entries.Entry(owner, territory, d);
         switch (item.kind) {

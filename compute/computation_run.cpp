@@ -159,8 +159,8 @@ void TFVypoc::Run() {
     g.ComputationRunning = true;
     ComputationProgress& progress = computationProgress();
     progress.SetMainMenuEnabled(false);
-    // The loader's messages and the run's own go to one box at the end, the run's first: the
-    // loader may have told its examples' worth before the run tells anything.
+    // The loader's messages and the run's own go to one box at the end, kind by kind, the run's
+    // own first within a kind.
     LoadMessages& messages = loadMessages();
     messages.hold();
     Messages.clear();
@@ -574,8 +574,11 @@ void TFVypoc::finish() {
     if (out && xls) out->CloseXlsForm();
     if (out && rtf) out->BuildRtfReports(g.WorkDir, ComputedName, ComputedFrom + "-" + ComputedTo);
 
-    if (!unknownSpecies_.empty()) Messages.add(compute_messages::UnknownSpecies(unknownSpecies_));
-    if (!groupOutOfRange_.empty()) Messages.add(compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
+    if (!unknownSpecies_.empty())
+        Messages.add(NoteKind::SpeciesNotCounted, compute_messages::UnknownSpecies(unknownSpecies_));
+    if (!groupOutOfRange_.empty())
+        Messages.add(NoteKind::SpeciesGroupOutOfRange,
+                     compute_messages::SpeciesGroupOutOfRange(groupOutOfRange_));
 
     cancelled_ = g.CancelRequested;
     if (!cancelled_) {

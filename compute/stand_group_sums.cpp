@@ -149,7 +149,8 @@ void TFVypoc::secondPassStorey(TPorostniSkupina& group, TEtaz& e, GroupClass& c,
     if (rotation < 1) {
         std::string designation = std::to_string(ODD);
         designation.append(DIL).append(POR).append(group.GetPSK()).append(e.GetETAZ());
-        Messages.add([&] { return compute_messages::BadRotation(designation, rotation); });
+        Messages.add(NoteKind::BadRotation,
+                     [&] { return compute_messages::BadRotation(designation, rotation); });
         rotation = 100;
     }
     const int period = e.OBN_DOBA;

@@ -134,7 +134,8 @@ void TImportStandardPP_FST::ImportRecord(bool nastavuj) {
         outOfRange_.clear();
         notNumbers_.clear();
         notDigits_.clear();
-        loadMessages().add(import_messages::RecordNotImported(JmenoTextFile, recordLine(), e.what()));
+        loadMessages().add(NoteKind::RecordNotLoaded,
+                           import_messages::RecordNotImported(JmenoTextFile, recordLine(), e.what()));
     }
 }
 
@@ -379,14 +380,17 @@ void TImportStandardPP_FST::reportBadValues() {
         return list;
     };
     if (!badValues_.empty())
-        loadMessages().add(import_messages::NotIntegers(JmenoTextFile, recordLine(), joined(badValues_)));
+        loadMessages().add(NoteKind::ValueRefused,
+                           import_messages::NotIntegers(JmenoTextFile, recordLine(), joined(badValues_)));
     if (!outOfRange_.empty())
-        loadMessages().add(
-            import_messages::ValuesOutOfRange(JmenoTextFile, recordLine(), joined(outOfRange_)));
+        loadMessages().add(NoteKind::ValueRefused, import_messages::ValuesOutOfRange(
+                                                       JmenoTextFile, recordLine(), joined(outOfRange_)));
     if (!notNumbers_.empty())
-        loadMessages().add(import_messages::NotNumbers(JmenoTextFile, recordLine(), joined(notNumbers_)));
+        loadMessages().add(NoteKind::ValueRefused,
+                           import_messages::NotNumbers(JmenoTextFile, recordLine(), joined(notNumbers_)));
     if (!notDigits_.empty())
-        loadMessages().add(import_messages::NotDigits(JmenoTextFile, recordLine(), joined(notDigits_)));
+        loadMessages().add(NoteKind::ValueRefused,
+                           import_messages::NotDigits(JmenoTextFile, recordLine(), joined(notDigits_)));
     badValues_.clear();
     outOfRange_.clear();
     notNumbers_.clear();
@@ -400,7 +404,8 @@ void TImportStandardPP_FST::leaveOutRepeatedSpecies() {
     // The kind is known once the loading pass has read the row's PROC_SOUS.
     const TDrevina* kept = e ? e->SpeciesRowOf(row->GetDR_ZKR(), row->PROC_SOUS == 100, row) : nullptr;
     if (!kept) return;
-    loadMessages().add(import_messages::InRecord(JmenoTextFile, recordLine(),
+    loadMessages().add(NoteKind::RepeatedSpecies,
+                       import_messages::InRecord(JmenoTextFile, recordLine(),
                                                  model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
     TDrevinaMN* rows = e->GetDrevinaMN();
     rows->SetAktualniPrvek(nullptr);
@@ -510,7 +515,8 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     case cODD: {
         // An empty number reads as compartment 0, which no planner means: told with the record.
         if (RemoveBlanks(raw).empty())
-            loadMessages().add(import_messages::CompartmentNumberEmpty(JmenoTextFile, recordLine()));
+            loadMessages().add(NoteKind::CompartmentZero,
+                               import_messages::CompartmentNumberEmpty(JmenoTextFile, recordLine()));
         if (!integer(raw, "ODD", n)) return;
         if (!NevytvaretNoveOddeleni) {
             TOddeleniMN* compartments = lhc->GetOddeleniMN();
@@ -887,7 +893,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
             rows->SetPropertyFromList("POSKOZ_R10", degrees, sep);
             return;
         }
-        loadMessages().add(import_messages::DamageDegreeFailed(JmenoTextFile, recordLine(), v));
+        loadMessages().add(NoteKind::ValueRefused, import_messages::DamageDegreeFailed(JmenoTextFile, recordLine(), v));
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].empty() || !readable(pieces[i])) continue;
             while (rows->GetCount() <= static_cast<int>(i)) rows->SetNovyPrvekVzdy(std::to_string(i + 1));

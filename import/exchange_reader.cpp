@@ -406,8 +406,10 @@ void TPrenasecZeStandarduData::Next() {
             return;
         }
         if (tooLong && toldLong_.insert({seekRadku_, i}).second)
-            loadMessages().add(import_messages::ValueTooLong(
-                shortName(), valueLine, cp1250ToUtf8(GetNosicHlavicka()->GetItemName(i)), kExchangeMaxValue));
+            loadMessages().add(NoteKind::ValueCut,
+                               import_messages::ValueTooLong(shortName(), valueLine,
+                                                             cp1250ToUtf8(GetNosicHlavicka()->GetItemName(i)),
+                                                             kExchangeMaxValue));
         if (i <= kept) items_[static_cast<size_t>(i)]->SetAsString(v);
         if (byCR) {
             if (atEndOfFile()) break;

@@ -50,10 +50,12 @@ bool inRangeOrTold(const TElement& e, const char* property, const DeclaredRangeS
     if (range.holds(e.ClassType(), property, value)) return true;
     // The record where the file holds it: the walk reads a compartment's records from every run of
     // the file before the next compartment, so the count of records passed is no place in the file.
-    loadMessages().add(msg::PlanRecordValueOutOfRange(
-        recordFile(r), r.RecordLine(),
-        framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
-                                          GetPropertyTextByName(e, property))));
+    loadMessages().add(
+        NoteKind::ValueRefused,
+        msg::PlanRecordValueOutOfRange(
+            recordFile(r), r.RecordLine(),
+            framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
+                                              GetPropertyTextByName(e, property))));
     return false;
 }
 
@@ -89,7 +91,8 @@ void tellNotDigits(const TUnivStareLHP& r, std::initializer_list<std::span<const
                 msg::ReadAsDigits(msg::PlanRecordFieldEntry(f.field, f.property, value), num(r, f.field));
         }
     if (!entries.empty())
-        loadMessages().add(msg::PlanRecordNotDigits(r.ShortFileName(), r.RecordLine(), entries));
+        loadMessages().add(NoteKind::ValueRefused,
+                           msg::PlanRecordNotDigits(r.ShortFileName(), r.RecordLine(), entries));
 }
 
 // The owner of a record: the key (D10 modulo 100, then D31 times 100, as decimal texts) and the
@@ -261,7 +264,8 @@ void NactiDilec_LHP(TOddeleni& compartment, TUnivStareLHP& reader) {
     if (!dil) {
         // A letter met again after another one: told once with its first record, and its records
         // are passed over.
-        loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
+        loadMessages().add(NoteKind::RepeatedStand,
+                           msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
                                          msg::RepeatedSubCompartment() + " " + trim(reader.Field(7)) + d8));
         while (inCompartment(reader, compartment) && reader.Field(8) == d8) reader.Next();
         return;
@@ -353,7 +357,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         stand->GetPorostniSkupinaMN()->SetNovyPrvek(psk);
         TPorostniSkupina* group = stand->GetPorostniSkupina();
         if (!group) {
-            loadMessages().add(msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
+            loadMessages().add(NoteKind::RepeatedGroup,
+                               msg::DuplicateStandGroup(stand->GetCeleOznaceni(), reader.Field(16)));
             reader.Next();
             return;
         }
@@ -416,7 +421,8 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             const TDrevina* kept = nullptr;
             TDrevina* row = storey->NewSpeciesRow(reader.Field(23), false, kept);
             if (kept) {
-                loadMessages().add(msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
+                loadMessages().add(NoteKind::RepeatedSpecies,
+                                   msg::InRecord(reader.ShortFileName(), reader.RecordLine(),
                                                  model_messages::RepeatedSpecies(kept->GetCeleOznaceni())));
                 reader.Next();
                 return;

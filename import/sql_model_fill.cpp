@@ -138,7 +138,7 @@ std::string DatabaseRow::ownKey() const {
 
 // Told once per row and column; the text is made only when it is kept.
 void DatabaseRow::tell(bool outOfRange, const NumberColumn& column, const TElement& e) const {
-    loadMessages().add([&] {
+    loadMessages().add(NoteKind::ValueRefused, [&] {
         const std::string value = sources_messages::ColumnValue(column.column, row_.text(column.column));
         const std::string stored = GetPropertyTextByName(e, column.property);
         const std::string entry = stored.empty() ? value : framework_messages::StoredInstead(value, stored);
@@ -149,11 +149,13 @@ void DatabaseRow::tell(bool outOfRange, const NumberColumn& column, const TEleme
 
 void TellRepeatedSpecies(const std::string& table, const TDrevina& kept) {
     loadMessages().add(
+        NoteKind::RepeatedSpecies,
         import_messages::InTable(table, model_messages::RepeatedSpecies(kept.GetCeleOznaceni())));
 }
 
 void TellRepeatedRow(const DatabaseRow& row) {
-    loadMessages().add([&] { return import_messages::DatabaseRowRepeated(row.place()); });
+    loadMessages().add(NoteKind::RepeatedRow,
+                       [&] { return import_messages::DatabaseRowRepeated(row.place()); });
 }
 
 // ---- What both databases read alike ----

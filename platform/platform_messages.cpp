@@ -89,22 +89,18 @@ std::string TableKeyViolation(const std::string& file) {
 }
 
 std::string TableBusy(const std::string& file) {
-    return "Tabulku " + file +
-           " právě drží otevřenou jiné okno nebo program. Zavřete okno s touto "
-           "tabulkou (nebo program, který ji používá) a akci opakujte.";
+    return TableBusyCause(file) +
+           " Zavřete okno s touto tabulkou (nebo program, který ji používá) a akci opakujte.";
 }
 
 std::string TableChangedElsewhere(const std::string& file) {
-    return "Tabulku " + file +
-           " mezitím změnil jiný program. Zavřete okno s tabulkou, otevřete ji znovu "
-           "a změny zadejte ještě jednou.";
+    return TableChangedElsewhereCause(file) +
+           " Zavřete okno s tabulkou, otevřete ji znovu a změny zadejte ještě jednou.";
 }
 
 std::string TableDamaged(const std::string& file, const std::string& detail) {
-    return "Tabulku " + file +
-           " nelze přečíst, soubor je poškozený. Proveďte výpočet znovu, nebo "
-           "tabulku obnovte ze zálohy. (" +
-           detail + ")";
+    return TableDamagedCause(file) + " Proveďte výpočet znovu, nebo tabulku obnovte ze zálohy. (" + detail +
+           ")";
 }
 
 std::string TableNotOfFormat() {
@@ -148,9 +144,23 @@ std::string TableContentDamaged() {
 }
 
 std::string TableMissing(const std::string& file) {
-    return "Tabulka " + file +
-           " neexistuje. Proveďte výpočet znovu, nebo zkontrolujte nastavení "
-           "složek.";
+    return TableMissingCause(file) + " Proveďte výpočet znovu, nebo zkontrolujte nastavení složek.";
+}
+
+std::string TableBusyCause(const std::string& file) {
+    return "Tabulku " + file + " právě drží otevřenou jiné okno nebo program.";
+}
+
+std::string TableChangedElsewhereCause(const std::string& file) {
+    return "Tabulku " + file + " mezitím změnil jiný program.";
+}
+
+std::string TableDamagedCause(const std::string& file) {
+    return "Tabulku " + file + " nelze přečíst, soubor je poškozený.";
+}
+
+std::string TableMissingCause(const std::string& file) {
+    return "Tabulka " + file + " neexistuje.";
 }
 
 std::string ValueOutOfFieldRange(const std::string& value, const std::string& field, const std::string& file,

@@ -56,6 +56,11 @@ std::string TableChangedElsewhere(const std::string& file);
 std::string TableDamaged(const std::string& file, const std::string& detail);
 std::string TableMissing(const std::string& file);
 std::string TableFailed(const std::string& file, const std::string& detail);
+// The same four failures without what to do: the sentence that names the table and what failed.
+std::string TableBusyCause(const std::string& file);
+std::string TableChangedElsewhereCause(const std::string& file);
+std::string TableDamagedCause(const std::string& file);
+std::string TableMissingCause(const std::string& file);
 // An integer that field `field` of table `file` cannot hold: it holds -limit to limit.
 std::string ValueOutOfFieldRange(const std::string& value, const std::string& field, const std::string& file,
                                  int64_t limit);

@@ -82,7 +82,8 @@ void tellSharesAboveHundred(TElement* element) {
                 for (const TElement* e : rows->Elements())
                     if (const auto* row = ElementAs<TDrevina>(e)) sum += row->ZAST;
         if (sum > 100)
-            loadMessages().add(sources_messages::SpeciesSharesAboveHundred(storey->GetCeleOznaceni(), sum));
+            loadMessages().add(NoteKind::SpeciesSharesAboveHundred,
+                               sources_messages::SpeciesSharesAboveHundred(storey->GetCeleOznaceni(), sum));
         return;
     }
     for (TElement* child : entity->Elements()) tellSharesAboveHundred(child);

@@ -22,7 +22,8 @@ void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const char* col
     const bool byId = row.has("ID");
     const std::string entry = framework_messages::StoredInstead(
         sources_messages::ColumnValue(column, row.s(column)), GetPropertyTextByName(e, property));
-    loadMessages().add(sources_messages::ValueOutOfRange(row.t.tableName(), byId,
+    loadMessages().add(NoteKind::ValueRefused,
+                       sources_messages::ValueOutOfRange(row.t.tableName(), byId,
                                                          byId ? row.i("ID") : row.t.recNo(), entry));
 }
 

@@ -55,7 +55,7 @@ template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& st
     try {
         steps();
     } catch (const std::exception&) {
-        loadMessages().add(prefix + DesignationOf(e));
+        loadMessages().add(NoteKind::RecordNotLoaded, prefix + DesignationOf(e));
     }
 }
 
@@ -372,7 +372,8 @@ private:
             return nullptr;
         } catch (const std::exception& e) {
             std::string which = compartment ? compartment->GetName() : std::string();
-            loadMessages().add(sources_messages::CompartmentNotLoaded(which, e.what()));
+            loadMessages().add(NoteKind::RecordNotLoaded,
+                               sources_messages::CompartmentNotLoaded(which, e.what()));
             if (!odd.eof()) odd.next();
             return nullptr;
         }

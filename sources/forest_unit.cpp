@@ -296,7 +296,8 @@ bool TLesniCelek::SaveLHCHeader(HeaderWrite what) {
     bool stored = false;
     if (SourceReader* reader = Reader()) {
         stored = reader->saveHeader(*this, what);
-        if (!stored && !reader->lastError().empty()) loadMessages().addNotice(reader->lastError());
+        if (!stored && !reader->lastError().empty())
+            loadMessages().addNotice(NoteKind::HeaderNotWritten, reader->lastError());
     }
     // The write's messages, with what the load left; kept to the end of a computation under way.
     loadMessages().flush();

@@ -169,7 +169,8 @@ void NactiPolozkyDreviny_db(TDrevina& e, TOvr& m) {
         db::Table& view = m.table("TB_TEZOB");
         if (!view.active() || view.isEmpty()) return;
         if (!m.finder("FindTezobDrev").Find(code, true)) {
-            loadMessages().add(sources_messages::FellingSpeciesMissing97(e.GetCeleOznaceni()));
+            loadMessages().add(NoteKind::FellingSpeciesMissing,
+                               sources_messages::FellingSpeciesMissing97(e.GetCeleOznaceni()));
             return;
         }
         felling = true;

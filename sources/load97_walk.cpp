@@ -36,7 +36,8 @@ void readSpecies(TEtaz& storey, TOvr& m) {
         TDrevina* species =
             field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
-            loadMessages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni()));
+            loadMessages().add(NoteKind::RepeatedSpecies,
+                               sources_messages::DuplicateSpecies(storey.GetCeleOznaceni()));
             continue;
         }
         NactiPolozkyDreviny_db(*species, m);
@@ -47,7 +48,8 @@ void readSpecies(TEtaz& storey, TOvr& m) {
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db(*row, m);
             else
-                loadMessages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni()));
+                loadMessages().add(NoteKind::RepeatedDamage,
+                                   sources_messages::DuplicateDamage(species->GetCeleOznaceni()));
         }
     }
 }
@@ -63,7 +65,8 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
         auto* storey = current<TEtaz>(set);
         if (!storey) {
             // The row and everything under it stay out of the tree.
-            loadMessages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code));
+            loadMessages().add(NoteKind::RepeatedStorey,
+                               sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code));
             continue;
         }
         NactiPolozkyEtaze_db(*storey, m);
@@ -73,7 +76,8 @@ void readStoreys(TPorostniSkupina& group, TOvr& m) {
             if (auto* row = current<TZalesneni>(zal))
                 NactiPolozkyZalesneni_db(*row, m);
             else
-                loadMessages().add(sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni()));
+                loadMessages().add(NoteKind::RepeatedAfforestation,
+                                   sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni()));
         }
         readSpecies(*storey, m);
     }
@@ -92,7 +96,8 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
         if (auto* category = current<TKategorie1>(set))
             NactiPolozkyKategorie_db(*category, m);
         else
-            loadMessages().add(sources_messages::DuplicateCategory97(stand.GetCeleOznaceni(), code));
+            loadMessages().add(NoteKind::RepeatedCategory,
+                               sources_messages::DuplicateCategory97(stand.GetCeleOznaceni(), code));
     }
 
     field_data::ReadNonForestRows(stand, m.table("Tb_BZL"),
@@ -104,7 +109,8 @@ void readStand(TDilec& dilec, TPorost& stand, TOvr& m, bool show) {
         set->SetNovyPrvek(text(groups, "PSK"));
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            loadMessages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni()));
+            loadMessages().add(NoteKind::RepeatedGroup,
+                               sources_messages::DuplicateGroup(stand.GetCeleOznaceni()));
             continue;
         }
         NactiPolozkySkupiny_db(*group, m);
@@ -162,7 +168,8 @@ void NactiOddeleni_db(std::unique_ptr<TOddeleni>& compartment, TOvr& m, bool sho
             standSet->SetNovyPrvek(text(stands, "POR"));
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                loadMessages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni()));
+                loadMessages().add(NoteKind::RepeatedStand,
+                                   sources_messages::DuplicateStand(dilec->GetCeleOznaceni()));
                 continue;
             }
             readStand(*dilec, *stand, m, showStatus);

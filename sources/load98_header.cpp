@@ -205,7 +205,8 @@ void WriteLHCHeaderOvr98(TLHC& h, TOvr98& m, Lhc98Columns& columns) {
         }
     }
     auto tellLhoRefused = [&] {
-        if (!lhoRefused.empty()) loadMessages().addNotice(sources_messages::LhoNotAdded(lhoRefused));
+        if (!lhoRefused.empty())
+            loadMessages().addNotice(NoteKind::HeaderNotWritten, sources_messages::LhoNotAdded(lhoRefused));
     };
     try {
         writeHeaderRow(h, t, columns);

@@ -24,7 +24,7 @@ public:
             WriteLHCHeaderOvr98(*unit.GetLHC(), *m, columns_);
         } catch (const std::exception& e) {
             error_ = what == HeaderWrite::ComputedTotals
-                         ? sources_messages::HeaderTotalsNotWritten(db::writeFailureMessage(e))
+                         ? sources_messages::HeaderTotalsNotWritten(db::writeFailureCause(e))
                          : sources_messages::HeaderWriteFailed(db::writeFailureMessage(e));
             return false;
         }

@@ -399,8 +399,9 @@ void NactiPolozkyDreviny_db98(TDrevina& e, TOvr98& m, StoreySpecies98& speciesRo
         const bool rows = speciesRows.views.felling && view.active() && !view.isEmpty();
         if (!findSpeciesProposal(e, m, view, false, speciesRows)) {
             if (rows)
-                loadMessages().add(
-                    [&] { return sources_messages::FellingSpeciesMissing(e.GetCeleOznaceni()); });
+                loadMessages().add(NoteKind::FellingSpeciesMissing, [&] {
+                    return sources_messages::FellingSpeciesMissing(e.GetCeleOznaceni());
+                });
             return;
         }
         felling = true;

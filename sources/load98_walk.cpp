@@ -53,8 +53,9 @@ void readSpecialStatuses(TPorost& stand, TOvr98& m) {
             auto* holder = current<TZvlSt>(set);
             if (!holder) continue;
             if (!holder->GetBylNoveVytvoren()) {
-                loadMessages().add(sources_messages::DuplicateSpecialStatus(stand.GetCeleOznaceni(), code) +
-                                   rowKey(rows, " vazba="));
+                loadMessages().add(NoteKind::RepeatedSpecialStatus,
+                                   sources_messages::DuplicateSpecialStatus(stand.GetCeleOznaceni(), code) +
+                                       rowKey(rows, " vazba="));
                 continue;
             }
             NactiPolozkyZvlSt_db98(*holder, m);
@@ -87,8 +88,9 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
         TDrevina* species =
             field_data::NewSpecies(*storey.GetDrevinaMN(), code, load98::Row{rows}.i("PROC_SOUS"));
         if (!species) {
-            loadMessages().add(sources_messages::DuplicateSpecies(storey.GetCeleOznaceni() + code) +
-                               rowKey(rows, " vazba="));
+            loadMessages().add(NoteKind::RepeatedSpecies,
+                               sources_messages::DuplicateSpecies(storey.GetCeleOznaceni() + code) +
+                                   rowKey(rows, " vazba="));
             continue;
         }
         NactiPolozkyDreviny_db98(*species, m, speciesRows);
@@ -101,8 +103,9 @@ void readSpecies(TEtaz& storey, TOvr98& m, const StoreyProposalViews98& proposal
             if (auto* row = current<TPoskozeni>(hurt))
                 NactiPolozkyPoskozeni_db98(*row, m);
             else
-                loadMessages().add(sources_messages::DuplicateDamage(species->GetCeleOznaceni() + kind) +
-                                   rowKey(damage, " vazba="));
+                loadMessages().add(NoteKind::RepeatedDamage,
+                                   sources_messages::DuplicateDamage(species->GetCeleOznaceni() + kind) +
+                                       rowKey(damage, " vazba="));
         }
     }
     if (TDrevinaMN* set = storey.DrevinaIfAny(); set && set->GetCount() > 0)
@@ -235,8 +238,9 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
         set->SetNovyPrvek(field_data::StoreyName(code));
         auto* storey = current<TEtaz>(set);
         if (!storey) {
-            loadMessages().add(sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +
-                               rowKey(rows, "vazba="));
+            loadMessages().add(NoteKind::RepeatedStorey,
+                               sources_messages::DuplicateStorey(group.GetCeleOznaceni() + code) +
+                                   rowKey(rows, "vazba="));
             continue;
         }
         NactiPolozkyEtaze_db98(*storey, m, proposals);
@@ -249,8 +253,9 @@ void readStoreys(TPorostniSkupina& group, TOvr98& m, const ProposalLink& proposa
                     NactiPolozkyZalesneni_db98(*row, m);
                 else
                     loadMessages().add(
+                        NoteKind::RepeatedAfforestation,
                         sources_messages::DuplicateAfforestation(storey->GetCeleOznaceni() + species) +
-                        rowKey(afforestation, " vazba="));
+                            rowKey(afforestation, " vazba="));
             }
         }
         readSpecies(*storey, m, proposals);
@@ -270,8 +275,9 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         if (auto* category = current<TKategorie1>(set))
             NactiPolozkyKategorie_db98(*category, m);
         else
-            loadMessages().add(sources_messages::DuplicateCategory(stand.GetCeleOznaceni() + code) +
-                               rowKey(overlaps, "vazba="));
+            loadMessages().add(NoteKind::RepeatedCategory,
+                               sources_messages::DuplicateCategory(stand.GetCeleOznaceni() + code) +
+                                   rowKey(overlaps, "vazba="));
     }
 
     readSpecialStatuses(stand, m);
@@ -298,8 +304,9 @@ void readStand(TPorost& stand, TOvr98& m, const ProposalLink& proposalLink) {
         set->SetNovyPrvek(code);
         auto* group = current<TPorostniSkupina>(set);
         if (!group) {
-            loadMessages().add(sources_messages::DuplicateGroup(stand.GetCeleOznaceni() + code) +
-                               rowKey(groups, "vazba="));
+            loadMessages().add(NoteKind::RepeatedGroup,
+                               sources_messages::DuplicateGroup(stand.GetCeleOznaceni() + code) +
+                                   rowKey(groups, "vazba="));
             continue;
         }
         try {
@@ -456,8 +463,9 @@ void NactiOddeleni_db98(std::unique_ptr<TOddeleni>& compartment, TOvr98& m, bool
             standSet->SetNovyPrvek(code);
             auto* stand = current<TPorost>(standSet);
             if (!stand) {
-                loadMessages().add(sources_messages::DuplicateStand(dilec->GetCeleOznaceni() + code) +
-                                   rowKey(stands, "vazba="));
+                loadMessages().add(NoteKind::RepeatedStand,
+                                   sources_messages::DuplicateStand(dilec->GetCeleOznaceni() + code) +
+                                       rowKey(stands, "vazba="));
                 continue;
             }
             readStand(*stand, m, proposalLink);

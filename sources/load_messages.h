@@ -1,7 +1,8 @@
 #pragma once
 // The messages of a load: every loader (field data, plan records, exchange-standard files) and the
-// start report into one collection, which is shown in one box, with the count, the lines that say
-// what was not loaded and the first ten others.
+// start report into one collection, which is shown in one box: the count, the lines that say what
+// was not loaded, then the messages by kind, each kind with its first few and its count, the kinds
+// that tell what was not stored, loaded, counted or written first.
 //
 // The collection is the program's one object (loadMessages()); nobody owns a copy of it. Its
 // messages show only at these moments, each a flush:
@@ -14,7 +15,7 @@
 // - a computation run: it holds the collection from its start (showing first what was left),
 //   so that every flush of its walks keeps the messages; mutes it for the second walk, which reads
 //   what the first read; and at its end releases it, with its own messages (which it collects in
-//   a collection of its own) before the loaders'.
+//   a collection of its own) before the loaders' of the same kind.
 // Apart from the collection, some messages show in boxes of their own at once:
 // - a failure that ends a load: a missing exchange-standard folder, field-data tables that cannot
 //   be read or are not compatible, no 97 folder chosen, a compartment the field-data loader cannot
@@ -26,35 +27,75 @@
 //   groups not merged, a compartment in two map blocks, an unreadable block table, a standard-field
 //   list asked of a unit loaded in no known way.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "sources/sources_messages.h"
 
 namespace ruxa {
 
+// What a message tells, by the family of texts that make it. The kinds up to FirstRemark tell what
+// was not stored, loaded, counted or written as the data say (a failed write, a value refused, a row
+// or a repeat left out, a value cut); they stand first in the box. Other holds every message given
+// without a kind.
+enum class NoteKind : uint8_t {
+    HeaderNotWritten, // the run's totals or the entries not written into LHC.DB
+    ValueRefused,     // a value out of its range or not a number, not loaded as it stands
+    ValueCut,         // a value longer than its column holds, cut
+    RecordNotLoaded,  // a record, row or compartment that the loader left out in whole or part
+    CompartmentZero,  // a record without a compartment number, loaded into compartment 0
+    RepeatedStand,    // the repeats of a level left out (or loaded once)
+    RepeatedGroup,
+    RepeatedStorey,
+    RepeatedSpecies,
+    RepeatedDamage,
+    RepeatedCategory,
+    RepeatedSpecialStatus,
+    RepeatedAfforestation,
+    RepeatedRow,            // a database row whose key an earlier row has
+    SpeciesNotCounted,      // species the code list does not hold: their rows are not counted
+    SpeciesGroupOutOfRange, // species whose group has no row of table 3
+    CadastreCodeCut,        // a cadastral code longer than the area tables hold
+    FirstRemark,
+    Other = FirstRemark,       // a message given without its kind
+    BadRotation,               // a storey's rotation below 1, counted as 100
+    FellingSpeciesMissing,     // a felling proposed for a species the storey lacks
+    SpeciesSharesAboveHundred, // a storey whose species shares sum to more than 100
+    Count
+};
+
 // The messages collected while a unit loads. A computation run holds the collection over its
 // walks: the loader's flushes then keep everything, and the run shows it, with its own messages,
 // in one box at its end.
 class LoadMessages {
 public:
+    // How many messages of a kind the box lists, with the count of the kind when more came: the
+    // first ten of what was not stored, loaded, counted or written, and of those given without a
+    // kind; the first five of any other kind (a frequent remark gives its first places).
     static constexpr size_t kExamples = 10;
-    void add(const std::string& text);
-    // The same with the text made only when it is kept (one of the first examples): the texts
+    static constexpr size_t kPlaces = 5;
+    static constexpr size_t listedOf(NoteKind kind) {
+        return kind < NoteKind::FirstRemark || kind == NoteKind::Other ? kExamples : kPlaces;
+    }
+    void add(const std::string& text) { add(NoteKind::Other, text); }
+    void add(NoteKind kind, const std::string& text);
+    // The same with the text made only when it is kept (one of the first of its kind): the texts
     // name the element, which costs a walk up its owners.
     template <class MakeText>
     requires std::is_invocable_r_v<std::string, MakeText>
-    void add(MakeText&& text) {
+    void add(MakeText&& text) { add(NoteKind::Other, std::forward<MakeText>(text)); }
+    template <class MakeText>
+    requires std::is_invocable_r_v<std::string, MakeText>
+    void add(NoteKind kind, MakeText&& text) {
         if (muted_) return;
-        if (examples_.size() < kExamples)
-            add(std::string(text()));
-        else
-            ++count_;
+        if (counted(kind)) keep(kind, std::string(text()));
     }
     // A line that says what was not loaded: it stands at the head of the box, whatever the number
     // of the other messages.
@@ -63,14 +104,18 @@ public:
     void addLeadNotice(const std::string& text);
     // A notice that a read of the tables gives only once (a table left unchanged, a column that
     // cannot be added): kept while muted too.
-    void addNotice(const std::string& text);
+    void addNotice(const std::string& text) { addNotice(NoteKind::Other, text); }
+    void addNotice(NoteKind kind, const std::string& text);
     // Takes over another collection's messages after its own.
     void append(const LoadMessages& other);
     // While muted, messages are dropped: a walk that reads again what an earlier walk of the same
     // hold read gives the same messages once more.
     void mute(bool on) { muted_ = on; }
     size_t count() const { return count_; }
+    // The messages kept besides the leads, in the order they came.
     const std::vector<std::string>& examples() const { return examples_; }
+    // How many messages of a kind came.
+    size_t count(NoteKind kind) const { return kinds_[static_cast<size_t>(kind)].count; }
     const std::vector<std::string>& leads() const { return leads_; }
     // The one text shown for the collected messages, opening with what they arose in (a single
     // message stands alone); empty when there are none.
@@ -85,8 +130,20 @@ public:
     bool held() const { return held_; }
 
 private:
+    struct Kind {
+        size_t count = 0, kept = 0;
+        bool ordered = false; // in order_
+    };
+    void order(NoteKind kind);
+    // Counts a message of the kind; true when its text is to be kept.
+    bool counted(NoteKind kind);
+    void keep(NoteKind kind, std::string text);
+
     size_t count_ = 0;
     std::vector<std::string> examples_;
+    std::vector<NoteKind> exampleKinds_; // the kind of each example
+    std::array<Kind, static_cast<size_t>(NoteKind::Count)> kinds_{};
+    std::vector<NoteKind> order_; // the kinds in the order of their first message
     std::vector<std::string> leads_;
     bool held_ = false, muted_ = false;
 };

@@ -266,7 +266,8 @@ std::string HeaderValueNotInteger(const std::string& file, const std::string& co
            "“, což není celé číslo. Lesní celek se nenačte.";
 }
 std::string HeaderTotalsNotWritten(const std::string& why) {
-    return "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. " + why;
+    return "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. " + why +
+           " Po odstranění příčiny proveďte výpočet znovu.";
 }
 std::string LhoNotAddedForIndexes() {
     return "Tabulka LHC má sekundární indexy, sloupec LHO se do ní nepřidá a neukládá.";
@@ -286,8 +287,12 @@ std::string DuringLoad() {
 }
 std::string LoadMessagesHead(std::string_view during, size_t count, size_t listed) {
     std::string text = std::string(during) + " se vyskytlo " + std::to_string(count) + " hlášení";
-    text += count > listed ? ", prvních " + std::to_string(listed) + ":" : ":";
+    text += count > listed ? ", z každého druhu jsou uvedena první:" : ":";
     return text;
+}
+std::string KindListedInPart(size_t count, size_t listed) {
+    return "Hlášení tohoto druhu je celkem " + std::to_string(count) + ", uvedeno je prvních " +
+           std::to_string(listed) + ".";
 }
 
 const char* CategoryReadFailed() {

@@ -119,7 +119,8 @@ std::string HeaderWriteFailed(const std::string& error);
 // A header column that holds a text where a whole number is read.
 std::string HeaderValueNotInteger(const std::string& file, const std::string& column,
                                   const std::string& value);
-// The totals of a computation not written back into the header; `why` is a sentence.
+// The totals of a computation not written back into the header, with what to do: `why` is a
+// sentence that names the table and what failed, without what to do in a window.
 std::string HeaderTotalsNotWritten(const std::string& why);
 // The 98 header table LHC: its column LHO and a column the header needs.
 std::string LhoNotAddedForIndexes();
@@ -128,9 +129,11 @@ std::string HeaderColumnMissing(const char* column);
 // A compartment that stopped loading.
 std::string CompartmentNotLoaded(const std::string& compartment, const char* error);
 // What the collected load messages arose in, and the head of their box: "… se vyskytlo N hlášení"
-// with ", prvních M:" when only M of them are listed.
+// saying, when only `listed` of them are listed, that the first of each kind are; and the line
+// after the listed messages of a kind of which more came.
 std::string DuringLoad();
 std::string LoadMessagesHead(std::string_view during, size_t count, size_t listed);
+std::string KindListedInPart(size_t count, size_t listed);
 // The prefixes of a reader's error, followed by the element's designation.
 const char* CategoryReadFailed();
 const char* NonForestReadFailed();

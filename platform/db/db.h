@@ -61,6 +61,9 @@ std::string userMessage(const std::exception& e);
 // A write that the system refused (DbError::writeReason) as the sentence that names the table by
 // its file name with why; any other failure as userMessage gives it.
 std::string writeFailureMessage(const std::exception& e);
+// The same without what to do in a window that edits the table (a table held or changed by another
+// program, damaged or missing): for a write that no window asked for, whose caller says what to do.
+std::string writeFailureCause(const std::exception& e);
 
 // A storage's stamp without its change time: what stands for the file while the layer's own rename
 // of it is still to come (a write kept for the next open) or after its own backup link moved it.

@@ -61,6 +61,30 @@ std::string writeFailureMessage(const std::exception& e) {
                                               d->writeReason);
 }
 
+std::string writeFailureCause(const std::exception& e) {
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || d->table.empty() || !d->writeReason.empty()) return writeFailureMessage(e);
+    const std::string file = std::filesystem::path(d->table).filename().string();
+    std::string text;
+    switch (d->fault) {
+    case DbError::Fault::Busy:
+        text = platform_messages::TableBusyCause(file);
+        break;
+    case DbError::Fault::ChangedElsewhere:
+        text = platform_messages::TableChangedElsewhereCause(file);
+        break;
+    case DbError::Fault::Unreadable:
+        text = platform_messages::TableDamagedCause(file) + " (" + d->reason + ")";
+        break;
+    case DbError::Fault::Missing:
+        text = platform_messages::TableMissingCause(file);
+        break;
+    default:
+        return writeFailureMessage(e);
+    }
+    return d->onDisk.empty() ? text : text + " " + d->onDisk;
+}
+
 namespace {
 
 // Days between 1.1.0001, day 1 of a table file's dates, and day 0 of the table layer.

@@ -348,6 +348,7 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
         const char* name;
         std::function<void(const std::string&)> write;
         std::vector<std::string> told; // after the missing file, in the box
+        bool notLoaded = false;        // `told` says what was not loaded: it stands first
     };
     const std::vector<Case> cases = {
         {"exchange",
@@ -358,7 +359,8 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
                                      {{"1", "a", "1", "1", "1", "SM", "1$2", "3$x"}}));
              testing::writeBytes(dir, "JP.FST", testing::exchangeDataFile({"ODD", "DIL", "JP"}, {}));
          },
-         {import_messages::DamageDegreeFailed("PP.FST", 13, "3$x")}},
+         {import_messages::DamageDegreeFailed("PP.FST", 13, "3$x")},
+         true},
         {"plan records",
          [](const std::string& dir) {
              std::string line(TUnivStareLHP::kRecordLength, ' ');
@@ -383,7 +385,7 @@ TEST_F(Unit98StartUp, AnExchangeOrPlanRecordStartShowsOneBox) {
         std::unique_ptr<ShellWindows> caseWindows = CreateShellWindows();
         ASSERT_TRUE(caseWindows->mainWindow->FormShow());
         std::vector<std::string> told = {"Soubor \"" + f.phs + "/SpecPPhs.Kdx\" neexistuje."};
-        told.insert(told.end(), c.told.begin(), c.told.end());
+        told.insert(c.notLoaded ? told.begin() : told.end(), c.told.begin(), c.told.end());
         std::string box = told.size() == 1 ? told[0]
                                            : sources_messages::LoadMessagesHead(
                                                  sources_messages::DuringLoad(), told.size(), told.size());

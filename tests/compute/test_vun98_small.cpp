@@ -153,9 +153,10 @@ TEST_F(Vun98Small, TheSumsOfBothPassesAreTheHandWorkedOnes) {
     ASSERT_TRUE(run.Completed()) << ::testing::PrintToString(d.texts());
     const std::string got = describe(run);
     EXPECT_EQ(got, expectedSums()) << got;
+    // The species not counted first: it changes what the tables hold.
     EXPECT_EQ(d.texts(), std::vector<std::string>{"Při výpočtu se vyskytlo 2 hlášení:\n" +
-                                                  compute_messages::BadRotation("1a2 1  2 ", 0) + "\n" +
-                                                  compute_messages::UnknownSpecies({"QQ"})});
+                                                  compute_messages::UnknownSpecies({"QQ"}) + "\n" +
+                                                  compute_messages::BadRotation("1a2 1  2 ", 0)});
     IniFile ini(ruxaIni());
     EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_KOD"), "321");
     EXPECT_EQ(ini.readString("Vypoctene LHC", "A1_LHC_NAZ"), "Malý celek");
@@ -185,22 +186,24 @@ TEST_F(Vun98Small, AFaultInEveryStoreyIsToldInOneBoxWithTheCount) {
     std::istringstream box(d.texts()[0]);
     std::vector<std::string> lines;
     for (std::string l; std::getline(box, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 11u) << d.texts()[0];
-    EXPECT_EQ(lines[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
-    // The run's own six first, then the first four of the loader's.
+    ASSERT_EQ(lines.size(), 13u) << d.texts()[0];
+    EXPECT_EQ(lines[0], "Při výpočtu se vyskytlo 12 hlášení, z každého druhu jsou uvedena první:");
+    // The run's own kind first, then the loader's, each with its first five and its count.
     EXPECT_EQ(lines[1], compute_messages::BadRotation("1a1 1  1 ", 0));
     EXPECT_EQ(lines[4], compute_messages::BadRotation("2a1 1  2 ", 0));
-    EXPECT_EQ(lines[6], compute_messages::BadRotation("3a1 1  2 ", 0));
-    for (size_t i = 7; i <= 10; ++i)
+    EXPECT_EQ(lines[5], compute_messages::BadRotation("3a1 1  1 ", 0));
+    EXPECT_EQ(lines[6], sources_messages::KindListedInPart(6, 5));
+    for (size_t i = 7; i <= 11; ++i)
         EXPECT_NE(lines[i].find(" chybí v TO dřevina. Zruš TO a navrhni jej znovu."), std::string::npos)
             << lines[i];
+    EXPECT_EQ(lines[12], sources_messages::KindListedInPart(6, 5));
     EXPECT_FALSE(loadMessages().held());
     EXPECT_EQ(loadMessages().count(), 0u);
 }
 
 // A read-only LHC.DB is told once in the run's one box at its end, as the run's totals not written
-// into the header (with no advice to enter a change again: the planner made none), and not also
-// by the LHO column it could not take for the same reason.
+// into the header, with the advice to compute again (not to enter a change again: the planner made
+// none), and not also by the LHO column it could not take for the same reason.
 TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
     open("lhc LHC_KOD=0321 LHC_NAZ=\"Malý celek\" LHP_OD=2011 LHP_DO=2020\n"
          "odd 1\n  dil a\n    por 1 MAJ_DRUH=1\n      psk 1 PSK_P=2\n"
@@ -220,7 +223,7 @@ TEST_F(Vun98Small, AReadOnlyHeaderTableIsToldOnceInTheRunsBox) {
                   platform_messages::TableNotWritten("LHC.DB", platform_messages::FileIsReadOnly()))});
     EXPECT_EQ(d.texts()[0],
               "Souhrnné údaje výpočtu se do hlavičky LHC nezapsaly. Tabulku LHC.DB nelze zapsat: "
-              "soubor je jen pro čtení.");
+              "soubor je jen pro čtení. Po odstranění příčiny proveďte výpočet znovu.");
     EXPECT_FALSE(loadMessages().held());
 }
 

@@ -774,7 +774,7 @@ TEST_F(SourcesTest, WhatWasNotLoadedLeadsABoxOfManyMessages) {
                            import_messages::RecordsBeyondCount("PP.FST", 12);
     for (int i = 0; i < 10; ++i)
         expected += "\n" + import_messages::DamageDegreeFailed("PP.FST", 13 + i, "x");
-    EXPECT_EQ(dialogs.texts().front(), expected);
+    EXPECT_EQ(dialogs.texts().front(), expected + "\n" + sources_messages::KindListedInPart(12, 10));
 }
 
 TEST_F(SourcesTest, ChooseYourselfAsksOnceForTheFolderAndRemembersIt) {

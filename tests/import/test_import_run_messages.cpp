@@ -89,15 +89,16 @@ TEST_F(LoaderMessages, TenBadDamageDegreesOfAnExchangeFolderAreOneBoxOnALoadAndO
         EXPECT_EQ(box[0], "Při načítání dat se vyskytlo 10 hlášení:");
         EXPECT_EQ(box[10], import_messages::DamageDegreeFailed("PP.FST", 27, "3$x"));
     }
-    // The run's own two (the list duplicates over two lines, the unknown species), then the
-    // loader's ten, counted once though the run walked the folder twice.
+    // What was not counted or loaded first: the run's unknown species, then the loader's ten
+    // degrees, counted once though the run walked the folder twice; then the run's list duplicates
+    // (over two lines).
     const std::vector<std::string> box = runBox(unit);
-    ASSERT_EQ(box.size(), 12u);
-    EXPECT_EQ(box[0], "Při výpočtu se vyskytlo 12 hlášení, prvních 10:");
-    EXPECT_EQ(box[1].rfind("Některé řádky seznamů mají stejný klíč.", 0), 0u) << box[1];
-    EXPECT_EQ(box[3], compute_messages::UnknownSpecies({"QQ"}));
-    for (size_t i = 4; i < box.size(); ++i)
-        EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("PP.FST", 18 + static_cast<int>(i) - 4, "3$x"));
+    ASSERT_EQ(box.size(), 14u);
+    EXPECT_EQ(box[0], "Při výpočtu se vyskytlo 12 hlášení:");
+    EXPECT_EQ(box[1], compute_messages::UnknownSpecies({"QQ"}));
+    for (size_t i = 2; i <= 11; ++i)
+        EXPECT_EQ(box[i], import_messages::DamageDegreeFailed("PP.FST", 18 + static_cast<int>(i) - 2, "3$x"));
+    EXPECT_EQ(box[12].rfind("Některé řádky seznamů mají stejný klíč.", 0), 0u) << box[12];
 }
 
 // A record of unit 12345, stand 5a, stand group `group`.
@@ -109,15 +110,14 @@ Fields standGroupRecord(const std::string& group) {
             {45, " 2"},   {46, "3"},    {59, "1"},   {61, "1"},   {64, " 2"}};
 }
 
-// The box of the plan-record unit below: the unit header that the program's unit list cannot
-// complete (told once per unit), then the first of the ten repeated groups.
+// The box of the plan-record unit below: the ten repeated groups, left out, then the unit header
+// that the program's unit list cannot complete (told once per unit).
 void expectBox(const std::vector<std::string>& box, const std::string& head, bool header) {
-    ASSERT_EQ(box.size(), 11u);
+    ASSERT_EQ(box.size(), header ? 12u : 11u);
     EXPECT_EQ(box[0], head);
-    if (header) EXPECT_EQ(box[1], import_messages::UnitHeaderNotCompleted());
-    for (size_t i = header ? 2 : 1; i < box.size(); ++i)
-        EXPECT_EQ(box[i],
-                  import_messages::DuplicateStandGroup("Porost:   5aa", (i + header) % 2 ? " 1 " : " 2 "));
+    for (size_t i = 1; i <= 10; ++i)
+        EXPECT_EQ(box[i], import_messages::DuplicateStandGroup("Porost:   5aa", i % 2 ? " 1 " : " 2 "));
+    if (header) EXPECT_EQ(box[11], import_messages::UnitHeaderNotCompleted());
 }
 
 TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOneOnARun) {
@@ -133,7 +133,7 @@ TEST_F(LoaderMessages, RepeatedStandGroupsOfAPlanRecordUnitAreOneBoxOnALoadAndOn
         ScriptedDialogs d;
         unit.RestartLoading();
         ASSERT_EQ(d.texts().size(), 1u) << ::testing::PrintToString(d.texts());
-        expectBox(linesOf(d.texts()[0]), "Při načítání dat se vyskytlo 11 hlášení, prvních 10:", true);
+        expectBox(linesOf(d.texts()[0]), "Při načítání dat se vyskytlo 11 hlášení:", true);
     }
     // The ten groups once, though the run walked the records twice; the header was told with the
     // unit's first load, and the run adds none.

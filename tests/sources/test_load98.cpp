@@ -330,8 +330,12 @@ TEST_F(Load98, CollectedMessagesAreShownOnceWithTheirCount) {
     for (int i = 1; i <= 12; ++i) messages.add("hlášení " + std::to_string(i));
     messages.flush();
     const std::string& text = dialogs.lastText();
-    EXPECT_EQ(text.find("Při načítání dat se vyskytlo 12 hlášení, prvních 10:\nhlášení 1\n"), 0u);
+    EXPECT_EQ(
+        text.find(
+            "Při načítání dat se vyskytlo 12 hlášení, z každého druhu jsou uvedena první:\nhlášení 1\n"),
+        0u);
     EXPECT_EQ(text.find("hlášení 11"), std::string::npos);
+    EXPECT_NE(text.find("\n" + sources_messages::KindListedInPart(12, 10)), std::string::npos) << text;
     EXPECT_EQ(messages.count(), 0u);
 }
 
