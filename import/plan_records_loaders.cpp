@@ -451,11 +451,12 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             if (perHectare.holds(row->ClassType(), "DR_ZAS_HA", perHa))
                 row->SetDR_ZAS_HA(static_cast<int32_t>(perHa));
             else
-                loadMessages().add(msg::PlanRecordStockPerHectareOutOfRange(
-                    recordFile(reader), reader.RecordLine(),
-                    msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", reader.Field(32)),
-                    msg::PlanRecordFieldEntry(17, "PSK_P", reader.Field(17)), FloatToStr(perHa),
-                    GetPropertyTextByName(*row, "DR_ZAS_HA")));
+                loadMessages().add(NoteKind::ValueRefused,
+                                   msg::PlanRecordStockPerHectareOutOfRange(
+                                       recordFile(reader), reader.RecordLine(),
+                                       msg::PlanRecordFieldEntry(32, "DR_ZAS_CEL", reader.Field(32)),
+                                       msg::PlanRecordFieldEntry(17, "PSK_P", reader.Field(17)),
+                                       FloatToStr(perHa), GetPropertyTextByName(*row, "DR_ZAS_HA")));
             stage = 12;
             row->SetPOCET_KMENU_TAX(0);
             row->SetVYCETNI_ZAKLADNA_TAX(0);

@@ -392,8 +392,9 @@ private:
             const std::string number = odd.field("ODD").asString();
             if (!loaded_.count(number)) return;
             const bool byId = row.has("ID");
-            loadMessages().add(sources_messages::CompartmentRepeated(
-                odd.tableName(), byId, byId ? row.i("ID") : odd.recNo(), number));
+            loadMessages().add(NoteKind::RepeatedRow,
+                               sources_messages::CompartmentRepeated(
+                                   odd.tableName(), byId, byId ? row.i("ID") : odd.recNo(), number));
         }
     }
 
