@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 #include "codelists/stand_model.h"
 #include "compute/computation_ports.h"
@@ -26,6 +27,7 @@
 #include "platform/text.h"
 #include "sources/forest_unit.h"
 #include "sources/load_messages.h"
+#include "sources/source_kinds.h"
 #include "state/components.h"
 #include "state/shell_state.h"
 
@@ -94,6 +96,11 @@ bool TFVypoc::HeaderWriteBackAllowed() const {
 void TFVypoc::SaveLHCHeader() {
     if (!HeaderWriteBackAllowed()) return;
     TLHC& lhc = *unit_.GetLHC();
+    // A write-back that fails leaves the header in memory as LHC.DB still holds it.
+    auto stored = std::tie(lhc.MVYCH_DO40, lhc.TEZ_PROC, lhc.LHC_IND, lhc.LHC_IND_TV, lhc.LHC_IND_TO,
+                           lhc.ETAT_TVYB, lhc.NOR_PAS);
+    const auto before = std::make_tuple(lhc.MVYCH_DO40, lhc.TEZ_PROC, lhc.LHC_IND, lhc.LHC_IND_TV,
+                                        lhc.LHC_IND_TO, lhc.ETAT_TVYB, lhc.NOR_PAS);
     lhc.MVYCH_DO40 = HeaderTotals.MVYCH_DO40;
     // A sum that its 32-bit field cannot hold is told, and the field keeps what it held.
     auto store = [&](const char* field, int32_t& into, double sum) {
@@ -108,7 +115,8 @@ void TFVypoc::SaveLHCHeader() {
     store("LHC_IND_TO", lhc.LHC_IND_TO, HeaderTotals.LHC_IND_TO);
     store("ETAT_TVYB", lhc.ETAT_TVYB, HeaderTotals.ETAT_TVYB);
     store("NOR_PAS", lhc.NOR_PAS, HeaderTotals.NOR_PAS);
-    unit_.SaveLHCHeader(HeaderWrite::ComputedTotals);
+    if (!unit_.SaveLHCHeader(HeaderWrite::ComputedTotals) && unit_.GetDataKind() == DataKindFieldData98)
+        stored = before;
 }
 
 double TFVypoc::ComputePlanYears(const std::string& from, const std::string& to) {
