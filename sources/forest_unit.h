@@ -177,6 +177,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;
     std::string AdresarStandardu;
+    // Set by detection when JP.FST of the exchange-standard folder is there and its header does not
+    // read, so that the folder's kind is not known: the loader detects it again at its next opening.
+    bool StandardKindUnsettled = false;
     std::string AdrStandardIniFile;
     std::string AdresarMapy;
     bool NenacitatBarvy = true; // the skip-colours flag of the 98 loader

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "codelists/number_helpers.h"
 #include "framework/string_lists.h"
@@ -148,8 +150,9 @@ public:
     }
 
     // Indexes the files, counting the records of each compartment per file; the padded
-    // compartments found, sorted by their numbers.
-    std::vector<std::string> buildIndex() {
+    // compartments found, sorted by their numbers. `notWhole` receives the sentence of the first
+    // file that does not read whole.
+    std::vector<std::string> buildIndex(std::optional<std::string>& notWhole) {
         std::vector<std::string> compartments;
         walk_.index.clear();
         walk_.files.clear();
@@ -163,7 +166,10 @@ public:
             ParseLHP160FileName(name, fileCode, number);
             const std::string ext = name.substr(name.find('.') + 1);
             const std::string sequence = ext.substr(0, ext.size() - 1);
-            if (!open(joinPath(unit_.adresarObecnychDatLHP, name))) continue;
+            const std::string path = joinPath(unit_.adresarObecnychDatLHP, name);
+            if (!open(path)) continue;
+            if (std::string what = cursor.notWhole(); !what.empty() && !notWhole)
+                notWhole = sources_messages::DataFileNotWhole(path, what, loadMessages().held());
             walk_.files.push_back(name);
             RecordsByCompartment& records = walk_.indexed[upperCase(name)];
             std::string previous;
@@ -358,7 +364,15 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         unit.WalkRefused = true;
         return nullptr;
     }
-    const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
+    std::optional<std::string> notWhole;
+    const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex(notWhole));
+    // A record file that is there and does not read whole would give a part of its records, or the
+    // header of a unit read before: the walk is refused as for one that does not open.
+    if (notWhole) {
+        loadMessages().addLeadNotice(*notWhole);
+        unit.WalkRefused = true;
+        return nullptr;
+    }
     walk->endTold = false;
     // Without a record file of the unit that opens there is nothing to walk: the walk is refused,
     // so that a computation stops instead of completing empty.

@@ -151,6 +151,9 @@ public:
     virtual bool eof() const = 0;
     // The records before the current one since first() (all of them at the end of the file).
     virtual long recordsPassed() const = 0;
+    // What is wrong with the open file when it does not read whole (no record, its last one cut),
+    // as a Czech phrase; empty when it reads whole.
+    virtual std::string notWhole() const { return {}; }
     // The compartment field D7 of the current record (3 characters).
     virtual std::string compartmentField() const = 0;
     // The unit header from the current record; false when the unit list that completes it could
