@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codelists/environment_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/object_handles.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
@@ -542,7 +543,7 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
     return compartments_;
 }
 
-std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
+FirstStep ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
     if (SourceReader& other = loaderOfKind(unit); &other != this) return other.loadFirstCompartment(unit);
     std::unique_ptr<TOddeleni> first;
     if (!ensureOpen(unit)) return first;
@@ -551,14 +552,12 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCe
     // which opens the files again).
     if (std::optional<std::string> unread = unreadFile()) {
         loadMessages().addLeadNotice(*unread);
-        unit.WalkRefused = true;
-        return first;
+        return FirstStep::Refused();
     }
     // The stand records that made the folder a standard folder went: so did the unit.
     if (!resolvePath(joinPath(unit.AdresarStandardu, "PP.FST"))) {
         loadMessages().addLeadNotice(sources_messages::StandRecordsMissing(unit.AdresarStandardu));
-        unit.WalkRefused = true;
-        return first;
+        return FirstStep::Refused();
     }
     freshIndex_ = false;
     if (!compartments_.empty()) first = position(unit);
@@ -587,27 +586,42 @@ void registerExchangeStandardLoaders(std::shared_ptr<ExchangeStandardFiles> file
 
 namespace {
 
-// Whether the header of an exchange-standard data file names the column: line 3 holds the column
-// count, the names follow one a line. A missing file has no columns; nullopt when the file is there
-// and its header does not read (it does not open, or ends before its names).
+// Whether the header of an exchange-standard data file names the column: the separators' lines,
+// the column count on line 3, the names one a line, the record count. A missing file has no
+// columns; nullopt when the file is there and its header does not read (it does not open, it ends
+// before its record count, a separator's line is empty, a count holds no digit or is negative,
+// there is no column).
 std::optional<bool> exchangeFileHasColumn(const std::string& path, const std::string& column) {
     auto resolved = resolvePath(path);
     if (!resolved) return false;
     std::ifstream in(*resolved, std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 3; ++i)
-        if (!std::getline(in, line)) return std::nullopt;
-    std::string digits;
-    for (char c : line)
-        if (c >= '0' && c <= '9') digits += c;
-    if (digits.empty() || digits.size() > 9) return std::nullopt;
-    const int count = std::stoi(digits);
-    for (int i = 0; i < count; ++i) {
-        if (!std::getline(in, line)) return std::nullopt;
+    auto readLine = [&](std::string& line) {
+        if (!std::getline(in, line)) return false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (upperCase(trim(line)) == column) return true;
+        return true;
+    };
+    auto readCount = [&](int64_t& n) {
+        std::string line;
+        if (!readLine(line)) return false;
+        const size_t digit = line.find_first_of("0123456789");
+        if (digit == std::string::npos || line.find('-') < digit) return false;
+        const std::string digits = DigitsOnly(line);
+        if (digits.size() > 9) return false;
+        n = std::stoll(digits);
+        return true;
+    };
+    std::string line;
+    for (int i = 0; i < 2; ++i)
+        if (!readLine(line) || line.empty()) return std::nullopt;
+    int64_t count = 0, records = 0;
+    if (!readCount(count) || count <= 0) return std::nullopt;
+    bool found = false;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!readLine(line)) return std::nullopt;
+        found = found || upperCase(trim(line)) == column;
     }
-    return false;
+    if (!readCount(records)) return std::nullopt;
+    return found;
 }
 
 // The first line of a text file, trimmed; nullopt when it cannot be read.

@@ -117,7 +117,7 @@ public:
     // walk has moved the readers, reads only the unit header, through a reader of its own.
     bool loadHeader(TLesniCelek& unit) override;
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override;
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
     std::string lastError() const override { return lastError_; }

@@ -336,7 +336,7 @@ bool PlanRecordReader::loadHeader(TLesniCelek& unit) {
     return true;
 }
 
-std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
+FirstStep PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
     TLHC* header = unit.GetLHC();
     unit.JakBylNacten = "LHP160";
     header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
@@ -361,8 +361,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         loadMessages().addLeadNotice(sources_messages::DataFileNotRead(
             joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
             systemErrorReason(unreadable.front().error), loadMessages().held()));
-        unit.WalkRefused = true;
-        return nullptr;
+        return FirstStep::Refused();
     }
     std::optional<std::string> notWhole;
     const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex(notWhole));
@@ -370,8 +369,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
     // header of a unit read before: the walk is refused as for one that does not open.
     if (notWhole) {
         loadMessages().addLeadNotice(*notWhole);
-        unit.WalkRefused = true;
-        return nullptr;
+        return FirstStep::Refused();
     }
     walk->endTold = false;
     // Without a record file of the unit that opens there is nothing to walk: the walk is refused,
@@ -380,8 +378,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         // Told also by a walk whose messages are muted (a computation's second).
         loadMessages().addLeadNotice(
             sources_messages::NoPlanRecordFileOpened(unit.adresarObecnychDatLHP, files.code()));
-        unit.WalkRefused = true;
-        return nullptr;
+        return FirstStep::Refused();
     }
     if (compartments.empty()) return nullptr;
     // The walk starts at the first record of the lowest file, whatever compartment the list sorts
