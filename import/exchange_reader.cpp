@@ -452,9 +452,15 @@ void TPrenasecZeStandarduData::Next() {
         }
     }
     // A record whose last value its separator ends is whole only when its line end follows: at
-    // the end of the file (end-of-text marks aside) it may be cut like any other.
-    if (atEndOfFile() || (buffer_[static_cast<size_t>(bufferIndex_)] == kEndOfText && !dataFollows()))
+    // the end of the file (end-of-text marks aside) it may be cut like any other, and a value
+    // behind it on its line is one the header has no column for.
+    if (atEndOfFile() || (buffer_[static_cast<size_t>(bufferIndex_)] == kEndOfText && !dataFollows())) {
         endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(recordLine_));
+        return;
+    }
+    const char behind = buffer_[static_cast<size_t>(bufferIndex_)];
+    if (behind != '\r' && behind != '\n' && behind != kEndOfText)
+        endWithUnusedRecord(import_messages::MoreValuesThanColumns(recordLine_, n));
 }
 
 bool TPrenasecZeStandarduData::atEndOfFile() {

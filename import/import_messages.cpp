@@ -671,6 +671,11 @@ std::string CutLastRecord(int line, int values, int of) {
            " z " + std::to_string(of) + " hodnot)";
 }
 
+std::string MoreValuesThanColumns(int line, int columns) {
+    return "záznam na řádku " + std::to_string(line) +
+           " má více hodnot, než hlavička souboru uvádí sloupců (" + std::to_string(columns) + ")";
+}
+
 std::string LastRecordWithoutLineEnd(int line) {
     return "poslední záznam na řádku " + std::to_string(line) +
            " nekončí znaky CR LF, může tedy být zkrácený";

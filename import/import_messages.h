@@ -277,6 +277,8 @@ std::string CutLastRecord(int line, int values, int of);
 // The last record of a file that ends inside its last value or behind it without the record's
 // CR LF, as a phrase: it may be cut there.
 std::string LastRecordWithoutLineEnd(int line);
+// A record that holds more values than the header names columns, as a phrase.
+std::string MoreValuesThanColumns(int line, int columns);
 // A record whose compartment number holds no digit, so that it goes to compartment 0: a plan
 // record's field (`number` as read), an exchange record's empty ODD.
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number);

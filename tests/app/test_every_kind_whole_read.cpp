@@ -94,6 +94,12 @@ TEST(EveryKindWholeRead, AFileThatDoesNotReadWholeRefusesTheRunUntilItReadsAgain
         {is98 + "PP.FST without its last record", folder98, "PP.FST", withoutLastRecord,
          msg::FewerRecordsThanAnnounced(1, 2)},
         {is98 + "PP.FST whose header names a column more than its rows hold", folder98, "PP.FST", columnMore},
+        {is98 + "PP.FST whose rows hold a value more than its header names columns", folder98, "PP.FST",
+         [](std::string& bytes) {
+             bytes.replace(bytes.find("\r\n11\r\nODD"), 6, "\r\n10\r\n");
+             bytes.erase(bytes.find("ZAST\r\n"), 6);
+         },
+         msg::MoreValuesThanColumns(15, 10)},
         {is2000 + "LHC.FST cut in half", folder2000, "LHC.FST", cutInHalf},
         {generated + "PP.FST cut in half", test::writeGeneratedExchangeUnit, "PP.FST", cutInHalf},
         {generated + "BZL.FST cut in half", test::writeGeneratedExchangeUnit, "BZL.FST", cutInHalf},

@@ -454,7 +454,7 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         std::vector<ExchangeRow> pp, bzl;
         std::vector<int> loaded;
         std::vector<std::string> told; // the boxes: the header load's, the walk's end
-        bool cut = false;              // PP.FST is cut: the one box of the header load says so
+        bool cut = false; // the cut record's line runs on into the next: the header load's one box says so
     };
     const std::vector<Case> cases = {
         {"a record cut after POR, which takes the next record's values",
@@ -502,7 +502,7 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         EXPECT_EQ(w.loaded, c.loaded);
         EXPECT_EQ(dialogs.texts(),
                   c.cut ? std::vector<std::string>{sources_messages::DataFileNotWhole(
-                              joinPath(dir, "PP.FST"), import_messages::CutLastRecord(13, 2, 6), false)}
+                              joinPath(dir, "PP.FST"), import_messages::MoreValuesThanColumns(12, 6), false)}
                         : c.told);
     }
 }
