@@ -77,8 +77,8 @@ TEST(EveryKindWholeRead, AFileThatDoesNotReadWholeRefusesTheRunUntilItReadsAgain
         std::function<std::string(const std::string&)> write;
         const char* file;
         std::function<void(std::string&)> change;
-        std::string what;     // what the box says is wrong; empty: only that it names the file
-        bool afterRun = true; // also spoilt after a clean run (a code list is read once)
+        std::string what = {}; // what the box says is wrong; empty: only that it names the file
+        bool afterRun = true;  // also spoilt after a clean run (a code list is read once)
     };
     const std::string is97 = "exchange 97, ", is98 = "exchange 98, ", is2000 = "exchange 2000, ",
                       generated = "exchange 98 of the generator, ";
