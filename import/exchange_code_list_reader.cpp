@@ -147,6 +147,13 @@ void TPrenasecZeStandarduCiselnik::Next() {
             import_messages::StartOfValue(ExchangeLettersToUtf8(CtenyStr)), file_, line_));
 }
 
+std::string TPrenasecZeStandarduCiselnik::NotWhole() const {
+    if (opened_ && text_.empty()) return import_messages::FileEmpty();
+    if (ended_)
+        return import_messages::FewerRecordsThanAnnounced(CisloNactenehoRadku - 1, PocetDatovychRadku);
+    return {};
+}
+
 // ---- Loading code lists ----
 
 std::string LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {
@@ -165,6 +172,7 @@ std::string LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set
                 e->SetPropertyAsString(name, ExchangeLettersToUtf8(list->GetItemValue(i)));
         }
     }
+    if (std::string what = reader.NotWhole(); !what.empty()) throw EConvertError(what);
     return {};
 }
 

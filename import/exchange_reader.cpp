@@ -52,6 +52,38 @@ Count headerCount(const std::string& line, int32_t& n) {
     n = *v;
     return Count::Read;
 }
+
+// Why a data file that is there gives no records, as a phrase; empty for a missing file, one that
+// does not open (the system's reason tells) and a read header.
+std::string headerFaultReason(const TPrenasecZeStandarduData& reader) {
+    namespace msg = import_messages;
+    const std::string line = QuotedStart(reader.FaultyCountLine());
+    switch (reader.HeaderFault()) {
+    case ExchangeHeaderFault::None:
+    case ExchangeHeaderFault::Missing:
+    case ExchangeHeaderFault::Unreadable: // the system's reason (OpenFailure)
+        return {};
+    case ExchangeHeaderFault::Cut:
+        return msg::HeaderUnreadable();
+    case ExchangeHeaderFault::NoColumns:
+        return msg::ColumnCountNotPositive(line);
+    case ExchangeHeaderFault::ColumnCountNegative:
+        return msg::ColumnCountNegative(line);
+    case ExchangeHeaderFault::ColumnCountTooLarge:
+        return msg::ColumnCountTooLarge(line);
+    case ExchangeHeaderFault::TooManyColumns:
+        return msg::TooManyColumns(reader.AnnouncedColumns(), kExchangeMaxColumns);
+    case ExchangeHeaderFault::ColumnsBeyondFile:
+        return msg::ColumnsBeyondFile(reader.AnnouncedColumns());
+    case ExchangeHeaderFault::RecordCountUnreadable:
+        return msg::RecordCountNotInteger(line);
+    case ExchangeHeaderFault::RecordCountTooLarge:
+        return msg::RecordCountTooLarge(line);
+    case ExchangeHeaderFault::RecordCountNegative:
+        return msg::RecordCountNegative(line);
+    }
+    return {};
+}
 } // namespace
 
 TStringListElement* exchange_readers::headerList(TOwnerEntity& owner, int32_t& handle) {
@@ -338,6 +370,7 @@ void TPrenasecZeStandarduData::Next() {
     recordLine_ = line_;
     ++CisloNactenehoRadku;
     if (Konec()) {
+        endOfRecords({});
         // The header's record count ends the data: records behind it are told, once per reader.
         if (!toldBeyondCount_ && headerRead_ && CisloNactenehoRadku == PocetDatovychRadku + 1 &&
             ReadPosition() <= fileSize_ && dataFollows()) {
@@ -392,17 +425,20 @@ void TPrenasecZeStandarduData::Next() {
         if (byEnd) {
             if (!any) {
                 // Only line ends (and the end-of-text mark that DOS editors leave) before the end
-                // of the file: there is no further record.
+                // of the file: there is no further record, though the header may announce more.
+                const int32_t held = CisloNactenehoRadku - 1;
+                endOfRecords(held < PocetDatovychRadku
+                                 ? import_messages::FewerRecordsThanAnnounced(held, PocetDatovychRadku)
+                                 : std::string());
                 ++bufferIndex_;
                 return;
             }
             // The file ends inside the record: before its last value the record is cut, inside
             // it (or just behind the separator before it) it may be.
             if (i < n - 1)
-                endWithUnusedRecord(import_messages::CutLastRecord(shortName(), recordLine_,
-                                                                   i + (v.empty() ? 0 : 1), n, false));
+                endWithUnusedRecord(import_messages::CutLastRecord(recordLine_, i + (v.empty() ? 0 : 1), n));
             else
-                endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(shortName(), recordLine_));
+                endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(recordLine_));
             return;
         }
         if (tooLong && toldLong_.insert({seekRadku_, i}).second)
@@ -418,9 +454,15 @@ void TPrenasecZeStandarduData::Next() {
         }
     }
     // A record whose last value its separator ends is whole only when its line end follows: at
-    // the end of the file (end-of-text marks aside) it may be cut like any other.
-    if (atEndOfFile() || (buffer_[static_cast<size_t>(bufferIndex_)] == kEndOfText && !dataFollows()))
-        endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(shortName(), recordLine_));
+    // the end of the file (end-of-text marks aside) it may be cut like any other, and a value
+    // behind it on its line is one the header has no column for.
+    if (atEndOfFile() || (buffer_[static_cast<size_t>(bufferIndex_)] == kEndOfText && !dataFollows())) {
+        endWithUnusedRecord(import_messages::LastRecordWithoutLineEnd(recordLine_));
+        return;
+    }
+    const char behind = buffer_[static_cast<size_t>(bufferIndex_)];
+    if (behind != '\r' && behind != '\n' && behind != kEndOfText)
+        endWithUnusedRecord(import_messages::MoreValuesThanColumns(recordLine_, n));
 }
 
 bool TPrenasecZeStandarduData::atEndOfFile() {
@@ -428,12 +470,21 @@ bool TPrenasecZeStandarduData::atEndOfFile() {
     return bufferIndex_ >= blockCount_;
 }
 
-void TPrenasecZeStandarduData::endWithUnusedRecord(const std::string& text) {
-    // Told once per reader: the index and the walk read the same record.
-    if (!toldCut_) {
-        toldCut_ = true;
-        loadMessages().addLead(text);
-    }
+void TPrenasecZeStandarduData::endOfRecords(const std::string& what) {
+    // The index comes to the end first, and the walk reads the same records again.
+    if (endMet_) return;
+    endMet_ = true;
+    notWhole_ = what;
+}
+
+std::string TPrenasecZeStandarduData::NotWhole() const {
+    if (fault_ == ExchangeHeaderFault::Cut && fileSize_ == 0) return import_messages::FileEmpty();
+    if (std::string header = headerFaultReason(*this); !header.empty()) return header;
+    return notWhole_;
+}
+
+void TPrenasecZeStandarduData::endWithUnusedRecord(const std::string& what) {
+    endOfRecords(what);
     // Past the end, so that the reader is at its end and the record is not used.
     SetFilePositionToEnd();
     ReadBlock();
@@ -465,54 +516,9 @@ std::string TPrenasecZeStandarduData::GetValueText(int slot) const {
     return cp1250ToUtf8(v);
 }
 
-void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader) {
-    namespace msg = import_messages;
-    const std::string file = extractFileName(toNativeSeparators(reader.FileName()));
-    const std::string line = QuotedStart(reader.FaultyCountLine());
-    switch (reader.HeaderFault()) {
-    case ExchangeHeaderFault::None:
-    case ExchangeHeaderFault::Missing:
-        return;
-    // A file that is not loaded leads the box, whatever else the load tells.
-    case ExchangeHeaderFault::Unreadable:
-        loadMessages().addLead(msg::DataFileUnreadable(file));
-        return;
-    case ExchangeHeaderFault::Cut:
-        loadMessages().addLead(msg::DataFileHeaderUnreadable(file));
-        return;
-    case ExchangeHeaderFault::NoColumns:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNotPositive(line)));
-        return;
-    case ExchangeHeaderFault::ColumnCountNegative:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountNegative(line)));
-        return;
-    case ExchangeHeaderFault::ColumnCountTooLarge:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::ColumnCountTooLarge(line)));
-        return;
-    case ExchangeHeaderFault::TooManyColumns:
-        loadMessages().addLead(msg::DataFileNotLoaded(
-            file, msg::TooManyColumns(reader.AnnouncedColumns(), kExchangeMaxColumns)));
-        return;
-    case ExchangeHeaderFault::ColumnsBeyondFile:
-        loadMessages().addLead(
-            msg::DataFileNotLoaded(file, msg::ColumnsBeyondFile(reader.AnnouncedColumns())));
-        return;
-    case ExchangeHeaderFault::RecordCountUnreadable:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNotInteger(line)));
-        return;
-    case ExchangeHeaderFault::RecordCountTooLarge:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountTooLarge(line)));
-        return;
-    case ExchangeHeaderFault::RecordCountNegative:
-        loadMessages().addLead(msg::DataFileNotLoaded(file, msg::RecordCountNegative(line)));
-        return;
-    }
-}
-
 std::string LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners) {
     TPrenasecZeStandarduData reader(fileName);
     if (std::string reason = reader.OpenFailure(); !reason.empty()) return reason;
-    TellExchangeHeaderFault(reader);
     const int32_t n = reader.PocetHodnotHlavicky;
     TStringListElement* list = reader.GetNosicHlavicka();
     while (!reader.Konec()) {
@@ -526,6 +532,7 @@ std::string LoadStandardOwners(const std::string& fileName, TLesniMnozina& owner
             if (e->HasProperty(name)) e->SetPropertyAsString(name, ExchangeLettersToUtf8(reader.ValueAt(i)));
         }
     }
+    if (std::string what = reader.NotWhole(); !what.empty()) throw EConvertError(what);
     return {};
 }
 

@@ -8,8 +8,9 @@
 // be read gives a reader without columns that is at its end: no reader throws, except the
 // code-list reader on a count line that is no number, a header without columns or with more than
 // kExchangeMaxColumns, or one that ends before its columns (EConvertError). A last record that
-// the file ends without its CR LF is not used. What the readers tell goes to the loaders'
-// collection (loadMessages).
+// the file ends without its CR LF is not used, and the reader says so, with a header that does not
+// read and fewer records than announced, as the file not read whole (NotWhole): its owner tells it.
+// What else the readers tell goes to the loaders' collection (loadMessages).
 
 #include <array>
 #include <cstdint>
@@ -100,9 +101,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity, public ExchangeDataFile {
     // The file was opened and its header read; else why not, with the count line that failed.
     bool HeaderRead() const { return headerRead_; }
     ExchangeHeaderFault HeaderFault() const { return fault_; }
-    bool Refused() const override {
-        return fault_ != ExchangeHeaderFault::None && fault_ != ExchangeHeaderFault::Missing;
-    }
+    std::string NotWhole() const override;
     std::string OpenFailure() const override;
     const std::string& FaultyCountLine() const { return faultyLine_; }
     int64_t AnnouncedColumns() const { return announcedColumns_; }
@@ -124,8 +123,12 @@ private:
     bool dataFollows();
     // Whether the read position is at the end of the file (the next block read when due).
     bool atEndOfFile();
-    // Tells why the record being read is not used and puts the reader at its end.
-    void endWithUnusedRecord(const std::string& text);
+    // Notes why the record being read is not used (the file is not whole) and puts the reader at
+    // its end.
+    void endWithUnusedRecord(const std::string& what);
+    // The reader comes to the end of its records: the first time, what is wrong with them (empty
+    // when nothing is) is kept for NotWhole.
+    void endOfRecords(const std::string& what);
     std::string shortName() const; // the file's name without its folder
 
     std::string fileName_;
@@ -146,7 +149,8 @@ private:
     bool headerRead_ = false;
     bool readingHeader_ = false;
     bool toldBeyondCount_ = false;
-    bool toldCut_ = false;
+    bool endMet_ = false;                            // the reader came to the end of its records once
+    std::string notWhole_;                           // what was wrong with the records then
     std::set<std::pair<int64_t, int32_t>> toldLong_; // the values told too long: record offset, column
     int64_t announcedColumns_ = 0;
     ExchangeHeaderFault fault_ = ExchangeHeaderFault::Missing;
@@ -170,6 +174,9 @@ class TPrenasecZeStandarduCiselnik : public TOwnerEntity {
     // The system's reason when the file is there and could not be opened or read; empty when it
     // was read or is missing.
     const std::string& OpenFailure() const { return openFailure_; }
+    // What is wrong with a file that opened and did not read whole: it is empty, or it ended before
+    // the records its header announces (known once the reader came to its end); empty otherwise.
+    std::string NotWhole() const;
 
     std::string JmenoCiselniku;
     std::string OddelovacPropert;
@@ -196,14 +203,14 @@ private:
 
 // Fills the set with one element per record of a code-list file, named by the record's number;
 // each column sets the like-named property (cp852 letters). A missing file adds nothing; one that is
-// there and does not open adds nothing either and gives the system's reason (else empty).
+// there and does not open adds nothing either and gives the system's reason (else empty). One that
+// is empty, whose header does not read or that ends before the records its header announces throws
+// EConvertError with what is wrong.
 std::string LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set);
-// The same over a data file for the owners: column X sets the property X + "_C". A header that
-// cannot be read is told (TellExchangeHeaderFault); a file that does not open gives the reason.
+// The same over a data file for the owners: column X sets the property X + "_C". A file that does
+// not open gives the reason; one that does not read whole (NotWhole) throws EConvertError with what
+// is wrong.
 std::string LoadStandardOwners(const std::string& fileName, TLesniMnozina& owners);
-// Tells, by the file's name, why a data file that is there gives no records; a missing file and a
-// read header tell nothing.
-void TellExchangeHeaderFault(const TPrenasecZeStandarduData& reader);
 // Asks for the standard folder, starting at qev.ini [DATABASE] IS_HUL, and writes the choice
 // back; "NicSeNevybralo" when nothing was chosen.
 void ChooseStandardDirectory(std::string& directory);

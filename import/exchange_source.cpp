@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/kadex_classes.h"
+#include "framework/string_helpers.h"
 #include "import/exchange_importer.h"
 #include "import/exchange_reader.h"
 #include "import/import_messages.h"
@@ -26,10 +27,8 @@ class ImportExchangeFiles : public ExchangeStandardFiles {
 public:
     std::unique_ptr<ExchangeDataFile> OpenDataFile(const std::string& path) override {
         auto reader = std::make_unique<TPrenasecZeStandarduData>(path);
-        // A file that is there but gives no records would load as nothing, unsaid; the walk files
-        // without ODD would put every record into compartment 0. One that does not open the loader
-        // tells, with its folder and the reason.
-        if (reader->HeaderFault() != ExchangeHeaderFault::Unreadable) TellExchangeHeaderFault(*reader);
+        // The walk files without ODD would put every record into compartment 0. One that does not
+        // open or read whole the loader tells, with its folder and the reason.
         const std::string name = extractFileName(toNativeSeparators(path));
         if (reader->HeaderRead() && reader->SlotIndex(SlotODD) < 0 &&
             (sameText(name, "PP.FST") || sameText(name, "BZL.FST") || sameText(name, "JP.FST")))
@@ -62,21 +61,23 @@ public:
             {"Cis_055.FST", root->GetkatastryMN()},
         };
         std::optional<UnopenedFile> unopened;
-        for (const List& l : lists) {
-            if (!l.set || l.set->GetCount() > 0) continue;
-            const std::string path = joinPath(folder, l.file);
+        // A file that does not open or read whole leaves its list empty, so that the next opening
+        // reads it again; the first such file is the loader's to tell.
+        auto load = [&](const std::string& path, TLesniMnozina& set, auto loader) {
             try {
-                if (std::string reason = LoadStandardCodeList(path, *l.set); !reason.empty() && !unopened)
+                if (std::string reason = loader(path, set); !reason.empty() && !unopened)
                     unopened = UnopenedFile{resolvePath(path).value_or(path), reason};
-            } catch (const std::exception& e) {
-                loadMessages().addLead(import_messages::CodeListUnreadable(l.file, e.what()));
+            } catch (const EConvertError& e) {
+                set.Clear();
+                if (!unopened) unopened = UnopenedFile{resolvePath(path).value_or(path), e.what(), true};
             }
-        }
+        };
+        for (const List& l : lists)
+            if (l.set && l.set->GetCount() == 0) load(joinPath(folder, l.file), *l.set, LoadStandardCodeList);
         TLesniMnozina* owners = root->GetmajetkyMN();
         const std::string ownersPath = joinPath(folder, "Maj.FST");
         if (owners && fileExists(ownersPath) && owners->GetCount() == 0)
-            if (std::string reason = LoadStandardOwners(ownersPath, *owners); !reason.empty() && !unopened)
-                unopened = UnopenedFile{resolvePath(ownersPath).value_or(ownersPath), reason};
+            load(ownersPath, *owners, LoadStandardOwners);
         return unopened;
     }
 

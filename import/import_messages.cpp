@@ -582,14 +582,18 @@ std::string ColumnsBeyondFile(int64_t count) {
     return "hlavička ohlašuje " + std::to_string(count) +
            " sloupců, ale zbytek souboru je na tolik názvů sloupců příliš krátký";
 }
-std::string DataFileNotLoaded(const std::string& file, const std::string& reason) {
-    return "Soubor " + file + " nelze načíst: " + reason + ". Záznamy souboru nejsou načteny.";
+std::string HeaderUnreadable() {
+    return "hlavička chybí, je zkrácená nebo její řádky nekončí znaky CR LF";
 }
-std::string DataFileHeaderUnreadable(const std::string& file) {
-    return DataFileNotLoaded(file, "hlavička chybí, je zkrácená nebo její řádky nekončí znaky CR LF");
+std::string FileEmpty() {
+    return "soubor je prázdný";
 }
-std::string DataFileUnreadable(const std::string& file) {
-    return "Soubor " + file + " nelze přečíst. Záznamy souboru nejsou načteny.";
+std::string NoRecord() {
+    return "soubor neobsahuje žádný záznam";
+}
+std::string FewerRecordsThanAnnounced(int64_t held, int64_t announced) {
+    return "počet záznamů v souboru (" + std::to_string(held) + ") je menší, než ohlašuje jeho hlavička (" +
+           std::to_string(announced) + ")";
 }
 std::string DataFileWithoutCompartments(const std::string& file) {
     return "Soubor " + file + " nemá v hlavičce sloupec ODD: všechny jeho záznamy se načtou do oddělení 0.";
@@ -694,15 +698,19 @@ std::string InTable(const std::string& table, const std::string& text) {
     return "Tabulka " + table + ": " + text;
 }
 
-std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept) {
-    return "Soubor " + file + ", řádek " + std::to_string(line) + ": poslední záznam je zkrácený (" +
-           std::to_string(values) + " z " + std::to_string(of) + " hodnot). " +
-           (kept ? "Načteno je, co obsahuje." : "Záznam není načten.");
+std::string CutLastRecord(int line, int values, int of) {
+    return "poslední záznam na řádku " + std::to_string(line) + " je zkrácený (" + std::to_string(values) +
+           " z " + std::to_string(of) + " hodnot)";
 }
 
-std::string LastRecordWithoutLineEnd(const std::string& file, int line) {
-    return "Soubor " + file + ", řádek " + std::to_string(line) +
-           ": poslední záznam nekončí znaky CR LF, může tedy být zkrácený. Záznam není načten.";
+std::string MoreValuesThanColumns(int line, int columns) {
+    return "záznam na řádku " + std::to_string(line) +
+           " má více hodnot, než hlavička souboru uvádí sloupců (" + std::to_string(columns) + ")";
+}
+
+std::string LastRecordWithoutLineEnd(int line) {
+    return "poslední záznam na řádku " + std::to_string(line) +
+           " nekončí znaky CR LF, může tedy být zkrácený";
 }
 
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number) {
@@ -718,10 +726,6 @@ std::string CompartmentNumberEmpty(const std::string& file, int line) {
 std::string NotIntegers(const std::string& file, int line, const std::string& values) {
     return "Soubor " + file + ", řádek " + std::to_string(line) + ": hodnota není celé číslo: " + values +
            ". Ostatní hodnoty záznamu jsou načteny.";
-}
-
-std::string CodeListUnreadable(const std::string& file, const std::string& reason) {
-    return "Číselník " + file + " nelze načíst: " + reason;
 }
 
 } // namespace ruxa::import_messages

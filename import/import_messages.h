@@ -234,12 +234,13 @@ std::string ColumnCountNegative(const std::string& text);
 std::string RecordCountNegative(const std::string& text);
 // A column count whose names the rest of the file is too short to hold.
 std::string ColumnsBeyondFile(int64_t count);
-// A data file whose records are not read for `reason` (RecordCountNotInteger, ColumnCountNotPositive).
-std::string DataFileNotLoaded(const std::string& file, const std::string& reason);
-// A data file whose header cannot be read (empty, cut, or lines not ended by CR LF).
-std::string DataFileHeaderUnreadable(const std::string& file);
-// A data file that is there but cannot be opened or read.
-std::string DataFileUnreadable(const std::string& file);
+// Why a file does not read whole, each a phrase: its header cannot be read (cut, or its lines
+// not ended by CR LF); the file is empty; it holds no record; it ends before the records its
+// header announces.
+std::string HeaderUnreadable();
+std::string FileEmpty();
+std::string NoRecord();
+std::string FewerRecordsThanAnnounced(int64_t held, int64_t announced);
 // A stand, non-forest or other-land file whose header lacks the compartment column.
 std::string DataFileWithoutCompartments(const std::string& file);
 // The prompt of the folder choice for the exchange files.
@@ -283,17 +284,17 @@ std::string PlanRecordFieldEntry(int field, const std::string& property, const s
 std::string RecordNotImported(const std::string& file, int line, const std::string& error);
 // A column count above the most columns a data file may have.
 std::string TooManyColumns(int64_t count, int32_t most);
-// The last record of a file that ends before its record does: `values` of `of` values are there;
-// the record is loaded with what it holds (`kept`) or not at all.
-std::string CutLastRecord(const std::string& file, int line, int values, int of, bool kept);
+// The last record of a file that ends before its record does, as a phrase: `values` of `of`
+// values are there.
+std::string CutLastRecord(int line, int values, int of);
 // The last record of a file that ends inside its last value or behind it without the record's
-// CR LF: it may be cut there, and it is not loaded.
-std::string LastRecordWithoutLineEnd(const std::string& file, int line);
+// CR LF, as a phrase: it may be cut there.
+std::string LastRecordWithoutLineEnd(int line);
+// A record that holds more values than the header names columns, as a phrase.
+std::string MoreValuesThanColumns(int line, int columns);
 // A record whose compartment number holds no digit, so that it goes to compartment 0: a plan
 // record's field (`number` as read), an exchange record's empty ODD.
 std::string CompartmentNumberWithoutDigit(const std::string& file, int line, const std::string& number);
 std::string CompartmentNumberEmpty(const std::string& file, int line);
-// A code-list file or the owners file could not be read as the standard describes it.
-std::string CodeListUnreadable(const std::string& file, const std::string& reason);
 
 } // namespace ruxa::import_messages

@@ -297,6 +297,21 @@ bool TUnivStareLHP::SeekCompartment(int32_t number) {
     return true;
 }
 
+std::string TUnivStareLHP::NotWhole() const {
+    if (table_ || !textOpen_) return {};
+    if (lastLineCut_ && !lines_.empty() && !blankLine(lines_.back())) {
+        size_t length = lines_.back().size();
+        while (length > 0 && lines_.back()[length - 1] == '\x1a') --length;
+        if (length < static_cast<size_t>(kRecordLength)) {
+            int fields = 0;
+            for (int n = 1; n <= kFieldCount; ++n)
+                if (static_cast<size_t>(FieldStart(n) + FieldLength(n) - 1) <= length) ++fields;
+            return msg::CutLastRecord(static_cast<int>(lines_.size()), fields, kFieldCount);
+        }
+    }
+    return order_.empty() ? msg::NoRecord() : std::string();
+}
+
 long TUnivStareLHP::RecordLine() const {
     if (table_) return table_->recNo();
     return static_cast<long>(currentLine_) + 1;
@@ -315,15 +330,9 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
     // A last line without its line end and shorter than a record: the file was cut. A line that
     // does not reach the compartment number (D7) is no record.
     const size_t compartmentEnd = static_cast<size_t>(FieldStart(7) + FieldLength(7) - 1);
+    // The cut itself its owner tells (NotWhole).
     const bool cut = last && lastLineCut_ && length < static_cast<size_t>(kRecordLength);
-    const bool kept = !cut || length >= compartmentEnd;
-    if (cut && told_.insert("cut:" + FileName).second) {
-        int fields = 0;
-        for (int n = 1; n <= kFieldCount; ++n)
-            if (static_cast<size_t>(FieldStart(n) + FieldLength(n) - 1) <= length) ++fields;
-        loadMessages().addLead(msg::CutLastRecord(file(), lineNumber, fields, kFieldCount, kept));
-    }
-    if (!kept) return false;
+    if (cut && length < compartmentEnd) return false;
     const std::string d7 = line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
                                        static_cast<size_t>(FieldLength(7)));
     if (d7.find_first_of("0123456789") == std::string::npos &&

@@ -75,6 +75,9 @@ class TUnivStareLHP : public TOwnerEntity {
     std::string ShortFileName() const;
     // Whether the data file (or table) could be opened.
     bool IsOpen() const { return textOpen_ || table_ != nullptr; }
+    // What is wrong with a text file that opened and does not read whole: it holds no record, or
+    // its last line ends short of a record without its line end; empty otherwise.
+    std::string NotWhole() const;
     // True while a dBase table is read.
     bool ReadsTable() const { return table_ != nullptr; }
 
@@ -85,9 +88,8 @@ private:
     void tellCannotOpen();
     void openDescriptionFile();
     void readDescriptionRecord(int64_t index);
-    // Tells, once per file, a last line that the file cut short and a record whose compartment
-    // number has no digit; false when the line is too short to name its compartment, and so is
-    // no record.
+    // Tells, once per file, a record whose compartment number has no digit; false when the line is
+    // a last one cut too short to name its compartment, and so is no record.
     bool checkRecord(const std::string& line, size_t lineIndex);
     // The records of the text file in the order given (lines, with their description records),
     // and where each compartment's records begin in it.

@@ -27,6 +27,7 @@ public:
     void next() override { reader_.Next(); }
     bool eof() const override { return reader_.Eof(); }
     long recordsPassed() const override { return reader_.RecordsPassed(); }
+    std::string notWhole() const override { return reader_.NotWhole(); }
     std::string compartmentField() const override { return reader_.Field(7); }
     bool readHeader(TLHC& header, bool tell) override { return NactiLHC_LHP(header, reader_, tell); }
     std::unique_ptr<TOddeleni> readCompartment() override { return NactiOddeleni_LHP(reader_); }

@@ -177,15 +177,12 @@ public:
         }
     }
 
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override {
         // Without a connection or a picked unit there is nothing to walk: the walk is refused, so
         // that a computation stops instead of completing empty.
         bool pickedNow = false;
         SqlPlanDatabase* db = openUnit(unit, pickedNow);
-        if (!db) {
-            unit.WalkRefused = true;
-            return nullptr;
-        }
+        if (!db) return FirstStep::Refused();
         const SqlUnitKey key = pickedKey(unit);
         ShowStatusText(import_messages::StatusBeforeLinks());
         return guarded(
@@ -327,13 +324,12 @@ public:
         }
     }
 
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override {
         bool pickedNow = false;
         TFOraQst* form = openUnit(unit, pickedNow);
         auto refuse = [&] {
-            unit.WalkRefused = true;
             if (form) form->Qu_ODD.close();
-            return nullptr;
+            return FirstStep::Refused();
         };
         if (!form) return refuse();
         std::unique_ptr<TOddeleni> first = guarded(

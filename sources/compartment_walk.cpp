@@ -141,6 +141,7 @@ void TLesniCelek::LoadFirstCompartment() {
     SourceReader* reader = ReaderOrTell();
     if (!reader) return;
     WalkRefused = false;
+    walkForgotten_ = false;
     WalkLostFiles.clear();
     WalkIncomplete = false;
     // A first step that gives nothing leaves no compartment current, not the last one of the walk
@@ -158,12 +159,14 @@ void TLesniCelek::LoadFirstCompartment() {
         WalkRefused = true;
         return;
     }
-    std::unique_ptr<TOddeleni> first = reader->loadFirstCompartment(*this);
-    // A refused walk keeps nothing of its attempt.
-    if (WalkRefused) reader->forgetWalk(*this);
-    tellSharesAboveHundred(first.get());
+    FirstStep first = reader->loadFirstCompartment(*this);
+    // A refused walk keeps nothing of its attempt (a database loader that lost its connection in
+    // the step refuses the walk too).
+    WalkRefused = WalkRefused || first.refused;
+    if (WalkRefused) ForgetFailedWalk();
+    tellSharesAboveHundred(first.compartment.get());
     loadMessages().flush();
-    addCompartment(std::move(first));
+    addCompartment(std::move(first.compartment));
     afterStep(true);
 }
 
@@ -204,6 +207,9 @@ std::optional<SourceDataState::Entry> TLesniCelek::ChangedData() {
 }
 
 void TLesniCelek::ForgetFailedWalk() {
+    // Once per walk: a walk refused at its first step was forgotten there.
+    if (walkForgotten_) return;
+    walkForgotten_ = true;
     if (SourceReader* reader = Reader()) reader->forgetWalk(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codelists/environment_helpers.h"
+#include "codelists/text_helpers.h"
 #include "framework/object_handles.h"
 #include "model/unit_levels.h"
 #include "platform/dialogs.h"
@@ -92,8 +93,8 @@ bool ExchangeStandardLoader::open(TLesniCelek& unit) {
         return false;
     }
     failedUnit_ = 0;
-    codeListUnopened_.reset();
-    if (isIS98()) codeListUnopened_ = files_->LoadCodeLists(unit, folder);
+    codeListUnread_.reset();
+    if (isIS98()) codeListUnread_ = files_->LoadCodeLists(unit, folder);
     const std::string origin = originOf(kind_);
     auto make = [&](const char* name) {
         File f;
@@ -119,23 +120,18 @@ bool ExchangeStandardLoader::ensureOpen(TLesniCelek& unit) {
 
 // ---- The index ----
 
-bool ExchangeStandardLoader::everyDataFileRefused() const {
-    bool refused = false;
-    for (const File& f : data_) {
-        if (!f.reader->Refused() && !f.index.empty()) return false;
-        refused = refused || f.reader->Refused();
-    }
-    return refused;
-}
-
-std::optional<std::string> ExchangeStandardLoader::unopenedFile() const {
+std::optional<std::string> ExchangeStandardLoader::unreadFile() const {
     const bool duringRun = loadMessages().held();
-    for (const File* f : openedFiles())
+    for (const File* f : openedFiles()) {
+        const std::string path = joinPath(folder_, f->name);
         if (std::string reason = f->reader->OpenFailure(); !reason.empty())
-            return sources_messages::DataFileNotRead(joinPath(folder_, f->name), reason, duringRun);
-    if (codeListUnopened_)
-        return sources_messages::DataFileNotRead(codeListUnopened_->path, codeListUnopened_->reason,
-                                                 duringRun);
+            return sources_messages::DataFileNotRead(path, reason, duringRun);
+        if (std::string what = f->reader->NotWhole(); !what.empty())
+            return sources_messages::DataFileNotWhole(path, what, duringRun);
+    }
+    if (const auto& list = codeListUnread_)
+        return list->notWhole ? sources_messages::DataFileNotWhole(list->path, list->reason, duringRun)
+                              : sources_messages::DataFileNotRead(list->path, list->reason, duringRun);
     return std::nullopt;
 }
 
@@ -145,7 +141,7 @@ void ExchangeStandardLoader::forgetWalk(TLesniCelek& unit) {
     freshIndex_ = false;
     data_.clear();
     lhc_ = File{};
-    codeListUnopened_.reset();
+    codeListUnread_.reset();
     compartments_.clear();
     walkTold_ = false;
 }
@@ -219,6 +215,18 @@ void ExchangeStandardLoader::buildIndex() {
         }
     }
     for (File& f : data_) f.reader->SetFastScan(false);
+    // The header file is read to its end too, to know it whole, and put back before its first
+    // record, which the walk reads.
+    if (ExchangeDataFile* lhc = lhc_.reader.get()) {
+        lhc->Next();
+        const int64_t first = lhc->SeekRadku();
+        const int32_t line = lhc->LineOfRecord();
+        while (!lhc->Konec()) lhc->Next();
+        if (lhc->SetFilePosition(first, line)) {
+            lhc->SetCisloNactenehoRadku(0);
+            lhc->ReadBlock();
+        }
+    }
     for (size_t i = 0; i < data_.size(); ++i)
         if (const Refused& out = refused[i]; !out.numbers.empty())
             loadMessages().addLead(sources_messages::CompartmentsOutOfRange(
@@ -483,6 +491,7 @@ std::unique_ptr<TOddeleni> ExchangeStandardLoader::merge(TLesniCelek& unit, bool
 // start. Only an opening of the folder for the compartment list shows them itself, as the list can
 // be asked for outside a walk.
 bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
+    if (SourceReader& other = loaderOfKind(unit); &other != this) return other.loadHeader(unit);
     // Once a walk has moved the readers (a computation under way, or one that stopped), the header
     // is read through a reader of its own: the walk keeps its place and its compartment.
     if (unitHandle_ == ObjectHandle(&unit) && !freshIndex_) {
@@ -491,7 +500,7 @@ bool ExchangeStandardLoader::loadHeader(TLesniCelek& unit) {
     }
     const bool opened = ensureOpen(unit);
     if (opened) {
-        if (std::optional<std::string> unopened = unopenedFile()) loadMessages().addLead(*unopened);
+        if (std::optional<std::string> unread = unreadFile()) loadMessages().addLead(*unread);
         freshIndex_ = false;
         if (!compartments_.empty()) {
             std::unique_ptr<TOddeleni> first = position(unit);
@@ -516,6 +525,7 @@ void ExchangeStandardLoader::readHeaderApart(TLesniCelek& unit) {
 }
 
 std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek& unit) {
+    if (SourceReader& other = loaderOfKind(unit); &other != this) return other.compartmentNumbers(unit);
     // A walk under way keeps its readers: the list is the one of the last opening.
     // A folder that was missing at the last opening gives no list while it is (it was told then).
     if (failedUnit_ == ObjectHandle(&unit) && !directoryExists(unit.AdresarStandardu)) return {};
@@ -533,28 +543,21 @@ std::vector<std::string> ExchangeStandardLoader::compartmentNumbers(TLesniCelek&
     return compartments_;
 }
 
-std::unique_ptr<TOddeleni> ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
+FirstStep ExchangeStandardLoader::loadFirstCompartment(TLesniCelek& unit) {
+    if (SourceReader& other = loaderOfKind(unit); &other != this) return other.loadFirstCompartment(unit);
     std::unique_ptr<TOddeleni> first;
     if (!ensureOpen(unit)) return first;
-    // A file that is there but does not open would give a unit without its records. Told also by a
-    // walk whose messages are muted (a computation's second, which opens the files again).
-    if (std::optional<std::string> unopened = unopenedFile()) {
-        loadMessages().addLeadNotice(*unopened);
-        unit.WalkRefused = true;
-        return first;
-    }
-    if (everyDataFileRefused()) {
-        // Nothing of the folder can be read: the walk is refused, a computation stops. Told also by
-        // a walk whose messages are muted (a computation's second), which reads nothing else.
-        loadMessages().addLeadNotice(sources_messages::NoDataFileRead());
-        unit.WalkRefused = true;
-        return first;
+    // A file that is there but does not open or read whole would give a unit without its records,
+    // or with a part of them. Told also by a walk whose messages are muted (a computation's second,
+    // which opens the files again).
+    if (std::optional<std::string> unread = unreadFile()) {
+        loadMessages().addLeadNotice(*unread);
+        return FirstStep::Refused();
     }
     // The stand records that made the folder a standard folder went: so did the unit.
     if (!resolvePath(joinPath(unit.AdresarStandardu, "PP.FST"))) {
         loadMessages().addLeadNotice(sources_messages::StandRecordsMissing(unit.AdresarStandardu));
-        unit.WalkRefused = true;
-        return first;
+        return FirstStep::Refused();
     }
     freshIndex_ = false;
     if (!compartments_.empty()) first = position(unit);
@@ -583,25 +586,42 @@ void registerExchangeStandardLoaders(std::shared_ptr<ExchangeStandardFiles> file
 
 namespace {
 
-// Whether the header of an exchange-standard data file names the column: line 3 holds the column
-// count, the names follow one a line. A missing or unreadable file has no columns.
-bool exchangeFileHasColumn(const std::string& path, const std::string& column) {
+// Whether the header of an exchange-standard data file names the column: the separators' lines,
+// the column count on line 3, the names one a line, the record count. A missing file has no
+// columns; nullopt when the file is there and its header does not read (it does not open, it ends
+// before its record count, a separator's line is empty, a count holds no digit or is negative,
+// there is no column).
+std::optional<bool> exchangeFileHasColumn(const std::string& path, const std::string& column) {
     auto resolved = resolvePath(path);
     if (!resolved) return false;
     std::ifstream in(*resolved, std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 3; ++i)
+    auto readLine = [&](std::string& line) {
         if (!std::getline(in, line)) return false;
-    std::string digits;
-    for (char c : line)
-        if (c >= '0' && c <= '9') digits += c;
-    if (digits.empty() || digits.size() > 9) return false;
-    const int count = std::stoi(digits);
-    for (int i = 0; i < count && std::getline(in, line); ++i) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (upperCase(trim(line)) == column) return true;
+        return true;
+    };
+    auto readCount = [&](int64_t& n) {
+        std::string line;
+        if (!readLine(line)) return false;
+        const size_t digit = line.find_first_of("0123456789");
+        if (digit == std::string::npos || line.find('-') < digit) return false;
+        const std::string digits = DigitsOnly(line);
+        if (digits.size() > 9) return false;
+        n = std::stoll(digits);
+        return true;
+    };
+    std::string line;
+    for (int i = 0; i < 2; ++i)
+        if (!readLine(line) || line.empty()) return std::nullopt;
+    int64_t count = 0, records = 0;
+    if (!readCount(count) || count <= 0) return std::nullopt;
+    bool found = false;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!readLine(line)) return std::nullopt;
+        found = found || upperCase(trim(line)) == column;
     }
-    return false;
+    if (!readCount(records)) return std::nullopt;
+    return found;
 }
 
 // The first line of a text file, trimmed; nullopt when it cannot be read.
@@ -615,32 +635,50 @@ std::optional<std::string> firstLine(const std::string& path) {
     return trim(line);
 }
 
-// PP.FST in the folder: IS 97 unless JP.FST names the column POR, then IS 98, of the year 2000
-// when the catalogue's first line says so. The folder is the unit's standard folder.
+// The kind of a standard folder: IS 97 unless JP.FST names the column POR, then IS 98, of the year
+// 2000 when the catalogue's first line says so. A JP.FST whose header does not read settles no
+// kind (`settled` false): IS 97 stands until it reads. `tell`: a catalogue that cannot be read is
+// told.
+int exchangeKindOf(const std::string& dir, bool& settled, bool tell) {
+    const std::optional<bool> withStands = exchangeFileHasColumn(joinPath(dir, "JP.FST"), "POR");
+    settled = withStands.has_value();
+    if (!withStands.value_or(false)) return DataKindExchange1;
+    const std::string catalogue = joinPath(dir, "KATALOG.FST");
+    const std::optional<std::string> line = firstLine(catalogue);
+    // A missing catalogue is no 2000 one: the detection goes on.
+    if (!line && tell) dialogs().showMessage(sources_messages::CatalogueUnreadable(catalogue));
+    return line && *line == "2000" ? DataKindExchange3 : DataKindExchange2;
+}
+
+// PP.FST in the folder: the kind its files tell. The folder is the unit's standard folder.
 class ExchangeStandardDetection : public SourceDetection {
 public:
     int order() const override { return DetectExchangeStandard; }
     std::optional<int> recognise(DetectedFolder& folder) const override {
         const std::string& dir = folder.dir;
         if (!fileExists(joinPath(dir, "PP.FST"))) return std::nullopt;
-        int kind = DataKindExchange1;
-        if (exchangeFileHasColumn(joinPath(dir, "JP.FST"), "POR")) {
-            const std::string catalogue = joinPath(dir, "KATALOG.FST");
-            std::optional<std::string> line = firstLine(catalogue);
-            if (!line) {
-                // A missing catalogue is no 2000 one: the detection goes on.
-                dialogs().showMessage(sources_messages::CatalogueUnreadable(catalogue));
-                kind = DataKindExchange2;
-            } else {
-                kind = *line == "2000" ? DataKindExchange3 : DataKindExchange2;
-            }
-        }
+        bool settled = true;
+        const int kind = exchangeKindOf(dir, settled, true);
         folder.unit.AdresarStandardu = dir;
+        folder.unit.StandardKindUnsettled = !settled;
         return kind;
     }
 };
 
 } // namespace
+
+SourceReader& ExchangeStandardLoader::loaderOfKind(TLesniCelek& unit) {
+    if (!unit.StandardKindUnsettled || !directoryExists(unit.AdresarStandardu)) return *this;
+    bool settled = false;
+    const int kind = exchangeKindOf(unit.AdresarStandardu, settled, false);
+    if (!settled) return *this;
+    unit.StandardKindUnsettled = false;
+    SourceReader* other = kind == kind_ ? nullptr : sourceReaders().find(kind);
+    if (!other) return *this;
+    forgetWalk(unit);
+    unit.SetDataKind(static_cast<uint8_t>(kind));
+    return *other;
+}
 
 const SourceDetection* ExchangeStandardLoader::detection() const {
     static const ExchangeStandardDetection detection;

@@ -61,8 +61,11 @@ public:
     virtual void ReadBlock() = 0;
     // The current record's value of a known column slot, as UTF-8 (empty when the file lacks it).
     virtual std::string GetValueText(int slot) const = 0;
-    // The file is there but was refused: its header could not be read (told when it was opened).
-    virtual bool Refused() const { return false; }
+    // The file is there and opened but does not read whole: what is wrong, as a Czech phrase
+    // (its header, a record cut at its end, fewer records than the header announces). What lies
+    // behind the header is known once the reader came to the end of its records; empty while the
+    // file reads whole, and for a file that is missing or did not open.
+    virtual std::string NotWhole() const { return {}; }
     // The file is there but did not open or could not be read: the system's reason; empty
     // otherwise. The loader tells it.
     virtual std::string OpenFailure() const { return {}; }
@@ -89,10 +92,12 @@ public:
                                                                    const std::string& fileName,
                                                                    const std::string& origin) = 0;
     // Fills the still empty code lists of the unit's code-list root from the folder (IS 98); the
-    // first code-list file that is there and does not open, with the system's reason (nothing of
-    // it is loaded, so the next opening reads it again); nullopt when there is none.
+    // first code-list file that is there and does not open, with the system's reason, or that does
+    // not read whole, with what is wrong (nothing of it is loaded, so the next opening reads it
+    // again); nullopt when there is none.
     struct UnopenedFile {
         std::string path, reason;
+        bool notWhole = false; // the file opened: `reason` says what is wrong with it
     };
     virtual std::optional<UnopenedFile> LoadCodeLists(TLesniCelek& unit, const std::string& folder) = 0;
     // Asks for the standard folder; "NicSeNevybralo" when nothing was chosen.
@@ -112,7 +117,7 @@ public:
     // walk has moved the readers, reads only the unit header, through a reader of its own.
     bool loadHeader(TLesniCelek& unit) override;
     std::vector<std::string> compartmentNumbers(TLesniCelek& unit) override;
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
     std::string lastError() const override { return lastError_; }
@@ -159,8 +164,6 @@ private:
     bool open(TLesniCelek& unit);
     void buildIndex();
     bool endOfData() const;
-    // No data file indexed a compartment, and one at least was refused.
-    bool everyDataFileRefused() const;
     // Positions each reader at its first indexed record and merges the first compartment; nil when
     // nothing is left.
     std::unique_ptr<TOddeleni> position(TLesniCelek& unit);
@@ -183,12 +186,15 @@ private:
     std::vector<std::string> lostFiles() const;
     // Opened for this unit (and nothing since), else open and index.
     bool ensureOpen(TLesniCelek& unit);
+    // This loader, unless the unit's folder settled no kind at detection and now tells another:
+    // the unit takes that kind and its loader.
+    SourceReader& loaderOfKind(TLesniCelek& unit);
     File* file(const char* name);
     // The data files and LHC.FST of the last opening.
     std::vector<const File*> openedFiles() const;
-    // The sentence of the first of them, or of the code-list files, that is there but did not open;
-    // nullopt when none.
-    std::optional<std::string> unopenedFile() const;
+    // The sentence of the first of them, or of the code-list files, that is there but did not open
+    // or read whole; nullopt when none.
+    std::optional<std::string> unreadFile() const;
 
     int kind_;
     std::shared_ptr<ExchangeStandardFiles> files_;
@@ -197,7 +203,7 @@ private:
     bool freshIndex_ = false;
     std::vector<File> data_; // PP, BZL, JP
     File lhc_;
-    std::optional<ExchangeStandardFiles::UnopenedFile> codeListUnopened_; // of the last opening
+    std::optional<ExchangeStandardFiles::UnopenedFile> codeListUnread_; // of the last opening
     std::vector<std::string> compartments_;
     bool walkTold_ = false; // the end of the walk since the last opening was looked at
     std::string lastError_;

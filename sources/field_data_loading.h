@@ -225,14 +225,11 @@ public:
         return numbers;
     }
 
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override {
         Module* m = module(unit);
         // A unit whose module cannot be made (a table that does not open; the header's load told
         // why) refuses the walk, so that a computation stops instead of computing an empty unit.
-        if (!m) {
-            unit.WalkRefused = true;
-            return nullptr;
-        }
+        if (!m) return FirstStep::Refused();
         walk_ = Walk::of(unit);
         loaded_.clear();
         m->table("TB_ODD").first();

@@ -143,9 +143,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
     void TellHeaderReadAgain() {
         if (HeaderReadAgain) HeaderReadAgain();
     }
-    // Set by the loader when a walk's first step was refused (no unit picked, the pick not in the
-    // database, no connection) or a step of the walk failed (the connection dropped): the walk is
-    // not whole, and a computation stops. Cleared at every first step.
+    // Set when the loader refused a walk's first step (no unit picked, the pick not in the
+    // database, no connection, a file that does not read whole; FirstStep) or a database loader's
+    // step failed (the connection dropped): the walk is not whole, and a computation stops.
+    // Cleared at every first step.
     bool WalkRefused = false;
     // Set by the loader when a walk's first step gave no compartment because data files that an
     // earlier opening read records from went or hold none now: their full paths. Cleared at every
@@ -166,7 +167,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
     std::optional<SourceDataState::Entry> ChangedData();
     // Has the loader forget what it holds of a walk that was refused or failed, so that the next
     // walk opens the unit's files afresh: a first step that was refused, and a computation that
-    // stopped, ask it.
+    // stopped, ask it; once per walk.
     void ForgetFailedWalk();
     // Set by a computation for its walks: a database loader reads them in one snapshot of the
     // database, begun at the first query of the first walk, so that both passes read the data as
@@ -177,6 +178,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
     std::string JakBylNacten;
     std::string adresarObecnychDatLHP;
     std::string AdresarStandardu;
+    // Set by detection when JP.FST of the exchange-standard folder is there and its header does not
+    // read, so that the folder's kind is not known: the loader detects it again at its next opening.
+    bool StandardKindUnsettled = false;
     std::string AdrStandardIniFile;
     std::string AdresarMapy;
     bool NenacitatBarvy = true; // the skip-colours flag of the 98 loader
@@ -197,6 +201,7 @@ private:
     mutable int32_t lists_[9] = {};
 
     bool listBuilt_ = false;
+    bool walkForgotten_ = false; // the loader forgot the walk since its first step
     // The short name of the compartment the last step replaced ("PrvekNeni" before any was).
     std::string replacedCompartment_ = "PrvekNeni";
     std::vector<std::string> compartmentList_;

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "codelists/number_helpers.h"
 #include "framework/string_lists.h"
@@ -148,8 +150,9 @@ public:
     }
 
     // Indexes the files, counting the records of each compartment per file; the padded
-    // compartments found, sorted by their numbers.
-    std::vector<std::string> buildIndex() {
+    // compartments found, sorted by their numbers. `notWhole` receives the sentence of the first
+    // file that does not read whole.
+    std::vector<std::string> buildIndex(std::optional<std::string>& notWhole) {
         std::vector<std::string> compartments;
         walk_.index.clear();
         walk_.files.clear();
@@ -163,7 +166,10 @@ public:
             ParseLHP160FileName(name, fileCode, number);
             const std::string ext = name.substr(name.find('.') + 1);
             const std::string sequence = ext.substr(0, ext.size() - 1);
-            if (!open(joinPath(unit_.adresarObecnychDatLHP, name))) continue;
+            const std::string path = joinPath(unit_.adresarObecnychDatLHP, name);
+            if (!open(path)) continue;
+            if (std::string what = cursor.notWhole(); !what.empty() && !notWhole)
+                notWhole = sources_messages::DataFileNotWhole(path, what, loadMessages().held());
             walk_.files.push_back(name);
             RecordsByCompartment& records = walk_.indexed[upperCase(name)];
             std::string previous;
@@ -330,7 +336,7 @@ bool PlanRecordReader::loadHeader(TLesniCelek& unit) {
     return true;
 }
 
-std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
+FirstStep PlanRecordReader::loadFirstCompartment(TLesniCelek& unit) {
     TLHC* header = unit.GetLHC();
     unit.JakBylNacten = "LHP160";
     header->VerzeProPark1 = header->VerzeProLorvik = header->VerzeProBresk = header->VerzeProTormanov = false;
@@ -355,10 +361,16 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         loadMessages().addLeadNotice(sources_messages::DataFileNotRead(
             joinPath(unit.adresarObecnychDatLHP, unreadable.front().name),
             systemErrorReason(unreadable.front().error), loadMessages().held()));
-        unit.WalkRefused = true;
-        return nullptr;
+        return FirstStep::Refused();
     }
-    const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex());
+    std::optional<std::string> notWhole;
+    const std::vector<std::string>& compartments = unit.SetCompartmentListOfWalk(files.buildIndex(notWhole));
+    // A record file that is there and does not read whole would give a part of its records, or the
+    // header of a unit read before: the walk is refused as for one that does not open.
+    if (notWhole) {
+        loadMessages().addLeadNotice(*notWhole);
+        return FirstStep::Refused();
+    }
     walk->endTold = false;
     // Without a record file of the unit that opens there is nothing to walk: the walk is refused,
     // so that a computation stops instead of completing empty.
@@ -366,8 +378,7 @@ std::unique_ptr<TOddeleni> PlanRecordReader::loadFirstCompartment(TLesniCelek& u
         // Told also by a walk whose messages are muted (a computation's second).
         loadMessages().addLeadNotice(
             sources_messages::NoPlanRecordFileOpened(unit.adresarObecnychDatLHP, files.code()));
-        unit.WalkRefused = true;
-        return nullptr;
+        return FirstStep::Refused();
     }
     if (compartments.empty()) return nullptr;
     // The walk starts at the first record of the lowest file, whatever compartment the list sorts

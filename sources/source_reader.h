@@ -7,6 +7,7 @@
 // loader fills the model only through its own operations and talks to the user only through
 // dialogs().
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,21 @@ std::optional<SourceDataState::Entry> FirstDataChange(const SourceDataState& kep
 // state cannot be read.
 SourceDataState::Entry DataFileEntry(const std::string& path);
 
+// What a walk's first step gives: the first compartment (nil when the unit has none), or that the
+// walk is refused (the loader told why), so that a computation stops; the unit then has the loader
+// forget what it holds of the attempt.
+struct FirstStep {
+    FirstStep(std::unique_ptr<TOddeleni> first) : compartment(std::move(first)) {}
+    FirstStep(std::nullptr_t = nullptr) {}
+    static FirstStep Refused() {
+        FirstStep step;
+        step.refused = true;
+        return step;
+    }
+    std::unique_ptr<TOddeleni> compartment;
+    bool refused = false;
+};
+
 class SourceReader {
 public:
     virtual ~SourceReader() = default;
@@ -96,8 +112,9 @@ public:
     // The compartment numbers of the unit, in the order the walk yields them (each as text; the
     // unit pads them to 3 characters).
     virtual std::vector<std::string> compartmentNumbers(TLesniCelek& unit) = 0;
-    // Positions on the first compartment and returns it; nil when the unit has none.
-    virtual std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) = 0;
+    // Positions on the first compartment and returns it (nil when the unit has none), or refuses
+    // the walk.
+    virtual FirstStep loadFirstCompartment(TLesniCelek& unit) = 0;
     // The compartment after the last one returned; nil at the end. ShowProgress is for the
     // exchange-standard merge.
     virtual std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) = 0;
@@ -151,6 +168,9 @@ public:
     virtual bool eof() const = 0;
     // The records before the current one since first() (all of them at the end of the file).
     virtual long recordsPassed() const = 0;
+    // What is wrong with the open file when it does not read whole (no record, its last one cut),
+    // as a Czech phrase; empty when it reads whole.
+    virtual std::string notWhole() const { return {}; }
     // The compartment field D7 of the current record (3 characters).
     virtual std::string compartmentField() const = 0;
     // The unit header from the current record; false when the unit list that completes it could
@@ -187,7 +207,7 @@ public:
     bool loadHeader(TLesniCelek& unit) override;
     // The unit lists the compartments of the records as the first step indexed them: never asked.
     std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override;
+    FirstStep loadFirstCompartment(TLesniCelek& unit) override;
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek& unit, bool showProgress) override;
     bool isEndOfData(TLesniCelek& unit) override;
     // The unit's record files in its folder, by their stamps on disk.

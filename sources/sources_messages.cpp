@@ -21,6 +21,12 @@ std::string DataFileNotRead(const std::string& path, const std::string& reason, 
            (duringRun ? " " + RunStoppedNotRecorded() : "");
 }
 
+std::string DataFileNotWhole(const std::string& path, const std::string& what, bool duringRun) {
+    return "Soubor " + extractFileName(path) + " ve složce \"" + extractFileDir(path) +
+           "\" nelze načíst celý (" + what + "), celek se bez jeho záznamů nenačte." +
+           (duringRun ? " " + RunStoppedNotRecorded() : "");
+}
+
 std::string NotCompatible() {
     return "Data nejsou kompatibilní s vun2011.";
 }
@@ -400,10 +406,6 @@ std::string ControlNotWinControl(const std::string& control) {
 
 std::string FolderMissing(const std::string& folder) {
     return "Adresář ISHÚL \"" + folder + "\" neexistuje.";
-}
-
-std::string NoDataFileRead() {
-    return "Žádný datový soubor standardu nelze načíst, nenačte se žádné oddělení.";
 }
 
 std::string StandRecordsMissing(const std::string& folder) {

@@ -19,6 +19,8 @@ std::string NoPlanRecordFileOpened(const std::string& folder, int unitCode);
 // state read, for the system's reason: the unit is not loaded without its records; `duringRun`, the
 // sentence that ends a computation's stops follows.
 std::string DataFileNotRead(const std::string& path, const std::string& reason, bool duringRun);
+// The same for a file that opens and does not read whole: `what` says what is wrong with it.
+std::string DataFileNotWhole(const std::string& path, const std::string& what, bool duringRun);
 // A field-data database without the storey column PODIL_ET.
 std::string NotCompatible();
 // KATALOG.FST missing or unreadable while JP.FST has the column POR.
@@ -186,8 +188,6 @@ std::string ControlNotWinControl(const std::string& control);
 
 // "Adresář ISHÚL "<folder>" neexistuje."
 std::string FolderMissing(const std::string& folder);
-// Every data file of an exchange-standard folder was refused: nothing is loaded.
-std::string NoDataFileRead();
 // The stand records file PP.FST is not in the standard folder (it went after the folder was
 // chosen): no compartment is loaded, and the run whose walk met it stopped (only a run walks).
 std::string StandRecordsMissing(const std::string& folder);

@@ -94,6 +94,13 @@ std::string loadedRows(TLesniCelek& unit, const std::vector<std::string>& shown)
     return out;
 }
 
+// The unit's folder in an expected line, which stands there for the case's folder.
+const std::string kUnitFolder = "<folder>";
+// A file that does not read whole refuses the walk: told at the start, and by the run with its stop.
+std::string notWhole(const char* file, const std::string& what, bool byRun) {
+    return sources_messages::DataFileNotWhole(kUnitFolder + "/" + file, what, byRun);
+}
+
 // What a box holds: its lines after the head; `lead`, when set, stands first.
 struct Box {
     std::string lead;                     // the first line (the only one of a box of one message)
@@ -541,8 +548,8 @@ std::vector<Case> cases() {
     std::vector<ExchangeRow> beyondTheLimit = {standRow("1", "1", "SM")};
     for (int odd = 30000; odd < 33000; ++odd)
         beyondTheLimit.push_back(standRow(std::to_string(odd), "1", "BK"));
-    const std::string unloaded =
-        msg::LastRecordWithoutLineEnd("PP.FST", standLine(1)); // the stand record of damage degrees 2 and 4
+    // The stand record of damage degrees 2 and 4.
+    const std::string unloaded = msg::LastRecordWithoutLineEnd(standLine(1));
     const std::string outOfRangeIntegers = msg::ValuesOutOfRange(
         "PP.FST", standLine(0),
         StoredInstead("VEK „-2147483648“", "0") + ", " + StoredInstead("ZAST „-2147483648“", "0"));
@@ -766,36 +773,36 @@ std::vector<Case> cases() {
              writeExchange97(dir, {});
              writeBytes(dir, "PP.FST", standFileEndingWith("2$"));
          },
-         {unloaded},
-         {unloaded},
-         "1: | SM"},
+         {notWhole("PP.FST", unloaded, false)},
+         {notWhole("PP.FST", unloaded, true)},
+         ""},
         {"a last record cut just behind the separator before its last value",
          DataKindExchange1,
          [](const std::string& dir) {
              writeExchange97(dir, {});
              writeBytes(dir, "PP.FST", standFileEndingWith(""));
          },
-         {unloaded},
-         {unloaded},
-         "1: | SM"},
+         {notWhole("PP.FST", unloaded, false)},
+         {notWhole("PP.FST", unloaded, true)},
+         ""},
         {"a whole last record without CR LF",
          DataKindExchange1,
          [](const std::string& dir) {
              writeExchange97(dir, {});
              writeBytes(dir, "PP.FST", standFileEndingWith("2$4"));
          },
-         {unloaded},
-         {unloaded},
-         "1: | SM"},
+         {notWhole("PP.FST", unloaded, false)},
+         {notWhole("PP.FST", unloaded, true)},
+         ""},
         {"a whole last record ended by a separator without CR LF",
          DataKindExchange1,
          [](const std::string& dir) {
              writeExchange97(dir, {});
              writeBytes(dir, "PP.FST", standFileEndingWith("2$4;"));
          },
-         {unloaded},
-         {unloaded},
-         "1: | SM"},
+         {notWhole("PP.FST", unloaded, false)},
+         {notWhole("PP.FST", unloaded, true)},
+         ""},
         {"the same record with its CR LF",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -835,9 +842,9 @@ std::vector<Case> cases() {
              writeExchange98(dir, "", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
              writeBytes(dir, "Cis_052.FST", codeListAnnouncing(10000000));
          },
-         {msg::CodeListUnreadable("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns))},
-         {msg::CodeListUnreadable("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns))},
-         "1: | SM; 2: | BK"},
+         {notWhole("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns), false)},
+         {notWhole("Cis_052.FST", msg::TooManyColumns(10000000, kExchangeMaxColumns), true)},
+         ""},
         {"an afforestation area out of range in the first compartment",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -862,31 +869,33 @@ std::vector<Case> cases() {
          [codeList](const std::string& dir) {
              writeExchange98(dir, codeList, ";\r\n$\r\nx\r\nODD\r\nBZL\r\n0\r\n");
          },
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")),
+         {notWhole("BZL.FST", msg::ColumnCountNotPositive("x"), false),
           {msg::BadLineLength("Zivne", "Cis_052.FST", 7)}},
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountNotPositive("x")), {}},
-         "1: | SM; 2: | BK"},
+         {notWhole("BZL.FST", msg::ColumnCountNotPositive("x"), true), {}},
+         ""},
         {"a non-forest file naming more columns than a file may have",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("1001", 1001)); },
-         {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns))},
-         {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns))},
-         "1: | SM; 2: | BK"},
+         {notWhole("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns), false)},
+         {notWhole("BZL.FST", msg::TooManyColumns(1001, kExchangeMaxColumns), true)},
+         ""},
         {"a non-forest file announcing twenty million columns",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("20000000", 3)); },
-         {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns))},
-         {msg::DataFileNotLoaded("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns))},
-         "1: | SM; 2: | BK"},
+         {notWhole("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns), false)},
+         {notWhole("BZL.FST", msg::TooManyColumns(20000000, kExchangeMaxColumns), true)},
+         ""},
         {"a stand file cut after four values of its last record",
          DataKindExchange1,
          [cutAfterFour](const std::string& dir) {
              writeExchange97(dir, {});
              writeBytes(dir, "PP.FST", cutAfterFour);
          },
-         {msg::CutLastRecord("PP.FST", standLine(1), 4, static_cast<int>(kStandColumns.size()), false)},
-         {msg::CutLastRecord("PP.FST", standLine(1), 4, static_cast<int>(kStandColumns.size()), false)},
-         "1: | SM"},
+         {notWhole("PP.FST", msg::CutLastRecord(standLine(1), 4, static_cast<int>(kStandColumns.size())),
+                   false)},
+         {notWhole("PP.FST", msg::CutLastRecord(standLine(1), 4, static_cast<int>(kStandColumns.size())),
+                   true)},
+         ""},
         {"an empty compartment number in the first stand record",
          DataKindExchange1,
          [](const std::string& dir) {
@@ -1146,17 +1155,17 @@ std::vector<Case> cases() {
         {"a non-forest file whose column count no integer holds",
          DataKindExchange2,
          [](const std::string& dir) { writeExchange98(dir, "", announcedColumns("2147483648", 3)); },
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountTooLarge("2147483648"))},
-         {msg::DataFileNotLoaded("BZL.FST", msg::ColumnCountTooLarge("2147483648"))},
-         "1: | SM; 2: | BK"},
+         {notWhole("BZL.FST", msg::ColumnCountTooLarge("2147483648"), false)},
+         {notWhole("BZL.FST", msg::ColumnCountTooLarge("2147483648"), true)},
+         ""},
         {"a non-forest file whose record count no integer holds",
          DataKindExchange2,
          [](const std::string& dir) {
              writeExchange98(dir, "", ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n99999999999\r\n");
          },
-         {msg::DataFileNotLoaded("BZL.FST", msg::RecordCountTooLarge("99999999999"))},
-         {msg::DataFileNotLoaded("BZL.FST", msg::RecordCountTooLarge("99999999999"))},
-         "1: | SM; 2: | BK"},
+         {notWhole("BZL.FST", msg::RecordCountTooLarge("99999999999"), false)},
+         {notWhole("BZL.FST", msg::RecordCountTooLarge("99999999999"), true)},
+         ""},
         {"plan records whose last line is cut before the compartment number",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -1164,8 +1173,8 @@ std::vector<Case> cases() {
                                        planRecord("  5", " 2", "BK ").substr(0, 12));
          },
          {},
-         {msg::CutLastRecord("12345.01V", 2, 5, 65, false)},
-         "5: | SM"},
+         {notWhole("12345.01V", msg::CutLastRecord(2, 5, 65), true)},
+         ""},
         {"plan records whose last line is cut behind the species",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -1173,8 +1182,8 @@ std::vector<Case> cases() {
                                        planRecord("  5", " 2", "BK ").substr(0, 60));
          },
          {},
-         {msg::CutLastRecord("12345.01V", 2, 23, 65, true)},
-         "5: | SM | BK"},
+         {notWhole("12345.01V", msg::CutLastRecord(2, 23, 65), true)},
+         ""},
         {"a plan record whose compartment number has no digit",
          DataKindPlanRecords,
          [](const std::string& dir) {
@@ -1454,8 +1463,14 @@ std::vector<std::string> messagesOf(std::vector<std::string> texts) {
 }
 
 // `once`: each of the box's other lines stands in it once.
-void expectBox(const std::vector<std::string>& texts, const Box& box, const char* when, bool once) {
+void expectBox(std::vector<std::string> texts, const Box& box, const char* when, bool once,
+               const std::string& folder) {
     SCOPED_TRACE(when);
+    // The folder as the unit was started on and as it is spelt on disk.
+    for (const std::string& spelt : {folder, resolvePath(folder).value_or(folder)})
+        for (std::string& text : texts)
+            for (size_t at; (at = text.find("\"" + spelt + "\"")) != std::string::npos;)
+                text.replace(at + 1, spelt.size(), kUnitFolder);
     // What the start or the run tells is one box.
     EXPECT_LE(boxesOf(texts).size(), 1u) << ::testing::PrintToString(texts);
     const std::vector<std::string> lines = messagesOf(texts);
@@ -1508,20 +1523,21 @@ TEST(DamagedInput, IsToldAtTheHeadOfItsBoxAndEndsNeitherTheStartNorTheRun) {
         c.write(dir);
         ScriptedDialogs dialogs;
         test::wireShellAsTheProgramDoes();
-        glo().DataDir = upperCase(dir + c.dataFolder);
+        const std::string folder = upperCase(dir + c.dataFolder);
+        glo().DataDir = folder;
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         TFRuxaMn& main = *windows->mainWindow;
 
         ASSERT_TRUE(main.FormShow()) << ::testing::PrintToString(dialogs.texts());
         TLesniCelek& unit = *glo().ForestUnit->LesniCelek();
         ASSERT_EQ(unit.StoredDataKind(), c.kind);
-        expectBox(dialogs.texts(), c.atStart, "start", c.tablesSound);
+        expectBox(dialogs.texts(), c.atStart, "start", c.tablesSound, folder);
         if (!c.header.empty()) EXPECT_EQ(headerFellings(*unit.GetLHC()), c.header);
 
         dialogs.events.clear();
         main.menuItem(QStringLiteral("Tabulka11"))->trigger();
         QApplication::processEvents();
-        expectBox(dialogs.texts(), c.byRun, "run", c.tablesSound);
+        expectBox(dialogs.texts(), c.byRun, "run", c.tablesSound, folder);
         for (const std::string& t : dialogs.texts())
             EXPECT_EQ(t.find("Výpočet byl přerušen"), std::string::npos) << t;
         if (c.tablesSound)

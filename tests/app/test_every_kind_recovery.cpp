@@ -22,6 +22,7 @@
 #include "app/forms/shell_windows.h"
 #include "app_test_support.h"
 #include "compute/compute_messages.h"
+#include "every_kind_runs.h"
 #include "every_kind_support.h"
 #include "forms_application.h"
 #include "generators/exchange_file_generator.h"
@@ -48,60 +49,12 @@ struct Disarm {
     ~Disarm() { file_faults::reset(); }
 };
 
-// A started program of the case's unit (the sample's when `write` is nil) beside the sample's
-// program folder; `beforeStart` spoils the unit's folder before the program starts, `wired` sets
-// what the test answers in place of the program's windows.
-struct Started {
-    Started(const std::function<std::string(const std::string&)>& write,
-            const std::function<void(const std::string&)>& beforeStart = nullptr,
-            const std::function<void()>& wired = nullptr) {
-        const std::string sample = test::writeSampleProgramFolder(box);
-        source = write ? write(box.root + "/unit") : sample;
-        if (beforeStart) beforeStart(source);
-        test::wireShellAsTheProgramDoes();
-        if (wired) wired();
-        glo().DataDir = source;
-        windows = CreateShellWindows();
-        started = windows->mainWindow->FormShow();
-    }
-    ~Started() { test::closeShell(windows); }
-    // A computation from the main menu: the messages it gave.
-    std::vector<std::string> compute() { return test::openView(*windows->mainWindow, "Tabulka11", dialogs); }
-    std::string work() const { return resolvePath(glo().WorkDir).value_or(""); }
-    static std::string recorded() { return IniFile(RuxaIniPath()).readString("Vypoctene LHC", "A1_LHC_KOD"); }
-
-    test::ShellSandbox box;
-    ScriptedDialogs dialogs;
-    std::string source; // the unit's folder
-    std::unique_ptr<ShellWindows> windows;
-    bool started = false;
-};
-
-// What a run gave: its messages, the unit it recorded and its result tables.
-struct RunResult {
-    std::vector<std::string> told;
-    std::string recorded;
-    std::map<std::string, std::string> tables;
-};
-
-void expectSameRun(const RunResult& run, const RunResult& fresh) {
-    EXPECT_EQ(run.told, fresh.told);
-    EXPECT_EQ(run.recorded, fresh.recorded);
-    EXPECT_EQ(run.tables.size(), fresh.tables.size());
-    for (const auto& [name, rows] : fresh.tables) {
-        const auto it = run.tables.find(name);
-        EXPECT_TRUE(it != run.tables.end() && it->second == rows) << name;
-    }
-}
-
-// Spoils a file of the unit's folder and mends it again; what it kept of the file lives with it.
-struct Spoil {
-    std::function<void(const std::string&)> spoil, mend;
-};
-
-std::string pathIn(const std::string& dir, const char* file) {
-    return resolvePath(joinPath(dir, file)).value_or(joinPath(dir, file));
-}
+using test::expectSameRun;
+using test::pathIn;
+using test::rewritten;
+using test::RunResult;
+using test::Spoil;
+using test::Started;
 
 // The file made unreadable: no permission for anyone, and (as that does not stop root) its opens
 // failing with the system's "access denied" through the read seam.
@@ -121,23 +74,6 @@ Spoil unreadable(const char* file) {
 Spoil stateUnreadable(const char* file) {
     return {[=](const std::string&) { file_faults::failReadsOf(file_faults::ReadOp::Stat, file, EIO); },
             [](const std::string&) { file_faults::reset(); }};
-}
-
-// The file's bytes changed by `change` (nil: the file removed), put back as they were.
-Spoil rewritten(const char* file, std::function<void(std::string&)> change) {
-    auto kept = std::make_shared<std::string>();
-    return {[=](const std::string& dir) {
-                const std::string path = pathIn(dir, file);
-                *kept = readFile(path);
-                if (!change) {
-                    fs::remove(path);
-                    return;
-                }
-                std::string bytes = *kept;
-                change(bytes);
-                testing::writeBytes(dir, extractFileName(path), bytes);
-            },
-            [=](const std::string& dir) { testing::writeBytes(dir, file, *kept); }};
 }
 
 // An exchange-standard folder of the IS 98 kind with the code list of the first organisation

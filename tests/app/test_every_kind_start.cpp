@@ -525,8 +525,9 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
          [&](const std::string& dir) { return changed(dir, "PP.FST"); },
          0,
          false,
-         [](const std::string&) {
-             return std::vector<std::string>{import_messages::DataFileHeaderUnreadable("PP.FST")};
+         [](const std::string& dir) {
+             return std::vector<std::string>{
+                 sources_messages::DataFileNotWhole(dir + "/PP.FST", import_messages::FileEmpty(), false)};
          }},
         {"exchange 98, its stands cut to the header during the first pass",
          exchangeFolder(true, "1998"),
@@ -538,7 +539,13 @@ TEST(EveryKindStart, AWalkSpoiltBeforeOrDuringTheRunStopsTheRunAndRecordsNothing
              testing::writeBytes(dir, "PP.FST", headerLinesOf(readFile(joinPath(dir, "PP.FST"))));
          },
          false,
-         [&](const std::string& dir) { return changed(dir, "PP.FST"); }},
+         [&](const std::string& dir) { return changed(dir, "PP.FST"); },
+         0,
+         false,
+         [](const std::string& dir) {
+             return std::vector<std::string>{sources_messages::DataFileNotWhole(
+                 dir + "/PP.FST", import_messages::FewerRecordsThanAnnounced(0, 2), false)};
+         }},
         // The exchange-standard files as the system cannot read them.
         {"exchange 98, PP.FST that does not open before the run",
          exchangeFolder(true, "1998"),

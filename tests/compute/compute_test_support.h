@@ -35,7 +35,8 @@ inline constexpr int kInCodeKind = DataKindEnterpriseOracle;
 
 // Compartments made by functions, one per call; `throwAt` makes the load of that compartment
 // (0-based) throw, as a failing table would; `refuse` refuses the walk at its first step (as a
-// cancelled login does); `stamp` is the state of the unit's data that the loader gives.
+// cancelled login does); `stamp` is the state of the unit's data that the loader gives; `forgets`
+// counts the walks it was asked to forget.
 class InCodeReader : public SourceReader {
 public:
     using Maker = std::function<std::unique_ptr<TOddeleni>()>;
@@ -47,18 +48,17 @@ public:
         for (size_t i = 0; i < makers_.size(); ++i) out.push_back(std::to_string(i + 1));
         return out;
     }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek& unit) override {
+    FirstStep loadFirstCompartment(TLesniCelek&) override {
         pos_ = 0;
-        if (refuse) {
-            unit.WalkRefused = true;
-            return nullptr;
-        }
+        if (refuse) return FirstStep::Refused();
         return next();
     }
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return next(); }
     bool isEndOfData(TLesniCelek&) override { return pos_ >= makers_.size(); }
     SourceDataState dataState(TLesniCelek&) override { return {{{"in-code", false, stamp, {}}}}; }
+    void forgetWalk(TLesniCelek&) override { ++forgets; }
     int throwAt = -1;
+    int forgets = 0;
     int loads = 0;
     bool refuse = false;
     std::string stamp = "1";

@@ -238,6 +238,7 @@ TEST_F(ComputeTest, ARunStoppedBeforeItsSecondPassKeepsTheTablesAndTheRecordBefo
         const std::map<std::string, std::string> before = files();
         progress.menu.clear();
         progress.closes = 0;
+        reader->forgets = 0;
 
         if (c.fault)
             d.onProcessMessages = [&] {
@@ -253,6 +254,8 @@ TEST_F(ComputeTest, ARunStoppedBeforeItsSecondPassKeepsTheTablesAndTheRecordBefo
         EXPECT_TRUE(files() == before);
         EXPECT_EQ(progress.menu, (std::vector<bool>{false, true}));
         EXPECT_EQ(progress.closes, 1);
+        // A stopped run has the loader forget its walk once; a cancelled one keeps it.
+        EXPECT_EQ(reader->forgets, c.cancelled ? 0 : 1);
         EXPECT_FALSE(glo().ComputationRunning);
         glo().CancelRequested = false;
     }

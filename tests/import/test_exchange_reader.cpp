@@ -290,70 +290,65 @@ TEST_F(ExchangeReaderTest, CodeListsFillTheirSetInCp852AndReportAShortRecord) {
 }
 
 // Data files that are there but give no records, or no compartments, in an IS 98 folder walked
-// from the header load and again after a restart: each is told by its name, reads nothing (no
-// record that consumes no byte, however many the header announces), and the other files load. A
-// file that does not read is told with its folder and the system's reason, and the walk is refused.
-TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
+// from the header load and again after a restart: each is told with its folder and what is wrong,
+// reads nothing (no record that consumes no byte, however many the header announces), the other
+// files load at the header load, and the walk of the restart is refused. A file that does not read
+// is told with the system's reason. A file without ODD reads whole, into compartment 0.
+TEST_F(ExchangeReaderTest, ADamagedDataFileIsToldWithItsFolderAndRefusesTheWalk) {
     const std::string noColumns = ";\r\n$\r\n0\r\n2000000000\r\n";
     struct Case {
         const char* name;
         const char* file;
         std::string bytes; // empty: the file cannot be read
         std::vector<int> loaded;
-        std::string told;
+        std::string told; // what is wrong with the file, or the sentence of one that reads whole
+        bool whole = false;
     };
     const std::vector<Case> cases = {
-        {"stands without columns",
-         "PP.FST",
-         noColumns,
-         {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("0"))},
+        {"stands without columns", "PP.FST", noColumns, {5, 6}, msg::ColumnCountNotPositive("0")},
         {"a column count without a digit",
          "PP.FST",
          ";\r\n$\r\nx\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNotPositive("x"))},
+         msg::ColumnCountNotPositive("x")},
         {"a column count too large",
          "PP.FST",
          ";\r\n$\r\n99999999999\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountTooLarge("99999999999"))},
+         msg::ColumnCountTooLarge("99999999999")},
         {"a negative column count",
          "PP.FST",
          ";\r\n$\r\n-5\r\nODD\r\nDIL\r\nPOR\r\nPSK\r\nETAZ\r\n1\r\n4;a;1;1;1\r\n",
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnCountNegative("-5"))},
+         msg::ColumnCountNegative("-5")},
         {"a column count whose names the file cannot hold",
          "PP.FST",
          ";\r\n$\r\n1000\r\nODD\r\n1\r\n4\r\n",
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::ColumnsBeyondFile(1000))},
+         msg::ColumnsBeyondFile(1000)},
         {"more columns than a file may have",
          "PP.FST",
          ";\r\n$\r\n2000000000\r\n" + repeated("\r\n", 100),
          {5, 6},
-         msg::DataFileNotLoaded("PP.FST", msg::TooManyColumns(2000000000, kExchangeMaxColumns))},
+         msg::TooManyColumns(2000000000, kExchangeMaxColumns)},
         {"a record count without a digit",
          "BZL.FST",
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\nx\r\n5;a;1;1\r\n",
          {4, 6},
-         msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNotInteger("x"))},
+         msg::RecordCountNotInteger("x")},
         {"a negative record count",
          "BZL.FST",
          ";\r\n$\r\n4\r\nODD\r\nDIL\r\nPOR\r\nBZL\r\n-5\r\n5;a;1;1\r\n",
          {4, 6},
-         msg::DataFileNotLoaded("BZL.FST", msg::RecordCountNegative("-5"))},
+         msg::RecordCountNegative("-5")},
         {"a file that cannot be read", "BZL.FST", "", {4, 6}, ""},
         {"other land without ODD",
          "JP.FST",
          exchangeDataFile({"DIL", "POR", "JP"}, {{"a", "1", "1"}}),
          {0, 4, 5},
-         msg::DataFileWithoutCompartments("JP.FST")},
-        {"owners without columns",
-         "Maj.FST",
-         noColumns,
-         {4, 5, 6},
-         msg::DataFileNotLoaded("Maj.FST", msg::ColumnCountNotPositive("0"))},
+         msg::DataFileWithoutCompartments("JP.FST"),
+         true},
+        {"owners without columns", "Maj.FST", noColumns, {4, 5, 6}, msg::ColumnCountNotPositive("0")},
     };
     // The program's decision types, which the unit's code-list root reads when it is made.
     writeTable(
@@ -375,9 +370,11 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
         else
             writeBytes(dir, c.file, c.bytes);
         const bool unread = c.bytes.empty();
-        const std::string told = unread ? sources_messages::DataFileNotRead(
-                                              joinPath(dir, c.file), platform_messages::DiskIoError(), false)
-                                        : c.told;
+        const std::string told =
+            unread    ? sources_messages::DataFileNotRead(joinPath(dir, c.file),
+                                                          platform_messages::DiskIoError(), false)
+            : c.whole ? c.told
+                      : sources_messages::DataFileNotWhole(joinPath(dir, c.file), c.told, false);
         ScriptedDialogs dialogs;
         TLesniCelek unit;
         unit.DetectDataSource(false, dir, false, false);
@@ -395,8 +392,8 @@ TEST_F(ExchangeReaderTest, DamagedDataFilesAreToldByNameAndTheOtherFilesLoad) {
                 unit.LoadNextCompartment(false);
             }
             EXPECT_TRUE(unit.IsEndOfData());
-            EXPECT_EQ(loaded, run && unread ? std::vector<int>{} : c.loaded);
-            EXPECT_EQ(unit.WalkRefused, run && unread);
+            EXPECT_EQ(loaded, run && !c.whole ? std::vector<int>{} : c.loaded);
+            EXPECT_EQ(unit.WalkRefused, run && !c.whole);
         }
         // One box for the header load, one for the restart.
         EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{told, told}));

@@ -187,12 +187,13 @@ TEST_F(ExchangeWalkTest, ABadCodeListAndABadDamageDegreeAreToldAndTheRestLoads) 
     unit.DetectDataSource(false, dir, false, false);
     unit.LoadLHCHeader();
     loadMessages().flush(); // as the start shows the messages of its load
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
-                                   "Při načítání dat se vyskytlo 3 hlášení:\n"
-                                   "Číselník Cis_051.FST nelze načíst: počet sloupců není celé číslo („x“)\n"
-                                   "Číselník Cis_053.FST nelze načíst: soubor končí v hlavičce po 1 z "
-                                   "ohlášených 1000 sloupců\n" +
-                                   import_messages::DamageDegreeFailed("PP.FST", 14, "3$x")}));
+    // The first code list that does not read is told with its folder; the walk would be refused.
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{
+                  "Při načítání dat se vyskytlo 2 hlášení:\n" +
+                  sources_messages::DataFileNotWhole(joinPath(dir, "Cis_051.FST"),
+                                                     "počet sloupců není celé číslo („x“)", false) +
+                  "\n" + import_messages::DamageDegreeFailed("PP.FST", 14, "3$x")}));
     EXPECT_EQ(unit.GetciselKadexOwnEnt()->GetOrgUr1MN()->GetCount(), 1);
     TDrevina* bk = CurrentSpeciesOfUnit(*unit.GetLHC());
     ASSERT_NE(bk, nullptr);
@@ -457,13 +458,15 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         std::vector<ExchangeRow> pp, bzl;
         std::vector<int> loaded;
         std::vector<std::string> told; // the boxes: the header load's, the walk's end
+        bool cut = false; // the cut record's line runs on into the next: the header load's one box says so
     };
     const std::vector<Case> cases = {
         {"a record cut after POR, which takes the next record's values",
          {{"4", "a", "1", "1", "1", "SM"}, {"4", "a", "2"}, {"7", "b", "1", "1", "1", "BK"}},
          {{"4", "a", "3", "1"}, {"7", "b", "2", "1"}},
          {4, 7}, // the leftovers of the last line, which the end of the file cuts, are no record
-         {import_messages::CutLastRecord("PP.FST", 13, 2, 6, false)}},
+         {},
+         true},
         {"compartment 7 again after 8",
          {{"7", "a", "1", "1", "1", "SM"}, {"8", "a", "1", "1", "1", "SM"}, {"7", "b", "1", "1", "1", "SM"}},
          {},
@@ -501,12 +504,15 @@ TEST_F(SourcesTest, ACutOrUnsortedStandFileIsToldWithTheCompartmentsNotLoaded) {
         const BoundedWalk w = walkFromHeader(unit);
         EXPECT_TRUE(w.ended);
         EXPECT_EQ(w.loaded, c.loaded);
-        EXPECT_EQ(dialogs.texts(), c.told);
+        EXPECT_EQ(dialogs.texts(),
+                  c.cut ? std::vector<std::string>{sources_messages::DataFileNotWhole(
+                              joinPath(dir, "PP.FST"), import_messages::MoreValuesThanColumns(12, 6), false)}
+                        : c.told);
     }
 }
 
-// Data files whose header the reader cannot use (line ends without CR, an empty file) are told by
-// name; the other files load.
+// Data files whose header the reader cannot use (line ends without CR, an empty file): the first is
+// told with its folder; the other files load at the header load.
 TEST_F(SourcesTest, AnUnreadableHeaderIsToldByTheFileName) {
     registerExchangeStandardImport();
     const std::string dir = folder("headers");
@@ -522,10 +528,8 @@ TEST_F(SourcesTest, AnUnreadableHeaderIsToldByTheFileName) {
     const BoundedWalk w = walkFromHeader(unit);
     EXPECT_TRUE(w.ended);
     EXPECT_EQ(w.loaded, std::vector<int>{3});
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
-                                   sources_messages::LoadMessagesHead(sources_messages::DuringLoad(), 2, 2) +
-                                   "\n" + import_messages::DataFileHeaderUnreadable("PP.FST") + "\n" +
-                                   import_messages::DataFileHeaderUnreadable("BZL.FST")});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{sources_messages::DataFileNotWhole(
+                                   joinPath(dir, "PP.FST"), import_messages::HeaderUnreadable(), false)});
 }
 
 // The walk of a unit: per loaded compartment its number and its dump with the compartment named
@@ -669,6 +673,7 @@ TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSi
         std::vector<int> loaded;
         int speciesRows;
         std::vector<std::string> told;
+        std::string notWhole = {}; // what is wrong with PP.FST, told alone at the header load
     };
     const std::vector<Case> cases = {
         {"letters behind the number inside compartment 3",
@@ -688,7 +693,8 @@ TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSi
          pp({"1", "2", "3"}, 10) + "\r\n\x1a",
          {1, 2, 3},
          3,
-         {}},
+         {},
+         import_messages::FewerRecordsThanAnnounced(3, 10)},
         {"a count of 0 above three records",
          pp({"1", "2", "3"}, 0),
          {},
@@ -716,7 +722,10 @@ TEST_F(SourcesTest, AnUnreadableCompartmentOrRecordsBehindTheCountLoseNoRecordSi
         const WalkedUnit w = walkWhole(unit);
         EXPECT_EQ(w.numbers, c.loaded);
         EXPECT_EQ(w.speciesRows, c.speciesRows);
-        EXPECT_EQ(dialogs.texts(), c.told);
+        EXPECT_EQ(dialogs.texts(), c.notWhole.empty()
+                                       ? c.told
+                                       : std::vector<std::string>{sources_messages::DataFileNotWhole(
+                                             joinPath(dir, "PP.FST"), c.notWhole, false)});
     }
 }
 

@@ -386,8 +386,8 @@ void dropConnections(SqlFixture& sql) {
 }
 
 // A run stops, records no computed unit (the record of the run before stays), writes no table and
-// leaves the header's totals alone when either pass's walk is refused or fails, or the unit yields
-// no compartment because every data file was refused; the planner is told once why. A unit whose start
+// leaves the header's totals alone when either pass's walk is refused or fails, or a data file
+// does not read whole; the planner is told once why. A unit whose start
 // already failed asks no second login.
 TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
     struct Case {
@@ -413,14 +413,8 @@ TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
          true,
          {import_messages::EnterpriseNotOpened()},
          2},
-        // The refusals of the files, then that nothing loads, in the run's one box.
-        {"exchange folder, every data file refused",
-         nullptr,
-         false,
-         {sources_messages::LoadMessagesHead(compute_messages::DuringRun(), 3, 3) + "\n" +
-          import_messages::DataFileHeaderUnreadable("PP.FST") + "\n" +
-          import_messages::DataFileHeaderUnreadable("JP.FST") + "\n" + sources_messages::NoDataFileRead()},
-         0},
+        // The first file that does not read whole, with its folder, in the run's one box.
+        {"exchange folder, every data file refused", nullptr, false, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,7 +462,10 @@ TEST_F(LoaderMessages, ARefusedOrFailedWalkStopsTheRunAndRecordsNothing) {
         EXPECT_FALSE(glo().ComputationRunning);
         const std::vector<std::string> texts = dialogs.texts();
         const std::vector<std::string> told(texts.begin() + static_cast<long>(atStart), texts.end());
-        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(told, c.alias
+                            ? c.told
+                            : std::vector<std::string>{sources_messages::DataFileNotWhole(
+                                  joinPath(source, "PP.FST"), import_messages::HeaderUnreadable(), true)});
         EXPECT_EQ(IniFile(ruxaIni()).readString("Vypoctene LHC", "A1_LHC_KOD"), "55");
         EXPECT_FALSE(resolvePath((root / "Tabulky" / "TABULKA1.DB").string()));
         EXPECT_EQ(unit->GetLHC()->NOR_PAS, 77);

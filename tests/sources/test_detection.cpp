@@ -37,7 +37,7 @@ class AliasWithoutDatabase : public AliasDatabaseReader {
 public:
     bool loadHeader(TLesniCelek&) override { return true; }
     std::vector<std::string> compartmentNumbers(TLesniCelek&) override { return {}; }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override { return nullptr; }
+    FirstStep loadFirstCompartment(TLesniCelek&) override { return nullptr; }
     std::unique_ptr<TOddeleni> loadNextCompartment(TLesniCelek&, bool) override { return nullptr; }
     bool isEndOfData(TLesniCelek&) override { return true; }
 };

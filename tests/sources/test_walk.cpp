@@ -67,7 +67,7 @@ public:
         for (int r : rows_) out.push_back(std::to_string(r));
         return out;
     }
-    std::unique_ptr<TOddeleni> loadFirstCompartment(TLesniCelek&) override {
+    FirstStep loadFirstCompartment(TLesniCelek&) override {
         pos_ = 0;
         return loadNext();
     }
