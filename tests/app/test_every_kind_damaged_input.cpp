@@ -1591,7 +1591,7 @@ TEST(DamagedInput, SumsThatTheHeaderCannotHoldAreToldAndLeaveItsFieldsAsTheyWere
               {compute_messages::HeaderSumDoesNotFit("TEZ_PROC", 3395207286, 7),
                {compute_messages::HeaderSumDoesNotFit("LHC_IND", 2727270000, 8),
                 compute_messages::HeaderSumDoesNotFit("LHC_IND_TO", 2727270000, 0)}},
-              "run", true);
+              "run", true, dir);
     const std::map<std::string, double> totals = test::resultTotals(resolvePath(glo().WorkDir).value_or(""));
     test::closeShell(windows);
     const std::map<std::string, double> whole = {

@@ -20,6 +20,7 @@
 #include "every_kind_support.h"
 #include "forms_application.h"
 #include "generators/field_data_generator.h"
+#include "platform/db/db.h"
 #include "platform/dialogs.h"
 #include "platform/file_rewrite.h"
 #include "platform/platform_messages.h"
@@ -147,8 +148,12 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
             windows->mainWindow->menuItem(QStringLiteral("Tabulka11"))->trigger();
             QApplication::processEvents();
         };
+        const std::string tables = dir + "/DATA/ZDROJ";
         if (c.fullDisk) {
             compute();
+            // Another program's totals, which the failed write-back must leave in memory as well.
+            test::rewriteAsAnotherProgram(tables, "LHC.DB",
+                                          [](db::Table& t) { t.field("TEZ_PROC").setInteger(1); });
             setComputationExport(&fullDisk);
             glo().Options.CBDoRTF = true;
         }
@@ -156,6 +161,10 @@ TEST(RunBox, NamesWhatWasNotStoredLoadedOrCountedBeforeAFrequentKindOfNote) {
         file_faults::reset();
         setComputationExport(nullptr);
         glo().Options.CBDoRTF = false;
+        if (c.fullDisk) {
+            EXPECT_EQ(test::storedRecord(tables, "LHC.DB")["TEZ_PROC"], "1");
+            EXPECT_EQ(glo().ForestUnit->GetLHC().TEZ_PROC, 1);
+        }
 
         EXPECT_EQ(dialogs.texts().size(), 1u) << ::testing::PrintToString(dialogs.texts());
         const std::vector<std::string> lines = linesOf(dialogs.lastText());

@@ -108,46 +108,9 @@ struct Case {
     bool loginCancelledAtStart = false;
 };
 
-// A copy of the field-data table `table` (its companion files too) of the folder `dir`, as another
-// program holds it: in a folder of its own beside `dir`, new at each call. Its path.
-std::string anotherProgramsCopy(const std::string& dir, const std::string& table) {
-    static int copies = 0;
-    const std::string other = joinPath(extractFileDir(dir), "JINY" + std::to_string(++copies));
-    fs::create_directories(other);
-    const std::string stem = table.substr(0, table.find('.'));
-    for (const std::string& name : listFolder(dir, stem + ".*"))
-        fs::copy_file(joinPath(dir, name), joinPath(other, name), fs::copy_options::overwrite_existing);
-    return joinPath(other, table);
-}
-
-// The field-data table `table` of `dir` rewritten by another program: its first record edited in
-// a copy, which is then copied over the unit's table (the same files, new bytes).
-void rewriteAsAnotherProgram(const std::string& dir, const std::string& table,
-                             const std::function<void(db::Table&)>& edit) {
-    const std::string copy = anotherProgramsCopy(dir, table);
-    {
-        db::Table t("", copy);
-        t.open();
-        t.edit();
-        edit(t);
-        t.post();
-        t.close();
-    }
-    for (const std::string& name : listFolder(extractFileDir(copy)))
-        fs::copy_file(joinPath(extractFileDir(copy), name), joinPath(dir, name),
-                      fs::copy_options::overwrite_existing);
-}
-
-// The first record of the field-data table `table` of `dir` as it stands on disk, by column.
-std::map<std::string, std::string> storedRecord(const std::string& dir, const std::string& table) {
-    db::Table t("", anotherProgramsCopy(dir, table));
-    t.setReadOnly(true);
-    t.open();
-    t.first();
-    std::map<std::string, std::string> record;
-    for (int i = 0; i < t.fieldCount(); ++i) record[t.fieldDefs()[size_t(i)].name] = t.fieldAt(i).asString();
-    return record;
-}
+using test::anotherProgramsCopy;
+using test::rewriteAsAnotherProgram;
+using test::storedRecord;
 
 std::vector<Case> cases() {
     const std::string thisYear = std::to_string(yearOf(today()));
