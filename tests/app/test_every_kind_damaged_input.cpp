@@ -1400,7 +1400,8 @@ std::vector<Case> cases() {
         {"maximum fellings of an exchange header that are no digits or outside their range",
          DataKindExchange2,
          [kHeaderColumns](const std::string& dir) {
-             writeExchange98(dir, "", exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
+             writeExchange98(dir, testing::exchangeCodeList("ORGUR1", {"KOD", "POPIS"}, {{"1", "Polesí"}}),
+                             exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
              writeBytes(dir, "LHC.FST",
                         exchangeDataFile(kHeaderColumns, {{"123", "Lesy", "1.1.2022", "31.12.2031", "-500",
                                                            "abc", "2147483648", "-1"}}));
