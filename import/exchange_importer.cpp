@@ -893,7 +893,8 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
             rows->SetPropertyFromList("POSKOZ_R10", degrees, sep);
             return;
         }
-        loadMessages().add(NoteKind::ValueRefused, import_messages::DamageDegreeFailed(JmenoTextFile, recordLine(), v));
+        loadMessages().add(NoteKind::ValueRefused,
+                           import_messages::DamageDegreeFailed(JmenoTextFile, recordLine(), v));
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].empty() || !readable(pieces[i])) continue;
             while (rows->GetCount() <= static_cast<int>(i)) rows->SetNovyPrvekVzdy(std::to_string(i + 1));
