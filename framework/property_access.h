@@ -53,9 +53,9 @@ const ValueRange* DeclaredRange(ClassRef cls, std::string_view name);
 // whose declared range its values must hold: the column's name unless another is given. Every
 // loader checks its numbers through one of these, kept for the loader's life (a static, a table
 // entry, a member): the range is resolved at the column's first value for an element of a class
-// (or at once, given the class) and kept, so that each value's check is a class comparison and a
+// (or at once, given the class) and kept, so that each value's check is a type comparison and a
 // range comparison, and the property is looked up by its name only to tell a value left out. Each
-// kind of source tells such a value in its own words (DatabaseRow::tellOutOfRange, the field-data
+// kind of source tells such a value in one function of its own (DatabaseRow::tell, the field-data
 // InDeclaredRangeOrTold, the exchange importer's inDeclaredRange, the plan records' inRangeOrTold).
 class RangedColumn {
 public:
