@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "framework/property_access.h"
@@ -64,6 +65,14 @@ inline bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const Ran
     return false;
 }
 
+// The row's number in the column (a real rounded to 6 decimals with `round6`) when it lies in the
+// range of the column's property, else nothing, and the value is told. Every number of the column
+// tables passes through these two, shared by all columns, so that the code of a row's many columns
+// stays small.
+std::optional<int32_t> CheckedInteger(const TElement& e, load98::Row& row, const RangedColumn& column);
+std::optional<double> CheckedReal(const TElement& e, load98::Row& row, const RangedColumn& column,
+                                  bool round6);
+
 // The storey's stocking: ZAKM, or ZAKM_ET of the newer 98 storey tables.
 inline const RangedColumn kStocking{"ZAKM"}, kStoreyTableStocking{"ZAKM_ET", "ZAKM"};
 
@@ -76,22 +85,17 @@ template <class E, auto Property, class V> void assign(E& e, V&& value) {
         e.*Property = std::forward<V>(value);
 }
 
-// Every number of a unit passes through one of these two: the read of the row's value and its check
-// are compiled into each whole (flatten), which the compiler would otherwise call out of line.
-template <class E, auto Property>
-[[gnu::flatten]] void integer(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
-    const int32_t value = row.i(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.range, value)) assign<E, Property>(e, value);
+template <class E, auto Property> void integer(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
+    if (const std::optional<int32_t> value = CheckedInteger(e, row, m.range)) assign<E, Property>(e, *value);
 }
 
 template <class E, auto Property> void text(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
     assign<E, Property>(e, row.s(m.column));
 }
 
-template <class E, auto Property>
-[[gnu::flatten]] void real(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure s) {
-    const double value = s == Structure::Vun98 ? row.r6(m.column) : row.r(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.range, value)) assign<E, Property>(e, value);
+template <class E, auto Property> void real(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure s) {
+    if (const std::optional<double> value = CheckedReal(e, row, m.range, s == Structure::Vun98))
+        assign<E, Property>(e, *value);
 }
 
 } // namespace columns_detail

@@ -26,6 +26,19 @@ void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const RangedCol
                                                          byId ? row.i("ID") : row.t.recNo(), entry));
 }
 
+std::optional<int32_t> CheckedInteger(const TElement& e, load98::Row& row, const RangedColumn& column) {
+    const int32_t value = row.i(column.column());
+    if (!InDeclaredRangeOrTold(e, row, column, value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> CheckedReal(const TElement& e, load98::Row& row, const RangedColumn& column,
+                                  bool round6) {
+    const double value = round6 ? row.r6(column.column()) : row.r(column.column());
+    if (!InDeclaredRangeOrTold(e, row, column, value)) return std::nullopt;
+    return value;
+}
+
 std::string DesignationOf(const TLesniPrvek& e) {
     try {
         return e.GetCeleOznaceni();
@@ -85,7 +98,7 @@ Proposal firstProposal(const TEtaz& e, db::Table* view, const ProposalTarget& to
 } // namespace
 
 void ReadStocking(TEtaz& e, load98::Row& row, const RangedColumn& column) {
-    if (const int32_t v = row.i(column.column()); InDeclaredRangeOrTold(e, row, column, v)) e.ZAKM = v;
+    if (const std::optional<int32_t> v = CheckedInteger(e, row, column)) e.ZAKM = *v;
 }
 
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
