@@ -252,12 +252,9 @@ bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* co
     return false;
 }
 
-const RangedColumn& TImportStandardPP_FST::rangedColumn(int column) {
-    if (ranges_.empty()) {
-        ranges_.reserve(cUnknown);
-        for (int c = 0; c < cUnknown; ++c) ranges_.emplace_back(columnName(c));
-    }
-    return ranges_[static_cast<size_t>(column)];
+void TImportStandardPP_FST::makeRangedColumns() {
+    ranges_.reserve(cUnknown);
+    for (int c = 0; c < cUnknown; ++c) ranges_.emplace_back(columnName(c));
 }
 
 bool TImportStandardPP_FST::inDeclaredRange(TElement& target, int column, double value,

@@ -87,7 +87,12 @@ private:
     void tellOutOfRange(const TElement& target, const RangedColumn& column, const std::string& raw);
     // The column with its property's range, made once for every column and kept for the
     // importer's life.
-    const RangedColumn& rangedColumn(int column);
+    const RangedColumn& rangedColumn(int column) {
+        if (ranges_.empty()) [[unlikely]]
+            makeRangedColumns();
+        return ranges_[static_cast<size_t>(column)];
+    }
+    void makeRangedColumns();
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);
