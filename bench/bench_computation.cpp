@@ -23,6 +23,7 @@
 #include "sources/known_sources.h"
 #include "sources/load98.h"
 #include "state/shell_state.h"
+#include "unit_walk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,15 +91,7 @@ void BM_LoadTwice(benchmark::State& state) {
             TLesniCelek forest;
             forest.SetDataKind(DataKindFieldData98);
             forest.LoadLHCHeader();
-            for (int pass = 0; pass < 2; ++pass) {
-                bool end = forest.GetCompartmentList().empty();
-                forest.RestartLoading();
-                while (!end) {
-                    ++walked;
-                    end = forest.IsEndOfData();
-                    forest.LoadNextCompartment(false);
-                }
-            }
+            walked = bench::walkTwice(forest);
         }
         benchmark::DoNotOptimize(walked);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

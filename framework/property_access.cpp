@@ -203,8 +203,11 @@ bool InDeclaredRange(ClassRef cls, std::string_view name, double value) {
     return !range || range->holds(value);
 }
 
-bool InDeclaredRange(const TElement& object, std::string_view name, double value) {
-    return InDeclaredRange(object.ClassType(), name, value);
+const ValueRange* RangedColumn::resolve(ClassRef cls, const std::type_info* type) const {
+    range_ = DeclaredRange(cls, property_);
+    cls_ = cls;
+    type_ = type;
+    return range_;
 }
 
 TElement* GetObjectProperty(const TElement& object, std::string_view name) {

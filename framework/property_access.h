@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 
 #include "framework/class_info.h"
+#include "framework/element.h"
 
 namespace ruxa {
-
-class TElement;
 
 int PropertyCount(const TElement& object);
 // The name of property Index; empty outside 0 .. count - 1.
@@ -41,37 +41,59 @@ bool SetPropertyTextByIndex(TElement& object, int index, const std::string& text
 // False when there is no such property or the text was refused.
 bool SetPropertyTextByName(TElement& object, std::string_view name, const std::string& text);
 
-// Whether outside input may give the property `name` of the class (of the object) this value: True
-// when the value lies in the range the property declares, or when it declares none or the class has
-// no such property.
+// Whether outside input may give the property `name` of the class this value: True when the value
+// lies in the range the property declares, or when it declares none or the class has no such
+// property.
 bool InDeclaredRange(ClassRef cls, std::string_view name, double value);
-bool InDeclaredRange(const TElement& object, std::string_view name, double value);
-// The range the property `name` of the class declares, looked up once where a loader maps a
-// column, so that each value's check is a comparison; nil when it declares none or the class has
+// The range the property `name` of the class declares; nil when it declares none or the class has
 // no such property.
 const ValueRange* DeclaredRange(ClassRef cls, std::string_view name);
 
-// The range that one property declares in the class of the elements a loader's column fills,
-// looked up when the column first meets an element of a class and kept: each value's check is a
-// comparison. A slot serves one property name.
-class DeclaredRangeSlot {
+// A column of a loader's source (a table's or a file's column, a record's field) and the property
+// whose declared range its values must hold: the column's name unless another is given. Every
+// loader checks its numbers through one of these, kept for the loader's life (a static, a table
+// entry, a member): the range is resolved at the column's first value for an element of a class
+// (or at once, given the class) and kept, so that each value's check is a type comparison and a
+// range comparison, and the property is looked up by its name only to tell a value left out. Each
+// kind of source tells such a value in one function of its own (DatabaseRow::tell, the field-data
+// InDeclaredRangeOrTold, the exchange importer's inDeclaredRange, the plan records' inRangeOrTold).
+class RangedColumn {
 public:
-    constexpr DeclaredRangeSlot() = default;
-    // Nil when the property declares none or the class has no such property.
-    const ValueRange* of(ClassRef cls, std::string_view name) const {
-        if (cls != cls_) {
-            range_ = DeclaredRange(cls, name);
-            cls_ = cls;
-        }
-        return range_;
+    constexpr explicit RangedColumn(const char* column, const char* property = nullptr)
+        : column_(column), property_(property ? property : column) {}
+    RangedColumn(ClassRef cls, const char* column, const char* property = nullptr)
+        : RangedColumn(column, property) {
+        resolve(cls, nullptr);
     }
-    bool holds(ClassRef cls, std::string_view name, double value) const {
-        const ValueRange* range = of(cls, name);
-        return !range || range->holds(value);
+
+    const char* column() const { return column_; }
+    const char* property() const { return property_; }
+    // The range the property declares in the class; nil when it declares none or the class has no
+    // such property.
+    const ValueRange* range(ClassRef cls) const { return cls == cls_ ? range_ : resolve(cls, nullptr); }
+    // Whether the value lies in that range (any value, where there is none).
+    bool holds(ClassRef cls, double value) const {
+        const ValueRange* r = range(cls);
+        return !r || r->holds(value);
+    }
+    // The same in the element's class. An element's C++ type gives its class, so the type of the
+    // element met last stands for it: a value of an element of that type is checked without asking
+    // the element its class.
+    bool holds(const TElement& element, double value) const {
+        const ValueRange* r =
+            &typeid(element) == type_ ? range_ : resolve(element.ClassType(), &typeid(element));
+        return !r || r->holds(value);
     }
 
 private:
+    // Looks the range up in the class, which elements of the type (nil: not known) have.
+    const ValueRange* resolve(ClassRef cls, const std::type_info* type) const;
+    const char* column_;
+    const char* property_;
+    // The class and the C++ type last met and the range; a column of a base class's table meets the
+    // classes of several kinds of land, each of which declares its own.
     mutable ClassRef cls_ = nullptr;
+    mutable const std::type_info* type_ = nullptr;
     mutable const ValueRange* range_ = nullptr;
 };
 

@@ -253,18 +253,24 @@ bool TImportStandardPP_FST::numberInRange(const std::string& raw, const char* co
     return false;
 }
 
-const DeclaredRangeSlot& TImportStandardPP_FST::rangeSlot(int column) {
-    if (ranges_.empty()) ranges_.resize(cUnknown);
-    return ranges_[static_cast<size_t>(column)];
+void TImportStandardPP_FST::makeRangedColumns() {
+    ranges_.reserve(cUnknown);
+    for (int c = 0; c < cUnknown; ++c) ranges_.emplace_back(columnName(c));
 }
 
 bool TImportStandardPP_FST::inDeclaredRange(TElement& target, int column, double value,
                                             const std::string& raw) {
-    const char* property = columnName(column);
-    if (rangeSlot(column).holds(target.ClassType(), property, value)) return true;
-    outOfRange_.push_back(framework_messages::StoredInstead(
-        import_messages::BadValueEntry(property, text(raw)), GetPropertyTextByName(target, property)));
+    const RangedColumn& ranged = rangedColumn(column);
+    if (ranged.holds(target, value)) return true;
+    tellOutOfRange(target, ranged, raw);
     return false;
+}
+
+void TImportStandardPP_FST::tellOutOfRange(const TElement& target, const RangedColumn& column,
+                                           const std::string& raw) {
+    outOfRange_.push_back(
+        framework_messages::StoredInstead(import_messages::BadValueEntry(column.property(), text(raw)),
+                                          GetPropertyTextByName(target, column.property())));
 }
 
 void TImportStandardPP_FST::setNumber(TElement* target, int column, const std::string& raw) {
@@ -274,7 +280,7 @@ void TImportStandardPP_FST::setNumber(TElement* target, int column, const std::s
     if (!numberInRange(raw, name, x) || !target) return;
     // A value that is no number reads as 0; where its property's range leaves 0 out, its entry
     // says what the property keeps.
-    if (notNumbers_.size() > told && !rangeSlot(column).holds(target->ClassType(), name, x)) {
+    if (notNumbers_.size() > told && !rangedColumn(column).holds(*target, x)) {
         notNumbers_.back() =
             framework_messages::StoredInstead(notNumbers_.back(), GetPropertyTextByName(*target, name));
         return;
@@ -318,7 +324,7 @@ std::string TImportStandardPP_FST::integerPieces(const std::string& list, int li
         first = false;
         int32_t n = 0;
         ExchangeInteger read = piece.empty() ? ExchangeInteger::Integer : readFieldInteger(piece, n);
-        if (read == ExchangeInteger::Integer && rows && !rangeSlot(listColumn).holds(rows, column, n))
+        if (read == ExchangeInteger::Integer && rows && !rangedColumn(listColumn).holds(rows, n))
             read = ExchangeInteger::OutOfRange;
         if (read == ExchangeInteger::Integer) {
             checked += piece;
@@ -825,7 +831,7 @@ void TImportStandardPP_FST::multiValued(int column, const std::string& raw) {
                     notNumbers_.resize(told);
                     return;
                 }
-                const ValueRange* range = rowAreaRange_.of(TZalesneni::StaticClass(), "ZAL_P");
+                const ValueRange* range = rowArea_.range(TZalesneni::StaticClass());
                 if (range && x > range->high) {
                     outOfRange_.push_back(import_messages::BadValueEntry("ZAL_P", text(piece)));
                     notNumbers_.resize(told);

@@ -82,8 +82,17 @@ private:
     // False, and recorded with what the property keeps, for a value outside the range that the
     // property of the column's name declares.
     bool inDeclaredRange(TElement& target, int column, double value, const std::string& raw);
-    // The slot of the range of the column's property, kept for the importer's life.
-    const DeclaredRangeSlot& rangeSlot(int column);
+    // Records the column's value `raw` as one outside its property's range, with what the property
+    // of the target keeps.
+    void tellOutOfRange(const TElement& target, const RangedColumn& column, const std::string& raw);
+    // The column with its property's range, made once for every column and kept for the
+    // importer's life.
+    const RangedColumn& rangedColumn(int column) {
+        if (ranges_.empty()) [[unlikely]]
+            makeRangedColumns();
+        return ranges_[static_cast<size_t>(column)];
+    }
+    void makeRangedColumns();
     // Sets a property by name from a value in its native form; a setter's refusal is recorded.
     void set(TElement* target, const char* property, const std::string& text);
     void set(TElement* target, const char* property, int32_t value);
@@ -120,14 +129,14 @@ private:
     TEtaz* storey_ = nullptr;
     TJinyPozemek* otherLand_ = nullptr;
     TBezlesi* nonForest_ = nullptr;
-    int64_t newSpecies_ = 0;                // the handle of the species row the record's setting pass made
-    std::vector<std::string> badValues_;    // "VEK „x“" of the record
-    std::vector<std::string> outOfRange_;   // "ZAL_P „6E63“" of the record
-    std::vector<std::string> notNumbers_;   // "PSK_P „10,1x“" of the record, read as 0
-    std::vector<std::string> notDigits_;    // "DR_TV „1e309“ (čte se jako 1309)" of the record
-    std::set<std::string> categoriesTold_;  // the stands' categories without a table-1 row, told
-    std::vector<DeclaredRangeSlot> ranges_; // by column
-    DeclaredRangeSlot rowAreaRange_;        // ZAL_P of an afforestation row, for the pieces of a list
+    int64_t newSpecies_ = 0;               // the handle of the species row the record's setting pass made
+    std::vector<std::string> badValues_;   // "VEK „x“" of the record
+    std::vector<std::string> outOfRange_;  // "ZAL_P „6E63“" of the record
+    std::vector<std::string> notNumbers_;  // "PSK_P „10,1x“" of the record, read as 0
+    std::vector<std::string> notDigits_;   // "DR_TV „1e309“ (čte se jako 1309)" of the record
+    std::set<std::string> categoriesTold_; // the stands' categories without a table-1 row, told
+    std::vector<RangedColumn> ranges_;     // by column
+    RangedColumn rowArea_{"ZAL_P"};        // of an afforestation row, for the pieces of a list
 };
 
 // Registers the classes of the exchange-standard import and the loaders of kinds 3, 4 and 8, with

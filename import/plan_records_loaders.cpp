@@ -42,20 +42,26 @@ std::string recordFile(const TUnivStareLHP& r) {
     return extractFileName(toNativeSeparators(r.FileName));
 }
 
-// False, and told with the file, the record and the field, for a value of field `field` outside the
-// range that `property` of the element's class declares (kept in the call's slot); the property
-// keeps its value.
-bool inRangeOrTold(const TElement& e, const char* property, const DeclaredRangeSlot& range, double value,
-                   const TUnivStareLHP& r, int field) {
-    if (range.holds(e.ClassType(), property, value)) return true;
+// Tells the value of field `field` as one outside the range of the property that `column` names,
+// with the file, the record and what the property keeps.
+[[gnu::cold]] void tellOutOfRange(const TElement& e, const RangedColumn& column, const TUnivStareLHP& r,
+                                  int field) {
     // The record where the file holds it: the walk reads a compartment's records from every run of
     // the file before the next compartment, so the count of records passed is no place in the file.
-    loadMessages().add(
-        NoteKind::ValueRefused,
-        msg::PlanRecordValueOutOfRange(
-            recordFile(r), r.RecordLine(),
-            framework_messages::StoredInstead(msg::PlanRecordFieldEntry(field, property, r.Field(field)),
-                                              GetPropertyTextByName(e, property))));
+    loadMessages().add(NoteKind::ValueRefused,
+                       msg::PlanRecordValueOutOfRange(
+                           recordFile(r), r.RecordLine(),
+                           framework_messages::StoredInstead(
+                               msg::PlanRecordFieldEntry(field, column.property(), r.Field(field)),
+                               GetPropertyTextByName(e, column.property()))));
+}
+
+// False, and told, for a value of field `field` outside the range of the property that `column`
+// (a static of the reader, named by the property) names; the property keeps its value.
+bool inRangeOrTold(const TElement& e, const RangedColumn& column, double value, const TUnivStareLHP& r,
+                   int field) {
+    if (column.holds(e, value)) return true;
+    tellOutOfRange(e, column, r, field);
     return false;
 }
 
@@ -371,8 +377,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
         group->PRIB_VZD = num(reader, 60);
         group->TER_TYP = reader.Field(38);
         group->Terenni_skupina = reader.Field(13);
-        static const DeclaredRangeSlot groupArea;
-        if (inRangeOrTold(*group, "PSK_P", groupArea, hundredths(reader, 17), reader, 17))
+        static const RangedColumn kPSK_P("PSK_P");
+        if (inRangeOrTold(*group, kPSK_P, hundredths(reader, 17), reader, 17))
             group->SetPSK_P(hundredths(reader, 17));
         group->Plocha0 = hundredths(reader, 17);
         group->Vymera = hundredths(reader, 17);
@@ -387,9 +393,8 @@ void NactiEtazSkupina(TOddeleni& compartment, TUnivStareLHP& reader) {
             storey->ETAZ_PS = hundredths(reader, 17);
             storey->OBMYTI = num(reader, 20) / 100;
             storey->OBN_DOBA = num(reader, 20) % 100;
-            static const DeclaredRangeSlot stocking;
-            if (inRangeOrTold(*storey, "ZAKM", stocking, num(reader, 22), reader, 22))
-                storey->ZAKM = num(reader, 22);
+            static const RangedColumn kZAKM("ZAKM");
+            if (inRangeOrTold(*storey, kZAKM, num(reader, 22), reader, 22)) storey->ZAKM = num(reader, 22);
             storey->ZP_TEZ_ST = num(reader, 37);
             storey->TER_TYP_ST = num(reader, 38);
             storey->NALEH_ST = num(reader, 46);
@@ -433,12 +438,11 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             stage = 4;
             ShowStatusText(msg::LoadingSpecies(row->GetCeleOznaceni()));
             stage = 5;
-            static const DeclaredRangeSlot share, siteIndex, perHectare;
-            if (inRangeOrTold(*row, "ZAST", share, num(reader, 24), reader, 24)) row->ZAST = num(reader, 24);
+            static const RangedColumn kZAST("ZAST"), kBON_A("BON_A"), kDR_ZAS_HA("DR_ZAS_HA");
+            if (inRangeOrTold(*row, kZAST, num(reader, 24), reader, 24)) row->ZAST = num(reader, 24);
             row->TLOUSTKA = num(reader, 27);
             row->VYSKA = num(reader, 26);
-            if (inRangeOrTold(*row, "BON_A", siteIndex, num(reader, 28), reader, 28))
-                row->SetBON_A(num(reader, 28));
+            if (inRangeOrTold(*row, kBON_A, num(reader, 28), reader, 28)) row->SetBON_A(num(reader, 28));
             stage = 9;
             row->SetZAS_TAB_HA(num(reader, 30));
             row->SetDR_ZAS_CEL(num(reader, 32));
@@ -448,7 +452,7 @@ void NactiDrevinaZalesneni(TOddeleni& compartment, TUnivStareLHP& reader) {
             const int area = num(reader, 17);
             const double perHa =
                 area > 0 ? static_cast<double>(roundHalfEvenInt(num(reader, 32) * 100.0 / area)) : 0;
-            if (perHectare.holds(row->ClassType(), "DR_ZAS_HA", perHa))
+            if (kDR_ZAS_HA.holds(*row, perHa))
                 row->SetDR_ZAS_HA(static_cast<int32_t>(perHa));
             else
                 loadMessages().add(NoteKind::ValueRefused,

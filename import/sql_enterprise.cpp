@@ -22,7 +22,7 @@ namespace {
 // ---- Row readers ----
 
 void ReadOracleStandRow(TPorost& stand, const DatabaseRow& row) {
-    static const NumberColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC");
+    static const RangedColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC");
     stand.SetPOR(row.text("POR"));
     stand.MAJ_KOD = row.text("MAJ_KOD");
     const std::string names[3] = {row.text("ORG_UR1"), row.text("ORG_UR2"), row.text("ORG_UR3")};
@@ -41,7 +41,7 @@ void ReadOracleStandRow(TPorost& stand, const DatabaseRow& row) {
 
 void ReadOracleStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
     static const ClassRef c = TPorostniSkupina::StaticClass();
-    static const NumberColumn kKVAL_P(c, "KVAL_P"), kKU_KOD(c, "KU_KOD"), kHOSP_ZP(c, "HOSP_ZP");
+    static const RangedColumn kKVAL_P(c, "KVAL_P"), kKU_KOD(c, "KU_KOD"), kHOSP_ZP(c, "HOSP_ZP");
     group.PSK_Nactene = row.text("PSK");
     if (const auto v = row.digits(kKVAL_P, group)) group.KVAL_P = *v;
     ReadStandGroupValues(group, row);
@@ -50,7 +50,7 @@ void ReadOracleStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
 }
 
 void ReadOracleStoreyRow(TEtaz& storey, const DatabaseRow& row) {
-    static const NumberColumn kM_Z_ZASOBY(TEtaz::StaticClass(), "M_Z_ZASOBY"),
+    static const RangedColumn kM_Z_ZASOBY(TEtaz::StaticClass(), "M_Z_ZASOBY"),
         kM_TEZ_PROC(TEtaz::StaticClass(), "M_TEZ_PROC");
     storey.ETAZ_nactene = row.text("ETAZ");
     storey.SetETAZ(DesignationNoLeadingZero(storey.ETAZ_nactene));
@@ -65,7 +65,7 @@ void ReadOracleStoreyRow(TEtaz& storey, const DatabaseRow& row) {
 
 void ReadOracleSpeciesRow(TDrevina& species, const DatabaseRow& row) {
     static const ClassRef c = TDrevina::StaticClass();
-    static const NumberColumn kPROC_SOUS(c, "PROC_SOUS"), kBON_R(c, "BON_R"), kDR_TVYB(c, "DR_TVYB"),
+    static const RangedColumn kPROC_SOUS(c, "PROC_SOUS"), kBON_R(c, "BON_R"), kDR_TVYB(c, "DR_TVYB"),
         kDR_ZAS_TAB(c, "DR_ZAS_TAB", "ZAS_TAB_HA");
     ReadSpeciesValues(species, row);
     row.into(species.PROC_SOUS, kPROC_SOUS, species);
@@ -75,20 +75,20 @@ void ReadOracleSpeciesRow(TDrevina& species, const DatabaseRow& row) {
 }
 
 void ReadOracleDamageRow(TPoskozeni& damage, const DatabaseRow& row) {
-    static const NumberColumn kPOSKOZ_D(TPoskozeni::StaticClass(), "POSKOZ_D"),
+    static const RangedColumn kPOSKOZ_D(TPoskozeni::StaticClass(), "POSKOZ_D"),
         kPOSKOZ_R(TPoskozeni::StaticClass(), "POSKOZ_R");
     if (const auto v = row.integer(kPOSKOZ_D, damage)) damage.SetPOSKOZ_D(*v);
     row.into(damage.POSKOZ_R, kPOSKOZ_R, damage);
 }
 
 void ReadOracleAfforestationRow(TZalesneni& entry, const DatabaseRow& row) {
-    static const NumberColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P");
+    static const RangedColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P");
     entry.SetZAL_DR(row.text("ZAL_DR"));
     row.into(entry.ZAL_DR_P, kZAL_DR_P, entry);
 }
 
 void ReadOracleCategoryRow(TKategorie1& category, const DatabaseRow& row) {
-    static const NumberColumn kKAT_SPEC(TPorost::StaticClass(), "KAT_SPEC");
+    static const RangedColumn kKAT_SPEC(TPorost::StaticClass(), "KAT_SPEC");
     category.RId = row.sql().integer("PORADI");
     category.KATEGORIE = row.text("KATEGORIE");
     if (TPorost* stand = category.OwnerPorost())
@@ -96,7 +96,7 @@ void ReadOracleCategoryRow(TKategorie1& category, const DatabaseRow& row) {
 }
 
 void ReadOracleNonForestRow(TBezlesi& land, const DatabaseRow& row) {
-    static const NumberColumn kLES_URAD(TBezlesi::StaticClass(), "LES_URAD"),
+    static const RangedColumn kLES_URAD(TBezlesi::StaticClass(), "LES_URAD"),
         kKVAL_P(TBezlesi::StaticClass(), "KVAL_P");
     ReadNonForestValues(land, row);
     ReadOfficeCode(land, row, kLES_URAD, true);
@@ -179,7 +179,7 @@ private:
     }
 
     void loadStorey(TEtaz& storey, const DatabaseRow& row, const std::vector<SqlValue>& groupKey) {
-        static const NumberColumn kZAL_P(TEtaz::StaticClass(), "ZAL_P");
+        static const RangedColumn kZAL_P(TEtaz::StaticClass(), "ZAL_P");
         ReadOracleStoreyRow(storey, row);
         const std::vector<SqlValue> key = keyAnd(groupKey, {storey.ETAZ_nactene});
         const std::vector<std::string> columns = standColumnsAnd({"PSK", "ETAZ"});

@@ -58,7 +58,7 @@ void SetOfficeCode(TLesniPlosnyPrvek& element, int value) {
     if (!SetPublished(element, "LES_URAD", static_cast<int64_t>(value))) element.LLES_URAD = value;
 }
 
-void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column,
+void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const RangedColumn& column,
                     bool digits) {
     if (const std::optional<int32_t> v = digits ? row.digits(column, element) : row.integer(column, element))
         SetOfficeCode(element, *v);
@@ -66,56 +66,53 @@ void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const Nu
 
 // ---- Rows ----
 
-NumberColumn::NumberColumn(ClassRef cls, const char* column, const char* property)
-    : column(column), property(property ? property : column), range(DeclaredRange(cls, this->property)) {}
-
-std::optional<int32_t> DatabaseRow::integer(const NumberColumn& column, const TElement& e) const {
-    const SqlNumber n = row_.number(column.column);
+std::optional<int32_t> DatabaseRow::integer(const RangedColumn& column, const TElement& e) const {
+    const SqlNumber n = row_.number(column.column());
     if (n.kind == SqlNumber::Kind::Null) return 0;
     const double whole = std::round(n.value);
     if (n.kind == SqlNumber::Kind::NotNumber || whole < INT32_MIN || whole > INT32_MAX) {
         tell(false, column, e);
         return std::nullopt;
     }
-    if (column.range && !column.range->holds(whole)) {
+    if (!column.holds(e, whole)) {
         tell(true, column, e);
         return std::nullopt;
     }
     return static_cast<int32_t>(whole);
 }
 
-std::optional<double> DatabaseRow::decimal(const NumberColumn& column, const TElement& e) const {
-    const SqlNumber n = row_.number(column.column);
+std::optional<double> DatabaseRow::decimal(const RangedColumn& column, const TElement& e) const {
+    const SqlNumber n = row_.number(column.column());
     if (n.kind == SqlNumber::Kind::Null) return 0.0;
     if (n.kind == SqlNumber::Kind::NotNumber) {
         tell(false, column, e);
         return std::nullopt;
     }
-    if (column.range && !column.range->holds(n.value)) {
+    if (!column.holds(e, n.value)) {
         tell(true, column, e);
         return std::nullopt;
     }
     return n.value;
 }
 
-std::optional<int32_t> DatabaseRow::digits(const NumberColumn& column, const TElement& e) const {
-    const std::optional<int32_t> v = parseInt(DigitsOnly(row_.text(column.column)));
+std::optional<int32_t> DatabaseRow::digits(const RangedColumn& column, const TElement& e) const {
+    const std::optional<int32_t> v = parseInt(DigitsOnly(row_.text(column.column())));
     if (!v) {
         tell(false, column, e); // more digits than 32 bits hold
         return std::nullopt;
     }
-    if (column.range && !column.range->holds(*v)) {
+    if (!column.holds(e, *v)) {
         tell(true, column, e);
         return std::nullopt;
     }
     return v;
 }
 
-void DatabaseRow::into(int32_t& field, const NumberColumn& column, const TElement& e) const {
+void DatabaseRow::into(int32_t& field, const RangedColumn& column, const TElement& e) const {
     if (const std::optional<int32_t> v = integer(column, e)) field = *v;
 }
 
-void DatabaseRow::into(double& field, const NumberColumn& column, const TElement& e) const {
+void DatabaseRow::into(double& field, const RangedColumn& column, const TElement& e) const {
     if (const std::optional<double> v = decimal(column, e)) field = *v;
 }
 
@@ -137,10 +134,10 @@ std::string DatabaseRow::ownKey() const {
 }
 
 // Told once per row and column; the text is made only when it is kept.
-void DatabaseRow::tell(bool outOfRange, const NumberColumn& column, const TElement& e) const {
+void DatabaseRow::tell(bool outOfRange, const RangedColumn& column, const TElement& e) const {
     loadMessages().add(NoteKind::ValueRefused, [&] {
-        const std::string value = sources_messages::ColumnValue(column.column, row_.text(column.column));
-        const std::string stored = GetPropertyTextByName(e, column.property);
+        const std::string value = sources_messages::ColumnValue(column.column(), row_.text(column.column()));
+        const std::string stored = GetPropertyTextByName(e, column.property());
         const std::string entry = stored.empty() ? value : framework_messages::StoredInstead(value, stored);
         return outOfRange ? import_messages::DatabaseValueOutOfRange(place(), entry)
                           : import_messages::DatabaseValueNotNumber(place(), entry);
@@ -162,7 +159,7 @@ void TellRepeatedRow(const DatabaseRow& row) {
 
 void ReadStoreyValues(TEtaz& storey, const DatabaseRow& row) {
     static const ClassRef c = TEtaz::StaticClass();
-    static const NumberColumn kETAZ_PS(c, "ETAZ_PS"), kETAZ_PP(c, "ETAZ_PP"), kHS(c, "HS"),
+    static const RangedColumn kETAZ_PS(c, "ETAZ_PS"), kETAZ_PP(c, "ETAZ_PP"), kHS(c, "HS"),
         kOBMYTI(c, "OBMYTI"), kOBN_DOBA(c, "OBN_DOBA"), kVEK(c, "VEK"), kZAKM(c, "ZAKM"), kPRO_P(c, "PRO_P"),
         kPRO_POC(c, "PRO_POC"), kTV_P(c, "TV_P"), kTV_POC(c, "TV_POC"), kTO_P(c, "TO_P"),
         kTVYB_P(c, "TVYB_P");
@@ -189,7 +186,7 @@ void ReadStoreyValues(TEtaz& storey, const DatabaseRow& row) {
 
 void ReadSpeciesValues(TDrevina& species, const DatabaseRow& row) {
     static const ClassRef c = TDrevina::StaticClass();
-    static const NumberColumn kZAST(c, "ZAST"), kVYSKA(c, "VYSKA"), kTLOUSTKA(c, "TLOUSTKA"),
+    static const RangedColumn kZAST(c, "ZAST"), kVYSKA(c, "VYSKA"), kTLOUSTKA(c, "TLOUSTKA"),
         kBON_A(c, "BON_A"), kDR_ZAS_HA(c, "DR_ZAS_HA"), kDR_ZAS_CEL(c, "DR_ZAS_CEL"), kDR_TV(c, "DR_TV"),
         kDR_TO(c, "DR_TO");
     species.SetDR_ZKR(row.text("DR_ZKR"));
@@ -210,7 +207,7 @@ void ReadSpeciesValues(TDrevina& species, const DatabaseRow& row) {
 
 void ReadStandGroupValues(TPorostniSkupina& group, const DatabaseRow& row) {
     static const ClassRef c = TPorostniSkupina::StaticClass();
-    static const NumberColumn kPSK_P0(c, "PSK_P0"), kPSK_V(c, "PSK_V"), kPSK_P(c, "PSK_P"),
+    static const RangedColumn kPSK_P0(c, "PSK_P0"), kPSK_V(c, "PSK_V"), kPSK_P(c, "PSK_P"),
         kLES_URAD(c, "LES_URAD"), kPRIB_VZD(c, "PRIB_VZD");
     row.into(group.Plocha0, kPSK_P0, group);
     row.into(group.Vymera, kPSK_V, group);
@@ -223,7 +220,7 @@ void ReadStandGroupValues(TPorostniSkupina& group, const DatabaseRow& row) {
     group.PSK_TEXT = row.text("PSK_TEXT");
 }
 
-void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column) {
+void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const RangedColumn& column) {
     if (const auto v = row.integer(column, element))
         SetPublished(element, "KU_KOD", static_cast<int64_t>(*v));
 }
@@ -231,9 +228,9 @@ void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const 
 namespace {
 // The number, the cadastral territory and the areas of a table of land without stands, in the
 // kind's column names.
-void readLandValues(TLesniPlosnyNeporostniPrvekKod& land, const DatabaseRow& row, const NumberColumn& code,
-                    const NumberColumn& cadastre, const NumberColumn& p0, const NumberColumn& v,
-                    const NumberColumn& p) {
+void readLandValues(TLesniPlosnyNeporostniPrvekKod& land, const DatabaseRow& row, const RangedColumn& code,
+                    const RangedColumn& cadastre, const RangedColumn& p0, const RangedColumn& v,
+                    const RangedColumn& p) {
     if (const auto value = row.integer(code, land)) land.SetKod(*value);
     ReadCadastreCode(land, row, cadastre);
     row.into(land.Plocha0, p0, land);
@@ -244,7 +241,7 @@ void readLandValues(TLesniPlosnyNeporostniPrvekKod& land, const DatabaseRow& row
 
 void ReadNonForestValues(TBezlesi& land, const DatabaseRow& row) {
     static const ClassRef c = TBezlesi::StaticClass();
-    static const NumberColumn kBZL(c, "BZL"), kKU_KOD(c, "KU_KOD"), kBZL_P0(c, "BZL_P0"), kBZL_V(c, "BZL_V"),
+    static const RangedColumn kBZL(c, "BZL"), kKU_KOD(c, "KU_KOD"), kBZL_P0(c, "BZL_P0"), kBZL_V(c, "BZL_V"),
         kBZL_P(c, "BZL_P");
     readLandValues(land, row, kBZL, kKU_KOD, kBZL_P0, kBZL_V, kBZL_P);
     land.VYUZITI = row.text("BZL_DRUH");
@@ -253,7 +250,7 @@ void ReadNonForestValues(TBezlesi& land, const DatabaseRow& row) {
 
 void ReadOtherLandValues(TJinyPozemek& land, const DatabaseRow& row) {
     static const ClassRef c = TJinyPozemek::StaticClass();
-    static const NumberColumn kJP(c, "JP"), kKU_KOD(c, "KU_KOD"), kKVAL_P(c, "KVAL_P"),
+    static const RangedColumn kJP(c, "JP"), kKU_KOD(c, "KU_KOD"), kKVAL_P(c, "KVAL_P"),
         kLES_URAD(c, "LES_URAD"), kJP_P0(c, "JP_P0"), kJP_V(c, "JP_V"), kJP_P(c, "JP_P");
     readLandValues(land, row, kJP, kKU_KOD, kJP_P0, kJP_V, kJP_P);
     row.into(land.KVAL_P, kKVAL_P, land);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/class_info.h"
+#include "framework/property_access.h"
 #include "import/sql_connection.h"
 #include "model/forest_set.h"
 
@@ -33,19 +34,10 @@ template <class T> T* CurrentWithCode(TLesniMnozina* set, const std::string& cod
     return dynamic_cast<T*>(set->AktualniPrvek());
 }
 
-// A numeric column and the property whose declared range its values must hold (the column's
-// name unless another is given), the range looked up once: a reader holds its columns as statics,
-// so that each value's check is a comparison.
-struct NumberColumn {
-    NumberColumn(ClassRef cls, const char* column, const char* property = nullptr);
-    const char* column;
-    const char* property;
-    const ValueRange* range; // nil: the property declares none
-};
-
 // A row of a table being read into the model, with the columns that make its key: those its query
 // selected by and the row's own. A number it cannot give is told with the table, the key, the
-// column, its value and what the element keeps, and is not loaded.
+// column, its value and what the element keeps, and is not loaded. The readers hold their numeric
+// columns as statics resolved for the class they fill (RangedColumn).
 class DatabaseRow {
 public:
     DatabaseRow(const SqlRow& row, const std::vector<std::string>& selectedBy,
@@ -58,16 +50,16 @@ public:
     // The value when it is a number that the column's property takes: a 32-bit whole number (a
     // decimal one rounded) for `integer`, a finite one for `decimal`, the text's digits for
     // `digits`, within the declared range; NULL and a text without digits read 0.
-    std::optional<int32_t> integer(const NumberColumn& column, const TElement& e) const;
-    std::optional<double> decimal(const NumberColumn& column, const TElement& e) const;
-    std::optional<int32_t> digits(const NumberColumn& column, const TElement& e) const;
+    std::optional<int32_t> integer(const RangedColumn& column, const TElement& e) const;
+    std::optional<double> decimal(const RangedColumn& column, const TElement& e) const;
+    std::optional<int32_t> digits(const RangedColumn& column, const TElement& e) const;
     // The same stored into a field.
-    void into(int32_t& field, const NumberColumn& column, const TElement& e) const;
-    void into(double& field, const NumberColumn& column, const TElement& e) const;
+    void into(int32_t& field, const RangedColumn& column, const TElement& e) const;
+    void into(double& field, const RangedColumn& column, const TElement& e) const;
 
     // Tells the column's value as one that makes a value of its property out of range (a
     // difference of two columns, say).
-    void tellOutOfRange(const NumberColumn& column, const TElement& e) const { tell(true, column, e); }
+    void tellOutOfRange(const RangedColumn& column, const TElement& e) const { tell(true, column, e); }
 
     // "Tabulka T_PSK (LHC_ID 7, ODD 1, …, PSK 01a)".
     std::string place() const;
@@ -75,7 +67,7 @@ public:
     std::string ownKey() const;
 
 private:
-    void tell(bool outOfRange, const NumberColumn& column, const TElement& e) const;
+    void tell(bool outOfRange, const RangedColumn& column, const TElement& e) const;
     const SqlRow& row_;
     const std::vector<std::string>& selectedBy_;
     const std::vector<std::string>& own_;
@@ -148,9 +140,9 @@ void AppendStandTextLine(TPorost& stand, const std::string& line);
 void SetOfficeCode(TLesniPlosnyPrvek& element, int value);
 // The office code of the row's column (an integer or, `digits`, the digits of a text), when it is a
 // number the property takes; the cadastral code likewise (an integer) through its setter.
-void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column,
+void ReadOfficeCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const RangedColumn& column,
                     bool digits);
-void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const NumberColumn& column);
+void ReadCadastreCode(TLesniPlosnyPrvek& element, const DatabaseRow& row, const RangedColumn& column);
 // Writes a published property (through its setter when it has one); false when the class has no
 // such writable property.
 bool SetPublished(TElement& element, const char* property, const std::string& text);

@@ -55,7 +55,7 @@ private:
 // ---- Row readers ----
 
 void ReadStandRow(TPorost& stand, const DatabaseRow& row) {
-    static const NumberColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC"),
+    static const RangedColumn kHIST_LHC(TPorost::StaticClass(), "HIST_LHC"),
         kDRUH_UZIV_ST(TPorost::StaticClass(), "DRUH_UZIV_ST");
     if (TDilec* dil = stand.OwnerDilec()) dil->SetDIL(row.text("DIL"));
     stand.SetPOR(row.text("POR"));
@@ -77,7 +77,7 @@ void ReadStandRow(TPorost& stand, const DatabaseRow& row) {
 }
 
 void ReadStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
-    static const NumberColumn kKVAL_P(TPorostniSkupina::StaticClass(), "KVAL_P");
+    static const RangedColumn kKVAL_P(TPorostniSkupina::StaticClass(), "KVAL_P");
     group.SetPSK(row.text("PSK"));
     row.into(group.KVAL_P, kKVAL_P, group);
     ReadStandGroupValues(group, row);
@@ -85,7 +85,7 @@ void ReadStandGroupRow(TPorostniSkupina& group, const DatabaseRow& row) {
 
 void ReadStoreyRow(TEtaz& storey, const DatabaseRow& row) {
     static const ClassRef c = TEtaz::StaticClass();
-    static const NumberColumn kZP_TEZ_ST(c, "ZP_TEZ_ST"), kTER_TYP_ST(c, "TER_TYP_ST"),
+    static const RangedColumn kZP_TEZ_ST(c, "ZP_TEZ_ST"), kTER_TYP_ST(c, "TER_TYP_ST"),
         kNALEH_ST(c, "NALEH_ST");
     storey.SetETAZ(row.text("ETAZ"));
     // The plan database carries no required share of soil-improving species: not given.
@@ -97,7 +97,7 @@ void ReadStoreyRow(TEtaz& storey, const DatabaseRow& row) {
 }
 
 void ReadSpeciesRow(TDrevina& species, const DatabaseRow& row) {
-    static const NumberColumn kBON_R(TDrevina::StaticClass(), "BON_R"),
+    static const RangedColumn kBON_R(TDrevina::StaticClass(), "BON_R"),
         kOBJ_SOUSI(TDrevina::StaticClass(), "OBJ_SOUSI", "PROC_SOUS");
     ReadSpeciesValues(species, row);
     row.into(species.BON_R, kBON_R, species);
@@ -106,14 +106,14 @@ void ReadSpeciesRow(TDrevina& species, const DatabaseRow& row) {
 
 void ReadDamageRow(TPoskozeni& damage, const DatabaseRow& row) {
     static const ClassRef c = TPoskozeni::StaticClass();
-    static const NumberColumn kPOSKOZ_D(c, "POSKOZ_D"), kPOSKOZ_R(c, "POSKOZ_R"), kPOSKOZ_ST(c, "POSKOZ_ST");
+    static const RangedColumn kPOSKOZ_D(c, "POSKOZ_D"), kPOSKOZ_R(c, "POSKOZ_R"), kPOSKOZ_ST(c, "POSKOZ_ST");
     if (const auto v = row.integer(kPOSKOZ_D, damage)) damage.SetPOSKOZ_D(*v);
     row.into(damage.POSKOZ_R, kPOSKOZ_R, damage);
     row.into(damage.POSKOZ_ST, kPOSKOZ_ST, damage);
 }
 
 void ReadAfforestationRow(TZalesneni& entry, const DatabaseRow& row) {
-    static const NumberColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P"),
+    static const RangedColumn kZAL_DR_P(TZalesneni::StaticClass(), "ZAL_DR_P"),
         kZAL_P(TZalesneni::StaticClass(), "ZAL_P");
     entry.SetZAL_DR(row.text("ZAL_DR"));
     entry.ZAL_DRUH = row.text("ZAL_DRUH");
@@ -126,7 +126,7 @@ void ReadCategoryRow(TKategorie1& category, const DatabaseRow& row) {
 }
 
 void ReadNonForestRow(TBezlesi& land, const DatabaseRow& row) {
-    static const NumberColumn kKVAL_P(TBezlesi::StaticClass(), "KVAL_P");
+    static const RangedColumn kKVAL_P(TBezlesi::StaticClass(), "KVAL_P");
     ReadNonForestValues(land, row);
     row.into(land.KVAL_P, kKVAL_P, land);
 }
@@ -341,7 +341,7 @@ void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::s
     header.LHP_DO = row.text("LHP_DO");
     header.LHC_NAZ = row.text("LHC_NAZ");
     static const ClassRef c = TLHC::StaticClass();
-    static const NumberColumn kETAT_TO(c, "ETAT_TO"), kETAT_TC(c, "ETAT_TC", "ETAT_TV");
+    static const RangedColumn kETAT_TO(c, "ETAT_TO"), kETAT_TC(c, "ETAT_TC", "ETAT_TV");
     static const std::vector<std::string> kKey = {"LHC_KOD", "LHC_KOD_ID"}, kOwn;
     const DatabaseRow checked(row, kKey, kOwn);
     checked.into(header.ETAT_TO, kETAT_TO, header);
@@ -349,8 +349,7 @@ void LoadDatabaseLHCHeader(TLHC& header, SqlConnection& connection, const std::s
     // kept when ETAT_TO is told); a difference below 0 is told with the total.
     if (const std::optional<int32_t> tc = checked.integer(kETAT_TC, header)) {
         const int64_t tv = int64_t{*tc} - header.ETAT_TO;
-        if (tv < INT32_MIN || tv > INT32_MAX ||
-            (kETAT_TC.range && !kETAT_TC.range->holds(static_cast<double>(tv))))
+        if (tv < INT32_MIN || tv > INT32_MAX || !kETAT_TC.holds(header, static_cast<double>(tv)))
             checked.tellOutOfRange(kETAT_TC, header);
         else
             header.ETAT_TV = static_cast<int32_t>(tv);

@@ -70,23 +70,29 @@ void TLesniCelek::buildCompartmentList() {
 namespace {
 // A storey whose species' shares sum above 100 % counts their areas more than once: told with the
 // storey, whatever loader read it.
-// The class tests are the registry's, a comparison each: the walk meets every element of the unit.
+// The class tests are the registry's, a comparison each, on the element's class asked once: the
+// walk meets every element of the unit.
 void tellSharesAboveHundred(TElement* element) {
-    auto* entity = ElementAs<TEntity>(element);
-    if (!entity) return;
-    if (auto* storey = ElementAs<TEtaz>(element)) {
+    static const ClassRef entityClass = TEntity::StaticClass(), storeyClass = TEtaz::StaticClass(),
+                          rowsClass = TDrevinaMN::StaticClass(), rowClass = TDrevina::StaticClass();
+    if (!element) return;
+    const ClassRef cls = element->ClassType();
+    if (!cls->InheritsFrom(entityClass)) return;
+    const auto& entity = static_cast<const TEntity&>(*element);
+    if (cls->InheritsFrom(storeyClass)) {
         // The species set as loaded, without making one where the storey has none.
         int64_t sum = 0;
-        for (TElement* set : storey->Elements())
-            if (auto* rows = ElementAs<TDrevinaMN>(set))
-                for (const TElement* e : rows->Elements())
-                    if (const auto* row = ElementAs<TDrevina>(e)) sum += row->ZAST;
+        for (const TElement* set : entity.Elements())
+            if (set && set->InheritsFrom(rowsClass))
+                for (const TElement* e : static_cast<const TEntity*>(set)->Elements())
+                    if (e && e->InheritsFrom(rowClass)) sum += static_cast<const TDrevina*>(e)->ZAST;
         if (sum > 100)
             loadMessages().add(NoteKind::SpeciesSharesAboveHundred,
-                               sources_messages::SpeciesSharesAboveHundred(storey->GetCeleOznaceni(), sum));
+                               sources_messages::SpeciesSharesAboveHundred(
+                                   static_cast<const TEtaz&>(*element).GetCeleOznaceni(), sum));
         return;
     }
-    for (TElement* child : entity->Elements()) tellSharesAboveHundred(child);
+    for (TElement* child : entity.Elements()) tellSharesAboveHundred(child);
 }
 } // namespace
 

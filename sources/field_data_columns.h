@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "framework/property_access.h"
@@ -38,31 +39,42 @@ template <class E> struct ColumnMapping {
     void (*set)(E& e, load98::Row& row, const ColumnMapping& mapping, Structure structure);
     Missing missing = Missing::Fails;
     ReadIn in = ReadIn::Both;
-    const char* property = nullptr; // whose declared range the value must hold; nil: the column's name
-    DeclaredRangeSlot range{};      // that range, looked up at the column's first value of a class
+    // The column with the property whose declared range its numbers must hold (the column's name).
+    RangedColumn range;
 
     // The same mapping checked against the range of `name`, a property other than the column's.
     constexpr ColumnMapping RangeOf(const char* name) const {
-        ColumnMapping m = *this;
-        m.property = name;
-        return m;
+        return {column, set, missing, in, RangedColumn(column, name)};
     }
-    const char* rangeProperty() const { return property ? property : column; }
 
     bool readIn(Structure s) const {
         return in == ReadIn::Both || (in == ReadIn::Vun97Only) == (s == Structure::Vun97);
     }
 };
 
-// False, and told with the table, the row and the column, for a value of the row outside the range
-// that `property` of the element's class declares (the range the slot keeps for it).
-void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const char* column, const char* property);
-inline bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const char* column,
-                                  const char* property, const DeclaredRangeSlot& range, double value) {
-    if (range.holds(e.ClassType(), property, value)) return true;
-    TellOutOfDeclaredRange(e, row, column, property);
+// Tells a value of the row's column outside the range of the column's property, with the table, the
+// row and what the element keeps.
+[[gnu::cold]] void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const RangedColumn& column);
+// False, and told, for a value of the row outside the range of the column's property in the
+// element's class.
+inline bool InDeclaredRangeOrTold(const TElement& e, load98::Row& row, const RangedColumn& column,
+                                  double value) {
+    if (column.holds(e, value)) [[likely]]
+        return true;
+    TellOutOfDeclaredRange(e, row, column);
     return false;
 }
+
+// The row's number in the column (a real rounded to 6 decimals with `round6`) when it lies in the
+// range of the column's property, else nothing, and the value is told. Every number of the column
+// tables passes through these two, shared by all columns, so that the code of a row's many columns
+// stays small.
+std::optional<int32_t> CheckedInteger(const TElement& e, load98::Row& row, const RangedColumn& column);
+std::optional<double> CheckedReal(const TElement& e, load98::Row& row, const RangedColumn& column,
+                                  bool round6);
+
+// The storey's stocking: ZAKM, or ZAKM_ET of the newer 98 storey tables.
+inline const RangedColumn kStocking{"ZAKM"}, kStoreyTableStocking{"ZAKM_ET", "ZAKM"};
 
 namespace columns_detail {
 
@@ -74,9 +86,7 @@ template <class E, auto Property, class V> void assign(E& e, V&& value) {
 }
 
 template <class E, auto Property> void integer(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
-    const int32_t value = row.i(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), m.range, value))
-        assign<E, Property>(e, value);
+    if (const std::optional<int32_t> value = CheckedInteger(e, row, m.range)) assign<E, Property>(e, *value);
 }
 
 template <class E, auto Property> void text(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure) {
@@ -84,9 +94,8 @@ template <class E, auto Property> void text(E& e, load98::Row& row, const Column
 }
 
 template <class E, auto Property> void real(E& e, load98::Row& row, const ColumnMapping<E>& m, Structure s) {
-    const double value = s == Structure::Vun98 ? row.r6(m.column) : row.r(m.column);
-    if (InDeclaredRangeOrTold(e, row, m.column, m.rangeProperty(), m.range, value))
-        assign<E, Property>(e, value);
+    if (const std::optional<double> value = CheckedReal(e, row, m.range, s == Structure::Vun98))
+        assign<E, Property>(e, *value);
 }
 
 } // namespace columns_detail
@@ -96,17 +105,17 @@ template <class E> struct Columns {
     template <auto Property>
     static constexpr ColumnMapping<E> integer(const char* column, Missing missing = Missing::Fails,
                                               ReadIn in = ReadIn::Both) {
-        return {column, &columns_detail::integer<E, Property>, missing, in};
+        return {column, &columns_detail::integer<E, Property>, missing, in, RangedColumn(column)};
     }
     template <auto Property>
     static constexpr ColumnMapping<E> text(const char* column, Missing missing = Missing::Fails,
                                            ReadIn in = ReadIn::Both) {
-        return {column, &columns_detail::text<E, Property>, missing, in};
+        return {column, &columns_detail::text<E, Property>, missing, in, RangedColumn(column)};
     }
     template <auto Property>
     static constexpr ColumnMapping<E> real(const char* column, Missing missing = Missing::Fails,
                                            ReadIn in = ReadIn::Both) {
-        return {column, &columns_detail::real<E, Property>, missing, in};
+        return {column, &columns_detail::real<E, Property>, missing, in, RangedColumn(column)};
     }
 };
 

@@ -17,14 +17,28 @@
 
 namespace ruxa::field_data {
 
-void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const char* column, const char* property) {
+void TellOutOfDeclaredRange(const TElement& e, load98::Row& row, const RangedColumn& column) {
     // The row by its ID where the table has one (the 98 tables), else by its number.
     const bool byId = row.has("ID");
     const std::string entry = framework_messages::StoredInstead(
-        sources_messages::ColumnValue(column, row.s(column)), GetPropertyTextByName(e, property));
+        sources_messages::ColumnValue(column.column(), row.s(column.column())),
+        GetPropertyTextByName(e, column.property()));
     loadMessages().add(NoteKind::ValueRefused,
                        sources_messages::ValueOutOfRange(row.t.tableName(), byId,
                                                          byId ? row.i("ID") : row.t.recNo(), entry));
+}
+
+std::optional<int32_t> CheckedInteger(const TElement& e, load98::Row& row, const RangedColumn& column) {
+    const int32_t value = row.i(column.column());
+    if (!InDeclaredRangeOrTold(e, row, column, value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> CheckedReal(const TElement& e, load98::Row& row, const RangedColumn& column,
+                                  bool round6) {
+    const double value = round6 ? row.r6(column.column()) : row.r(column.column());
+    if (!InDeclaredRangeOrTold(e, row, column, value)) return std::nullopt;
+    return value;
 }
 
 std::string DesignationOf(const TLesniPrvek& e) {
@@ -42,12 +56,11 @@ void identity(TObecnyLesniPrvek& e, load98::Row& row) {
 
 namespace {
 
-// The number of a column for `property` of the element when it lies in the range the property
-// declares; else what the element holds, and the value is told with its row.
+// The number of a column when it lies in the range of the column's property; else what the element
+// holds, and the value is told with its row.
 template <class V>
-V inRangeOr(const TElement& e, load98::Row& row, const char* column, const char* property,
-            const DeclaredRangeSlot& range, V value, V kept) {
-    return InDeclaredRangeOrTold(e, row, column, property, range, value) ? value : kept;
+V inRangeOr(const TElement& e, load98::Row& row, const RangedColumn& column, V value, V kept) {
+    return InDeclaredRangeOrTold(e, row, column, value) ? value : kept;
 }
 
 // The storey's proposal of one kind: the first row of the restricted view, or the empty values.
@@ -59,13 +72,12 @@ struct Proposal {
 };
 
 // The storey's properties a proposal of one kind fills: its area and its number of interventions
-// (nil: the kind has a reason instead), with the slots of their ranges.
+// (nil: the kind has a reason instead), with the view's columns that give them.
 struct ProposalTarget {
     double TEtaz::*area;
-    const char* areaProperty;
+    RangedColumn areaColumn;
     int32_t TEtaz::*count;
-    const char* countProperty;
-    DeclaredRangeSlot areaRange{}, countRange{};
+    RangedColumn countColumn;
 };
 
 // `view` nil: a view known to show no row.
@@ -76,29 +88,24 @@ Proposal firstProposal(const TEtaz& e, db::Table* view, const ProposalTarget& to
     if (!t.active() || t.isEmpty()) return p;
     load98::rewind(t);
     load98::Row row{t};
-    p.area = inRangeOr(e, row, "N_Plocha", to.areaProperty, to.areaRange,
-                       round6 ? row.r6("N_Plocha") : row.r("N_Plocha"), e.*to.area);
+    p.area = inRangeOr(e, row, to.areaColumn, round6 ? row.r6("N_Plocha") : row.r("N_Plocha"), e.*to.area);
     p.urgency = row.s("N_Nalehavost");
     if (!to.count)
         p.reason = row.s("Duvod");
     else
-        p.count = inRangeOr(e, row, "Pocet_Zasahu", to.countProperty, to.countRange, row.i("Pocet_Zasahu"),
-                            e.*to.count);
+        p.count = inRangeOr(e, row, to.countColumn, row.i("Pocet_Zasahu"), e.*to.count);
     return p;
 }
 
 } // namespace
 
-void ReadStocking(TEtaz& e, load98::Row& row, const char* column) {
-    static const DeclaredRangeSlot stocking;
-    if (const int32_t v = row.i(column); InDeclaredRangeOrTold(e, row, column, "ZAKM", stocking, v))
-        e.ZAKM = v;
+void ReadStocking(TEtaz& e, load98::Row& row, const RangedColumn& column) {
+    if (const std::optional<int32_t> v = CheckedInteger(e, row, column)) e.ZAKM = *v;
 }
 
 void ReadCadastre(TLesniPlosnyPrvek& e, load98::Row& row) {
-    static const DeclaredRangeSlot code;
-    if (const int32_t v = row.i("KU_KOD"); InDeclaredRangeOrTold(e, row, "KU_KOD", "KU_KOD", code, v))
-        e.KU_KOD = v;
+    static const RangedColumn code("KU_KOD");
+    if (const std::optional<int32_t> v = CheckedInteger(e, row, code)) e.KU_KOD = *v;
 }
 
 void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingView, db::Table& fellingView,
@@ -108,9 +115,12 @@ void ReadStoreyProposals(TEtaz& e, db::Table& cleaningView, db::Table& tendingVi
 
 void ReadStoreyProposals(TEtaz& e, db::Table* cleaningView, db::Table* tendingView, db::Table* fellingView,
                          bool round6) {
-    static const ProposalTarget cleaningTo{&TEtaz::PRO_P, "PRO_P", &TEtaz::PRO_POC, "PRO_POC"};
-    static const ProposalTarget tendingTo{&TEtaz::TV_P, "TV_P", &TEtaz::TV_POC, "TV_POC"};
-    static const ProposalTarget fellingTo{&TEtaz::TO_P, "TO_P", nullptr, nullptr};
+    static const ProposalTarget cleaningTo{&TEtaz::PRO_P, RangedColumn("N_Plocha", "PRO_P"), &TEtaz::PRO_POC,
+                                           RangedColumn("Pocet_Zasahu", "PRO_POC")};
+    static const ProposalTarget tendingTo{&TEtaz::TV_P, RangedColumn("N_Plocha", "TV_P"), &TEtaz::TV_POC,
+                                          RangedColumn("Pocet_Zasahu", "TV_POC")};
+    static const ProposalTarget fellingTo{&TEtaz::TO_P, RangedColumn("N_Plocha", "TO_P"), nullptr,
+                                          RangedColumn("Pocet_Zasahu")};
     const Proposal cleaning = firstProposal(e, cleaningView, cleaningTo, round6);
     e.PRO_P = cleaning.area;
     e.PRO_NAL = cleaning.urgency;
@@ -126,13 +136,11 @@ void ReadStoreyProposals(TEtaz& e, db::Table* cleaningView, db::Table* tendingVi
 }
 
 void ReadTendingRow(TDrevina& e, load98::Row& row) {
-    static const DeclaredRangeSlot volume, percent, volumePerHectare;
-    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, "N_Objem", "DR_TV", volume, v))
-        e.SetDR_TV(v);
-    e.N_ProcentoTV =
-        inRangeOr(e, row, "N_Procento", "N_ProcentoTV", percent, row.i("N_Procento"), e.N_ProcentoTV);
-    if (const int32_t v = row.i("N_ObjemHa");
-        InDeclaredRangeOrTold(e, row, "N_ObjemHa", "N_ObjemHaTV", volumePerHectare, v))
+    static const RangedColumn volume("N_Objem", "DR_TV"), percent("N_Procento", "N_ProcentoTV"),
+        volumePerHectare("N_ObjemHa", "N_ObjemHaTV");
+    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, volume, v)) e.SetDR_TV(v);
+    e.N_ProcentoTV = inRangeOr(e, row, percent, row.i("N_Procento"), e.N_ProcentoTV);
+    if (const int32_t v = row.i("N_ObjemHa"); InDeclaredRangeOrTold(e, row, volumePerHectare, v))
         e.SetN_ObjemHaTV(v);
     e.ZpZadTV = row.s("ZpZadTV");
 }
@@ -145,9 +153,8 @@ void ClearTending(TDrevina& e) {
 }
 
 void ReadFellingRow(TDrevina& e, load98::Row& row) {
-    static const DeclaredRangeSlot volume;
-    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, "N_Objem", "DR_TO", volume, v))
-        e.SetDR_TO(v);
+    static const RangedColumn volume("N_Objem", "DR_TO");
+    if (const int32_t v = row.i("N_Objem"); InDeclaredRangeOrTold(e, row, volume, v)) e.SetDR_TO(v);
     e.ZpZadTO = row.s("ZpZadTV");
     e.DR_TVYB = 0;
 }
@@ -247,7 +254,7 @@ int32_t HeaderInteger(load98::Row& row, const char* column) {
 
 bool HeaderValueInRange(const TLHC& header, load98::Row& row, const char* column, int32_t value) {
     // The header is read once a load: the range is looked up with it.
-    return InDeclaredRangeOrTold(header, row, column, column, DeclaredRangeSlot{}, value);
+    return InDeclaredRangeOrTold(header, row, RangedColumn(TLHC::StaticClass(), column), value);
 }
 
 std::string DataFolderOf(const TLesniCelek& unit) {

@@ -16,6 +16,7 @@
 
 #include "codelists/ciselnik.h"
 #include "framework/object_handles.h"
+#include "framework/property_access.h"
 #include "model/forest_set.h"
 #include "model/unit_levels.h"
 #include "platform/db/db.h"
@@ -62,9 +63,9 @@ template <class F> void guarded(const char* prefix, const TLesniPrvek& e, F&& st
 // The element's ID and VAZBA.
 void identity(TObecnyLesniPrvek& e, load98::Row& row);
 
-// The storey's stocking from the row's `column` (ZAKM, or ZAKM_ET of the newer 98 tables); one
-// outside its declared range is told and left out.
-void ReadStocking(TEtaz& e, load98::Row& row, const char* column);
+// The storey's stocking from the row's `column` (kStocking, or kStoreyTableStocking of the newer 98
+// tables); one outside its declared range is told and left out.
+void ReadStocking(TEtaz& e, load98::Row& row, const RangedColumn& column);
 
 // The cadastral code of an areal element from the row's KU_KOD; one outside its declared range is
 // told and left out.

@@ -129,7 +129,7 @@ void NactiPolozkyEtaze_db(TEtaz& e, TOvr& m) {
     field_data::identity(e, row);
     ReadColumns(e, row, field_data::kStoreyHeadColumns, kVun97);
     ReadColumns(e, row, field_data::kStoreyAgeColumns, kVun97);
-    field_data::ReadStocking(e, row, "ZAKM");
+    field_data::ReadStocking(e, row, field_data::kStocking);
     ReadColumns(e, row, field_data::kStoreyStockMethodColumns, kVun97);
     e.Rok_zjisteni_zasoby = row.i("Rok_zjisteni_zasoby");
     ReadColumns(e, row, field_data::kStoreyMixtureColumns, kVun97);

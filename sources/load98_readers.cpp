@@ -310,7 +310,7 @@ void NactiPolozkyEtaze_db98(TEtaz& e, TOvr98& m, const StoreyProposalViews98& vi
     }
     ReadColumns(e, row, field_data::kStoreyAgeColumns, kVun98);
     if (!m.StaraEtaz && !row.has("ZAKM_ET")) throw Ovr98Error(sources_messages::NotCompatible2011());
-    field_data::ReadStocking(e, row, m.StaraEtaz ? "ZAKM" : "ZAKM_ET");
+    field_data::ReadStocking(e, row, m.StaraEtaz ? field_data::kStocking : field_data::kStoreyTableStocking);
     ReadColumns(e, row, field_data::kStoreyStockMethodColumns, kVun98);
     int32_t year = row.i("Rok_zjisteni_zasoby");
     if (year < 50) year += 2000;

@@ -98,11 +98,9 @@ TEST(DeclaredRanges, HoldTheValuesTheirUseTakesAndNoOthers) {
             << cls->name << "." << property << " " << value;
 }
 
-// Each row of the one list of ranges names a property its class publishes, and that property
-// declares the row's range: a misspelt name would leave the property without one.
-TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
-    registerModelTestClasses();
-    const std::map<std::string, ClassRef> classes = {
+// The classes of the one list of ranges, by name.
+std::map<std::string, ClassRef> listedClasses() {
+    return {
         {"TLHC", TLHC::StaticClass()},
         {"TLesniPlosnyPrvek", TLesniPlosnyPrvek::StaticClass()},
         {"TPorostniSkupina", TPorostniSkupina::StaticClass()},
@@ -113,6 +111,13 @@ TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
         {"TJinyPozemek", TJinyPozemek::StaticClass()},
         {"TOstatni", TOstatni::StaticClass()},
     };
+}
+
+// Each row of the one list of ranges names a property its class publishes, and that property
+// declares the row's range: a misspelt name would leave the property without one.
+TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
+    registerModelTestClasses();
+    const std::map<std::string, ClassRef> classes = listedClasses();
     for (const PropertyRange& row : PropertyRanges()) {
         ASSERT_TRUE(classes.count(row.className)) << row.className;
         const ValueRange* declared = DeclaredRange(classes.at(row.className), row.property);
@@ -120,6 +125,40 @@ TEST(DeclaredRanges, EveryListedPropertyDeclaresItsRange) {
         EXPECT_EQ(declared->low, row.range.low) << row.property;
         EXPECT_EQ(declared->high, row.range.high) << row.property;
         EXPECT_EQ(declared->lowOpen, row.range.lowOpen) << row.property;
+    }
+}
+
+// A loader's column checks its values against the very range its property declares in the class of
+// the element it fills: every listed row, a column named otherwise than its property, one column
+// meeting two classes that declare the property each (a storey's and an afforestation row's ZAL_P)
+// in turn, and a class without the property.
+TEST(DeclaredRanges, AColumnHoldsTheRangeItsPropertyDeclaresInEachClassItMeets) {
+    registerModelTestClasses();
+    const std::map<std::string, ClassRef> classes = listedClasses();
+    for (const PropertyRange& row : PropertyRanges()) {
+        const ClassRef cls = classes.at(row.className);
+        const RangedColumn named("SLOUPEC", row.property), resolved(cls, row.property);
+        EXPECT_STREQ(named.column(), "SLOUPEC");
+        EXPECT_EQ(named.range(cls), DeclaredRange(cls, row.property)) << row.property;
+        EXPECT_EQ(resolved.range(cls), DeclaredRange(cls, row.property)) << row.property;
+        EXPECT_FALSE(named.holds(cls, row.range.high + 1)) << row.property;
+    }
+    const RangedColumn area("ZAL_P");
+    const ClassRef storey = TEtaz::StaticClass(), afforestation = TZalesneni::StaticClass();
+    ASSERT_NE(DeclaredRange(storey, "ZAL_P"), DeclaredRange(afforestation, "ZAL_P"));
+    for (const ClassRef cls : {storey, afforestation, storey, afforestation})
+        EXPECT_EQ(area.range(cls), DeclaredRange(cls, "ZAL_P")) << cls->name;
+    const RangedColumn absent("ZAL_P");
+    EXPECT_EQ(absent.range(TPoskozeni::StaticClass()), nullptr);
+    EXPECT_TRUE(absent.holds(TPoskozeni::StaticClass(), -1e300));
+    // Elements of a class with the property and of one without it, in turn: each value is judged in
+    // its own element's class.
+    const TZalesneni row;
+    const TPoskozeni damage;
+    const RangedColumn share("ZAL_P");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(share.holds(row, -1)) << round;
+        EXPECT_TRUE(share.holds(damage, -1)) << round;
     }
 }
 
