@@ -1,5 +1,7 @@
 #include "codelists/designations.h"
 
+#include <algorithm>
+
 #include "codelists/text_helpers.h"
 #include "platform/format.h"
 #include "platform/text.h"
@@ -91,6 +93,15 @@ void NormalizeCodeRight3(std::string& code) {
 }
 
 void NormalizeCode3(std::string& code) {
+    // A code of ASCII letters (nearly every one a loader reads) is changed in place: the walks
+    // normalize every species row's code.
+    if (std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::erase(code, ' ');
+        for (char& c : code)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (code.size() < 3) code.append(3 - code.size(), ' ');
+        return;
+    }
     code = PadRight(RemoveBlanks(upperCase(code)), 3, U' ');
 }
 

@@ -117,6 +117,7 @@ TEST(CommonHelpers, DesignationsAndCodes) {
         {code3, "NormalizeCode3", "", "   "},
         {code3, "NormalizeCode3", " s m ", "SM "},
         {code3, "NormalizeCode3", "abcd", "ABCD"},
+        {code3, "NormalizeCode3", "čd ", "ČD "},
     };
     for (auto& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.name << " of \"" << c.in << "\"";
 
