@@ -61,6 +61,15 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     return lines;
 }
 
+// A line's length without the blanks, CRs and end-of-file marks after its last character.
+size_t lengthWithoutTrailingBlanks(const std::string& line) {
+    size_t length = line.size();
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t' || line[length - 1] == '\r' ||
+                          line[length - 1] == '\x1a'))
+        --length;
+    return length;
+}
+
 bool containsDbf(const std::string& name) {
     return upperCase(name).find(".DBF") != std::string::npos;
 }
@@ -145,9 +154,16 @@ bool TUnivStareLHP::openTextFile() {
     std::optional<std::string> bytes = tryReadFile(resolvePath(FileName).value_or(FileName));
     textOpen_ = bytes.has_value();
     lastLineCut_ = false;
+    longLine_ = longLength_ = 0;
     if (textOpen_) {
         lines_ = splitLines(*bytes);
         lastLineCut_ = !bytes->empty() && bytes->back() != '\n';
+        for (size_t i = 0; i < lines_.size() && !longLine_; ++i)
+            if (const size_t length = lengthWithoutTrailingBlanks(lines_[i]);
+                length > static_cast<size_t>(kRecordLength)) {
+                longLine_ = i + 1;
+                longLength_ = length;
+            }
     }
     orderRecords();
     return textOpen_;
@@ -309,6 +325,9 @@ std::string TUnivStareLHP::NotWhole() const {
             return msg::CutLastRecord(static_cast<int>(lines_.size()), fields, kFieldCount);
         }
     }
+    if (longLine_)
+        return msg::LineLongerThanRecord(static_cast<int>(longLine_), static_cast<int>(longLength_),
+                                         kRecordLength);
     return order_.empty() ? msg::NoRecord() : std::string();
 }
 
