@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "import/import_messages.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
@@ -354,10 +355,18 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
     if (cut && length < compartmentEnd) return false;
     const std::string d7 = line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
                                        static_cast<size_t>(FieldLength(7)));
-    if (d7.find_first_of("0123456789") == std::string::npos &&
-        told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second)
+    if (!told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second) return true;
+    if (d7.find_first_of("0123456789") == std::string::npos)
         loadMessages().add(
             msg::CompartmentNumberWithoutDigit(file(), lineNumber, decodeText(d7, CodePage::Cp1250)));
+    // A sign or a letter beside the digits: the record goes to the compartment of its digits.
+    else if (!OnlyDigitsAndBlanks(d7))
+        loadMessages().add(
+            NoteKind::ValueRefused,
+            msg::PlanRecordNotDigits(
+                file(), lineNumber,
+                msg::ReadAsDigits(msg::PlanRecordFieldEntry(7, "ODD", decodeText(d7, CodePage::Cp1250)),
+                                  DigitsToInt(d7))));
     return true;
 }
 
