@@ -703,6 +703,11 @@ std::string CutLastRecord(int line, int values, int of) {
            " z " + std::to_string(of) + " hodnot)";
 }
 
+std::string LineLongerThanRecord(int line, int length, int recordLength) {
+    return "řádek " + std::to_string(line) + " má " + std::to_string(length) + " znaků, záznam jich má " +
+           std::to_string(recordLength) + ": chybí v něm konec řádku a záznamy za ním by se nenačetly";
+}
+
 std::string MoreValuesThanColumns(int line, int columns) {
     return "záznam na řádku " + std::to_string(line) +
            " má více hodnot, než hlavička souboru uvádí sloupců (" + std::to_string(columns) + ")";

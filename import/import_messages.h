@@ -287,6 +287,9 @@ std::string TooManyColumns(int64_t count, int32_t most);
 // The last record of a file that ends before its record does, as a phrase: `values` of `of`
 // values are there.
 std::string CutLastRecord(int line, int values, int of);
+// A line of a record file longer than a record, as a phrase: its line end, and with it the
+// records after it on the line, lost.
+std::string LineLongerThanRecord(int line, int length, int recordLength);
 // The last record of a file that ends inside its last value or behind it without the record's
 // CR LF, as a phrase: it may be cut there.
 std::string LastRecordWithoutLineEnd(int line);

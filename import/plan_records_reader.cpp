@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "codelists/number_helpers.h"
+#include "codelists/text_helpers.h"
 #include "import/import_messages.h"
 #include "platform/db/db.h"
 #include "platform/files.h"
@@ -59,6 +60,15 @@ std::vector<std::string> splitLines(const std::string& bytes) {
         at = end + 1;
     }
     return lines;
+}
+
+// A line's length without the blanks, CRs and end-of-file marks after its last character.
+size_t lengthWithoutTrailingBlanks(const std::string& line) {
+    size_t length = line.size();
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t' || line[length - 1] == '\r' ||
+                          line[length - 1] == '\x1a'))
+        --length;
+    return length;
 }
 
 bool containsDbf(const std::string& name) {
@@ -145,9 +155,16 @@ bool TUnivStareLHP::openTextFile() {
     std::optional<std::string> bytes = tryReadFile(resolvePath(FileName).value_or(FileName));
     textOpen_ = bytes.has_value();
     lastLineCut_ = false;
+    longLine_ = longLength_ = 0;
     if (textOpen_) {
         lines_ = splitLines(*bytes);
         lastLineCut_ = !bytes->empty() && bytes->back() != '\n';
+        for (size_t i = 0; i < lines_.size() && !longLine_; ++i)
+            if (const size_t length = lengthWithoutTrailingBlanks(lines_[i]);
+                length > static_cast<size_t>(kRecordLength)) {
+                longLine_ = i + 1;
+                longLength_ = length;
+            }
     }
     orderRecords();
     return textOpen_;
@@ -309,6 +326,9 @@ std::string TUnivStareLHP::NotWhole() const {
             return msg::CutLastRecord(static_cast<int>(lines_.size()), fields, kFieldCount);
         }
     }
+    if (longLine_)
+        return msg::LineLongerThanRecord(static_cast<int>(longLine_), static_cast<int>(longLength_),
+                                         kRecordLength);
     return order_.empty() ? msg::NoRecord() : std::string();
 }
 
@@ -335,10 +355,18 @@ bool TUnivStareLHP::checkRecord(const std::string& line, size_t lineIndex) {
     if (cut && length < compartmentEnd) return false;
     const std::string d7 = line.substr(std::min(line.size(), static_cast<size_t>(FieldStart(7) - 1)),
                                        static_cast<size_t>(FieldLength(7)));
-    if (d7.find_first_of("0123456789") == std::string::npos &&
-        told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second)
+    if (!told_.insert("d7:" + FileName + ":" + std::to_string(lineNumber)).second) return true;
+    if (d7.find_first_of("0123456789") == std::string::npos)
         loadMessages().add(
             msg::CompartmentNumberWithoutDigit(file(), lineNumber, decodeText(d7, CodePage::Cp1250)));
+    // A sign or a letter beside the digits: the record goes to the compartment of its digits.
+    else if (!OnlyDigitsAndBlanks(d7))
+        loadMessages().add(
+            NoteKind::ValueRefused,
+            msg::PlanRecordNotDigits(
+                file(), lineNumber,
+                msg::ReadAsDigits(msg::PlanRecordFieldEntry(7, "ODD", decodeText(d7, CodePage::Cp1250)),
+                                  DigitsToInt(d7))));
     return true;
 }
 

@@ -75,8 +75,9 @@ class TUnivStareLHP : public TOwnerEntity {
     std::string ShortFileName() const;
     // Whether the data file (or table) could be opened.
     bool IsOpen() const { return textOpen_ || table_ != nullptr; }
-    // What is wrong with a text file that opened and does not read whole: it holds no record, or
-    // its last line ends short of a record without its line end; empty otherwise.
+    // What is wrong with a text file that opened and does not read whole: it holds no record, its
+    // last line ends short of a record without its line end, or a line holds more than a record
+    // (a line end lost: the records after it on the line would not be read); empty otherwise.
     std::string NotWhole() const;
     // True while a dBase table is read.
     bool ReadsTable() const { return table_ != nullptr; }
@@ -102,6 +103,8 @@ private:
     std::vector<std::string> lines_;
     bool lastLineCut_ = false;     // the file ends without the line end of its last line
     bool lastLineDropped_ = false; // ... and is too short to be a record
+    size_t longLine_ = 0;          // the first line longer than a record (from 1), 0: none
+    size_t longLength_ = 0;        // ... its length without trailing blanks
     struct Record {
         size_t line;
         int64_t description; // the index of its description record, -1 before the first

@@ -69,14 +69,6 @@ Decimal roundDecimal(Decimal d, int decimals) {
     return d;
 }
 
-double decimalToDouble(const Decimal& d) {
-    if (d.digits.empty()) return d.negative ? -0.0 : 0.0;
-    std::string s = d.negative ? "-0." : "0.";
-    s += d.digits;
-    s += "e" + std::to_string(d.exp10 + 1);
-    return std::strtod(s.c_str(), nullptr);
-}
-
 // Fixed notation of a decimal with exactly `decimals` digits after the separator.
 std::string fixedText(const Decimal& d, int decimals, char sep, const std::string& thousands) {
     std::string intPart, fracPart;

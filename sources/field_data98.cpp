@@ -508,14 +508,10 @@ void TOvr98::OpenDataTables() {
     for (const DataTableSpec& s : kDataTables) {
         db::Table& t = table(s.component);
         if (t.active()) continue;
-        if (std::string(s.component) == "Tb_ZvlSt") {
-            try {
-                t.open();
-            } catch (const db::DbError&) {
-                // Older plans have no special-status table.
-            }
-            continue;
-        }
+        // An older plan has no special-status table, made above where the folder takes it: without
+        // it the stands keep their main status. One that is there and does not open stops the load
+        // as every other table does, the stands' statuses are not left out without a word.
+        if (std::string(s.component) == "Tb_ZvlSt" && !db::Table::tableExists(kData, "ZvlSt.DB")) continue;
         openOrStop(t);
     }
     SetNavrhRanges();

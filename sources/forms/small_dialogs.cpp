@@ -20,10 +20,6 @@
 namespace ruxa {
 
 namespace {
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 void boldFont(QWidget* w) {
     QFont f = w->font();
     f.setBold(true);

@@ -1193,6 +1193,17 @@ std::vector<Case> cases() {
          {},
          {{}, {msg::CompartmentNumberWithoutDigit("12345.01V", 2, "ab ")}},
          "5: | SM; 0: | BK"},
+        {"a plan record whose compartment number holds a sign",
+         DataKindPlanRecords,
+         [](const std::string& dir) {
+             writePlanRecords(dir, planRecord("  5", " 1", "SM ") + "\r\n" + planRecord("-12", " 1", "BK ") +
+                                       "\r\n");
+         },
+         {},
+         {{},
+          {msg::PlanRecordNotDigits("12345.01V", 2,
+                                    msg::ReadAsDigits(msg::PlanRecordFieldEntry(7, "ODD", "-12"), 12))}},
+         "5: | SM; 12: | BK"},
         {"plan records of compartments 1, 2, 1",
          DataKindPlanRecords,
          [](const std::string& dir) {

@@ -1404,16 +1404,19 @@ TEST(EveryKindStart, AHeaderThatDoesNotLoadRefusesTheRunInOneCzechBox) {
         }
 }
 
-// A field-data folder whose header or storey table is no table the reader can read: the start
-// says in Czech which table and what is wrong with it.
+// A field-data folder whose header, storey or special-status table is no table the reader can read:
+// the start says in Czech which table and what is wrong with it.
 TEST(EveryKindStart, ADamagedTableOfAFieldDataFolderIsToldInCzechAtTheStart) {
     testing::application();
     const struct {
         const char* table;
         bool garbage; // the first bytes overwritten, else the file cut inside its header
-        std::string what;
-    } cases[] = {{"LHC.DB", true, platform_messages::TableNotOfFormat()},
-                 {"ETAZ.DB", false, platform_messages::TableTruncated()}};
+        std::string told;
+    } cases[] = {
+        {"LHC.DB", true, sources_messages::TableUnreadable("LHC.DB", platform_messages::TableNotOfFormat())},
+        {"ETAZ.DB", false, sources_messages::TableUnreadable("ETAZ.DB", platform_messages::TableTruncated())},
+        {"ZvlSt.DB", true,
+         sources_messages::FieldDataTableNotOpened("ZvlSt.DB", sources_messages::TableFileDamaged())}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         const Case unit = caseNamed("field data 98");
@@ -1433,7 +1436,7 @@ TEST(EveryKindStart, ADamagedTableOfAFieldDataFolderIsToldInCzechAtTheStart) {
         std::unique_ptr<ShellWindows> windows = CreateShellWindows();
         windows->mainWindow->FormShow();
         ASSERT_FALSE(dialogs.texts().empty());
-        EXPECT_EQ(dialogs.texts().front(), sources_messages::TableUnreadable(c.table, c.what));
+        EXPECT_EQ(dialogs.texts().front(), c.told);
         test::closeShell(windows);
         forgetFieldDataModules();
     }

@@ -114,6 +114,14 @@ TEST(EveryKindWholeRead, AFileThatDoesNotReadWholeRefusesTheRunUntilItReadsAgain
          msg::NoRecord()},
         {"plan records, the record file cut inside its last record", test::writePlanRecords, "12345.01V",
          [](std::string& bytes) { bytes.resize(bytes.size() - 100); }, msg::CutLastRecord(2, 24, 65)},
+        // Its first line end lost: the second record runs on in the first one's line (told without
+        // the blank that ends a record).
+        {"plan records, two records on one line", test::writePlanRecords, "12345.01V",
+         [](std::string& bytes) { bytes.erase(bytes.find("\r\n"), 2); },
+         msg::LineLongerThanRecord(1, 319, 160)},
+        {"plan records, records parted by a bare CR", test::writePlanRecords, "12345.01V",
+         [](std::string& bytes) { bytes.erase(bytes.find("\r\n") + 1, 1); },
+         msg::LineLongerThanRecord(1, 320, 160)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
