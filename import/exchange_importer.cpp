@@ -107,9 +107,6 @@ bool numberTooLarge(std::string text) {
     const double v = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && std::isinf(v) && errno == ERANGE;
 }
-int32_t unitDigits(const std::string& raw) {
-    return DigitsToInt(RemoveBlanksOrZero(raw));
-}
 } // namespace
 
 RUXA_DEFINE_CLASS(TImportStandardPP_FST, TRecursor, kUnit)
@@ -484,8 +481,9 @@ void TImportStandardPP_FST::setting(int column, const std::string& raw) {
     TLHC* lhc = header();
     int32_t n = 0;
     switch (column) {
+    // The unit's code is a digits field too: what is not a digit is told with the number read.
     case cLHC_KOD:
-        lhc->LHC_KOD = unitDigits(raw);
+        setDigits(lhc, column, raw);
         lhc->PUVOD_DAT = PUVOD_DAT_PP;
         return;
     // The maximum fellings are digits fields: what is not a digit, and a value outside the range,

@@ -646,7 +646,8 @@ std::vector<Case> cases() {
     const int headerLine = recordLine(kHeaderColumns, 0);
     const std::vector<std::string> headerFellingsTold = {
         msg::NotDigits("LHC.FST", headerLine,
-                       msg::ReadAsDigits("ETAT_TV „-500“", 500) + ", " +
+                       msg::ReadAsDigits("LHC_KOD „-123“", 123) + ", " +
+                           msg::ReadAsDigits("ETAT_TV „-500“", 500) + ", " +
                            msg::ReadAsDigits("ETAT_TO „abc“", 0)),
         msg::ValuesOutOfRange("LHC.FST", headerLine,
                               StoredInstead("ETAT_TVYB „2147483648“", "0") + ", " +
@@ -1408,13 +1409,13 @@ std::vector<Case> cases() {
          false,
          nullptr,
          "ETAT=0 ETAT_TO=0 ETAT_TV=0 ETAT_TVYB=0 LHC_MAX=0"},
-        {"maximum fellings of an exchange header that are no digits or outside their range",
+        {"the code and the maximum fellings of an exchange header that are no digits or outside their range",
          DataKindExchange2,
          [kHeaderColumns](const std::string& dir) {
              writeExchange98(dir, testing::exchangeCodeList("ORGUR1", {"KOD", "POPIS"}, {{"1", "Polesí"}}),
                              exchangeDataFile({"ODD", "DIL", "POR", "BZL"}, {}));
              writeBytes(dir, "LHC.FST",
-                        exchangeDataFile(kHeaderColumns, {{"123", "Lesy", "1.1.2022", "31.12.2031", "-500",
+                        exchangeDataFile(kHeaderColumns, {{"-123", "Lesy", "1.1.2022", "31.12.2031", "-500",
                                                            "abc", "2147483648", "-1"}}));
          },
          {{}, headerFellingsTold},
